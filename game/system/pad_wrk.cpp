@@ -1,0 +1,3 @@
+#include "game/system/pad_wrk.h"
+
+PAD_WRK pad_wrk[2];

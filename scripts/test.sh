@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test.
+#   scripts/test.sh              the normal build (build-test/)
+#   scripts/test.sh --sanitize   AddressSanitizer and UBSan (build-sanitize/)
+# Further arguments go to ctest (for example -R Log).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+BUILD="$ROOT/build-test"
+CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "${1:-}" = "--sanitize" ]; then
+  shift
+  BUILD="$ROOT/build-sanitize"
+  CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON)
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
+  export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+fi
+build_project "$BUILD" "${CMAKE_ARGS[@]}"
+
+# Headless: dummy audio, Mesa's software Vulkan, a private Xvfb display.
+export SDL_AUDIODRIVER=dummy
+LVP_ICD="$(ls /usr/share/vulkan/icd.d/lvp_icd.*.json 2>/dev/null | head -n1 || true)"
+if [ -n "$LVP_ICD" ]; then export VK_ICD_FILENAMES="$LVP_ICD"; fi
+
+XVFB_PID=""
+cleanup() {
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 1 100); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      sleep 0.05
+    done
+    break
+  fi
+done
+unset WAYLAND_DISPLAY
+
+# Tests write their user folders here, never into the real one.
+export VANTOR_USER_DIR="$BUILD/test-user/"
+mkdir -p "$VANTOR_USER_DIR"
+
+cd "$BUILD"
+ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" --timeout 600 "$@"

@@ -1,0 +1,44 @@
+// The process host. The main thread keeps the window system's event loop and
+// copies every window event into the host event queue; the game runs on its
+// own thread, "VantorGame", and drains that queue once per frame. With
+// VANTOR_SINGLE_THREAD set (not empty, not starting with "0"), or when the
+// platform cannot give the game a thread, everything runs on the main thread
+// and these calls fall through to SDL.
+#pragma once
+
+#include <SDL3/SDL_events.h>
+
+extern "C" {
+
+// Runs the game entry `fn` and returns its result as the exit status. Normal
+// play never returns: the game ends the process when it takes the quit event.
+// If it does not within 3 seconds of the first quit, the host ends it.
+int Vantor_HostMain(int (*fn)(void));
+
+// Game thread: takes the oldest queued event. False, with `out` untouched,
+// when none is queued. The text of a text event stays valid, and is never
+// null, until the next call.
+bool Vantor_HostPollEvent(SDL_Event* out);
+
+// Pumps SDL's events when single-threaded; the main thread pumps otherwise.
+void Vantor_HostPumpEvents(void);
+
+// Runs fn(arg) on the main thread and returns once it has run (window
+// creation, mode changes, file dialogs). Logged and skipped if SDL refuses.
+void Vantor_HostRunOnMainThread(void (*fn)(void*), void* arg);
+
+}  // extern "C"
+
+namespace VantorHost {
+
+// The VANTOR_SINGLE_THREAD rule for a value of the variable (null: unset).
+bool SingleThreadRequested(const char* value);
+
+// The main thread's treatment of one event: copies it, with its text, to the
+// back of the queue.
+void QueueEvent(const SDL_Event& event);
+
+// True while the game runs on its own thread.
+bool Threaded();
+
+}  // namespace VantorHost
