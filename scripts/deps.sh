@@ -24,7 +24,7 @@ PACKAGES=(
   libspdlog-dev libfmt-dev zlib1g-dev libcglm-dev libfreetype-dev libpng-dev
   libavcodec-dev libavutil-dev libswscale-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  glslang-tools xvfb xauth mesa-vulkan-drivers xorriso
+  glslang-tools xvfb xauth mesa-vulkan-drivers xorriso fonts-dejavu-core
   # what SDL3 is built against
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxss-dev
   libxfixes-dev libxkbcommon-dev libwayland-dev wayland-protocols libdecor-0-dev
