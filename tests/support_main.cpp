@@ -1,7 +1,23 @@
-// Shared entry of every test program.
+// Shared entry of every test program. Each test process gets a user folder of
+// its own, so that logs and settings never land in the real one and parallel
+// test programs never share a file. A test that wants a particular folder sets
+// VANTOR_USER_DIR itself before the first path call.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    char tmpl[] = "/tmp/vantor-test-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    if (dir) setenv("VANTOR_USER_DIR", (std::string(dir) + "/").c_str(), 1);
+    if (!std::getenv("VANTOR_LOG_CONSOLE")) setenv("VANTOR_LOG_CONSOLE", "0", 1);
+    const int result = RUN_ALL_TESTS();
+    if (dir) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    return result;
 }

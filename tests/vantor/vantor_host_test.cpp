@@ -1,0 +1,126 @@
+#include "vantor/vantor_host.h"
+
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(Host, SingleThreadSwitch) {
+    struct Case {
+        const char* value;
+        bool single;
+    } cases[] = {{nullptr, false}, {"", false}, {"0", false}, {"00", false}, {"1", true}, {"yes", true}};
+    for (const Case& c : cases) EXPECT_EQ(VantorHost::SingleThreadRequested(c.value), c.single) << c.value;
+}
+
+SDL_ThreadID g_main_thread;
+SDL_ThreadID g_game_thread;
+std::vector<std::string> g_failures;
+
+void Check(bool ok, const char* what) {
+    if (!ok) g_failures.push_back(what);
+}
+
+const Uint32 kSentinel = SDL_EVENT_USER + 1;
+
+// The next event this test sent; device and window events that SDL raises on
+// its own are skipped.
+bool PollFor(SDL_Event* out) {
+    // The main thread forwards within one 50 ms wait; allow far more.
+    const Uint64 deadline = SDL_GetTicks() + 10000;
+    while (SDL_GetTicks() < deadline) {
+        if (!Vantor_HostPollEvent(out)) {
+            SDL_Delay(1);
+            continue;
+        }
+        if (out->type == SDL_EVENT_USER || out->type == kSentinel || out->type == SDL_EVENT_TEXT_INPUT ||
+            out->type == SDL_EVENT_TEXT_EDITING)
+            return true;
+    }
+    return false;
+}
+
+void PushText(Uint32 type, const char* text) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = type;
+    if (type == SDL_EVENT_TEXT_INPUT) e.text.text = text;
+    else e.edit.text = text;
+    SDL_PushEvent(&e);
+}
+
+void NoteThread(void* user) { *static_cast<SDL_ThreadID*>(user) = SDL_GetCurrentThreadID(); }
+
+int ThreadedGame() {
+    g_game_thread = SDL_GetCurrentThreadID();
+    Check(VantorHost::Threaded(), "threaded mode");
+    // Drain what SDL queued while starting up.
+    SDL_Event out;
+    SDL_zero(out);
+    out.type = kSentinel;
+    SDL_PushEvent(&out);
+    Check(PollFor(&out) && out.type == kSentinel, "sentinel arrives");
+    std::memset(&out, 0xAB, sizeof out);
+    Check(!Vantor_HostPollEvent(&out) && reinterpret_cast<unsigned char*>(&out)[0] == 0xAB,
+          "empty queue leaves the event untouched");
+
+    // A text event's text belongs to the queue: the sender's buffer may change.
+    char buffer[16];
+    std::strcpy(buffer, "hello");
+    PushText(SDL_EVENT_TEXT_INPUT, buffer);
+    SDL_Event user;
+    SDL_zero(user);
+    user.type = SDL_EVENT_USER;  // the host's own wake-up: never queued for the game
+    SDL_PushEvent(&user);
+    PushText(SDL_EVENT_TEXT_EDITING, nullptr);
+    Check(PollFor(&out) && out.type == SDL_EVENT_TEXT_INPUT, "text input arrives");
+    std::strcpy(buffer, "XXXXX");
+    Check(out.text.text && std::string(out.text.text) == "hello", "text copied");
+    Check(PollFor(&out) && out.type == SDL_EVENT_TEXT_EDITING, "wake-up event skipped, editing event next");
+    Check(out.edit.text != nullptr && out.edit.text[0] == '\0', "null text becomes empty text");
+
+    SDL_ThreadID ran_on = 0;
+    Vantor_HostRunOnMainThread(NoteThread, &ran_on);
+    Check(ran_on == g_main_thread, "work posted to the main thread runs there");
+    return 7;
+}
+
+int SingleThreadedGame() {
+    g_game_thread = SDL_GetCurrentThreadID();
+    return 3;
+}
+
+TEST(Host, RunsTheGameOnItsOwnThreadAndForwardsEvents) {
+    g_main_thread = SDL_GetCurrentThreadID();
+
+    setenv("VANTOR_SINGLE_THREAD", "yes", 1);
+    EXPECT_EQ(Vantor_HostMain(SingleThreadedGame), 3);
+    EXPECT_EQ(g_game_thread, g_main_thread);
+
+    setenv("VANTOR_SINGLE_THREAD", "0", 1);
+    EXPECT_EQ(Vantor_HostMain(ThreadedGame), 7);
+    unsetenv("VANTOR_SINGLE_THREAD");
+    EXPECT_NE(g_game_thread, g_main_thread);
+    for (const std::string& f : g_failures) ADD_FAILURE() << f;
+}
+
+int GameThatNeverPolls() {
+    SDL_Event quit;
+    SDL_zero(quit);
+    quit.type = SDL_EVENT_QUIT;
+    SDL_PushEvent(&quit);
+    SDL_PushEvent(&quit);  // a second quit must not restart the timer
+    for (;;) SDL_Delay(1000);
+}
+
+TEST(HostDeathTest, QuitThatTheGameNeverTakesEndsTheProcessCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(Vantor_HostMain(GameThatNeverPolls), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
