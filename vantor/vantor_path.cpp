@@ -1,5 +1,10 @@
+// The user, data and resources folders, each computed once per process, and
+// the mapping of console paths onto them.
 #include "vantor/vantor_path.h"
 
+#include "vantor/vantor_config.h"
+#include "vantor/vantor_datacheck.h"
+#include "vantor/vantor_file.h"
 #include "vantor/vantor_path_internal.h"
 
 #include <SDL3/SDL.h>
@@ -11,16 +16,178 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Written only inside the data-folder computation, read after it finished.
+const char* g_data_source = "not found";
+std::vector<std::string>* g_disc_files = new std::vector<std::string>();
+bool g_playing_from_disc = false;
+
+const char* BasePathOrDot() {
+    const char* base = SDL_GetBasePath();
+    return base && *base ? base : ".";
+}
+
+std::string ComputeUserDir() {
+    std::string dir;
+    const char* env = std::getenv("VANTOR_USER_DIR");
+    if (env && *env) {
+        dir = VantorPath::FolderForm(env);
+    } else if (char* pref = SDL_GetPrefPath("Orrelwick", "Vantor")) {
+        if (*pref) dir = VantorPath::FolderForm(pref);
+        SDL_free(pref);
+    }
+    if (dir.empty()) {
+        dir = "Vantor/";
+        SDL_Log("Vantor paths: SDL_GetPrefPath failed (%s); writing under %s", SDL_GetError(), dir.c_str());
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    VantorPath::MigrateLegacyUserData(dir, SDL_GetBasePath());
+    SDL_Log("Vantor paths: user   = %s", dir.c_str());
+    return dir;
+}
+
+// The image's root files become regions "disc:/NAME"; names come from the
+// image and were already refused when they could leave its tree.
+void UseDiscImage(const std::string& image, const std::vector<VantorIso9660::Entry>& entries) {
+    for (const VantorIso9660::Entry& e : entries) {
+        if (e.directory) continue;
+        Vantor_FileMapRegion(("disc:/" + e.name).c_str(), image.c_str(), e.offset, e.size);
+        g_disc_files->push_back(e.name);
+    }
+    g_playing_from_disc = true;
+}
+
+std::string Slashes(std::string s) {
+    for (char& c : s) {
+        if (c == '\\') c = '/';
+    }
+    return s;
+}
+
+std::string ImageFolder(const std::string& image) {
+    const std::string parent = VantorPath::ParentOf(image);
+    return parent.empty() ? "./" : VantorPath::FolderForm(parent);
+}
+
+std::string ComputeDataDir() {
+    Vantor_ConfigLoad();
+    const char* env = std::getenv("VANTOR_DATA_DIR");
+    if (env && *env) {
+        // Always a folder, even when it names a disc image: images are chosen in
+        // the settings or on the game-files screen.
+        g_data_source = "VANTOR_DATA_DIR";
+        const std::string dir = VantorPath::FolderForm(env);
+        SDL_Log("Vantor paths: data   = %s  (from VANTOR_DATA_DIR)", dir.c_str());
+        if (!VantorPath::LooksLikeDataRoot(dir)) {
+            SDL_Log("Vantor paths: warning -- no MURA3.FHD with IMG_BD.BIN or bin/data under VANTOR_DATA_DIR; the game "
+                    "will not find its files");
+        }
+        return dir;
+    }
+
+    const std::string setting = vantor_config.paths_data_folder;
+    if (!setting.empty() && VantorPath::IsRegularFile(setting)) {
+        const std::string image = Slashes(setting);
+        std::vector<VantorIso9660::Entry> entries;
+        if (VantorPath::FindGameInImage(image, &entries) == VantorPath::kCheckOk) {
+            UseDiscImage(image, entries);
+            g_data_source = "disc image";
+            SDL_Log("Vantor paths: data   = %s  (disc image)", image.c_str());
+            Vantor_ConfigSetDataFolder(image.c_str());
+            return ImageFolder(image);
+        }
+    }
+
+    const std::string s = setting.empty() ? std::string() : VantorPath::FolderForm(setting);
+    if (!s.empty() && VantorPath::LooksLikeDataRoot(s)) {
+        g_data_source = "vantor.ini";
+        SDL_Log("Vantor paths: data   = %s  (from vantor.ini)", s.c_str());
+        Vantor_ConfigSetDataFolder(s.c_str());
+        return s;
+    }
+
+    const std::string found = VantorPath::DiscoverDataDir();
+    if (!found.empty()) {
+        const std::string dir = VantorPath::FolderForm(found);
+        g_data_source = "found automatically";
+        if (!s.empty()) {
+            SDL_Log("Vantor paths: [paths] data_folder = %s holds no MURA3.FHD with IMG_BD.BIN or bin/data; using %s "
+                    "instead",
+                    s.c_str(), dir.c_str());
+        }
+        SDL_Log("Vantor paths: data   = %s  (discovered)", dir.c_str());
+        Vantor_ConfigSetDataFolder(dir.c_str());
+        return dir;
+    }
+
+    if (!s.empty()) {
+        g_data_source = "vantor.ini";
+        SDL_Log("Vantor paths: data   = %s  (from vantor.ini)", s.c_str());
+        SDL_Log("Vantor paths: warning -- no MURA3.FHD with IMG_BD.BIN or bin/data there, and none found near the "
+                "executable either; the game will not find its files");
+        return s;
+    }
+
+    const std::string dir = VantorPath::FolderForm(BasePathOrDot());
+    SDL_Log("Vantor paths: no MURA3.FHD with IMG_BD.BIN or bin/data found near the executable or the working "
+            "directory.  Set [paths] data_folder in %svantor.ini to the folder holding the game's files, or to a disc "
+            "image.",
+            Vantor_PathUserDir());
+    SDL_Log("Vantor paths: data   = %s  (fallback)", dir.c_str());
+    return dir;
+}
+
+const std::string& DataDir() {
+    static const std::string dir = ComputeDataDir();
+    return dir;
+}
+
+std::string ComputeAssetsDir() {
+    const char* base = SDL_GetBasePath();
+    if (base && std::strncmp(base, "assets://", 9) == 0) {
+        SDL_Log("Vantor paths: assets = <APK>");
+        return {};
+    }
+    for (const std::string& root : VantorPath::SearchRootsFrom(base)) {
+        const std::string dir = VantorPath::FolderForm(root);
+        if (VantorPath::DirExists(dir + "resources/shaders")) {
+            SDL_Log("Vantor paths: assets = %s", dir.c_str());
+            return dir;
+        }
+    }
+    const std::string dir = VantorPath::FolderForm(BasePathOrDot());
+    SDL_Log("Vantor paths: assets = %s  (no resources/shaders found there -- shaders and controller mappings will be "
+            "missing)",
+            dir.c_str());
+    return dir;
+}
+
+const std::string& AssetsDir() {
+    static const std::string dir = ComputeAssetsDir();
+    return dir;
+}
+
+bool Opens(const std::string& path) {
+    SDL_IOStream* io = SDL_IOFromFile(path.c_str(), "rb");
+    if (!io) return false;
+    SDL_CloseIO(io);
+    return true;
+}
+
+}  // namespace
+
 namespace VantorPath {
 
 std::string FolderForm(const std::string& path) {
-    if (path.empty()) return path;
+    if (path.empty()) return "./";
     std::string s = path;
     for (char& c : s) {
         if (c == '\\') c = '/';
     }
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
-    if (s != "/") s += '/';
+    while (s.size() >= 2 && s.back() == '/') s.pop_back();
+    if (s.back() != '/') s += '/';
     return s;
 }
 
@@ -49,36 +216,113 @@ int WriteResult(const std::string& text, char* out, size_t out_size) {
     return 1;
 }
 
-}  // namespace VantorPath
+bool PlayingFromDisc() { return g_playing_from_disc; }
 
-namespace {
+const std::vector<std::string>& DiscFiles() { return *g_disc_files; }
 
-std::string ComputeUserDir() {
-    std::string dir;
-    const char* env = std::getenv("VANTOR_USER_DIR");
-    if (env && *env) {
-        dir = VantorPath::FolderForm(env);
-    } else if (char* pref = SDL_GetPrefPath("Orrelwick", "Vantor")) {
-        if (*pref) dir = VantorPath::FolderForm(pref);
-        SDL_free(pref);
-    }
-    if (dir.empty()) {
-        dir = "Vantor/";
-        SDL_Log("Vantor paths: SDL_GetPrefPath failed (%s); writing under %s", SDL_GetError(), dir.c_str());
-    }
+void MigrateLegacyUserData(const std::string& user, const char* base) {
+    if (!base || !*base || std::strncmp(base, "assets://", 9) == 0) return;
     std::error_code ec;
-    fs::create_directories(dir, ec);
-    SDL_Log("Vantor paths: user   = %s", dir.c_str());
-    return dir;
+    if (fs::equivalent(base, user, ec) && !ec) return;
+    static const struct {
+        const char* name;
+        bool folder;
+    } kItems[] = {{"vantor.ini", false}, {"memcard", true}};
+    for (const auto& item : kItems) {
+        const fs::path target = fs::path(user) / item.name;
+        const fs::path source = fs::path(base) / item.name;
+        ec.clear();
+        const fs::file_status target_status = fs::status(target, ec);
+        if (!ec && target_status.type() != fs::file_type::not_found) continue;
+        ec.clear();
+        const fs::file_status source_status = fs::status(source, ec);
+        if (ec || source_status.type() == fs::file_type::not_found) continue;
+        ec.clear();
+        if (item.folder) {
+            fs::copy(source, target, fs::copy_options::recursive, ec);
+        } else {
+            fs::copy_file(source, target, fs::copy_options::none, ec);
+        }
+        if (ec) {
+            SDL_Log("Vantor paths: could not carry %s over from %s: %s", item.name, base, ec.message().c_str());
+        } else {
+            SDL_Log("Vantor paths: carried %s over from %s", item.name, base);
+        }
+    }
 }
 
-}  // namespace
+}  // namespace VantorPath
 
 extern "C" {
 
 const char* Vantor_PathUserDir(void) {
     static const std::string dir = ComputeUserDir();
     return dir.c_str();
+}
+
+const char* Vantor_PathDataDir(void) { return DataDir().c_str(); }
+
+const char* Vantor_PathDataDirSource(void) {
+    DataDir();
+    return g_data_source;
+}
+
+const char* Vantor_PathAssetsDir(void) { return AssetsDir().c_str(); }
+
+int Vantor_PathResolveAsset(const char* relative, char* out, size_t out_size) {
+    if (!relative || !*relative) {
+        VantorPath::ClearResult(out, out_size);
+        return 0;
+    }
+    const std::string full = AssetsDir() + relative;
+    if (!Opens(full)) {
+        VantorPath::ClearResult(out, out_size);
+        return 0;
+    }
+    return VantorPath::WriteResult(full, out, out_size);
+}
+
+void Vantor_PathLogDataRoot(void) {
+    DataDir();
+    char path[1024];
+    if (Vantor_PathResolveData("\\IMG_BD.BIN;1", path, sizeof path)) {
+        SDL_Log("Vantor paths: archive = %s", path);
+    } else {
+        SDL_Log("Vantor paths: no IMG_BD.BIN (or IMG_BD.BIN;1) in the data root -- only files of an extracted tree can "
+                "load");
+    }
+}
+
+int Vantor_PathResolveData(const char* path, char* out, size_t out_size) {
+    const std::string n = VantorPath::NormalizePs2Path(path);
+    if (n.empty()) {
+        VantorPath::ClearResult(out, out_size);
+        return 0;
+    }
+    const std::string& dir = DataDir();
+    std::string found;
+    if (g_playing_from_disc) {
+        for (const std::string& name : *g_disc_files) {
+            if (SDL_strcasecmp(n.c_str(), name.c_str()) == 0) {
+                found = "disc:/" + name;
+                break;
+            }
+        }
+    } else {
+        std::vector<std::string> candidates{dir + n};
+        if (n.compare(0, 3, "../") == 0) candidates.push_back(dir + n.substr(3));
+        const std::string s = n.compare(0, 3, "../") == 0 ? n.substr(3) : n;
+        if (s.compare(0, 4, "bin/") == 0) candidates.push_back(dir + "bin2/" + s.substr(4));
+        for (const std::string& c : candidates) {
+            found = VantorPath::ExistingIsoSpelling(c);
+            if (!found.empty()) break;
+        }
+    }
+    if (found.empty()) {
+        VantorPath::ClearResult(out, out_size);
+        return 0;
+    }
+    return VantorPath::WriteResult(found, out, out_size);
 }
 
 int Vantor_PathResolveUser(const char* path, char* out, size_t out_size) {

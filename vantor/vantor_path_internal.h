@@ -1,12 +1,14 @@
-// Helpers of the path module shared by its files and reached by tests.
+// Helpers and state of the path module shared by its files and reached by
+// tests.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace VantorPath {
 
-// Forward slashes and exactly one trailing '/'. An empty text stays empty.
+// Forward slashes and exactly one trailing '/'; an empty text becomes "./".
 std::string FolderForm(const std::string& path);
 
 // The console path without device prefix, leading separators and version
@@ -18,5 +20,15 @@ std::string NormalizePs2Path(const char* path);
 int WriteResult(const std::string& text, char* out, size_t out_size);
 // Writes an empty text into out when there is room for one.
 void ClearResult(char* out, size_t out_size);
+
+// Set only while the data folder is computed, read only afterwards: whether
+// the data comes from a disc image, and the names of the plain files of the
+// image's root directory as the image spells them.
+bool PlayingFromDisc();
+const std::vector<std::string>& DiscFiles();
+
+// Carries "vantor.ini" and "memcard" over from the executable's folder
+// `base` into a user folder that lacks them.
+void MigrateLegacyUserData(const std::string& user, const char* base);
 
 }  // namespace VantorPath
