@@ -65,9 +65,17 @@ int ThreadedGame() {
     out.type = kSentinel;
     SDL_PushEvent(&out);
     Check(PollFor(&out) && out.type == kSentinel, "sentinel arrives");
-    std::memset(&out, 0xAB, sizeof out);
-    Check(!Vantor_HostPollEvent(&out) && reinterpret_cast<unsigned char*>(&out)[0] == 0xAB,
-          "empty queue leaves the event untouched");
+    // SDL may still raise device or window events of its own: whenever the
+    // poll says there is nothing, it must not have touched the event.
+    bool seen_empty = false;
+    for (int i = 0; i < 1000 && !seen_empty; ++i) {
+        std::memset(&out, 0xAB, sizeof out);
+        if (!Vantor_HostPollEvent(&out)) {
+            seen_empty = true;
+            Check(reinterpret_cast<unsigned char*>(&out)[0] == 0xAB, "empty queue leaves the event untouched");
+        }
+    }
+    Check(seen_empty, "queue drains");
 
     // A text event's text belongs to the queue: the sender's buffer may change.
     char buffer[16];
