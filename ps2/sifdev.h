@@ -1,5 +1,7 @@
-// The console's host-file interface (sceOpen and its family). Directory
-// listing is not offered on the host.
+// The console's host-file interface (sceOpen and its family). Reads come
+// from the data folder, falling back to the user folder; anything opened for
+// writing lives under the user folder. Directory listing is not offered on
+// the host.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +23,27 @@ struct sce_dirent {
     void* d_private;
 };
 
+// Open flags.
+constexpr int SCE_RDONLY = 0x0001;
+constexpr int SCE_WRONLY = 0x0002;
+constexpr int SCE_RDWR = 0x0003;
+constexpr int SCE_APPEND = 0x0100;
+constexpr int SCE_CREAT = 0x0200;
+constexpr int SCE_TRUNC = 0x0400;
+
+constexpr int SCE_SEEK_SET = 0;
+constexpr int SCE_SEEK_CUR = 1;
+constexpr int SCE_SEEK_END = 2;
+
 extern "C" {
+
+// Descriptors are 1..64; -1 on failure.
+int sceOpen(const char* path, int flags);
+int sceClose(int fd);
+int sceRead(int fd, void* buffer, int n);
+int sceWrite(int fd, const void* buffer, int n);
+// Returns the new position, or -1.
+int sceLseek(int fd, int offset, int whence);
 
 // Always -1: host directories cannot be listed through this interface.
 int sceDopen(const char* path);
