@@ -1,0 +1,10 @@
+#include "game/effect/effect.h"
+
+#include <cstdlib>
+
+void* EFFECT_MALLOC(int size) {
+    if (size <= 0) return nullptr;
+    return std::malloc(static_cast<size_t>(size));
+}
+
+void EFFECT_FREE(void* block) { std::free(block); }

@@ -1,0 +1,134 @@
+// The phase table and the handler tables. Handlers belong to the screens and
+// modes they run; an entry stays empty until its screen exists.
+#include "game/system/gphase.h"
+
+// depth, parent, first child, child count; every phase has all five handlers
+// unless marked (init, one, end).
+const GPHASE_TREE_DEF gphase_tree_def[GPHASE_MAX] = {
+    {0, -1, 1, 12},  // 0 super
+    {1, 0, -1, 0},  // 1 Boot_PadCheck (init, one, end)
+    {1, 0, -1, 0},  // 2 LangSel_Main (init, one, end)
+    {1, 0, 13, 2},  // 3 Boot_Main
+    {1, 0, -1, 0},  // 4 Logo_Main (init, one, end)
+    {1, 0, 15, 3},  // 5 Title_Mode
+    {1, 0, 18, 1},  // 6 FrameRateSel_Main
+    {1, 0, 19, 5},  // 7 Option_Main
+    {1, 0, 24, 5},  // 8 Album_Main
+    {1, 0, 29, 22},  // 9 Story_Main
+    {1, 0, -1, 0},  // 10 GameOver (init, one, end)
+    {1, 0, -1, 0},  // 11 Phase11 (init, one, end)
+    {1, 0, -1, 0},  // 12 Phase12 (init, one, end)
+    {2, 3, -1, 0},  // 13 Boot_Load (init, one, end)
+    {2, 3, -1, 0},  // 14 AutoLoad_Main (init, one, end)
+    {2, 5, -1, 0},  // 15 Title_Top (init, one, end)
+    {2, 5, -1, 0},  // 16 Title_Move_Movie (init, one, end)
+    {2, 5, 51, 1},  // 17 Title_Menu
+    {2, 6, -1, 0},  // 18 Title_FrameRate_Sel (init, one, end)
+    {2, 7, -1, 0},  // 19 OptionTop (init, one, end)
+    {2, 7, -1, 0},  // 20 OptionSystem (init, one, end)
+    {2, 7, -1, 0},  // 21 OptionAkarusa (init, one, end)
+    {2, 7, -1, 0},  // 22 OptionSousa (init, one, end)
+    {2, 7, -1, 0},  // 23 OptionButton (init, one, end)
+    {2, 8, -1, 0},  // 24 Album_Open (init, one, end)
+    {2, 8, -1, 0},  // 25 Album_Copy (init, one, end)
+    {2, 8, 52, 3},  // 26 Album_Menu
+    {2, 8, -1, 0},  // 27 Album_Save (init, one, end)
+    {2, 8, -1, 0},  // 28 Album_Load (init, one, end)
+    {2, 9, 55, 2},  // 29 Story_Start
+    {2, 9, -1, 0},  // 30 Story_NowLoading (init, one, end)
+    {2, 9, -1, 0},  // 31 Story_Mission_St (init, one, end)
+    {2, 9, -1, 0},  // 32 Story_Normal (init, one, end)
+    {2, 9, -1, 0},  // 33 Story_Photo (init, one, end)
+    {2, 9, -1, 0},  // 34 Story_Door_Open (init, one, end)
+    {2, 9, -1, 0},  // 35 Story_NightChange (init, one, end)
+    {2, 9, -1, 0},  // 36 Story_RoomReload (init, one, end)
+    {2, 9, 57, 8},  // 37 Story_Menu
+    {2, 9, 65, 1},  // 38 Story_Develop
+    {2, 9, 66, 2},  // 39 Story_SceneMovie
+    {2, 9, 68, 1},  // 40 Story_LoadGame
+    {2, 9, 69, 1},  // 41 Story_SaveGame
+    {2, 9, -1, 0},  // 42 Story_GameClear (init, one, end)
+    {2, 9, 70, 1},  // 43 Story_ClearMenu
+    {2, 9, -1, 0},  // 44 Story_Pause (init, one, end)
+    {2, 9, -1, 0},  // 45 Story_Peeping (init, one, end)
+    {2, 9, -1, 0},  // 46 Story_Cassette (init, one, end)
+    {2, 9, -1, 0},  // 47 Story_CineMenu (init, one, end)
+    {2, 9, -1, 0},  // 48 Story_CandleMono (init, one, end)
+    {2, 9, 71, 6},  // 49 Story_Puzzle
+    {2, 9, 77, 1},  // 50 Story_Mission_End
+    {3, 17, -1, 0},  // 51 Title_NewGame (init, one, end)
+    {3, 26, 78, 1},  // 52 Album_Sort
+    {3, 26, 79, 1},  // 53 Album_Zoom
+    {3, 26, -1, 0},  // 54 Album_Help (init, one, end)
+    {3, 29, 80, 4},  // 55 StartMenu_Main
+    {3, 29, -1, 0},  // 56 Story_Opening (init, one, end)
+    {3, 37, -1, 0},  // 57 StoryMenu_Top (init, one, end)
+    {3, 37, -1, 0},  // 58 StoryMenu_Map (init, one, end)
+    {3, 37, -1, 0},  // 59 StoryMenu_Item (init, one, end)
+    {3, 37, -1, 0},  // 60 StoryMenu_Film (init, one, end)
+    {3, 37, 84, 2},  // 61 StoryMenu_Photo
+    {3, 37, 86, 2},  // 62 StoryMenu_File
+    {3, 37, 88, 1},  // 63 StoryMenu_GhostList
+    {3, 37, -1, 0},  // 64 StoryMenu_Camera (init, one, end)
+    {3, 38, -1, 0},  // 65 Story_DevelopFilm (init, one, end)
+    {3, 39, 89, 1},  // 66 Story_Scene
+    {3, 39, 90, 1},  // 67 Story_Movie
+    {3, 40, -1, 0},  // 68 Story_LoadGame_Mc (init, one, end)
+    {3, 41, -1, 0},  // 69 Story_SaveGame_Mc (init, one, end)
+    {3, 43, -1, 0},  // 70 Story_ClearMenu_Main (init, one, end)
+    {3, 49, -1, 0},  // 71 Story_PuzzleNoItem (init, one, end)
+    {3, 49, 91, 4},  // 72 Story_PzlKusi
+    {3, 49, 95, 2},  // 73 Story_PzlKaza
+    {3, 49, 97, 3},  // 74 Story_PzlKamon
+    {3, 49, 100, 4},  // 75 Story_PzlSizume
+    {3, 49, 104, 2},  // 76 Story_PzlRousoku
+    {3, 50, -1, 0},  // 77 Story_Mission_Result (init, one, end)
+    {4, 52, -1, 0},  // 78 Album_Confirm (init, one, end)
+    {4, 53, 106, 1},  // 79 Album_ZoomSort
+    {4, 55, 107, 2},  // 80 StartMenu_Top
+    {4, 55, 109, 2},  // 81 StartMenu_Option
+    {4, 55, 111, 3},  // 82 StartMenu_Gallery
+    {4, 55, 114, 2},  // 83 StartMenu_Mission
+    {4, 61, -1, 0},  // 84 StoryMenu_PhotoDetail (init, one, end)
+    {4, 61, -1, 0},  // 85 StoryMenu_PhotoMap (init, one, end)
+    {4, 62, -1, 0},  // 86 StoryMenu_FileDetail (init, one, end)
+    {4, 62, -1, 0},  // 87 StoryMenu_FileFirst (init, one, end)
+    {4, 63, -1, 0},  // 88 StoryMenu_GhostListBonus (init, one, end)
+    {4, 66, -1, 0},  // 89 Story_Scene_Main (init, one, end)
+    {4, 67, -1, 0},  // 90 Story_Movie_Main (init, one, end)
+    {4, 72, -1, 0},  // 91 PzlKusi_Select (init, one, end)
+    {4, 72, -1, 0},  // 92 PzlKusi_Move (init, one, end)
+    {4, 72, -1, 0},  // 93 PzlKusi_Slide (init, one, end)
+    {4, 72, -1, 0},  // 94 PzlKusi_Retry (init, one, end)
+    {4, 73, -1, 0},  // 95 PzlKaza_Select (init, one, end)
+    {4, 73, -1, 0},  // 96 PzlKaza_Turn (init, one, end)
+    {4, 74, -1, 0},  // 97 PzlKamon_Select (init, one, end)
+    {4, 74, -1, 0},  // 98 PzlKamon_Move (init, one, end)
+    {4, 74, -1, 0},  // 99 PzlKamon_Retry (init, one, end)
+    {4, 75, -1, 0},  // 100 PzlSizume_Daiza (init, one, end)
+    {4, 75, -1, 0},  // 101 PzlSizume_Stone (init, one, end)
+    {4, 75, -1, 0},  // 102 PzlSizume_Remove (init, one, end)
+    {4, 75, 116, 2},  // 103 PzlSizume_Play
+    {4, 76, -1, 0},  // 104 PzlRousoku_Select (init, one, end)
+    {4, 76, -1, 0},  // 105 PzlRousoku_Check (init, one, end)
+    {5, 79, -1, 0},  // 106 Album_ZoomConfirm (init, one, end)
+    {5, 80, -1, 0},  // 107 StartMenu_Difficulty (init, one, end)
+    {5, 80, 118, 1},  // 108 StartMenu_Costume
+    {5, 81, -1, 0},  // 109 StartMenu_OptionMain (init, one, end)
+    {5, 81, -1, 0},  // 110 StartMenu_OptionSave (init, one, end)
+    {5, 82, -1, 0},  // 111 StartMenu_GalleryMain (init, one, end)
+    {5, 82, -1, 0},  // 112 StartMenu_GalleryView (init, one, end)
+    {5, 82, -1, 0},  // 113 StartMenu_GalleryMura (init, one, end)
+    {5, 83, 119, 1},  // 114 StartMenu_MissionMain
+    {5, 83, -1, 0},  // 115 StartMenu_MissionSave (init, one, end)
+    {5, 103, -1, 0},  // 116 PzlSizume_PlayClear (init, one, end)
+    {5, 103, -1, 0},  // 117 PzlSizume_PlayWrong (init, one, end)
+    {6, 108, -1, 0},  // 118 StartMenu_CostumeSel (init, one, end)
+    {6, 114, -1, 0},  // 119 StartMenu_MissionSel (init, one, end)
+};
+
+GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {};
+GPHASE_PRE_FUNC pre_func[GPHASE_MAX] = {};
+GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {};
+GPHASE_AFTER_FUNC after_func[GPHASE_MAX] = {};
+GPHASE_END_FUNC end_func[GPHASE_MAX] = {};

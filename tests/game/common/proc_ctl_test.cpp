@@ -1,0 +1,40 @@
+#include "game/common/proc_ctl.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string g_released;
+
+class Named : public CProcCtl {
+public:
+    explicit Named(char n) : name(n) {}
+    int Release() override {
+        g_released += name;
+        return 1;
+    }
+    char name;
+};
+
+TEST(ProcCtl, ListOrderReleaseAndUnlink) {
+    EXPECT_EQ(proc_ctl_list, nullptr);
+    {
+        Named a('a');
+        CProcCtl plain;
+        Named b('b');
+        {
+            Named c('c');
+            EXPECT_EQ(proc_ctl_list, &a);
+            EXPECT_EQ(a.next, &plain);
+            EXPECT_EQ(b.next, &c);
+        }
+        EXPECT_EQ(b.next, nullptr);
+        ProcCtlReleaseAll();
+        EXPECT_EQ(g_released, "ab");
+    }
+    EXPECT_EQ(proc_ctl_list, nullptr);
+}
+
+}  // namespace
