@@ -3,6 +3,7 @@
 #include "vantor/vantor_log.h"
 
 #include <SDL3/SDL.h>
+#include <sys/mman.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,15 @@ alignas(64) unsigned char ps2_scratchpad[kScratchSize];
 
 namespace {
 
-void* (*g_alloc)(size_t, size_t) = std::calloc;
+// Page-aligned, zero-filled on first touch: console alignments (the heaps'
+// 64-byte blocks, DMA quadwords) then hold for host pointers too.
+void* MapBlock(size_t count, size_t size) {
+    void* p = mmap(nullptr, count * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+void UnmapBlock(void* p) { munmap(p, kMainSize); }
+
+void* (*g_alloc)(size_t, size_t) = MapBlock;
 
 inline uint64_t WindowOffset(uint64_t a) { return (a & ~kMirrorMask) - kMainBase; }
 inline bool InWindow(uint64_t a) { return WindowOffset(a) < kMainSize; }
@@ -42,7 +51,7 @@ inline bool InBlock(uint64_t a) {
 }  // namespace
 
 namespace VantorMemoryTest {
-void SetAllocator(void* (*alloc)(size_t, size_t)) { g_alloc = alloc ? alloc : std::calloc; }
+void SetAllocator(void* (*alloc)(size_t, size_t)) { g_alloc = alloc ? alloc : MapBlock; }
 }  // namespace VantorMemoryTest
 
 extern "C" {
@@ -78,7 +87,7 @@ void Vantor_InitPs2Memory(void) {
                          static_cast<unsigned>(kMainBase), static_cast<unsigned>(kMainEnd));
         block = p;
     }
-    for (int i = 0; i < held_count; ++i) std::free(held[i]);
+    for (int i = 0; i < held_count; ++i) UnmapBlock(held[i]);
 
     if (block) {
         ps2_fallback_ram = block;

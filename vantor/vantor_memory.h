@@ -41,6 +41,6 @@ constexpr uint64_t kScratchSize = 0x4000;
 }  // namespace VantorMemory
 
 namespace VantorMemoryTest {
-// Replaces calloc for the block allocation (null restores it).
+// Replaces the zero-filled block allocation (null restores it).
 void SetAllocator(void* (*alloc)(size_t count, size_t size));
 }  // namespace VantorMemoryTest

@@ -14,6 +14,8 @@ TEST(AddressSpace, TranslationTable) {
     char* block = Block();
     ASSERT_NE(block, nullptr);
     EXPECT_GT(reinterpret_cast<uint64_t>(block), kMainEnd - 1);
+    // Console alignments hold for host pointers as well.
+    EXPECT_EQ(reinterpret_cast<uint64_t>(block) % 4096, 0u);
 
     struct Case {
         uint64_t console;
