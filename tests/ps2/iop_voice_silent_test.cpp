@@ -1,0 +1,37 @@
+// Without a usable audio device the system runs silent: nothing is mixed and
+// key on drops voices at once, so they never report an end or an interrupt.
+#include "ps2/iop_voice.h"
+
+#include "ps2/libsd.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+TEST(MixerSilent, NoDeviceMeansVoicesAreDroppedAtKeyOn) {
+    setenv("SDL_AUDIODRIVER", "vantor-no-such-driver", 1);
+    ASSERT_EQ(sceSdInit(0), 0);
+    EXPECT_EQ(VantorVoice::OutputDevice(), 0u);
+
+    sceSdSetAddr(SD_CORE_1 | SD_VOICE(4) | SD_VA_SSA, 0x2000);
+    sceSdSetAddr(SD_CORE_1 | SD_VOICE(4) | SD_VA_LSAX, 0x3000);
+    sceSdSetSwitch(SD_CORE_1 | SD_S_KON, 1u << 4);
+    EXPECT_EQ(Vantor_VoiceIsPlaying(1, 4), 0);
+    EXPECT_EQ(sceSdGetAddr(SD_CORE_1 | SD_VOICE(4) | SD_VA_NAX), 0x3000u);
+    EXPECT_EQ(sceSdGetSwitch(SD_CORE_1 | SD_S_ENDX), 0u);
+
+    // The register layer still works as a register image.
+    sceSdSetParam(SD_CORE_1 | SD_VOICE(4) | SD_VP_PITCH, 0x800);
+    EXPECT_EQ(sceSdGetParam(SD_CORE_1 | SD_VOICE(4) | SD_VP_PITCH), 0x800);
+    static uint8_t ring[2048];
+    EXPECT_EQ(sceSdBlockTrans(1, 0x10, ring, sizeof ring), 0);
+    EXPECT_EQ(sceSdBlockTransStatus(1, 0), uint32_t(uintptr_t(ring)));
+
+    // A second initialisation does not try again.
+    EXPECT_EQ(sceSdInit(0), 0);
+    EXPECT_EQ(VantorVoice::OutputDevice(), 0u);
+}
+
+}  // namespace
