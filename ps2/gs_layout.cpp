@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace Vantor::GS {
 
@@ -32,20 +35,30 @@ namespace {
 constexpr int64_t RoundUp(int64_t v, int64_t m) { return (v + m - 1) / m * m; }
 constexpr int64_t RoundDown(int64_t v, int64_t m) { return v / m * m; }
 
-// Start of the 64-byte column holding pixel (x, y) of the 8-bit arrangement
-// (x a multiple of 16, y a multiple of 4); the column's 4 rows x 16 pixels
-// fill it completely.
-int64_t ColumnBase8(int64_t bp, int64_t bw, int64_t x, int64_t y) {
-    return 256 * bp + 8192 * ((y / 64) * (bw / 2) + x / 128) + 256 * kBlockTablePSMT8[(y / 16) % 4][(x / 16) % 8] +
-           64 * ((y / 4) % 4);
-}
-// The same for the 4-bit arrangement (x a multiple of 32), as a byte address.
-int64_t ColumnBase4(int64_t bp, int64_t bw, int64_t x, int64_t y) {
-    const int64_t nibble = 512 * bp + 16384 * ((y / 128) * (bw / 2) + x / 128) +
-                           512 * (kBlockTablePSMT4[(y / 16) % 4][(x / 32) % 4] + 16 * ((y / 64) % 2)) +
-                           128 * ((y / 4) % 4);
-    return nibble / 2;
-}
+// Byte addresses of the 64-byte columns along one 4-row group (y a multiple
+// of 4) of the 8-bit (16-pixel columns) or 4-bit (32-pixel columns)
+// arrangement; each column's 4 rows fill it completely. The part fixed by the
+// rows is worked out once, each column's page and block by shifts and one
+// table look-up.
+template <int kColumnWidth>
+struct ColumnRow {
+    int64_t fixed;
+    const uint8_t* blocks;
+    ColumnRow(int64_t bp, int64_t bw, int64_t y) {
+        if (kColumnWidth == 16) {
+            fixed = 256 * bp + 8192 * ((y / 64) * (bw / 2)) + 64 * ((y / 4) % 4);
+            blocks = kBlockTablePSMT8[(y / 16) % 4];
+        } else {
+            fixed = 256 * bp + 8192 * ((y / 128) * (bw / 2)) + 4096 * ((y / 64) % 2) + 64 * ((y / 4) % 4);
+            blocks = kBlockTablePSMT4[(y / 16) % 4];
+        }
+    }
+    // x >= 0, a multiple of the column width.
+    int64_t Base(int64_t x) const {
+        return kColumnWidth == 16 ? fixed + 8192 * (x >> 7) + 256 * blocks[(x >> 4) & 7]
+                                  : fixed + 8192 * (x >> 7) + 256 * blocks[(x >> 5) & 3];
+    }
+};
 
 // Column (de)swizzles. In a column of the 8-bit and 4-bit arrangements the
 // four rows are interleaved byte by byte (nibble by nibble), and the rows of
@@ -106,6 +119,33 @@ void UnswizzleColumn8(const uint8_t* src, bool odd, uint8_t* r0, uint8_t* r1, ui
     Store(r2, c);
     Store(r3, d);
 }
+
+#if defined(__x86_64__)
+// The same with byte shuffles: every 16 bytes of the column hold 4 pixels of
+// each row, which one shuffle groups as 2-pixel words per row; two rounds of
+// unpacking then transpose them into rows.
+__attribute__((target("ssse3"))) inline void UnswizzleColumn8Ssse3(const uint8_t* src, bool odd, uint8_t* r0,
+                                                                    uint8_t* r1, uint8_t* r2, uint8_t* r3) {
+    const __m128i group = _mm_setr_epi8(0, 4, 2, 6, 8, 12, 10, 14, 1, 5, 3, 7, 9, 13, 11, 15);
+    const __m128i s0 = _mm_shuffle_epi8(Load(src), group), s1 = _mm_shuffle_epi8(Load(src + 16), group);
+    const __m128i s2 = _mm_shuffle_epi8(Load(src + 32), group), s3 = _mm_shuffle_epi8(Load(src + 48), group);
+    const __m128i l01 = _mm_unpacklo_epi16(s0, s1), l23 = _mm_unpacklo_epi16(s2, s3);
+    const __m128i h01 = _mm_unpackhi_epi16(s0, s1), h23 = _mm_unpackhi_epi16(s2, s3);
+    __m128i a = _mm_unpacklo_epi32(l01, l23), b = _mm_unpackhi_epi32(l01, l23);
+    __m128i c = _mm_unpacklo_epi32(h01, h23), d = _mm_unpackhi_epi32(h01, h23);
+    if (odd) {
+        a = SwapHalves(a);
+        b = SwapHalves(b);
+    } else {
+        c = SwapHalves(c);
+        d = SwapHalves(d);
+    }
+    Store(r0, a);
+    Store(r1, b);
+    Store(r2, c);
+    Store(r3, d);
+}
+#endif
 
 // 32 packed pixels (low nibble first) to 32 bytes.
 inline void Expand4(__m128i v, __m128i* pixels0to15, __m128i* pixels16to31) {
@@ -240,6 +280,48 @@ void WriteRow32(const GsUploadJob& j, int64_t y, int64_t bytes_per_pixel) {
     for (; x < xe; ++x, s += 4) std::memcpy(mem + Address32(j.dbp, j.dbw, x, y), s, 4);
 }
 
+// Two rows of 32-bit pixels at a time: a 64-byte column holds 8 pixels of an
+// even row and the 8 below them, in alternating pairs, so each column is four
+// whole 16-byte stores with no per-pixel address work.
+void WriteRows32(const GsUploadJob& j, int64_t ya, int64_t yb) {
+#if defined(__SSE2__)
+    const int64_t x0 = j.dsax, xe = x0 + j.rrw;
+    const int64_t xa = RoundUp(x0, 8), xb = RoundDown(xe, 8);
+    const int64_t src_stride = int64_t{j.rrw} * 4;
+    int64_t y = ya;
+    while (y < yb) {
+        if (xa >= xb || (y & 1) || y + 1 >= yb) {
+            WriteRow32(j, y, 4);
+            ++y;
+            continue;
+        }
+        const uint8_t* s0 = j.src + (y - j.dsay) * src_stride;
+        for (int r = 0; r < 2; ++r) {
+            const uint8_t* s = s0 + r * src_stride;
+            for (int64_t x = x0; x < xa; ++x)
+                std::memcpy(j.mem + Address32(j.dbp, j.dbw, x, y + r), s + (x - x0) * 4, 4);
+            for (int64_t x = xb; x < xe; ++x)
+                std::memcpy(j.mem + Address32(j.dbp, j.dbw, x, y + r), s + (x - x0) * 4, 4);
+        }
+        const int64_t row_word = 64 * int64_t{j.dbp} + 2048 * ((y / 32) * j.dbw);
+        const uint16_t* table = kPageTables.t32[y % 32];
+        const uint8_t* a = s0 + (xa - x0) * 4;
+        const uint8_t* b = a + src_stride;
+        for (int64_t x = xa; x < xb; x += 8, a += 32, b += 32) {
+            uint8_t* d = j.mem + (((row_word + 2048 * (x / 64) + table[x % 64]) * 4) & kGsMemoryMask);
+            const __m128i a0 = Load(a), a1 = Load(a + 16), b0 = Load(b), b1 = Load(b + 16);
+            Store(d, _mm_unpacklo_epi64(a0, b0));
+            Store(d + 16, _mm_unpackhi_epi64(a0, b0));
+            Store(d + 32, _mm_unpacklo_epi64(a1, b1));
+            Store(d + 48, _mm_unpackhi_epi64(a1, b1));
+        }
+        y += 2;
+    }
+#else
+    for (int64_t y = ya; y < yb; ++y) WriteRow32(j, y, 4);
+#endif
+}
+
 void WriteRow16(const GsUploadJob& j, int64_t y) {
     const uint8_t* s = j.src + (y - j.dsay) * j.rrw * 2;
     for (int64_t x = j.dsax, xe = x + j.rrw; x < xe; ++x, s += 2)
@@ -306,18 +388,18 @@ void WriteRowsIndexed(const GsUploadJob& j, int64_t ya, int64_t yb) {
                 span(y + r, xb, xe);
             }
             const bool odd = ((y / 4) & 1) != 0;
-            for (int64_t x = xa; x < xb; x += kColumnWidth) {
-                const int64_t base = t4 ? ColumnBase4(j.dbp, j.dbw, x, y) : ColumnBase8(j.dbp, j.dbw, x, y);
+            const ColumnRow<kColumnWidth> column(j.dbp, j.dbw, y);
+            // Bytes from one source row to the next, and from one column to the next.
+            const int64_t stride = t4 ? j.rrw / 2 : j.rrw, step = t4 ? kColumnWidth / 2 : kColumnWidth;
+            const int64_t first = (y - j.dsay) * j.rrw + (xa - x0);
+            const uint8_t* r0 = j.src + (t4 ? first / 2 : first);
+            for (int64_t x = xa; x < xb; x += kColumnWidth, r0 += step) {
+                const int64_t base = column.Base(x);
                 if (base >= j.mem_size) continue;
-                const uint8_t* rows[4];
-                for (int r = 0; r < 4; ++r) {
-                    const int64_t first = (y + r - j.dsay) * j.rrw + (x - x0);
-                    rows[r] = j.src + (t4 ? first / 2 : first);
-                }
                 if (t4)
-                    SwizzleColumn4(rows[0], rows[1], rows[2], rows[3], odd, j.mem + base);
+                    SwizzleColumn4(r0, r0 + stride, r0 + 2 * stride, r0 + 3 * stride, odd, j.mem + base);
                 else
-                    SwizzleColumn8(rows[0], rows[1], rows[2], rows[3], odd, j.mem + base);
+                    SwizzleColumn8(r0, r0 + stride, r0 + 2 * stride, r0 + 3 * stride, odd, j.mem + base);
             }
             y += 4;
         } else {
@@ -329,7 +411,7 @@ void WriteRowsIndexed(const GsUploadJob& j, int64_t ya, int64_t yb) {
 
 // ---- readers -------------------------------------------------------------
 
-template <int kColumnWidth>
+template <int kColumnWidth, bool kSsse3 = false>
 void ReadIndexedColumns(const uint8_t* mem, uint8_t* dst, int64_t bp, int64_t bw, int64_t x0, int64_t y0, int64_t w,
                         int64_t h) {
     const bool t4 = kColumnWidth == 32;
@@ -355,15 +437,22 @@ void ReadIndexedColumns(const uint8_t* mem, uint8_t* dst, int64_t bp, int64_t bw
                 span(y + r, xb, xe);
             }
             const bool odd = ((y / 4) & 1) != 0;
-            for (int64_t x = xa; x < xb; x += kColumnWidth) {
-                const int64_t base = t4 ? ColumnBase4(bp, bw, x, y) : ColumnBase8(bp, bw, x, y);
-                uint8_t* rows[4];
-                for (int r = 0; r < 4; ++r) rows[r] = dst + (y + r - y0) * w + (x - x0);
+            const ColumnRow<kColumnWidth> column(bp, bw, y);
+            uint8_t* r0 = dst + (y - y0) * w + (xa - x0);
+            for (int64_t x = xa; x < xb; x += kColumnWidth, r0 += kColumnWidth) {
+                const int64_t base = column.Base(x);
+                uint8_t* const rows[4] = {r0, r0 + w, r0 + 2 * w, r0 + 3 * w};
                 if (base >= kGsMemorySize) {
                     for (auto* row : rows) std::memset(row, 0, kColumnWidth);
                 } else if (t4) {
                     UnswizzleColumn4(mem + base, odd, rows[0], rows[1], rows[2], rows[3]);
                 } else {
+#if defined(__x86_64__) && defined(__SSE2__)
+                    if constexpr (kSsse3) {
+                        UnswizzleColumn8Ssse3(mem + base, odd, rows[0], rows[1], rows[2], rows[3]);
+                        continue;
+                    }
+#endif
                     UnswizzleColumn8(mem + base, odd, rows[0], rows[1], rows[2], rows[3]);
                 }
             }
@@ -375,6 +464,20 @@ void ReadIndexedColumns(const uint8_t* mem, uint8_t* dst, int64_t bp, int64_t bw
     }
 }
 
+#if defined(__x86_64__) && defined(__SSE2__)
+// Everything inlined, so the whole loop is built with the shuffle.
+__attribute__((target("ssse3"), flatten)) void ReadIndexed8Ssse3(const uint8_t* mem, uint8_t* dst, int64_t bp,
+                                                                  int64_t bw, int64_t x0, int64_t y0, int64_t w,
+                                                                  int64_t h) {
+    ReadIndexedColumns<16, true>(mem, dst, bp, bw, x0, y0, w, h);
+}
+
+bool HasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
 }  // namespace
 
 void WriteUploadRows(const GsUploadJob& j, int64_t row_begin, int64_t row_end) {
@@ -385,9 +488,7 @@ void WriteUploadRows(const GsUploadJob& j, int64_t row_begin, int64_t row_end) {
     const int64_t yb = row_end > ye ? ye : row_end;
     if (ya >= yb) return;
     switch (j.kind) {
-    case kKindCT32:
-        for (int64_t y = ya; y < yb; ++y) WriteRow32(j, y, 4);
-        break;
+    case kKindCT32: WriteRows32(j, ya, yb); break;
     case kKindCT24:
         for (int64_t y = ya; y < yb; ++y) WriteRow32(j, y, 3);
         break;
@@ -409,7 +510,39 @@ void WriteUploadRows(const GsUploadJob& j, int64_t row_begin, int64_t row_end) {
 
 void Read32(const uint8_t* mem, uint8_t* dst, int64_t bp, int64_t bw, int64_t x0, int64_t y0, int64_t w, int64_t h) {
     const int64_t xe = x0 + w;
-    for (int64_t y = y0; y < y0 + h; ++y) {
+    int64_t y = y0;
+#if defined(__SSE2__)
+    // Row pairs through whole columns, as the writer does.
+    const int64_t xa = RoundUp(x0, 8), xb = RoundDown(xe, 8);
+    if (xa < xb) {
+        for (; y + 1 < y0 + h; ++y) {
+            if (y & 1) {
+                Read32(mem, dst + (y - y0) * w * 4, bp, bw, x0, y, w, 1);
+                continue;
+            }
+            uint8_t* const d0 = dst + (y - y0) * w * 4;
+            for (int r = 0; r < 2; ++r) {
+                uint8_t* d = d0 + r * w * 4;
+                for (int64_t x = x0; x < xa; ++x) std::memcpy(d + (x - x0) * 4, mem + Address32(bp, bw, x, y + r), 4);
+                for (int64_t x = xb; x < xe; ++x) std::memcpy(d + (x - x0) * 4, mem + Address32(bp, bw, x, y + r), 4);
+            }
+            const int64_t row_word = 64 * bp + 2048 * ((y / 32) * bw);
+            const uint16_t* table = kPageTables.t32[y % 32];
+            uint8_t* a = d0 + (xa - x0) * 4;
+            uint8_t* b = a + w * 4;
+            for (int64_t x = xa; x < xb; x += 8, a += 32, b += 32) {
+                const uint8_t* s = mem + (((row_word + 2048 * (x / 64) + table[x % 64]) * 4) & kGsMemoryMask);
+                const __m128i v0 = Load(s), v1 = Load(s + 16), v2 = Load(s + 32), v3 = Load(s + 48);
+                Store(a, _mm_unpacklo_epi64(v0, v1));
+                Store(a + 16, _mm_unpacklo_epi64(v2, v3));
+                Store(b, _mm_unpackhi_epi64(v0, v1));
+                Store(b + 16, _mm_unpackhi_epi64(v2, v3));
+            }
+            ++y;
+        }
+    }
+#endif
+    for (; y < y0 + h; ++y) {
         uint8_t* d = dst + (y - y0) * w * 4;
         int64_t x = x0;
         for (; x < xe && (x & 7); ++x, d += 4) std::memcpy(d, mem + Address32(bp, bw, x, y), 4);
@@ -439,7 +572,15 @@ void Read16(const uint8_t* mem, uint8_t* dst, int64_t bp, int64_t bw, int64_t x0
 void ReadIndices(const uint8_t* mem, int psm, uint8_t* dst, int64_t bp, int64_t bw, int64_t x0, int64_t y0, int64_t w,
                  int64_t h) {
     switch (psm) {
-    case PSMT8: ReadIndexedColumns<16>(mem, dst, bp, bw, x0, y0, w, h); break;
+    case PSMT8:
+#if defined(__x86_64__) && defined(__SSE2__)
+        if (HasSsse3()) {
+            ReadIndexed8Ssse3(mem, dst, bp, bw, x0, y0, w, h);
+            break;
+        }
+#endif
+        ReadIndexedColumns<16>(mem, dst, bp, bw, x0, y0, w, h);
+        break;
     case PSMT4: ReadIndexedColumns<32>(mem, dst, bp, bw, x0, y0, w, h); break;
     case PSMT8H:
     case PSMT4HL:

@@ -38,7 +38,7 @@ void ReadClut16(const uint8_t* mem, int cbp, int cbw, int csa, uint32_t* out) {
 }
 
 // Texel lookups are the bulk of a texture readback: a 16-entry table fits in
-// four byte-shuffle registers, a 256-entry one is looked up two texels a store.
+// four byte-shuffle registers, a 256-entry one is looked up four texels a store.
 #if defined(__x86_64__)
 __attribute__((target("ssse3"))) void MapClut16Ssse3(const uint8_t* idx, size_t n, const uint32_t* clut,
                                                       uint8_t* dst) {
@@ -78,11 +78,18 @@ void MapClut(const uint8_t* idx, size_t n, const uint32_t* clut, int entries, ui
         return;
     }
 #endif
+    // Stores are the limit: four entries are gathered into one 16-byte store.
     size_t i = 0;
-    for (; i + 2 <= n; i += 2, dst += 8) {
-        const uint64_t pair = clut[idx[i]] | (uint64_t{clut[idx[i + 1]]} << 32);
-        std::memcpy(dst, &pair, 8);
+#if defined(__x86_64__)
+    for (; i + 4 <= n; i += 4, dst += 16) {
+        const __m128i p0 = _mm_cvtsi32_si128(static_cast<int>(clut[idx[i]]));
+        const __m128i p1 = _mm_cvtsi32_si128(static_cast<int>(clut[idx[i + 1]]));
+        const __m128i p2 = _mm_cvtsi32_si128(static_cast<int>(clut[idx[i + 2]]));
+        const __m128i p3 = _mm_cvtsi32_si128(static_cast<int>(clut[idx[i + 3]]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                         _mm_unpacklo_epi64(_mm_unpacklo_epi32(p0, p1), _mm_unpacklo_epi32(p2, p3)));
     }
+#endif
     for (; i < n; ++i, dst += 4) std::memcpy(dst, &clut[idx[i]], 4);
     (void)entries;
 }
