@@ -69,9 +69,9 @@ inline __m128i Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<
 inline void Store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 inline __m128i SwapHalves(__m128i v) { return _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)); }
 
-void SwizzleColumn8(const uint8_t* r0, const uint8_t* r1, const uint8_t* r2, const uint8_t* r3, bool odd,
-                    uint8_t* dst) {
-    __m128i a = Load(r0), b = Load(r1), c = Load(r2), d = Load(r3);
+// Rows 0 and 1 of an odd column, rows 2 and 3 of an even one, have their
+// 4-pixel groups swapped.
+inline void SwapRowHalves(bool odd, __m128i& a, __m128i& b, __m128i& c, __m128i& d) {
     if (odd) {
         a = SwapHalves(a);
         b = SwapHalves(b);
@@ -79,6 +79,19 @@ void SwizzleColumn8(const uint8_t* r0, const uint8_t* r1, const uint8_t* r2, con
         c = SwapHalves(c);
         d = SwapHalves(d);
     }
+}
+
+inline void StoreRows(uint8_t* r0, uint8_t* r1, uint8_t* r2, uint8_t* r3, __m128i a, __m128i b, __m128i c, __m128i d) {
+    Store(r0, a);
+    Store(r1, b);
+    Store(r2, c);
+    Store(r3, d);
+}
+
+void SwizzleColumn8(const uint8_t* r0, const uint8_t* r1, const uint8_t* r2, const uint8_t* r3, bool odd,
+                    uint8_t* dst) {
+    __m128i a = Load(r0), b = Load(r1), c = Load(r2), d = Load(r3);
+    SwapRowHalves(odd, a, b, c, d);
     const __m128i p0l = _mm_unpacklo_epi8(a, c), p0h = _mm_unpackhi_epi8(a, c);
     const __m128i p1l = _mm_unpacklo_epi8(b, d), p1h = _mm_unpackhi_epi8(b, d);
     const __m128i q0a = _mm_unpacklo_epi16(p0l, p0h), q0b = _mm_unpackhi_epi16(p0l, p0h);
@@ -107,17 +120,8 @@ void UnswizzleColumn8(const uint8_t* src, bool odd, uint8_t* r0, uint8_t* r1, ui
     __m128i c = _mm_packus_epi16(_mm_srli_epi16(p0l, 8), _mm_srli_epi16(p0h, 8));
     __m128i b = _mm_packus_epi16(_mm_and_si128(p1l, lo), _mm_and_si128(p1h, lo));
     __m128i d = _mm_packus_epi16(_mm_srli_epi16(p1l, 8), _mm_srli_epi16(p1h, 8));
-    if (odd) {
-        a = SwapHalves(a);
-        b = SwapHalves(b);
-    } else {
-        c = SwapHalves(c);
-        d = SwapHalves(d);
-    }
-    Store(r0, a);
-    Store(r1, b);
-    Store(r2, c);
-    Store(r3, d);
+    SwapRowHalves(odd, a, b, c, d);
+    StoreRows(r0, r1, r2, r3, a, b, c, d);
 }
 
 #if defined(__x86_64__)
@@ -133,17 +137,8 @@ __attribute__((target("ssse3"))) inline void UnswizzleColumn8Ssse3(const uint8_t
     const __m128i h01 = _mm_unpackhi_epi16(s0, s1), h23 = _mm_unpackhi_epi16(s2, s3);
     __m128i a = _mm_unpacklo_epi32(l01, l23), b = _mm_unpackhi_epi32(l01, l23);
     __m128i c = _mm_unpacklo_epi32(h01, h23), d = _mm_unpackhi_epi32(h01, h23);
-    if (odd) {
-        a = SwapHalves(a);
-        b = SwapHalves(b);
-    } else {
-        c = SwapHalves(c);
-        d = SwapHalves(d);
-    }
-    Store(r0, a);
-    Store(r1, b);
-    Store(r2, c);
-    Store(r3, d);
+    SwapRowHalves(odd, a, b, c, d);
+    StoreRows(r0, r1, r2, r3, a, b, c, d);
 }
 #endif
 
@@ -162,11 +157,8 @@ void SwizzleColumn4(const uint8_t* r0, const uint8_t* r1, const uint8_t* r2, con
     Expand4(Load(r1), &ba, &bb);
     Expand4(Load(r2), &ca, &cb);
     Expand4(Load(r3), &da, &db);
-    if (odd) {
-        aa = SwapHalves(aa), ab = SwapHalves(ab), ba = SwapHalves(ba), bb = SwapHalves(bb);
-    } else {
-        ca = SwapHalves(ca), cb = SwapHalves(cb), da = SwapHalves(da), db = SwapHalves(db);
-    }
+    SwapRowHalves(odd, aa, ba, ca, da);
+    SwapRowHalves(odd, ab, bb, cb, db);
     // Rows 0 and 2 share bytes (row 2 in the high nibble), as do rows 1 and 3.
     const __m128i m02a = _mm_or_si128(aa, _mm_slli_epi16(ca, 4)), m02b = _mm_or_si128(ab, _mm_slli_epi16(cb, 4));
     const __m128i m13a = _mm_or_si128(ba, _mm_slli_epi16(da, 4)), m13b = _mm_or_si128(bb, _mm_slli_epi16(db, 4));
@@ -199,11 +191,8 @@ void UnswizzleColumn4(const uint8_t* src, bool odd, uint8_t* r0, uint8_t* r1, ui
     __m128i ca = _mm_and_si128(_mm_srli_epi16(m02a, 4), m), cb = _mm_and_si128(_mm_srli_epi16(m02b, 4), m);
     __m128i ba = _mm_and_si128(m13a, m), bb = _mm_and_si128(m13b, m);
     __m128i da = _mm_and_si128(_mm_srli_epi16(m13a, 4), m), db = _mm_and_si128(_mm_srli_epi16(m13b, 4), m);
-    if (odd) {
-        aa = SwapHalves(aa), ab = SwapHalves(ab), ba = SwapHalves(ba), bb = SwapHalves(bb);
-    } else {
-        ca = SwapHalves(ca), cb = SwapHalves(cb), da = SwapHalves(da), db = SwapHalves(db);
-    }
+    SwapRowHalves(odd, aa, ba, ca, da);
+    SwapRowHalves(odd, ab, bb, cb, db);
     Store(r0, aa), Store(r0 + 16, ab);
     Store(r1, ba), Store(r1 + 16, bb);
     Store(r2, ca), Store(r2 + 16, cb);
