@@ -116,18 +116,7 @@ void GSHelper::Clear() { std::memset(mem_.get(), 0, kGsMemorySize); }
 
 void GSHelper::Upload(int kind, int bp, int bw, int x, int y, int w, int h, const void* src) {
     if (!src || !mem_ || !Usable(bp, bw, x, y, w, h)) return;
-    GsUploadJob job{};
-    job.kind = kind;
-    job.dbp = bp;
-    job.dbw = bw;
-    job.dsax = x;
-    job.dsay = y;
-    job.rrw = w;
-    job.rrh = h;
-    job.src = static_cast<const uint8_t*>(src);
-    job.mem = mem_.get();
-    job.mem_size = kGsMemorySize;
-    RunUploadJob(job);
+    RunUploadJob({kind, bp, bw, x, y, w, h, static_cast<const uint8_t*>(src), mem_.get(), kGsMemorySize});
 }
 
 void GSHelper::UploadPSMCT32(int bp, int bw, int x, int y, int w, int h, const void* src) {

@@ -292,18 +292,8 @@ void Vantor_GsUpload(const sceGsLoadImage* image, const void* pixels) {
     const auto start = std::chrono::steady_clock::now();
     const int kind = UploadKindForPsm(dpsm);
     if (has_area && kind >= 0) {
-        GsUploadJob job{};
-        job.kind = kind;
-        job.dbp = dbp;
-        job.dbw = dbw;
-        job.dsax = dsax;
-        job.dsay = dsay;
-        job.rrw = rrw;
-        job.rrh = rrh;
-        job.src = static_cast<const uint8_t*>(pixels);
-        job.mem = gsHelper.Data();
-        job.mem_size = GSHelper::Size();
-        RunUploadJob(job);
+        RunUploadJob({kind, dbp, dbw, dsax, dsay, rrw, rrh, static_cast<const uint8_t*>(pixels), gsHelper.Data(),
+                      GSHelper::Size()});
     }
     g_gs_frame_metrics.upload_count += 1;
     g_gs_frame_metrics.upload_bytes += static_cast<uint64_t>(size);
