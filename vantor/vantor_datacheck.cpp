@@ -31,13 +31,6 @@ uint32_t U32(const uint8_t* p) {
 
 bool EqualsIgnoringCase(const std::string& a, const char* b) { return SDL_strcasecmp(a.c_str(), b) == 0; }
 
-std::string Slashes(std::string s) {
-    for (char& c : s) {
-        if (c == '\\') c = '/';
-    }
-    return s;
-}
-
 }  // namespace
 
 std::string ParentOf(const std::string& path) {

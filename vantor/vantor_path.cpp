@@ -59,13 +59,6 @@ void UseDiscImage(const std::string& image, const std::vector<VantorIso9660::Ent
     g_playing_from_disc = true;
 }
 
-std::string Slashes(std::string s) {
-    for (char& c : s) {
-        if (c == '\\') c = '/';
-    }
-    return s;
-}
-
 std::string ImageFolder(const std::string& image) {
     const std::string parent = VantorPath::ParentOf(image);
     return parent.empty() ? "./" : VantorPath::FolderForm(parent);
@@ -89,7 +82,7 @@ std::string ComputeDataDir() {
 
     const std::string setting = vantor_config.paths_data_folder;
     if (!setting.empty() && VantorPath::IsRegularFile(setting)) {
-        const std::string image = Slashes(setting);
+        const std::string image = VantorPath::Slashes(setting);
         std::vector<VantorIso9660::Entry> entries;
         if (VantorPath::FindGameInImage(image, &entries) == VantorPath::kCheckOk) {
             UseDiscImage(image, entries);
@@ -180,12 +173,16 @@ bool Opens(const std::string& path) {
 
 namespace VantorPath {
 
-std::string FolderForm(const std::string& path) {
-    if (path.empty()) return "./";
-    std::string s = path;
-    for (char& c : s) {
+std::string Slashes(std::string path) {
+    for (char& c : path) {
         if (c == '\\') c = '/';
     }
+    return path;
+}
+
+std::string FolderForm(const std::string& path) {
+    if (path.empty()) return "./";
+    std::string s = Slashes(path);
     while (s.size() >= 2 && s.back() == '/') s.pop_back();
     if (s.back() != '/') s += '/';
     return s;

@@ -8,6 +8,9 @@
 
 namespace VantorPath {
 
+// Every '\' written as '/'.
+std::string Slashes(std::string path);
+
 // Forward slashes and exactly one trailing '/'; an empty text becomes "./".
 std::string FolderForm(const std::string& path);
 
