@@ -83,13 +83,7 @@ int Vantor_FileReadAt(const char* name, uint64_t offset, void* buffer, size_t si
 int64_t Vantor_FileSize(const char* name) {
     if (!name) return -1;
     const Region* region = FindRegion(name);
-    if (region) {
-        // The image must still be there for the region to count.
-        SDL_IOStream* io = SDL_IOFromFile(region->path.c_str(), "rb");
-        if (!io) return -1;
-        SDL_CloseIO(io);
-        return static_cast<int64_t>(region->size);
-    }
+    if (region) return static_cast<int64_t>(region->size);
     SDL_IOStream* io = SDL_IOFromFile(name, "rb");
     if (!io) return -1;
     const Sint64 size = SDL_GetIOSize(io);
