@@ -117,11 +117,10 @@ public:
             if (!Attributes(element, closed)) return false;
             if (element.tag == "style") {
                 if (!closed) {
-                    const String lower = Lower(s_.substr(pos_));
-                    const size_t end = lower.find("</style");
+                    const size_t end = FindStyleEnd();
                     if (end == String::npos) return Fail("<style> is not closed");
-                    element.text = s_.substr(pos_, end);
-                    Advance(pos_ + end + 7);
+                    element.text = s_.substr(pos_, end - pos_);
+                    Advance(end + 7);
                     SkipSpace();
                     if (pos_ >= s_.size() || s_[pos_] != '>') return Fail("unterminated closing tag");
                     Advance(pos_ + 1);
@@ -146,6 +145,20 @@ private:
         to = std::min(to, s_.size());
         line_ += int(std::count(s_.begin() + long(pos_), s_.begin() + long(to), '\n'));
         pos_ = to;
+    }
+
+    // Where the current style element's "</style" starts, in any case; npos
+    // when it has none. Only the element's own text is examined.
+    size_t FindStyleEnd() const {
+        static constexpr char kEnd[] = "</style";
+        size_t at = pos_;
+        for (; (at = s_.find('<', at)) != String::npos; ++at) {
+            size_t k = 1;
+            while (k < 7 && at + k < s_.size() && std::tolower(static_cast<unsigned char>(s_[at + k])) == kEnd[k]) ++k;
+            if (k == 7) break;
+        }
+        g_work.style_scan_bytes += (at == String::npos ? s_.size() : at + 7) - pos_;
+        return at;
     }
 
     void SkipSpace() {
