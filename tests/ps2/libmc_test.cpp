@@ -179,6 +179,57 @@ TEST_F(MemoryCard, NamesThatLeaveTheCardAreRefused) {
     EXPECT_FALSE(fs::exists(Card(0, 1) / "x"));
 }
 
+// Every call that names a card refuses a port or slot other than 0 and 1 at
+// once, touching no folder.
+TEST_F(MemoryCard, CardsOutsideTheTwoPortsAndSlotsAreRefused) {
+    Result(sceMcMkdir(0, 0, "/d"));
+    const struct {
+        int port, slot;
+    } cards[] = {{2, 0}, {0, 2}, {-1, 0}, {0, -1}, {1000, 1000}};
+    McDirEntry table[4];
+    int type = 0, free = 0, format = 0, result = 0;
+    for (const auto& c : cards) {
+        SCOPED_TRACE(testing::Message() << c.port << "-" << c.slot);
+        EXPECT_EQ(sceMcGetInfo(c.port, c.slot, &type, &free, &format), -201);
+        EXPECT_EQ(sceMcFormat(c.port, c.slot), -201);
+        EXPECT_EQ(sceMcMkdir(c.port, c.slot, "/d"), -201);
+        EXPECT_EQ(sceMcDelete(c.port, c.slot, "/d"), -201);
+        EXPECT_EQ(sceMcOpen(c.port, c.slot, "/d/f", SCE_MC_RDWR | SCE_MC_CREAT), -201);
+        EXPECT_EQ(sceMcGetDir(c.port, c.slot, "/d/*", 0, 4, table), -201);
+        EXPECT_EQ(sceMcSync(0, nullptr, &result), -1);  // nothing was registered
+        const std::string folder = "mc" + std::to_string(c.port) + "-" + std::to_string(c.slot);
+        EXPECT_FALSE(fs::exists(Card().parent_path() / folder));
+    }
+    EXPECT_TRUE(fs::is_directory(Card() / "d"));
+}
+
+// Names of the card folder itself: listing it is fine, but nothing deletes,
+// opens or makes it.
+TEST_F(MemoryCard, TheCardFolderItselfIsNeverDeletedOpenedOrMade) {
+    const char* const names[] = {"", "/", "/*", "*", "\\", "//", "./", "/./*", "./."};
+    for (const char* name : names) {
+        SCOPED_TRACE(testing::Message() << "'" << name << "'");
+        EXPECT_EQ(Result(sceMcDelete(0, 0, name)), -5);
+        EXPECT_EQ(Result(sceMcOpen(0, 0, name, SCE_MC_RDONLY)), -4);
+        EXPECT_EQ(Result(sceMcOpen(0, 0, name, SCE_MC_RDWR | SCE_MC_CREAT)), -4);
+        EXPECT_EQ(Result(sceMcMkdir(0, 0, name)), -3);
+        ASSERT_TRUE(fs::is_directory(Card()));
+    }
+    EXPECT_EQ(Result(sceMcDelete(0, 0, nullptr)), -5);
+    EXPECT_TRUE(fs::is_empty(Card()));
+
+    // A save directory is still made, listed and deleted by its name, and the
+    // card folder still lists.
+    EXPECT_EQ(Result(sceMcMkdir(0, 0, "/BESLES-71942MURA-BD/")), 0);
+    McDirEntry table[4];
+    EXPECT_EQ(Result(sceMcGetDir(0, 0, "/*", 0, 4, table)), 3);
+    EXPECT_STREQ(table[2].entryName, kSaveDir);
+    EXPECT_EQ(Result(sceMcGetDir(0, 0, "/BESLES-71942MURA-BD/*", 0, 4, table)), 2);
+    EXPECT_EQ(Result(sceMcDelete(0, 0, "/BESLES-71942MURA-BD")), 0);
+    EXPECT_TRUE(fs::is_directory(Card()));
+    EXPECT_FALSE(fs::exists(Card() / kSaveDir));
+}
+
 TEST_F(MemoryCard, AnUnclosedSaveLeavesTheOldOneWholeAndHidden) {
     Result(sceMcMkdir(0, 0, "/BESLES-71942MURA-BD"));
     WriteSave("/BESLES-71942MURA-BD/Mura3Play0", std::string(5000, 'o'));
