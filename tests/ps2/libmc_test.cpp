@@ -1,5 +1,6 @@
 #include "ps2/libmc.h"
 
+#include "ps2/libmc_internal.h"
 #include "support/gamedata.h"
 #include "vantor/vantor_path.h"
 
@@ -256,20 +257,29 @@ TEST_F(MemoryCard, AProcessKilledInTheMiddleOfASaveKeepsTheEarlierSave) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+        // The exit code tells which step failed; a child that got through
+        // both dies by the signal.
         sceMcInit();
-        int result = -1;
-        sceMcOpen(0, 0, "/BESLES-71942MURA-BD/Mura3Play1", SCE_MC_RDWR | SCE_MC_CREAT);
-        sceMcSync(0, nullptr, &result);
+        int fd = -1, written = -1;
+        if (sceMcOpen(0, 0, "/BESLES-71942MURA-BD/Mura3Play1", SCE_MC_RDWR | SCE_MC_CREAT) != 0 ||
+            sceMcSync(0, nullptr, &fd) != 1 || fd < 0)
+            _exit(2);
         const std::string half(30000, 'B');
-        if (result >= 0) sceMcWrite(result, half.data(), static_cast<int>(half.size()));
+        if (sceMcWrite(fd, half.data(), static_cast<int>(half.size())) != 0 || sceMcSync(0, nullptr, &written) != 1 ||
+            written != static_cast<int>(half.size()))
+            _exit(3);
         raise(SIGKILL);  // dies before closing
         _exit(0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child exited with " << WEXITSTATUS(status)
+                                     << " (2: the open failed, 3: the write failed)";
 
-    EXPECT_EQ(TestData::ReadText(Card() / kSaveDir / "Mura3Play1"), old_save);
+    // The killed save's bytes went to the hidden file, the save kept its own.
+    const fs::path save = Card() / kSaveDir / "Mura3Play1";
+    EXPECT_EQ(TestData::ReadText(VantorMc::TempPathFor(save.string())), std::string(30000, 'B'));
+    EXPECT_EQ(TestData::ReadText(save), old_save);
     const int fd = Result(sceMcOpen(0, 0, "/BESLES-71942MURA-BD/Mura3Play1", SCE_MC_RDONLY));
     ASSERT_GE(fd, 0);
     std::string back(70000, '\0');
