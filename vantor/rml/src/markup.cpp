@@ -326,6 +326,8 @@ bool ParseDocument(const String& rml, const String& source_url, ElementDocument*
     }
     DocumentData& doc = *document->Data().document;
     doc.source_url = source_url;
+    // Rules are ordered across the document's sheets as they stand, after
+    // the base sheet's.
     int order = 1 << 20;
     if (head) {
         for (const Node& n : head->children) {
@@ -353,10 +355,10 @@ bool ParseDocument(const String& rml, const String& source_url, ElementDocument*
                     continue;
                 }
                 doc.sheets.push_back(ParseStyleSheet(text, path, order));
-                order += 1 << 20;
+                order += int(doc.sheets.back()->rules.size());
             } else if (n.tag == "style") {
                 doc.sheets.push_back(ParseStyleSheet(n.text, source_url, order));
-                order += 1 << 20;
+                order += int(doc.sheets.back()->rules.size());
             } else {
                 Log::Message(Log::LT_WARNING, "Ignoring <%s> in the head of %s.", n.tag.c_str(), source_url.c_str());
             }
