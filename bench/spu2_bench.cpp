@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
+#include <string>
 #include <vector>
 
 namespace {
@@ -101,9 +101,27 @@ void SetUpVoices() {
     }
 }
 
+// The mixer skips voices that are not playing, so a setup that left them
+// silent would only look fast. Empty when the first second is sound from all
+// 48 voices, else what is wrong.
+std::string SilenceProblem(std::vector<int16_t>& out) {
+    VantorVoice::Render(out.data(), 48000);
+    int playing = 0;
+    for (int core = 0; core < 2; ++core)
+        for (int v = 0; v < 24; ++v) playing += Vantor_VoiceIsPlaying(core, v) != 0;
+    if (playing != 48) return "only " + std::to_string(playing) + " of 48 voices play";
+    if (std::all_of(out.begin(), out.end(), [](int16_t s) { return s == 0; })) return "the mix is silent";
+    return {};
+}
+
 void BM_MixOneSecond(benchmark::State& state) {
     SetUpVoices();
     std::vector<int16_t> out(48000 * 2);
+    static const std::string problem = SilenceProblem(out);
+    if (!problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
     for (auto _ : state) {
         VantorVoice::Render(out.data(), 48000);
         benchmark::DoNotOptimize(out.data());

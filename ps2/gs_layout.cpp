@@ -1,5 +1,7 @@
 #include "ps2/gs_layout.h"
 
+#include "vantor/vantor_simd.h"
+
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -461,10 +463,6 @@ __attribute__((target("ssse3"), flatten)) void ReadIndexed8Ssse3(const uint8_t* 
     ReadIndexedColumns<16, true>(mem, dst, bp, bw, x0, y0, w, h);
 }
 
-bool HasSsse3() {
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
-}
 #endif
 
 }  // namespace
@@ -563,7 +561,7 @@ void ReadIndices(const uint8_t* mem, int psm, uint8_t* dst, int64_t bp, int64_t 
     switch (psm) {
     case PSMT8:
 #if defined(__x86_64__) && defined(__SSE2__)
-        if (HasSsse3()) {
+        if (VantorSimd::Active() >= VantorSimd::kSsse3) {
             ReadIndexed8Ssse3(mem, dst, bp, bw, x0, y0, w, h);
             break;
         }

@@ -8,6 +8,7 @@
 #endif
 
 #include "ps2/gs_upload.h"
+#include "vantor/vantor_simd.h"
 
 namespace Vantor::GS {
 
@@ -65,15 +66,11 @@ __attribute__((target("ssse3"))) void MapClut16Ssse3(const uint8_t* idx, size_t 
     for (; i < n; ++i, dst += 4) std::memcpy(dst, &clut[idx[i] & 15], 4);
 }
 
-bool HasSsse3() {
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
-}
 #endif
 
 void MapClut(const uint8_t* idx, size_t n, const uint32_t* clut, int entries, uint8_t* dst) {
 #if defined(__x86_64__)
-    if (entries == 16 && HasSsse3()) {
+    if (entries == 16 && VantorSimd::Active() >= VantorSimd::kSsse3) {
         MapClut16Ssse3(idx, n, clut, dst);
         return;
     }

@@ -4,6 +4,7 @@
 #include "ps2/spu2_reverb.h"
 #include "vantor/vantor_log.h"
 #include "vantor/vantor_prim.h"
+#include "vantor/vantor_simd.h"
 
 #include <SDL3/SDL.h>
 #include <immintrin.h>
@@ -396,13 +397,6 @@ void GatherSamples(Voice& v, int env_end, VoicePlan& p) {
     p.gathered = true;
 }
 
-// The build targets plain x86-64; the wider paths are chosen at run time.
-const bool has_avx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-const bool has_avx512 = has_avx2 && __builtin_cpu_supports("avx512f");
-
 // Eight voices' blocks are decoded side by side, one voice per 16-bit lane.
 // A lane keeps its history as a pair (h1 low, h2 high) so that one multiply-add
 // forms h1*f0 + h2*f1, and the saturating pack to 16 bits is the decoder's
@@ -606,6 +600,7 @@ void DecodeJobs() {
     int most = 0;
     for (const VoicePlan& p : plan)
         if (p.gathered) most = std::max(most, p.jobs);
+    const bool avx2 = VantorSimd::Active() >= VantorSimd::kAvx2;
     for (int r = 0; r < most; ++r) {
         Voice* vs[kVoices];
         const DecodeJob* js[kVoices];
@@ -616,7 +611,7 @@ void DecodeJobs() {
             js[count] = &jobs[i][r];
             ++count;
         }
-        if (has_avx2) {
+        if (avx2) {
             if (count > 2 * kWideLanes)
                 DecodeGroupsAvx2<3>(count, vs, js);
             else if (count > kWideLanes)
@@ -913,11 +908,13 @@ void MixActiveVoice(Voice& v) {
                 vol_r && (mix_wet_r[core] & bit) ? acc_wet_r[core] : nullptr};
     int32_t* level = voice_level[v.index];
     if (n == 0 || (!left.dry && !left.wet && !right.dry && !right.wet) || (p.flat && level[0] == 0)) return;
-    if (has_avx512 && p.step <= kWideNearStep) {
+    // The build targets plain x86-64; the wider paths are chosen at run time.
+    const VantorSimd::Level simd = VantorSimd::Active();
+    if (simd >= VantorSimd::kAvx512 && p.step <= kWideNearStep) {
         InterpolateMixAvx512(row, p.c0, p.step, n, level, p.flat, vol_l, vol_r, left, right);
         return;
     }
-    if (has_avx2) {
+    if (simd >= VantorSimd::kAvx2) {
         InterpolateMixAvx2(row, p.c0, p.step, n, level, p.flat, vol_l, vol_r, left, right);
         return;
     }

@@ -10,19 +10,24 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
-constexpr int kListedCount = 64;
 constexpr size_t kPathMax = 1024;
 
 struct ListedFile {
     uint32_t lsn;
     uint32_t size;
-    std::string path;  // empty: free
+    std::string path;
 };
 
-ListedFile cd_files[kListedCount];
+// Every file a search found, for the whole run, so that each sector number
+// handed out stays readable. The data folder holds a bounded number of files.
+std::vector<ListedFile> cd_files;
+std::unordered_map<std::string, size_t> cd_files_by_path;
+std::unordered_map<uint32_t, size_t> cd_files_by_lsn;  // the first file listed under a number
 uint32_t s_next_lsn = kSceCdLooseFileFirstLsn;
 Vantor_File* s_stream;
 std::atomic<int> s_last_error{0};
@@ -33,16 +38,20 @@ bool IsImagePath(const char* path) {
     return std::strstr(path, "IMG_BD.BIN") != nullptr || std::strstr(path, "img_bd.bin") != nullptr;
 }
 
-ListedFile* FindListedByLsn(uint32_t lsn) {
-    for (auto& f : cd_files)
-        if (!f.path.empty() && f.lsn == lsn) return &f;
-    return nullptr;
+const ListedFile* FindListedByLsn(uint32_t lsn) {
+    const auto it = cd_files_by_lsn.find(lsn);
+    return it == cd_files_by_lsn.end() ? nullptr : &cd_files[it->second];
 }
 
-ListedFile* FindListedByPath(const char* path) {
-    for (auto& f : cd_files)
-        if (!f.path.empty() && f.path == path) return &f;
-    return nullptr;
+const ListedFile* FindListedByPath(const char* path) {
+    const auto it = cd_files_by_path.find(path);
+    return it == cd_files_by_path.end() ? nullptr : &cd_files[it->second];
+}
+
+void List(uint32_t lsn, uint32_t size, const char* path) {
+    cd_files.push_back({lsn, size, path});
+    cd_files_by_path.emplace(path, cd_files.size() - 1);
+    cd_files_by_lsn.emplace(lsn, cd_files.size() - 1);
 }
 
 // The reason for a failure, or null on success.
@@ -52,7 +61,7 @@ const char* ReadSectors(uint32_t lsn, uint32_t sectors, void* buffer) {
     std::string listed;
     {
         std::lock_guard lock(VantorCd::TableLock());
-        if (ListedFile* f = FindListedByLsn(lsn)) listed = f->path;
+        if (const ListedFile* f = FindListedByLsn(lsn)) listed = f->path;
     }
     if (!listed.empty())
         return Vantor_FileReadAt(listed.c_str(), 0, buffer, bytes) ? nullptr : "mapped file short read";
@@ -121,20 +130,13 @@ int sceCdSearchFile(sceCdlFILE* record, const char* name) {
     uint32_t lsn = 0;
     {
         std::lock_guard lock(VantorCd::TableLock());
-        if (!IsImagePath(resolved)) {
-            // A file searched again keeps the number it was listed under, so
-            // every record handed out can be read by its number.
-            if (ListedFile* f = FindListedByPath(resolved))
-                lsn = f->lsn;
-            else
-                lsn = s_next_lsn++;
-        }
-        if (!FindListedByPath(resolved)) {
-            for (auto& f : cd_files) {
-                if (!f.path.empty()) continue;
-                f = {lsn, static_cast<uint32_t>(size), resolved};
-                break;
-            }
+        // A file searched again keeps the number it was listed under, so
+        // every record handed out can be read by its number.
+        if (const ListedFile* f = FindListedByPath(resolved)) {
+            lsn = f->lsn;
+        } else {
+            if (!IsImagePath(resolved)) lsn = s_next_lsn++;
+            List(lsn, static_cast<uint32_t>(size), resolved);
         }
     }
     std::memset(record, 0, sizeof *record);
@@ -148,7 +150,7 @@ int sceCdStStart(uint32_t lsn, sceCdRMode*) {
     std::lock_guard lock(VantorCd::TableLock());
     Vantor_FileCloseHandle(s_stream);
     s_stream = nullptr;
-    ListedFile* f = FindListedByLsn(lsn);
+    const ListedFile* f = FindListedByLsn(lsn);
     if (!f) return 0;
     s_stream = Vantor_FileOpen(f->path.c_str(), "rb");
     return s_stream ? 1 : 0;

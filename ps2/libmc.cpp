@@ -97,7 +97,7 @@ int sceMcSync(int, int* command, int* result) {
 
 int sceMcGetInfo(int port, int slot, int* type, int* free_clusters, int* format) {
     if (!init_done) return -100;
-    if (port > 1 || slot > 1) return -201;
+    if (!VantorMc::ValidCard(port, slot)) return -201;
     const std::string root = VantorMc::CardRoot(port, slot);
     std::error_code ec;
     fs::create_directories(root, ec);
@@ -114,6 +114,7 @@ int sceMcGetInfo(int port, int slot, int* type, int* free_clusters, int* format)
 
 int sceMcFormat(int port, int slot) {
     if (!init_done) return -100;
+    if (!VantorMc::ValidCard(port, slot)) return -201;
     const std::string root = VantorMc::CardRoot(port, slot);
     std::error_code ec;
     fs::remove_all(root, ec);
@@ -123,8 +124,9 @@ int sceMcFormat(int port, int slot) {
 
 int sceMcMkdir(int port, int slot, const char* name) {
     if (!init_done) return -100;
+    if (!VantorMc::ValidCard(port, slot)) return -201;
     std::string path;
-    if (!VantorMc::CardPath(port, slot, name, &path)) return Leave(-3);
+    if (VantorMc::ResolveCardName(port, slot, name, &path) != VantorMc::CardName::kInside) return Leave(-3);
     std::error_code ec;
     fs::create_directories(path, ec);
     return Leave(fs::is_directory(path, ec) ? 0 : -3);
@@ -132,8 +134,13 @@ int sceMcMkdir(int port, int slot, const char* name) {
 
 int sceMcDelete(int port, int slot, const char* name) {
     if (!init_done) return -100;
+    if (!VantorMc::ValidCard(port, slot)) return -201;
     std::string path;
-    if (!VantorMc::CardPath(port, slot, name, &path)) return Leave(-4);
+    switch (VantorMc::ResolveCardName(port, slot, name, &path)) {
+    case VantorMc::CardName::kOutside: return Leave(-4);
+    case VantorMc::CardName::kCardFolder: return Leave(-5);  // the card itself is never removed
+    case VantorMc::CardName::kInside: break;
+    }
     std::error_code ec;
     const fs::file_status st = fs::symlink_status(path, ec);
     if (ec || !fs::exists(st)) return Leave(-4);
@@ -151,8 +158,9 @@ int sceMcDelete(int port, int slot, const char* name) {
 
 int sceMcOpen(int port, int slot, const char* name, int mode) {
     if (!init_done) return -100;
+    if (!VantorMc::ValidCard(port, slot)) return -201;
     std::string path;
-    if (!VantorMc::CardPath(port, slot, name, &path)) return Leave(-4);
+    if (VantorMc::ResolveCardName(port, slot, name, &path) != VantorMc::CardName::kInside) return Leave(-4);
     std::string temp;
     FILE* f = nullptr;
     if (mode & SCE_MC_CREAT) {
@@ -206,12 +214,14 @@ int sceMcWrite(int fd, const void* data, int size) {
 
 int sceMcGetDir(int port, int slot, const char* name, unsigned, int max_entries, McDirEntry* table) {
     if (!init_done) return -100;
+    if (!VantorMc::ValidCard(port, slot)) return -201;
     if (!table || max_entries < 1) return -210;
     std::memset(table, 0, sizeof(McDirEntry) * static_cast<size_t>(max_entries));
     const size_t given = name ? std::strlen(name) : 0;
     const bool wildcard = given > 0 && name[given - 1] == '*';
+    // Listing the whole card is fine; nothing else may name it.
     std::string path;
-    if (!VantorMc::CardPath(port, slot, name, &path)) return Leave(-4);
+    if (VantorMc::ResolveCardName(port, slot, name, &path) == VantorMc::CardName::kOutside) return Leave(-4);
     std::error_code ec;
     if (!fs::is_directory(path, ec)) return Leave(wildcard ? -4 : 0);
     int count = 0;

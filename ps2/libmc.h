@@ -3,6 +3,10 @@
 // directories and files are host directories and files. Each call does its
 // work at once and leaves its result for the next sceMcSync.
 //
+// Calls that name a card return -201 at once for a port or slot other than 0
+// and 1. Names that would leave the card folder are refused, and so are
+// names of the card folder itself ("", "/", "/*"), which only a listing may use.
+//
 // Files opened with create are written beside the save under a hidden
 // temporary name and put in its place only when they are closed, so a crash
 // in the middle of a save leaves the earlier save whole.

@@ -13,9 +13,18 @@ std::string CardRoot(int port, int slot);
 // trailing separator removed.
 std::string NormalizeName(const char* name);
 
-// The host path of a card name. False for a name that would leave the card
-// folder (a ".." part or a backslash); such names are never opened.
-bool CardPath(int port, int slot, const char* name, std::string* out);
+// Ports 0 and 1, slots 0 and 1.
+inline bool ValidCard(int port, int slot) { return port >= 0 && port <= 1 && slot >= 0 && slot <= 1; }
+
+// What a card name names once normalised.
+enum class CardName {
+    kInside,      // a save directory or file on the card
+    kCardFolder,  // the card folder itself: "", "/", "/*", or "." parts only
+    kOutside,     // a name that would leave the card folder (a ".." part or a backslash)
+};
+
+// Sorts a name and, unless it is outside, gives its host path.
+CardName ResolveCardName(int port, int slot, const char* name, std::string* out);
 
 // Where a file opened with create is written until it is closed; such files
 // are hidden from listings and from the free-space count.

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace VantorMc {
@@ -32,18 +33,21 @@ std::string NormalizeName(const char* name) {
     return n;
 }
 
-bool CardPath(int port, int slot, const char* name, std::string* out) {
+CardName ResolveCardName(int port, int slot, const char* name, std::string* out) {
     const std::string n = NormalizeName(name);
-    if (n.find('\\') != std::string::npos) return false;
+    if (n.find('\\') != std::string::npos) return CardName::kOutside;
+    bool folder = true;
     size_t start = 0;
     while (start <= n.size()) {
         size_t end = n.find('/', start);
         if (end == std::string::npos) end = n.size();
-        if (n.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        const std::string_view part(n.data() + start, end - start);
+        if (part == "..") return CardName::kOutside;
+        if (!part.empty() && part != ".") folder = false;
         start = end + 1;
     }
     *out = CardRoot(port, slot) + n;
-    return true;
+    return folder ? CardName::kCardFolder : CardName::kInside;
 }
 
 std::string TempPathFor(const std::string& path) {

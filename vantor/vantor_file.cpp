@@ -114,7 +114,7 @@ size_t Vantor_FileRead(Vantor_File* f, void* buffer, size_t length) {
     if (f->region) {
         const Sint64 pos = SDL_TellIO(f->stream);
         const Sint64 left = static_cast<Sint64>(f->region_offset + f->region_size) - pos;
-        if (pos < 0 || left <= 0) return 0;
+        if (pos < static_cast<Sint64>(f->region_offset) || left <= 0) return 0;
         if (static_cast<uint64_t>(left) < length) length = static_cast<size_t>(left);
     }
     return SDL_ReadIO(f->stream, buffer, length);
@@ -127,17 +127,24 @@ size_t Vantor_FileWrite(Vantor_File* f, const void* buffer, size_t length) {
 
 int Vantor_FileSeek(Vantor_File* f, int64_t offset, int whence) {
     if (!f || !f->stream) return -1;
-    Sint64 result;
-    if (whence == 1) {
-        result = SDL_SeekIO(f->stream, offset, SDL_IO_SEEK_CUR);
-    } else if (whence == 2) {
-        result = f->region ? SDL_SeekIO(f->stream, offset + static_cast<int64_t>(f->region_offset + f->region_size),
-                                        SDL_IO_SEEK_SET)
-                           : SDL_SeekIO(f->stream, offset, SDL_IO_SEEK_END);
-    } else {
-        result = SDL_SeekIO(f->stream, offset + static_cast<int64_t>(f->region_offset), SDL_IO_SEEK_SET);
+    if (!f->region) {
+        const SDL_IOWhence from = whence == 1 ? SDL_IO_SEEK_CUR : (whence == 2 ? SDL_IO_SEEK_END : SDL_IO_SEEK_SET);
+        return SDL_SeekIO(f->stream, offset, from) < 0 ? -1 : 0;
     }
-    return result < 0 ? -1 : 0;
+    // A region handle moves within the region's coordinates and never before
+    // its first byte; past its end is allowed, where reads find nothing.
+    int64_t base = 0;
+    if (whence == 1) {
+        base = Vantor_FileTell(f);
+        if (base < 0) return -1;
+    } else if (whence == 2) {
+        base = static_cast<int64_t>(f->region_size);
+    }
+    int64_t target;
+    if (__builtin_add_overflow(base, offset, &target) || target < 0) return -1;
+    int64_t position;
+    if (__builtin_add_overflow(target, static_cast<int64_t>(f->region_offset), &position)) return -1;
+    return SDL_SeekIO(f->stream, position, SDL_IO_SEEK_SET) < 0 ? -1 : 0;
 }
 
 int64_t Vantor_FileTell(Vantor_File* f) {

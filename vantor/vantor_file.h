@@ -29,7 +29,8 @@ Vantor_File* Vantor_FileOpen(const char* name, const char* mode);
 size_t Vantor_FileRead(Vantor_File* f, void* buffer, size_t length);
 size_t Vantor_FileWrite(Vantor_File* f, const void* buffer, size_t length);
 // whence: 1 from the current position, 2 from the end, else from the start
-// (region-relative for a region). 0 on success, -1 on failure.
+// (region-relative for a region). 0 on success, -1 on failure; a region
+// handle refuses to move before the region's first byte and stays put.
 int Vantor_FileSeek(Vantor_File* f, int64_t offset, int whence);
 int64_t Vantor_FileTell(Vantor_File* f);
 int64_t Vantor_FileStreamSize(Vantor_File* f);

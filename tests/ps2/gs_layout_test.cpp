@@ -1,5 +1,7 @@
 #include "ps2/gs_layout.h"
 
+#include "support/simd_levels.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -95,47 +97,49 @@ TEST(GsLayout, ClutEntryPositions) {
 }
 
 // The column fast paths against the per-pixel arrangement, for rectangles
-// with ragged edges, odd widths and odd origins.
+// with ragged edges, odd widths and odd origins, on every vector path.
 TEST(GsLayout, ColumnPathsAgreeWithPixelAddresses) {
-    std::vector<uint8_t> mem(kGsMemorySize);
-    std::mt19937 rng(7);
-    struct Rect {
-        int bp, bw, x, y, w, h;
-    };
-    const Rect rects[] = {{0, 2, 0, 0, 128, 128}, {32, 4, 5, 3, 150, 37}, {7, 3, 16, 4, 64, 8},
-                          {64, 2, 1, 1, 33, 9},    {0, 2, 31, 2, 66, 70},  {0, 4, 2, 1, 190, 23},
-                          {16380, 8, 0, 0, 256, 64}};
-    for (int psm : {PSMT8, PSMT4}) {
-        for (const Rect& r : rects) {
-            std::vector<uint8_t> src(static_cast<size_t>(r.w) * r.h);
-            for (auto& b : src) b = static_cast<uint8_t>(rng());
-            std::fill(mem.begin(), mem.end(), 0);
-            GsUploadJob job{psm == PSMT8 ? kKindT8 : kKindT4, r.bp, r.bw, r.x, r.y, r.w, r.h, src.data(),
-                            mem.data(), kGsMemorySize};
-            WriteUploadRows(job, r.y, r.y + r.h);
-            std::vector<uint8_t> back(static_cast<size_t>(r.w) * r.h, 0xEE);
-            ReadIndices(mem.data(), psm, back.data(), r.bp, r.bw, r.x, r.y, r.w, r.h);
-            for (int y = 0; y < r.h; ++y) {
-                for (int x = 0; x < r.w; ++x) {
-                    const int64_t k = int64_t{y} * r.w + x;
-                    uint8_t want, stored;
-                    if (psm == PSMT8) {
-                        want = src[k];
-                        const int64_t a = Address8(r.bp, r.bw, r.x + x, r.y + y);
-                        if (a >= kGsMemorySize) want = 0;
-                        stored = a < kGsMemorySize ? mem[a] : 0;
-                    } else {
-                        want = (src[k / 2] >> ((k & 1) * 4)) & 15;
-                        const int64_t n = NibbleAddress4(r.bp, r.bw, r.x + x, r.y + y);
-                        if (n >= kGsMemoryNibbles) want = 0;
-                        stored = n < kGsMemoryNibbles ? (mem[n / 2] >> ((n & 1) * 4)) & 15 : 0;
+    TestSimd::ForEachLevel({VantorSimd::kPlain, VantorSimd::kSsse3}, [] {
+        std::vector<uint8_t> mem(kGsMemorySize);
+        std::mt19937 rng(7);
+        struct Rect {
+            int bp, bw, x, y, w, h;
+        };
+        const Rect rects[] = {{0, 2, 0, 0, 128, 128}, {32, 4, 5, 3, 150, 37}, {7, 3, 16, 4, 64, 8},
+                              {64, 2, 1, 1, 33, 9},    {0, 2, 31, 2, 66, 70},  {0, 4, 2, 1, 190, 23},
+                              {16380, 8, 0, 0, 256, 64}};
+        for (int psm : {PSMT8, PSMT4}) {
+            for (const Rect& r : rects) {
+                std::vector<uint8_t> src(static_cast<size_t>(r.w) * r.h);
+                for (auto& b : src) b = static_cast<uint8_t>(rng());
+                std::fill(mem.begin(), mem.end(), 0);
+                GsUploadJob job{psm == PSMT8 ? kKindT8 : kKindT4, r.bp, r.bw, r.x, r.y, r.w, r.h, src.data(),
+                                mem.data(), kGsMemorySize};
+                WriteUploadRows(job, r.y, r.y + r.h);
+                std::vector<uint8_t> back(static_cast<size_t>(r.w) * r.h, 0xEE);
+                ReadIndices(mem.data(), psm, back.data(), r.bp, r.bw, r.x, r.y, r.w, r.h);
+                for (int y = 0; y < r.h; ++y) {
+                    for (int x = 0; x < r.w; ++x) {
+                        const int64_t k = int64_t{y} * r.w + x;
+                        uint8_t want, stored;
+                        if (psm == PSMT8) {
+                            want = src[k];
+                            const int64_t a = Address8(r.bp, r.bw, r.x + x, r.y + y);
+                            if (a >= kGsMemorySize) want = 0;
+                            stored = a < kGsMemorySize ? mem[a] : 0;
+                        } else {
+                            want = (src[k / 2] >> ((k & 1) * 4)) & 15;
+                            const int64_t n = NibbleAddress4(r.bp, r.bw, r.x + x, r.y + y);
+                            if (n >= kGsMemoryNibbles) want = 0;
+                            stored = n < kGsMemoryNibbles ? (mem[n / 2] >> ((n & 1) * 4)) & 15 : 0;
+                        }
+                        ASSERT_EQ(stored, want) << "psm " << psm << " bp " << r.bp << " at " << x << "," << y;
+                        ASSERT_EQ(back[k], want) << "psm " << psm << " bp " << r.bp << " at " << x << "," << y;
                     }
-                    ASSERT_EQ(stored, want) << "psm " << psm << " bp " << r.bp << " at " << x << "," << y;
-                    ASSERT_EQ(back[k], want) << "psm " << psm << " bp " << r.bp << " at " << x << "," << y;
                 }
             }
         }
-    }
+    });
 }
 
 }  // namespace

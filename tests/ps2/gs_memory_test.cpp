@@ -1,5 +1,7 @@
 #include "ps2/gs_memory.h"
 
+#include "support/simd_levels.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -130,6 +132,44 @@ TEST_F(GsMemory, ClutEntriesAndCsa) {
     EXPECT_EQ(rgba4[1], 10);
     EXPECT_EQ(rgba4[4], 15);  // entry 7 is pixel (15, 10)
     EXPECT_EQ(rgba4[5], 10);
+}
+
+// Indexed textures to colours, on every vector path, against the index
+// and table entry each pixel names by its address.
+TEST_F(GsMemory, IndexedTexturesReadTheirTableEntriesOnEveryPath) {
+    constexpr int kW = 77, kH = 37, kCbp = 200;
+    const auto table = RandomBytes(16 * 16 * 4, 30);
+    gsHelper.UploadPSMCT32(kCbp, 1, 0, 0, 16, 16, table.data());
+    const auto indices8 = RandomBytes(kW * kH, 31);
+    const auto indices4 = RandomBytes((kW * kH + 1) / 2, 32);
+    gsHelper.UploadPSMT8(0, 2, 3, 5, kW, kH, indices8.data(), PSMT8);
+    gsHelper.UploadPSMT4(64, 2, 1, 2, kW, kH, indices4.data(), PSMT4);
+    auto entry = [&](int x, int y) {
+        uint32_t colour;
+        std::memcpy(&colour, mem() + Address32(kCbp, 1, x, y), 4);
+        return colour;
+    };
+    TestSimd::ForEachLevel({VantorSimd::kPlain, VantorSimd::kSsse3}, [&] {
+        std::vector<uint32_t> rgba8(kW * kH), rgba4(kW * kH);
+        gsHelper.DownloadImagePSMT8(rgba8.data(), 0, 2, 3, 5, kW, kH, kCbp, 1, PSMT8);
+        gsHelper.DownloadImagePSMT4(rgba4.data(), 64, 2, 1, 2, kW, kH, kCbp, 1, 13, PSMT4);
+        std::vector<uint8_t> stored(kW * kH);
+        gsHelper.StorePSMT8(stored.data(), 0, 2, 3, 5, kW, kH);
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const int k = y * kW + x;
+                const int i8 = mem()[Address8(0, 2, 3 + x, 5 + y)];
+                const int64_t n = NibbleAddress4(64, 2, 1 + x, 2 + y);
+                const int i4 = (mem()[n / 2] >> ((n & 1) * 4)) & 15;
+                int ex, ey;
+                ClutEntry256(i8, &ex, &ey);
+                ASSERT_EQ(rgba8[k], entry(ex, ey)) << x << "," << y;
+                ASSERT_EQ(stored[k], indices8[k]) << x << "," << y;
+                ClutEntry16(i4, 13, &ex, &ey);
+                ASSERT_EQ(rgba4[k], entry(ex, ey)) << x << "," << y;
+            }
+        }
+    });
 }
 
 TEST(GsMemoryFunctions, TextureByteSizeAndPixelNibbles) {

@@ -5,6 +5,7 @@
 #include "ps2/libsd.h"
 #include "ps2/spu2_reverb.h"
 #include "support/psx_adpcm.h"
+#include "support/simd_levels.h"
 
 #include <gtest/gtest.h>
 
@@ -264,37 +265,13 @@ TEST_F(Mixer, HalfPitchInterpolatesBetweenSamples) {
     EXPECT_EQ(out[2 * 2], Heard(StaircaseSample(2), FastAttackLevel(2)));
 }
 
-// Every voice at once, on blocks of any filter and shift (clipping included)
-// and at pitches on both sides of 48000 Hz: the mixer decodes many voices side
-// by side and interpolates many frames at a time, and all of it must match
-// the one-block decoder and the spline written out sample by sample.
-TEST_F(Mixer, AllVoicesTogetherMatchTheSampleBySampleDefinition) {
-    constexpr int kBlocks = 64;  // more than any voice here reads in kFrames frames
-    constexpr int kFrames = 512;
-    std::mt19937 rng(2024);
-    std::vector<std::vector<int16_t>> samples(48);
-    std::vector<uint16_t> pitches(48);
-    for (int n = 0; n < 48; ++n) {
-        const uint32_t address = 0x20000 + uint32_t(n) * kBlocks * 16;
-        std::vector<uint8_t> raw(kBlocks * 16);
-        for (uint8_t& b : raw) b = uint8_t(rng());
-        for (int b = 0; b < kBlocks; ++b) raw[16 * b + 1] = b == 0 ? TestAdpcm::kLoopStart : 0;
-        raw[16 * (kBlocks - 1) + 1] = TestAdpcm::kEnd | TestAdpcm::kRepeat;
-        std::memcpy(Vantor_SpuRamPointer(address, uint32_t(raw.size())), raw.data(), raw.size());
-        samples[n] = DecodeAll(raw);
-        pitches[n] = n % 8 == 7 ? uint16_t(0x2000 + 0x40 * n) : uint16_t(0x0300 + 0x0E0 * n);
-        const int core = n / 24, v = n % 24;
-        SetVoice(core, v, address, pitches[n]);
-        // Quiet enough that the sum of 48 voices does not clip; left and right differ.
-        sceSdSetParam(uint16_t(core | SD_VOICE(v) | SD_VP_VOLL), uint16_t(0x0100 + n));
-        sceSdSetParam(uint16_t(core | SD_VOICE(v) | SD_VP_VOLR), uint16_t(0x7F00 - n));  // negative
-    }
-    sceSdSetSwitch(SD_CORE_0 | SD_S_KON, 0xFFFFFF);
-    sceSdSetSwitch(SD_CORE_1 | SD_S_KON, 0xFFFFFF);
-    const std::vector<int16_t> out = Render(kFrames);
-
+// Compares a render of every voice keyed on at once with the one-block
+// decoder's samples and the spline written out frame by frame.
+void ExpectMatchesDefinition(const std::vector<int16_t>& out, const std::vector<std::vector<int16_t>>& samples,
+                             const std::vector<uint16_t>& pitches) {
+    const int frames = int(out.size() / 2);
     int clipped = 0;
-    for (int f = 0; f < kFrames; ++f) {
+    for (int f = 0; f < frames; ++f) {
         int64_t sum_l[2] = {}, sum_r[2] = {};
         for (int n = 0; n < 48; ++n) {
             const int32_t c = 0x4000 + f * pitches[n];  // four samples taken before the first frame
@@ -314,7 +291,42 @@ TEST_F(Mixer, AllVoicesTogetherMatchTheSampleBySampleDefinition) {
         ASSERT_EQ(out[2 * f], std::clamp<int64_t>(l, -32768, 32767)) << f;
         ASSERT_EQ(out[2 * f + 1], std::clamp<int64_t>(r, -32768, 32767)) << f;
     }
-    EXPECT_LT(clipped, kFrames / 50);
+    EXPECT_LT(clipped, frames / 50);
+}
+
+// Every voice at once, on blocks of any filter and shift (clipping included)
+// and at pitches on both sides of 48000 Hz: the mixer decodes many voices side
+// by side and interpolates many frames at a time, and all of it must match
+// the one-block decoder and the spline written out sample by sample, on
+// every vector path the processor has.
+TEST_F(Mixer, AllVoicesTogetherMatchTheSampleBySampleDefinition) {
+    constexpr int kBlocks = 64;  // more than any voice here reads in kFrames frames
+    constexpr int kFrames = 512;
+    std::mt19937 rng(2024);
+    std::vector<std::vector<int16_t>> samples(48);
+    std::vector<uint16_t> pitches(48);
+    for (int n = 0; n < 48; ++n) {
+        const uint32_t address = 0x20000 + uint32_t(n) * kBlocks * 16;
+        std::vector<uint8_t> raw(kBlocks * 16);
+        for (uint8_t& b : raw) b = uint8_t(rng());
+        for (int b = 0; b < kBlocks; ++b) raw[16 * b + 1] = b == 0 ? TestAdpcm::kLoopStart : 0;
+        raw[16 * (kBlocks - 1) + 1] = TestAdpcm::kEnd | TestAdpcm::kRepeat;
+        std::memcpy(Vantor_SpuRamPointer(address, uint32_t(raw.size())), raw.data(), raw.size());
+        samples[n] = DecodeAll(raw);
+        pitches[n] = n % 8 == 7 ? uint16_t(0x2000 + 0x40 * n) : uint16_t(0x0300 + 0x0E0 * n);
+    }
+    TestSimd::ForEachLevel({VantorSimd::kPlain, VantorSimd::kAvx2, VantorSimd::kAvx512}, [&] {
+        for (int n = 0; n < 48; ++n) {
+            const int core = n / 24, v = n % 24;
+            SetVoice(core, v, 0x20000 + uint32_t(n) * kBlocks * 16, pitches[n]);
+            // Quiet enough that the sum of 48 voices does not clip; left and right differ.
+            sceSdSetParam(uint16_t(core | SD_VOICE(v) | SD_VP_VOLL), uint16_t(0x0100 + n));
+            sceSdSetParam(uint16_t(core | SD_VOICE(v) | SD_VP_VOLR), uint16_t(0x7F00 - n));  // negative
+        }
+        sceSdSetSwitch(SD_CORE_0 | SD_S_KON, 0xFFFFFF);
+        sceSdSetSwitch(SD_CORE_1 | SD_S_KON, 0xFFFFFF);
+        ExpectMatchesDefinition(Render(kFrames), samples, pitches);
+    });
 }
 
 TEST_F(Mixer, EndWithRepeatLoopsAndFlagsEachPass) {

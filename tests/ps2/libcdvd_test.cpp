@@ -80,6 +80,36 @@ TEST_F(LibCdvd, SearchListsLooseFilesUnderPseudoSectorsAndReadsThem) {
     EXPECT_EQ(sceCdSearchFile(&loose, nullptr), 0);
 }
 
+// However many files are searched, every number handed out reads its file.
+TEST_F(LibCdvd, EveryFileFoundByASearchCanBeReadByItsNumber) {
+    constexpr int kFiles = 150;
+    for (int i = 0; i < kFiles; ++i)
+        TestData::WriteFile(data_->path() / "MANY" / ("F" + std::to_string(i) + ".BIN"),
+                            std::vector<uint8_t>(2048, static_cast<uint8_t>(i)));
+    std::vector<uint32_t> lsns;
+    for (int i = 0; i < kFiles; ++i) {
+        sceCdlFILE file{};
+        const std::string name = "\\MANY\\F" + std::to_string(i) + ".BIN;1";
+        ASSERT_EQ(sceCdSearchFile(&file, name.c_str()), 1) << name;
+        EXPECT_EQ(file.size, 2048u);
+        lsns.push_back(file.lsn);
+    }
+    std::vector<uint8_t> buf(2048);
+    for (int i = 0; i < kFiles; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(sceCdRead(lsns[i], 1, buf.data(), nullptr), 1);
+        EXPECT_EQ(buf[0], static_cast<uint8_t>(i));
+        EXPECT_EQ(buf[2047], static_cast<uint8_t>(i));
+        sceCdlFILE again{};
+        ASSERT_EQ(sceCdSearchFile(&again, ("\\MANY\\F" + std::to_string(i) + ".BIN;1").c_str()), 1);
+        EXPECT_EQ(again.lsn, lsns[i]);
+    }
+    ASSERT_EQ(sceCdStStart(lsns.back(), nullptr), 1);
+    EXPECT_EQ(sceCdStRead(1, buf.data(), 0, nullptr), 1);
+    EXPECT_EQ(buf[0], static_cast<uint8_t>(kFiles - 1));
+    sceCdStStop();
+}
+
 TEST_F(LibCdvd, ImageSectorsReadByNumberAndFailPastTheEnd) {
     const uint32_t sectors = static_cast<uint32_t>(ImageSize() / 2048);
     std::vector<uint8_t> buf(2 * 2048);

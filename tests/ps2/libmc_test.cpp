@@ -1,5 +1,6 @@
 #include "ps2/libmc.h"
 
+#include "ps2/libmc_internal.h"
 #include "support/gamedata.h"
 #include "vantor/vantor_path.h"
 
@@ -179,6 +180,57 @@ TEST_F(MemoryCard, NamesThatLeaveTheCardAreRefused) {
     EXPECT_FALSE(fs::exists(Card(0, 1) / "x"));
 }
 
+// Every call that names a card refuses a port or slot other than 0 and 1 at
+// once, touching no folder.
+TEST_F(MemoryCard, CardsOutsideTheTwoPortsAndSlotsAreRefused) {
+    Result(sceMcMkdir(0, 0, "/d"));
+    const struct {
+        int port, slot;
+    } cards[] = {{2, 0}, {0, 2}, {-1, 0}, {0, -1}, {1000, 1000}};
+    McDirEntry table[4];
+    int type = 0, free = 0, format = 0, result = 0;
+    for (const auto& c : cards) {
+        SCOPED_TRACE(testing::Message() << c.port << "-" << c.slot);
+        EXPECT_EQ(sceMcGetInfo(c.port, c.slot, &type, &free, &format), -201);
+        EXPECT_EQ(sceMcFormat(c.port, c.slot), -201);
+        EXPECT_EQ(sceMcMkdir(c.port, c.slot, "/d"), -201);
+        EXPECT_EQ(sceMcDelete(c.port, c.slot, "/d"), -201);
+        EXPECT_EQ(sceMcOpen(c.port, c.slot, "/d/f", SCE_MC_RDWR | SCE_MC_CREAT), -201);
+        EXPECT_EQ(sceMcGetDir(c.port, c.slot, "/d/*", 0, 4, table), -201);
+        EXPECT_EQ(sceMcSync(0, nullptr, &result), -1);  // nothing was registered
+        const std::string folder = "mc" + std::to_string(c.port) + "-" + std::to_string(c.slot);
+        EXPECT_FALSE(fs::exists(Card().parent_path() / folder));
+    }
+    EXPECT_TRUE(fs::is_directory(Card() / "d"));
+}
+
+// Names of the card folder itself: listing it is fine, but nothing deletes,
+// opens or makes it.
+TEST_F(MemoryCard, TheCardFolderItselfIsNeverDeletedOpenedOrMade) {
+    const char* const names[] = {"", "/", "/*", "*", "\\", "//", "./", "/./*", "./."};
+    for (const char* name : names) {
+        SCOPED_TRACE(testing::Message() << "'" << name << "'");
+        EXPECT_EQ(Result(sceMcDelete(0, 0, name)), -5);
+        EXPECT_EQ(Result(sceMcOpen(0, 0, name, SCE_MC_RDONLY)), -4);
+        EXPECT_EQ(Result(sceMcOpen(0, 0, name, SCE_MC_RDWR | SCE_MC_CREAT)), -4);
+        EXPECT_EQ(Result(sceMcMkdir(0, 0, name)), -3);
+        ASSERT_TRUE(fs::is_directory(Card()));
+    }
+    EXPECT_EQ(Result(sceMcDelete(0, 0, nullptr)), -5);
+    EXPECT_TRUE(fs::is_empty(Card()));
+
+    // A save directory is still made, listed and deleted by its name, and the
+    // card folder still lists.
+    EXPECT_EQ(Result(sceMcMkdir(0, 0, "/BESLES-71942MURA-BD/")), 0);
+    McDirEntry table[4];
+    EXPECT_EQ(Result(sceMcGetDir(0, 0, "/*", 0, 4, table)), 3);
+    EXPECT_STREQ(table[2].entryName, kSaveDir);
+    EXPECT_EQ(Result(sceMcGetDir(0, 0, "/BESLES-71942MURA-BD/*", 0, 4, table)), 2);
+    EXPECT_EQ(Result(sceMcDelete(0, 0, "/BESLES-71942MURA-BD")), 0);
+    EXPECT_TRUE(fs::is_directory(Card()));
+    EXPECT_FALSE(fs::exists(Card() / kSaveDir));
+}
+
 TEST_F(MemoryCard, AnUnclosedSaveLeavesTheOldOneWholeAndHidden) {
     Result(sceMcMkdir(0, 0, "/BESLES-71942MURA-BD"));
     WriteSave("/BESLES-71942MURA-BD/Mura3Play0", std::string(5000, 'o'));
@@ -205,20 +257,29 @@ TEST_F(MemoryCard, AProcessKilledInTheMiddleOfASaveKeepsTheEarlierSave) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+        // The exit code tells which step failed; a child that got through
+        // both dies by the signal.
         sceMcInit();
-        int result = -1;
-        sceMcOpen(0, 0, "/BESLES-71942MURA-BD/Mura3Play1", SCE_MC_RDWR | SCE_MC_CREAT);
-        sceMcSync(0, nullptr, &result);
+        int fd = -1, written = -1;
+        if (sceMcOpen(0, 0, "/BESLES-71942MURA-BD/Mura3Play1", SCE_MC_RDWR | SCE_MC_CREAT) != 0 ||
+            sceMcSync(0, nullptr, &fd) != 1 || fd < 0)
+            _exit(2);
         const std::string half(30000, 'B');
-        if (result >= 0) sceMcWrite(result, half.data(), static_cast<int>(half.size()));
+        if (sceMcWrite(fd, half.data(), static_cast<int>(half.size())) != 0 || sceMcSync(0, nullptr, &written) != 1 ||
+            written != static_cast<int>(half.size()))
+            _exit(3);
         raise(SIGKILL);  // dies before closing
         _exit(0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child exited with " << WEXITSTATUS(status)
+                                     << " (2: the open failed, 3: the write failed)";
 
-    EXPECT_EQ(TestData::ReadText(Card() / kSaveDir / "Mura3Play1"), old_save);
+    // The killed save's bytes went to the hidden file, the save kept its own.
+    const fs::path save = Card() / kSaveDir / "Mura3Play1";
+    EXPECT_EQ(TestData::ReadText(VantorMc::TempPathFor(save.string())), std::string(30000, 'B'));
+    EXPECT_EQ(TestData::ReadText(save), old_save);
     const int fd = Result(sceMcOpen(0, 0, "/BESLES-71942MURA-BD/Mura3Play1", SCE_MC_RDONLY));
     ASSERT_GE(fd, 0);
     std::string back(70000, '\0');

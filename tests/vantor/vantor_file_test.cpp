@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -90,6 +91,37 @@ TEST_F(FileRegions, HandlesSeekTellAndReadWithinTheRegion) {
     EXPECT_EQ(Vantor_FileStreamSize(nullptr), -1);
     EXPECT_EQ(Vantor_FileRead(nullptr, buf, 1), 0u);
     Vantor_FileCloseHandle(nullptr);
+}
+
+// A seek that would leave the region's start, or overflow, fails and leaves
+// the handle where it was, so no byte before the region can be read.
+TEST_F(FileRegions, SeeksBeforeTheRegionFailAndKeepThePosition) {
+    Vantor_File* f = Vantor_FileOpen("disc:/R", "rb");
+    ASSERT_NE(f, nullptr);
+    const struct {
+        int64_t offset;
+        int whence;
+    } cases[] = {{-1, 0}, {-5, 1}, {-21, 2}, {INT64_MIN, 0}, {INT64_MIN, 1}, {INT64_MIN, 2}, {INT64_MAX, 0},
+                 {INT64_MAX, 1}, {INT64_MAX, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset << " whence " << c.whence);
+        ASSERT_EQ(Vantor_FileSeek(f, 4, 0), 0);
+        EXPECT_EQ(Vantor_FileSeek(f, c.offset, c.whence), -1);
+        EXPECT_EQ(Vantor_FileTell(f), 4);
+        unsigned char b = 0;
+        EXPECT_EQ(Vantor_FileRead(f, &b, 1), 1u);
+        EXPECT_EQ(b, 44);
+    }
+    // The first byte and the end are still reachable from every origin.
+    EXPECT_EQ(Vantor_FileSeek(f, -20, 2), 0);
+    EXPECT_EQ(Vantor_FileTell(f), 0);
+    EXPECT_EQ(Vantor_FileSeek(f, 20, 0), 0);
+    EXPECT_EQ(Vantor_FileSeek(f, -20, 1), 0);
+    EXPECT_EQ(Vantor_FileTell(f), 0);
+    EXPECT_EQ(Vantor_FileSeek(f, 25, 0), 0);  // past the end, as files allow: nothing to read
+    unsigned char buf[8];
+    EXPECT_EQ(Vantor_FileRead(f, buf, sizeof buf), 0u);
+    Vantor_FileCloseHandle(f);
 }
 
 TEST_F(FileRegions, PlainFilesWriteAndReadBack) {

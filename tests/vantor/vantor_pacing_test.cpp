@@ -45,15 +45,19 @@ void WaitOneField(void* user) {
 TEST(Pacing, FieldWaitReturnsAtOnceBeforeTheFirstFieldThenWaitsForAFreshOne) {
     Vantor_PacingWaitField();  // no field ever signalled: must not block
 
-    // Fields that passed before the call are drained; the wait ends on the
-    // next one.
+    // Fields that passed before the call are drained: with three of them
+    // pending and no new one, the waiter is still waiting a while later.
     for (int i = 0; i < 3; ++i) Vantor_PacingSignalField();
     Waiter w;
     Vantor_ThreadDetach(Vantor_ThreadCreate(WaitOneField, &w, "field-waiter"));
     ASSERT_EQ(Vantor_SemaWaitTimeout(w.started, 10000), 1);
-    // Keep signalling until the waiter has drained and taken a fresh field.
+    ASSERT_EQ(Vantor_SemaWaitTimeout(w.done, 200), 0) << "the wait ended on a field that passed before it";
+    // It ends on a fresh field: keep signalling until the waiter, however
+    // late it drained, has taken one.
     int rounds = 0;
-    while (!Vantor_SemaWaitTimeout(w.done, 10) && rounds++ < 1000) Vantor_PacingSignalField();
+    do {
+        Vantor_PacingSignalField();
+    } while (!Vantor_SemaWaitTimeout(w.done, 10) && ++rounds < 1000);
     EXPECT_LT(rounds, 1000);
 }
 

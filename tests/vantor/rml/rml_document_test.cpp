@@ -1,6 +1,7 @@
 // Reading documents and style sheets through the file interface, refusing
 // malformed ones, and replacing and serialising markup.
 #include "rml_harness.h"
+#include "vantor/rml/src/internal.h"
 
 namespace rmltest {
 namespace {
@@ -77,6 +78,22 @@ TEST_F(DocumentTest, DeepNestingIsRefusedNotRecursedForever) {
     for (int i = 0; i < 5000; ++i) deep += "<div>";
     EXPECT_EQ(context->LoadDocumentFromMemory(deep, "deep.rml"), nullptr);
     EXPECT_TRUE(system.Logged("nested too deeply"));
+}
+
+// Each <style> element's end tag is found in any case, and finding it
+// looks at that element's own text only, however many follow. Of equal
+// rules the last sheet's wins, however many come before it.
+TEST_F(DocumentTest, ManyStyleElementsAreReadInOnePass) {
+    std::string text = "<rml><head>";
+    for (int i = 0; i < 3000; ++i) text += i % 2 ? "<style>#k { width: 5px; }</STYLE>" : "<style>p {}</Style >";
+    text += "<style>#k { width: 7px; height: 6px; }</style></head><body><div id=\"k\"></div></body></rml>";
+    Rml::Detail::g_work.style_scan_bytes = 0;
+    Rml::ElementDocument* doc = context->LoadDocumentFromMemory(text, "styles.rml");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_LE(Rml::Detail::g_work.style_scan_bytes, text.size());
+    doc->Show();
+    context->Update();
+    EXPECT_EQ(Size(Get("k")), Rml::Vector2f(7, 6));
 }
 
 TEST_F(DocumentTest, UnknownTagsPropertiesAndValuesAreLoggedAndIgnored) {

@@ -1,6 +1,7 @@
 // Selector matching, specificity and the cascade, inline style, inheritance
 // and units, colours, and style changes taking effect at the next update.
 #include "rml_harness.h"
+#include "vantor/rml/src/internal.h"
 
 namespace rmltest {
 namespace {
@@ -40,6 +41,52 @@ TEST_F(StyleTest, SelectorsAndCascade) {
     EXPECT_EQ(Height(Get("k2")), 1.f);
     context->Update();
     EXPECT_EQ(Height(Get("k2")), 13.f);
+}
+
+// Child and descendant combinators as CSS means them, also where the nearest
+// ancestor that fits one compound is the wrong one and a farther one is right.
+TEST_F(StyleTest, CombinatorsMatchLikeCss) {
+    Load("", "<div class=\"a\" id=\"a1\"><div class=\"b\" id=\"b1\"><div class=\"b\" id=\"b2\">"
+             "<p class=\"c\" id=\"c1\"></p></div></div><p class=\"c\" id=\"c2\"></p></div>");
+    const struct {
+        const char* selector;
+        const char* ids;
+    } cases[] = {
+        {".a > .b .c", "c1"},       {".a > .b > .c", ""},     {".b > .b > .c", "c1"},
+        {".a > .c", "c2"},          {".a .c", "c1 c2"},       {".b .b .c", "c1"},
+        {".b .b .b .c", ""},        {".a > .b .b > .c", "c1"}, {"div > .c", "c1 c2"},
+        {".a .b > .b", "b2"},       {".b .a .c", ""},         {"body > .b", ""},
+        {"body > .a .c", "c1 c2"},  {"body .a > .b > .b > .c", "c1"},
+    };
+    for (const auto& c : cases) {
+        Rml::Vector<Rml::Element*> found;
+        context->GetDocument(0)->QuerySelectorAll(found, c.selector);
+        std::string ids;
+        for (Rml::Element* e : found) ids += (ids.empty() ? "" : " ") + e->GetId();
+        EXPECT_EQ(ids, c.ids) << c.selector;
+    }
+}
+
+// Matching a long descendant chain against deep nesting never backtracks
+// through every combination of ancestors: the work stays within compounds x
+// depth for each element.
+TEST_F(StyleTest, LongDescendantChainsOverDeepNestingStayLinear) {
+    constexpr int kDepth = 60;
+    std::string body;
+    for (int i = 0; i < kDepth; ++i) body += i == 0 ? "<div class=\"top\">" : "<div>";
+    body += "<p id=\"deep\"></p>";
+    for (int i = 0; i < kDepth; ++i) body += "</div>";
+    Rml::Detail::g_work.selector_steps = 0;
+    Load(".x div div div div div div div div { width: 1px; }"
+         ".top div div div div div div div div p { height: 3px; }"
+         "div div div div div div div div > .x { width: 2px; }",
+         body);
+    const uint64_t steps = Rml::Detail::g_work.selector_steps;
+    // At most compounds x depth tests per element and rule: about 100,000
+    // for these three rules over 61 elements up to 61 deep. Backtracking
+    // through every combination of ancestors takes billions.
+    EXPECT_LT(steps, 200000u);
+    EXPECT_EQ(Height(Get("deep")), 3.f);
 }
 
 TEST_F(StyleTest, PseudoClassesAndClassChangesApplyAtNextUpdate) {

@@ -154,6 +154,17 @@ bool SelectorMatches(const Selector& selector, const Element* element);
 // The properties a name sets (several for shorthands); empty when unknown.
 Vector<Prop> PropertiesOfName(const String& name);
 
+// ---- Work counts ------------------------------------------------------------
+
+// Running totals of the work that selector matching and markup reading do, so
+// that tests can check both stay in proportion to their input. The layer runs
+// on one thread, like everything else in it.
+struct WorkCounts {
+    uint64_t selector_steps = 0;    // compound selectors tested against an element
+    uint64_t style_scan_bytes = 0;  // markup bytes examined to find the ends of <style> elements
+};
+inline WorkCounts g_work;
+
 // ---- Per-element state ------------------------------------------------------
 
 struct ListenerEntry {

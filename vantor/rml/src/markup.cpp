@@ -117,11 +117,10 @@ public:
             if (!Attributes(element, closed)) return false;
             if (element.tag == "style") {
                 if (!closed) {
-                    const String lower = Lower(s_.substr(pos_));
-                    const size_t end = lower.find("</style");
+                    const size_t end = FindStyleEnd();
                     if (end == String::npos) return Fail("<style> is not closed");
-                    element.text = s_.substr(pos_, end);
-                    Advance(pos_ + end + 7);
+                    element.text = s_.substr(pos_, end - pos_);
+                    Advance(end + 7);
                     SkipSpace();
                     if (pos_ >= s_.size() || s_[pos_] != '>') return Fail("unterminated closing tag");
                     Advance(pos_ + 1);
@@ -146,6 +145,20 @@ private:
         to = std::min(to, s_.size());
         line_ += int(std::count(s_.begin() + long(pos_), s_.begin() + long(to), '\n'));
         pos_ = to;
+    }
+
+    // Where the current style element's "</style" starts, in any case; npos
+    // when it has none. Only the element's own text is examined.
+    size_t FindStyleEnd() const {
+        static constexpr char kEnd[] = "</style";
+        size_t at = pos_;
+        for (; (at = s_.find('<', at)) != String::npos; ++at) {
+            size_t k = 1;
+            while (k < 7 && at + k < s_.size() && std::tolower(static_cast<unsigned char>(s_[at + k])) == kEnd[k]) ++k;
+            if (k == 7) break;
+        }
+        g_work.style_scan_bytes += (at == String::npos ? s_.size() : at + 7) - pos_;
+        return at;
     }
 
     void SkipSpace() {
@@ -313,6 +326,8 @@ bool ParseDocument(const String& rml, const String& source_url, ElementDocument*
     }
     DocumentData& doc = *document->Data().document;
     doc.source_url = source_url;
+    // Rules are ordered across the document's sheets as they stand, after
+    // the base sheet's.
     int order = 1 << 20;
     if (head) {
         for (const Node& n : head->children) {
@@ -340,10 +355,10 @@ bool ParseDocument(const String& rml, const String& source_url, ElementDocument*
                     continue;
                 }
                 doc.sheets.push_back(ParseStyleSheet(text, path, order));
-                order += 1 << 20;
+                order += int(doc.sheets.back()->rules.size());
             } else if (n.tag == "style") {
                 doc.sheets.push_back(ParseStyleSheet(n.text, source_url, order));
-                order += 1 << 20;
+                order += int(doc.sheets.back()->rules.size());
             } else {
                 Log::Message(Log::LT_WARNING, "Ignoring <%s> in the head of %s.", n.tag.c_str(), source_url.c_str());
             }

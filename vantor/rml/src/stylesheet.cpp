@@ -581,6 +581,7 @@ bool ParseSelector(const String& text, Selector& out) {
 }
 
 bool CompoundMatches(const Compound& c, const Element* e) {
+    ++g_work.selector_steps;
     const ElementData& d = e->Data();
     if (d.is_text) return false;
     if (!c.tag.empty() && c.tag != d.tag) return false;
@@ -592,16 +593,10 @@ bool CompoundMatches(const Compound& c, const Element* e) {
     return true;
 }
 
-bool MatchFrom(const Selector& s, int index, const Element* e) {
-    if (!CompoundMatches(s.parts[size_t(index)], e)) return false;
-    if (index == 0) return true;
-    const char comb = s.combinators[size_t(index - 1)];
-    for (const Element* p = e->GetParentNode(); p; p = p->GetParentNode()) {
-        if (p->Data().tag == "#root") return false;
-        if (MatchFrom(s, index - 1, p)) return true;
-        if (comb == '>') return false;
-    }
-    return false;
+// Ancestors of an element, nearest first, up to the context's root.
+void Ancestors(const Element* e, Vector<const Element*>& out) {
+    out.clear();
+    for (const Element* p = e->GetParentNode(); p && p->Data().tag != "#root"; p = p->GetParentNode()) out.push_back(p);
 }
 
 }  // namespace
@@ -615,8 +610,37 @@ bool ParseSelectorList(const String& text, Vector<Selector>& out) {
     return !out.empty();
 }
 
+// The rightmost compound must match the element and each compound to its
+// left an ancestor, the parent for '>' and any higher one for ' '. Going
+// leftwards one compound at a time, `fits` marks the ancestors at which the
+// compounds so far can end; each compound is tested at most once against
+// each ancestor, so the work is bounded by compounds x depth.
 bool SelectorMatches(const Selector& selector, const Element* element) {
-    return !selector.parts.empty() && MatchFrom(selector, int(selector.parts.size()) - 1, element);
+    const size_t n = selector.parts.size();
+    if (n == 0 || !CompoundMatches(selector.parts[n - 1], element)) return false;
+    if (n == 1) return true;
+    static Vector<const Element*> chain;  // scratch, kept between calls (one thread)
+    static Vector<char> fits, next;
+    Ancestors(element, chain);
+    const size_t depth = chain.size();
+    // Position 0 is the element itself, i the i-th ancestor.
+    fits.assign(depth + 1, 0);
+    fits[0] = 1;
+    for (size_t part = n - 1; part-- > 0;) {
+        const bool child = selector.combinators[part] == '>';
+        next.assign(depth + 1, 0);
+        bool any = false, below = false;  // below: some position nearer the element fits
+        for (size_t i = 1; i <= depth; ++i) {
+            below = below || fits[i - 1];
+            if ((child ? fits[i - 1] : below) && CompoundMatches(selector.parts[part], chain[i - 1])) {
+                next[i] = 1;
+                any = true;
+            }
+        }
+        if (!any) return false;
+        fits.swap(next);
+    }
+    return true;
 }
 
 std::shared_ptr<StyleSheet> ParseStyleSheet(const String& raw, const String& source_path, int order_base) {
