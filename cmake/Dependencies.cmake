@@ -16,3 +16,14 @@ pkg_check_modules(CGLM REQUIRED IMPORTED_TARGET cglm)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavcodec libavutil libswscale)
 find_package(Freetype REQUIRED)
 find_package(PNG REQUIRED)
+find_program(GLSLANG_VALIDATOR glslangValidator REQUIRED)
+
+# Dear ImGui's core and its SDL3 and SDL GPU back ends, from the unpacked
+# source; its own warnings are not ours.
+add_library(vantor_imgui STATIC
+  ${VANTOR_IMGUI_DIR}/imgui.cpp ${VANTOR_IMGUI_DIR}/imgui_draw.cpp ${VANTOR_IMGUI_DIR}/imgui_tables.cpp
+  ${VANTOR_IMGUI_DIR}/imgui_widgets.cpp ${VANTOR_IMGUI_DIR}/backends/imgui_impl_sdl3.cpp
+  ${VANTOR_IMGUI_DIR}/backends/imgui_impl_sdlgpu3.cpp)
+target_include_directories(vantor_imgui SYSTEM PUBLIC ${VANTOR_IMGUI_DIR} ${VANTOR_IMGUI_DIR}/backends)
+target_link_libraries(vantor_imgui PUBLIC SDL3::SDL3)
+target_compile_options(vantor_imgui PRIVATE -w)

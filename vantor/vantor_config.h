@@ -180,4 +180,8 @@ const char* Vantor_ConfigPath(void);
 // writing or the write succeeded.
 bool Vantor_ConfigSetDataFolder(const char* path);
 
+// Pushes the record into the modules it configures, once, when the renderer
+// starts: each module keeps its own normalised copy.
+void Vantor_ConfigApply(void);
+
 }  // extern "C"

@@ -29,4 +29,24 @@ TEST(Program, StartsWithoutGameDataAndQuitsCleanlyOnSignals) {
     }
 }
 
+TEST(Program, OpensItsWindowAndWritesScreenshots) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const fs::path user = fs::path(std::getenv("VANTOR_USER_DIR")) / "program-window";
+    const fs::path shots = user / "shots";
+    fs::create_directories(shots);
+    const pid_t pid = TestProgram::Start(
+        {user.string() + "/", {{"VANTOR_DATA_DIR", ""}, {"VANTOR_SHOT_DIR", shots.string()}, {"VANTOR_SHOT_EVERY", "5"}},
+         user});
+    ASSERT_GT(pid, 0);
+    const std::string log = TestProgram::WaitForLog(user / "vantor.log", "[shot] ");
+    EXPECT_EQ(TestProgram::Stop(pid, SIGTERM), 0);
+    for (const char* line : {"Vantor gpu: vulkan on ", "Vantor gpu: swapchain ", "Vantor gpu: window 1280x896 ",
+                             "Vantor gpu: hdr mode 0, active 0, 10-bit scene 0"}) {
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    }
+    EXPECT_NE(log.find("[shot] " + shots.string() + "/shot_00005.png"), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists(shots / "shot_00005.png"));
+    EXPECT_TRUE(fs::exists(shots / "last.png"));
+}
+
 }  // namespace

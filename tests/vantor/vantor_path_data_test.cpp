@@ -234,10 +234,10 @@ TEST(DataFolder, ResourcesFolderAndAssets) {
         const std::string expected = fs::path(SDL_GetBasePath()).parent_path().parent_path().string() + "/";
         EXPECT_EQ(std::string(Vantor_PathAssetsDir()), expected);
         char out[1024];
-        EXPECT_EQ(Vantor_PathResolveAsset("resources/shaders/.gitkeep", out, sizeof out), 1);
-        EXPECT_EQ(std::string(out), expected + "resources/shaders/.gitkeep");
+        EXPECT_EQ(Vantor_PathResolveAsset("resources/fonts/OFL.txt", out, sizeof out), 1);
+        EXPECT_EQ(std::string(out), expected + "resources/fonts/OFL.txt");
         char small[10] = "x";
-        EXPECT_EQ(Vantor_PathResolveAsset("resources/shaders/.gitkeep", small, sizeof small), 0);
+        EXPECT_EQ(Vantor_PathResolveAsset("resources/fonts/OFL.txt", small, sizeof small), 0);
         EXPECT_STREQ(small, "");
         EXPECT_TRUE(log.Contains("Vantor paths: path does not fit 10 bytes"));
         EXPECT_EQ(Vantor_PathResolveAsset("resources/none.txt", out, sizeof out), 0);

@@ -1,0 +1,94 @@
+// The developer overlay on Dear ImGui, drawn over the game picture. The
+// renderer owns it: it starts it once its device exists, feeds it the window
+// events, opens and closes an overlay frame with every renderer frame, and
+// draws the overlay last, on top of everything, at window resolution.
+// Game thread only.
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "vantor/vantor_profiler.h"
+
+namespace VantorUi {
+
+// The renderer's figures for one statistics window of about a second.
+struct PerformanceStats {
+    double game_fps;
+    double present_fps;
+    Vantor_ProfilerStats profiler;
+    size_t draws;
+    size_t vertices;
+    int32_t mesh_triangles_submitted;
+    int32_t mesh_triangles_clipped;
+    int32_t mesh_cache_hits;
+    int32_t mesh_cache_misses;
+    int32_t mesh_cache_creates;
+    int32_t mesh_cache_evictions;
+    int32_t mesh_cache_invalidations;
+    int32_t mesh_cache_upload_failures;
+    int32_t mesh_cache_build_deferred;
+    int32_t mesh_cache_upload_deferred;
+    int32_t mesh_cache_promotions;
+    size_t mesh_cache_entries;
+    size_t mesh_cache_entries_waiting;
+    uint64_t mesh_cache_bytes;
+    uint64_t mesh_arena_bytes;
+    size_t mesh_arena_pages;
+    uint64_t mesh_cache_upload_bytes;
+    uint64_t mesh_colour_upload_bytes;
+    uint64_t animated_upload_bytes;
+    size_t expanded_vertices_avoided;
+    size_t direct_stream_vertices;
+    size_t animated_vertices;
+    size_t animated_expanded_vertices_avoided;
+    size_t resident_meshes;
+    uint64_t resident_mesh_bytes;
+    int32_t resident_units;
+    int32_t resident_draws;
+    int32_t resident_creates;
+    int32_t resident_texture_captures;
+    int32_t resident_texture_skips;
+    int32_t resident_texture_replays;
+    uint64_t gs_uploads;
+    uint64_t gs_upload_bytes;
+    int32_t game_frames;
+    int32_t tex0_hits;
+    int32_t tex0_lookups;
+    int32_t content_hits;
+    int32_t texture_creates;
+    int32_t texture_downloads;
+    int32_t texture_invalidations;
+    int32_t font_hits;
+    int32_t font_selects;
+    int32_t font_creates;
+    int32_t font_invalidations;
+};
+
+// Brings the overlay up on the window and device, drawing into targets of
+// `target_format`. True when it runs (also when it already ran); false after
+// logging why it could not start.
+bool Init(SDL_Window* window, SDL_GPUDevice* device, SDL_GPUTextureFormat target_format);
+// Tears the overlay down; safe when it never started.
+void Shutdown();
+// Passes a window event to the overlay; F1 shows or hides the menu bar.
+void ProcessEvent(const SDL_Event* event);
+// Starts an overlay frame (renderer frame begin).
+void BeginFrame();
+// Draws the overlay's windows for the frame (renderer frame end).
+void Draw();
+// Finishes the frame's draw lists.
+void EndFrame();
+// Outside any render pass: uploads the frame's draw lists through a copy
+// pass of `cb`; true when there is something to draw.
+bool PrepareDrawData(SDL_GPUCommandBuffer* cb);
+// Inside the renderer's final pass: draws the overlay.
+void RenderDrawData(SDL_GPUCommandBuffer* cb, SDL_GPURenderPass* pass);
+// Keeps the latest figures of the renderer.
+void SetPerformanceStats(const PerformanceStats& stats);
+const PerformanceStats& GetPerformanceStats();
+bool MainMenuBarVisible();
+
+}  // namespace VantorUi

@@ -1,0 +1,121 @@
+// The screen mirror: a 640x448 copy of the console picture's part of the
+// scene, refreshed by every main present, from which the game's screen reads
+// and the screenshots take the last presented picture.
+#include "vantor/renderer/renderer_internal.h"
+#include "vantor/vantor_renderer.h"
+
+namespace VantorRenderer {
+
+SDL_GPUTexture* g_screen_mirror_texture = nullptr;
+uint32_t g_screen_mirror_width = 0;
+uint32_t g_screen_mirror_height = 0;
+bool g_screen_mirror_valid = false;
+
+namespace {
+
+SDL_GPUTransferBuffer* g_screen_mirror_download = nullptr;
+uint32_t g_screen_mirror_download_size = 0;
+
+bool EnsureDownloadBuffer(uint32_t bytes) {
+    if (g_screen_mirror_download && g_screen_mirror_download_size >= bytes) return true;
+    if (g_screen_mirror_download) SDL_ReleaseGPUTransferBuffer(g_device, g_screen_mirror_download);
+    g_screen_mirror_download_size = 0;
+    SDL_GPUTransferBufferCreateInfo info{};
+    info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_DOWNLOAD;
+    info.size = bytes;
+    g_screen_mirror_download = SDL_CreateGPUTransferBuffer(g_device, &info);
+    if (!g_screen_mirror_download) {
+        LogGpuFailure("SDL_CreateGPUTransferBuffer(screen readback)");
+        return false;
+    }
+    g_screen_mirror_download_size = bytes;
+    return true;
+}
+
+// Copies the whole mirror into the download buffer and waits for the GPU.
+bool DownloadMirror() {
+    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device);
+    if (!cb) {
+        LogGpuFailure("SDL_AcquireGPUCommandBuffer(screen readback)");
+        return false;
+    }
+    SDL_GPUCopyPass* pass = SDL_BeginGPUCopyPass(cb);
+    if (!pass) {
+        LogGpuFailure("SDL_BeginGPUCopyPass(screen readback)");
+        SDL_CancelGPUCommandBuffer(cb);
+        return false;
+    }
+    SDL_GPUTextureRegion source{};
+    source.texture = g_screen_mirror_texture;
+    source.w = g_screen_mirror_width;
+    source.h = g_screen_mirror_height;
+    source.d = 1;
+    SDL_GPUTextureTransferInfo destination{};
+    destination.transfer_buffer = g_screen_mirror_download;
+    destination.pixels_per_row = g_screen_mirror_width;
+    destination.rows_per_layer = g_screen_mirror_height;
+    SDL_DownloadFromGPUTexture(pass, &source, &destination);
+    SDL_EndGPUCopyPass(pass);
+    SDL_GPUFence* fence = SDL_SubmitGPUCommandBufferAndAcquireFence(cb);
+    if (!fence) {
+        LogGpuFailure("SDL_SubmitGPUCommandBufferAndAcquireFence(screen readback)");
+        return false;
+    }
+    SDL_WaitForGPUFences(g_device, true, &fence, 1);
+    SDL_ReleaseGPUFence(g_device, fence);
+    return true;
+}
+
+}  // namespace
+
+bool EnsureScreenMirror() {
+    if (g_screen_mirror_texture) return true;
+    g_screen_mirror_texture =
+        CreateTexture2D(SDL_GPU_TEXTUREFORMAT_R8G8B8A8_UNORM,
+                        SDL_GPU_TEXTUREUSAGE_SAMPLER | SDL_GPU_TEXTUREUSAGE_COLOR_TARGET, 640, 448, 1,
+                        "SDL_CreateGPUTexture(screen mirror)");
+    if (!g_screen_mirror_texture) return false;
+    g_screen_mirror_width = 640;
+    g_screen_mirror_height = 448;
+    g_screen_mirror_valid = false;
+    return true;
+}
+
+void ReleaseCaptureTargets() {
+    if (g_screen_mirror_texture) SDL_ReleaseGPUTexture(g_device, g_screen_mirror_texture);
+    if (g_screen_mirror_download) SDL_ReleaseGPUTransferBuffer(g_device, g_screen_mirror_download);
+    g_screen_mirror_texture = nullptr;
+    g_screen_mirror_download = nullptr;
+    g_screen_mirror_download_size = 0;
+    g_screen_mirror_width = 0;
+    g_screen_mirror_height = 0;
+    g_screen_mirror_valid = false;
+}
+
+}  // namespace VantorRenderer
+
+using namespace VantorRenderer;
+
+extern "C" {
+
+int32_t Vantor_RendererReadbackScreen(uint8_t* buffer, int32_t stride, int32_t x, int32_t y, int32_t w, int32_t h,
+                                      int32_t out_w, int32_t out_h) {
+    if (stride < 1) stride = out_w;
+    if (!buffer || out_w <= 0 || out_h <= 0 || stride < out_w || w <= 0 || h <= 0) return 0;
+    if (!EnsureRenderer() || !g_device || !g_screen_mirror_valid || !g_screen_mirror_texture) return 0;
+    const uint32_t mw = g_screen_mirror_width;
+    const uint32_t mh = g_screen_mirror_height;
+    if (mw == 0 || mh == 0) return 0;
+    if (!EnsureDownloadBuffer(mw * mh * 4) || !DownloadMirror()) return 0;
+    const void* mapped = SDL_MapGPUTransferBuffer(g_device, g_screen_mirror_download, false);
+    if (!mapped) {
+        LogGpuFailure("SDL_MapGPUTransferBuffer(screen readback)");
+        return 0;
+    }
+    ResampleScreen(static_cast<const uint8_t*>(mapped), static_cast<int32_t>(mw), static_cast<int32_t>(mh), buffer,
+                   stride, x, y, w, h, out_w, out_h);
+    SDL_UnmapGPUTransferBuffer(g_device, g_screen_mirror_download);
+    return 1;
+}
+
+}  // extern "C"

@@ -1,0 +1,338 @@
+// One renderer frame per game frame: the frame begin pumps events, computes
+// the view extents and empties the frame's lists; the frame end runs the UI
+// layers, presents when due and publishes statistics. A present acquires the
+// swapchain texture, uploads the frame's streams (first present only), has
+// the passes recorded and submits.
+#include <cstring>
+
+#include "ps2/gs_upload.h"
+#include "vantor/debug/vantor_ui.h"
+#include "vantor/renderer/renderer_internal.h"
+#include "vantor/vantor_profiler.h"
+#include "vantor/vantor_renderer.h"
+#include "vantor/vantor_rmlui.h"
+
+namespace VantorRenderer {
+
+bool g_frame_active = false;
+uint64_t g_frame_index = 0;
+int g_present_interval = 1;
+int g_present_counter = 0;
+bool g_frame_upload[4] = {false, false, false, false};
+float g_view_extend_x = 1.0f;
+float g_view_extend_y = 1.0f;
+uint32_t g_render_width = 0;
+uint32_t g_render_height = 0;
+SDL_GPUBuffer* g_vertex_buffer = nullptr;
+uint32_t g_vertex_buffer_size = 0;
+SDL_GPUBuffer* g_mesh_colour_buffer = nullptr;
+uint32_t g_mesh_colour_buffer_size = 0;
+SDL_GPUBuffer* g_animated_mesh_buffer = nullptr;
+uint32_t g_animated_mesh_buffer_size = 0;
+SDL_GPUTexture* g_depth_texture = nullptr;
+uint32_t g_depth_width = 0;
+uint32_t g_depth_height = 0;
+int g_depth_samples = 1;
+
+namespace {
+
+constexpr uint64_t kMiB = 1ull << 20;
+constexpr uint64_t kGiB = 1ull << 30;
+
+// The growth rule shared by the three stream buffers: doubling from the
+// first size while not past 1 GiB; the buffer never shrinks and the old one
+// stays when a new one cannot be made.
+bool GrowBuffer(SDL_GPUBuffer** buffer, uint32_t* size, size_t bytes, uint64_t first, const char* label) {
+    if (*buffer && *size >= bytes) return true;
+    uint64_t grown = first;
+    while (grown < bytes) {
+        if (grown > kGiB) return false;
+        grown *= 2;
+    }
+    SDL_GPUBufferCreateInfo info{};
+    info.usage = SDL_GPU_BUFFERUSAGE_VERTEX;
+    info.size = static_cast<uint32_t>(grown);
+    SDL_GPUBuffer* made = SDL_CreateGPUBuffer(g_device, &info);
+    if (!made) {
+        LogGpuFailure(label);
+        return false;
+    }
+    if (*buffer) SDL_ReleaseGPUBuffer(g_device, *buffer);
+    *buffer = made;
+    *size = info.size;
+    return true;
+}
+
+struct UploadLabels {
+    const char* create;
+    const char* map;
+    const char* copy;
+};
+
+// Records a copy of `bytes` from `data` to offset 0 of `buffer` (cycling)
+// into `cb`. The transfer buffer is left in `transfers` for release after
+// the submission.
+bool UploadStream(SDL_GPUCommandBuffer* cb, const void* data, uint32_t bytes, SDL_GPUBuffer* buffer,
+                  const UploadLabels& labels, std::vector<SDL_GPUTransferBuffer*>* transfers) {
+    SDL_GPUTransferBufferCreateInfo info{};
+    info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_UPLOAD;
+    info.size = bytes;
+    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_device, &info);
+    if (!transfer) {
+        LogGpuFailure(labels.create);
+        return false;
+    }
+    void* mapped = SDL_MapGPUTransferBuffer(g_device, transfer, true);
+    if (!mapped) {
+        LogGpuFailure(labels.map);
+        SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+        return false;
+    }
+    std::memcpy(mapped, data, bytes);
+    SDL_UnmapGPUTransferBuffer(g_device, transfer);
+    SDL_GPUCopyPass* pass = SDL_BeginGPUCopyPass(cb);
+    if (!pass) {
+        LogGpuFailure(labels.copy);
+        SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+        return false;
+    }
+    const SDL_GPUTransferBufferLocation source{transfer, 0};
+    const SDL_GPUBufferRegion destination{buffer, 0, bytes};
+    SDL_UploadToGPUBuffer(pass, &source, &destination, true);
+    SDL_EndGPUCopyPass(pass);
+    transfers->push_back(transfer);
+    return true;
+}
+
+bool UploadVertexBuffer(SDL_GPUCommandBuffer* cb, std::vector<SDL_GPUTransferBuffer*>* transfers) {
+    const size_t bytes = g_vertices.size() * sizeof(SpriteVertex);
+    if (bytes == 0) return true;
+    if (!EnsureVertexBuffer(bytes)) return false;
+    return UploadStream(cb, g_vertices.data(), static_cast<uint32_t>(bytes), g_vertex_buffer,
+                        {"SDL_CreateGPUTransferBuffer", "SDL_MapGPUTransferBuffer", "SDL_BeginGPUCopyPass"},
+                        transfers);
+}
+
+// The mesh-colour and animated-vertex streams; an empty stream succeeds.
+template <typename T>
+bool UploadMeshStream(SDL_GPUCommandBuffer* cb, const std::vector<T>& stream, bool (*ensure)(size_t),
+                      SDL_GPUBuffer* const* buffer, const UploadLabels& labels, uint64_t* counted,
+                      std::vector<SDL_GPUTransferBuffer*>* transfers) {
+    const size_t bytes = stream.size() * sizeof(T);
+    if (bytes == 0) return true;
+    if (bytes >= 4 * kGiB || !ensure(bytes)) return false;
+    if (!UploadStream(cb, stream.data(), static_cast<uint32_t>(bytes), *buffer, labels, transfers)) return false;
+    *counted = bytes;
+    return true;
+}
+
+// A frame the present interval skips still gets its textures uploaded.
+void SubmitSkippedFrameUploads() {
+    const uint64_t phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RACQUIRE);
+    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device);
+    Vantor_ProfilerEndPhase(VANTOR_PHASE_RACQUIRE, phase);
+    if (!cb) {
+        LogGpuFailure("SDL_AcquireGPUCommandBuffer(texture batch)");
+        return;
+    }
+    RecordCopyOnlyUploads(cb, "SDL_SubmitGPUCommandBuffer(texture batch)");
+}
+
+void UpdateViewExtents() {
+    g_view_extend_x = 1.0f;
+    g_view_extend_y = 1.0f;
+    int width = 0, height = 0;
+    if (!g_window || !SDL_GetWindowSizeInPixels(g_window, &width, &height)) return;
+    const ViewExtents e = ComputeViewExtents(g_aspect_mode, g_aspect_custom, width, height);
+    g_view_extend_x = e.x;
+    g_view_extend_y = e.y;
+}
+
+}  // namespace
+
+void ComputeRenderSize(uint32_t width, uint32_t height, uint32_t* out_width, uint32_t* out_height) {
+    VantorRenderer::ComputeRenderSize({g_render_res_mode, g_render_res_scale, g_aspect_mode,
+                                       {g_view_extend_x, g_view_extend_y}},
+                                      width, height, out_width, out_height);
+}
+
+bool EnsureVertexBuffer(size_t bytes) {
+    if (bytes >= 4 * kGiB) return false;
+    return GrowBuffer(&g_vertex_buffer, &g_vertex_buffer_size, bytes, 3 * kMiB, "SDL_CreateGPUBuffer");
+}
+
+bool EnsureMeshColourBuffer(size_t bytes) {
+    return GrowBuffer(&g_mesh_colour_buffer, &g_mesh_colour_buffer_size, bytes, kMiB,
+                      "SDL_CreateGPUBuffer(mesh colours)");
+}
+
+bool EnsureAnimatedMeshBuffer(size_t bytes) {
+    return GrowBuffer(&g_animated_mesh_buffer, &g_animated_mesh_buffer_size, bytes, 2 * kMiB,
+                      "SDL_CreateGPUBuffer(animated meshes)");
+}
+
+bool EnsureDepthTexture(uint32_t width, uint32_t height, int samples) {
+    if (width == 0 || height == 0) return false;
+    if (g_depth_texture && g_depth_width == width && g_depth_height == height && g_depth_samples == samples) {
+        return true;
+    }
+    if (g_depth_texture) SDL_ReleaseGPUTexture(g_device, g_depth_texture);
+    g_depth_texture = CreateTexture2D(g_depth_format, SDL_GPU_TEXTUREUSAGE_DEPTH_STENCIL_TARGET, width, height, samples,
+                                      "SDL_CreateGPUTexture(depth)");
+    if (!g_depth_texture) {
+        g_depth_width = 0;
+        g_depth_height = 0;
+        g_depth_samples = 1;
+        return false;
+    }
+    g_depth_width = width;
+    g_depth_height = height;
+    g_depth_samples = samples;
+    return true;
+}
+
+bool PresentFrame(bool repeat, float blend, bool last) {
+    (void)blend;
+    (void)last;
+    if (!g_device || !g_window) return false;
+    uint64_t phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RACQUIRE);
+    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device);
+    if (!cb) {
+        Vantor_ProfilerEndPhase(VANTOR_PHASE_RACQUIRE, phase);
+        LogGpuFailure("SDL_AcquireGPUCommandBuffer");
+        return false;
+    }
+    SDL_GPUTexture* swapchain = nullptr;
+    uint32_t width = 0, height = 0;
+    const bool acquired = SDL_AcquireGPUSwapchainTexture(cb, g_window, &swapchain, &width, &height);
+    Vantor_ProfilerEndPhase(VANTOR_PHASE_RACQUIRE, phase);
+    if (!acquired) {
+        Vantor_ProfilerRecordSwapchainAcquire(0);
+        LogGpuFailure("SDL_AcquireGPUSwapchainTexture");
+        SDL_CancelGPUCommandBuffer(cb);
+        return false;
+    }
+    if (!swapchain) {
+        Vantor_ProfilerRecordSwapchainAcquire(1);
+        if (repeat) {
+            SDL_CancelGPUCommandBuffer(cb);
+        } else {
+            RecordCopyOnlyUploads(cb, "SDL_SubmitGPUCommandBuffer");
+        }
+        return false;
+    }
+    Vantor_ProfilerRecordSwapchainAcquire(0);
+
+    static std::vector<SDL_GPUTransferBuffer*> transfers;
+    transfers.clear();
+    uint64_t colour_bytes = 0, animated_bytes = 0;
+    if (!repeat) {
+        phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RUPLOAD);
+        if (g_view_extend_x != 1.0f || g_view_extend_y != 1.0f) {
+            NarrowLogicalScreen(g_draws, g_vertices, g_view_extend_x, g_view_extend_y);
+        }
+        const bool colours =
+            UploadMeshStream(cb, g_mesh_colours, EnsureMeshColourBuffer, &g_mesh_colour_buffer,
+                             {"SDL_CreateGPUTransferBuffer(mesh colours)", "SDL_MapGPUTransferBuffer(mesh colours)",
+                              "SDL_BeginGPUCopyPass(mesh colours)"},
+                             &colour_bytes, &transfers);
+        const bool animated = UploadMeshStream(
+            cb, g_animated_mesh_vertices_stream, EnsureAnimatedMeshBuffer, &g_animated_mesh_buffer,
+            {"SDL_CreateGPUTransferBuffer(animated meshes)", "SDL_MapGPUTransferBuffer(animated meshes)",
+             "SDL_BeginGPUCopyPass(animated meshes)"},
+            &animated_bytes, &transfers);
+        const bool vertices = UploadVertexBuffer(cb, &transfers);
+        Vantor_ProfilerEndPhase(VANTOR_PHASE_RUPLOAD, phase);
+        g_frame_upload[0] = true;
+        g_frame_upload[1] = vertices;
+        g_frame_upload[2] = colours;
+        g_frame_upload[3] = animated;
+    }
+
+    bool pause_copied = false, mirror_refreshed = false;
+    RecordFramePasses(cb, swapchain, width, height, repeat, &pause_copied, &mirror_refreshed);
+
+    phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RSUBMIT);
+    const bool submitted = SDL_SubmitGPUCommandBuffer(cb);
+    Vantor_ProfilerEndPhase(VANTOR_PHASE_RSUBMIT, phase);
+    if (submitted) {
+        g_counters.mesh_colour_upload_bytes += colour_bytes;
+        g_counters.animated_upload_bytes += animated_bytes;
+        if (mirror_refreshed) g_screen_mirror_valid = true;
+    } else {
+        LogGpuFailure("SDL_SubmitGPUCommandBuffer");
+    }
+    for (SDL_GPUTransferBuffer* transfer : transfers) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+    transfers.clear();
+    return submitted;
+}
+
+}  // namespace VantorRenderer
+
+using namespace VantorRenderer;
+
+extern "C" {
+
+void Vantor_RendererBeginFrame(void) {
+    if (!EnsureRenderer()) return;
+    Vantor_ProfilerBeginFrame();
+    PumpEvents();
+    if (g_device && !g_window) {
+        g_view_extend_x = 1.0f;
+        g_view_extend_y = 1.0f;
+    } else {
+        ApplyHdrComposition();
+        UpdateViewExtents();
+    }
+    VantorUi::BeginFrame();
+
+    g_draws.clear();
+    for (bool& flag : g_frame_upload) flag = false;
+    g_vertices.clear();
+    g_mesh_colours.clear();
+    g_animated_mesh_vertices_stream.clear();
+
+    g_frame_index += 1;
+    g_frame_active = true;
+    CountGameFrame();
+}
+
+void Vantor_RendererEndFrame(void) {
+    if (!EnsureRenderer()) return;
+    Vantor_ProfilerBeginRenderer();
+    PumpEvents();
+    VantorUi::Draw();
+    VantorUi::EndFrame();
+    VantorRml::Frame();
+
+    bool presented = false;
+    if (g_frame_active) {
+        const int closed_before = g_present_counter++;
+        if (PresentDue(closed_before, g_present_interval, false)) {
+            if (PresentLogicalFrame()) {
+                WriteSmokeShotIfDue();
+                presented = true;
+            }
+        } else if (g_device && !g_pending_texture_uploads.empty()) {
+            SubmitSkippedFrameUploads();
+        }
+    }
+    g_frame_active = false;
+
+    PublishStutterFrameNote();
+    Vantor_ProfilerEndFrame();
+    UpdatePerformanceStats(presented);
+    Vantor_GsResetFrameMetrics();
+}
+
+uint64_t Vantor_RendererGetFrameIndex(void) { return g_frame_index; }
+
+int Vantor_RendererRepeatPresent(void) {
+    if (!EnsureRenderer() || !g_frame_upload[0]) return 0;
+    Vantor_ProfilerBeginRenderer();
+    if (!PresentFrame(true, -1.0f, false)) return 0;
+    g_fps_present_frames += 1;
+    return 1;
+}
+
+}  // extern "C"

@@ -1,0 +1,115 @@
+// The window and the GPU device: their creation on the main thread, the
+// window mode, the display's HDR figures and the swapchain composition that
+// follows them.
+#include "vantor/renderer/renderer_internal.h"
+#include "vantor/vantor_host.h"
+
+namespace VantorRenderer {
+
+namespace {
+
+bool TryCreateDevice(const char* driver) {
+    SDL_GPUDevice* device = SDL_CreateGPUDevice(
+        SDL_GPU_SHADERFORMAT_SPIRV | SDL_GPU_SHADERFORMAT_DXIL | SDL_GPU_SHADERFORMAT_MSL, false, driver);
+    if (!device) {
+        LogGpuFailure("SDL_CreateGPUDevice");
+        return false;
+    }
+    if (!SDL_ClaimWindowForGPUDevice(device, g_window)) {
+        LogGpuFailure("SDL_ClaimWindowForGPUDevice");
+        SDL_DestroyGPUDevice(device);
+        return false;
+    }
+    g_device = device;
+    return true;
+}
+
+bool CompositionGranted(SDL_GPUSwapchainComposition composition) {
+    return SDL_WindowSupportsGPUSwapchainComposition(g_device, g_window, composition);
+}
+
+}  // namespace
+
+void CreateWindowAndDevice(void* ok) {
+    bool* created = static_cast<bool*>(ok);
+    *created = false;
+    if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD | SDL_INIT_EVENTS)) {
+        LogGpuFailure("SDL_Init");
+        return;
+    }
+    g_window = SDL_CreateWindow("Vantor", g_windowed_width, g_windowed_height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY);
+    if (!g_window) {
+        LogGpuFailure("SDL_CreateWindow");
+        return;
+    }
+    Vantor_HostRunOnMainThread(ApplyWindowModeOnMainThread, nullptr);
+
+    g_backend_started = g_backend;
+    g_backend_overridden = SDL_GetHint("SDL_GPU_DRIVER") != nullptr;
+    if (TryCreateDevice(kBackendInfo[g_backend].driver)) {
+        *created = true;
+        return;
+    }
+    if (g_backend == 0 || g_backend_overridden) return;
+    SDL_Log("Vantor SDL_GPU: the %s backend could not be started; choosing one automatically",
+            kBackendInfo[g_backend].label);
+    g_backend_fell_back = true;
+    *created = TryCreateDevice(nullptr);
+}
+
+void ApplyWindowModeOnMainThread(void*) {
+    if (!g_window) return;
+    if (g_window_mode == 1) {
+        SDL_SetWindowFullscreenMode(g_window, nullptr);
+        if (!SDL_SetWindowFullscreen(g_window, true)) {
+            LogGpuFailure("SDL_SetWindowFullscreen(true)");
+            g_window_mode = 0;
+            return;
+        }
+    } else if (!SDL_SetWindowFullscreen(g_window, false)) {
+        LogGpuFailure("SDL_SetWindowFullscreen(false)");
+        return;
+    }
+    SDL_SyncWindow(g_window);
+}
+
+void RefreshDisplayHdrInfo() {
+    if (!g_window) return;
+    const SDL_PropertiesID props = SDL_GetWindowProperties(g_window);
+    if (!props) return;
+    const DisplayHdr display =
+        SaneDisplayHdr(SDL_GetBooleanProperty(props, SDL_PROP_WINDOW_HDR_ENABLED_BOOLEAN, false),
+                       SDL_GetFloatProperty(props, SDL_PROP_WINDOW_SDR_WHITE_LEVEL_FLOAT, 1.0f),
+                       SDL_GetFloatProperty(props, SDL_PROP_WINDOW_HDR_HEADROOM_FLOAT, 1.0f));
+    g_display_hdr_enabled = display.enabled;
+    g_display_sdr_white = display.sdr_white;
+    g_display_headroom = display.headroom;
+}
+
+void ApplyHdrComposition() {
+    if (!g_device || !g_window) return;
+    CompositionSupport support{true, g_display_hdr_enabled, false, false};
+    if (g_hdr_mode != 0) {
+        support.hdr_extended_linear = CompositionGranted(SDL_GPU_SWAPCHAINCOMPOSITION_HDR_EXTENDED_LINEAR);
+        support.hdr10 = CompositionGranted(SDL_GPU_SWAPCHAINCOMPOSITION_HDR10_ST2084);
+    }
+    SDL_GPUSwapchainComposition wanted = ChooseComposition(g_hdr_mode, support);
+    if (wanted == g_hdr_composition && g_swapchain_format != SDL_GPU_TEXTUREFORMAT_INVALID) return;
+    if (!SDL_SetGPUSwapchainParameters(g_device, g_window, wanted, g_present_mode)) {
+        LogGpuFailure("SDL_SetGPUSwapchainParameters(composition)");
+        if (wanted == SDL_GPU_SWAPCHAINCOMPOSITION_SDR) return;
+        if (!SDL_SetGPUSwapchainParameters(g_device, g_window, SDL_GPU_SWAPCHAINCOMPOSITION_SDR, g_present_mode)) {
+            LogGpuFailure("SDL_SetGPUSwapchainParameters(SDR recovery)");
+            return;
+        }
+        wanted = SDL_GPU_SWAPCHAINCOMPOSITION_SDR;
+    }
+    g_hdr_composition = wanted;
+    g_swapchain_format = SDL_GetGPUSwapchainTextureFormat(g_device, g_window);
+    SDL_Log("Vantor SDL_GPU: swapchain composition %s", CompositionName(wanted));
+}
+
+DisplayHdr CurrentDisplayHdr() { return {g_display_hdr_enabled, g_display_sdr_white, g_display_headroom}; }
+
+}  // namespace VantorRenderer

@@ -1,0 +1,190 @@
+// The renderer's host draw API: the window and GPU device on SDL's GPU API,
+// one renderer frame per game frame, and the renderer's settings and display
+// queries.
+//
+// There is no start call: the first entry point that needs the GPU (normally
+// Vantor_RendererBeginFrame) loads and applies the settings, reads the
+// VANTOR_* overrides, creates the window and the device on the main thread
+// and starts the overlay and the menu host. A start that fails once the
+// window exists is never retried; the game then runs on without a picture and
+// every frame call does nothing.
+//
+// Setters clamp what they are given and never fail; they work before the
+// renderer has started, which then uses what they stored. Output pointers may
+// be null. Everything here runs on the game thread.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// ---- Frame lifecycle ----------------------------------------------------------
+
+// Opens a frame: pumps the host's events and empties the frame's draw lists.
+void Vantor_RendererBeginFrame(void);
+// Closes the frame: runs the overlay and menu frames, presents the frame when
+// due (plus any extra presents) and publishes statistics. Returns once the
+// frame's presents have been submitted. Without an open frame it presents
+// nothing.
+void Vantor_RendererEndFrame(void);
+// Frames opened so far.
+uint64_t Vantor_RendererGetFrameIndex(void);
+// Presents the frame already uploaded once more; 1 when it was shown.
+int Vantor_RendererRepeatPresent(void);
+
+// ---- Back end ----------------------------------------------------------------------
+
+// 0 automatic, 1 Direct3D 12, 2 Vulkan, 3 Metal; takes effect at the next
+// start of the program.
+void Vantor_RendererSetBackend(int index);
+int Vantor_RendererGetBackend(void);
+// The running device's back end, 0 without a device or for an unknown driver.
+int Vantor_RendererGetBackendActive(void);
+int Vantor_RendererBackendIsAvailable(int index);
+const char* Vantor_RendererGetBackendLabel(int index);
+// 0 as requested, 1 restart needed, 2 the request failed and the automatic
+// choice runs, 3 the "SDL_GPU_DRIVER" hint overrides the setting.
+int Vantor_RendererGetBackendStatus(void);
+
+// ---- Render size and view -----------------------------------------------------------
+
+// Mode 0 match window, 1 native (640x448 times the scale), 2 window times
+// the scale; scale 0.25..8.
+void Vantor_RendererSetRenderResolution(int mode, float scale);
+void Vantor_RendererGetRenderResolution(int* mode, float* scale);
+// The scene size of the last present.
+void Vantor_RendererGetRenderSize(uint32_t* width, uint32_t* height);
+// Mode 0 auto, 1 original, 2 4:3, 3 16:9, 4 16:10, 5 custom ratio (0.5..5).
+void Vantor_RendererSetAspectMode(int mode, float ratio);
+void Vantor_RendererGetAspectMode(int* mode, float* ratio);
+// How much wider (x) or taller (y) the view is than the 640x448 picture.
+void Vantor_RendererGetViewExtend(float* x, float* y);
+// The 640x448 frame's coordinates shown at the edges of the picture.
+void Vantor_RendererGetViewBounds(float* left, float* top, float* right, float* bottom);
+// Where the game picture lies in the window, in pixels.
+void Vantor_RendererGetPresentRect(int* x, int* y, int* width, int* height);
+// 0 nearest, 1 linear scaling of the scene onto the window.
+void Vantor_RendererSetUpscaleFilter(int linear);
+int Vantor_RendererGetUpscaleFilter(void);
+void Vantor_RendererSetSmooth2d(int on);
+int Vantor_RendererGetSmooth2d(void);
+
+// ---- Quality ------------------------------------------------------------------------------
+
+// Requests 1, 2, 4 or 8 samples; the device grants what it supports.
+void Vantor_RendererSetMsaaSamples(int samples);
+int Vantor_RendererGetMsaaSamples(void);
+int Vantor_RendererGetMsaaActiveSamples(void);
+int Vantor_RendererGetMsaaMaxSamples(void);
+// Power of two 1..16.
+void Vantor_RendererSetAnisotropy(int level);
+int Vantor_RendererGetAnisotropy(void);
+int Vantor_RendererGetAnisotropyActive(void);
+int Vantor_RendererGetAnisotropyMax(void);
+// 0 vertex, 1 fragment, 2 fragment-all. The first read of the process
+// applies VANTOR_LIGHTING_MODE.
+void Vantor_RendererSetLightingMode(int mode);
+int Vantor_RendererGetLightingMode(void);
+// 0 hard, 1 filtered.
+void Vantor_RendererSetShadowFilter(int filtered);
+int Vantor_RendererGetShadowFilter(void);
+
+// ---- Window --------------------------------------------------------------------------------
+
+// 1 borderless fullscreen, anything else windowed.
+void Vantor_RendererSetWindowMode(int mode);
+int Vantor_RendererGetWindowMode(void);
+void Vantor_RendererToggleFullscreen(void);
+// The size the window has in windowed mode.
+void Vantor_RendererGetWindowedSize(int* width, int* height);
+
+// ---- HDR and grade ---------------------------------------------------------------------------
+
+// 0 off, 1 auto, 2 scRGB, 3 HDR10.
+void Vantor_RendererSetHdrMode(int mode);
+int Vantor_RendererGetHdrMode(void);
+// 1 while the swapchain is HDR.
+int Vantor_RendererGetHdrActive(void);
+// The display reports HDR.
+int Vantor_RendererHdrIsAvailable(void);
+// The scene target was made 10-bit at start.
+int Vantor_RendererHdrIsFullPrecision(void);
+// The display's SDR white and peak in nits; 0 when it reports no HDR.
+void Vantor_RendererGetHdrDisplayInfo(float* sdr_white_nits, float* peak_nits);
+// The paper white and peak the output uses.
+void Vantor_RendererGetHdrEffective(float* paper_white_nits, float* peak_nits);
+// 0 follows the system; else 50..1000 nits.
+void Vantor_RendererSetHdrPaperWhite(float nits);
+float Vantor_RendererGetHdrPaperWhite(void);
+// 0 from the display; else 100..10000 nits.
+void Vantor_RendererSetHdrPeak(float nits);
+float Vantor_RendererGetHdrPeak(void);
+// Amount 0..1, knee 0.5..1.
+void Vantor_RendererSetHdrExpansion(float amount, float knee);
+void Vantor_RendererGetHdrExpansion(float* amount, float* knee);
+// Brightness 0.25..2, contrast 0.5..2, gamma 0.5..2.5, saturation 0..2.
+void Vantor_RendererSetGrade(float brightness, float contrast, float gamma, float saturation);
+void Vantor_RendererGetGrade(float* brightness, float* contrast, float* gamma, float* saturation);
+
+// ---- Pacing and debugging ---------------------------------------------------------------------
+
+// Presents one game frame in n (1 when below 1) and restarts the statistics.
+void Vantor_RendererSetPresentInterval(int n);
+// Bits 0..9: wireframe, no depth, flat colours, no lighting, no host 3D
+// quads, skip legacy billboard packets, no sky dome, no sky horizon, no 2D
+// depth, shadow projector view. Higher bits are ignored.
+void Vantor_RendererSetDebugViewFlags(uint32_t bits);
+uint32_t Vantor_RendererGetDebugViewFlags(void);
+
+// ---- Extra presents -------------------------------------------------------------------------------
+
+// Extra presents per game frame, 0..3; at most the fields a game frame lasts
+// minus one are made.
+void Vantor_RendererSetExtraPresents(int n);
+int Vantor_RendererGetExtraPresents(void);
+int Vantor_RendererGetMaxExtraPresents(void);
+void Vantor_RendererSetPresentInterpolation(int on);
+int Vantor_RendererGetPresentInterpolation(void);
+void Vantor_RendererSetGeometryInterpolation(int on);
+int Vantor_RendererGetGeometryInterpolation(void);
+// Eye movement of the last interpolated frame, -1 when none.
+float Vantor_RendererGetCameraMotion(void);
+// Share of interpolated draws that were paired, -1 when none.
+float Vantor_RendererGetGeometryCoverage(void);
+
+// ---- Effects settings ----------------------------------------------------------------------------
+
+// 0 off, 1 the game's own sheet, 2 generated at screen resolution.
+void Vantor_RendererSetFilmGrain(int32_t mode);
+int32_t Vantor_RendererGetFilmGrain(void);
+// 0..1 each.
+void Vantor_RendererSetAlphaSharpen(float amount);
+float Vantor_RendererGetAlphaSharpen(void);
+void Vantor_RendererSetAlphaCutoff(float cutoff);
+float Vantor_RendererGetAlphaCutoff(void);
+// The viewfinder surround: on or off, blur, darken and tint 0..1, scale
+// 0.25..2.
+void Vantor_RendererSetFinderMask(int32_t enabled, float blur, float darken, float tint, float scale);
+void Vantor_RendererGetFinderMask(int32_t* enabled, float* blur, float* darken, float* tint, float* scale);
+
+// ---- Resident geometry and textures -----------------------------------------------------------
+
+void Vantor_RendererSetResidentMeshes(int on);
+int Vantor_RendererGetResidentMeshes(void);
+void Vantor_RendererSetResidentTextures(int on);
+int Vantor_RendererGetResidentTextures(void);
+void Vantor_RendererCountTextureCapture(void);
+void Vantor_RendererCountSkippedTextureUpload(void);
+void Vantor_RendererCountTextureReplay(void);
+
+// ---- Screen read-back ---------------------------------------------------------------------------
+
+// Fills `buffer` with the rectangle (x, y, w, h) of the last presented
+// 640x448 picture, resampled to out_w x out_h pixels of 4 bytes (R, G, B,
+// alpha 128), rows `stride` pixels apart (below 1: out_w). Waits for the GPU.
+// 1 on success; 0 with the buffer untouched before the first present or for
+// bad arguments.
+int32_t Vantor_RendererReadbackScreen(uint8_t* buffer, int32_t stride, int32_t x, int32_t y, int32_t w, int32_t h,
+                                      int32_t out_w, int32_t out_h);
+
+}  // extern "C"
