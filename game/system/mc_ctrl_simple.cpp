@@ -37,7 +37,7 @@ struct McSimple {
     bool closed;    // the machine closed its file itself
 };
 
-struct McSpec {
+struct McCall {
     int (*issue)(McSimple& m);
     int (*finish)(McSimple& m, int result);  // the sync result as the machine's result
     uint8_t rules;
@@ -78,10 +78,10 @@ int CloseThenReport(McSimple& m, int code) {
     return 0;
 }
 
-int Refused(McSimple& m, const McSpec& spec, int r) {
-    if (m.retry <= 0) return spec.owns_file ? CloseThenReport(m, -10) : -10;
-    if ((r == -100 && (spec.rules & kFree100)) || (r == -210 && (spec.rules & kFree210))) return 0;
-    if (r == -200 && (spec.rules & kDrain200)) {
+int Refused(McSimple& m, const McCall& call, int r) {
+    if (m.retry <= 0) return call.owns_file ? CloseThenReport(m, -10) : -10;
+    if ((r == -100 && (call.rules & kFree100)) || (r == -210 && (call.rules & kFree210))) return 0;
+    if (r == -200 && (call.rules & kDrain200)) {
         m.state = kDrain;
         return 0;
     }
@@ -89,18 +89,18 @@ int Refused(McSimple& m, const McSpec& spec, int r) {
     return 0;
 }
 
-int Step(McSimple& m, const McSpec& spec) {
+int Step(McSimple& m, const McCall& call) {
     int result = 0;
     switch (m.state) {
         case kIssue: {
-            const int r = spec.issue(m);
-            if (r != 0) return Refused(m, spec, r);
+            const int r = call.issue(m);
+            if (r != 0) return Refused(m, call, r);
             m.state = kWait;
             [[fallthrough]];
         }
         case kWait: {
             const int s = MemoryCardExeEndSync(&result);
-            if (s == 1) return spec.finish(m, result);
+            if (s == 1) return call.finish(m, result);
             if (s == -1) m.state = kIssue;
             return 0;
         }
@@ -136,9 +136,9 @@ int CardInfoFinish(McSimple& m, int result) {
 
 int CardInfoIssue(McSimple& m) { return MemoryCardGetCardInfoReq(m.port, m.slot); }
 
-const McSpec kCardInfo = {CardInfoIssue, CardInfoFinish, kFree100 | kFree210 | kDrain200, false};
+const McCall kCardInfo = {CardInfoIssue, CardInfoFinish, kFree100 | kFree210 | kDrain200, false};
 
-const McSpec kEveryFrame = {
+const McCall kEveryFrame = {
     CardInfoIssue,
     [](McSimple& m, int result) {
         const int r = CardInfoFinish(m, result);
@@ -148,7 +148,7 @@ const McSpec kEveryFrame = {
     },
     kFree100 | kFree210 | kDrain200, false};
 
-const McSpec kDirInfo = {
+const McCall kDirInfo = {
     [](McSimple& m) { return MemoryCardGetDirInfoReq(m.port, m.slot, m.name); },
     [](McSimple&, int result) {
         if (result >= 0) {
@@ -159,7 +159,7 @@ const McSpec kDirInfo = {
     },
     kFree100 | kFree210 | kDrain200, false};
 
-const McSpec kOpen = {
+const McCall kOpen = {
     [](McSimple& m) { return MemoryCardFileOpenReq(m.port, m.slot, m.name, m.mode); },
     [](McSimple& m, int result) {
         if (result >= 0) {
@@ -170,7 +170,7 @@ const McSpec kOpen = {
     },
     kFree100 | kFree210, false};
 
-const McSpec kRead = {
+const McCall kRead = {
     [](McSimple& m) { return MemoryCardFileReadReq(m.fd, m.buffer, m.size); },
     [](McSimple& m, int result) {
         if (result == m.size) return 1;
@@ -179,7 +179,7 @@ const McSpec kRead = {
     },
     kFree100 | kDrain200, true};
 
-const McSpec kWrite = {
+const McCall kWrite = {
     [](McSimple& m) { return MemoryCardFileWriteReq(m.fd, m.buffer, m.size); },
     [](McSimple&, int result) {
         if (result >= 0) return 1;
@@ -187,7 +187,7 @@ const McSpec kWrite = {
     },
     kFree100 | kDrain200, true};
 
-const McSpec kClose = {
+const McCall kClose = {
     [](McSimple& m) { return MemoryCardFileCloseReq(m.fd); },
     [](McSimple&, int result) {
         if (result == 0) return 1;
@@ -195,7 +195,7 @@ const McSpec kClose = {
     },
     kFree100, false};
 
-const McSpec kDel = {
+const McCall kDel = {
     [](McSimple& m) { return MemoryCardFileDelReq(m.port, m.slot, m.name); },
     [](McSimple&, int result) {
         if (result == 0 || result == -4) return 1;
@@ -203,12 +203,12 @@ const McSpec kDel = {
     },
     kFree100 | kFree210 | kDrain200, false};
 
-const McSpec kFormat = {
+const McCall kFormat = {
     [](McSimple& m) { return MemoryCardFormatReq(m.port, m.slot); },
     [](McSimple&, int result) { return result == 0 ? 1 : (result == -5 ? -5 : -20); },
     kFree100, false};
 
-const McSpec kMakeDir = {
+const McCall kMakeDir = {
     [](McSimple& m) { return MemoryCardMakeNewDirReq(m.port, m.slot, m.name); },
     [](McSimple&, int result) { return result == 0 ? 1 : -20; },
     kFree100 | kFree210, false};
