@@ -39,9 +39,11 @@ int ErrnoToWriteResult(int err) { return err == ENOSPC || err == EDQUOT ? -3 : -
 
 // Finishes a file: a file opened with create replaces the save only now,
 // after its bytes are on the disk, so the earlier save stays whole until then.
+// One whose write failed never replaces it.
 int CloseCard(OpenCard& c) {
     int result = 0;
     if (std::fflush(c.file) != 0) result = ErrnoToWriteResult(errno);
+    if (result == 0 && !c.temp.empty() && std::ferror(c.file)) result = -8;
     if (result == 0 && !c.temp.empty() && fsync(fileno(c.file)) != 0) result = ErrnoToWriteResult(errno);
     if (std::fclose(c.file) != 0 && result == 0) result = ErrnoToWriteResult(errno);
     if (!c.temp.empty()) {

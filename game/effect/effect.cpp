@@ -1,5 +1,7 @@
 #include "game/effect/effect.h"
 
+#include "game/system/save_block_standin.h"
+
 #include <cstdlib>
 
 void* EFFECT_MALLOC(int size) {
@@ -8,3 +10,5 @@ void* EFFECT_MALLOC(int size) {
 }
 
 void EFFECT_FREE(void* block) { std::free(block); }
+
+SAVE_BLOCK_STANDIN(ScreenEffectParamSaveGet, 12)

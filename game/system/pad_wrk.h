@@ -1,5 +1,7 @@
-// The game's per-port pad record. The frame's pad read fills it from the
-// emulated pad; until that is in place the record simply stays at rest.
+// The game's per-port pad record, its key configuration and the button tests
+// menus use. The frame's pad read fills the record from the emulated pad;
+// until that is in place the record simply stays at rest and the key
+// configuration is that of button type 0.
 #pragma once
 
 #include <cstdint>
@@ -43,3 +45,13 @@ enum : uint16_t {
 };
 
 extern PAD_WRK pad_wrk[2];
+
+enum { PAD_KEY_NUM = 26 };
+
+// Button masks of the game's actions; 0 confirm and 1 cancel in menus.
+extern uint32_t pad_key[PAD_KEY_NUM];
+
+// 1 when a button of mask went down this frame (Rpt: or repeats), after
+// playing sound unless it is -1; 0 otherwise.
+int CheckPadTrgPlaySe(uint32_t mask, int sound, int port);
+int CheckPadRptPlaySe(uint32_t mask, int sound, int port);

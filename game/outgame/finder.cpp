@@ -1,0 +1,17 @@
+#include "game/outgame/finder.h"
+
+#include "game/system/save_block_standin.h"
+
+int FINDER_STATE_WRK::GetClearTotal() const { return clear[0] + clear[1] + clear[2] + clear[3]; }
+
+FINDER_STATE_WRK* GetFinderStateWrk(void) {
+    static FINDER_STATE_WRK wrk{};
+    return &wrk;
+}
+
+int FinderStateSaveGet(void** out) {
+    *out = GetFinderStateWrk();
+    return sizeof(FINDER_STATE_WRK);
+}
+
+SAVE_BLOCK_STANDIN(FinderSlotSaveGet, 132)

@@ -1,0 +1,21 @@
+// The clear record and the extras slots. Only what the card saves read is
+// here so far: the record's layout with its total, and both save blocks.
+#pragma once
+
+#include <cstdint>
+
+struct FINDER_STATE_WRK {
+    int8_t clear[4];     // story clears per difficulty, Easy .. Nightmare
+    int32_t ending0;     // 1 once the story was cleared with ending 0
+    int32_t ending1;     // 1 once the story was cleared with ending 1
+    int32_t clear_save;  // set at every story clear
+
+    int GetClearTotal() const;
+};
+static_assert(sizeof(FINDER_STATE_WRK) == 16);
+
+// The one record, all 0 on first use.
+FINDER_STATE_WRK* GetFinderStateWrk(void);
+
+int FinderStateSaveGet(void** out);  // the clear record, 16 bytes
+int FinderSlotSaveGet(void** out);   // the 33 extras slots, 132 bytes

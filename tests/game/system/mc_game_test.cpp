@@ -1,0 +1,396 @@
+#include "game/system/mc_game.h"
+
+#include "game/ingame/ingame_wrk.h"
+#include "game/system/mc_ctrl.h"
+#include "game/system/mc_path.h"
+#include "game/system/pad_wrk.h"
+#include "support/card.h"
+#include "support/gamedata.h"
+#include "vantor/vantor_log.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Player = std::function<uint16_t(const MC_GAME_WRK&)>;
+
+constexpr const char* kDir = "BESLES-71942MURA-BD";
+
+struct Outcome {
+    std::vector<uint32_t> messages;  // each message as it was put up
+    bool finished = false;
+    bool Showed(uint32_t m) const { return std::find(messages.begin(), messages.end(), m) != messages.end(); }
+};
+
+// Runs a screen's machine frame by frame, pressing what the player asks for.
+Outcome Drive(int (*main)(), const MC_GAME_WRK& w, const Player& player, int max_frames = 3000) {
+    Outcome out;
+    uint32_t shown = 0;
+    for (int frame = 0; frame < max_frames && !out.finished; ++frame) {
+        TestCard::Press(w.state == 2 ? player(w) : 0);
+        out.finished = main() != 0;
+        TestCard::ReleaseAll();
+        if (w.message != shown) {
+            shown = w.message;
+            if (shown) out.messages.push_back(shown);
+        }
+    }
+    return out;
+}
+
+uint16_t YesAnswer(const MC_GAME_WRK& w) { return w.choice ? PAD_RIGHT : PAD_CROSS; }
+
+// A player who saves into `row`, says yes to every question and dismisses
+// every message.
+Player SaveInto(int row) {
+    return [row](const MC_GAME_WRK& w) -> uint16_t {
+        switch (w.step) {
+            case 6: return w.selected == row ? PAD_CROSS : PAD_RIGHT;
+            case 7: case 20: case 24: case 30: return YesAnswer(w);
+            case 15: case 18: return PAD_CROSS;
+        }
+        return 0;
+    };
+}
+
+// A player who loads `slot` and dismisses every message.
+Player LoadFrom(int slot) {
+    return [slot](const MC_GAME_WRK& w) -> uint16_t {
+        switch (w.step) {
+            case 6: return w.selected == slot ? PAD_CROSS : PAD_RIGHT;
+            case 7: return YesAnswer(w);
+            case 13: case 14: return PAD_CROSS;
+        }
+        return 0;
+    };
+}
+
+Player Idle() {
+    return [](const MC_GAME_WRK&) -> uint16_t { return 0; };
+}
+
+Outcome SaveGame(int row, int max_frames = 3000) {
+    McSaveGameInit();
+    Outcome out = Drive(McSaveGameMain, mc_save_wrk, SaveInto(row), max_frames);
+    GameDataSaveEnd();
+    return out;
+}
+
+Outcome LoadGame(int slot) {
+    McLoadGameInit();
+    Outcome out = Drive(McLoadGameMain, mc_load_wrk, LoadFrom(slot));
+    McLoadGameEnd();
+    return out;
+}
+
+std::vector<uint8_t> BlocksOf(uint32_t seed) {
+    TestCard::FillPlayBlocks(seed);
+    return TestCard::PlayBlocks();
+}
+
+class CardGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestCard::SetUpGame();
+        card_ = TestCard::EmptyCard();
+        title_start_flg = {};
+    }
+    // A first save of the blocks made from seed into an empty card.
+    void FirstSave(uint32_t seed) {
+        TestCard::FillPlayBlocks(seed);
+        const Outcome out = SaveGame(0);
+        ASSERT_TRUE(out.finished);
+        ASSERT_TRUE(out.Showed(20));
+    }
+    // Loads slot 0 over blocks made from a seed no save uses.
+    Outcome LoadOverJunk(int slot = 0) {
+        TestCard::FillPlayBlocks(99);
+        return LoadGame(slot);
+    }
+    fs::path Play(int slot) const { return card_ / kDir / ("Mura3Play" + std::to_string(slot)); }
+    fs::path card_;
+};
+
+TEST_F(CardGame, ASaveLoadsBackInAFreshProcess) {
+    const std::vector<uint8_t> saved = BlocksOf(1);
+    // The save runs in a process of its own, so the load below starts with a
+    // card layer that never saw it.
+    TestData::RunIsolated([] {
+        TestCard::FillPlayBlocks(1);
+        const Outcome out = SaveGame(0);
+        EXPECT_TRUE(out.finished);
+        EXPECT_EQ(out.messages, (std::vector<uint32_t>{21, 18, 30, 20}));
+        EXPECT_EQ(mc_save_wrk.slot_flag[0], MC_SLOT_USED);
+        EXPECT_EQ(title_start_flg.start_menu, 1);
+    });
+    EXPECT_EQ(fs::file_size(Play(0)), 69034u);
+    EXPECT_EQ(fs::file_size(Play(1)), 69034u);
+
+    MemoryCardInit();
+    const Outcome out = LoadOverJunk();
+    EXPECT_TRUE(out.finished);
+    EXPECT_EQ(out.messages, (std::vector<uint32_t>{34, 14, 29, 32, 16}));
+    EXPECT_EQ(title_start_flg.restore, 1);
+    EXPECT_EQ(TestCard::PlayBlocks(), saved);
+    EXPECT_FALSE(MemoryCardIsInUse());
+}
+
+TEST_F(CardGame, SlotsFillInOrderAndASecondSaveAsksBeforeOverwriting) {
+    FirstSave(1);
+    McSaveGameInit();
+    Outcome out = Drive(McSaveGameMain, mc_save_wrk, Idle(), 40);
+    ASSERT_EQ(mc_save_wrk.step, 6);
+    EXPECT_EQ(mc_save_wrk.rows, 2);
+    EXPECT_EQ(mc_save_wrk.selected, 0);
+    TestCard::Press(PAD_CROSS);
+    McSaveGameMain();
+    EXPECT_EQ(mc_save_wrk.message, 11u);  // slot 0 holds a game
+    TestCard::Press(PAD_TRIANGLE);
+    McSaveGameMain();
+    EXPECT_EQ(mc_save_wrk.step, 6);
+    TestCard::Press(PAD_TRIANGLE);
+    McSaveGameMain();
+    TestCard::ReleaseAll();
+    EXPECT_EQ(McSaveGameMain(), 1);
+    GameDataSaveEnd();
+    EXPECT_EQ(title_start_flg.start_menu, 0);
+
+    out = SaveGame(1);
+    EXPECT_TRUE(out.Showed(31));
+    EXPECT_TRUE(out.Showed(8));
+
+    // Two slots used: three rows, and the third is a new slot.
+    McSaveGameInit();
+    Drive(McSaveGameMain, mc_save_wrk, Idle(), 40);
+    ASSERT_EQ(mc_save_wrk.step, 6);
+    EXPECT_EQ(mc_save_wrk.rows, 3);
+    for (uint16_t b : {PAD_RIGHT, PAD_RIGHT, PAD_CROSS}) {
+        TestCard::Press(b);
+        McSaveGameMain();
+    }
+    TestCard::ReleaseAll();
+    EXPECT_EQ(mc_save_wrk.selected, 2);
+    EXPECT_EQ(mc_save_wrk.message, 31u);
+    EXPECT_EQ(mc_save_wrk.choice, 1);
+    GameDataSaveEnd();
+}
+
+TEST_F(CardGame, TheLoadCursorVisitsOnlySlotsThatHoldAGame) {
+    FirstSave(1);
+    ASSERT_TRUE(SaveGame(1).finished);
+    McLoadGameInit();
+    Drive(McLoadGameMain, mc_load_wrk, Idle(), 40);
+    ASSERT_EQ(mc_load_wrk.step, 6);
+    EXPECT_EQ(mc_load_wrk.message, 34u);
+    EXPECT_EQ(McLoadGameMouseCan(1), 1);
+    EXPECT_EQ(McLoadGameMouseCan(2), 0);
+    std::vector<int> visited;
+    for (uint16_t b : {PAD_RIGHT, PAD_RIGHT, PAD_LEFT, PAD_LEFT}) {
+        TestCard::Press(b);
+        McLoadGameMain();
+        visited.push_back(mc_load_wrk.selected);
+    }
+    TestCard::ReleaseAll();
+    EXPECT_EQ(visited, (std::vector<int>{1, 0, 1, 0}));
+    McLoadGameEnd();
+}
+
+TEST_F(CardGame, AKillAtAnyFrameOfASaveLeavesTheEarlierOrTheNewGame) {
+    FirstSave(1);
+    const auto before = TestCard::Snapshot(card_);
+    const std::vector<uint8_t> old_game = BlocksOf(1), new_game = BlocksOf(2);
+    bool saw_old = false, saw_new = false, completed = false;
+    for (int frames = 1; frames < 200 && !completed; ++frames) {
+        SCOPED_TRACE(frames);
+        TestCard::Restore(card_, before);
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            TestCard::FillPlayBlocks(2);
+            McSaveGameInit();
+            const Outcome out = Drive(McSaveGameMain, mc_save_wrk, SaveInto(0), frames);
+            if (out.finished) _exit(0);
+            raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        completed = WIFEXITED(status);
+        MemoryCardInit();
+        const Outcome out = LoadOverJunk();
+        ASSERT_TRUE(out.Showed(16));
+        const std::vector<uint8_t> loaded = TestCard::PlayBlocks();
+        saw_old |= loaded == old_game;
+        saw_new |= loaded == new_game;
+        ASSERT_TRUE(loaded == old_game || loaded == new_game);
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_TRUE(saw_old);
+    EXPECT_TRUE(saw_new);
+}
+
+TEST_F(CardGame, AFailedWriteMarksTheSlotAndKeepsTheEarlierGame) {
+    FirstSave(1);
+    const auto before = TestCard::Snapshot(card_);
+    TestData::RunIsolated([] {
+        // Files may grow to 40000 bytes: the system data fits, the play file does not.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{40000, 40000};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        TestCard::FillPlayBlocks(2);
+        const Outcome out = SaveGame(0);
+        EXPECT_TRUE(out.finished);
+        EXPECT_TRUE(out.Showed(7));
+        EXPECT_FALSE(out.Showed(8));
+        EXPECT_EQ(mc_save_wrk.slot_flag[0], MC_SLOT_WRITE_FAILED);
+        EXPECT_EQ(GetMemoryCardPlayDataFlg(0), 0);
+    });
+    EXPECT_EQ(TestCard::Snapshot(card_), before);
+    MemoryCardInit();
+    EXPECT_TRUE(LoadOverJunk().Showed(16));
+    EXPECT_EQ(TestCard::PlayBlocks(), BlocksOf(1));
+}
+
+TEST_F(CardGame, DamagedPlayFilesAreRefusedAndNothingChanges) {
+    Vantor_LogInit();
+    FirstSave(1);
+    const auto saved = TestCard::Snapshot(card_);
+    const std::vector<uint32_t> listed = {34, 14, 29, 32, 52};
+    // A play file of a size no layout has makes the directory itself broken.
+    const std::vector<uint32_t> broken = {25};
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        const std::vector<uint32_t>& messages;
+    } cases[] = {
+        {"truncated", [](std::vector<uint8_t>& f) { f.resize(69000); }, broken},
+        {"extended", [](std::vector<uint8_t>& f) { f.resize(69100); }, broken},
+        {"bit flipped", [](std::vector<uint8_t>& f) { f[40000] ^= 0x10; }, listed},
+        {"checksum flipped", [](std::vector<uint8_t>& f) { f[69031] ^= 0x01; }, listed},
+        {"never written",
+         [](std::vector<uint8_t>& f) {
+             std::fill(f.begin(), f.end() - 4, 0);
+             std::fill(f.end() - 4, f.end(), 0xFF);
+         },
+         listed},
+        {"console size, bad checksum", [](std::vector<uint8_t>& f) { f.resize(63470); }, listed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestCard::Restore(card_, saved);
+        std::vector<uint8_t> file = TestData::ReadFile(Play(0));
+        c.damage(file);
+        TestData::WriteFile(Play(0), file);
+        const auto damaged = TestCard::Snapshot(card_);
+        const std::vector<uint8_t> game = BlocksOf(3);
+
+        McLoadGameInit();
+        const Outcome out = Drive(McLoadGameMain, mc_load_wrk, LoadFrom(0), 200);
+        McLoadGameEnd();
+        EXPECT_TRUE(out.finished);
+        EXPECT_EQ(out.messages, c.messages);
+        EXPECT_EQ(title_start_flg.restore, 0);
+        EXPECT_EQ(TestCard::PlayBlocks(), game);
+        EXPECT_EQ(TestCard::Snapshot(card_), damaged);
+    }
+    Vantor_LogFlush();
+    EXPECT_NE(TestData::ReadText(Vantor_LogPath()).find(
+                  "PS2 save import rejected: Invalid checksum or empty gameplay slot."),
+              std::string::npos);
+}
+
+TEST_F(CardGame, AConsoleLayoutPlayFileIsConvertedAndLoaded) {
+    FirstSave(1);
+    // The play blocks whose records are wider here than in the console's layout.
+    const std::pair<int, int> narrower[] = {{7, 3600},  {8, 3600},   {27, 76},  {28, 2544},
+                                            {30, 320},  {51, 9728},  {54, 688}, {55, 192}};
+    TestCard::FillPlayBlocks(4);
+    MC_SAVE_DATA list[MC_SAVE_DATA_MAX];
+    SetMemoryCardSaveDataInfo(list, 0, 2);
+    std::vector<uint8_t> console;
+    std::vector<std::vector<uint8_t>> carried;  // blocks of the same size in both layouts
+    for (int i = 0; list[i].address; ++i) {
+        const auto* p = static_cast<const uint8_t*>(list[i].address);
+        int size = list[i].size;
+        for (const auto& [block, console_size] : narrower)
+            if (block == i) size = console_size;
+        const bool same = size == list[i].size;
+        console.insert(console.end(), p, p + size);
+        carried.push_back(same ? std::vector<uint8_t>(p, p + size) : std::vector<uint8_t>{});
+    }
+    ASSERT_EQ(console.size(), 63466u);
+    console.resize(63470);
+    SetMemoryCardDataCheckSum(console.data() + 63466, CalcMemoryCardDataCheckSum(console.data(), 63466));
+    TestData::WriteFile(Play(0), console);
+
+    const Outcome out = LoadOverJunk();
+    EXPECT_TRUE(out.Showed(16));
+    SetMemoryCardSaveDataInfo(list, 0, 2);
+    for (int i = 0; list[i].address; ++i) {
+        if (carried[i].empty()) continue;
+        const auto* p = static_cast<const uint8_t*>(list[i].address);
+        EXPECT_EQ(std::vector<uint8_t>(p, p + list[i].size), carried[i]) << "block " << i;
+    }
+    EXPECT_EQ(TestData::ReadFile(Play(0)), console);
+}
+
+TEST_F(CardGame, AHeadNeverWrittenShowsMessage33UntilDismissed) {
+    const int size = GetMemoryCardDirSize(0);
+    std::vector<uint8_t> buffer(static_cast<size_t>(size));
+    MemoryCardNewMakeInit(0, 0, 0, buffer.data(), size);
+    ASSERT_EQ(TestCard::RunMachine(MemoryCardNewMakeMain), 1);
+
+    McLoadGameInit();
+    Outcome out = Drive(McLoadGameMain, mc_load_wrk, Idle(), 100);
+    EXPECT_FALSE(out.finished);
+    EXPECT_EQ(out.messages, (std::vector<uint32_t>{33}));
+    EXPECT_EQ(mc_load_wrk.step, 13);
+    out = Drive(McLoadGameMain, mc_load_wrk, LoadFrom(0), 5);
+    EXPECT_TRUE(out.finished);
+    EXPECT_EQ(title_start_flg.restore, 0);
+    McLoadGameEnd();
+}
+
+TEST_F(CardGame, LoadingFromACardWithoutTheGameShows24) {
+    const Outcome out = LoadGame(0);
+    EXPECT_TRUE(out.finished);
+    EXPECT_EQ(out.messages, (std::vector<uint32_t>{24}));
+}
+
+TEST_F(CardGame, ABrokenDirectoryIsReplacedOnlyAfterAsking) {
+    FirstSave(1);
+    std::vector<uint8_t> head = TestData::ReadFile(card_ / kDir / kDir);
+    head[40] ^= 0x04;
+    TestData::WriteFile(card_ / kDir / kDir, head);
+    const auto broken = TestCard::Snapshot(card_);
+
+    // Declined: the card stays as it was.
+    McSaveGameInit();
+    Outcome out = Drive(McSaveGameMain, mc_save_wrk, [](const MC_GAME_WRK& w) -> uint16_t {
+        return w.step == 20 ? PAD_CROSS : 0;  // "no" is the first answer
+    });
+    GameDataSaveEnd();
+    EXPECT_TRUE(out.finished);
+    EXPECT_EQ(out.messages, (std::vector<uint32_t>{22}));
+    EXPECT_EQ(TestCard::Snapshot(card_), broken);
+
+    TestCard::FillPlayBlocks(2);
+    out = SaveGame(0);
+    EXPECT_EQ(out.messages, (std::vector<uint32_t>{22, 18, 30, 20}));
+    EXPECT_TRUE(LoadOverJunk().Showed(16));
+    EXPECT_EQ(TestCard::PlayBlocks(), BlocksOf(2));
+}
+
+}  // namespace

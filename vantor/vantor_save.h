@@ -1,0 +1,28 @@
+// Gameplay slot files: the native layout of this program's saves and the
+// console layout of the European release. Only what the game's card loading
+// needs is here so far: the native size, a conversion from the console
+// layout that carries every block whose record has the same size in both
+// layouts (blocks whose records differ arrive as 0 until their record table
+// is in place), and the check before a converted save is applied.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace VantorSave {
+
+// Bytes of a play file in the native layout: its 60 blocks and the checksum.
+size_t NativeSize();
+
+// Checks a 63,470-byte console-layout slot and widens it into out (sealed).
+// False with one sentence in error; out is then unchanged.
+bool ToNative(const std::vector<uint8_t>& slot, std::vector<uint8_t>& out, std::string& error);
+
+// Checks a native slot before it is applied to the game, against the event
+// script the game has loaded; the slot may be adjusted in place. False with
+// one sentence in error, the slot then unchanged.
+bool PrepareLoaded(std::vector<uint8_t>& slot, const void* event_data, size_t event_data_size, std::string& error);
+
+}  // namespace VantorSave
