@@ -1,0 +1,7 @@
+#include "vantor/vantor_ui_standin_input.h"
+
+namespace VantorUi {
+
+int MainMenuBarVisible() { return 0; }
+
+}  // namespace VantorUi
