@@ -82,6 +82,12 @@ void Button(SDL_JoystickID id, SDL_GamepadButton button, bool down) {
     SDL_UpdateJoysticks();
 }
 
+void Gyro(SDL_JoystickID id, Uint64 ns, float x, float y, float z) {
+    const float data[3] = {x, y, z};
+    SDL_SendJoystickVirtualSensorData(g_open[id], SDL_SENSOR_GYRO, ns, data, 3);
+    SDL_UpdateJoysticks();
+}
+
 void Trigger(SDL_JoystickID id, SDL_GamepadAxis axis, int travel) {
     Axis(id, axis, static_cast<Sint16>(travel * 2 - 32768));
 }

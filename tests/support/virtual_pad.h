@@ -28,6 +28,8 @@ void Detach(SDL_JoystickID id);
 // Sets state and lets SDL take it (SDL_UpdateJoysticks).
 void Button(SDL_JoystickID id, SDL_GamepadButton button, bool down);
 void Axis(SDL_JoystickID id, SDL_GamepadAxis axis, Sint16 value);
+// Queues a gyro sample (radians per second) stamped `ns`.
+void Gyro(SDL_JoystickID id, Uint64 ns, float x, float y, float z);
 // A trigger at about `travel` of 0..32767 (read the exact value back).
 void Trigger(SDL_JoystickID id, SDL_GamepadAxis axis, int travel);
 
