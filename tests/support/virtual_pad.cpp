@@ -36,6 +36,8 @@ std::map<SDL_JoystickID, SDL_Joystick*> g_open;
 }  // namespace
 
 SDL_JoystickID Attach(const Options& options, Rumble* rumble) {
+    // No window has the focus in tests: take joystick motion anyway.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (!SDL_InitSubSystem(SDL_INIT_GAMEPAD)) return 0;
     static SDL_VirtualJoystickSensorDesc gyro;
     gyro.type = SDL_SENSOR_GYRO;
