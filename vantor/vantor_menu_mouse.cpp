@@ -195,6 +195,13 @@ void PointerPosition(float* x, float* y, int* inside) {
     *inside = VantorMenuMouse::MapPointer(g_mm.pointer_x, g_mm.pointer_y, density, rect, bounds, x, y);
 }
 
+void SeePointer(float x, float y, SDL_WindowID window) {
+    g_mm.pointer_x = x;
+    g_mm.pointer_y = y;
+    g_mm.window_id = window;
+    g_mm.pointer_seen = true;
+}
+
 void ClearAccumulators() {
     g_mm.left_clicks = g_mm.right_clicks = 0;
     g_mm.wheel_x = g_mm.wheel_y = 0;
@@ -355,18 +362,12 @@ int Vantor_MenuMouseEvent(const SDL_Event* event, bool pointer_free, bool keys_f
         }
         case SDL_EVENT_MOUSE_MOTION:
             if (event->motion.which == SDL_TOUCH_MOUSEID) return 0;
-            g_mm.pointer_x = event->motion.x;
-            g_mm.pointer_y = event->motion.y;
-            g_mm.window_id = event->motion.windowID;
-            g_mm.pointer_seen = true;
+            SeePointer(event->motion.x, event->motion.y, event->motion.windowID);
             if (event->motion.xrel != 0.0f || event->motion.yrel != 0.0f) g_mm.moved = true;
             return 0;
         case SDL_EVENT_MOUSE_BUTTON_DOWN:
             if (event->button.which == SDL_TOUCH_MOUSEID) return 0;
-            g_mm.pointer_x = event->button.x;
-            g_mm.pointer_y = event->button.y;
-            g_mm.window_id = event->button.windowID;
-            g_mm.pointer_seen = true;
+            SeePointer(event->button.x, event->button.y, event->button.windowID);
             if (event->button.button == SDL_BUTTON_LEFT) g_mm.left_held = true;
             if (!pointer_free || !claimed) return 0;
             if (event->button.button == SDL_BUTTON_LEFT) {

@@ -10,28 +10,20 @@
 
 #include "support/virtual_pad.h"
 #include "vantor/vantor_input.h"
-#include "vantor/vantor_input_internal.h"
+#include "support/test_keys.h"
 
 namespace {
-
-bool g_keys[SDL_SCANCODE_COUNT];
-
-const bool* Keys(int* count) {
-    *count = SDL_SCANCODE_COUNT;
-    return g_keys;
-}
 
 class Pad : public testing::Test {
 protected:
     void SetUp() override {
         unsetenv("VANTOR_AUTOPAD");
-        std::memset(g_keys, 0, sizeof g_keys);
-        VantorInput::SetKeyStateSource(Keys);
+        TestKeys::Install();
         ASSERT_EQ(scePadInit(0), 1);
     }
     void TearDown() override {
         Vantor_InputShutdown();
-        VantorInput::SetKeyStateSource(nullptr);
+        TestKeys::Remove();
     }
     std::array<uint8_t, 32> Read() {
         std::array<uint8_t, 32> block;
@@ -77,30 +69,30 @@ TEST_F(Pad, BoundKeysPressButtonsWithFullPressure) {
         {SDL_SCANCODE_V, 2, 0xFB, -1},       // R3
     };
     for (const Case& c : cases) {
-        g_keys[c.key] = true;
+        TestKeys::Set(c.key, true);
         const auto block = Read();
         EXPECT_EQ(block[c.byte], c.value) << SDL_GetScancodeName(c.key);
         for (int i = 8; i < 20; ++i) EXPECT_EQ(block[i], i == c.pressure_byte ? 255 : 0) << SDL_GetScancodeName(c.key);
-        g_keys[c.key] = false;
+        TestKeys::Set(c.key, false);
     }
 }
 
 TEST_F(Pad, KeyRampsSteerTheAimStick) {
-    g_keys[SDL_SCANCODE_J] = true;  // right X toward 0, ramp 6
+    TestKeys::Set(SDL_SCANCODE_J, true);  // right X toward 0, ramp 6
     const int expected[] = {106, 85, 63, 42, 21, 0, 0};
     for (int e : expected) EXPECT_EQ(Read()[4], e);
-    g_keys[SDL_SCANCODE_J] = false;
+    TestKeys::Set(SDL_SCANCODE_J, false);
     EXPECT_EQ(Read()[4], 21);  // ramps back
 
-    g_keys[SDL_SCANCODE_A] = true;  // left X, ramp 1
+    TestKeys::Set(SDL_SCANCODE_A, true);  // left X, ramp 1
     EXPECT_EQ(Read()[6], 0);
-    g_keys[SDL_SCANCODE_D] = true;  // both: back to centre
+    TestKeys::Set(SDL_SCANCODE_D, true);  // both: back to centre
     EXPECT_EQ(Read()[6], 127);
 }
 
 TEST_F(Pad, MenuSuppressionReadsNeutralAndHoldsKeysUntilReleased) {
-    g_keys[SDL_SCANCODE_SPACE] = true;
-    g_keys[SDL_SCANCODE_W] = true;
+    TestKeys::Set(SDL_SCANCODE_SPACE, true);
+    TestKeys::Set(SDL_SCANCODE_W, true);
     EXPECT_EQ(Read()[3], 0xBF);
     Vantor_InputSetMenuSuppressed(1);
     EXPECT_TRUE(Vantor_InputIsSuppressed());
@@ -111,9 +103,9 @@ TEST_F(Pad, MenuSuppressionReadsNeutralAndHoldsKeysUntilReleased) {
     Vantor_InputSetMenuSuppressed(0);
     block = Read();
     EXPECT_EQ(block[3], 0xFF) << "Space still held from the menu stays released";
-    g_keys[SDL_SCANCODE_SPACE] = false;
+    TestKeys::Set(SDL_SCANCODE_SPACE, false);
     EXPECT_EQ(Read()[3], 0xFF);
-    g_keys[SDL_SCANCODE_SPACE] = true;
+    TestKeys::Set(SDL_SCANCODE_SPACE, true);
     EXPECT_EQ(Read()[3], 0xBF);
 
     Vantor_InputSetUiCapture(1, 0);
@@ -136,10 +128,10 @@ TEST_F(Pad, BindingsTablesAndDefaults) {
     ASSERT_TRUE(Vantor_InputSourceFromString("key:Return", &cross.sources[0]));
     ASSERT_TRUE(Vantor_InputSetButtonBinding(5, &cross));
     EXPECT_FALSE(Vantor_InputBindingsAreDefault());
-    g_keys[SDL_SCANCODE_RETURN] = true;
+    TestKeys::Set(SDL_SCANCODE_RETURN, true);
     EXPECT_EQ(Read()[3], 0xBF);
-    g_keys[SDL_SCANCODE_RETURN] = false;
-    g_keys[SDL_SCANCODE_SPACE] = true;
+    TestKeys::Set(SDL_SCANCODE_RETURN, false);
+    TestKeys::Set(SDL_SCANCODE_SPACE, true);
     EXPECT_EQ(Read()[3], 0xFF);
 
     Vantor_InputResetBindings();
@@ -260,18 +252,19 @@ TEST_F(Pad, GamepadButtonsAxesAndChoice) {
     block = Read();
     EXPECT_EQ(block[3], 0x7E);  // SQUARE, and L2 by its default trigger binding
     EXPECT_EQ(block[15], travel * 255 / 32767);
-    g_keys[SDL_SCANCODE_LSHIFT] = true;
+    TestKeys::Set(SDL_SCANCODE_LSHIFT, true);
     EXPECT_EQ(Read()[15], 255);
-    g_keys[SDL_SCANCODE_LSHIFT] = false;
+    TestKeys::Set(SDL_SCANCODE_LSHIFT, false);
 
     // Keyboard ramp at +1 against the gamepad at -20000 (analog byte 49).
     TestPad::Axis(id, SDL_GAMEPAD_AXIS_LEFTX, -20000);
     EXPECT_EQ(Read()[6], 49);
-    g_keys[SDL_SCANCODE_D] = true;
+    TestKeys::Set(SDL_SCANCODE_D, true);
     EXPECT_EQ(Read()[6], 255);
     // Both W and S: the keys cancel and the axis shows.
     TestPad::Axis(id, SDL_GAMEPAD_AXIS_LEFTY, 20000);
-    g_keys[SDL_SCANCODE_W] = g_keys[SDL_SCANCODE_S] = true;
+    TestKeys::Set(SDL_SCANCODE_W, true);
+    TestKeys::Set(SDL_SCANCODE_S, true);
     EXPECT_EQ(Read()[7], (20000 + 32768) / 257);
 
     // Rumble through the console motor call.

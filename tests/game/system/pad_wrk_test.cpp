@@ -11,22 +11,14 @@
 #include "game/system/vib_pulse.h"
 #include "support/virtual_pad.h"
 #include "vantor/vantor_input.h"
-#include "vantor/vantor_input_internal.h"
+#include "support/test_keys.h"
 
 namespace {
-
-bool g_keys[SDL_SCANCODE_COUNT];
-
-const bool* Keys(int* count) {
-    *count = SDL_SCANCODE_COUNT;
-    return g_keys;
-}
 
 class PadWrk : public testing::Test {
 protected:
     void SetUp() override {
-        std::memset(g_keys, 0, sizeof g_keys);
-        VantorInput::SetKeyStateSource(Keys);
+        TestKeys::Install();
         PadInitAll();
         // The setup machine takes a frame per step; buttons come on the sixth.
         for (int i = 0; i < 5; ++i) {
@@ -39,12 +31,12 @@ protected:
     }
     void TearDown() override {
         Vantor_InputShutdown();
-        VantorInput::SetKeyStateSource(nullptr);
+        TestKeys::Remove();
     }
 };
 
 TEST_F(PadWrk, RepeatOnTheTenthFrameThenEveryFive) {
-    g_keys[SDL_SCANCODE_SPACE] = true;
+    TestKeys::Set(SDL_SCANCODE_SPACE, true);
     std::vector<int> repeats;
     for (int frame = 0; frame < 21; ++frame) {
         PadFrameUpdate();
@@ -57,7 +49,7 @@ TEST_F(PadWrk, RepeatOnTheTenthFrameThenEveryFive) {
     EXPECT_EQ(pad_wrk[0].pressure[6], 255);
 
     // Another button restarts the count.
-    g_keys[SDL_SCANCODE_Q] = true;
+    TestKeys::Set(SDL_SCANCODE_Q, true);
     PadFrameUpdate();
     EXPECT_EQ(pad_wrk[0].repeat, PAD_SQUARE);
     EXPECT_EQ(pad_wrk[0].repeat_timer, 0);
@@ -71,7 +63,7 @@ TEST_F(PadWrk, RepeatOnTheTenthFrameThenEveryFive) {
 TEST_F(PadWrk, SticksLocksAndDpadMode) {
     PadFrameUpdate();
     EXPECT_EQ(pad_wrk[0].stick_dir[0], 255);
-    g_keys[SDL_SCANCODE_W] = true;  // left Y 0, X 127
+    TestKeys::Set(SDL_SCANCODE_W, true);  // left Y 0, X 127
     PadFrameUpdate();
     EXPECT_EQ(pad_wrk[0].analog[3], 0);
     EXPECT_EQ(pad_wrk[0].stick_dir[0], 0);
@@ -82,8 +74,8 @@ TEST_F(PadWrk, SticksLocksAndDpadMode) {
     PadFrameUpdate();
     EXPECT_TRUE(pad_wrk[0].held & PAD_UP);
     pad_wrk[0].stick_as_dpad = 0;
-    g_keys[SDL_SCANCODE_W] = false;
-    g_keys[SDL_SCANCODE_D] = true;  // X 255, Y 127
+    TestKeys::Set(SDL_SCANCODE_W, false);
+    TestKeys::Set(SDL_SCANCODE_D, true);  // X 255, Y 127
     PadFrameUpdate();
     EXPECT_EQ(pad_wrk[0].stick_dir[0], 2);
     EXPECT_EQ(pad_wrk[0].dir_frames[0], 0);
@@ -92,7 +84,7 @@ TEST_F(PadWrk, SticksLocksAndDpadMode) {
     PadLockSet(-1);
     EXPECT_EQ(PadGetAnalogRaw(2, 0), 127);
     EXPECT_EQ(PadGetStickByte(0, 0, 0), 127);
-    g_keys[SDL_SCANCODE_SPACE] = true;
+    TestKeys::Set(SDL_SCANCODE_SPACE, true);
     PadFrameUpdate();
     EXPECT_EQ(CheckPadTrgPlaySe(PAD_CROSS, 1, 0), 0);
     PadLockReset(0);
