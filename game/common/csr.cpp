@@ -101,36 +101,27 @@ int SetPos(const CSR_ITEM* item, CSR_VIEW* view, int position, bool x) {
     return position;
 }
 
-// One axis of CsrViewUpdate: dec/inc are the moves toward index 0 and away
-// from it, stop the option that stops this axis at its edges.
+// One axis of CsrViewUpdate: dec_bit and inc_bit are the moves toward index 0
+// and away from it, stop the option that stops this axis at its edges.
 void UpdateAxis(const CSR_ITEM* item, CSR_VIEW* view, bool x, uint16_t dec_bit, uint16_t inc_bit, uint16_t edge_bit,
                 uint16_t stop) {
     if (!view || !view->in_use) return;
+    const bool back = item->flags & dec_bit;
+    if (!back && !(item->flags & inc_bit)) return;
     const int index = ViewIndex(item, x), count = ViewCount(item, x);
-    const bool edge = item->flags & edge_bit;
-    const bool stops = item->flags & stop;
-    const bool to_first = [&] {
-        if (item->flags & dec_bit) return stops;  // across the edge going back
-        return !stops;                             // across the edge going on
-    }();
-    if (item->flags & dec_bit) {
-        if (!edge) {
-            CsrViewDec(view);
-            return;
-        }
-    } else if (item->flags & inc_bit) {
-        if (!edge) {
-            CsrViewInc(view, count);
-            return;
-        }
-    } else {
+    if (!(item->flags & edge_bit)) {
+        if (back) CsrViewDec(view);
+        else CsrViewInc(view, count);
         return;
     }
-    if (to_first) {
+    // Across the edge: going back, a wrapping axis lands on the last page and a
+    // stopping one on the first; going on, the other way round.
+    const bool stops = item->flags & stop;
+    if (back != stops) {
+        CsrViewJumpLast(view, index, count);
+    } else {
         view->pos = static_cast<int16_t>(index);
         view->top = 0;
-    } else {
-        CsrViewJumpLast(view, index, count);
     }
 }
 
