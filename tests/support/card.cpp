@@ -35,6 +35,7 @@ void SetUpGame() {
         heapCtrlInit(GetSystemHeapWrkP(), kHeapAddress, kHeapSize);
         done = true;
     }
+    PadKeyUpdate();  // the frame's pad update takes the key configuration
     MemoryCardInit();
 }
 

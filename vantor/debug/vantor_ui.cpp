@@ -122,3 +122,7 @@ const PerformanceStats& GetPerformanceStats() { return g_performance_stats; }
 bool MainMenuBarVisible() { return g_show_main_menu_bar; }
 
 }  // namespace VantorUi
+
+namespace VantorUiTest {
+void SetMainMenuBarVisible(bool visible) { VantorUi::g_show_main_menu_bar = visible; }
+}  // namespace VantorUiTest

@@ -92,3 +92,8 @@ const PerformanceStats& GetPerformanceStats();
 bool MainMenuBarVisible();
 
 }  // namespace VantorUi
+
+// For tests that run without the overlay: shows or hides the main menu bar.
+namespace VantorUiTest {
+void SetMainMenuBarVisible(bool visible);
+}  // namespace VantorUiTest

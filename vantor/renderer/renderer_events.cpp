@@ -6,7 +6,10 @@
 #include "vantor/debug/vantor_ui.h"
 #include "vantor/renderer/renderer_internal.h"
 #include "vantor/vantor_host.h"
+#include "vantor/vantor_game_mouse.h"
+#include "vantor/vantor_gyro.h"
 #include "vantor/vantor_input.h"
+#include "vantor/vantor_menu_mouse.h"
 #include "vantor/vantor_rmlui.h"
 
 namespace VantorRenderer {
@@ -32,8 +35,8 @@ void PumpEvents() {
     SDL_Event event;
     while (Vantor_HostPollEvent(&event)) {
         VantorUi::ProcessEvent(&event);
-        const int keys_free = Vantor_InputMenuKeysFree();
-        const int pointer_free = Vantor_InputMenuPointerFree();
+        const bool keys_free = Vantor_InputMenuKeysFree();
+        const bool pointer_free = Vantor_InputMenuPointerFree();
         Vantor_MenuMouseEvent(&event, pointer_free, keys_free);
         Vantor_GameMouseEvent(&event, Vantor_InputMenuPointerFree());
         Vantor_GyroEvent(&event);

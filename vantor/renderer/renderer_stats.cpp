@@ -8,7 +8,7 @@
 #include "ps2/gs_upload.h"
 #include "vantor/debug/vantor_ui.h"
 #include "vantor/renderer/renderer_internal.h"
-#include "vantor/vantor_input.h"
+#include "vantor/vantor_menu_mouse.h"
 #include "vantor/vantor_png.h"
 #include "vantor/vantor_profiler.h"
 #include "vantor/vantor_renderer.h"
