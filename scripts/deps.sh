@@ -64,13 +64,13 @@ PACKAGES=(
 
 install_packages() {
   STEP="installing Debian packages"
-  local wanted=() p
-  for p in "${PACKAGES[@]}"; do
-    [[ "$p" == \#* ]] && continue
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-      wanted+=("$p")
-    fi
-  done
+  local names=() wanted=() p status
+  declare -A installed=()
+  for p in "${PACKAGES[@]}"; do [[ "$p" == \#* ]] || names+=("$p"); done
+  while IFS=$'\t' read -r p status; do
+    [ "$status" != "install ok installed" ] || installed[$p]=1
+  done < <(dpkg-query -W -f='${Package}\t${Status}\n' "${names[@]}" 2>/dev/null || true)
+  for p in "${names[@]}"; do [ -n "${installed[$p]:-}" ] || wanted+=("$p"); done
   if [ "${#wanted[@]}" -eq 0 ]; then
     log "Debian packages present"
     return

@@ -13,8 +13,8 @@ FAILED=0
 # unless the suite is in FAIL_SUITES; every call is appended to $WORK/calls.
 mkdir -p "$WORK/bin" "$WORK/fixtures"
 cat >"$WORK/bin/dpkg-query" <<'SH'
-#!/bin/sh
-printf 'install ok installed'
+#!/usr/bin/env bash
+for p in "$@"; do [ "${p:0:1}" = - ] || printf '%s\tinstall ok installed\n' "$p"; done
 SH
 cat >"$WORK/bin/apt-get" <<'SH'
 #!/usr/bin/env bash
