@@ -18,7 +18,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 fi
+BUILD_START=$SECONDS
 build_project "$BUILD" "${CMAKE_ARGS[@]}"
+echo "test: built in $((SECONDS - BUILD_START)) s"
 
 # Headless: dummy audio, Mesa's software Vulkan, a private Xvfb display.
 export SDL_AUDIODRIVER=dummy
