@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the program and starts it. Without a display it runs under Xvfb.
+# Builds the program (only the program: the tests share its build folder but
+# are built by scripts/test.sh) and starts it. Without a display it runs
+# under Xvfb.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-BUILD="${VANTOR_BUILD_DIR:-$ROOT/build}"
-mkdir -p "$(dirname "$BUILD")"
-build_project "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+BUILD="$DEFAULT_BUILD"
+build_project "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -- vantor
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run: no display; starting Vantor under xvfb-run"

@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test.
-#   scripts/test.sh              the normal build (build-test/)
-#   scripts/test.sh --sanitize   AddressSanitizer and UBSan (build-sanitize/)
+#   scripts/test.sh              the normal build (build/, shared with run.sh)
+#   scripts/test.sh --sanitize   AddressSanitizer and UBSan (build-sanitize/),
+#                                without the benchmarks
 # Further arguments go to ctest (for example -R Log).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-BUILD="$ROOT/build-test"
+BUILD="$DEFAULT_BUILD"
 CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "${1:-}" = "--sanitize" ]; then
   shift
   BUILD="$ROOT/build-sanitize"
-  CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON)
+  # Benchmarks measure the optimised build; under the sanitizers they would
+  # only repeat what the tests run.
+  CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF)
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 fi
+BUILD_START=$SECONDS
 build_project "$BUILD" "${CMAKE_ARGS[@]}"
+echo "test: built in $((SECONDS - BUILD_START)) s"
 
 # Headless: dummy audio, Mesa's software Vulkan, a private Xvfb display.
 export SDL_AUDIODRIVER=dummy

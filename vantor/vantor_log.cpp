@@ -1,8 +1,8 @@
 #include "vantor/vantor_log.h"
 
+#include "vantor/vantor_build.h"
 #include "vantor/vantor_log_internal.h"
 #include "vantor/vantor_path.h"
-#include "vantor_build_info.h"
 
 #include <SDL3/SDL.h>
 #include <spdlog/logger.h>
@@ -165,7 +165,7 @@ void LogBanner(Level configured) {
     int v = SDL_GetVersion();
     auto& port = *g_port;
     port->info("======== Vantor ============================================================");
-    port->info("build     : {} {}  commit {}  ({})", __DATE__, __TIME__, VANTOR_REVISION, VANTOR_BUILD_CONFIG);
+    port->info("build     : {}", Vantor_BuildDescription());
     port->info("platform  : {}  {} logical cores  {} MB RAM", SDL_GetPlatform(), SDL_GetNumLogicalCPUCores(),
                SDL_GetSystemRAM());
     port->info("libraries : SDL {}.{}.{} (built against {}.{}.{}), spdlog {}.{}.{}", v / 1000000, (v / 1000) % 1000,

@@ -164,7 +164,8 @@ TEST_F(LayoutTest, TextIsMeasuredWithTheLoadedFaceAndBrokenAtSpaces) {
 }
 
 TEST_F(LayoutTest, ShippedMenuFacesMatchByWeightAndStyle) {
-    const std::string dir = std::filesystem::path(__FILE__).parent_path().string() + "/../../../resources/fonts/";
+    // Tests run in the build tree, which links the resources folder.
+    const std::string dir = std::filesystem::absolute("../resources/fonts").string() + "/";
     const char* const faces[] = {"CrimsonText-Regular.ttf", "CrimsonText-SemiBold.ttf", "CrimsonText-Bold.ttf",
                                  "CrimsonText-Italic.ttf"};
     for (const char* f : faces) ASSERT_TRUE(Rml::LoadFontFace(dir + f)) << f;
