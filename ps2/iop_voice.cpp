@@ -313,6 +313,27 @@ struct DecodeJob {
 };
 DecodeJob jobs[kVoices][kMaxJobs];
 
+// Blocks are gathered for a whole mixing block and decoded together, so the
+// addresses an active voice enters are reported once the blocks before them
+// have been decoded: a handler that refills what the voice has just left
+// must not overwrite samples still waiting to be decoded.
+struct Report {
+    int32_t core;
+    uint32_t address;
+};
+Report deferred_reports[kVoices * kMaxJobs];
+int deferred_count = 0;
+
+void DeferReport(const Voice& v) {
+    deferred_reports[deferred_count++] = {v.index / kCoreVoices, uint32_t(v.cur_addr)};
+}
+
+void FlushReports() {
+    for (int i = 0; i < deferred_count; ++i)
+        Vantor_SdVoiceReachedAddress(deferred_reports[i].core, deferred_reports[i].address);
+    deferred_count = 0;
+}
+
 struct VoicePlan {
     bool gathered;
     bool flat;  // the envelope level holds over the block: only level[0] is written
@@ -378,7 +399,7 @@ void GatherSamples(Voice& v, int env_end, VoicePlan& p) {
             if (!(v.header & kFlagRepeat) && v.playing) EndVoice(i);
         }
         ReadHeader(v);
-        ReportAddress(v);
+        DeferReport(v);
         ri = 0;
     }
     v.read_index = ri;
@@ -1019,6 +1040,7 @@ void RenderBlock() {
             WalkSilentVoice(v);
     }
     DecodeJobs();
+    FlushReports();
     for (Voice& v : voices)
         if (plan[v.index].gathered) MixActiveVoice(v);
     MixStream(0);

@@ -25,7 +25,7 @@ struct ServiceSlot {
 
 ServiceSlot iop_rpc[kServiceCount];
 
-// The driver's start function; the stand-in below gives way to the real one.
+// The driver's start function; tests may put another in its place.
 int (*s_start_fn)(void) = start;
 
 std::recursive_mutex s_boot_lock;  // the start function may bind services itself
@@ -48,10 +48,6 @@ ServiceSlot* FindReady(int number) {
 }
 
 }  // namespace
-
-// Stand-in for the sound driver's entry, which registers its services; the
-// driver's own definition replaces it.
-extern "C" __attribute__((weak)) int start(void) { return 0; }
 
 namespace VantorSifTest {
 void SetStartFunction(int (*fn)(void)) { s_start_fn = fn ? fn : start; }

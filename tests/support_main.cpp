@@ -1,7 +1,10 @@
 // Shared entry of every test program. Each test process gets a user folder of
 // its own, so that logs and settings never land in the real one and parallel
 // test programs never share a file. A test that wants a particular folder sets
-// VANTOR_USER_DIR itself before the first path call.
+// VANTOR_USER_DIR itself before the first path call. A test program started
+// again as a child runs one action instead (support/child.h).
+#include "support/child.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +13,9 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // A child started by a test keeps its parent's user folder.
+    int child_status = 0;
+    if (TestChild::Dispatch(&child_status)) return child_status;
     char tmpl[] = "/tmp/vantor-test-XXXXXX";
     const char* dir = mkdtemp(tmpl);
     if (dir) setenv("VANTOR_USER_DIR", (std::string(dir) + "/").c_str(), 1);

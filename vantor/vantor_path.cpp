@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -169,6 +171,17 @@ bool Opens(const std::string& path) {
     return true;
 }
 
+// The places in the data folder where a normalised path n may be found: the
+// path itself, without a leading "../", and with "bin/" read as "bin2/".
+std::vector<std::string> DataCandidates(const std::string& n) {
+    const std::string& dir = DataDir();
+    std::vector<std::string> candidates{dir + n};
+    if (n.compare(0, 3, "../") == 0) candidates.push_back(dir + n.substr(3));
+    const std::string s = n.compare(0, 3, "../") == 0 ? n.substr(3) : n;
+    if (s.compare(0, 4, "bin/") == 0) candidates.push_back(dir + "bin2/" + s.substr(4));
+    return candidates;
+}
+
 }  // namespace
 
 namespace VantorPath {
@@ -214,6 +227,24 @@ int WriteResult(const std::string& text, char* out, size_t out_size) {
 }
 
 bool PlayingFromDisc() { return g_playing_from_disc; }
+
+bool DataFolderMayHold(const char* path) {
+    const std::string n = NormalizePs2Path(path);
+    const size_t slash = n.rfind('/');
+    if (n.empty() || slash == std::string::npos) return !n.empty();
+    DataDir();
+    if (g_playing_from_disc) return false;  // only the image's root files resolve
+    const std::string folder = n.substr(0, slash + 1);
+    static std::mutex lock;
+    static std::map<std::string, bool> known;
+    std::lock_guard guard(lock);
+    const auto it = known.find(folder);
+    if (it != known.end()) return it->second;
+    bool found = false;
+    for (const std::string& c : DataCandidates(folder)) found = found || DirExists(c);
+    known.emplace(folder, found);
+    return found;
+}
 
 const std::vector<std::string>& DiscFiles() { return *g_disc_files; }
 
@@ -296,7 +327,7 @@ int Vantor_PathResolveData(const char* path, char* out, size_t out_size) {
         VantorPath::ClearResult(out, out_size);
         return 0;
     }
-    const std::string& dir = DataDir();
+    DataDir();
     std::string found;
     if (g_playing_from_disc) {
         for (const std::string& name : *g_disc_files) {
@@ -306,11 +337,7 @@ int Vantor_PathResolveData(const char* path, char* out, size_t out_size) {
             }
         }
     } else {
-        std::vector<std::string> candidates{dir + n};
-        if (n.compare(0, 3, "../") == 0) candidates.push_back(dir + n.substr(3));
-        const std::string s = n.compare(0, 3, "../") == 0 ? n.substr(3) : n;
-        if (s.compare(0, 4, "bin/") == 0) candidates.push_back(dir + "bin2/" + s.substr(4));
-        for (const std::string& c : candidates) {
+        for (const std::string& c : DataCandidates(n)) {
             found = VantorPath::ExistingIsoSpelling(c);
             if (!found.empty()) break;
         }

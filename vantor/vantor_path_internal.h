@@ -30,6 +30,13 @@ void ClearResult(char* out, size_t out_size);
 bool PlayingFromDisc();
 const std::vector<std::string>& DiscFiles();
 
+// False when no file under the folder of a game-data path can resolve,
+// because the folder exists in none of the places Vantor_PathResolveData
+// looks (computed once per folder); true for files of the data root. Lets a
+// caller that tries loose files first skip the search for data without an
+// extracted tree.
+bool DataFolderMayHold(const char* path);
+
 // Carries "vantor.ini" and "memcard" over from the executable's folder
 // `base` into a user folder that lacks them.
 void MigrateLegacyUserData(const std::string& user, const char* base);

@@ -1,11 +1,12 @@
 #include "support/card.h"
 
-#include "game/file/filetable.h"
+#include "game/file/fileload.h"
 #include "game/system/heap.h"
 #include "game/system/mc_ctrl.h"
 #include "game/system/mc_save.h"
 #include "game/system/pad_wrk.h"
 #include "support/gamedata.h"
+#include "support/sound_system.h"
 #include "vantor/vantor_path.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +25,13 @@ constexpr int kHeapSize = 8 << 20;
 void SetUpGame() {
     static bool done = false;
     if (!done) {
-        static std::vector<uint8_t> table = [] {
-            TestData::TableSpec spec;
-            spec.files[3851] = {kIconGameSize, kIconGameSize << 1, 10, 0, "icon/", "game.ico"};
-            spec.files[3852] = {kIconAlbumSize, kIconAlbumSize << 1, 11, 0, "icon/", "album.ico"};
-            spec.files[2113] = {640, 640 << 1, 12, 0, "snap/", "slot.tm2"};
-            return TestData::BuildTable(spec);
-        }();
-        cddatSetHeader(table.data(), table.size());
+        // The card icons and a slot picture, served by the real load queue.
+        static TestSound::System system([](TestSound::DataSet& set) {
+            set.Add(3851, TestSound::Noise(kIconGameSize, 3851));
+            set.Add(3852, TestSound::Noise(kIconAlbumSize, 3852));
+            set.Add(2113, TestSound::Noise(640, 2113));
+        });
+        EXPECT_TRUE(system.ok);
         heapCtrlInit(GetSystemHeapWrkP(), kHeapAddress, kHeapSize);
         done = true;
     }
@@ -76,9 +76,15 @@ void Restore(const fs::path& folder, const std::map<std::string, std::vector<uin
     }
 }
 
+void EndFrame() {
+    // A frame lasts long enough for the loader to finish what was asked of it.
+    TestSound::WaitUntil([] { return AllFileLoadIsEnd() != 0; });
+}
+
 int RunMachine(const std::function<int()>& main, int max_frames) {
     for (int i = 0; i < max_frames; ++i) {
         const int r = main();
+        EndFrame();
         if (r != 0) return r;
     }
     return 1000000;

@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 constexpr int kIconGameSize = 2048;   // file 3851
 constexpr int kIconAlbumSize = 1040;  // file 3852
 
-// Installs the file table and the system heap once per process, and starts
-// the card library.
+// Starts the file system over a synthetic data set and installs the system
+// heap once per process, and starts the card library.
 void SetUpGame();
 
 // The folder of card 0 in slot 0, made empty.
@@ -31,6 +31,9 @@ fs::path Card();
 std::map<std::string, std::vector<uint8_t>> Snapshot(const fs::path& folder);
 // Makes the folder hold exactly what a snapshot holds.
 void Restore(const fs::path& folder, const std::map<std::string, std::vector<uint8_t>>& snapshot);
+
+// Ends a frame: waits (bounded) until the loads asked for have completed.
+void EndFrame();
 
 // Calls main once a frame until it returns non-zero; returns that result, or
 // 1000000 when it kept returning 0 for max_frames frames.

@@ -5,6 +5,7 @@
 #include "game/system/mc_path.h"
 #include "game/system/pad_wrk.h"
 #include "support/card.h"
+#include "support/child.h"
 #include "support/gamedata.h"
 #include "vantor/vantor_log.h"
 
@@ -41,6 +42,7 @@ Outcome Drive(int (*main)(), const MC_GAME_WRK& w, const Player& player, int max
     for (int frame = 0; frame < max_frames && !out.finished; ++frame) {
         TestCard::Press(w.state == 2 ? player(w) : 0);
         out.finished = main() != 0;
+        TestCard::EndFrame();
         TestCard::ReleaseAll();
         if (w.message != shown) {
             shown = w.message;
@@ -100,6 +102,56 @@ std::vector<uint8_t> BlocksOf(uint32_t seed) {
     return TestCard::PlayBlocks();
 }
 
+// Saves that run in a process of their own (a fresh start of this program),
+// so that the card layer, the loader and the sound side are the child's own
+// and a later load in the parent starts from a card layer that never saw them.
+bool Expect(bool ok, const char* what) {
+    if (!ok) std::fprintf(stderr, "child: %s\n", what);
+    return ok;
+}
+
+TEST_CHILD_ACTION("card-save", SaveInChild) {
+    TestCard::SetUpGame();
+    title_start_flg = {};
+    TestCard::FillPlayBlocks(1);
+    const Outcome out = SaveGame(0);
+    bool ok = Expect(out.finished, "the save did not finish");
+    ok &= Expect(out.messages == std::vector<uint32_t>{21, 18, 30, 20}, "other messages");
+    ok &= Expect(mc_save_wrk.slot_flag[0] == MC_SLOT_USED, "slot 0 not marked used");
+    ok &= Expect(title_start_flg.start_menu == 1, "start menu flag not set");
+    return ok ? 0 : 1;
+}
+
+// Saves for `argument` frames, then dies as if killed (exit 0 if it finished).
+TEST_CHILD_ACTION("card-save-killed", SaveUntilKilled) {
+    TestCard::SetUpGame();
+    TestCard::FillPlayBlocks(2);
+    McSaveGameInit();
+    const Outcome out = Drive(McSaveGameMain, mc_save_wrk, SaveInto(0), std::atoi(argument.c_str()));
+    if (out.finished) return 0;
+    raise(SIGKILL);
+    return 3;
+}
+
+// Saves with files limited to 40000 bytes: the system data fits, the play
+// file does not.
+TEST_CHILD_ACTION("card-save-limited", SaveWithLimitedFiles) {
+    TestCard::SetUpGame();
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{40000, 40000};
+    if (!Expect(setrlimit(RLIMIT_FSIZE, &limit) == 0, "setrlimit failed")) return 1;
+    TestCard::FillPlayBlocks(2);
+    const Outcome out = SaveGame(0);
+    bool ok = Expect(out.finished, "the save did not finish");
+    ok &= Expect(out.Showed(7), "message 7 not shown");
+    ok &= Expect(!out.Showed(8), "message 8 shown");
+    ok &= Expect(mc_save_wrk.slot_flag[0] == MC_SLOT_WRITE_FAILED, "slot 0 not marked failed");
+    ok &= Expect(GetMemoryCardPlayDataFlg(0) == 0, "head entry not cleared");
+    return ok ? 0 : 1;
+}
+
+bool ExitedCleanly(int status) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
 class CardGame : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -127,14 +179,7 @@ TEST_F(CardGame, ASaveLoadsBackInAFreshProcess) {
     const std::vector<uint8_t> saved = BlocksOf(1);
     // The save runs in a process of its own, so the load below starts with a
     // card layer that never saw it.
-    TestData::RunIsolated([] {
-        TestCard::FillPlayBlocks(1);
-        const Outcome out = SaveGame(0);
-        EXPECT_TRUE(out.finished);
-        EXPECT_EQ(out.messages, (std::vector<uint32_t>{21, 18, 30, 20}));
-        EXPECT_EQ(mc_save_wrk.slot_flag[0], MC_SLOT_USED);
-        EXPECT_EQ(title_start_flg.start_menu, 1);
-    });
+    EXPECT_TRUE(ExitedCleanly(TestChild::Run("card-save")));
     EXPECT_EQ(fs::file_size(Play(0)), 69034u);
     EXPECT_EQ(fs::file_size(Play(1)), 69034u);
 
@@ -215,18 +260,8 @@ TEST_F(CardGame, AKillAtAnyFrameOfASaveLeavesTheEarlierOrTheNewGame) {
     for (int frames = 1; frames < 200 && !completed; ++frames) {
         SCOPED_TRACE(frames);
         TestCard::Restore(card_, before);
-        std::fflush(nullptr);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            TestCard::FillPlayBlocks(2);
-            McSaveGameInit();
-            const Outcome out = Drive(McSaveGameMain, mc_save_wrk, SaveInto(0), frames);
-            if (out.finished) _exit(0);
-            raise(SIGKILL);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        const int status = TestChild::Run("card-save-killed", std::to_string(frames));
+        ASSERT_NE(status, -1);
         completed = WIFEXITED(status);
         MemoryCardInit();
         const Outcome out = LoadOverJunk();
@@ -244,19 +279,7 @@ TEST_F(CardGame, AKillAtAnyFrameOfASaveLeavesTheEarlierOrTheNewGame) {
 TEST_F(CardGame, AFailedWriteMarksTheSlotAndKeepsTheEarlierGame) {
     FirstSave(1);
     const auto before = TestCard::Snapshot(card_);
-    TestData::RunIsolated([] {
-        // Files may grow to 40000 bytes: the system data fits, the play file does not.
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{40000, 40000};
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-        TestCard::FillPlayBlocks(2);
-        const Outcome out = SaveGame(0);
-        EXPECT_TRUE(out.finished);
-        EXPECT_TRUE(out.Showed(7));
-        EXPECT_FALSE(out.Showed(8));
-        EXPECT_EQ(mc_save_wrk.slot_flag[0], MC_SLOT_WRITE_FAILED);
-        EXPECT_EQ(GetMemoryCardPlayDataFlg(0), 0);
-    });
+    EXPECT_TRUE(ExitedCleanly(TestChild::Run("card-save-limited")));
     EXPECT_EQ(TestCard::Snapshot(card_), before);
     MemoryCardInit();
     EXPECT_TRUE(LoadOverJunk().Showed(16));

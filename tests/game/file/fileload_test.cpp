@@ -1,0 +1,174 @@
+// The load queue over the file-load service and a synthetic data set.
+#include "game/file/fileload.h"
+
+#include "game/file/filetable.h"
+#include "game/system/heap.h"
+#include "ps2/libsd.h"
+#include "support/sound_system.h"
+#include "vantor/vantor_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+// The system heap of these tests, for CLoad's own buffers.
+HEAP_WRK g_test_system_heap;
+HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
+
+namespace {
+
+using TestSound::Bytes;
+
+constexpr int kLowSector = 40, kMidSector = 41, kHighSector = 42;
+constexpr int kMissing = 43, kCompressed = 44, kSpu = 45, kBlocker = 46;
+
+using TestSound::Noise;
+
+TestSound::System& S() {
+    static TestSound::System system([](TestSound::DataSet& set) {
+        // Numbers in ascending order get ascending sectors.
+        set.Add(kLowSector, Noise(3000, 1));
+        set.Add(kMidSector, Noise(5000, 2));
+        set.Add(kHighSector, Noise(7000, 3));
+        set.Add(kMissing, Noise(2000, 4)).in_image = false;
+        set.Add(kCompressed, TestSound::Text(90000), true);
+        set.Add(kSpu, Noise(4096, 6));
+        set.Add(kBlocker, Noise(64, 7));
+        heapCtrlInit(&g_test_system_heap, 0x1000000, 0x1000000);
+    });
+    return system;
+}
+
+class LoadQueue : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(S().ok); }
+    void TearDown() override { EXPECT_TRUE(TestSound::WaitUntil([] { return AllFileLoadIsEnd() == 1; })); }
+};
+
+std::mutex g_order_lock;
+std::vector<int> g_order;
+
+void Record(void*, void* argument) {
+    std::lock_guard lock(g_order_lock);
+    g_order.push_back(int(intptr_t(argument)));
+}
+
+size_t Served() {
+    std::lock_guard lock(g_order_lock);
+    return g_order.size();
+}
+
+void* Arg(int file) { return reinterpret_cast<void*>(intptr_t(file)); }
+
+TEST_F(LoadQueue, ServesTheMostUrgentFirstThenTheLowestSector) {
+    ASSERT_LT(S().set.File(kLowSector).sector, S().set.File(kMidSector).sector);
+    ASSERT_LT(S().set.File(kMidSector).sector, S().set.File(kHighSector).sector);
+    static Bytes a(5008), b(3008), c(7008);
+    ASSERT_TRUE(TestSound::RunOnLoader(kBlocker, [] {
+        EXPECT_GE(FileLoadReqEE(kMidSector, a.data(), 5, Record, Arg(kMidSector)), 0);
+        EXPECT_GE(FileLoadReqEE(kLowSector, b.data(), 5, Record, Arg(kLowSector)), 0);
+        EXPECT_GE(FileLoadReqEE(kHighSector, c.data(), 3, Record, Arg(kHighSector)), 0);
+    }));
+    ASSERT_TRUE(TestSound::WaitUntil([] { return Served() == 3; }));
+    EXPECT_EQ(g_order, (std::vector<int>{kHighSector, kLowSector, kMidSector}));
+    EXPECT_TRUE(std::equal(S().set.File(kHighSector).bytes.begin(), S().set.File(kHighSector).bytes.end(), c.begin()));
+    EXPECT_TRUE(std::equal(S().set.File(kMidSector).bytes.begin(), S().set.File(kMidSector).bytes.end(), a.begin()));
+    EXPECT_NE(TestSound::LogText().find("[load] 002a bin/data/f42.bin -> "), std::string::npos);
+}
+
+TEST_F(LoadQueue, AFullQueueRefusesTheNextRequest) {
+    static Bytes sink(3008);
+    static std::vector<int> handles;
+    ASSERT_TRUE(TestSound::RunOnLoader(kBlocker, [] {
+        for (int i = 0; i < 51; ++i) handles.push_back(FileLoadReqEE(kLowSector, sink.data(), 5));
+    }));
+    for (int i = 0; i < 50; ++i) EXPECT_GE(handles[size_t(i)], 0) << i;
+    EXPECT_EQ(handles[50], -1);
+    EXPECT_NE(TestSound::LogText().find("load queue full (50 requests): file 40 refused"), std::string::npos);
+    ASSERT_TRUE(TestSound::WaitUntil([] { return AllFileLoadIsEnd() == 1; }));
+    for (const int h : handles) EXPECT_EQ(IsLoadEnd(h), 1);
+}
+
+int g_cancelled;
+void* g_cancelled_destination;
+void Cancelled(void* destination, void*) {
+    ++g_cancelled;
+    g_cancelled_destination = destination;
+}
+
+TEST_F(LoadQueue, CancelsTellMainFromSoundMemory) {
+    static Bytes buffer(4096);
+    ASSERT_TRUE(TestSound::RunOnLoader(kBlocker, [] {
+        const int spu = FileLoadReqSPU(kSpu, 0x60000, 5, Record, Arg(-1));
+        const int ee = FileLoadReqEE(kSpu, buffer.data(), 5, Record, Arg(-2));
+        ASSERT_GE(spu, 0);
+        EXPECT_EQ(FileLoadIsEnd(spu), 0);
+        EXPECT_EQ(FileLoadIsEnd2(kSpu, reinterpret_cast<void*>(uintptr_t(0x60000))), 1);  // sound memory: not counted
+        EXPECT_EQ(FileLoadIsEnd2(kSpu, buffer.data()), 0);
+        // The main-memory cancel does not see the sound-memory request, and the other way round.
+        EXPECT_EQ(FileLoadCancel2(kSpu, reinterpret_cast<void*>(uintptr_t(0x60000)), Cancelled, nullptr), 3);
+        EXPECT_EQ(FileLoadCancelSPU2(kSpu, 0x60000, Cancelled, nullptr), 0);
+        EXPECT_EQ(g_cancelled, 1);
+        EXPECT_EQ(g_cancelled_destination, reinterpret_cast<void*>(uintptr_t(0x60000)));
+        EXPECT_EQ(FileLoadCancelSPU2(kSpu, 0x60000, Cancelled, nullptr), 3);
+        EXPECT_EQ(FileLoadCancel(ee, Cancelled, nullptr), 0);
+        EXPECT_EQ(g_cancelled, 2);
+        EXPECT_EQ(FileLoadIsEnd(spu), 1);
+        EXPECT_EQ(FileLoadIsEnd(ee), 1);
+        EXPECT_EQ(AllFileLoadIsEnd(), 1);
+    }));
+    EXPECT_EQ(Served(), 0u);  // cancelled requests never complete
+    EXPECT_EQ(FileLoadCancelAll(), 2);
+}
+
+TEST_F(LoadQueue, ShortFormsMissingFilesAndWaitingLoads) {
+    Bytes buffer(8192, 0xEE);
+    int handle = 0;
+    EXPECT_EQ(LoadReq(999, buffer.data()), -1);  // not in the table
+    EXPECT_EQ(LoadReqGetAddr(999, buffer.data(), &handle), buffer.data());
+    EXPECT_EQ(handle, -1);
+    EXPECT_EQ(LoadReqGetAddr(kLowSector, buffer.data(), &handle), buffer.data() + 3008);  // 3008 rounded to 64
+    ASSERT_GE(handle, 0);
+    ASSERT_TRUE(TestSound::WaitUntil([&] { return IsLoadEnd(handle) == 1; }));
+    EXPECT_TRUE(std::equal(S().set.File(kLowSector).bytes.begin(), S().set.File(kLowSector).bytes.end(), buffer.begin()));
+
+    // A file found nowhere arrives as 0 bytes.
+    Bytes missing(2000, 0xEE);
+    const int h = LoadReq(kMissing, missing.data());
+    ASSERT_GE(h, 0);
+    ASSERT_TRUE(TestSound::WaitUntil([&] { return IsLoadEnd(h) == 1; }));
+    EXPECT_TRUE(std::all_of(missing.begin(), missing.end(), [](uint8_t x) { return x == 0; }));
+
+    // A compressed file, waited for, arrives decoded.
+    Bytes decoded(90000 + 16, 0xEE);
+    EXPECT_GE(FileLoadReqEEWait(kCompressed, decoded.data()), 0);
+    EXPECT_TRUE(std::equal(S().set.File(kCompressed).bytes.begin(), S().set.File(kCompressed).bytes.end(),
+                           decoded.begin()));
+}
+
+TEST_F(LoadQueue, ALoadObjectFreesItsBufferOnceEvenWhileQueued) {
+    const int free_before = heapCtrlMemSize(&g_test_system_heap);
+    {
+        CLoad load;
+        EXPECT_EQ(load.IsEnd(), 1);
+        void* b = load.ReqAlloc(kMidSector);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(load.size, 5008);
+        ASSERT_TRUE(TestSound::WaitUntil([&] { return load.IsEnd() == 1; }));
+        EXPECT_EQ(std::memcmp(b, S().set.File(kMidSector).bytes.data(), 5000), 0);
+    }
+    EXPECT_EQ(heapCtrlMemSize(&g_test_system_heap), free_before);
+
+    ASSERT_TRUE(TestSound::RunOnLoader(kBlocker, [] {
+        auto* load = new CLoad;
+        ASSERT_NE(load->ReqAlloc(kHighSector), nullptr);
+        EXPECT_EQ(load->ReqAlloc(kHighSector), nullptr);  // one request at a time
+        delete load;  // still queued: cancelled, freed at once
+    }));
+    ASSERT_TRUE(TestSound::WaitUntil([] { return AllFileLoadIsEnd() == 1; }));
+    EXPECT_EQ(heapCtrlMemSize(&g_test_system_heap), free_before);
+}
+
+}  // namespace

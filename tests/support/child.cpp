@@ -1,0 +1,72 @@
+#include "support/child.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
+
+extern char** environ;
+
+namespace TestChild {
+
+namespace {
+
+constexpr const char* kNameVar = "VANTOR_TEST_CHILD";
+constexpr const char* kArgumentVar = "VANTOR_TEST_CHILD_ARG";
+
+std::map<std::string, Action>& Actions() {
+    static std::map<std::string, Action> actions;
+    return actions;
+}
+
+}  // namespace
+
+bool Register(const char* name, Action action) {
+    Actions()[name] = action;
+    return true;
+}
+
+int Run(const char* name, const std::string& argument) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        if (std::strncmp(*e, kNameVar, std::strlen(kNameVar)) == 0) continue;  // both variables
+        env.emplace_back(*e);
+    }
+    env.push_back(std::string(kNameVar) + "=" + name);
+    env.push_back(std::string(kArgumentVar) + "=" + argument);
+    std::vector<char*> envp;
+    for (std::string& s : env) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    char exe[] = "/proc/self/exe";
+    char* argv[] = {exe, nullptr};
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, exe, nullptr, nullptr, argv, envp.data()) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return status;
+}
+
+bool Dispatch(int* exit_status) {
+    const char* name = std::getenv(kNameVar);
+    if (!name) return false;
+    const char* argument = std::getenv(kArgumentVar);
+    const auto it = Actions().find(name);
+    if (it == Actions().end()) {
+        std::fprintf(stderr, "no child action named %s\n", name);
+        *exit_status = 2;
+        return true;
+    }
+    *exit_status = it->second(argument ? argument : "");
+    std::fflush(stdout);
+    std::fflush(stderr);
+    return true;
+}
+
+}  // namespace TestChild

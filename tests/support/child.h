@@ -1,0 +1,32 @@
+// Child processes for tests that must not share the parent's threads: the
+// test program is started again and, instead of its tests, runs one named
+// action. A forked copy of a process keeps none of its threads (the load
+// queue's loader, the sound side), so work that needs them runs this way.
+#pragma once
+
+#include <string>
+
+namespace TestChild {
+
+// An action run in the child; its result becomes the child's exit status.
+using Action = int (*)(const std::string& argument);
+
+// Registers an action under a name; returns true (for static initialisers).
+bool Register(const char* name, Action action);
+
+// Starts this test program again to run the action `name` with `argument`,
+// with the same environment (the user folder included); waits for it and
+// returns its wait status, or -1 when it could not be started.
+int Run(const char* name, const std::string& argument = {});
+
+// Called first by the test entry: when this process was started as a child,
+// runs its action, stores the exit status and returns true.
+bool Dispatch(int* exit_status);
+
+}  // namespace TestChild
+
+// Defines and registers a child action: int body(const std::string& argument).
+#define TEST_CHILD_ACTION(name, function)                                        \
+    static int function(const std::string& argument);                           \
+    static const bool function##_registered = TestChild::Register(name, function); \
+    static int function(const std::string& argument)

@@ -1,0 +1,170 @@
+#include "support/sound_system.h"
+
+#include "support/cmp_container.h"
+
+#include "game/file/fileload.h"
+#include "game/iop/iop.h"
+#include "game/sound/ee_iop.h"
+#include "ps2/iop_voice.h"
+#include "vantor/vantor_log.h"
+#include "vantor/vantor_prim.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+namespace TestSound {
+
+namespace {
+
+constexpr uint32_t kFirstSector = 16;
+constexpr uint64_t kWaitMs = 20000;
+
+void* Alloc(int size) { return size > 0 ? std::aligned_alloc(64, (size_t(size) + 63) & ~size_t(63)) : nullptr; }
+
+}  // namespace
+
+Bytes Noise(size_t n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    Bytes b(n);
+    for (auto& x : b) x = uint8_t(rng());
+    return b;
+}
+
+Bytes Text(size_t n) {
+    static const char* const words[] = {"ghost ", "camera ", "manor ", "film "};
+    Bytes b;
+    for (size_t i = 0; b.size() < n; ++i)
+        for (const char* w = words[i % 4]; *w && b.size() < n; ++w) b.push_back(uint8_t(*w));
+    return b;
+}
+
+DataFile& DataSet::Add(uint32_t number, Bytes bytes, bool compressed) {
+    DataFile& f = files_[number];
+    f.bytes = std::move(bytes);
+    f.compressed = compressed;
+    f.name = "f" + std::to_string(number) + ".bin";
+    return f;
+}
+
+void DataSet::Write(const TestData::fs::path& folder) {
+    TestData::TableSpec spec;
+    Bytes image(size_t(kFirstSector) * 2048, 0);
+    for (auto& [number, f] : files_) {
+        f.stored = f.compressed ? TestCmp::Containerise(f.bytes, 0x8000) : f.bytes;
+        // A file kept out of the image points far past its end.
+        f.sector = f.in_image ? uint32_t(image.size() / 2048) : 0x100000;
+        if (f.in_image) {
+            image.insert(image.end(), f.stored.begin(), f.stored.end());
+            image.resize((image.size() + 2047) & ~size_t(2047));
+        }
+        if (f.loose) TestData::WriteFile(folder / (f.dir + f.name), f.bytes);
+        TestData::TableFile t;
+        t.size = uint32_t(f.bytes.size());
+        t.stored_word = uint32_t(f.stored.size()) << 1 | (f.compressed ? 1 : 0);
+        t.sector = f.sector;
+        t.dir = f.dir;
+        t.name = f.name;
+        spec.files[number] = t;
+    }
+    image_sectors_ = uint32_t(image.size() / 2048);
+    TestData::WriteFile(folder / "MURA3.FHD", TestData::BuildTable(spec));
+    TestData::WriteFile(folder / "IMG_BD.BIN", image);
+}
+
+EEIOP_DEF GameDef() {
+    EEIOP_DEF d{};
+    d.malloc = Alloc;
+    d.free = std::free;
+    d.iop_image = "cdrom0:\\IOPRP300.IMG;1";
+    d.module_list = "cdrom0:\\MURAIRX.HIL;1";
+    d.module_data = "cdrom0:\\MURAIRX.DIL;1";
+    d.media_mode = 2;
+    d.load_queue_size = 50;
+    d.bank_slots = 40;
+    d.auto_stream_slots = 10;
+    d.auto_bd_slots = 5;
+    d.stream_priority = 1;
+    d.bank_priority = 5;
+    d.decode_while_loading = 1;
+    d.reboot = 1;
+    d.spu_heap_start = 0x5010;
+    d.spu_heap_size = 0x1FAFF0;
+    d.root_path = "host0:";
+    d.file_table_path = "cdrom0:\\MURA3.FHD;1";
+    d.image_name = "IMG_BD.BIN";
+    return d;
+}
+
+bool StartSystem(const std::string& folder) {
+    static bool started = false;
+    static bool ok = false;
+    if (started) return ok;
+    started = true;
+    setenv("VANTOR_DATA_DIR", folder.c_str(), 1);
+    VantorVoice::InitDetached();
+    VantorIopSndTest::SetManualTicks(true);
+    static EEIOP_DEF def = GameDef();
+    ok = ee_iopInit(&def) == 1;
+    return ok;
+}
+
+System::System(const std::function<void(DataSet&)>& fill) {
+    fill(set);
+    set.Write(dir.path());
+    ok = StartSystem(dir.folder());
+}
+
+std::vector<int16_t> Render(int frames) {
+    std::vector<int16_t> out(size_t(frames) * 2);
+    EXPECT_EQ(VantorVoice::Render(out.data(), frames), frames);
+    return out;
+}
+
+std::string LogText() {
+    Vantor_LogFlush();
+    const char* path = Vantor_LogPath();
+    return path ? TestData::ReadText(path) : std::string();
+}
+
+void Frame() { ee_iopMain(); }
+
+bool RunOnLoader(int file, const std::function<void()>& body) {
+    struct Job {
+        const std::function<void()>* body;
+        std::atomic<bool> done{false};
+    } job;
+    job.body = &body;
+    static Bytes buffer(1 << 20);
+    const int handle = FileLoadReqEE(file, buffer.data(), 0, [](void*, void* argument) {
+        auto* j = static_cast<Job*>(argument);
+        (*j->body)();
+        j->done = true;
+    }, &job);
+    return handle >= 0 && WaitUntil([&] { return job.done.load(); });
+}
+
+bool WaitUntil(const std::function<bool()>& done) {
+    const uint64_t end = Vantor_GetTicksMs() + kWaitMs;
+    while (!done()) {
+        if (Vantor_GetTicksMs() > end) return false;
+        Vantor_Sleep(1);
+    }
+    return true;
+}
+
+bool FramesUntil(const std::function<bool()>& done) {
+    const uint64_t end = Vantor_GetTicksMs() + kWaitMs;
+    while (!done()) {
+        if (Vantor_GetTicksMs() > end) return false;
+        Frame();
+        Vantor_Sleep(1);
+    }
+    return true;
+}
+
+}  // namespace TestSound

@@ -1,0 +1,88 @@
+// A synthetic data set for the file and sound system (file table, data image,
+// loose files, compressed containers) and the system started over it with a
+// detached mixer, so that tests render sound themselves.
+#pragma once
+
+#include "support/gamedata.h"
+
+#include <functional>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct EEIOP_DEF;
+
+namespace TestSound {
+
+using Bytes = std::vector<uint8_t>;
+
+struct DataFile {
+    Bytes bytes;              // the file as the game sees it (decoded)
+    bool compressed = false;  // stored in a container
+    bool in_image = true;
+    bool loose = false;  // also under dir + name in the data folder (compressed: its decoded copy)
+    std::string dir = "bin/data/";
+    std::string name;
+    uint32_t sector = 0;  // set by Write
+    Bytes stored;         // set by Write: the bytes in the image
+};
+
+// Files by number, written as MURA3.FHD, IMG_BD.BIN and loose files. Image
+// files start at sector 16 and follow each other, each on its own sectors.
+class DataSet {
+public:
+    DataFile& Add(uint32_t number, Bytes bytes, bool compressed = false);
+    void Write(const TestData::fs::path& folder);
+    DataFile& File(uint32_t number) { return files_.at(number); }
+    uint32_t ImageSectors() const { return image_sectors_; }
+
+private:
+    std::map<uint32_t, DataFile> files_;
+    uint32_t image_sectors_ = 0;
+};
+
+// Test bytes: noise from a seed, and text the compressor can shrink.
+Bytes Noise(size_t n, uint32_t seed);
+Bytes Text(size_t n);
+
+// The start-up record with the game's values and a malloc-backed allocator.
+EEIOP_DEF GameDef();
+
+// Points the data folder at `folder` and starts the file and sound system
+// once per process: mixer detached, sound ticks by hand. True when the
+// start-up reported success.
+bool StartSystem(const std::string& folder);
+
+// A data set filled by `fill`, written to a folder of its own, with the
+// system started over it. One per test program.
+struct System {
+    explicit System(const std::function<void(DataSet&)>& fill);
+    TestData::TempDir dir;
+    DataSet set;
+    bool ok = false;
+};
+
+// The next frames of the mixer as interleaved stereo.
+std::vector<int16_t> Render(int frames);
+
+// Everything the log file holds so far (the game's and the port's lines).
+std::string LogText();
+
+// Calls ee_iopMain once (one game frame).
+void Frame();
+
+// Runs `body` on the load queue's thread, from the completion callback of a
+// load of `file`: while it runs the loader serves nothing, so everything
+// body queues is sorted together afterwards. Returns once body has run.
+bool RunOnLoader(int file, const std::function<void()>& body);
+
+// Waits up to a generous time-out for `done`, which another thread brings
+// about.
+bool WaitUntil(const std::function<bool()>& done);
+
+// Waits up to a generous time-out for `done`, sending a frame between checks
+// so that the sound side keeps receiving lists.
+bool FramesUntil(const std::function<bool()>& done);
+
+}  // namespace TestSound
