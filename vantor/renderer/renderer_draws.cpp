@@ -36,7 +36,6 @@ void PrepareCommand(DrawCommand& command, DrawSource source, SDL_GPUTexture* tex
     command.texture = texture;
     command.texture_width = texture_width;
     command.texture_height = texture_height;
-    command.first_vertex = static_cast<uint32_t>(g_vertices.size());
     command.depth_test = depth_test;
     command.depth_compare = depth_compare;
     command.wrap = wrap;
@@ -143,13 +142,13 @@ void ApplyGsDrawEnv(DrawCommand& command) {
     }
 }
 
-void RecordDrawSourceMetrics(const DrawCommand& command) {
+void RecordDrawSourceMetrics(const DrawCommand& command, const DrawCommand* last) {
     if (command.source != kDrawSourceBillboard && command.source != kDrawSourceSky) return;
     DrawSourceMetrics& m = g_draw_source_metrics[command.source];
     m.commands += 1;
     m.vertices += command.vertex_count;
     m.vertex_bytes += uint64_t{command.vertex_count} * sizeof(SpriteVertex);
-    if (!g_draws.empty() && Joinable(g_draws.back(), command)) m.joinable += 1;
+    if (last && Joinable(*last, command)) m.joinable += 1;
 }
 
 void ReserveGeometric(std::vector<DrawCommand>& list, size_t needed, size_t minimum) {
@@ -175,9 +174,15 @@ void QueueQuad(SDL_GPUTexture* texture, int32_t texture_width, int32_t texture_h
     for (int i = 0; i < 4; ++i) {
         if (!FinitePoint(vertices[i])) return;
     }
-    DrawCommand command;
+    const SpriteVertex six[6] = {vertices[0], vertices[1], vertices[2], vertices[2], vertices[1], vertices[3]};
+    const size_t base = g_vertices.size();
+    g_vertices.insert(g_vertices.end(), six, six + 6);
+
+    // The command is made in its place in the list.
+    DrawCommand& command = g_draws.emplace_back();
     PrepareCommand(command, source, texture, texture_width, texture_height, depth_test, depth_compare, wrap, screen_2d,
                    scene_depth);
+    command.first_vertex = static_cast<uint32_t>(base);
     command.vertex_count = 6;
     const bool smooth = (source & 2) == 0 && g_smooth_2d;
     command.linear_min = linear_min || smooth;
@@ -190,13 +195,7 @@ void QueueQuad(SDL_GPUTexture* texture, int32_t texture_width, int32_t texture_h
             FollowQuadAnchor(command);
         }
     }
-    static constexpr int kOrder[6] = {0, 1, 2, 2, 1, 3};
-    const size_t base = g_vertices.size();
-    g_vertices.resize(base + 6);
-    SpriteVertex* out = g_vertices.data() + base;
-    for (int i = 0; i < 6; ++i) out[i] = vertices[kOrder[i]];
-    RecordDrawSourceMetrics(command);
-    g_draws.push_back(std::move(command));
+    RecordDrawSourceMetrics(command, g_draws.size() > 1 ? &g_draws[g_draws.size() - 2] : nullptr);
 }
 
 void QueueTriangleList(SDL_GPUTexture* texture, int32_t texture_width, int32_t texture_height,
@@ -204,9 +203,12 @@ void QueueTriangleList(SDL_GPUTexture* texture, int32_t texture_width, int32_t t
                        const float* alpha_override, DrawSource source, bool scene_depth, CameraFollow follow) {
     if (!texture || !vertices || count < 1 || count % 3 != 0 || g_mesh_stream.stream_id != 0) return;
     if (count > kMaxVertexIndex || g_vertices.size() > kMaxVertexIndex - count) return;
-    DrawCommand command;
+    const size_t base = g_vertices.size();
+    g_vertices.insert(g_vertices.end(), vertices, vertices + count);
+    DrawCommand& command = g_draws.emplace_back();
     PrepareCommand(command, source, texture, texture_width, texture_height, depth_test, kDepthGequal, wrap, screen_2d,
                    scene_depth);
+    command.first_vertex = static_cast<uint32_t>(base);
     command.vertex_count = static_cast<uint32_t>(count);
     command.linear_min = true;
     command.linear_mag = true;
@@ -223,9 +225,7 @@ void QueueTriangleList(SDL_GPUTexture* texture, int32_t texture_width, int32_t t
     }
     command.follow = follow;
     if (alpha_override) std::memcpy(command.alpha_test, alpha_override, sizeof command.alpha_test);
-    g_vertices.insert(g_vertices.end(), vertices, vertices + count);
-    RecordDrawSourceMetrics(command);
-    g_draws.push_back(std::move(command));
+    RecordDrawSourceMetrics(command, g_draws.size() > 1 ? &g_draws[g_draws.size() - 2] : nullptr);
 }
 
 }  // namespace VantorRenderer

@@ -313,8 +313,9 @@ void QueueTriangleList(SDL_GPUTexture* texture, int32_t texture_width, int32_t t
                        const float* alpha_override, DrawSource source, bool scene_depth, CameraFollow follow);
 // Copies the sticky GS state into a command.
 void ApplyGsDrawEnv(DrawCommand& command);
-// Counts a command of the billboard or sky source about to be appended.
-void RecordDrawSourceMetrics(const DrawCommand& command);
+// Counts a command of the billboard or sky source appended after `last`
+// (null for the first command of the frame).
+void RecordDrawSourceMetrics(const DrawCommand& command, const DrawCommand* last);
 // Grows the list's capacity geometrically from `minimum` until it holds
 // `needed` commands.
 void ReserveGeometric(std::vector<DrawCommand>& list, size_t needed, size_t minimum);
