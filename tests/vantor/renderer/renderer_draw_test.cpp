@@ -330,9 +330,9 @@ TEST_F(RendererDraws, ClipTrianglesTakeTheCameraDepthAndABias) {
     // z = 0.125 x w, less half the bias times w, the bias raised to four
     // steps of a 24-bit depth buffer.
     EXPECT_EQ(Vertex(c, 0).z, 0.25f - std::ldexp(1.0f, -22));
+    EXPECT_FLOAT_EQ(Vertex(c, 0).r, 1.0f);  // no colours: white
     Vantor_RendererDrawBillboardTriangles(nullptr, clip, nullptr, nullptr, 3, 1, -0.5f);
     EXPECT_EQ(Vertex(g_draws.back(), 0).z, 0.25f + 0.5f);
-    EXPECT_FLOAT_EQ(Vertex(c, 0).r, 1.0f);  // no colours: white
     std::memcpy(g_3d_projection, g_3d_view, sizeof projection);
 }
 
