@@ -174,12 +174,13 @@ void QueueQuad(SDL_GPUTexture* texture, int32_t texture_width, int32_t texture_h
     for (int i = 0; i < 4; ++i) {
         if (!FinitePoint(vertices[i])) return;
     }
-    const SpriteVertex six[6] = {vertices[0], vertices[1], vertices[2], vertices[2], vertices[1], vertices[3]};
     const size_t base = g_vertices.size();
-    g_vertices.insert(g_vertices.end(), six, six + 6);
+    for (int corner : {0, 1, 2, 2, 1, 3}) g_vertices.push_back(vertices[corner]);
 
-    // The command is made in its place in the list.
-    DrawCommand& command = g_draws.emplace_back();
+    // The command is made in its place in the list, from a copy of a fresh
+    // command (cheaper than clearing one field by field).
+    static const DrawCommand kFresh;
+    DrawCommand& command = g_draws.emplace_back(kFresh);
     PrepareCommand(command, source, texture, texture_width, texture_height, depth_test, depth_compare, wrap, screen_2d,
                    scene_depth);
     command.first_vertex = static_cast<uint32_t>(base);
