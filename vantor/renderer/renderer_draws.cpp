@@ -24,10 +24,6 @@ namespace {
 
 constexpr uint64_t kMaxVertexIndex = 4294967295u;
 
-bool FinitePoint(const SpriteVertex& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
-}
-
 // The fields a new 2D or clip-space command takes from its builder.
 void PrepareCommand(DrawCommand& command, DrawSource source, SDL_GPUTexture* texture, int32_t texture_width,
                     int32_t texture_height, bool depth_test, GsDepthCompare depth_compare, bool wrap, bool screen_2d,
@@ -172,7 +168,7 @@ void QueueQuad(SDL_GPUTexture* texture, int32_t texture_width, int32_t texture_h
     if (g_vertices.size() > kMaxVertexIndex - 6) return;
     // A corner that is no point would draw garbage: the quad is left out.
     for (int i = 0; i < 4; ++i) {
-        if (!FinitePoint(vertices[i])) return;
+        if (!IsFinitePoint(vertices[i])) return;
     }
     const size_t base = g_vertices.size();
     for (int corner : {0, 1, 2, 2, 1, 3}) g_vertices.push_back(vertices[corner]);

@@ -5,6 +5,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -189,6 +190,11 @@ struct SpriteVertex {
     float x, y, z, w;
 };
 static_assert(sizeof(SpriteVertex) == 48, "the vertex layout is shared with the shaders");
+
+// A vertex whose position can be drawn.
+inline bool IsFinitePoint(const SpriteVertex& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
 
 enum DrawSource : int32_t { kDrawSourceGeneral = 0, kDrawSourceBillboard = 1, kDrawSourceSky = 2 };
 enum CameraFollow : int32_t { kFollowNone = 0, kFollowCamera = 1, kFollowQuadAnchor = 2, kFollowSky = 3 };
@@ -378,6 +384,9 @@ extern const uint64_t kVideoTextureHash;
 // that fails or no GPU texture. `tex0_hit` tells whether the TEX0 cache
 // answered.
 TextureEntry* GetTexture(const sceGsTex0* tex0, bool* tex0_hit = nullptr);
+// True while the TEX0 value names the live movie's picture (a 32- or 24-bit
+// texture at the movie's GS address).
+bool NamesLiveMovie(const sceGsTex0& tex0);
 // Remembers which GS bytes a TEX0 value's texture was made from.
 void RegisterTex0CacheEntry(uint64_t value, const sceGsTex0* tex0, TextureEntry* entry);
 // Forgets the TEX0 values and font banks whose bytes overlap a GS write.

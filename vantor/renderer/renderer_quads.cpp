@@ -10,7 +10,6 @@
 #include "vantor/vantor_config.h"
 #include "vantor/vantor_fonts.h"
 #include "vantor/vantor_renderer.h"
-#include "vantor/vantor_video.h"
 
 namespace VantorRenderer {
 
@@ -41,10 +40,6 @@ bool IsColourFormat(const sceGsTex0& tex0) { return tex0.PSM <= 1; }
 
 bool IsFrameBufferTex0(const sceGsTex0& tex0) {
     return tex0.TBW == 10 && IsColourFormat(tex0) && (tex0.TBP0 == 0 || tex0.TBP0 == 4480);
-}
-
-bool NamesLiveMovie(const sceGsTex0& tex0) {
-    return Vantor_VideoIsLive() && IsColourFormat(tex0) && static_cast<int64_t>(tex0.TBP0) == Vantor_VideoGsAddr();
 }
 
 // A slot holds the whole widened view unless it is a remapped work frame,

@@ -66,10 +66,6 @@ uint64_t Tex0Value(const sceGsTex0* tex0) {
     return value;
 }
 
-bool NamesLiveMovie(const sceGsTex0& tex0) {
-    return Vantor_VideoIsLive() && tex0.PSM <= 1 && static_cast<int64_t>(tex0.TBP0) == Vantor_VideoGsAddr();
-}
-
 // GS writes since the last look drop the TEX0 values whose bytes they touched.
 void ConsumeGsWrites() {
     if (!Vantor_GsHasPendingUploads()) return;
@@ -166,6 +162,10 @@ TextureEntry* ResolveByContent(uint64_t value, const sceGsTex0* tex0) {
 }
 
 }  // namespace
+
+bool NamesLiveMovie(const sceGsTex0& tex0) {
+    return Vantor_VideoIsLive() && tex0.PSM <= 1 && static_cast<int64_t>(tex0.TBP0) == Vantor_VideoGsAddr();
+}
 
 TextureEntry* GetTexture(const sceGsTex0* tex0, bool* tex0_hit) {
     if (tex0_hit) *tex0_hit = false;

@@ -20,15 +20,13 @@ std::vector<SpriteVertex>& Scratch() {
     return scratch;
 }
 
-bool FinitePoint(const SpriteVertex& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
-}
-
 // Drops every triangle with a corner that is not a finite point.
 void DropBrokenTriangles(std::vector<SpriteVertex>& vertices) {
     size_t kept = 0;
     for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
-        if (!FinitePoint(vertices[i]) || !FinitePoint(vertices[i + 1]) || !FinitePoint(vertices[i + 2])) continue;
+        if (!IsFinitePoint(vertices[i]) || !IsFinitePoint(vertices[i + 1]) || !IsFinitePoint(vertices[i + 2])) {
+            continue;
+        }
         if (kept != i) std::copy(vertices.begin() + i, vertices.begin() + i + 3, vertices.begin() + kept);
         kept += 3;
     }
