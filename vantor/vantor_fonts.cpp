@@ -2,7 +2,10 @@
 
 namespace VantorFonts {
 
-// The font packs are not in place yet: there is nothing to prepare.
+// The font packs are not in place yet: there is nothing to prepare and no
+// replacement picture to give.
 void Prepare() {}
+
+bool LoadOverride(int32_t, int32_t, int32_t, Image&) { return false; }
 
 }  // namespace VantorFonts

@@ -16,6 +16,11 @@
 
 #include <cstdint>
 
+struct sceGsTex0;
+namespace VantorRenderer {
+struct TextureEntry;
+}
+
 extern "C" {
 
 // ---- Frame lifecycle ----------------------------------------------------------
@@ -31,6 +36,98 @@ void Vantor_RendererEndFrame(void);
 uint64_t Vantor_RendererGetFrameIndex(void);
 // Presents the frame already uploaded once more; 1 when it was shown.
 int Vantor_RendererRepeatPresent(void);
+
+// ---- GS drawing state ------------------------------------------------------------
+// The game's GS register values become sticky drawing state: every draw
+// queued afterwards is executed with the state in force when it was queued.
+// None of these needs an open frame or a running renderer.
+
+// TEST: alpha test (reference, method, fail mode), destination-alpha test
+// and depth test. A test that would hide opaque pixels is kept only for 2D
+// draws inside the 2D alpha-test scope.
+void Vantor_RendererSetGsTestRegister(uint64_t test);
+// ALPHA: the blend equation; combinations the renderer does not know blend
+// normally.
+void Vantor_RendererSetGsAlphaRegister(uint64_t alpha);
+// ZBUF: whether depth is written.
+void Vantor_RendererSetGsZbufRegister(uint64_t zbuf);
+// SCISSOR: the inclusive clip rectangle in pixels of the 640x448 frame.
+void Vantor_RendererSetGsScissorRegister(uint64_t scissor);
+// Arms a GS depth (low 16 bits) for the next depth-capable 2D quad.
+void Vantor_RendererSetGs2dDepth(int32_t z);
+// Opens (not 0) or closes (0) a scope in which 2D draws use the alpha test
+// exactly as TEST set it. Scopes nest; every frame starts outside.
+void Vantor_RendererSet2dAlphaTest(int32_t on);
+// Front faces are the other winding while on (mirrored views).
+void Vantor_RendererSetMirrorWinding(int32_t on);
+// Fog colour (0..255) and the four fog coefficients; fog is off while a
+// coefficient is not finite.
+void Vantor_RendererSetFog(int32_t on, int32_t r, int32_t g, int32_t b, float c0, float c1, float c2, float c3);
+
+// ---- Drawing ------------------------------------------------------------------------
+// Draws are recorded into the open frame and executed when it is presented;
+// without an open frame they do nothing, and a draw that cannot be made is
+// dropped silently. Positions are pixels of the 640x448 frame, four corners
+// in the order top-left, top-right, bottom-left, bottom-right; texel
+// coordinates are in texels of the texture's GS size. Textured draws take
+// GS colours (128 is 1.0), flat draws 0..255 colours; alpha is 0..128. TEX1
+// (filtering) may be null. A draw with a corner that is not a finite point
+// is dropped (per triangle for triangle lists).
+
+// One textured quad, clamped; uses the armed 2D depth.
+void Vantor_RendererDrawTexturedQuad(const sceGsTex0* tex0, const uint64_t* tex1, const float positions[8],
+                                     const float texels[8], uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+// The same with the addressing of a GS CLAMP value (0 repeats).
+void Vantor_RendererDrawTexturedQuadClamp(const sceGsTex0* tex0, const uint64_t* tex1, const float positions[8],
+                                          const float texels[8], int32_t clamp, uint8_t r, uint8_t g, uint8_t b,
+                                          uint8_t a);
+// One glyph of font bank 0..9 (a high-resolution page replaces the bank's
+// texture when one is installed); a bank above 9 draws nothing.
+void Vantor_RendererDrawFontQuadTex0(int32_t bank, const sceGsTex0* tex0, const uint64_t* tex1,
+                                     const float positions[8], const float texels[8], uint8_t r, uint8_t g, uint8_t b,
+                                     uint8_t a);
+// One textured quad tested against the scene's depth: at the 3D camera's
+// depth for `view_depth` when that is above 0, else at `z`.
+void Vantor_RendererDrawTexturedQuadDepth(const sceGsTex0* tex0, const uint64_t* tex1, const float positions[8],
+                                          const float texels[8], uint8_t r, uint8_t g, uint8_t b, uint8_t a, float z,
+                                          float view_depth);
+// One flat quad with a colour per corner (R, G, B, A bytes each); uses the
+// armed 2D depth; a quad covering the frame covers the whole widened view.
+void Vantor_RendererDrawSolidQuad(const float positions[8], const uint8_t colours[16]);
+// Resets the depth of the whole target to the farthest value.
+void Vantor_RendererClearMirrorDepth(void);
+// Textured triangles on the frame: `count` vertices (a positive multiple of
+// 3) with 2 position floats, 2 texture coordinates (0..1 with `normalised`)
+// and 4 colour bytes each, and optional depths. With `zoom` the picture is
+// zoomed toward its centre instead of being stretched over a widened view.
+void Vantor_RendererDrawTexturedTriangles2D(const sceGsTex0* tex0, const float* positions, const float* texcoords,
+                                            const uint8_t* colours, const float* depths, int32_t count,
+                                            int32_t normalised, int32_t zoom, int32_t depth_test);
+// Triangles in clip space (4 floats per vertex); texture coordinates (0..1)
+// and colours (4 floats 0..1) may be null.
+void Vantor_RendererDrawClipTriangles(const sceGsTex0* tex0, const float* clip, const float* texcoords,
+                                      const float* colours, int32_t count, int32_t depth);
+// The same for world effects, with a depth bias.
+void Vantor_RendererDrawBillboardTriangles(const sceGsTex0* tex0, const float* clip, const float* texcoords,
+                                           const float* colours, int32_t count, int32_t depth, float depth_bias);
+// A line on the frame, `width` pixels wide (at least 1), one colour (R, G,
+// B, A bytes) per end.
+void Vantor_RendererDrawLine2D(float x0, float y0, float x1, float y1, const uint8_t colour0[4],
+                               const uint8_t colour1[4], float width);
+// A line between two clip positions in front of the camera.
+void Vantor_RendererDrawClipLine(const float p0[4], const float p1[4], const uint8_t colour0[4],
+                                 const uint8_t colour1[4], int32_t depth, float width);
+
+// ---- Textures ---------------------------------------------------------------------------
+// Textures are named by their TEX0 value; their texels come from the
+// emulated GS memory as it holds them when they are first drawn.
+
+// The texture a TEX0 value names now, or null (also for the live movie,
+// whose texture changes). The record stays valid while the program runs.
+VantorRenderer::TextureEntry* Vantor_RendererResolveTexture(const sceGsTex0* tex0);
+// Selects the texture of font bank 0..5; another bank or a null value
+// clears the selection.
+void Vantor_RendererSetFontTexture(int32_t bank, const sceGsTex0* tex0);
 
 // ---- Back end ----------------------------------------------------------------------
 

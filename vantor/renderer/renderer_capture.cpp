@@ -1,10 +1,17 @@
-// The screen mirror: a 640x448 copy of the console picture's part of the
-// scene, refreshed by every main present, from which the game's screen reads
-// and the screenshots take the last presented picture.
+// Capture slots, the GPU textures that stand for rectangles of console video
+// memory, and the screen mirror: a 640x448 copy of the console picture's
+// part of the scene, refreshed by every main present, from which the game's
+// screen reads and the screenshots take the last presented picture.
 #include "vantor/renderer/renderer_internal.h"
 #include "vantor/vantor_renderer.h"
 
 namespace VantorRenderer {
+
+std::vector<CaptureSlot> g_capture_slots;
+std::vector<CapturePoint> g_capture_points;
+uint64_t g_capture_order = 0;
+bool g_scene_capture_requested = false;
+int32_t g_work_frame_slot = -1;
 
 SDL_GPUTexture* g_screen_mirror_texture = nullptr;
 uint32_t g_screen_mirror_width = 0;
@@ -67,6 +74,37 @@ bool DownloadMirror() {
 }
 
 }  // namespace
+
+int32_t DeclareCaptureSlot(uint32_t gs_addr, int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return -1;
+    for (size_t i = 0; i < g_capture_slots.size(); ++i) {
+        const CaptureSlot& slot = g_capture_slots[i];
+        if (slot.gs_addr == gs_addr && slot.width == width && slot.height == height) return static_cast<int32_t>(i);
+    }
+    g_capture_slots.push_back({gs_addr, nullptr, 0, 0, width, height, false, 0, false, false});
+    g_scene_capture_requested = true;
+    return static_cast<int32_t>(g_capture_slots.size() - 1);
+}
+
+int32_t CaptureSlotForTex0(const sceGsTex0* tex0) {
+    if (!tex0 || tex0->PSM > 1) return -1;
+    int32_t found = -1;
+    for (size_t i = 0; i < g_capture_slots.size(); ++i) {
+        const CaptureSlot& slot = g_capture_slots[i];
+        if (slot.gs_addr != tex0->TBP0 || !slot.texture || !slot.captured) continue;
+        if (tex0->TBW != 0 && slot.width != static_cast<int32_t>(tex0->TBW) * 64) continue;
+        if (found < 0 || slot.order > g_capture_slots[found].order) found = static_cast<int32_t>(i);
+    }
+    return found;
+}
+
+bool IsCaptureSlotAddr(const sceGsTex0* tex0) {
+    if (!tex0 || tex0->PSM > 1) return false;
+    for (const CaptureSlot& slot : g_capture_slots) {
+        if (slot.gs_addr == tex0->TBP0 && slot.width == static_cast<int32_t>(tex0->TBW) * 64) return true;
+    }
+    return false;
+}
 
 bool EnsureScreenMirror() {
     if (g_screen_mirror_texture) return true;

@@ -5,6 +5,13 @@
 
 namespace VantorRenderer {
 
+// Nothing begins a grain draw yet: quads sample what their TEX0 names.
+bool g_film_grain_active = false;
+SDL_GPUTexture* g_film_grain_sheet = nullptr;
+int32_t g_film_grain_sheet_size = 0;
+float g_film_grain_tex_w = 1.0f;
+float g_film_grain_tex_h = 1.0f;
+
 namespace {
 
 int32_t g_film_grain_mode = 2;

@@ -138,6 +138,23 @@ void SubmitSkippedFrameUploads() {
     RecordCopyOnlyUploads(cb, "SDL_SubmitGPUCommandBuffer(texture batch)");
 }
 
+// The billboard and sky figures of the frame, for the profiler.
+void ReportDrawSources() {
+    const DrawSourceMetrics& billboard = g_draw_source_metrics[kDrawSourceBillboard];
+    const DrawSourceMetrics& sky = g_draw_source_metrics[kDrawSourceSky];
+    Vantor_ProfilerAddCounter(4, billboard.commands);
+    Vantor_ProfilerAddCounter(1, billboard.commands);
+    Vantor_ProfilerAddCounter(5, billboard.vertices);
+    Vantor_ProfilerAddCounter(6, billboard.vertex_bytes);
+    Vantor_ProfilerAddCounter(7, billboard.joinable);
+    Vantor_ProfilerAddCounter(8, billboard.texture_lookups);
+    Vantor_ProfilerAddCounter(9, billboard.texture_first_level_misses);
+    Vantor_ProfilerAddCounter(11, sky.commands);
+    Vantor_ProfilerAddCounter(12, sky.vertices);
+    Vantor_ProfilerAddCounter(13, sky.vertex_bytes);
+    Vantor_ProfilerAddCounter(14, sky.joinable);
+}
+
 void UpdateViewExtents() {
     g_view_extend_x = 1.0f;
     g_view_extend_y = 1.0f;
@@ -225,12 +242,15 @@ bool PresentFrame(bool repeat, float blend, bool last) {
 
     static std::vector<SDL_GPUTransferBuffer*> transfers;
     transfers.clear();
+    TextureUploadResult textures;
     uint64_t colour_bytes = 0, animated_bytes = 0;
     if (!repeat) {
         phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RUPLOAD);
         if (g_view_extend_x != 1.0f || g_view_extend_y != 1.0f) {
             NarrowLogicalScreen(g_draws, g_vertices, g_view_extend_x, g_view_extend_y);
         }
+        textures = UploadPendingTextures(cb);
+        if (!g_pending_texture_uploads.empty()) ShowUnwrittenTexturesWhite(textures);
         const bool colours =
             UploadMeshStream(cb, g_mesh_colours, EnsureMeshColourBuffer, &g_mesh_colour_buffer,
                              {"SDL_CreateGPUTransferBuffer(mesh colours)", "SDL_MapGPUTransferBuffer(mesh colours)",
@@ -256,6 +276,7 @@ bool PresentFrame(bool repeat, float blend, bool last) {
     const bool submitted = SDL_SubmitGPUCommandBuffer(cb);
     Vantor_ProfilerEndPhase(VANTOR_PHASE_RSUBMIT, phase);
     if (submitted) {
+        CommitTextureUploads(textures);
         g_counters.mesh_colour_upload_bytes += colour_bytes;
         g_counters.animated_upload_bytes += animated_bytes;
         if (mirror_refreshed) g_screen_mirror_valid = true;
@@ -263,6 +284,7 @@ bool PresentFrame(bool repeat, float blend, bool last) {
         LogGpuFailure("SDL_SubmitGPUCommandBuffer");
     }
     for (SDL_GPUTransferBuffer* transfer : transfers) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+    for (SDL_GPUTransferBuffer* transfer : textures.transfer_buffers) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
     transfers.clear();
     return submitted;
 }
@@ -286,13 +308,21 @@ void Vantor_RendererBeginFrame(void) {
     }
     VantorUi::BeginFrame();
 
+    AbortActiveMeshStream();
+    DisarmAnchors();
     g_draws.clear();
     for (bool& flag : g_frame_upload) flag = false;
     g_vertices.clear();
     g_mesh_colours.clear();
     g_animated_mesh_vertices_stream.clear();
+    ReleaseRetiredTextures();
+
+    for (DrawSourceMetrics& metrics : g_draw_source_metrics) metrics = DrawSourceMetrics{};
+    g_capture_points.clear();
 
     g_frame_index += 1;
+    g_work_frame_slot = -1;
+    g_2d_alpha_test_scope = 0;
     g_frame_active = true;
     CountGameFrame();
 }
@@ -300,6 +330,8 @@ void Vantor_RendererBeginFrame(void) {
 void Vantor_RendererEndFrame(void) {
     if (!EnsureRenderer()) return;
     Vantor_ProfilerBeginRenderer();
+    AbortActiveMeshStream();
+    DisarmAnchors();
     PumpEvents();
     VantorUi::Draw();
     VantorUi::EndFrame();
@@ -318,6 +350,7 @@ void Vantor_RendererEndFrame(void) {
         }
     }
     g_frame_active = false;
+    ReportDrawSources();
 
     PublishStutterFrameNote();
     Vantor_ProfilerEndFrame();

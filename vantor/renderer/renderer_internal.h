@@ -5,10 +5,13 @@
 
 #include <SDL3/SDL.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "ps2/libgraph.h"
 #include "vantor/renderer/renderer_rules.h"
 
 namespace VantorRenderer {
@@ -188,19 +191,48 @@ struct SpriteVertex {
 };
 static_assert(sizeof(SpriteVertex) == 48, "the vertex layout is shared with the shaders");
 
+// A vertex whose position can be drawn.
+inline bool IsFinitePoint(const SpriteVertex& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
+
 enum DrawSource : int32_t { kDrawSourceGeneral = 0, kDrawSourceBillboard = 1, kDrawSourceSky = 2 };
 enum CameraFollow : int32_t { kFollowNone = 0, kFollowCamera = 1, kFollowQuadAnchor = 2, kFollowSky = 3 };
 
-// One recorded draw.
+// The GS depth test codes; the larger depth value is nearer.
+enum GsDepthCompare : int32_t { kDepthNever = 0, kDepthAlways = 1, kDepthGequal = 2, kDepthGreater = 3 };
+
+// Blend equations of the GS ALPHA register that the pipelines realise.
+enum GsBlendMode : int32_t {
+    kBlendNormal = 0,            // (Cs - Cd) x As + Cd
+    kBlendAddAlpha = 1,          // Cs x As + Cd
+    kBlendAdd = 2,               // Cs + Cd
+    kBlendSourceMinusDest = 3,   // (Cs - Cd) x As
+    kBlendDarken = 4,            // Cd x (1 - As)
+    kBlendSourceAlpha = 5,       // Cs x As
+    kBlendBrighten = 6,          // Cd x As + Cd
+    kBlendSubtractAlpha = 7,     // Cd - Cs x As
+    kBlendSubtract = 8,          // Cd - Cs
+    kBlendNormalKeepAlpha = 9,   // mode 0 leaving the destination alpha alone
+    kBlendConstant = 10,         // Cs x F + Cd x (1 - F)
+    kBlendDepthOnly = 11,        // no colour writes
+};
+
+struct MeshCacheEntry;
+struct ResidentMesh;
+
+// One recorded draw. A command starts with every field 0 but the three -1
+// indices; it owns only its two shared pointers, and destroying it releases
+// the resident mesh first, then the cache entry.
 struct DrawCommand {
     DrawSource source = kDrawSourceGeneral;
-    SDL_GPUTexture* texture = nullptr;
+    SDL_GPUTexture* texture = nullptr;  // not owned
     int32_t texture_width = 0;
     int32_t texture_height = 0;
     uint32_t first_vertex = 0;
     uint32_t vertex_count = 0;
     bool depth_test = false;
-    int32_t depth_compare = 0;
+    GsDepthCompare depth_compare = kDepthNever;
     bool wrap = false;
     bool linear_min = false;
     bool linear_mag = false;
@@ -212,6 +244,34 @@ struct DrawCommand {
     float anchor_gain = 0;
     int32_t frame_camera = -1;
     bool mesh = false;
+    bool animated = false;
+    bool fragment_lit = false;
+    uint32_t colour_first = 0;
+    uint32_t animated_first = 0;
+    std::shared_ptr<MeshCacheEntry> mesh_entry;
+    bool resident = false;
+    std::shared_ptr<ResidentMesh> resident_mesh;
+    uint32_t mesh_range[4] = {0, 0, 0, 0};
+    float clip_matrix[16] = {};
+    float world_matrix[16] = {};
+    float alpha_test[4] = {0, 0, 0, 0};  // enabled, AREF/128, ATST, 0
+    GsBlendMode blend_mode = kBlendNormal;
+    float blend_constant = 0;
+    bool depth_write = false;
+    bool mirror_winding = false;
+    int32_t scissor[4] = {0, 0, 0, 0};  // x0, y0, x1, y1, inclusive frame pixels
+    bool scissor_anchored = false;
+    float scissor_anchor[4] = {0, 0, 0, 0};
+    int32_t scissor_anchor_camera = -1;
+    uint32_t fragment_light_index = 0;
+    uint32_t vertex_light_index = 0;
+    bool shadow_caster = false;
+    bool shadow_receiver = false;
+    bool mesh_clipped = false;
+    const void* mesh_source = nullptr;
+    bool finder_mask = false;
+    float finder_params[2][4] = {};
+    int32_t shadow_episode = -1;
 };
 
 // One colour of the frame's mesh-colour stream, and one vertex of its
@@ -234,7 +294,103 @@ extern std::vector<AnimatedMeshVertex> g_animated_mesh_vertices_stream;
 void NarrowLogicalScreen(std::vector<DrawCommand>& draws, std::vector<SpriteVertex>& vertices, float extend_x,
                          float extend_y);
 
-// ---- Textures --------------------------------------------------------------------------------
+// Per-source statistics of the frame: record 0 (general) is never counted.
+struct DrawSourceMetrics {
+    uint64_t commands, vertices, vertex_bytes, joinable, texture_lookups, texture_first_level_misses;
+};
+extern DrawSourceMetrics g_draw_source_metrics[3];
+
+// Four corners (top-left, top-right, bottom-left, bottom-right) of a frame
+// quad: texel coordinates divided by the texture size (0, 0 without uvs),
+// positions mapped from the 640x448 frame to clip space, w 1.
+void BuildQuadVertices(SpriteVertex out[4], const float positions[8], const float* uvs, float texture_width,
+                       float texture_height, float r, float g, float b, float a, float z);
+// Queues one quad of four corners as six vertices (0, 1, 2, 2, 1, 3) with
+// the current GS state. Refused silently without texture or vertices, while
+// a mesh stream is open, when the stream would outgrow 32-bit indices, or
+// when a corner is not a finite point.
+void QueueQuad(SDL_GPUTexture* texture, int32_t texture_width, int32_t texture_height, const SpriteVertex vertices[4],
+               bool screen_2d, bool wrap, bool linear_min, bool linear_mag, DrawSource source, bool depth_test,
+               GsDepthCompare depth_compare, bool scene_depth);
+// Queues `count` vertices (a positive multiple of 3) as one command;
+// `alpha_override` (four floats) replaces the alpha test when given.
+void QueueTriangleList(SDL_GPUTexture* texture, int32_t texture_width, int32_t texture_height,
+                       const SpriteVertex* vertices, size_t count, bool depth_test, bool wrap, bool screen_2d,
+                       const float* alpha_override, DrawSource source, bool scene_depth, CameraFollow follow);
+// Copies the sticky GS state into a command.
+void ApplyGsDrawEnv(DrawCommand& command);
+// Counts a command of the billboard or sky source appended after `last`
+// (null for the first command of the frame).
+void RecordDrawSourceMetrics(const DrawCommand& command, const DrawCommand* last);
+// Grows the list's capacity geometrically from `minimum` until it holds
+// `needed` commands.
+void ReserveGeometric(std::vector<DrawCommand>& list, size_t needed, size_t minimum);
+// True when the corners' bounding box is the 640x448 frame, give or take a
+// pixel.
+bool IsFullFrameQuad(const float positions[8]);
+// Six vertices of a line between two points in device coordinates (x, y in
+// -1..1, z, w), max(width, 1) pixels wide; false when the ends coincide or
+// the length is not finite.
+bool BuildLineQuad(const float p0[4], const float p1[4], const uint8_t c0[4], const uint8_t c1[4], float width,
+                   SpriteVertex out[6]);
+
+// ---- GS register state ------------------------------------------------------------------------
+// Sticky state set from the game's GS register values; every command takes a
+// copy when it is queued.
+
+extern float g_gs_alpha_test_raw[4];  // as TEST sets it; 2D draws inside the alpha-test scope
+extern float g_gs_alpha_test[4];      // off when it would hide opaque pixels; 3D and clip-space draws
+extern bool g_gs_dest_alpha_test;
+extern GsDepthCompare g_gs_ztst;
+extern GsBlendMode g_gs_blend_mode;
+extern float g_gs_blend_constant;
+extern bool g_gs_depth_write;
+extern int32_t g_gs_scissor[4];
+extern int32_t g_gs_2d_z;
+extern bool g_gs_2d_depth_armed;
+extern int32_t g_2d_alpha_test_scope;
+extern bool g_mirror_winding;
+extern float g_gs_fog[4];
+extern float g_gs_fog_color[4];  // r, g, b, enabled
+
+// Whether a GS alpha-test method (ATST 0..7) passes `value` against `reference`.
+bool GsAlphaTestPasses(int method, float value, float reference);
+
+// The depth a depth-capable 2D draw takes from the armed 2D depth, which it
+// disarms; without one: no test, compare 2, z 0.
+struct Armed2dDepth {
+    bool depth_test;
+    GsDepthCompare depth_compare;
+    float z;
+};
+Armed2dDepth ConsumeArmed2dDepth();
+
+// ---- Textures ----------------------------------------------------------------------------------
+
+// A texture named by TEX0, held by the content cache; a pointer handed out
+// stays valid while the renderer lives (the movie texture excepted).
+struct TextureEntry {
+    SDL_GPUTexture* texture;
+    uint32_t width;
+    uint32_t height;
+    uint64_t key;
+};
+
+// The content key of the movie texture.
+extern const uint64_t kVideoTextureHash;
+
+// The texture a TEX0 value names now, decoded from GS memory when its
+// content was never seen; none for a null value, nothing uploaded, a decode
+// that fails or no GPU texture. `tex0_hit` tells whether the TEX0 cache
+// answered.
+TextureEntry* GetTexture(const sceGsTex0* tex0, bool* tex0_hit = nullptr);
+// True while the TEX0 value names the live movie's picture (a 32- or 24-bit
+// texture at the movie's GS address).
+bool NamesLiveMovie(const sceGsTex0& tex0);
+// Remembers which GS bytes a TEX0 value's texture was made from.
+void RegisterTex0CacheEntry(uint64_t value, const sceGsTex0* tex0, TextureEntry* entry);
+// Forgets the TEX0 values and font banks whose bytes overlap a GS write.
+void InvalidateTex0CacheRange(int first_byte, int byte_count, void* user);
 
 // A decoded texture waiting to be written into its GPU texture.
 struct PendingTextureUpload {
@@ -246,6 +402,24 @@ struct PendingTextureUpload {
 };
 extern std::vector<PendingTextureUpload> g_pending_texture_uploads;
 extern bool g_resident_textures;
+
+// What one upload step recorded: the textures written and the transfer
+// buffers to release once the command buffer has been submitted.
+struct TextureUploadResult {
+    std::vector<SDL_GPUTexture*> textures;
+    std::vector<SDL_GPUTransferBuffer*> transfer_buffers;
+};
+// Records copy passes for the pending uploads into `cb`, in batches of up
+// to 32 MiB; uploads that fail stay pending.
+TextureUploadResult UploadPendingTextures(SDL_GPUCommandBuffer* cb);
+// After a successful submission: drops the uploads that were written.
+void CommitTextureUploads(const TextureUploadResult& result);
+// Gives every queued draw whose texture still waits for an upload not made
+// by `result` the white texture, for every present of the frame; the movie
+// texture keeps its previous picture.
+void ShowUnwrittenTexturesWhite(const TextureUploadResult& result);
+// Releases the textures retired during the last frame (frame begin).
+void ReleaseRetiredTextures();
 
 // An RGBA8 sampler texture holding `rgba`, uploaded at once; null on failure.
 SDL_GPUTexture* CreateTexture(int width, int height, const uint8_t* rgba);
@@ -301,7 +475,49 @@ uint64_t ResidentMeshBytes();
 // Releases every GPU object the renderer owns besides the device (exit).
 void ShutdownMeshCache();
 
-// ---- Screen mirror --------------------------------------------------------------------------------
+// ---- Capture slots and the screen mirror -------------------------------------------------------
+
+// A GPU texture standing for one rectangle of console video memory.
+struct CaptureSlot {
+    uint32_t gs_addr;  // a TBP0 block address, a staging address, or one of the reserved keys below
+    SDL_GPUTexture* texture;
+    uint32_t texture_width;
+    uint32_t texture_height;
+    int32_t width;  // logical size in pixels of the 640x448 frame
+    int32_t height;
+    bool captured;
+    uint64_t order;
+    bool full_frame;
+    bool remap_2d;  // holds only its rectangle of the 640x448 frame
+};
+// The frame buffer itself, as a frame-buffer TEX0 samples it.
+constexpr uint32_t kFrameBufferSlotAddr = 0xFFFFFFFEu;
+
+// A place in the draw list where a slot takes the scene or another slot.
+struct CapturePoint {
+    uint64_t draw_index;
+    int32_t slot;
+    int32_t source_slot;
+    bool every_present;
+    int32_t glow_request;
+    int32_t work_slot;
+};
+
+extern std::vector<CaptureSlot> g_capture_slots;
+extern std::vector<CapturePoint> g_capture_points;
+extern uint64_t g_capture_order;
+extern bool g_scene_capture_requested;
+extern int32_t g_work_frame_slot;
+
+// The slot of exactly this address and size, declared when new; -1 for a
+// size that is not positive.
+int32_t DeclareCaptureSlot(uint32_t gs_addr, int32_t width, int32_t height);
+// The most recently captured slot a 32- or 24-bit TEX0 names, or -1.
+int32_t CaptureSlotForTex0(const sceGsTex0* tex0);
+// True when a 32- or 24-bit TEX0 names a declared slot of its buffer width,
+// captured or not.
+bool IsCaptureSlotAddr(const sceGsTex0* tex0);
+
 
 extern SDL_GPUTexture* g_screen_mirror_texture;
 extern uint32_t g_screen_mirror_width;
@@ -311,6 +527,50 @@ extern bool g_screen_mirror_valid;
 bool EnsureScreenMirror();
 void ReleaseCaptureTargets();
 
+// ---- Mesh streams ---------------------------------------------------------------------------------
+
+// The open mesh stream; id 0 when none is open. While one is open the frame
+// vertex stream must stay contiguous for it, so other draws are refused.
+struct MeshStreamState {
+    uint32_t stream_id;
+    uint32_t first_vertex;
+};
+extern MeshStreamState g_mesh_stream;
+// Throws away whatever stream is open (frame begin and end).
+void AbortActiveMeshStream();
+
+// ---- Frame cameras -------------------------------------------------------------------------------
+
+extern float g_3d_view[16];
+extern float g_3d_projection[16];
+extern float g_3d_view_projection[16];
+extern bool g_3d_camera_valid;
+// Row of the current camera in the frame camera table; -1 none.
+extern int32_t g_frame_camera;
+
+// ---- Anchors and the sky layer --------------------------------------------------------------------
+
+extern float g_quad_anchor[4];
+extern float g_quad_anchor_gain;
+extern int32_t g_quad_anchor_camera;
+extern float g_quad_anchor_view_projection[16];
+extern bool g_quad_anchor_armed;
+extern float g_scissor_anchor[4];
+extern int32_t g_scissor_anchor_camera;
+extern bool g_scissor_anchor_armed;
+extern bool g_sky_layer_armed;
+// Frame begin and end: quad anchor, scissor anchor and sky layer disarmed.
+void DisarmAnchors();
+
+// ---- Film grain -------------------------------------------------------------------------------------
+
+// While active, textured quads sample the generated grain sheet.
+extern bool g_film_grain_active;
+extern SDL_GPUTexture* g_film_grain_sheet;
+extern int32_t g_film_grain_sheet_size;
+extern float g_film_grain_tex_w;
+extern float g_film_grain_tex_h;
+
 // ---- Frame pass targets ----------------------------------------------------------------------------
 
 void ReleasePassTargets();
@@ -319,8 +579,12 @@ void ReleasePassTargets();
 
 namespace VantorRendererTest {
 // Lets the frame calls run without window or device, as a renderer whose
-// start has succeeded: frames are opened and closed, nothing is presented.
+// start has succeeded: frames are opened and closed, draws are recorded
+// (untextured ones with a stand-in white texture), nothing is presented.
 void StartWithoutDevice();
+// Replaces how GS textures get their GPU texture (normally one made on the
+// device); null restores it. Lets texture naming run without a device.
+void SetTextureFactory(SDL_GPUTexture* (*make)(uint32_t width, uint32_t height));
 // The colour the scene target is cleared to (normally opaque black).
 void SetSceneClearColour(float r, float g, float b, float a);
 // Replaces the statistics clock; null restores SDL's.

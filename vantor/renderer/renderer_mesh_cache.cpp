@@ -2,6 +2,7 @@
 // meshes) and the renderer's exit shutdown, which releases the GPU objects
 // the renderer owns before the device goes.
 #include "vantor/renderer/renderer_internal.h"
+#include "vantor/vantor_profiler.h"
 
 namespace VantorRenderer {
 
@@ -87,7 +88,18 @@ size_t MeshCacheEntriesWaiting() { return 0; }
 uint64_t MeshCacheBytes() { return 0; }
 
 void RecordCopyOnlyUploads(SDL_GPUCommandBuffer* cb, const char* label) {
-    if (!SDL_SubmitGPUCommandBuffer(cb)) LogGpuFailure(label);
+    uint64_t phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RUPLOAD);
+    const TextureUploadResult textures = UploadPendingTextures(cb);
+    Vantor_ProfilerEndPhase(VANTOR_PHASE_RUPLOAD, phase);
+    phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RSUBMIT);
+    const bool submitted = SDL_SubmitGPUCommandBuffer(cb);
+    Vantor_ProfilerEndPhase(VANTOR_PHASE_RSUBMIT, phase);
+    if (submitted) {
+        CommitTextureUploads(textures);
+    } else {
+        LogGpuFailure(label);
+    }
+    for (SDL_GPUTransferBuffer* transfer : textures.transfer_buffers) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
 }
 
 void ShutdownMeshCache() {

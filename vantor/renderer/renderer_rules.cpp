@@ -397,6 +397,43 @@ void FormatFrameNote(char* out, size_t size, const NoteCounters& now, NoteCounte
     *last = now;
 }
 
+void PlanTextureUploads(const std::vector<TextureUploadShape>& shapes, std::vector<TextureUploadBatch>* batches,
+                        std::vector<TextureUploadPlacement>* placements) {
+    batches->clear();
+    placements->clear();
+    auto align = [](uint64_t v, uint64_t to) { return (v + to - 1) / to * to; };
+    TextureUploadBatch batch{0, 0, 0};
+    uint64_t running = 0;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const TextureUploadShape& s = shapes[i];
+        if (!s.has_texture || s.width == 0 || s.height == 0) continue;
+        const uint64_t row = uint64_t{s.width} * 4;
+        if (s.bytes != row * s.height) continue;
+        const uint64_t pitch = align(row, 256);
+        uint64_t start = align(running, 512);
+        if (batch.count > 0 && start + pitch * s.height > kTextureBatchBytes) {
+            batch.size = static_cast<uint32_t>(running);
+            batches->push_back(batch);
+            batch = {placements->size(), 0, 0};
+            running = 0;
+            start = 0;
+        }
+        const uint64_t end = start + pitch * s.height;
+        if (end > UINT32_MAX) continue;
+        placements->push_back({i, static_cast<uint32_t>(start), static_cast<uint32_t>(pitch)});
+        batch.count += 1;
+        running = end;
+    }
+    if (batch.count > 0) {
+        batch.size = static_cast<uint32_t>(running);
+        batches->push_back(batch);
+    }
+}
+
+bool IsPlainPerspective(const float p[16]) {
+    return p[2] == 0.0f && p[6] == 0.0f && p[3] == 0.0f && p[7] == 0.0f && p[15] == 0.0f && p[11] == 1.0f;
+}
+
 uint32_t ParseShotEvery(const char* text) {
     if (!text) return 120;
     errno = 0;

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace VantorRenderer {
 
@@ -170,6 +171,43 @@ const char* DepthFormatName(SDL_GPUTextureFormat format);
 const char* PresentModeName(SDL_GPUPresentMode mode);
 const char* CompositionName(SDL_GPUSwapchainComposition composition);
 const char* WindowModeName(int mode);
+
+// ---- Texture upload batches ------------------------------------------------------
+
+// One pending texture upload as the planner sees it.
+struct TextureUploadShape {
+    bool has_texture;
+    uint32_t width;
+    uint32_t height;
+    uint64_t bytes;  // of its pixels
+};
+// Where a record's rows go in its batch's transfer buffer.
+struct TextureUploadPlacement {
+    size_t record;
+    uint32_t offset;
+    uint32_t pitch;  // bytes from one row to the next
+};
+// A run of placements that share one transfer buffer of `size` bytes.
+struct TextureUploadBatch {
+    size_t first;
+    size_t count;
+    uint32_t size;
+};
+constexpr uint64_t kTextureBatchBytes = 32ull << 20;
+
+// Cuts the records into batches in order: rows 256-byte aligned, each record
+// at a 512-byte boundary, a batch closed before a record that would take it
+// past 32 MiB (a larger record makes a batch of its own). A record without
+// texture, with a side of 0, with pixels that are not width x height x 4
+// bytes, or that cannot be placed within 32 bits is left out.
+void PlanTextureUploads(const std::vector<TextureUploadShape>& shapes, std::vector<TextureUploadBatch>* batches,
+                        std::vector<TextureUploadPlacement>* placements);
+
+// ---- Projections ----------------------------------------------------------------------
+
+// True when a projection (row-vector convention) is a plain perspective: its
+// clip w is the view depth and its clip z a function of it.
+bool IsPlainPerspective(const float projection[16]);
 
 // ---- Screen read-back --------------------------------------------------------
 

@@ -278,6 +278,9 @@ namespace VantorRendererTest {
 
 void StartWithoutDevice() {
     using namespace VantorRenderer;
+    // Untextured draws record with a white texture; nothing ever samples it.
+    static int stand_in_white;
+    if (!g_device) g_white_texture = reinterpret_cast<SDL_GPUTexture*>(&stand_in_white);
     g_config_loaded = true;
     g_lighting_env_checked = true;
     g_render_res_env_initialized = true;

@@ -299,4 +299,51 @@ TEST(RendererRules, Screenshots) {
     EXPECT_STREQ(name, "shot_123456.txt");
 }
 
+TEST(RendererRules, TextureUploadBatches) {
+    auto shape = [](uint32_t w, uint32_t h) { return TextureUploadShape{true, w, h, uint64_t{w} * h * 4}; };
+    std::vector<TextureUploadShape> shapes = {
+        shape(1, 1),        // a 256-byte row
+        shape(3, 2),        // rows 256 apart, at the next 512-byte boundary
+        {false, 4, 4, 64},  // no texture: left pending
+        shape(0, 4),
+        {true, 4, 4, 63},   // pixels of the wrong size
+        shape(2048, 2048),  // 16 MiB
+        shape(2048, 2048),  // would pass 32 MiB: a new batch
+        shape(4096, 4096),  // 64 MiB: a batch of its own
+        shape(64, 1),
+    };
+    std::vector<TextureUploadBatch> batches;
+    std::vector<TextureUploadPlacement> places;
+    PlanTextureUploads(shapes, &batches, &places);
+    const TextureUploadPlacement want[6] = {{0, 0, 256}, {1, 512, 256},  {5, 1024, 8192},
+                                            {6, 0, 8192}, {7, 0, 16384}, {8, 0, 256}};
+    ASSERT_EQ(places.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(places[i].record, want[i].record) << i;
+        EXPECT_EQ(places[i].offset, want[i].offset) << i;
+        EXPECT_EQ(places[i].pitch, want[i].pitch) << i;
+    }
+    const TextureUploadBatch want_batches[4] = {
+        {0, 3, 1024 + (16u << 20)}, {3, 1, 16u << 20}, {4, 1, 64u << 20}, {5, 1, 256}};
+    ASSERT_EQ(batches.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(batches[i].first, want_batches[i].first) << i;
+        EXPECT_EQ(batches[i].count, want_batches[i].count) << i;
+        EXPECT_EQ(batches[i].size, want_batches[i].size) << i;
+    }
+}
+
+TEST(RendererRules, PlainPerspective) {
+    float p[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5f, 1, 0, 0, 3, 0};
+    EXPECT_TRUE(IsPlainPerspective(p));
+    for (int i : {2, 3, 6, 7, 15}) {
+        float q[16];
+        std::copy(p, p + 16, q);
+        q[i] = 0.25f;
+        EXPECT_FALSE(IsPlainPerspective(q)) << i;
+    }
+    p[11] = 2.0f;
+    EXPECT_FALSE(IsPlainPerspective(p));
+}
+
 }  // namespace

@@ -1,0 +1,91 @@
+// Shared by the renderer's recording tests: a device-less renderer with an
+// open frame, the sticky GS state at its start values, GS memory helpers and
+// a texture factory that hands out fake GPU textures.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "ps2/gs_upload.h"
+#include "ps2/libgraph.h"
+#include "vantor/renderer/renderer_internal.h"
+#include "vantor/vantor_renderer.h"
+
+namespace RendererDrawFixture {
+
+using namespace VantorRenderer;
+
+inline sceGsTex0 Tex0(int psm, int tbp, int tbw, int tw, int th, int cbp = 0) {
+    sceGsTex0 t{};
+    t.TBP0 = tbp, t.TBW = tbw, t.PSM = psm, t.TW = tw, t.TH = th, t.TCC = 1, t.CBP = cbp;
+    return t;
+}
+
+inline void GsWrite(int psm, int bp, int bw, int x, int y, int w, int h, const void* pixels) {
+    sceGsLoadImage image;
+    sceGsSetDefLoadImage(&image, static_cast<short>(bp), static_cast<short>(bw), static_cast<short>(psm),
+                         static_cast<short>(x), static_cast<short>(y), static_cast<short>(w), static_cast<short>(h));
+    Vantor_GsUpload(&image, pixels);
+}
+
+// Fake textures: distinct addresses never dereferenced.
+inline int g_fake_textures[4096];
+inline int g_fake_made = 0;
+inline SDL_GPUTexture* MakeFakeTexture(uint32_t, uint32_t) {
+    return reinterpret_cast<SDL_GPUTexture*>(&g_fake_textures[g_fake_made++ % 4096]);
+}
+
+// A 32-bit w x h texture at block `tbp`, every texel `colour`.
+inline sceGsTex0 UploadSolidTexture(int tbp, int tw, int th, uint32_t colour) {
+    const int w = 1 << tw, h = 1 << th;
+    std::vector<uint32_t> texels(static_cast<size_t>(w) * h, colour);
+    GsWrite(0, tbp, (w + 63) / 64, 0, 0, w, h, texels.data());
+    return Tex0(0, tbp, (w + 63) / 64, tw, th);
+}
+
+inline void ResetGsState() {
+    std::memset(g_gs_alpha_test_raw, 0, sizeof g_gs_alpha_test_raw);
+    std::memset(g_gs_alpha_test, 0, sizeof g_gs_alpha_test);
+    g_gs_dest_alpha_test = false;
+    g_gs_ztst = kDepthAlways;
+    g_gs_blend_mode = kBlendNormal;
+    g_gs_blend_constant = 1.0f;
+    g_gs_depth_write = true;
+    const int32_t scissor[4] = {0, 0, 639, 447};
+    std::memcpy(g_gs_scissor, scissor, sizeof scissor);
+    g_gs_2d_z = 16777215;
+    g_gs_2d_depth_armed = false;
+    g_2d_alpha_test_scope = 0;
+    g_mirror_winding = false;
+    g_3d_camera_valid = false;
+    g_frame_camera = -1;
+    g_quad_anchor_armed = false;
+    g_scissor_anchor_armed = false;
+    g_sky_layer_armed = false;
+    g_smooth_2d = true;
+    g_mesh_stream = {0, 0};
+    g_capture_slots.clear();
+    g_capture_order = 0;
+    g_view_extend_x = g_view_extend_y = 1.0f;
+}
+
+class RecordingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VantorRendererTest::StartWithoutDevice();
+        VantorRendererTest::SetTextureFactory(MakeFakeTexture);
+        Vantor_GsClear();
+        ResetGsState();
+        Vantor_RendererBeginFrame();
+    }
+    void TearDown() override {
+        Vantor_RendererEndFrame();
+        VantorRendererTest::SetTextureFactory(nullptr);
+    }
+
+    static const SpriteVertex& Vertex(const DrawCommand& c, uint32_t i) { return g_vertices[c.first_vertex + i]; }
+};
+
+}  // namespace RendererDrawFixture

@@ -1,0 +1,108 @@
+// Textures from GS memory on a real device (Mesa's software Vulkan under the
+// test display): what a present writes into each texture is read back and
+// compared with the texels the GS module decodes, for textures whose rows
+// need padding and for batches past 32 MiB.
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "ps2/gs_texture.h"
+#include "renderer_draw_fixture.h"
+
+namespace {
+
+using namespace RendererDrawFixture;
+
+// The texture's texels, read back from the GPU; empty on failure.
+std::vector<uint8_t> ReadTexture(SDL_GPUTexture* texture, uint32_t width, uint32_t height) {
+    SDL_GPUDevice* device = g_device;
+    const uint32_t bytes = width * height * 4;
+    SDL_GPUTransferBufferCreateInfo info{};
+    info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_DOWNLOAD;
+    info.size = bytes;
+    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(device, &info);
+    if (!transfer) return {};
+    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(device);
+    SDL_GPUCopyPass* pass = SDL_BeginGPUCopyPass(cb);
+    SDL_GPUTextureRegion source{};
+    source.texture = texture;
+    source.w = width;
+    source.h = height;
+    source.d = 1;
+    SDL_GPUTextureTransferInfo destination{};
+    destination.transfer_buffer = transfer;
+    SDL_DownloadFromGPUTexture(pass, &source, &destination);
+    SDL_EndGPUCopyPass(pass);
+    SDL_GPUFence* fence = SDL_SubmitGPUCommandBufferAndAcquireFence(cb);
+    std::vector<uint8_t> texels;
+    if (fence) {
+        SDL_WaitForGPUFences(device, true, &fence, 1);
+        SDL_ReleaseGPUFence(device, fence);
+        if (const void* mapped = SDL_MapGPUTransferBuffer(device, transfer, false)) {
+            texels.assign(static_cast<const uint8_t*>(mapped), static_cast<const uint8_t*>(mapped) + bytes);
+            SDL_UnmapGPUTransferBuffer(device, transfer);
+        }
+    }
+    SDL_ReleaseGPUTransferBuffer(device, transfer);
+    return texels;
+}
+
+TEST(RendererTextureDevice, PresentsWriteExactlyTheTexelsOfGsMemory) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    Vantor_GsClear();
+    Vantor_RendererBeginFrame();
+    ASSERT_NE(g_device, nullptr);
+
+    std::vector<sceGsTex0> textures;
+    // 32-bit textures of 1, 8 and 32 texels a row: rows padded to 256 bytes.
+    std::vector<uint32_t> gradient(32 * 16);
+    for (size_t i = 0; i < gradient.size(); ++i) gradient[i] = 0x80000000u | static_cast<uint32_t>(i * 0x010203u);
+    GsWrite(0, 0, 1, 0, 0, 32, 16, gradient.data());
+    textures.push_back(Tex0(0, 0, 1, 0, 0));
+    textures.push_back(Tex0(0, 0, 1, 3, 1));
+    textures.push_back(Tex0(0, 0, 1, 5, 4));
+    // Two 4-bit 2048x2048 pictures with their own colour tables: 16 MiB each
+    // decoded, so the uploads need two batches.
+    std::vector<uint8_t> nibbles(2048 * 2048 / 2);
+    for (size_t i = 0; i < nibbles.size(); ++i) nibbles[i] = static_cast<uint8_t>(i * 7 + (i >> 11));
+    GsWrite(20, 2048, 32, 0, 0, 2048, 2048, nibbles.data());
+    std::vector<uint32_t> clut(16 * 16);
+    for (size_t i = 0; i < clut.size(); ++i) clut[i] = 0x80000000u | static_cast<uint32_t>(i * 0x0F0D0Bu);
+    GsWrite(0, 64, 1, 0, 0, 16, 16, clut.data());
+    textures.push_back(Tex0(20, 2048, 32, 11, 11, 64));
+    textures.push_back(Tex0(20, 2048, 32, 11, 11, 96));
+    GsWrite(0, 96, 1, 0, 0, 8, 2, clut.data() + 100);
+
+    const float quad[8] = {0, 0, 64, 0, 0, 64, 64, 64};
+    const float texels[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    for (const sceGsTex0& tex0 : textures) {
+        Vantor_RendererDrawTexturedQuad(&tex0, nullptr, quad, texels, 128, 128, 128, 128);
+    }
+    ASSERT_EQ(g_draws.size(), textures.size());
+    EXPECT_EQ(g_pending_texture_uploads.size(), textures.size());
+    Vantor_RendererEndFrame();
+    EXPECT_TRUE(g_pending_texture_uploads.empty());
+    for (const DrawCommand& draw : g_draws) EXPECT_NE(draw.texture, g_white_texture);
+
+    for (const sceGsTex0& tex0 : textures) {
+        const TextureEntry* entry = Vantor_RendererResolveTexture(&tex0);
+        ASSERT_NE(entry, nullptr);
+        const uint8_t* decoded = Vantor_GsDownloadTexture(&tex0, nullptr);
+        ASSERT_NE(decoded, nullptr);
+        const std::vector<uint8_t> want(decoded, decoded + size_t{entry->width} * entry->height * 4);
+        const std::vector<uint8_t> got = ReadTexture(entry->texture, entry->width, entry->height);
+        ASSERT_EQ(got.size(), want.size()) << entry->width << "x" << entry->height;
+        EXPECT_TRUE(got == want) << entry->width << "x" << entry->height;
+    }
+
+    // A texture that is already resident is not uploaded again.
+    Vantor_RendererBeginFrame();
+    Vantor_RendererDrawTexturedQuad(&textures[1], nullptr, quad, texels, 128, 128, 128, 128);
+    EXPECT_TRUE(g_pending_texture_uploads.empty());
+    Vantor_RendererEndFrame();
+}
+
+}  // namespace
