@@ -76,6 +76,20 @@ bool ReadRgba(FILE* f, SDL_Surface** surface) {
     return true;
 }
 
+// Checks the signature of an open file and reads the picture; `what` names
+// the source in the error.
+SDL_Surface* ReadOpenFile(FILE* f, const char* what) {
+    png_byte signature[8];
+    SDL_Surface* surface = nullptr;
+    if (std::fread(signature, 1, sizeof signature, f) != sizeof signature || png_sig_cmp(signature, 0, 8) != 0) {
+        SDL_SetError("%s is not a PNG file", what);
+    } else if (!ReadRgba(f, &surface)) {
+        SDL_DestroySurface(surface);
+        surface = nullptr;
+    }
+    return surface;
+}
+
 }  // namespace
 
 extern "C" {
@@ -109,14 +123,22 @@ SDL_Surface* Vantor_LoadPNG(const char* file) {
         SDL_SetError("could not open %s", file);
         return nullptr;
     }
-    png_byte signature[8];
-    SDL_Surface* surface = nullptr;
-    if (std::fread(signature, 1, sizeof signature, f) != sizeof signature || png_sig_cmp(signature, 0, 8) != 0) {
-        SDL_SetError("%s is not a PNG file", file);
-    } else if (!ReadRgba(f, &surface)) {
-        SDL_DestroySurface(surface);
-        surface = nullptr;
+    SDL_Surface* surface = ReadOpenFile(f, file);
+    std::fclose(f);
+    return surface;
+}
+
+SDL_Surface* Vantor_LoadPNGFromMemory(const void* data, size_t size) {
+    if (!data || size == 0) {
+        SDL_InvalidParamError("data");
+        return nullptr;
     }
+    FILE* f = fmemopen(const_cast<void*>(data), size, "rb");
+    if (!f) {
+        SDL_SetError("could not read the PNG bytes");
+        return nullptr;
+    }
+    SDL_Surface* surface = ReadOpenFile(f, "the data");
     std::fclose(f);
     return surface;
 }

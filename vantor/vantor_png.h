@@ -4,6 +4,8 @@
 
 #include <SDL3/SDL_surface.h>
 
+#include <cstddef>
+
 extern "C" {
 
 // Writes the surface as an 8-bit RGBA PNG, converting its pixels when they
@@ -14,5 +16,7 @@ bool Vantor_SavePNG(SDL_Surface* surface, const char* file);
 // SDL_PIXELFORMAT_ABGR8888 (bytes red, green, blue, alpha); null when the
 // file cannot be read, is not a PNG or is larger than 16384 pixels a side.
 SDL_Surface* Vantor_LoadPNG(const char* file);
+// The same for the bytes of a whole PNG file held in memory.
+SDL_Surface* Vantor_LoadPNGFromMemory(const void* data, size_t size);
 
 }  // extern "C"

@@ -1,4 +1,5 @@
-// Game entry. Until the system start and the phase tree are in place it runs
+// Game entry. While the game's data is missing it runs the game-files
+// screen. Until the system start and the phase tree are in place it then runs
 // a bare frame loop: one renderer frame per game frame, whose event pump ends
 // the process on quit. Should the renderer not run, the loop takes the quit
 // itself.
@@ -6,13 +7,15 @@
 #include "vantor/vantor_path.h"
 #include "vantor/vantor_prim.h"
 #include "vantor/vantor_renderer.h"
+#include "vantor/vantor_rml_gamefiles.h"
 
 #include <SDL3/SDL.h>
 
 #include <cstdlib>
 
 int GameMain(void) {
-    Vantor_PathHasGameFiles();
+    while (Vantor_RmlGameFilesTick()) {
+    }
     Vantor_PathLogDataRoot();
     SDL_Log("Vantor: game entry running without a game system; waiting for quit");
     for (;;) {

@@ -45,7 +45,7 @@ SDL_JoystickID Attach(const Options& options, Rumble* rumble) {
     SDL_VirtualJoystickDesc desc;
     SDL_INIT_INTERFACE(&desc);
     desc.type = SDL_JOYSTICK_TYPE_GAMEPAD;
-    desc.vendor_id = 0x7E57;
+    desc.vendor_id = options.vendor;
     desc.product_id = options.product;
     desc.naxes = SDL_GAMEPAD_AXIS_COUNT;
     desc.nbuttons = SDL_GAMEPAD_BUTTON_COUNT;
@@ -77,6 +77,20 @@ void Detach(SDL_JoystickID id) {
     }
     SDL_DetachVirtualJoystick(id);
     SDL_UpdateJoysticks();
+}
+
+OpenPad::OpenPad(const char* name, Uint16 vendor, Uint16 product) {
+    Options options;
+    options.name = name;
+    options.vendor = vendor;
+    options.product = product;
+    id_ = Attach(options, nullptr);
+    if (id_ != 0) gamepad_ = SDL_OpenGamepad(id_);
+}
+
+OpenPad::~OpenPad() {
+    if (gamepad_) SDL_CloseGamepad(gamepad_);
+    if (id_ != 0) Detach(id_);
 }
 
 void Button(SDL_JoystickID id, SDL_GamepadButton button, bool down) {

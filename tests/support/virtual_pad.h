@@ -11,6 +11,7 @@ struct Options {
     float gyro_rate = 200.0f;
     bool trigger_rumble = true;
     const char* name = "Test Pad";
+    Uint16 vendor = 0x7E57;  // a real maker's id makes SDL take the pad for one of its kind
     Uint16 product = 0x1234;
 };
 
@@ -24,6 +25,21 @@ struct Rumble {
 // Starts SDL's gamepad subsystem and attaches a pad; 0 on failure.
 SDL_JoystickID Attach(const Options& options, Rumble* rumble);
 void Detach(SDL_JoystickID id);
+
+// A pad of one maker's kind (SDL tells the kind by the ids), attached and
+// opened as a gamepad for as long as it lives.
+class OpenPad {
+public:
+    OpenPad(const char* name, Uint16 vendor, Uint16 product);
+    ~OpenPad();
+    OpenPad(const OpenPad&) = delete;
+    OpenPad& operator=(const OpenPad&) = delete;
+    SDL_Gamepad* gamepad() const { return gamepad_; }
+
+private:
+    SDL_JoystickID id_ = 0;
+    SDL_Gamepad* gamepad_ = nullptr;
+};
 
 // Sets state and lets SDL take it (SDL_UpdateJoysticks).
 void Button(SDL_JoystickID id, SDL_GamepadButton button, bool down);

@@ -1,5 +1,6 @@
 // The built program, started as a player would start it: with no game data
-// it must come up, log its banner and end cleanly when told to quit.
+// it must come up, log its banner, ask for the game's files and end cleanly
+// when told to quit.
 #include "support/program.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,8 @@ TEST(Program, StartsWithoutGameDataAndQuitsCleanlyOnSignals) {
         fs::create_directories(user);
         const pid_t pid = TestProgram::Start({user.string() + "/", {{"VANTOR_DATA_DIR", ""}}, user});
         ASSERT_GT(pid, 0);
-        const std::string log = TestProgram::WaitForLog(user / "vantor.log", "Vantor: game entry running");
-        EXPECT_NE(log.find("Vantor: game entry running"), std::string::npos) << log;
+        const std::string log = TestProgram::WaitForLog(user / "vantor.log", "Vantor: no game files found");
+        EXPECT_NE(log.find("Vantor: no game files found; asking the player for them"), std::string::npos) << log;
         EXPECT_EQ(TestProgram::Stop(pid, sig), 0) << "signal " << sig;
         EXPECT_NE(log.find("======== Vantor"), std::string::npos);
         EXPECT_NE(log.find("user dir  : " + user.string() + "/"), std::string::npos);

@@ -1,5 +1,6 @@
-// The built program finds the game's data in each of its forms and logs
-// where it lies; without any data it says so and keeps running.
+// The built program finds the game's data in each of its forms, logs where
+// it lies and starts without asking; without any data it asks for it on the
+// game-files screen, or, with the port menus off, says so and keeps running.
 #include "support/gamedata.h"
 
 #include <gtest/gtest.h>
@@ -8,16 +9,25 @@
 
 #include <signal.h>
 
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using namespace TestData;
 
-// Runs the program until its game entry has run and returns the log.
-std::string RunOnce(const TempDir& user, const std::string& data_dir, const fs::path& cwd) {
-    const pid_t pid = TestProgram::Start({user.folder(), {{"VANTOR_DATA_DIR", data_dir}}, cwd});
+// Runs the program until its log holds `marker` and returns the log.
+std::string RunOnce(const TempDir& user, const std::string& data_dir, const fs::path& cwd,
+                    const std::vector<std::pair<std::string, std::string>>& env = {},
+                    const std::string& marker = "Vantor: game entry running") {
+    std::vector<std::pair<std::string, std::string>> all = {{"VANTOR_DATA_DIR", data_dir}};
+    all.insert(all.end(), env.begin(), env.end());
+    const pid_t pid = TestProgram::Start({user.folder(), all, cwd});
     EXPECT_GT(pid, 0);
     if (pid <= 0) return {};
-    const std::string log = TestProgram::WaitForLog(user.path() / "vantor.log", "Vantor: game entry running");
+    const std::string log = TestProgram::WaitForLog(user.path() / "vantor.log", marker);
     EXPECT_EQ(TestProgram::Stop(pid, SIGTERM), 0);
     return log;
 }
@@ -50,12 +60,31 @@ TEST(ProgramData, FindsEachFormOfTheData) {
         EXPECT_NE(log.find("Vantor paths: data   = "), std::string::npos) << log;
         EXPECT_NE(log.find(expected), std::string::npos) << log;
         EXPECT_EQ(log.find("warning"), std::string::npos) << log;
+        EXPECT_EQ(log.find("asking the player"), std::string::npos) << log;
     }
 }
 
-TEST(ProgramData, WithoutDataItSaysSoAndKeepsRunning) {
+TEST(ProgramData, WithoutDataItAsksForIt) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     TempDir user, cwd;
-    const std::string log = RunOnce(user, "", cwd.path());
+    const fs::path shots = user.path() / "shots";
+    fs::create_directories(shots);
+    // Frames go on while the screen asks: a few are presented.
+    const std::string log =
+        RunOnce(user, "", cwd.path(), {{"VANTOR_SHOT_DIR", shots.string()}, {"VANTOR_SHOT_EVERY", "5"}}, "[shot] ");
+    EXPECT_NE(log.find("Vantor: no game files found; asking the player for them"), std::string::npos) << log;
+    EXPECT_NE(log.find("[shot] "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Vantor RmlUi:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("game-files screen is unavailable"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Vantor: game entry running"), std::string::npos) << log;
+}
+
+TEST(ProgramData, WithoutDataOrPortMenusItSaysSoAndKeepsRunning) {
+    TempDir user, cwd;
+    const std::string log = RunOnce(user, "", cwd.path(), {{"VANTOR_RMLUI", "0"}});
+    EXPECT_NE(log.find("Vantor: the game-files screen is unavailable; starting without game files"),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("Vantor paths: no MURA3.FHD with IMG_BD.BIN or bin/data found near the executable"),
               std::string::npos)
         << log;

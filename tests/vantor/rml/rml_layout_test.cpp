@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include "rml_harness.h"
+#include "vantor/rml/src/internal.h"
 
 namespace rmltest {
 namespace {
@@ -161,6 +162,30 @@ TEST_F(LayoutTest, TextIsMeasuredWithTheLoadedFaceAndBrokenAtSpaces) {
     bool textured = false;
     for (const Draw& d : render.draws) textured |= d.texture > 5000;
     EXPECT_TRUE(textured);
+}
+
+TEST_F(LayoutTest, TextInsideNestedInlineBoxesDrawsWithinThem) {
+    ASSERT_TRUE(Rml::LoadFontFace(kDejaVu));
+    Load("body { font-family: 'DejaVu Sans'; font-size: 20px; }"
+         "#bar { position: absolute; right: 20px; top: 10px; }"
+         ".prompt { margin-left: 16px; } .key { padding: 0 5px; margin-right: 5px; border: 1px #fff; }",
+         "<div id=\"bar\"><span class=\"prompt\"><span class=\"key\" id=\"k1\">Enter</span>Select</span>"
+         "<span class=\"prompt\"><span class=\"key\" id=\"k2\">Esc</span>Back</span></div>");
+    // Each key's text starts at its content edge, border and padding in, and
+    // ends inside it.
+    for (const char* id : {"k1", "k2"}) {
+        SCOPED_TRACE(id);
+        Rml::Element* key = Get(id);
+        const float left = key->GetAbsoluteOffset(Rml::BoxArea::Content).x;
+        Rml::Element* text = key->GetFirstChild();
+        const auto& runs = text->Data().runs;
+        ASSERT_EQ(runs.size(), 1u);
+        const float start = text->GetAbsoluteOffset(Rml::BoxArea::Border).x + runs[0].baseline.x;
+        EXPECT_FLOAT_EQ(start, left);
+        EXPECT_FLOAT_EQ(start + runs[0].width, left + key->GetBox().GetSize().x);
+    }
+    // Nothing spills past the right edge of the bar.
+    EXPECT_LE(Pos(Get("k2")).x + Size(Get("k2")).x, 620.f);
 }
 
 TEST_F(LayoutTest, ShippedMenuFacesMatchByWeightAndStyle) {

@@ -348,6 +348,9 @@ InlineResult LayoutInline(Element* container, const Vector<Element*>& run, float
             switch (it.kind) {
                 case Item::Word:
                 case Item::Space: {
+                    // Runs are placed in the container's coordinates, also
+                    // for text inside inline elements.
+                    ed.rel_to = container;
                     if (!ed.runs.empty() && ed.runs.back().baseline.y == baseline &&
                         std::fabs(ed.runs.back().baseline.x + ed.runs.back().width - x) < 0.001f) {
                         ed.runs.back().text += it.text;
