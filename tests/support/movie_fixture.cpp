@@ -79,7 +79,7 @@ size_t PutPack(Bytes& out, uint8_t stream, const Bytes& data, size_t at, bool pt
 
 }  // namespace
 
-std::vector<Picture> MakePictures(int width, int height, int count) {
+std::vector<Picture> MakePictures(int width, int height, int count, int detail) {
     std::vector<Picture> pictures(size_t(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         Picture& p = pictures[size_t(i)];
@@ -90,8 +90,10 @@ std::vector<Picture> MakePictures(int width, int height, int count) {
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 uint8_t* px = &p.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-                px[0] = uint8_t(128 + 90 * std::sin(6.2831853 * x / width + 0.5 * i));
-                px[1] = uint8_t(128 + 90 * std::cos(6.2831853 * y / height + 0.3 * i));
+                const uint32_t hash = uint32_t(x + 3 * i) * 2654435761u ^ uint32_t(y + 2 * i) * 2246822519u;
+                const int grain = detail ? int((hash >> 13) % uint32_t(2 * detail + 1)) - detail : 0;
+                px[0] = uint8_t(std::clamp(128 + int(90 * std::sin(6.2831853 * x / width + 0.5 * i)) + grain, 0, 255));
+                px[1] = uint8_t(std::clamp(128 + int(90 * std::cos(6.2831853 * y / height + 0.3 * i)) - grain, 0, 255));
                 px[2] = blue;
                 px[3] = 255;
             }
@@ -121,8 +123,14 @@ Bytes EncodeVideo(const std::vector<Picture>& pictures, const VideoOptions& opti
         c->time_base = AVRational{rate.den, rate.num};
         c->gop_size = options.gop;
         c->max_b_frames = options.b_frames;
-        c->flags |= AV_CODEC_FLAG_QSCALE;
-        c->global_quality = FF_QP2LAMBDA * options.quantiser;
+        if (options.bit_rate > 0) {
+            c->bit_rate = options.bit_rate;
+            c->rc_max_rate = options.bit_rate * 3 / 2;
+            c->rc_buffer_size = 1835008;  // the MPEG-2 main-profile VBV size
+        } else {
+            c->flags |= AV_CODEC_FLAG_QSCALE;
+            c->global_quality = FF_QP2LAMBDA * options.quantiser;
+        }
         c->thread_count = 1;
         ok = avcodec_open2(c, codec, nullptr) >= 0;
     }
@@ -144,7 +152,7 @@ Bytes EncodeVideo(const std::vector<Picture>& pictures, const VideoOptions& opti
         const int stride[4] = {4 * w, 0, 0, 0};
         sws_scale(sws, src, stride, 0, h, frame->data, frame->linesize);
         frame->pts = int64_t(i);
-        frame->quality = c->global_quality;
+        if (options.bit_rate <= 0) frame->quality = c->global_quality;
         ok = ok && avcodec_send_frame(c, frame) >= 0;
         drain();
     }

@@ -21,11 +21,14 @@ struct Picture {
 
 // `count` smooth pictures; the blue level alone tells them apart, so that a
 // decoded picture can be matched to its source despite the coding loss.
-std::vector<Picture> MakePictures(int width, int height, int count);
+// `detail` adds a fine moving texture of that amplitude, which makes the
+// pictures as costly to code as filmed ones.
+std::vector<Picture> MakePictures(int width, int height, int count, int detail = 0);
 
 struct VideoOptions {
     int rate_code = 4;  // 29.97 pictures a second
     int quantiser = 3;  // fixed quantiser scale (2 = best)
+    int bit_rate = 0;   // bits a second instead of the fixed quantiser
     int gop = 12;
     int b_frames = 2;
     bool end_code = true;  // finish with a sequence end code
