@@ -7,8 +7,8 @@
 #include "game/mpeg/mystr.h"
 #include "game/mpeg/playpss.h"
 #include "game/system/heap.h"
-#include "ps2/sifrpc.h"
 #include "support/movie_fixture.h"
+#include "support/movie_player.h"
 #include "support/sound_system.h"
 #include "vantor/renderer/renderer_internal.h"
 #include "vantor/vantor_movie_stream.h"
@@ -87,8 +87,9 @@ struct Shown {
     uint32_t width = 0, height = 0;
 };
 
-class MoviePlay : public ::testing::Test {
+class MoviePlay : public ::testing::Test, protected TestMovie::PlayerResources {
 protected:
+    MoviePlay() : PlayerResources(256 * 1024, 64 * 1024) {}
     void SetUp() override {
         static TestSound::System system([](TestSound::DataSet& set) {
             set.Add(kFull, FullMovie().stream);
@@ -98,26 +99,10 @@ protected:
             playPssInit();
         });
         ASSERT_TRUE(system.ok);
-        static uint8_t* iop_ring = static_cast<uint8_t*>(sceSifAllocIopHeap(32 * 1024));
-        static uint8_t* iop_zero = static_cast<uint8_t*>(sceSifAllocIopHeap(2048));
         VantorMpegTest::SetClock(FakeClock);
         VantorRendererTest::StartWithoutDevice();
         VantorRendererTest::SetTextureFactory(FakeTexture);
-        rsrcs.mpegBuff = work.data();
-        rsrcs.mpegBuffSize = int32_t(work.size());
-        rsrcs.rgb32 = blocks.data();
-        rsrcs.tags = tags.data();
-        rsrcs.demuxBuff = demux.data();
-        rsrcs.demuxBuffSize = int32_t(demux.size());
-        rsrcs.audioBuff = audio.data();
-        rsrcs.audioBuffSize = int32_t(audio.size());
-        rsrcs.iopBuff = uint32_t(uintptr_t(iop_ring));
-        rsrcs.iopBuffSize = 32 * 1024;
-        rsrcs.zeroBuff = zero.data();
-        rsrcs.iopZeroBuff = uint32_t(uintptr_t(iop_zero));
-        rsrcs.readBuff = read.data();
-        rsrcs.volume = 100;
-        rsrcs.core = 1;
+        AttachIop();
     }
     void TearDown() override {
         VantorMpegTest::SetClock(nullptr);
@@ -156,11 +141,6 @@ protected:
         return result;
     }
 
-    playPssRsrcs rsrcs{};
-    Bytes work = Bytes(4096), demux = Bytes(256 * 1024), audio = Bytes(64 * 1024), zero = Bytes(2048),
-          read = Bytes(PLAY_PSS_READ_SIZE);
-    std::vector<sceIpuRGB32> blocks = std::vector<sceIpuRGB32>(PLAY_PSS_FULL_MACROBLOCKS);
-    std::vector<uint32_t> tags = std::vector<uint32_t>(4 * (5 + 6 * PLAY_PSS_FULL_MACROBLOCKS));
     std::vector<int16_t> sound;
 };
 

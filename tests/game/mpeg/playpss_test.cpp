@@ -6,8 +6,8 @@
 
 #include "ps2/gs_upload.h"
 #include "ps2/libsd.h"
-#include "ps2/sifrpc.h"
 #include "support/movie_fixture.h"
+#include "support/movie_player.h"
 #include "support/sound_system.h"
 #include "vantor/vantor_video.h"
 
@@ -72,34 +72,18 @@ const Movie& SmallMovie() {
     return movie;
 }
 
-class Player : public ::testing::Test {
+class Player : public ::testing::Test, protected TestMovie::PlayerResources {
 protected:
+    Player() : PlayerResources(64 * 1024, 48 * 1024) {}
     void SetUp() override {
         static TestSound::System system([](TestSound::DataSet&) {});
         ASSERT_TRUE(system.ok);
-        static uint8_t* iop_ring = static_cast<uint8_t*>(sceSifAllocIopHeap(32 * 1024));
-        static uint8_t* iop_zero = static_cast<uint8_t*>(sceSifAllocIopHeap(2048));
         static bool init = (playPssInit(), true);
         (void)init;
         VantorMpegTest::SetClock(FakeClock);
         g_source = Source{};
         g_source.bytes = SmallMovie().stream;
-        rsrcs.mpegBuff = work.data();
-        rsrcs.mpegBuffSize = int32_t(work.size());
-        rsrcs.rgb32 = blocks.data();
-        rsrcs.tags = tags.data();
-        rsrcs.demuxBuff = demux.data();
-        rsrcs.demuxBuffSize = int32_t(demux.size());
-        rsrcs.audioBuff = audio.data();
-        rsrcs.audioBuffSize = int32_t(audio.size());
-        rsrcs.iopBuff = uint32_t(uintptr_t(iop_ring));
-        rsrcs.iopBuffSize = 32 * 1024;
-        rsrcs.zeroBuff = zero.data();
-        rsrcs.iopZeroBuff = uint32_t(uintptr_t(iop_zero));
-        rsrcs.readBuff = read.data();
-        rsrcs.volume = 100;
-        rsrcs.core = 1;
-        iop = iop_ring;
+        AttachIop();
     }
     void TearDown() override {
         playPssEnd();
@@ -124,13 +108,6 @@ protected:
         if (result) *result = r;
         return taken;
     }
-
-    playPssRsrcs rsrcs{};
-    Bytes work = Bytes(4096), demux = Bytes(64 * 1024), audio = Bytes(48 * 1024), zero = Bytes(2048, 0x99),
-          read = Bytes(PLAY_PSS_READ_SIZE);
-    std::vector<sceIpuRGB32> blocks = std::vector<sceIpuRGB32>(PLAY_PSS_FULL_MACROBLOCKS);
-    std::vector<uint32_t> tags = std::vector<uint32_t>(4 * (5 + 6 * PLAY_PSS_FULL_MACROBLOCKS));
-    uint8_t* iop = nullptr;
 };
 
 void ExpectPicturesInOrder(const std::vector<Bytes>& taken, const std::vector<TestMovie::Picture>& pictures) {
