@@ -1,7 +1,8 @@
 // Textures from GS memory on a real device (Mesa's software Vulkan under the
 // test display): what a present writes into each texture is read back and
 // compared with the texels the GS module decodes, for textures whose rows
-// need padding and for batches past 32 MiB.
+// need padding and for batches past 32 MiB; and the live movie's texture,
+// cleared and then given a decoded picture in its top-left corner.
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "ps2/gs_texture.h"
 #include "renderer_draw_fixture.h"
+#include "vantor/vantor_video.h"
 
 namespace {
 
@@ -103,6 +105,47 @@ TEST(RendererTextureDevice, PresentsWriteExactlyTheTexelsOfGsMemory) {
     Vantor_RendererDrawTexturedQuad(&textures[1], nullptr, quad, texels, 128, 128, 128, 128);
     EXPECT_TRUE(g_pending_texture_uploads.empty());
     Vantor_RendererEndFrame();
+}
+
+TEST(RendererTextureDevice, TheMovieTextureHoldsThePublishedPicture) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    constexpr int kAddr = 0x2300;
+    Vantor_RendererBeginFrame();
+    ASSERT_NE(g_device, nullptr);
+    Vantor_VideoEnd();
+    Vantor_VideoBegin(kAddr);
+    std::vector<uint8_t> picture(320 * 240 * 4);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i * 13 + (i >> 10));
+    uint8_t* staging = Vantor_VideoBeginFrame(320, 240);
+    ASSERT_NE(staging, nullptr);
+    std::memcpy(staging, picture.data(), picture.size());
+    Vantor_VideoEndFrame();
+
+    const sceGsTex0 movie = Tex0(0, kAddr, 8, 9, 8);
+    const float quad[8] = {0, 0, 640, 0, 0, 448, 640, 448};
+    const float texels[8] = {0, 0, 320, 0, 0, 240, 320, 240};
+    Vantor_RendererDrawTexturedQuad(&movie, nullptr, quad, texels, 128, 128, 128, 128);
+    ASSERT_EQ(g_draws.size(), 1u);
+    SDL_GPUTexture* texture = g_draws[0].texture;
+    Vantor_RendererEndFrame();
+    EXPECT_TRUE(g_pending_texture_uploads.empty());
+
+    const std::vector<uint8_t> got = ReadTexture(texture, 512, 256);
+    ASSERT_EQ(got.size(), 512u * 256 * 4);
+    bool picture_ok = true, rest_clear = true;
+    for (size_t y = 0; y < 256; ++y) {
+        for (size_t x = 0; x < 512 * 4; ++x) {
+            const uint8_t texel = got[y * 512 * 4 + x];
+            if (y < 240 && x < 320 * 4) {
+                picture_ok = picture_ok && texel == picture[y * 320 * 4 + x];
+            } else {
+                rest_clear = rest_clear && texel == 0;
+            }
+        }
+    }
+    EXPECT_TRUE(picture_ok);
+    EXPECT_TRUE(rest_clear);
+    Vantor_VideoEnd();
 }
 
 }  // namespace
