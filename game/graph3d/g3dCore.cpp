@@ -13,10 +13,6 @@ namespace {
 
 G3DOBJECT* s_pObject = nullptr;
 
-void Copy4(float* out, const float* in) { std::memcpy(out, in, 16); }
-
-void CopyMatrix(float (*out)[4], const float (*in)[4]) { std::memcpy(out, in, 64); }
-
 // Truncation toward zero; values beyond the int range saturate.
 int32_t Trunc(float v) {
     if (std::isnan(v)) return 0;
@@ -37,7 +33,7 @@ int g3dInitialize(const G3DCREATIONDATA* data) {
     o->material.power = 1.0f;
     o->light[0].enabled = 0;
     const float ambient[4] = {0, 0, 0, 1};
-    Copy4(o->ambient, ambient);
+    sceVu0CopyVector(o->ambient, ambient);
     s_pObject = o;
     for (int slot = 0; slot < 9; ++slot) {
         g3dutilSetLightDefault(&o->light[slot].light, slot / 3);
@@ -84,16 +80,16 @@ int g3dIsLightEnable(int slot) { return s_pObject->light[slot].enabled; }
 
 int g3dSetTransform(int index, const float (*m)[4]) {
     G3DOBJECT* o = s_pObject;
-    CopyMatrix(o->transform[index], m);
+    sceVu0CopyMatrix(o->transform[index], m);
     switch (index) {
         case 0:
-            CopyMatrix(o->transformCopy[0], m);
+            sceVu0CopyMatrix(o->transformCopy[0], m);
             sceVu0MulMatrix(o->worldScreen, o->transform[1], o->transform[0]);
             break;
         case 1: sceVu0MulMatrix(o->worldScreen, o->transform[1], o->transform[0]); break;
-        case 2: CopyMatrix(o->transformCopy[1], m); break;
-        case 3: CopyMatrix(o->transformCopy[2], m); break;
-        case 4: CopyMatrix(o->transformCopy[3], m); break;
+        case 2: sceVu0CopyMatrix(o->transformCopy[1], m); break;
+        case 3: sceVu0CopyMatrix(o->transformCopy[2], m); break;
+        case 4: sceVu0CopyMatrix(o->transformCopy[3], m); break;
         default: break;
     }
     return 1;

@@ -15,8 +15,6 @@ namespace {
 
 enum Group { kDirectional, kPoint, kSpot };
 
-void Copy4(float* out, const float* in) { std::memcpy(out, in, 16); }
-
 void UpdateBaseColor(G3DOBJECT* o) {
     for (int i = 0; i < 3; ++i) o->baseColor[i] = o->ambient[i] * o->material.ambient[i] + o->material.emissive[i];
 }
@@ -36,7 +34,7 @@ void CalcColor(G3DOBJECT* o) {
         G3DVU1COLOR_GROUP& dst = o->resultColor[g];
         for (int k = 0; k < 3; ++k) {
             if (type == G3D_MATERIAL_CONSTANT) {
-                Copy4(dst.ambient[k], src.diffuse[k]);
+                sceVu0CopyVector(dst.ambient[k], src.diffuse[k]);
                 continue;
             }
             Modulate(dst.ambient[k], src.ambient[k], m.ambient);
@@ -104,8 +102,8 @@ void GroupColor(const G3DOBJECT* o, Group group, const Vertex& vx, float* out) {
 
 int g3dSetAmbient(const float* rgba) {
     G3DOBJECT* o = g3dGetObject();
-    Copy4(o->ambient, rgba);
-    Copy4(o->ambientCopy, rgba);
+    sceVu0CopyVector(o->ambient, rgba);
+    sceVu0CopyVector(o->ambientCopy, rgba);
     UpdateBaseColor(o);
     return 1;
 }
@@ -113,10 +111,10 @@ int g3dSetAmbient(const float* rgba) {
 int g3dSetMaterial(const G3DMATERIAL* material) {
     G3DOBJECT* o = g3dGetObject();
     o->material = *material;
-    Copy4(o->materialDiffuse, material->diffuse);
-    Copy4(o->materialAmbient, material->ambient);
-    Copy4(o->materialSpecular, material->specular);
-    Copy4(o->materialEmissive, material->emissive);
+    sceVu0CopyVector(o->materialDiffuse, material->diffuse);
+    sceVu0CopyVector(o->materialAmbient, material->ambient);
+    sceVu0CopyVector(o->materialSpecular, material->specular);
+    sceVu0CopyVector(o->materialEmissive, material->emissive);
     o->materialPower[0] = material->power;
     UpdateBaseColor(o);
     o->diffuseAlpha = material->diffuse[3];
@@ -136,14 +134,14 @@ int g3dApplyLight() {
         const bool on = o->light[slot].enabled != 0;
         if (on) {
             o->lightStatus.mask |= bit;
-            Copy4(src.diffuse[k], l.diffuse);
-            Copy4(src.specular[k], l.specular);
-            Copy4(src.ambient[k], l.ambient);
+            sceVu0CopyVector(src.diffuse[k], l.diffuse);
+            sceVu0CopyVector(src.specular[k], l.specular);
+            sceVu0CopyVector(src.ambient[k], l.ambient);
         } else {
             o->lightStatus.mask &= ~bit;
-            Copy4(src.diffuse[k], kOff);
-            Copy4(src.specular[k], kOff);
-            Copy4(src.ambient[k], kOff);
+            sceVu0CopyVector(src.diffuse[k], kOff);
+            sceVu0CopyVector(src.specular[k], kOff);
+            sceVu0CopyVector(src.ambient[k], kOff);
         }
         switch (group) {
             case kDirectional:
@@ -151,17 +149,17 @@ int g3dApplyLight() {
                     Normalize3(d.directional[k], l.direction);
                     d.directional[k][3] = l.direction[3];
                 } else {
-                    Copy4(d.directional[k], kOff);
+                    sceVu0CopyVector(d.directional[k], kOff);
                 }
                 break;
             case kPoint:
-                Copy4(d.pointPosition[k], on ? l.position : kOff);
+                sceVu0CopyVector(d.pointPosition[k], on ? l.position : kOff);
                 d.pointRange[k] = on ? l.range : 0.0f;
                 d.pointInvSpan[k] = on ? 1.0f / (l.range - l.nearDistance) : 0.0f;
                 break;
             default:
                 if (on) {
-                    Copy4(d.spotPosition[k], l.position);
+                    sceVu0CopyVector(d.spotPosition[k], l.position);
                     Normalize3(d.spotDirection[k], l.direction);
                     d.spotDirection[k][3] = l.direction[3];
                     d.spotRange[k] = l.range;
@@ -169,8 +167,8 @@ int g3dApplyLight() {
                     d.spotCosOuter[k] = Vu0Cosf(l.outerAngle);
                     d.spotInvCone[k] = 1.0f / (Vu0Cosf(l.innerAngle) - d.spotCosOuter[k]);
                 } else {
-                    Copy4(d.spotPosition[k], kOff);
-                    Copy4(d.spotDirection[k], kOff);
+                    sceVu0CopyVector(d.spotPosition[k], kOff);
+                    sceVu0CopyVector(d.spotDirection[k], kOff);
                     d.spotRange[k] = d.spotInvSpan[k] = d.spotCosOuter[k] = d.spotInvCone[k] = 0.0f;
                 }
                 break;
@@ -194,7 +192,7 @@ int g3dCalcVertexColor(float* out, const float* position, const float* normal, c
         Normalize3(vx.v, vx.v);
     }
     float result[4];
-    Copy4(result, color);
+    sceVu0CopyVector(result, color);
     for (int group = kDirectional; group <= kSpot; ++group) {
         if (!((o->lightStatus.mask >> (group * 4)) & 7)) continue;
         float g[4];

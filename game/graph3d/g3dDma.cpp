@@ -31,9 +31,10 @@ void NoteDropped() {
     SDL_Log("Vantor graph3d: packet buffer full; packets are dropped until it is sent");
 }
 
-// Room for `bytes` more in the chain, keeping 16 for the tag that ends it.
+// Room for `bytes` more in the chain, keeping 16 for the tag that ends it
+// and the room of a packet opened without a size.
 bool Fits(uint64_t bytes) {
-    if (bytes + 16 <= Manager()->Room()) return true;
+    if (bytes + 16 + G3D_DMA_OPEN_PACKET_BYTES <= Manager()->Room()) return true;
     NoteDropped();
     return false;
 }

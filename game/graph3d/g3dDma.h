@@ -6,11 +6,18 @@
 // out and closes the packet behind the last one. The chain's buffer is
 // finite: a packet that would not fit, together with the tag that ends the
 // chain, is dropped instead of written past the buffer (logged once per run).
-// Game thread only.
+// Every packet that is kept leaves G3D_DMA_OPEN_PACKET_BYTES free behind it,
+// so a packet opened without a size may write that much and still stay
+// inside the buffer. Game thread only.
 #pragma once
 
-// Where the next packet's data goes (host pointer); room is not checked, so
-// callers that know their size use g3dDmaReservePacket.
+#include <cstdint>
+
+inline constexpr uint32_t G3D_DMA_OPEN_PACKET_BYTES = 0x10000;
+
+// Where the next packet's data goes (host pointer); at most
+// G3D_DMA_OPEN_PACKET_BYTES may be written there. Callers that know their
+// size use g3dDmaReservePacket.
 void* g3dDmaOpenPacket();
 // The same when `qwc` quadwords of data fit into the chain, else null and
 // nothing may be written.

@@ -6,6 +6,7 @@
 
 #include "game/common/utility.h"
 #include "game/graph3d/g3dGeom.h"
+#include "ps2/libvu0.h"
 
 using namespace g3dvec;
 
@@ -13,8 +14,6 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 constexpr float kHalfPi = 1.5707964f;
-
-void Copy4(float* out, const float* in) { std::memcpy(out, in, 16); }
 
 // x, y and z times the reciprocal of their length; a zero length multiplies
 // by the largest float, as the console's division by zero gives.
@@ -108,8 +107,8 @@ void gra3dSetLightIntens(G3DLIGHT* light, float intensity) {
 void g3dEmulateDirectionalLight(G3D_EMULATE_DIRECTIONALLIGHT_DATA* out, G3DLIGHT* light, const float* point) {
     switch (light->type) {
         case G3D_LIGHT_DIRECTIONAL:
-            Copy4(out->color, light->diffuse);
-            Copy4(out->direction, light->direction);
+            sceVu0CopyVector(out->color, light->diffuse);
+            sceVu0CopyVector(out->direction, light->direction);
             out->weight = 1.0f;
             break;
         case G3D_LIGHT_POINT:
@@ -160,8 +159,8 @@ void g3dGenerateDirectionalLightByEmulatedData(G3DLIGHT* out, const G3D_EMULATE_
     for (int i = 0; i < 3; ++i) {
         g3dutilSetLightDefault(&out[i], G3D_LIGHT_DIRECTIONAL);
         if (i >= kept) continue;
-        Copy4(out[i].diffuse, acc[i].color);
-        Copy4(out[i].direction, acc[i].direction);
+        sceVu0CopyVector(out[i].diffuse, acc[i].color);
+        sceVu0CopyVector(out[i].direction, acc[i].direction);
         NormalizeOrMax(out[i].direction);
     }
 }
@@ -189,8 +188,8 @@ void g3dBlendLight(G3DLIGHT* out, G3DLIGHT* const* lights, int count, const floa
     *out = G3DLIGHT{};
     out->position[3] = 1.0f;
     out->scale = 1.0f;
-    Copy4(out->diffuse, color);
-    Copy4(out->direction, direction);
+    sceVu0CopyVector(out->diffuse, color);
+    sceVu0CopyVector(out->direction, direction);
 }
 
 void g3dSortLightForBoundingBoxByPowerOrder(int count, LIGHTCOMPAREDATA* out, G3DLIGHT* const* lights,

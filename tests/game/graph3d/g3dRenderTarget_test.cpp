@@ -235,9 +235,12 @@ TEST_F(G3dPackets, ChainTagsReferencesAndKick) {
 
 TEST_F(G3dPackets, AFullBufferDropsPacketsInsteadOfWritingPastIt) {
     PACKET_BUF_MGR* m = Mgr();
-    const uint32_t limit = m->base[m->index] + m->size;
-    m->cur[m->index] = limit - 48;  // room for a one-quadword packet and the end tag
-    std::memset(Vantor_GetHostPointer(limit), 0xAB, 256);
+    const uint32_t end = m->base[m->index] + m->size;
+    // Room for a one-quadword packet and the end tag before the room kept for
+    // a packet opened without a size.
+    const uint32_t limit = end - G3D_DMA_OPEN_PACKET_BYTES;
+    m->cur[m->index] = limit - 48;
+    std::memset(Vantor_GetHostPointer(end), 0xAB, 256);
 
     const G3DSPRITEDATA data = {0, 0, 8, 8, 0xFFFFFFFF, 0, 0, 0, 0, 0, {}};
     CSprite sprite;
@@ -253,9 +256,11 @@ TEST_F(G3dPackets, AFullBufferDropsPacketsInsteadOfWritingPastIt) {
     EXPECT_EQ(Cur(), limit - 48);
     EXPECT_EQ(gs_reg_cache[GS_REG_TEXA], 1u);  // the cache still takes the write
 
-    // A packet opened without a size is dropped at its close.
+    // A packet opened without a size has its room inside the buffer, and is
+    // dropped at its close.
     auto* open = static_cast<uint8_t*>(g3dDmaOpenPacket());
-    g3dDmaClosePacket(open + 64);
+    std::memset(open, 0xCD, G3D_DMA_OPEN_PACKET_BYTES);
+    g3dDmaClosePacket(open + G3D_DMA_OPEN_PACKET_BYTES);
     EXPECT_EQ(Cur(), limit - 48);
 
     gra3dCallMicroSubroutine1(0);  // fits exactly
@@ -267,7 +272,7 @@ TEST_F(G3dPackets, AFullBufferDropsPacketsInsteadOfWritingPastIt) {
 
     g3dDmaFlush();  // the end tag still fits
     EXPECT_EQ(Words(limit - 16)[0], 0x70000000u);
-    for (int i = 0; i < 256; ++i) ASSERT_EQ(reinterpret_cast<uint8_t*>(Vantor_GetHostPointer(limit))[i], 0xAB) << i;
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(reinterpret_cast<uint8_t*>(Vantor_GetHostPointer(end))[i], 0xAB) << i;
 }
 
 }  // namespace

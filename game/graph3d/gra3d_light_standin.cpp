@@ -1,4 +1,5 @@
-// The game light table: its records and their accessors.
+// Stand-in for the game light table until its operations are built: the
+// 39 lights and their status entries with their accessors, nothing more.
 #include "game/graph3d/gra3d.h"
 
 namespace {
