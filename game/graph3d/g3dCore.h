@@ -51,6 +51,7 @@ struct G3DLIGHTSLOT {
     G3DLIGHT light;
     int32_t enabled;  // not 0: on
 };
+static_assert(sizeof(G3DLIGHTSLOT) == 116);
 
 // Per-light colour terms of one light group (directional, point or spot).
 struct G3DVU1COLOR_GROUP {

@@ -13,6 +13,7 @@ struct G3DSPRITEDATA {
     float s0, t0, s1, t1;  // texture coordinates
     uint32_t reserved[2];
 };
+static_assert(sizeof(G3DSPRITEDATA) == 48);
 
 class CSprite {
 public:

@@ -9,6 +9,7 @@ struct G3DVIF1CMDDATA {
     uint32_t code;
     uint32_t data[4];
 };
+static_assert(sizeof(G3DVIF1CMDDATA) == 20);
 
 // The six commands with which the 3D layer sets the VIF up.
 extern const G3DVIF1CMDDATA s_aVif1CmdData[6];

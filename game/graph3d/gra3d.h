@@ -44,6 +44,7 @@ struct G3DFOG {
     float nearDistance;
     float farDistance;
 };
+static_assert(sizeof(G3DFOG) == 16);
 
 // (farValue, nearValue, FA, FB): the fog value of depth z is FA + FB / z.
 struct G3DVU1FOG {
@@ -52,6 +53,7 @@ struct G3DVU1FOG {
     float fa;
     float fb;
 };
+static_assert(sizeof(G3DVU1FOG) == 16);
 
 // The image of the per-draw header of the console's vector-unit program, in
 // quadwords (1088 bytes). Only the parts named here are read.
