@@ -10,12 +10,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace VantorConfig {
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view TrimView(std::string_view text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
 
 void LowerInPlace(std::string& s) {
     for (char& c : s) {
@@ -41,37 +50,32 @@ bool ParseInt(const char* value, int* out) {
 
 }  // namespace
 
-std::string Trim(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
+std::string Trim(const std::string& text) { return std::string(TrimView(text)); }
 
 IniTable ParseIni(const std::string& text) {
     IniTable table;
     std::string section;
+    const std::string_view all(text);
     size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = Trim(text.substr(start, end - start));
+    while (start < all.size()) {
+        size_t end = all.find('\n', start);
+        if (end == std::string_view::npos) end = all.size();
+        const std::string_view line = TrimView(all.substr(start, end - start));
         start = end + 1;
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[') {
             const size_t close = line.find(']');
-            if (close != std::string::npos) {
-                section = Trim(line.substr(1, close - 1));
+            if (close != std::string_view::npos) {
+                section = TrimView(line.substr(1, close - 1));
                 LowerInPlace(section);
             }
             continue;
         }
         const size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        std::string key = Trim(line.substr(0, eq));
+        if (eq == std::string_view::npos) continue;
+        std::string key(TrimView(line.substr(0, eq)));
         LowerInPlace(key);
-        IniEntry entry{section + "." + key, section, Trim(line.substr(eq + 1))};
+        IniEntry entry{section + "." + key, section, std::string(TrimView(line.substr(eq + 1)))};
         table.first.emplace(entry.full_key, table.entries.size());
         table.entries.push_back(std::move(entry));
     }

@@ -197,7 +197,7 @@ void ReadTitle(const IniTable& table, bool collect) {
     ReadReal(table, "title", "music_volume", &t.music_volume);
     ReadInt(table, "title", "attract_movie", &t.attract_movie);
     if (collect) {
-        static Vantor_ConfigTitleScene scenes[VANTOR_TITLE_SCENES_MAX];
+        Vantor_ConfigTitleScene scenes[VANTOR_TITLE_SCENES_MAX];
         const int n = CollectTitleScenes(table, scenes);
         if (n > 0) {
             std::memcpy(t.scenes, scenes, sizeof scenes[0] * n);
@@ -243,7 +243,7 @@ int Vantor_ConfigTitleSceneText(int index, char* buffer, int size) {
 int Vantor_ConfigTitlePaste(const char* text, int replace) {
     if (!text) return 0;
     const VantorConfig::IniTable table = VantorConfig::ParseIni(text);
-    static Vantor_ConfigTitleScene scenes[VANTOR_TITLE_SCENES_MAX];
+    Vantor_ConfigTitleScene scenes[VANTOR_TITLE_SCENES_MAX];
     const int found = VantorConfig::CollectTitleScenes(table, scenes);
     if (found == 0) return 0;
     Vantor_ConfigTitle& t = vantor_config.title;
