@@ -1,0 +1,112 @@
+// Feeds arbitrary text to the settings reader as the contents of
+// "vantor.ini", then writes the settings out and reads that back: nothing may
+// crash or leave its bounds, every range the reader keeps must hold, and
+// from the second writing on the text must stay the same (apart from the
+// data folder and scene names, which lose one pair of quotes per reading).
+// The title paste takes the same text.
+#include "vantor/vantor_config.h"
+#include "vantor/vantor_config_internal.h"
+#include "vantor/vantor_input.h"
+
+#include <SDL3/SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+Vantor_Config g_defaults;
+
+void Require(bool ok) {
+    if (!ok) std::abort();
+}
+
+void Quiet(void*, int, SDL_LogPriority, const char*) {}
+
+void Reset() {
+    vantor_config = g_defaults;
+    Vantor_InputResetBindings();
+    Vantor_InputSetPreferredGamepad(nullptr);
+}
+
+bool Terminated(const char* field, size_t size) { return std::memchr(field, '\0', size) != nullptr; }
+
+void CheckRecord() {
+    const Vantor_Config& c = vantor_config;
+    Require(c.window_width >= 320 && c.window_height >= 240);
+    Require(Terminated(c.paths_data_folder, sizeof c.paths_data_folder));
+    const Vantor_ConfigTitle& t = c.title;
+    Require(t.backdrop == 0 || t.backdrop == 1);
+    Require(t.change == 0 || t.change == 1);
+    Require(t.passes >= 1 && t.passes <= 100);
+    Require(t.dim >= 0.0f && t.dim <= 1.0f);
+    Require(t.music >= 0);
+    Require(t.music_volume >= 0.0f && t.music_volume <= 1.0f);
+    Require(t.attract_movie == 0 || t.attract_movie == 1);
+    Require(t.scene_count >= 1 && t.scene_count <= VANTOR_TITLE_SCENES_MAX);
+    for (int i = 0; i < t.scene_count; ++i) {
+        const Vantor_ConfigTitleScene& s = t.scenes[i];
+        Require(Terminated(s.name, sizeof s.name));
+        Require(s.room >= 1 && s.room <= 52);
+        Require(s.camera_set == 0 || s.camera_set == 1);
+        Require(s.a_fov >= 10.0f && s.a_fov <= 120.0f && s.b_fov >= 10.0f && s.b_fov <= 120.0f);
+        Require(s.travel_seconds >= 0.5f && s.travel_seconds <= 600.0f);
+        Require(s.hold_seconds >= 0.0f && s.hold_seconds <= 600.0f);
+        Require(s.motion >= 0 && s.motion <= 2 && (s.easing == 0 || s.easing == 1));
+    }
+}
+
+// A settings text without its data_folder and name lines.
+std::string WithoutQuotedValues(const std::string& text) {
+    std::string out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        if (text.compare(start, 14, "data_folder = ") != 0 && text.compare(start, 7, "name = ") != 0) {
+            out.append(text, start, end - start);
+        }
+        start = end;
+    }
+    return out;
+}
+
+std::string ReadAndWrite(const std::string& text) {
+    Reset();
+    VantorConfig::ReadSettings(VantorConfig::ParseIni(text));
+    CheckRecord();
+    return VantorConfig::SettingsText();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SDL_SetLogOutputFunction(Quiet, nullptr);
+    g_defaults = vantor_config;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 0xFFFFF) return 0;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+
+    const std::string first = ReadAndWrite(text);
+    const std::string second = ReadAndWrite(first);
+    const std::string third = ReadAndWrite(second);
+    Require(WithoutQuotedValues(second) == WithoutQuotedValues(third));
+
+    // The title editor's paste of the same text, appending or replacing.
+    Reset();
+    const int before = vantor_config.title.scene_count;
+    const int taken = Vantor_ConfigTitlePaste(text.c_str(), size > 0 && (data[0] & 1));
+    Require(taken >= 0 && taken <= VANTOR_TITLE_SCENES_MAX);
+    if (taken == 0) Require(vantor_config.title.scene_count == before);
+    CheckRecord();
+    char small[16];
+    Require(Vantor_ConfigTitleText(small, sizeof small) >= 0 && Terminated(small, sizeof small));
+    Require(Vantor_ConfigTitleSceneText(vantor_config.title.scene_count - 1, small, sizeof small) > 0);
+    return 0;
+}
