@@ -1,8 +1,9 @@
 // Feeds arbitrary text to the settings reader as the contents of
 // "vantor.ini", then writes the settings out and reads that back: nothing may
 // crash or leave its bounds, every range the reader keeps must hold, and
-// from the second writing on the text must stay the same (apart from the
-// data folder and scene names, which lose one pair of quotes per reading).
+// writing again gives the same text, apart from the values stored as they
+// were read (the data folder and scene names lose one pair of enclosing
+// quotes at each reading, a preferred gamepad is trimmed after it is cut).
 // The title paste takes the same text.
 #include "vantor/vantor_config.h"
 #include "vantor/vantor_config_internal.h"
@@ -59,14 +60,15 @@ void CheckRecord() {
     }
 }
 
-// A settings text without its data_folder and name lines.
-std::string WithoutQuotedValues(const std::string& text) {
+// A settings text without the lines of values stored as they were read.
+std::string WithoutVerbatimValues(const std::string& text) {
     std::string out;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         end = end == std::string::npos ? text.size() : end + 1;
-        if (text.compare(start, 14, "data_folder = ") != 0 && text.compare(start, 7, "name = ") != 0) {
+        if (text.compare(start, 14, "data_folder = ") != 0 && text.compare(start, 7, "name = ") != 0 &&
+            text.compare(start, 10, "gamepad = ") != 0) {
             out.append(text, start, end - start);
         }
         start = end;
@@ -95,8 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string first = ReadAndWrite(text);
     const std::string second = ReadAndWrite(first);
-    const std::string third = ReadAndWrite(second);
-    Require(WithoutQuotedValues(second) == WithoutQuotedValues(third));
+    Require(WithoutVerbatimValues(first) == WithoutVerbatimValues(second));
 
     // The title editor's paste of the same text, appending or replacing.
     Reset();
