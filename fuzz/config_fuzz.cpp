@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -60,20 +61,31 @@ void CheckRecord() {
     }
 }
 
-// A settings text without the lines of values stored as they were read.
-std::string WithoutVerbatimValues(const std::string& text) {
-    std::string out;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        end = end == std::string::npos ? text.size() : end + 1;
-        if (text.compare(start, 14, "data_folder = ") != 0 && text.compare(start, 7, "name = ") != 0 &&
-            text.compare(start, 10, "gamepad = ") != 0) {
-            out.append(text, start, end - start);
+// The next line of `text` from `at` that is not one of a value stored as it
+// was read, or an empty view at the end.
+std::string_view NextComparedLine(std::string_view text, size_t* at) {
+    while (*at < text.size()) {
+        size_t end = text.find('\n', *at);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        const std::string_view line = text.substr(*at, end - *at);
+        *at = end;
+        if (line.substr(0, 14) != "data_folder = " && line.substr(0, 7) != "name = " &&
+            line.substr(0, 10) != "gamepad = ") {
+            return line;
         }
-        start = end;
     }
-    return out;
+    return {};
+}
+
+bool SameApartFromVerbatimValues(std::string_view a, std::string_view b) {
+    size_t at_a = 0;
+    size_t at_b = 0;
+    for (;;) {
+        const std::string_view line_a = NextComparedLine(a, &at_a);
+        const std::string_view line_b = NextComparedLine(b, &at_b);
+        if (line_a != line_b) return false;
+        if (line_a.empty()) return true;
+    }
 }
 
 std::string ReadAndWrite(const std::string& text) {
@@ -97,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string first = ReadAndWrite(text);
     const std::string second = ReadAndWrite(first);
-    Require(WithoutVerbatimValues(first) == WithoutVerbatimValues(second));
+    Require(SameApartFromVerbatimValues(first, second));
 
     // The title editor's paste of the same text, appending or replacing.
     Reset();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace VantorConfig {
 
@@ -169,20 +170,21 @@ bool ReadStringKey(const IniTable& table, const char* section, const char* key, 
 }
 
 std::string Format(const char* format, ...) {
+    // Formatting straight into a buffer that is usually large enough: glibc
+    // measures a text slowly when given none.
+    thread_local std::vector<char> buffer(16384);
     va_list args;
     va_start(args, format);
     va_list again;
     va_copy(again, args);
-    const int n = std::vsnprintf(nullptr, 0, format, args);
+    int n = std::vsnprintf(buffer.data(), buffer.size(), format, args);
     va_end(args);
-    std::string out;
-    if (n > 0) {
-        out.resize(static_cast<size_t>(n) + 1);
-        std::vsnprintf(out.data(), out.size(), format, again);
-        out.resize(static_cast<size_t>(n));
+    if (n >= 0 && static_cast<size_t>(n) >= buffer.size()) {
+        buffer.resize(static_cast<size_t>(n) + 1);
+        n = std::vsnprintf(buffer.data(), buffer.size(), format, again);
     }
     va_end(again);
-    return out;
+    return n > 0 ? std::string(buffer.data(), static_cast<size_t>(n)) : std::string();
 }
 
 }  // namespace VantorConfig

@@ -57,6 +57,8 @@ constexpr char kSticksComment[] = R"(
 constexpr const char* kSourcePrefixes[] = {"key:", "pad:", "axis+:", "axis-:", "none"};
 
 bool StartsSource(const std::string& value, size_t at) {
+    const char c = value[at];
+    if (c != 'k' && c != 'p' && c != 'a' && c != 'n') return false;
     for (const char* prefix : kSourcePrefixes) {
         if (value.compare(at, std::strlen(prefix), prefix) == 0) {
             size_t before = at;
