@@ -23,7 +23,30 @@
 
 namespace VantorConfig {
 
-bool WriteFileAtomically(const std::string& path, const std::string& text) {
+namespace {
+
+// The file a save replaces: a settings file that is a link to one kept
+// elsewhere stays a link, and the file it names is replaced.
+std::string SaveTarget(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string target = real;
+    std::free(real);
+    return target;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& link_path, const std::string& text) {
+    const std::string path = SaveTarget(link_path);
+    // A file made read-only is not replaced, as writing it in place would
+    // not have been allowed either.
+    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) {
+        SDL_Log("Vantor: could not open %s for writing", path.c_str());
+        return false;
+    }
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);

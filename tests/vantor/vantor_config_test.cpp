@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -173,6 +174,28 @@ TEST(Config, AtomicWriteKeepsPermissionsAndLeavesNoTemporary) {
     LogCapture log;
     EXPECT_FALSE(VantorConfig::WriteFileAtomically((d.path() / "missing/vantor.ini").string(), "x"));
     EXPECT_TRUE(log.Contains("Vantor: could not open " + (d.path() / "missing/vantor.ini").string() + " for writing"));
+}
+
+// A settings file linked from elsewhere stays a link, and the file it names
+// gets the new text; a read-only file is left alone.
+TEST(Config, AtomicWriteFollowsLinksAndRespectsReadOnlyFiles) {
+    TempDir d;
+    const fs::path kept = d.path() / "dotfiles" / "vantor.ini";
+    fs::create_directories(kept.parent_path());
+    WriteText(kept, "old\n");
+    const fs::path link = d.path() / "vantor.ini";
+    fs::create_symlink(kept, link);
+    ASSERT_TRUE(VantorConfig::WriteFileAtomically(link.string(), "new\n"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadText(kept), "new\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(kept.parent_path()), fs::directory_iterator()), 1);
+
+    if (geteuid() == 0) GTEST_SKIP() << "read-only files are writable by root";
+    chmod(kept.c_str(), 0444);
+    LogCapture log;
+    EXPECT_FALSE(VantorConfig::WriteFileAtomically(link.string(), "newer\n"));
+    EXPECT_EQ(ReadText(kept), "new\n");
+    EXPECT_TRUE(log.Contains("Vantor: could not open " + kept.string() + " for writing"));
 }
 
 // Loading happens once per process: each case runs in a child of its own.
