@@ -1,4 +1,5 @@
-// The over-the-shoulder camera's settings, kept normalised.
+// Stand-in for the over-the-shoulder camera until it is built: it keeps the
+// camera's settings within their ranges, and nothing uses them yet.
 #include "vantor/vantor_over_shoulder.h"
 
 #include "vantor/vantor_config.h"
