@@ -169,19 +169,54 @@ const char* Vantor_ConfigValueToName(const Vantor_ConfigName* table, int value);
 void Vantor_ConfigTitleSceneDefault(Vantor_ConfigTitleScene* scene);
 
 // Loads the settings once per process; later calls return at once. A
-// concurrent first call waits for the first to finish.
+// concurrent first call waits for the first to finish. Appends the default
+// title scenes, then reads "vantor.ini" in the user folder into the record
+// and the input bindings; a missing file is written with every default. A
+// file that is empty or of 1 MiB or more is ignored and left as it is.
 void Vantor_ConfigLoad(void);
 
 // The settings file's full path, or null when the user folder gave none.
 const char* Vantor_ConfigPath(void);
 
+// Rewrites the whole settings file from the record and the live input
+// bindings. False when nothing was written: a VANTOR_* render override is
+// set (logged once per process), there is no path, or the write failed. A
+// failed write leaves the previous file whole.
+bool Vantor_ConfigSave(void);
+
 // Stores a new [paths] data_folder (null means empty, cut to 1023 bytes) and
-// writes it to the settings file when it changed. True when nothing needed
-// writing or the write succeeded.
+// saves the settings when it changed. True when nothing needed writing or
+// the save succeeded; false for a path with a line break.
 bool Vantor_ConfigSetDataFolder(const char* path);
 
 // Pushes the record into the modules it configures, once, when the renderer
 // starts: each module keeps its own normalised copy.
 void Vantor_ConfigApply(void);
+
+// Pulls every module's current (normalised) values back into the record; the
+// windowed size only when it is at least 320 x 240. No allocation, no file
+// access.
+void Vantor_ConfigCapture(void);
+
+// Vantor_ConfigCapture, then Vantor_ConfigSave; the save's result.
+bool Vantor_ConfigCaptureAndSave(void);
+
+// ---- Title backdrop text ----
+
+// The [title] section followed by every scene's section, as the settings
+// file holds them. Returns the whole length; when buffer is not null and size
+// is above 0, copies the text cut to size - 1 bytes with a terminating NUL.
+int Vantor_ConfigTitleText(char* buffer, int size);
+
+// One scene's section, numbered index + 1; empty (length 0) for an index
+// outside the scenes in use. Copies as Vantor_ConfigTitleText does.
+int Vantor_ConfigTitleSceneText(int index, char* buffer, int size);
+
+// Takes the scene sections of a text in the settings file's form (and a bare
+// scene whose keys come before any header when it has a room key), appending
+// them up to 64 scenes in all. With replace, the text's [title] keys are
+// read too and the old scenes dropped first. Returns the number of scenes
+// taken; 0 and no change when the text holds none.
+int Vantor_ConfigTitlePaste(const char* text, int replace);
 
 }  // extern "C"

@@ -1,5 +1,7 @@
 #include "support/gamedata.h"
 
+#include "vantor/vantor_config_internal.h"
+
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
@@ -99,6 +101,14 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
 std::string ReadText(const fs::path& path) {
     const std::vector<uint8_t> b = ReadFile(path);
     return std::string(b.begin(), b.end());
+}
+
+std::string StoredDataFolder(const fs::path& user_folder) {
+    const fs::path ini = user_folder / "vantor.ini";
+    if (!fs::exists(ini)) return "(no file)";
+    const VantorConfig::IniTable table = VantorConfig::ParseIni(ReadText(ini));
+    const char* value = VantorConfig::Lookup(table, "paths", "data_folder");
+    return value ? value : "(no key)";
 }
 
 uint8_t Pattern(uint64_t i) { return static_cast<uint8_t>((i * 131 + (i >> 11) * 7 + 1) & 0xFF); }

@@ -65,6 +65,9 @@ void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes);
 void WriteText(const fs::path& path, const std::string& text);
 std::vector<uint8_t> ReadFile(const fs::path& path);
 std::string ReadText(const fs::path& path);
+// The [paths] data_folder of the settings file in a user folder: "(no file)"
+// without one, "(no key)" when it does not hold the key.
+std::string StoredDataFolder(const fs::path& user_folder);
 // A sparse file of `size` bytes whose byte i is Pattern(i).
 void WritePatternFile(const fs::path& path, uint64_t size);
 uint8_t Pattern(uint64_t i);

@@ -207,16 +207,16 @@ TEST_F(DiscImageCheck, PickingAFile) {
         EXPECT_EQ(Vantor_PathUseGameFile((alone / "IMG_BD.BIN").c_str()), 6);
         EXPECT_EQ(Vantor_PathUseGameFile((other / "IMG_BD.BIN").c_str()), 5);
         EXPECT_EQ(Vantor_PathUseGameFile((dir.path() / "plain").c_str()), 1);
-        EXPECT_FALSE(fs::exists(user.path() / "vantor.ini"));
+        EXPECT_EQ(StoredDataFolder(user.path()), "(no file)");
 
         EXPECT_EQ(Vantor_PathUseGameFile((data / "img_bd.Bin").c_str()), 0);
         EXPECT_EQ(std::string(vantor_config.paths_data_folder), data.string() + "/");
         EXPECT_TRUE(log.Contains("Vantor paths: the player chose " + data.string() + "/"));
-        EXPECT_EQ(ReadText(user.path() / "vantor.ini"), "[paths]\ndata_folder = " + data.string() + "/\n");
+        EXPECT_EQ(StoredDataFolder(user.path()), data.string() + "/");
 
         EXPECT_EQ(Vantor_PathUseGameFile((suffixed / "IMG_BD.BIN").c_str()), 0);
         EXPECT_EQ(Vantor_PathUseGameFile(iso.c_str()), 0);
-        EXPECT_EQ(ReadText(user.path() / "vantor.ini"), "[paths]\ndata_folder = " + iso.string() + "\n");
+        EXPECT_EQ(StoredDataFolder(user.path()), iso.string());
     });
 }
 

@@ -63,7 +63,7 @@ TEST(DataFolder, EnvironmentFolderWithDataImage) {
         EXPECT_EQ(fhd, data.folder() + "MURA3.FHD");
         EXPECT_EQ(ReadWhole(fhd), table);
         // The environment never reaches the settings file.
-        EXPECT_FALSE(fs::exists(user.path() / "vantor.ini"));
+        EXPECT_EQ(StoredDataFolder(user.path()), "");
     });
 }
 
@@ -103,7 +103,7 @@ TEST(DataFolder, EnvironmentNamingADiscImageIsTakenAsAFolder) {
                                  "VANTOR_DATA_DIR"));
         EXPECT_EQ(Resolve("cdrom0:\\MURA3.FHD;1"), "(none)");
         EXPECT_EQ(Vantor_FileSize("disc:/MURA3.FHD"), -1);  // no region registered
-        EXPECT_FALSE(fs::exists(user.path() / "vantor.ini"));
+        EXPECT_EQ(StoredDataFolder(user.path()), "");
     });
 }
 
@@ -119,7 +119,7 @@ TEST(DataFolder, EnvironmentWithoutTheGameIsReportedMissing) {
         EXPECT_EQ(std::string(Vantor_PathDataDir()), data.folder());
         EXPECT_STREQ(Vantor_PathDataDirSource(), "VANTOR_DATA_DIR");
         EXPECT_EQ(Resolve("cdrom0:\\MURA3.FHD;1"), "(none)");
-        EXPECT_FALSE(fs::exists(user.path() / "vantor.ini"));
+        EXPECT_EQ(StoredDataFolder(user.path()), "");
     });
 }
 
@@ -143,7 +143,7 @@ TEST(DataFolder, SettingNamingADiscImageRegistersItsFiles) {
     });
 }
 
-TEST(DataFolder, SettingFolderIsRewrittenInFolderFormOnly) {
+TEST(DataFolder, SettingFolderIsRewrittenInFolderForm) {
     TempDir data, user;
     MakeDataFolder(data.path());
     const std::string before = "; keep me\r\n[Paths]\r\nDATA_FOLDER = " + data.path().string() +
@@ -153,8 +153,8 @@ TEST(DataFolder, SettingFolderIsRewrittenInFolderFormOnly) {
         UseEnvironment(user, nullptr);
         EXPECT_EQ(GameEntryStart(), 1);
         EXPECT_STREQ(Vantor_PathDataDirSource(), "vantor.ini");
-        EXPECT_EQ(ReadText(user.path() / "vantor.ini"), "; keep me\r\n[Paths]\r\ndata_folder = " + data.folder() +
-                                                            "\r\nother = 1\r\n[window]\r\nwidth = 800\r\n");
+        EXPECT_EQ(StoredDataFolder(user.path()), data.folder());
+        EXPECT_NE(ReadText(user.path() / "vantor.ini").find("\nwidth = 800\n"), std::string::npos);
     });
 }
 
@@ -174,7 +174,7 @@ TEST(DataFolder, SearchFindsTheDataAndStoresIt) {
         EXPECT_EQ(std::string(Vantor_PathDataDir()), "./../");
         EXPECT_STREQ(Vantor_PathDataDirSource(), "found automatically");
         EXPECT_TRUE(log.Contains("Vantor paths: data   = ./../  (discovered)")) << log.All();
-        EXPECT_EQ(ReadText(user.path() / "vantor.ini"), "[paths]\ndata_folder = ./../\n");
+        EXPECT_EQ(StoredDataFolder(user.path()), "./../");
     });
     // The next start takes it from the settings.
     RunIsolated([&] {
@@ -207,7 +207,7 @@ TEST(DataFolder, NothingFoundFallsBackAndAdvises) {
             << log.All();
         EXPECT_TRUE(log.Contains("(fallback)"));
         EXPECT_TRUE(log.Contains("Vantor paths: no IMG_BD.BIN"));
-        EXPECT_FALSE(fs::exists(user.path() / "vantor.ini"));
+        EXPECT_EQ(StoredDataFolder(user.path()), "");
     });
 }
 

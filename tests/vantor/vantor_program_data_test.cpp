@@ -59,7 +59,7 @@ TEST(ProgramData, FindsEachFormOfTheData) {
         EXPECT_NE(log.find("Vantor paths: user   = " + user.folder()), std::string::npos) << log;
         EXPECT_NE(log.find("Vantor paths: data   = "), std::string::npos) << log;
         EXPECT_NE(log.find(expected), std::string::npos) << log;
-        EXPECT_EQ(log.find("warning"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Vantor paths: warning"), std::string::npos) << log;
         EXPECT_EQ(log.find("asking the player"), std::string::npos) << log;
     }
 }
