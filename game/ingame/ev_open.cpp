@@ -1,0 +1,21 @@
+#include "game/ingame/ev_open.h"
+
+#include "game/game_standin_input.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kKindPlayer = 6;
+
+}  // namespace
+
+// Weak until the event conditions are in place, so that tests can place
+// other objects.
+__attribute__((weak)) int GetObjectPos(float* out, int kind, int) {
+    std::memset(out, 0, 4 * sizeof(float));
+    const PLYR_WRK* plyr = PlyrGetCurWrk();
+    if (kind != kKindPlayer || !plyr) return 0;
+    std::memcpy(out, plyr->pos, 4 * sizeof(float));
+    return 1;
+}
