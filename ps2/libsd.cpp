@@ -361,8 +361,8 @@ void Vantor_SdVoiceReachedAddress(int core, uint32_t address) {
     if (IrqMatches(other, address)) {
         if (!irq_core_mismatch_logged.exchange(true))
             Vantor_LogPrintf(
-                "SPU: IRQA armed on core %d but matched by a voice on core %d (adrs %x) -- irq_core/attr.core "
-                "disagree; see SetIRQCore() in snd_stream.c\n",
+                "SPU: IRQA armed on core %d but matched by a voice on core %d (adrs %x) -- the interrupt core "
+                "and the voice's core differ\n",
                 other, core, address);
         sd_irq_serial.fetch_add(1);
         handler(other == 0 ? 1 : 2, sd_spu2_arg.load());
