@@ -5,6 +5,8 @@
 #include "game/sound/sdmem.h"
 #include "game/sound/snd_bank.h"
 #include "game/sound/snd_buffer.h"
+#include "game/sound/snd_stream.h"
+#include "ps2/iop_voice.h"
 #include "ps2/spu2_reverb.h"
 #include "support/psx_adpcm.h"
 #include "support/sound_data.h"
@@ -36,7 +38,7 @@ TestSound::System& S() {
     static TestSound::System system([](TestSound::DataSet& set) {
         AddBank(set, SND_DEFAULT_BANK);
         AddBank(set, kBank);
-        set.Add(kMusic, TestSound::StreamBody({TestSound::Sine(4 * 3584, 128, 6000)}, 0x800));
+        set.Add(kMusic, TestSound::StreamBody({TestSound::Sine(24 * 3584, 128, 6000)}, 0x800));  // 0.8 s
         set.Add(kMusic + 1, TestSound::HxdHeader({TestSound::Record(0, 0, 0, 0)}, 0x800));
     });
     return system;
@@ -85,6 +87,7 @@ TEST_F(SoundFrontEnd, CalcValueScalesByVolumeSoundVolumeGroupAndPan) {
     }
     EXPECT_EQ(SndIsMono(), 1);
     SndSetStereo();
+    SndSetGroupVolume(2, 256);
 
     // Pitch is base x pitch, then speed; a 3D source at the listener is
     // heard left at full and right at the far-ear share.
@@ -187,6 +190,39 @@ TEST_F(SoundFrontEnd, MusicOfAFileAlreadySetOnTheOtherChannelChangesNothing) {
     SndBgmStop(0, 0);
     EXPECT_EQ(SndBgmIsActive(0), 0);
     EXPECT_EQ(SndBgmIsFileSet(kMusic), 0);
+}
+
+// The whole way from the front end through the command list, the sound
+// side and the mixer: an effect tone (period 32) and a music stream (period
+// 128) are both heard in the rendered output, on both sides.
+TEST_F(SoundFrontEnd, AnEffectAndMusicAreHeardTogether) {
+    ASSERT_TRUE(Loaded(kBank));
+    const int effect = SndSePlay(uint32_t(kBank) << 16, 127, 4096, 0, nullptr, 0);
+    ASSERT_GT(effect, 0);
+    ASSERT_GT(SndBgmPlay(kMusic, 127, 4096, 0, nullptr, 1, 0), 0);
+    // The sound side's stream thread keys the voice on in its own time, and
+    // frames here are rendered faster than they would be heard.
+    ASSERT_TRUE(TestSound::PlayUntil([] {
+        return snd_stream_wrk[0].state == SND_STREAM_PLAYING &&
+               Vantor_VoiceIsPlaying(0, snd_stream_wrk[0].play.voice[0]) == 1;
+    }));
+    std::vector<int16_t> heard;
+    for (int f = 0; f < 6; ++f) {
+        const std::vector<int16_t> frame = TestSound::PlayFrame();
+        heard.insert(heard.end(), frame.begin(), frame.end());
+    }
+    const size_t from = 1600, count = 4 * 1600;  // past the first frame's start-up
+    for (int side = 0; side < 2; ++side) {
+        const double tone = TestSound::TonePower(heard, side, 32, from, count);
+        const double music = TestSound::TonePower(heard, side, 128, from, count);
+        const double between = TestSound::TonePower(heard, side, 57, from, count);
+        EXPECT_GT(tone, 1e-4) << side;
+        EXPECT_GT(music, 1e-4) << side;
+        EXPECT_LT(between, tone / 100) << side;
+        EXPECT_LT(between, music / 100) << side;
+    }
+    SndSeFadeStop(effect, 0);
+    SndBgmStop(0, 0);
 }
 
 TEST_F(SoundFrontEnd, ReverbMovesItsWorkAreaAndGoesOffWhenNoneFits) {
