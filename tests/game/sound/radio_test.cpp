@@ -3,12 +3,10 @@
 // be drawn.
 #include "game/sound/radio.h"
 
-#include "game/2d/anim_2d.h"
 #include "game/common/lock_tbl.h"
 #include "game/game_standin_input.h"
-#include "game/ingame/ev_chapter.h"
+#include "game/game_standin_screen.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/movie_title.h"
 #include "game/sound/snd_buffer.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/subtitle.h"

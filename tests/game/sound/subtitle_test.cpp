@@ -3,13 +3,9 @@
 // it depends on are replaced here, so the tests see what would be drawn.
 #include "game/sound/subtitle.h"
 
-#include "game/2d/anim_2d.h"
-#include "game/2d/message.h"
 #include "game/game_standin_input.h"
-#include "game/ingame/ev_chapter.h"
-#include "game/ingame/ev_open.h"
+#include "game/game_standin_screen.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/movie_title.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/snd_stream.h"
 #include "game/sound/stream_auto.h"

@@ -1,4 +1,4 @@
-#include "game/ingame/ev_open.h"
+#include "game/game_standin_screen.h"
 
 #include "game/game_standin_input.h"
 
@@ -10,8 +10,12 @@ constexpr int kKindPlayer = 6;
 
 }  // namespace
 
-// Weak until the event conditions are in place, so that tests can place
-// other objects.
+__attribute__((weak)) int LayoutAnimIsAnyVisible(void) { return 0; }
+
+__attribute__((weak)) int MsgIsPageWait(void) { return 0; }
+
+__attribute__((weak)) int EvChapterDispIsActive(void) { return 0; }
+
 __attribute__((weak)) int GetObjectPos(float* out, int kind, int) {
     std::memset(out, 0, 4 * sizeof(float));
     const PLYR_WRK* plyr = PlyrGetCurWrk();
@@ -19,3 +23,5 @@ __attribute__((weak)) int GetObjectPos(float* out, int kind, int) {
     std::memcpy(out, plyr->pos, 4 * sizeof(float));
     return 1;
 }
+
+__attribute__((weak)) void MovieTitleDispMain(int, int, int, int, int, int, int) {}
