@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "ps2/libvu0.h"
+
 // The game's options record: only the fields the pad layer reads.
 struct OPTION_WRK {
     int32_t vibration;   // 1 on (default)
@@ -14,10 +16,14 @@ struct OPTION_WRK {
 };
 OPTION_WRK* GetOptionWrk();
 
-// The current character's work: only the fields the mouse actions read.
+// The current character's work: only the fields the mouse actions, the
+// radios and the captions read.
 struct PLYR_WRK {
     uint64_t state_flags;  // 0x400000 Spirit Glass being raised, 0x800000 raised, 0x1000000 being lowered
     uint8_t busy;          // 0 when the character is free to act
+    Vu0Vector pos;         // x, y, z, 1
+    Vu0Vector rot;         // radians; rot[1] is the facing angle
+    uint32_t status_flags;  // 0x80: no captions
 };
 // ingame_wrk.plyr, or null when no character is current.
 PLYR_WRK* PlyrGetCurWrk();

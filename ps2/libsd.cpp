@@ -222,6 +222,11 @@ void sceSdSetCoreAttr(uint16_t id, uint16_t value) {
     if (attr == (SD_C_EFFECT_ENABLE >> 1)) Vantor_ReverbSetEnable(core, value != 0);
 }
 
+uint16_t sceSdGetCoreAttr(uint16_t id) {
+    const int attr = (id & 0xFE) / 2;
+    return attr < kAttributes ? LoadRelaxed(sd_core[CoreOf(id)].attr[attr]) : 0;
+}
+
 int sceSdVoiceTrans(int16_t channel, uint16_t, uint8_t* iop_address, uint32_t sound_address, uint32_t size) {
     const int core = channel & 1;
     if (iop_address && Vantor_IopMemIsBareOffset(iop_address)) {
@@ -356,8 +361,8 @@ void Vantor_SdVoiceReachedAddress(int core, uint32_t address) {
     if (IrqMatches(other, address)) {
         if (!irq_core_mismatch_logged.exchange(true))
             Vantor_LogPrintf(
-                "SPU: IRQA armed on core %d but matched by a voice on core %d (adrs %x) -- irq_core/attr.core "
-                "disagree; see SetIRQCore() in snd_stream.c\n",
+                "SPU: IRQA armed on core %d but matched by a voice on core %d (adrs %x) -- the interrupt core "
+                "and the voice's core differ\n",
                 other, core, address);
         sd_irq_serial.fetch_add(1);
         handler(other == 0 ? 1 : 2, sd_spu2_arg.load());

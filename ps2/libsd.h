@@ -93,6 +93,7 @@ uint32_t sceSdGetSwitch(uint16_t id);
 void sceSdSetAddr(uint16_t id, uint32_t address);
 uint32_t sceSdGetAddr(uint16_t id);
 void sceSdSetCoreAttr(uint16_t id, uint16_t value);
+uint16_t sceSdGetCoreAttr(uint16_t id);
 
 // Always a write into sound memory; the channel's bit 0 is the core.
 int sceSdVoiceTrans(int16_t channel, uint16_t mode, uint8_t* iop_address, uint32_t sound_address, uint32_t size);

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/sound/sound.h"
+#include "game/sound/snd_ctrl.h"
 #include "vantor/vantor_rmlui.h"
 
 namespace VantorRmlCommon {

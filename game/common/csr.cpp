@@ -1,7 +1,7 @@
 #include "game/common/csr.h"
 
 #include "game/game_standin_input.h"
-#include "game/sound/sound.h"
+#include "game/sound/snd_ctrl.h"
 #include "game/2d/menu_mouse.h"
 #include "game/system/pad_wrk.h"
 

@@ -135,6 +135,9 @@ namespace VantorIopStreamTest {
 // How often the stream's voice thread has armed the sound-chip interrupt and
 // begun to wait for it.
 int IrqWaits(int stream);
+// The core whose interrupt the stream's voice thread uses while it plays;
+// -1 otherwise.
+int IrqCore(int stream);
 }  // namespace VantorIopStreamTest
 
 // --- File-load and file-stream services (iop_load) ----------------------------

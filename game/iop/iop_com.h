@@ -261,3 +261,20 @@ static_assert(sizeof(IOP_LOAD_ARG) == 64);
 
 // Payload bytes of each command id (ids without a handler count as 0).
 int IopCommandPayloadSize(uint32_t id);
+
+enum : int {
+    IOP_STREAM_RING_SLOTS = 64,
+    IOP_STREAM_RING_MAX = 1 << 20,
+    IOP_SECTOR_BYTES = 2048,
+};
+
+// Why the sound side cannot play a disc stream of this shape, or null: it
+// plays 1 or 2 channels, packets of whole 16-byte blocks, slots (one packet
+// per channel) of whole sectors and a ring of 64 slots within 1 MiB.
+constexpr const char* IopStreamShapeRefusal(int channels, uint32_t packet) {
+    if (channels != 1 && channels != 2) return "channel count";
+    if (packet == 0 || packet % 16 != 0 || packet * uint32_t(channels) % IOP_SECTOR_BYTES != 0) return "packet size";
+    if (uint64_t(packet) * uint32_t(channels) * IOP_STREAM_RING_SLOTS > uint64_t(IOP_STREAM_RING_MAX))
+        return "ring size";
+    return nullptr;
+}

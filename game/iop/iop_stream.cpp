@@ -15,11 +15,10 @@
 
 namespace {
 
-constexpr int kSlots = 64;
+constexpr int kSlots = IOP_STREAM_RING_SLOTS;
 constexpr int kReadSlots = 16;
 constexpr int kRefillThreshold = 32;
-constexpr int kSectorBytes = 2048;
-constexpr int kMaxRingBytes = 1 << 20;
+constexpr int kSectorBytes = IOP_SECTOR_BYTES;
 constexpr int kStartRetryUs = 1000;
 constexpr int kStartGiveUpUs = 3000000;
 constexpr int kAbortPollUs = 2000;
@@ -389,10 +388,7 @@ bool InRam(uint32_t address, uint32_t bytes) { return address <= kRamSize && byt
 // The start payload comes from the game's stream headers: everything it
 // says about sizes, positions and sound-memory places is checked here.
 const char* StartRefusal(const IOP_STREAM_START* p) {
-    if (p->channels != 1 && p->channels != 2) return "channel count";
-    if (p->packet == 0 || p->packet % 16 != 0 || p->packet * uint32_t(p->channels) % kSectorBytes != 0)
-        return "packet size";
-    if (uint64_t(p->packet) * uint32_t(p->channels) * kSlots > kMaxRingBytes) return "ring size";
+    if (const char* why = IopStreamShapeRefusal(p->channels, p->packet)) return why;
     if (p->start_offset >= p->size / kSectorBytes) return "start offset";
     for (int c = 0; c < p->channels; ++c)
         for (int h = 0; h < 2; ++h)
@@ -446,6 +442,11 @@ bool SetVoices(STREAM_WRK* w, const IOP_STREAM_PLAY* p) {
 
 namespace VantorIopStreamTest {
 int IrqWaits(int stream) { return Wrk(stream) ? Wrk(stream)->irq_waits : 0; }
+int IrqCore(int stream) {
+    const STREAM_WRK* w = Wrk(stream);
+    const bool waits = w && (w->status_a & kPlayOk) && (w->status_b & kVoiceRunning);
+    return waits ? w->irq_core : -1;
+}
 }  // namespace VantorIopStreamTest
 
 void StreamCreate(void) {

@@ -44,8 +44,6 @@ void Free(SND_BUF_PLAYER& p) {
     FreeSPUVoiceCore(Core(p), Voice(p));
 }
 
-uint32_t Pair(const VOLSET& v) { return uint32_t(uint16_t(v.left)) | uint32_t(uint16_t(v.right)) << 16; }
-
 template <typename Op>
 void ForEachInUse(Op op) {
     for (SND_BUF_PLAYER& p : snd_buf_player)
@@ -87,7 +85,7 @@ int SndBufPlay(uint32_t address, int core, int reverb, int volume, int sound_vol
     VOLSET v{};
     short out_pitch = 0;
     SndCalcValue(p.vol, p.pan, p.snd_vol, p.pitch, p.base_pitch, group, 1.0f, source, &v, &out_pitch);
-    p.com.vol = Pair(v);
+    p.com.vol = VolSetPair(v);
     p.com.pitch = out_pitch;
     if (!iopCommandRegister(IC_BUF_PLAY, &p.com, sizeof p.com)) {
         FreeSPUVoiceCore(core, voice);
@@ -127,8 +125,8 @@ void SndBufPlayMain(void) {
         VOLSET v{};
         short out_pitch = 0;
         SndCalcValue(p.vol, p.pan, p.snd_vol, p.pitch, p.base_pitch, Group(p), 1.0f, p.source, &v, &out_pitch);
-        if (Pair(v) != p.com.vol) {
-            p.com.vol = Pair(v);
+        if (VolSetPair(v) != p.com.vol) {
+            p.com.vol = VolSetPair(v);
             const IOP_BUF_VOL c{p.com.vol, uint8_t(Voice(p)), uint8_t(Core(p)), 0};
             iopCommandRegister(IC_BUF_VOL, &c, sizeof c);
         }

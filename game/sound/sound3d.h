@@ -13,6 +13,9 @@ struct VOLSET {
     int16_t right;
 };
 
+// A volume pair as the sound side takes it: left in the low half.
+inline uint32_t VolSetPair(const VOLSET& v) { return uint32_t(uint16_t(v.left)) | uint32_t(uint16_t(v.right)) << 16; }
+
 // How callers describe a source or the listener.
 struct SND_3D_SET {
     float* position;

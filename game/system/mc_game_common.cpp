@@ -1,7 +1,7 @@
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
 #include "game/map/map_save.h"
-#include "game/sound/sound.h"
+#include "game/sound/snd_ctrl.h"
 #include "game/system/mc_ctrl.h"
 #include "game/system/mc_game_internal.h"
 #include "game/system/mc_path.h"

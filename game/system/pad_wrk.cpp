@@ -5,7 +5,7 @@
 
 #include "game/common/utility.h"
 #include "game/game_standin_input.h"
-#include "game/sound/sound.h"
+#include "game/sound/snd_ctrl.h"
 #include "game/2d/menu_mouse.h"
 #include "ps2/libpad.h"
 #include "vantor/vantor_game_mouse.h"

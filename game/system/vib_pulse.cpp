@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/game_standin_input.h"
-#include "game/sound/sound.h"
+#include "game/sound/snd_ctrl.h"
 #include "game/system/pad_wrk.h"
 #include "vantor/vantor_haptics.h"
 

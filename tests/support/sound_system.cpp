@@ -6,6 +6,7 @@
 #include "game/iop/iop.h"
 #include "game/sound/ee_iop.h"
 #include "ps2/iop_voice.h"
+#include "ps2/libsd.h"
 #include "vantor/vantor_log.h"
 #include "vantor/vantor_prim.h"
 
@@ -123,6 +124,49 @@ std::vector<int16_t> Render(int frames) {
     std::vector<int16_t> out(size_t(frames) * 2);
     EXPECT_EQ(VantorVoice::Render(out.data(), frames), frames);
     return out;
+}
+
+std::vector<int16_t> RenderStreams(int frames) {
+    std::vector<int16_t> out;
+    while (int(out.size()) < 2 * frames) {
+        const uint32_t serial = Vantor_SdIrqSerial();
+        int core[IOP_STREAMS], waits[IOP_STREAMS];
+        for (int s = 0; s < IOP_STREAMS; ++s) {
+            core[s] = VantorIopStreamTest::IrqCore(s);
+            waits[s] = VantorIopStreamTest::IrqWaits(s);
+        }
+        const int n = std::min(VantorVoice::kBlockFrames, frames - int(out.size() / 2));
+        const std::vector<int16_t> block = Render(n);
+        out.insert(out.end(), block.begin(), block.end());
+        if (Vantor_SdIrqSerial() == serial) continue;
+        for (int s = 0; s < IOP_STREAMS; ++s) {
+            if (core[s] < 0) continue;
+            // The handler disarms the core that fired; the voice thread arms
+            // it again once the half is refilled.
+            EXPECT_TRUE(WaitUntil([&] {
+                return (sceSdGetCoreAttr(uint16_t(core[s] | SD_C_IRQ_ENABLE)) & 1) ||
+                       VantorIopStreamTest::IrqWaits(s) > waits[s] || VantorIopStreamTest::IrqCore(s) < 0 ||
+                       IopRetBuffer()->stream[s][0] == 0;
+            })) << "stream " << s;
+        }
+    }
+    return out;
+}
+
+std::vector<int16_t> PlayFrame() {
+    constexpr int kTicksPerFrame = 66;  // 500-microsecond ticks in 1/30 s
+    constexpr int kSamplesPerFrame = 1600;
+    Frame();
+    for (int t = 0; t < kTicksPerFrame; ++t) VantorIopSndTest::Tick();
+    return RenderStreams(kSamplesPerFrame);
+}
+
+bool PlayUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 2000; ++i) {
+        if (done()) return true;
+        PlayFrame();
+    }
+    return done();
 }
 
 std::string LogText() {

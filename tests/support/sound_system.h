@@ -66,6 +66,19 @@ struct System {
 // The next frames of the mixer as interleaved stereo.
 std::vector<int16_t> Render(int frames);
 
+// Renders as the mixer thread does: a block at a time, and after a block
+// that raised a sound-chip interrupt, waits until every playing disc stream
+// whose interrupt fired has refilled its half and armed again, or ended.
+std::vector<int16_t> RenderStreams(int frames);
+
+// One game frame with sound: the frame's list goes out, the sound side's
+// volume ramp runs a frame's ticks and a frame of sound (1600 stereo frames
+// at 30 frames a second) is rendered as RenderStreams does.
+std::vector<int16_t> PlayFrame();
+
+// Plays frames (PlayFrame) until `done`, at most 2000 of them.
+bool PlayUntil(const std::function<bool()>& done);
+
 // Everything the log file holds so far (the game's and the port's lines).
 std::string LogText();
 

@@ -110,23 +110,6 @@ int16_t Heard(int32_t x) {
     return int16_t(std::clamp<int64_t>((part * VolumeValue(0x3FFF)) >> 15, -32768, 32767));
 }
 
-// Renders a block at a time; after each block that raised the stream's
-// interrupt, waits until the voice thread has refilled and armed again.
-std::vector<int16_t> RenderStream(int stream, int frames) {
-    std::vector<int16_t> out;
-    while (int(out.size()) < 2 * frames) {
-        const uint32_t serial = Vantor_SdIrqSerial();
-        const int waits = VantorIopStreamTest::IrqWaits(stream);
-        const std::vector<int16_t> block = TestSound::Render(256);
-        out.insert(out.end(), block.begin(), block.end());
-        if (Vantor_SdIrqSerial() == serial) continue;
-        EXPECT_TRUE(TestSound::WaitUntil([&] {
-            return VantorIopStreamTest::IrqWaits(stream) > waits || IopRetBuffer()->stream[stream][0] == 0;
-        }));
-    }
-    return out;
-}
-
 TEST_F(Stream, PlaysTheSourceWaveformThroughTheMixerAndEndsInTheStopBlock) {
     const IOP_STREAM_START start = Start(0, kStreamFile);
     ASSERT_EQ(iopCommandRegister(IC_STREAM_START, &start, sizeof start), 1);
@@ -156,7 +139,7 @@ TEST_F(Stream, PlaysTheSourceWaveformThroughTheMixerAndEndsInTheStopBlock) {
     ASSERT_EQ(Vantor_VoiceIsPlaying(0, 8), 1);
 
     const int total = kSlots * kSamplesPerPacket;
-    const std::vector<int16_t> out = RenderStream(0, total + 2 * kSamplesPerPacket);
+    const std::vector<int16_t> out = TestSound::RenderStreams(total + 2 * kSamplesPerPacket);
     const StreamData& src = Source();
     int compared = 0;
     for (int f = 8; f < total - 4; ++f) {

@@ -84,17 +84,6 @@ int Open(int body, int header) {
     return bank;
 }
 
-// Frames with sound: the list goes out, the ramp ticks and a block is mixed.
-bool PlayUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 2000; ++i) {
-        if (done()) return true;
-        TestSound::Frame();
-        for (int t = 0; t < 40; ++t) VantorIopSndTest::Tick();
-        TestSound::Render(256);
-    }
-    return false;
-}
-
 int32_t VolumeValue(uint16_t v) { return (v & 0x8000) ? 0 : int16_t(uint16_t(v << 1)); }
 
 int16_t Heard(int32_t x, uint16_t volume) {
@@ -124,7 +113,7 @@ TEST_F(SoundBank, PlaysABankSoundThroughTheMixerAndFreesItsVoiceAfterwards) {
         ASSERT_EQ(out[2 * f + 1], out[2 * f]) << f;
     }
     EXPECT_EQ(out[2 * (kOneShotSamples + 100)], 0);
-    EXPECT_TRUE(PlayUntil([&] { return SndBufIsPlaying(handle) == 0; }));
+    EXPECT_TRUE(TestSound::PlayUntil([&] { return SndBufIsPlaying(handle) == 0; }));
     EXPECT_EQ(GetFreeVoiceNum(), 48);
     SndBankRelease(bank);
 }
@@ -184,7 +173,7 @@ TEST_F(SoundBank, AFullPreferredCorePlaysOnTheOtherWithoutReverb) {
     EXPECT_EQ(snd_buf_player[handle >> 16].com.flags & 0x41, 0x40);  // core 1, no reverb
     for (int v = 0; v < 24; ++v) FreeSPUVoiceCore(0, v);
     SndBufStop(handle);
-    EXPECT_TRUE(PlayUntil([&] { return SndBufIsPlaying(handle) == 0; }));
+    EXPECT_TRUE(TestSound::PlayUntil([&] { return SndBufIsPlaying(handle) == 0; }));
     SndBankRelease(bank);
 }
 
@@ -201,7 +190,7 @@ TEST_F(SoundBank, AFadeStopOfZeroFramesSilencesNextFrameAndStopsTheOneAfter) {
     EXPECT_EQ(p.stop, 2);
     TestSound::Frame();
     EXPECT_EQ(p.stop, 3);
-    EXPECT_TRUE(PlayUntil([&] { return SndBufIsPlaying(handle) == 0; }));
+    EXPECT_TRUE(TestSound::PlayUntil([&] { return SndBufIsPlaying(handle) == 0; }));
 
     // The player is used again: the old handle names nothing any more.
     const int again = SndBankPlay(bank, 1, 0, 0, 16383, 4096, 0, nullptr);
@@ -212,14 +201,14 @@ TEST_F(SoundBank, AFadeStopOfZeroFramesSilencesNextFrameAndStopsTheOneAfter) {
     EXPECT_EQ(SndBufIsPlaying(handle), 0);
     EXPECT_EQ(snd_buf_player[again >> 16].stop, 0);
     SndBufStop(again);
-    EXPECT_TRUE(PlayUntil([&] { return SndBufIsPlaying(again) == 0; }));
+    EXPECT_TRUE(TestSound::PlayUntil([&] { return SndBufIsPlaying(again) == 0; }));
     SndBankRelease(bank);
 }
 
 TEST_F(SoundBank, TheAutomaticPlayerOpensPlaysAndClosesABank) {
     ASSERT_EQ(snd_utilAutoBDPlay(kBody, kHeader, 0, 0, 16383, 4096, 0, nullptr), 0);
     EXPECT_EQ(SndBankGetFreeBankNum(), 39);
-    EXPECT_TRUE(PlayUntil([] { return SndBankGetFreeBankNum() == 40; }));
+    EXPECT_TRUE(TestSound::PlayUntil([] { return SndBankGetFreeBankNum() == 40; }));
     EXPECT_EQ(GetFreeVoiceNum(), 48);
 }
 

@@ -1,0 +1,28 @@
+// Stand-ins for what the subtitles and the radios ask of screen units that
+// are not built yet: the layout windows, the game-text printer, the chapter
+// title, object positions and the caption drawer. Each keeps the name and
+// signature of the real call and does the least its callers need; each is
+// weak, so that tests can replace it and the unit that owns it takes its
+// place.
+#pragma once
+
+// 1 when some open layout window is visible (its alpha times its fade
+// reaches 128). Stand-in: no window is ever open.
+int LayoutAnimIsAnyVisible(void);
+
+// 1 while the game-text printer waits at a page break. Stand-in: never.
+int MsgIsPageWait(void);
+
+// 1 while a chapter title is being displayed. Stand-in: never.
+int EvChapterDispIsActive(void);
+
+// Clears out[0..3], then fills it with the position of a ghost (kinds 0-2),
+// the current character (6), furniture "f%03d" (8) or door "d%03d" (9) of
+// number id; 1 when found. Stand-in: only the current character is found.
+int GetObjectPos(float* out, int kind, int id);
+
+// Draws message `message` of text group `group` centred at height y in text
+// colour `colour`, on a plate when plate is set, with alpha 0..128; with
+// caption 0 only messages marked for display every time are drawn.
+// Stand-in: nothing is drawn.
+void MovieTitleDispMain(int group, int message, int y, int colour, int plate, int alpha, int caption);

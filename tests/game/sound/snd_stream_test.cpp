@@ -1,0 +1,224 @@
+// Disc streams and the automatic stream player over synthetic streams,
+// played through the sound side and the detached mixer.
+#include "game/sound/snd_stream.h"
+
+#include "game/sound/sdmem.h"
+#include "game/sound/snd_ctrl.h"
+#include "game/sound/stream_auto.h"
+#include "support/sound_data.h"
+#include "support/sound_system.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kPacket = 0x800;
+constexpr int kSlotSamples = kPacket / 16 * 28;
+// Mono streams a few slots long; the long one plays for more than a second.
+constexpr int kA = 300, kB = 302, kC = 304, kD = 306, kLong = 308;
+constexpr int kBig = 310;          // 100 sectors of silence
+constexpr int kThreeChannels = 312;  // a header that describes no playable stream
+constexpr int kHugeHeader = 314;     // a header file larger than a header can be
+
+void AddStream(TestSound::DataSet& set, int body, int slots, double period) {
+    set.Add(uint32_t(body), TestSound::StreamBody({TestSound::Sine(size_t(slots) * kSlotSamples, period, 6000)},
+                                                  kPacket));
+    set.Add(uint32_t(body + 1), TestSound::HxdHeader({TestSound::Record(0, 0, 0, 0)}, kPacket));
+}
+
+TestSound::System& S() {
+    static TestSound::System system([](TestSound::DataSet& set) {
+        AddStream(set, kA, 3, 64);
+        AddStream(set, kB, 3, 80);
+        AddStream(set, kC, 3, 96);
+        AddStream(set, kD, 3, 112);
+        AddStream(set, kLong, 24, 128);
+        set.Add(kBig, TestSound::Bytes(100 * 2048, 0));
+        set.Add(kBig + 1, TestSound::HxdHeader({TestSound::Record(0, 0, 0, 0)}, kPacket));
+        set.Add(kThreeChannels, TestSound::Bytes(8 * 2048, 0));
+        set.Add(kThreeChannels + 1, TestSound::HxdHeader({TestSound::Record(0, 0, 0, 0), TestSound::Record(0, 0, 0, 0),
+                                                          TestSound::Record(0, 0, 0, 0)},
+                                                         kPacket));
+        set.Add(kHugeHeader, TestSound::Bytes(8 * 2048, 0));
+        set.Add(kHugeHeader + 1, TestSound::Bytes(4096, 0));
+    });
+    return system;
+}
+
+class Streams : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(S().ok);
+        SndSystemInit();
+    }
+    void TearDown() override {
+        StreamAutoAllStop();
+        SndStreamAllStop();
+        EXPECT_TRUE(TestSound::PlayUntil([] { return StreamAutoIsAllStop() == 1 && GetFreeVoiceNum() == 48; }));
+    }
+};
+
+uint32_t State(int stream) { return snd_stream_wrk[stream].state; }
+
+const STREAM_AUTO_REQ& Channel(int ch) { return stream_play_queue[ch]; }
+
+bool Playing(int ch) {
+    return (Channel(ch).flags_a & (STREAM_AUTO_ACTIVE | STREAM_AUTO_PLAYING)) ==
+               (STREAM_AUTO_ACTIVE | STREAM_AUTO_PLAYING) &&
+           State(ch) == SND_STREAM_PLAYING;
+}
+
+std::vector<int> WaitingIds() {
+    std::vector<int> ids;
+    for (int i = 0; i < VantorStreamAutoTest::WaitCount(); ++i) ids.push_back(VantorStreamAutoTest::Waiting(i)->id);
+    return ids;
+}
+
+TEST_F(Streams, AStartOffsetIsKeptOnlyInsideABigEnoughBody) {
+    struct Case {
+        int body, offset, kept;
+    } const cases[] = {
+        {kA, 2, 0},     // a body under 128 KiB starts at its beginning
+        {kBig, 10, 10},
+        {kBig, 36, 0},  // within the last 64 of its 100 sectors
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(SndStreamStart(0, c.body, c.body + 1, c.offset, 0), 0);
+        EXPECT_EQ(SndStreamStart(0, c.body, c.body + 1, c.offset, 0), 4);  // not idle
+        ASSERT_TRUE(TestSound::FramesUntil([] { return SndStreamIsHeaderReady(0) == 1; })) << c.body;
+        EXPECT_EQ(snd_stream_wrk[0].start.start_offset, uint32_t(c.kept)) << c.body << " " << c.offset;
+        int channels = 0, packet = 0;
+        EXPECT_EQ(SndStreamGetInfo(0, &channels, &packet, nullptr), 0);
+        EXPECT_EQ(channels, 1);
+        EXPECT_EQ(packet, int(kPacket));
+        SndStreamStop(0);
+        ASSERT_TRUE(TestSound::PlayUntil([] { return SndStreamIsUse(0) == 0; }));
+    }
+}
+
+TEST_F(Streams, StreamsThatCannotStartAreRefusedAndLeaveNothingBehind) {
+    const uint32_t free_memory = SPUQueryTotalFreeSize();
+    EXPECT_EQ(SndStreamStart(0, kHugeHeader, kHugeHeader + 1, 0, 0), 1);
+    EXPECT_EQ(SndStreamIsUse(0), 0);
+    EXPECT_EQ(SndStreamIsStartFailed(0), 1);
+
+    ASSERT_EQ(SndStreamStart(0, kThreeChannels, kThreeChannels + 1, 0, 0), 0);
+    ASSERT_TRUE(TestSound::FramesUntil([] { return SndStreamIsUse(0) == 0; }));
+    EXPECT_EQ(SndStreamIsStartFailed(0), 1);
+
+    // Sound memory too short for the buffers: the start fails instead of
+    // playing from address 0.
+    std::vector<uint32_t> taken;
+    for (uint32_t gap; (gap = SPUQueryMaxFreeSize() & ~63u) != 0;) taken.push_back(GetSPUMemory(gap));
+    const int id = StreamAutoPlay(kA, kA + 1, 10, 0, 1, 16383, 0, nullptr);
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(TestSound::FramesUntil([&] { return StreamAutoIsPlaying(id) == 0; }));
+    EXPECT_EQ(SndStreamIsUse(0), 0);
+    EXPECT_EQ(SndStreamIsStartFailed(0), 1);
+    for (const uint32_t a : taken) ReleaseSPUMemory(a);
+    EXPECT_EQ(SPUQueryTotalFreeSize(), free_memory);
+
+    const std::string log = TestSound::LogText();
+    for (const char* line : {"stream 0 cannot start body file 314 (header size)",
+                             "stream 0 cannot start body file 312 (channel count)",
+                             "stream 0 cannot start body file 300 (sound memory)"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
+TEST_F(Streams, AMoreUrgentRequestSendsTheLeastUrgentChannelBackToTheQueue) {
+    const int a = StreamAutoPlay(kA, kA + 1, 20, 0, 1, 16383, 0, nullptr);
+    const int b = StreamAutoPlay(kB, kB + 1, 30, 0, 1, 16383, 0, nullptr);
+    ASSERT_TRUE(TestSound::PlayUntil([] { return Playing(0) && Playing(1); }));
+    ASSERT_EQ(Channel(0).id, a);
+    ASSERT_EQ(Channel(1).id, b);
+
+    const int c = StreamAutoPlay(kC, kC + 1, 12, 0, 1, 16383, 0, nullptr);
+    EXPECT_EQ(Channel(0).flags_a & STREAM_AUTO_ACTIVE, STREAM_AUTO_ACTIVE);
+    EXPECT_EQ(Channel(1).flags_a & STREAM_AUTO_ACTIVE, 0);
+    EXPECT_EQ(WaitingIds(), (std::vector<int>{c, b}));
+    EXPECT_EQ(snd_stream_wrk[1].target_vol, 0);  // channel 1 fades out over 5 frames
+    EXPECT_EQ(snd_stream_wrk[1].vol_step, -16383 / 5);
+
+    // Channel 1 no longer has an active request: nothing is pre-empted.
+    const int d = StreamAutoPlay(kD, kD + 1, 5, 0, 1, 16383, 0, nullptr);
+    EXPECT_EQ(Channel(0).id, a);
+    EXPECT_EQ(Channel(0).flags_a & STREAM_AUTO_ACTIVE, STREAM_AUTO_ACTIVE);
+    EXPECT_EQ(WaitingIds().size(), 3u);
+
+    // Once channel 1's stream is idle, the most urgent request starts there.
+    ASSERT_TRUE(TestSound::PlayUntil([&] { return Channel(1).id == d; }));
+    EXPECT_EQ(WaitingIds(), (std::vector<int>{b, c}));  // sorted: larger values first
+    EXPECT_EQ(StreamAutoIsPlaying(b), 1);
+    EXPECT_TRUE(TestSound::PlayUntil([] { return Playing(1); }));
+}
+
+TEST_F(Streams, AFullQueueRefusesAndWaitingRequestsLeaveWithoutTouchingTheStreams) {
+    StreamAutoSetPlayNum(0, 0);
+    std::vector<int> ids;
+    for (int i = 0; i < 10; ++i) {
+        ids.push_back(StreamAutoPreload(kA, kA + 1, 10 + i, 0, 0, 16383, 0, nullptr));
+        ASSERT_GT(ids.back(), 0);
+    }
+    EXPECT_EQ(ids.back(), ids.front() + 9);
+    EXPECT_EQ(StreamAutoPlay(kB, kB + 1, 1, 0, 0, 16383, 0, nullptr), -1);
+    EXPECT_NE(TestSound::LogText().find("wait queue full (10) -- request of body file 302 refused"),
+              std::string::npos);
+    TestSound::Frame();
+    EXPECT_EQ(StreamAutoIsAllStop(), 1);  // no channel plays
+    for (const int id : ids) {
+        EXPECT_EQ(StreamAutoIsPlaying(id), 1);
+        StreamAutoFadeOut(id, 0);
+        EXPECT_EQ(StreamAutoIsPlaying(id), 0);
+    }
+    EXPECT_EQ(VantorStreamAutoTest::WaitCount(), 0);
+    EXPECT_EQ(StreamAutoIsAllStop(), 1);
+    StreamAutoSetPlayNum(2, 0);
+}
+
+TEST_F(Streams, APreloadedRequestPlaysWhenAskedAndALoopingOneStartsAgain) {
+    const int id = StreamAutoPreload(kA, kA + 1, 10, 0, 1, 16383, 0, nullptr);
+    ASSERT_TRUE(TestSound::PlayUntil([&] { return StreamAutoIsPreload(id) == 1; }));
+    for (int i = 0; i < 3; ++i) TestSound::PlayFrame();
+    EXPECT_EQ(State(0), SND_STREAM_PRELOADED);  // it waits to be asked
+    EXPECT_EQ(StreamAutoPreloadPlay(id), 1);
+    ASSERT_TRUE(TestSound::PlayUntil([] { return Playing(0); }));
+
+    // The stream has no loop points: it ends, and the next tick starts it
+    // again from its start reusing the header.
+    ASSERT_TRUE(TestSound::PlayUntil([] { return State(0) == SND_STREAM_IDLE; }));
+    EXPECT_EQ(Channel(0).flags_a & STREAM_AUTO_ACTIVE, STREAM_AUTO_ACTIVE);
+    TestSound::PlayFrame();
+    EXPECT_NE(State(0), SND_STREAM_IDLE);
+    EXPECT_EQ(StreamAutoIsPlaying(id), 1);
+    EXPECT_TRUE(TestSound::PlayUntil([] { return Playing(0); }));
+    StreamAutoFadeOut(id, 0);
+    EXPECT_EQ(StreamAutoIsPlaying(id), 0);
+}
+
+TEST_F(Streams, PitchAndVolumeFadesStepEveryFrameAndLandOnTheTarget) {
+    const int id = StreamAutoPlay(kLong, kLong + 1, 10, 0, 0, 16383, 10, nullptr);
+    ASSERT_TRUE(TestSound::PlayUntil([] { return Playing(0); }));
+    const SND_STREAM_WRK& w = snd_stream_wrk[0];
+    EXPECT_EQ(w.vol_step, 1638);  // the first fade-in
+    ASSERT_TRUE(TestSound::PlayUntil([&] { return w.vol == 16383; }));
+
+    SndStreamFadePitch(0, 2048, 10);
+    std::vector<int> pitch;
+    for (int i = 0; i < 11; ++i) {
+        TestSound::PlayFrame();
+        pitch.push_back(w.pitch);
+    }
+    EXPECT_EQ(pitch[9], 4096 - 10 * 204);
+    EXPECT_EQ(pitch[10], 2048);
+    EXPECT_EQ(w.play.pitch, 2048);  // sent to the sound side
+
+    StreamAutoFade(id, 8000, 0);
+    TestSound::PlayFrame();
+    EXPECT_EQ(w.vol, 8000);
+    constexpr uint32_t kSide = 3125;  // 8000 at group 0's 200 / 256, half of it a side
+    EXPECT_EQ(w.play.vol[0], kSide | kSide << 16);
+}
+
+}  // namespace
