@@ -3,7 +3,7 @@
 
 #include "game/2d/B2dCtl_internal.h"
 #include "game/2d/B2dSpr.h"
-#include "game/2d/BpCtl.h"
+#include "game/2d/BpCtl_standin.h"
 
 CB2dBase::CB2dBase() : handle(-1) {}
 
@@ -59,8 +59,8 @@ namespace {
 void Move(const B2D_PLACE& place, const B2D_ITEM* source, B2D_ITEM* target) {
     if (!source || !target) return;
     B2dInternal::FreezeParts(target, B2D_PART_X, B2D_PART_Y, true);
-    B2dSprSetPos(target, B2dSprGetPartData(source, B2D_PART_X) + place.offset_x,
-                 B2dSprGetPartData(source, B2D_PART_Y) + place.offset_y);
+    B2dSprSetPos(target, B2dInternal::Wrap(int64_t{B2dSprGetPartData(source, B2D_PART_X)} + place.offset_x),
+                 B2dInternal::Wrap(int64_t{B2dSprGetPartData(source, B2D_PART_Y)} + place.offset_y));
 }
 
 void ReadXY(const B2D_ITEM* item, int* xy) {

@@ -1,4 +1,4 @@
-#include "game/2d/B2dNum.h"
+#include "game/2d/B2dNum_standin.h"
 
 int B2dNumSetFont(int, const char*, const char*) { return 0; }
 void B2dNumSetTex() {}

@@ -1,4 +1,4 @@
-#include "game/2d/BpCtl.h"
+#include "game/2d/BpCtl_standin.h"
 
 int BpCtlLoadReq(int, void*) { return -1; }
 int BpCtlLoadReqLast(int, void*) { return -1; }
