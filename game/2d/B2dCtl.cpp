@@ -53,6 +53,17 @@ int FinishItem(int layout, B2D_ITEM* item, uint16_t kind, bool is_new) {
     return item->index;
 }
 
+// The pool slot holding the item with the id. Id -1 marks free slots and
+// names no item: a file's Select or creating command of id -1 must not take
+// a free slot for an item.
+B2D_ITEM* FindSlot(B2D_ENTRY* e, int id) {
+    if (id == -1) return nullptr;
+    for (int i = 0; i < e->item_count; ++i) {
+        if (e->items[i].id == id) return &e->items[i];
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 namespace B2dInternal {
@@ -172,11 +183,9 @@ int B2dCtlGetAlpha(int layout) {
 B2D_ITEM* B2dCtlFindItem(int layout, int id) {
     B2D_ENTRY* e = ValidEntry(layout);
     if (!e) return nullptr;
-    for (int i = 0; i < e->item_count; ++i) {
-        if (e->items[i].id == id) return &e->items[i];
-    }
-    CtlError(id, 376);
-    return nullptr;
+    B2D_ITEM* item = FindSlot(e, id);
+    if (!item) CtlError(id, 376);
+    return item;
 }
 
 B2D_ITEM* B2dCtlFindItemByName(int layout, const char* name) {
@@ -377,9 +386,11 @@ int B2dCtlRemoveItem(int layout, B2D_ITEM* item) {
 B2D_ITEM* B2dCtlFindOrAllocItem(int layout, int id) {
     B2D_ENTRY* e = ValidEntry(layout);
     if (!e) return nullptr;
-    for (int i = 0; i < e->item_count; ++i) {
-        if (e->items[i].id == id) return &e->items[i];
+    if (id == -1) {
+        CtlError(id, 376);
+        return nullptr;
     }
+    if (B2D_ITEM* item = FindSlot(e, id)) return item;
     for (int i = 0; i < e->item_count; ++i) {
         B2D_ITEM* item = &e->items[i];
         if (item->id != -1) continue;

@@ -234,6 +234,30 @@ TEST_F(B2dFile, ItemCommandsAndSelect) {
     EXPECT_EQ(B2dCtlFindItem(8, 2), nullptr);
 }
 
+TEST_F(B2dFile, IdMinusOneNamesNoItem) {
+    // -1 marks free pool slots: neither Select nor a creating command may take
+    // one for an item, whatever the work area held before set-up.
+    Loaded l(9, Writer()
+                    .Label("_RegistSprite_")
+                    .Sprite(2, 0, 0, 0, 8, 8)
+                    .Select(-1)
+                    .KeyAlpha(100, 0)
+                    .Sprite(-1, 0, 0, 0, 8, 8)
+                    .End(),
+             false);
+    std::memset(l.work.data(), 0xA5, l.work.size() * sizeof(l.work[0]));
+    ASSERT_EQ(B2dCtlReset(l.layout), 0);
+    EXPECT_EQ(B2dFileRunCmds(l.layout, B2dFileFindLabel(l.layout, "_RegistSprite_")), -2);
+    EXPECT_EQ(B2dCtlCountItemList(l.layout), 1);
+    EXPECT_EQ(B2dCtlGetItemList(l.layout), l.Item(2));
+    for (int i = 0; i < l.items; ++i) {
+        const B2D_ITEM& slot = B2dCtlGetItems(l.layout)[i];
+        if (slot.id == -1) {
+            EXPECT_NE(slot.parts[B2D_PART_ALPHA].current, 100);
+        }
+    }
+}
+
 TEST_F(B2dFile, ReplaceFlagBelongsToPartNumbers) {
     const Writer w = Writer()
                          .Label("_RegistSprite_")
