@@ -1,0 +1,3 @@
+#include "game/2d/BpDraw_standin.h"
+
+void BpSetDrawGsRegs() {}
