@@ -18,8 +18,10 @@ int (*g_game_main)(void) = nullptr;
 int g_game_result = 0;
 SDL_AtomicInt g_game_done;
 bool g_threaded = false;
-std::deque<QueuedEvent> g_queue;
-std::mutex g_queue_lock;
+// The game thread ends the process with exit() while the main thread may
+// still be queueing events: the queue and its lock are never destroyed.
+std::deque<QueuedEvent>& g_queue = *new std::deque<QueuedEvent>;
+std::mutex& g_queue_lock = *new std::mutex;
 
 int SDLCALL GameThread(void*) {
     g_game_result = g_game_main();

@@ -274,6 +274,26 @@ void Vantor_RendererCountTextureCapture(void);
 void Vantor_RendererCountSkippedTextureUpload(void);
 void Vantor_RendererCountTextureReplay(void);
 
+// ---- Captures and work frames ---------------------------------------------------------------------
+// The console's video memory is stood for by capture slots: GPU textures
+// named by an address and a logical size in frame pixels. A draw whose TEX0
+// base pointer is a slot's address samples the slot's picture. Slots are
+// given textures at frame begins, so the frame that first names a slot
+// records nothing for it.
+
+// Records that the width x height block at `gs_addr` now holds the scene as
+// drawn so far (`source_addr` -1) or a copy of the block last captured at
+// `source_addr`. Needs an open frame.
+void Vantor_RendererCaptureGsBlock(int32_t gs_addr, int32_t source_addr, int32_t width, int32_t height);
+// Sends the following draws into the slot of (`gs_addr`, width, height)
+// until Vantor_RendererEndWorkFrame, cleared first; with `remap_2d` the
+// slot's rectangle of the 640x448 frame fills the slot. 1 when it does, 0
+// when the draws still go to the scene (no frame, a work frame or mesh
+// stream already open, or the slot's texture not made yet).
+int32_t Vantor_RendererBeginWorkFrame(int32_t gs_addr, int32_t width, int32_t height, int32_t remap_2d);
+// Ends the open work frame; nothing without one.
+void Vantor_RendererEndWorkFrame(void);
+
 // ---- Screen read-back ---------------------------------------------------------------------------
 
 // Fills `buffer` with the rectangle (x, y, w, h) of the last presented

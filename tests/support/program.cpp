@@ -68,7 +68,9 @@ pid_t Start(const Options& options) {
 }
 
 std::string WaitForLog(const std::filesystem::path& log, const std::string& marker) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // The renderer builds its common pipelines before the first frame, which
+    // takes a while on a software GPU of a busy machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
     std::string text;
     while (std::chrono::steady_clock::now() < deadline) {
         text = ReadAll(log);

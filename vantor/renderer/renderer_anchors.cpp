@@ -21,4 +21,20 @@ void DisarmAnchors() {
     g_sky_layer_armed = false;
 }
 
+// Every present shows the camera the frame was recorded under, so nothing
+// drawn moves.
+bool AnchorStep(const float* anchor, int camera, double* dx, double* dy) {
+    (void)anchor;
+    (void)camera;
+    (void)dx;
+    (void)dy;
+    return false;
+}
+
+bool CommandFollowMatrix(const DrawCommand& command, float out[16]) {
+    (void)command;
+    (void)out;
+    return false;
+}
+
 }  // namespace VantorRenderer

@@ -1,7 +1,11 @@
 // Capture slots, the GPU textures that stand for rectangles of console video
-// memory, and the screen mirror: a 640x448 copy of the console picture's
-// part of the scene, refreshed by every main present, from which the game's
-// screen reads and the screenshots take the last presented picture.
+// memory: captures of the scene (or of another slot) at a place in the draw
+// list, and work frames whose draws go into a slot instead of the scene.
+// Also the screen mirror: a 640x448 copy of the console picture's part of
+// the scene, refreshed by every main present, from which the game's screen
+// reads and the screenshots take the last presented picture.
+#include <algorithm>
+
 #include "vantor/renderer/renderer_internal.h"
 #include "vantor/vantor_renderer.h"
 
@@ -10,6 +14,8 @@ namespace VantorRenderer {
 std::vector<CaptureSlot> g_capture_slots;
 std::vector<CapturePoint> g_capture_points;
 uint64_t g_capture_order = 0;
+uint32_t g_capture_alloc_w = 0;
+uint32_t g_capture_alloc_h = 0;
 bool g_scene_capture_requested = false;
 int32_t g_work_frame_slot = -1;
 
@@ -22,6 +28,45 @@ namespace {
 
 SDL_GPUTransferBuffer* g_screen_mirror_download = nullptr;
 uint32_t g_screen_mirror_download_size = 0;
+uint64_t g_work_frame_first = 0;
+
+// The slot now holds a picture that draws queued after this may sample.
+void MarkCaptured(CaptureSlot& slot) {
+    g_capture_order += 1;
+    slot.captured = true;
+    slot.order = g_capture_order;
+}
+
+// The captured slot of an address most recently filled, whatever its size.
+int32_t LatestCapturedSlot(uint32_t gs_addr) {
+    int32_t found = -1;
+    for (size_t i = 0; i < g_capture_slots.size(); ++i) {
+        const CaptureSlot& slot = g_capture_slots[i];
+        if (slot.gs_addr != gs_addr || !slot.texture || !slot.captured) continue;
+        if (found < 0 || slot.order > g_capture_slots[found].order) found = static_cast<int32_t>(i);
+    }
+    return found;
+}
+
+// Moves the 2D draws of a work frame so that the slot's width x height
+// rectangle of the 640x448 frame fills the slot's texture.
+void RemapWorkFrameDraws(const CaptureSlot& slot) {
+    const float sx = 640.0f / static_cast<float>(slot.width);
+    const float sy = 448.0f / static_cast<float>(slot.height);
+    for (size_t i = g_work_frame_first; i < g_draws.size(); ++i) {
+        DrawCommand& command = g_draws[i];
+        if (!command.screen_2d || command.mesh || command.mesh_transform || command.resident) continue;
+        const size_t end = std::min<size_t>(size_t{command.first_vertex} + command.vertex_count, g_vertices.size());
+        for (size_t v = command.first_vertex; v < end; ++v) {
+            g_vertices[v].x = sx * (g_vertices[v].x + 1.0f) - 1.0f;
+            g_vertices[v].y = 1.0f - sy * (1.0f - g_vertices[v].y);
+        }
+        command.screen_2d = false;
+        command.depth_test = false;
+        command.depth_write = false;
+        std::fill(std::begin(command.scissor), std::end(command.scissor), 0);
+    }
+}
 
 bool EnsureDownloadBuffer(uint32_t bytes) {
     if (g_screen_mirror_download && g_screen_mirror_download_size >= bytes) return true;
@@ -106,6 +151,25 @@ bool IsCaptureSlotAddr(const sceGsTex0* tex0) {
     return false;
 }
 
+void EnsureSceneCaptureTexture(uint32_t render_width, uint32_t render_height) {
+    if (render_width == 0 || render_height == 0 || g_scene_format == SDL_GPU_TEXTUREFORMAT_INVALID) return;
+    g_capture_alloc_w = render_width;
+    g_capture_alloc_h = render_height;
+    for (CaptureSlot& slot : g_capture_slots) {
+        uint32_t width = 0, height = 0;
+        CaptureSlotTextureSize(slot.width, slot.height, slot.full_frame, render_width, render_height, &width, &height);
+        if (slot.texture && slot.texture_width == width && slot.texture_height == height) continue;
+        // Draws of the open frame may still name the old texture.
+        RetireTexture(slot.texture);
+        slot.texture = CreateTexture2D(g_scene_format,
+                                       SDL_GPU_TEXTUREUSAGE_SAMPLER | SDL_GPU_TEXTUREUSAGE_COLOR_TARGET, width, height,
+                                       1, "SDL_CreateGPUTexture(GS capture slot)");
+        slot.captured = false;
+        slot.texture_width = slot.texture ? width : 0;
+        slot.texture_height = slot.texture ? height : 0;
+    }
+}
+
 bool EnsureScreenMirror() {
     if (g_screen_mirror_texture) return true;
     g_screen_mirror_texture =
@@ -120,6 +184,12 @@ bool EnsureScreenMirror() {
 }
 
 void ReleaseCaptureTargets() {
+    for (CaptureSlot& slot : g_capture_slots) {
+        if (slot.texture) SDL_ReleaseGPUTexture(g_device, slot.texture);
+        slot.texture = nullptr;
+        slot.texture_width = slot.texture_height = 0;
+        slot.captured = false;
+    }
     if (g_screen_mirror_texture) SDL_ReleaseGPUTexture(g_device, g_screen_mirror_texture);
     if (g_screen_mirror_download) SDL_ReleaseGPUTransferBuffer(g_device, g_screen_mirror_download);
     g_screen_mirror_texture = nullptr;
@@ -135,6 +205,51 @@ void ReleaseCaptureTargets() {
 using namespace VantorRenderer;
 
 extern "C" {
+
+void Vantor_RendererCaptureGsBlock(int32_t gs_addr, int32_t source_addr, int32_t width, int32_t height) {
+    if (!EnsureRenderer() || !g_frame_active) return;
+    const int32_t index = DeclareCaptureSlot(static_cast<uint32_t>(gs_addr), width, height);
+    if (index < 0) return;
+    if (!g_capture_slots[index].texture) {
+        // Slots get their textures once a frame has told the render size.
+        if (g_capture_alloc_w == 0 || g_capture_alloc_h == 0) return;
+        EnsureSceneCaptureTexture(g_capture_alloc_w, g_capture_alloc_h);
+        if (!g_capture_slots[index].texture) return;
+    }
+    int32_t source = -1;
+    if (source_addr != -1) {
+        source = LatestCapturedSlot(static_cast<uint32_t>(source_addr));
+        if (source < 0) return;
+    }
+    g_capture_points.push_back({g_draws.size(), index, source, false, -1, -2});
+    MarkCaptured(g_capture_slots[index]);
+}
+
+int32_t Vantor_RendererBeginWorkFrame(int32_t gs_addr, int32_t width, int32_t height, int32_t remap_2d) {
+    if (!g_frame_active || !EnsureRenderer() || g_work_frame_slot >= 0 || g_mesh_stream.stream_id != 0) return 0;
+    const int32_t index = DeclareCaptureSlot(static_cast<uint32_t>(gs_addr), width, height);
+    if (index < 0) return 0;
+    CaptureSlot& slot = g_capture_slots[index];
+    slot.remap_2d = remap_2d != 0;
+    slot.full_frame = true;
+    // The slot's texture comes at a frame begin, at the render size.
+    if (!slot.texture || slot.texture_width != g_capture_alloc_w || slot.texture_height != g_capture_alloc_h) return 0;
+    MarkCaptured(slot);
+    g_capture_points.push_back({g_draws.size(), -1, -1, false, -1, index});
+    g_work_frame_slot = index;
+    g_work_frame_first = g_draws.size();
+    return 1;
+}
+
+void Vantor_RendererEndWorkFrame(void) {
+    if (g_work_frame_slot < 0 || static_cast<size_t>(g_work_frame_slot) >= g_capture_slots.size()) {
+        g_work_frame_slot = -1;
+        return;
+    }
+    if (g_capture_slots[g_work_frame_slot].remap_2d) RemapWorkFrameDraws(g_capture_slots[g_work_frame_slot]);
+    g_capture_points.push_back({g_draws.size(), -1, -1, false, -1, -1});
+    g_work_frame_slot = -1;
+}
 
 int32_t Vantor_RendererReadbackScreen(uint8_t* buffer, int32_t stride, int32_t x, int32_t y, int32_t w, int32_t h,
                                       int32_t out_w, int32_t out_h) {

@@ -165,6 +165,15 @@ void UpdateViewExtents() {
     g_view_extend_y = e.y;
 }
 
+// Capture slots are sized for the render size of the window as it is now.
+void SizeCaptureSlots() {
+    int width = 0, height = 0;
+    if (!g_window || !SDL_GetWindowSizeInPixels(g_window, &width, &height) || width <= 0 || height <= 0) return;
+    uint32_t render_width = 0, render_height = 0;
+    ComputeRenderSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height), &render_width, &render_height);
+    EnsureSceneCaptureTexture(render_width, render_height);
+}
+
 }  // namespace
 
 void ComputeRenderSize(uint32_t width, uint32_t height, uint32_t* out_width, uint32_t* out_height) {
@@ -305,6 +314,7 @@ void Vantor_RendererBeginFrame(void) {
     } else {
         ApplyHdrComposition();
         UpdateViewExtents();
+        if (g_scene_capture_requested) SizeCaptureSlots();
     }
     VantorUi::BeginFrame();
 
@@ -312,15 +322,19 @@ void Vantor_RendererBeginFrame(void) {
     DisarmAnchors();
     g_draws.clear();
     for (bool& flag : g_frame_upload) flag = false;
+    ResetShadowFrame();
     g_vertices.clear();
     g_mesh_colours.clear();
     g_animated_mesh_vertices_stream.clear();
+    g_fragment_light_states.clear();
+    g_vertex_light_states.clear();
     ReleaseRetiredTextures();
 
     for (DrawSourceMetrics& metrics : g_draw_source_metrics) metrics = DrawSourceMetrics{};
     g_capture_points.clear();
 
     g_frame_index += 1;
+    g_mesh_cache_frame += 1;
     g_work_frame_slot = -1;
     g_2d_alpha_test_scope = 0;
     g_frame_active = true;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ps2/libgraph.h"
+#include "vantor/renderer/renderer_pass_rules.h"
 #include "vantor/renderer/renderer_rules.h"
 
 namespace VantorRenderer {
@@ -218,8 +219,40 @@ enum GsBlendMode : int32_t {
     kBlendDepthOnly = 11,        // no colour writes
 };
 
-struct MeshCacheEntry;
-struct ResidentMesh;
+// A mesh kept on the GPU by the mesh cache: its slices of the mesh arenas.
+struct MeshCacheEntry {
+    SDL_GPUBuffer* vertex_buffer = nullptr;
+    SDL_GPUBuffer* index_buffer = nullptr;
+    uint32_t vertex_offset = 0;
+    uint32_t index_offset = 0;
+    uint32_t index_count = 0;
+    uint64_t upload_frame = 0;  // cache frame of the upload in flight, 0 once resident
+    bool resident = false;
+};
+// Advanced at every frame begin.
+extern uint64_t g_mesh_cache_frame;
+
+// A static model's geometry kept on the GPU between frames.
+struct ResidentMesh {
+    SDL_GPUBuffer* vertex_buffer = nullptr;
+    SDL_GPUBuffer* index_buffer = nullptr;
+    uint32_t vertex_count = 0;
+    uint32_t index_count = 0;
+    uint64_t bytes = 0;
+};
+struct DrawCommand;
+// Binds and draws one resident-mesh command in an open pass; whether it drew.
+bool DrawResidentMesh(SDL_GPURenderPass* pass, const DrawCommand& command);
+
+// The per-draw light block of the mesh bridge: 159 vectors of four 32-bit
+// values, read by the lit shaders. The renderer copies it whole.
+struct VantorLightState {
+    uint32_t words[636];
+};
+static_assert(sizeof(VantorLightState) == 2544, "the light block is shared with the shaders");
+// The frame's light blocks, emptied at every frame begin.
+extern std::vector<VantorLightState> g_fragment_light_states;
+extern std::vector<VantorLightState> g_vertex_light_states;
 
 // One recorded draw. A command starts with every field 0 but the three -1
 // indices; it owns only its two shared pointers, and destroying it releases
@@ -420,11 +453,17 @@ void CommitTextureUploads(const TextureUploadResult& result);
 void ShowUnwrittenTexturesWhite(const TextureUploadResult& result);
 // Releases the textures retired during the last frame (frame begin).
 void ReleaseRetiredTextures();
+// Releases a texture at the next frame begin: commands of the open frame
+// may still draw with it.
+void RetireTexture(SDL_GPUTexture* texture);
 
 // An RGBA8 sampler texture holding `rgba`, uploaded at once; null on failure.
 SDL_GPUTexture* CreateTexture(int width, int height, const uint8_t* rgba);
 
 // ---- Shaders, pipelines, samplers, uniforms ---------------------------------------------------
+
+// How a draw pipeline is built for a normalised key at a sample count.
+using PipelineBuilder = bool (*)(SDL_GPUGraphicsPipeline** out, const PipelineKey& key, int samples);
 
 SDL_GPUShader* LoadShader(const char* name, SDL_GPUShaderStage stage, unsigned samplers, unsigned uniform_buffers);
 // A shader of the draw, shadow and viewfinder pipelines, loaded on first
@@ -434,14 +473,43 @@ void ReleaseCachedShaders();
 
 enum MeshPipelineLayout : int32_t { kLayoutStreamed = 0, kLayoutCached = 1, kLayoutAnimated = 2 };
 
+// The draw pipeline of a key at the sample count in force, built on first
+// use; a key whose pipeline cannot be built falls back to plain alpha
+// blending with depth written and normal winding; none when even that
+// fails. Failures are remembered and not retried.
+SDL_GPUGraphicsPipeline* GetPipeline(MeshPipelineLayout layout, bool transformed, bool depth_test,
+                                     GsDepthCompare compare, bool depth_write, bool wireframe, GsBlendMode blend,
+                                     bool fragment_lit, bool mirror_winding);
+// Builds one draw pipeline (without colour target when depth only).
+bool CreatePipelineVariant(SDL_GPUGraphicsPipeline** out, bool transformed, bool depth_test, GsDepthCompare compare,
+                           bool depth_write, bool wireframe, GsBlendMode blend, MeshPipelineLayout layout,
+                           bool fragment_lit, int sample_count, bool depth_only, bool mirror_winding);
+// Builds the common draw pipelines for the sample count in force; false
+// when one of plain alpha blending cannot be built.
 bool CreatePipelines();
+// The present pipeline for the swapchain format in force, and the two room
+// glow pipelines, built on first use; false while missing.
+bool EnsurePresentPipeline();
+bool EnsureRoomGlowPipelines();
+extern SDL_GPUGraphicsPipeline* g_present_pipeline;
+extern SDL_GPUGraphicsPipeline* g_room_glow_prefilter_pipeline;
+extern SDL_GPUGraphicsPipeline* g_room_glow_blur_pipeline;
 bool CreateShadowPipeline(SDL_GPUGraphicsPipeline** out, MeshPipelineLayout layout, const char* vertex,
                           const char* fragment, bool receiver, int sample_count);
 extern SDL_GPUGraphicsPipeline* g_shadow_caster_pipelines[3];
+// The special pipelines of the sprite pass at the sample count in force,
+// built on first use; null (remembered) when they cannot be had.
+SDL_GPUGraphicsPipeline* ShadowReceiverPipeline(MeshPipelineLayout layout);
+SDL_GPUGraphicsPipeline* FinderMaskPipeline();
+// Depth-only, single-sampled; a failure also switches the visibility
+// probes off.
+SDL_GPUGraphicsPipeline* VisibilityPipeline(MeshPipelineLayout layout, bool transformed, GsDepthCompare compare);
 void ReleasePipelines();
 
 bool CreateSamplerSet(int set);
 void ApplyAnisotropySetting();
+// Sampler `index` (SamplerIndex) of a set; null while the set is missing.
+SDL_GPUSampler* GetSampler(int set, int index);
 void ReleaseSamplers();
 
 // The uniform block pushed with every draw.
@@ -451,6 +519,22 @@ struct UniformBlock {
 extern UniformBlock g_uniforms;
 // Clears the block and writes its start values.
 void ResetUniformBlock();
+// Writes `count` floats at a byte offset of the block.
+void PutUniformFloats(size_t offset, const float* values, size_t count);
+
+// Executes the commands [first, last) of the frame's draw list in an open
+// render pass whose targets are width x height pixels; the three flags say
+// which of the frame's streams reached the GPU. Depth only: the visibility
+// draw of depth-tested, depth-writing commands.
+void DrawQueuedSprites(SDL_GPURenderPass* pass, SDL_GPUCommandBuffer* cmd, unsigned width, unsigned height,
+                       bool have_vertex_stream, bool have_mesh_colours, bool have_animated, size_t first, size_t last,
+                       bool depth_only);
+// A cached-mesh command may be drawn: its stream reached the GPU and its
+// entry is resident or was uploaded in this frame.
+bool MeshCommandReady(const DrawCommand& command, bool have_mesh_colours, bool have_animated);
+// Binds a cached mesh with its colour or animated stream and draws it;
+// false when a buffer is missing.
+bool DrawCachedMesh(SDL_GPURenderPass* pass, const DrawCommand& command);
 
 // ---- Mesh arenas ---------------------------------------------------------------------------------
 
@@ -506,8 +590,14 @@ struct CapturePoint {
 extern std::vector<CaptureSlot> g_capture_slots;
 extern std::vector<CapturePoint> g_capture_points;
 extern uint64_t g_capture_order;
+extern uint32_t g_capture_alloc_w;
+extern uint32_t g_capture_alloc_h;
 extern bool g_scene_capture_requested;
 extern int32_t g_work_frame_slot;
+
+// Gives every slot a texture sized for this render size; a slot whose size
+// changes loses its picture.
+void EnsureSceneCaptureTexture(uint32_t render_width, uint32_t render_height);
 
 // The slot of exactly this address and size, declared when new; -1 for a
 // size that is not positive.
@@ -548,6 +638,28 @@ extern bool g_3d_camera_valid;
 // Row of the current camera in the frame camera table; -1 none.
 extern int32_t g_frame_camera;
 
+// ---- Shadow episodes --------------------------------------------------------------------------------
+
+// The casters of one shadow, drawn into one 512x512 tile of the shadow
+// atlas, and what its receivers need to project that tile.
+struct ShadowEpisode {
+    uint64_t first_draw;
+    uint64_t end_draw;
+    float light_view_projection[16];
+    float strength;
+    float projector_plane[4];
+    float projector_direction[3];
+    float viewer_position[3];
+    bool projector_valid;
+    bool has_casters;
+};
+extern std::vector<ShadowEpisode> g_shadow_episodes;
+// The main present drew at least one caster into the atlas.
+extern bool g_shadow_valid;
+extern bool g_depth_probe_supported;
+// Frame begin: no episodes, no valid shadow.
+void ResetShadowFrame();
+
 // ---- Anchors and the sky layer --------------------------------------------------------------------
 
 extern float g_quad_anchor[4];
@@ -561,6 +673,12 @@ extern bool g_scissor_anchor_armed;
 extern bool g_sky_layer_armed;
 // Frame begin and end: quad anchor, scissor anchor and sky layer disarmed.
 void DisarmAnchors();
+// The screen motion (clip units) of an anchor from the camera it was
+// recorded under to the present camera; false when there is none.
+bool AnchorStep(const float* anchor, int camera, double* dx, double* dy);
+// The matrix that carries a camera-following command's recorded clip
+// positions to this present's; false when the command is drawn as recorded.
+bool CommandFollowMatrix(const DrawCommand& command, float out[16]);
 
 // ---- Film grain -------------------------------------------------------------------------------------
 
@@ -570,6 +688,16 @@ extern SDL_GPUTexture* g_film_grain_sheet;
 extern int32_t g_film_grain_sheet_size;
 extern float g_film_grain_tex_w;
 extern float g_film_grain_tex_h;
+// The fragment shaders' alpha shaping settings.
+extern float g_alpha_sharpen;
+extern float g_alpha_cutoff;
+
+// ---- Room glow ----------------------------------------------------------------------------------------
+
+// Runs the glow passes of the frame's room-glow request `request` over the
+// scene drawn so far (main present only).
+void RecordRoomGlowRequest(SDL_GPUCommandBuffer* cb, int32_t request, SDL_GPUTexture* scene, uint32_t width,
+                           uint32_t height);
 
 // ---- Frame pass targets ----------------------------------------------------------------------------
 
@@ -589,4 +717,7 @@ void SetTextureFactory(SDL_GPUTexture* (*make)(uint32_t width, uint32_t height))
 void SetSceneClearColour(float r, float g, float b, float a);
 // Replaces the statistics clock; null restores SDL's.
 void SetStatisticsClock(uint64_t (*counter)(void), uint64_t (*frequency)(void));
+// Replaces how draw pipelines are built (null: on the device) and empties
+// the pipeline cache and its failure marks.
+void SetPipelineBuilder(VantorRenderer::PipelineBuilder build);
 }  // namespace VantorRendererTest

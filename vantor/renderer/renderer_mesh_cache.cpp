@@ -7,6 +7,9 @@
 namespace VantorRenderer {
 
 bool g_mesh_cache_available = false;
+uint64_t g_mesh_cache_frame = 0;
+// No cached mesh draw records a vertex light block yet.
+std::vector<VantorLightState> g_vertex_light_states;
 
 namespace {
 
@@ -118,6 +121,7 @@ void ShutdownMeshCache() {
     ReleaseSamplers();
     ReleasePassTargets();
     ReleaseCaptureTargets();
+    ReleaseRetiredTextures();
 }
 
 }  // namespace VantorRenderer

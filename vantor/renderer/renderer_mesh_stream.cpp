@@ -5,6 +5,8 @@
 namespace VantorRenderer {
 
 MeshStreamState g_mesh_stream = {0, 0};
+// No stream carries a light block yet.
+std::vector<VantorLightState> g_fragment_light_states;
 
 // Nothing opens a stream yet; an open one would be cut back to its first
 // vertex here.

@@ -14,6 +14,12 @@ bool g_resident_meshes_enabled = true;
 size_t ResidentMeshCount() { return 0; }
 uint64_t ResidentMeshBytes() { return 0; }
 
+bool DrawResidentMesh(SDL_GPURenderPass* pass, const DrawCommand& command) {
+    (void)pass;
+    (void)command;
+    return false;
+}
+
 }  // namespace VantorRenderer
 
 using namespace VantorRenderer;

@@ -60,12 +60,17 @@ bool CreateSamplerSet(int set) {
 void ApplyAnisotropySetting() {
     int level = std::min(std::max(g_anisotropy_request, 1), 16);
     level = std::min(level, std::max(g_anisotropy_max_supported, 1));
-    int set = level < 2 ? 0 : level < 4 ? 1 : level < 8 ? 2 : level == 16 ? 4 : 3;
+    int set = AnisotropySetForRequest(level);
     if (g_device && !CreateSamplerSet(set)) set = 0;
     const int active = SetExists(set) ? 1 << set : 1;
     if (active == g_anisotropy_active) return;
     g_anisotropy_active = active;
     SDL_Log("Vantor SDL_GPU: anisotropic filtering %dx", active);
+}
+
+SDL_GPUSampler* GetSampler(int set, int index) {
+    if (set < 0 || set > 4 || index < 0 || index > 7) return nullptr;
+    return g_samplers[set][index];
 }
 
 void ReleaseSamplers() {

@@ -218,6 +218,10 @@ void ReleaseRetiredTextures() {
     g_retired_textures.clear();
 }
 
+void RetireTexture(SDL_GPUTexture* texture) {
+    if (texture) g_retired_textures.push_back(texture);
+}
+
 }  // namespace VantorRenderer
 
 namespace VantorRendererTest {

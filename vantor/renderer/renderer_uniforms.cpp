@@ -25,6 +25,10 @@ void PutIdentity(size_t offset) {
 
 }  // namespace
 
+void PutUniformFloats(size_t offset, const float* values, size_t count) {
+    std::memcpy(g_uniforms.bytes + offset, values, count * sizeof(float));
+}
+
 void ResetUniformBlock() {
     std::memset(g_uniforms.bytes, 0, sizeof g_uniforms.bytes);
     for (size_t matrix = 0; matrix < 8; ++matrix) PutIdentity(matrix * 64);
@@ -37,6 +41,11 @@ void ResetUniformBlock() {
     PutFloats(804, {0.6f, 1, 1});
     PutFloats(904, {1});
     PutFloats(912, {0.5f, 0.5f, 0.5f});
+    if (g_3d_camera_valid) {
+        PutUniformFloats(64, g_3d_view, 16);
+        PutUniformFloats(128, g_3d_projection, 16);
+        PutUniformFloats(320, g_3d_view_projection, 16);
+    }
 }
 
 }  // namespace VantorRenderer

@@ -71,6 +71,40 @@ inline void ResetGsState() {
     g_view_extend_x = g_view_extend_y = 1.0f;
 }
 
+// A texture's texels (4 bytes each, rows packed), read back from the GPU;
+// empty on failure.
+inline std::vector<uint8_t> ReadTexture(SDL_GPUTexture* texture, uint32_t width, uint32_t height) {
+    const uint32_t bytes = width * height * 4;
+    SDL_GPUTransferBufferCreateInfo info{};
+    info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_DOWNLOAD;
+    info.size = bytes;
+    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_device, &info);
+    if (!transfer) return {};
+    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device);
+    SDL_GPUCopyPass* pass = SDL_BeginGPUCopyPass(cb);
+    SDL_GPUTextureRegion source{};
+    source.texture = texture;
+    source.w = width;
+    source.h = height;
+    source.d = 1;
+    SDL_GPUTextureTransferInfo destination{};
+    destination.transfer_buffer = transfer;
+    SDL_DownloadFromGPUTexture(pass, &source, &destination);
+    SDL_EndGPUCopyPass(pass);
+    SDL_GPUFence* fence = SDL_SubmitGPUCommandBufferAndAcquireFence(cb);
+    std::vector<uint8_t> texels;
+    if (fence) {
+        SDL_WaitForGPUFences(g_device, true, &fence, 1);
+        SDL_ReleaseGPUFence(g_device, fence);
+        if (const void* mapped = SDL_MapGPUTransferBuffer(g_device, transfer, false)) {
+            texels.assign(static_cast<const uint8_t*>(mapped), static_cast<const uint8_t*>(mapped) + bytes);
+            SDL_UnmapGPUTransferBuffer(g_device, transfer);
+        }
+    }
+    SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+    return texels;
+}
+
 class RecordingTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -18,40 +18,6 @@ namespace {
 
 using namespace RendererDrawFixture;
 
-// The texture's texels, read back from the GPU; empty on failure.
-std::vector<uint8_t> ReadTexture(SDL_GPUTexture* texture, uint32_t width, uint32_t height) {
-    SDL_GPUDevice* device = g_device;
-    const uint32_t bytes = width * height * 4;
-    SDL_GPUTransferBufferCreateInfo info{};
-    info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_DOWNLOAD;
-    info.size = bytes;
-    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(device, &info);
-    if (!transfer) return {};
-    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(device);
-    SDL_GPUCopyPass* pass = SDL_BeginGPUCopyPass(cb);
-    SDL_GPUTextureRegion source{};
-    source.texture = texture;
-    source.w = width;
-    source.h = height;
-    source.d = 1;
-    SDL_GPUTextureTransferInfo destination{};
-    destination.transfer_buffer = transfer;
-    SDL_DownloadFromGPUTexture(pass, &source, &destination);
-    SDL_EndGPUCopyPass(pass);
-    SDL_GPUFence* fence = SDL_SubmitGPUCommandBufferAndAcquireFence(cb);
-    std::vector<uint8_t> texels;
-    if (fence) {
-        SDL_WaitForGPUFences(device, true, &fence, 1);
-        SDL_ReleaseGPUFence(device, fence);
-        if (const void* mapped = SDL_MapGPUTransferBuffer(device, transfer, false)) {
-            texels.assign(static_cast<const uint8_t*>(mapped), static_cast<const uint8_t*>(mapped) + bytes);
-            SDL_UnmapGPUTransferBuffer(device, transfer);
-        }
-    }
-    SDL_ReleaseGPUTransferBuffer(device, transfer);
-    return texels;
-}
-
 TEST(RendererTextureDevice, PresentsWriteExactlyTheTexelsOfGsMemory) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     Vantor_GsClear();
