@@ -3,6 +3,7 @@
 // is there at the next start.
 #include "support/gamedata.h"
 #include "support/program.h"
+#include "support/source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 
 using namespace TestData;
 
-const fs::path kGolden = fs::path(__FILE__).parent_path() / "golden" / "vantor.ini";
+const fs::path kGolden = TestSource::Path("tests/vantor/golden/vantor.ini");
 
 // Runs the program until `marker` is in its log and returns the log.
 std::string RunUntil(const TempDir& user, const fs::path& cwd, const std::string& marker) {

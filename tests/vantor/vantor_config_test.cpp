@@ -4,6 +4,7 @@
 #include "vantor/vantor_input.h"
 
 #include "support/gamedata.h"
+#include "support/source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ using namespace TestData;
 using VantorConfig::Lookup;
 using VantorConfig::ParseIni;
 
-const fs::path kGolden = fs::path(__FILE__).parent_path() / "golden" / "vantor.ini";
+const fs::path kGolden = TestSource::Path("tests/vantor/golden/vantor.ini");
 
 TEST(Config, DefaultsAndNameTables) {
     EXPECT_EQ(vantor_config.window_width, 1280);
