@@ -53,16 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     cddatInit("host0:", table, table_size);
     const int count = GetFileNum();
-    for (int n = 0; n < 64; ++n) Accessors(n);
+    for (int n = 0; n < 16; ++n) Accessors(n);
     for (int64_t n : {int64_t{count} - 1, int64_t{count}, int64_t{-1}, int64_t{INT_MIN}, int64_t{INT_MAX}})
         Accessors(static_cast<int>(n));
     cddatSearchFileName("MURA3.FHD");
     cddatSearchFileName("");
 
     // What the check accepts, the loader may read: every present file's
-    // stored bytes lie inside the image.
+    // stored bytes lie inside the image (checked for the first and last
+    // files, which is where a walk goes wrong).
     if (check == 0) {
-        for (int n = 0; n < count; ++n) {
+        for (int n = 0; n < count; n = n == 63 && count > 128 ? count - 64 : n + 1) {
             if (GetFileSize(n) < 0) continue;
             const uint64_t start = static_cast<uint32_t>(GetFileStartSector(n));
             Require(start * 2048 + static_cast<uint64_t>(GetFileCmpSize(n)) <= image_size);

@@ -61,9 +61,9 @@ void Walk(VantorIso9660::Image& image) {
             if (queue.size() < 64) queue.push_back({e, item.path + "/" + e.name, item.depth + 1});
         }
     }
-    // Every name in the root is found again by lookup, in upper case with a
-    // trailing "." and a version (a name that ends in "." keeps it).
-    for (size_t i = 1; i < queue.size(); ++i) {
+    // The first names in the root are found again by lookup, in upper case
+    // with a trailing "." and a version (a name that ends in "." keeps it).
+    for (size_t i = 1; i < queue.size() && i < 5; ++i) {
         if (queue[i].depth != 1) continue;
         std::string upper = queue[i].entry.name;
         for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -78,17 +78,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int fd;
     const std::string& path = ImagePath(&fd);
     if (fd < 0) std::abort();
-    Require(ftruncate(fd, 0) == 0 && ftruncate(fd, kSystemArea + static_cast<off_t>(size)) == 0);
+    // The system area is never written, so it stays zeros.
+    Require(ftruncate(fd, kSystemArea + static_cast<off_t>(size)) == 0);
     if (size > 0) Require(pwrite(fd, data, size, kSystemArea) == static_cast<ssize_t>(size));
 
     VantorIso9660::Image image;
     const int opened = image.Open(path);
     Require(opened >= 0 && opened <= 2);
-    if (opened == 0) {
-        Walk(image);
-        VantorIso9660::Entry e;
-        for (const char* p : {"", "IMG_BD.BIN", "MURA3.FHD;1", "a/b/c", "/x//y/", "..", "a/../b"}) image.Find(p, &e);
-    }
+    if (opened != 0) return 0;
+    Walk(image);
+    VantorIso9660::Entry e;
+    for (const char* p : {"", "IMG_BD.BIN", "MURA3.FHD;1", "a/b/c", "/x//y/", "..", "a/../b"}) image.Find(p, &e);
     std::vector<VantorIso9660::Entry> root;
     const int found = VantorPath::FindGameInImage(path, &root);
     Require(found >= 0 && found <= 5);

@@ -27,7 +27,9 @@ cmake -S "$ROOT/fuzz" -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_
 }
 cmake --build "$BUILD" -j "$(nproc 2>/dev/null || echo 2)"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+# A small quarantine of freed memory: the default one makes the targets that
+# allocate on every input several times slower.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=16}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 # target, its binary in the build folder, the longest input it is given.

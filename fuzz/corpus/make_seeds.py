@@ -160,10 +160,10 @@ def dir_record(name, block, size, directory):
     return bytes(rec)
 
 
-def iso_image(block_size):
+def iso_image(block_size, sub_size=2048):
     """An ISO 9660 image from byte 32768 on (the fuzz target adds the system
     area): a primary descriptor, a terminator, the root holding IMG_BD.BIN,
-    MURA3.FHD;1 and a folder SUB holding Deep.txt;1."""
+    MURA3.FHD;1 and a folder SUB (of sub_size bytes) holding Deep.txt;1."""
     per_sector = 2048 // block_size
     root_block = 19 * per_sector
     sub_block = root_block + per_sector
@@ -180,7 +180,7 @@ def iso_image(block_size):
     root = directory(root_block, root_block, [
         (b"IMG_BD.BIN;1", blocks[0], len(contents[0]), False),
         (b"MURA3.FHD;1", blocks[1], len(contents[1]), False),
-        (b"SUB", sub_block, 2048, True),
+        (b"SUB", sub_block, sub_size, True),
     ])
     sub = directory(sub_block, root_block, [(b"Deep.txt;1", blocks[2], len(contents[2]), False)])
     pvd = bytearray(2048)
@@ -205,6 +205,8 @@ def iso_image(block_size):
 def iso_seeds():
     write("iso9660_fuzz", "blocks_2048", iso_image(2048))
     write("iso9660_fuzz", "blocks_512", iso_image(512))
+    # A folder whose extent claims 16 MiB, far past the image's end.
+    write("iso9660_fuzz", "folder_past_end", iso_image(2048, sub_size=16 << 20))
 
 
 def rml_seeds():
