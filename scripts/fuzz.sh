@@ -42,7 +42,7 @@ TARGETS=(
 )
 
 # The value of a libFuzzer final statistic in a log, or "?".
-stat() { sed -n "s/^stat::$2: *//p" "$1" | tail -n1 | grep . || echo "?"; }
+final_stat() { sed -n "s/^stat::$2: *//p" "$1" | tail -n1 | grep . || echo "?"; }
 
 failed=0
 for entry in "${TARGETS[@]}"; do
@@ -54,8 +54,8 @@ for entry in "${TARGETS[@]}"; do
   "$BUILD/$binary" -max_total_time="$SECONDS_PER_TARGET" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$findings/" \
     "$BUILD/corpus/$name" "$ROOT/fuzz/corpus/$name" >"$log" 2>&1 || status=$?
-  runs="$(stat "$log" number_of_executed_units)"
-  speed="$(stat "$log" average_exec_per_sec)"
+  runs="$(final_stat "$log" number_of_executed_units)"
+  speed="$(final_stat "$log" average_exec_per_sec)"
   if [ "$status" -eq 0 ]; then
     printf 'fuzz: %-16s %12s runs %8s exec/s  no failure\n' "$name" "$runs" "$speed"
     continue
