@@ -80,6 +80,8 @@ def cmp_seeds():
     table = struct.pack("<HHHH", 1, len(packed0), 0, len(stored1))
     c = at(header + table, data_offset, pad16(packed0) + stored1)
     write("cmp_fuzz", "container", c)
+    # A block table over the header's initialised flag.
+    write("cmp_fuzz", "table_over_flag", at(i32(168, 0, 128, 2, 48, 22, 0) + u32(1), 48, b"="))
     write("cmp_fuzz", "container_one_stored", at(i32(4, 0, 16, 1, 32, 28, 1) + struct.pack("<HH", 0, 4), 32, b"abcd"))
 
 
