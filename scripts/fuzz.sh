@@ -32,13 +32,14 @@ cmake --build "$BUILD" -j "$(nproc 2>/dev/null || echo 2)"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=16}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
-# target, its binary in the build folder, the longest input it is given.
+# One line per target: its name (a binary in the build folder, seeds in
+# fuzz/corpus/<name>/) and the longest input it is given.
 TARGETS=(
-  "filetable_fuzz filetable_fuzz 40000"
-  "iso9660_fuzz iso9660_fuzz 16384"
-  "cmp_fuzz cmp_fuzz 8192"
-  "pack_fuzz pack_fuzz 4096"
-  "vantor_rml_fuzz rml/vantor_rml_fuzz 4096"
+  "filetable_fuzz 40000"
+  "iso9660_fuzz 16384"
+  "cmp_fuzz 8192"
+  "pack_fuzz 4096"
+  "vantor_rml_fuzz 4096"
 )
 
 # The value of a libFuzzer final statistic in a log, or "?".
@@ -46,12 +47,12 @@ final_stat() { sed -n "s/^stat::$2: *//p" "$1" | tail -n1 | grep . || echo "?"; 
 
 failed=0
 for entry in "${TARGETS[@]}"; do
-  read -r name binary max_len <<<"$entry"
+  read -r name max_len <<<"$entry"
   log="$BUILD/$name.log"
   findings="$BUILD/findings/$name"
   mkdir -p "$BUILD/corpus/$name" "$findings"
   status=0
-  "$BUILD/$binary" -max_total_time="$SECONDS_PER_TARGET" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
+  "$BUILD/$name" -max_total_time="$SECONDS_PER_TARGET" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$findings/" \
     "$BUILD/corpus/$name" "$ROOT/fuzz/corpus/$name" >"$log" 2>&1 || status=$?
   runs="$(final_stat "$log" number_of_executed_units)"
@@ -67,7 +68,7 @@ for entry in "${TARGETS[@]}"; do
   input="$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n1)"
   if [ -n "$input" ]; then
     echo "---- failing input: $input"
-    echo "---- reproduce with: $BUILD/$binary $input"
+    echo "---- reproduce with: $BUILD/$name $input"
   fi
 done
 exit "$failed"
