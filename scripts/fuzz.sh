@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of every reader of outside data (file table, disc
-# image, compression container, packs, menu documents) with clang's libFuzzer,
+# image, compression container, packs, menu documents, settings file, movies,
+# layout files) with clang's libFuzzer,
 # AddressSanitizer and UBSan, and runs each for a while: no input may crash
 # one, hang it or make it read or write out of bounds.
 #   scripts/fuzz.sh [seconds]     seconds per target (default 30)
@@ -40,6 +41,9 @@ TARGETS=(
   "cmp_fuzz 8192"
   "pack_fuzz 4096"
   "vantor_rml_fuzz 4096"
+  "config_fuzz 32768"
+  "mpeg_demux_fuzz 32769"
+  "b2d_fuzz 8192"
 )
 
 # The value of a libFuzzer final statistic in a log, or "?".
