@@ -16,6 +16,7 @@ using namespace RendererDrawFixture;
 
 // Camera at z = 4 looking down -z; reversed depth near/(-z).
 constexpr float kView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -4, 1};
+constexpr float kIdentityMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 constexpr float kProjection[16] = {1.2f, 0, 0, 0, 0, 1.7f, 0, 0, 0, 0, 0, -1, 0, 0, 0.1f, 0};
 
 // A unit cube (-1..1) of 24 vertices, one colour per face, 36 indices.
@@ -159,6 +160,42 @@ TEST_F(MeshDevice, ResidentAndStreamedCubesGiveTheSamePixels) {
     Vantor_RendererEndFrame();
     EXPECT_EQ(ResidentMeshCount(), 0u);
     EXPECT_EQ(ResidentMeshBytes(), 0u);
+}
+
+TEST_F(MeshDevice, CastersGoIntoTheAtlasAndReceiversShowTheShadow) {
+    BeginFrame();
+    Vantor_RendererShadowSaveCamera();
+    Vantor_RendererShadowBeginCaster();
+    DrawStreamed();
+    Vantor_RendererShadowEndCaster();
+    Vantor_RendererShadowRestoreCamera();
+    Vantor_RendererShadowSetStrength(0.5f);
+    // A wall behind the cube, filling the frame, drawn and then drawn again
+    // as the shadow's receiver.
+    const float wall[18] = {-9, -9, -3, 9, -9, -3, 9, 9, -3, -9, -9, -3, 9, 9, -3, -9, 9, -3};
+    Vantor_RendererDrawMeshTriangles(nullptr, wall, nullptr, nullptr, 6, kIdentityMatrix);
+    Vantor_RendererShadowBeginReceiver();
+    Vantor_RendererDrawMeshTriangles(nullptr, wall, nullptr, nullptr, 6, kIdentityMatrix);
+    Vantor_RendererShadowEndReceiver();
+    int32_t episodes = 0, casters = 0, receivers = 0, valid = 0;
+    Vantor_RendererGetShadowStats(&episodes, &casters, &receivers, &valid);
+    EXPECT_EQ(episodes, 1);
+    EXPECT_EQ(casters, 1);
+    EXPECT_EQ(receivers, 1);
+    EXPECT_EQ(valid, 0);
+    Vantor_RendererEndFrame();
+    Vantor_RendererGetShadowStats(nullptr, nullptr, nullptr, &valid);
+    EXPECT_EQ(valid, 1);  // the atlas pass drew the caster
+
+    // The caster is not drawn in the scene: the white wall shows, darker
+    // where the cube's shadow falls, never the cube's colours.
+    const std::vector<uint8_t> screen = Screen();
+    const uint8_t* centre = &screen[(224 * 640 + 320) * 4];
+    const uint8_t* corner = &screen[(10 * 640 + 10) * 4];
+    EXPECT_GT(corner[0], 200);
+    EXPECT_LT(centre[0], corner[0]);
+    EXPECT_NEAR(centre[0], centre[1], 8);
+    EXPECT_NEAR(centre[1], centre[2], 8);
 }
 
 TEST_F(MeshDevice, ProbesSeeWhatTheCubeHides) {
