@@ -58,8 +58,11 @@ bool AllFinite(const double* m) {
 
 }  // namespace
 
-void MulMatrix4(float* out, const float* a, const float* b) {
-    float r[16];
+namespace {
+
+template <typename T>
+void MulMatrix4Of(T* out, const T* a, const T* b) {
+    T r[16];
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
             r[4 * i + j] = a[4 * i] * b[j] + a[4 * i + 1] * b[4 + j] + a[4 * i + 2] * b[8 + j] + a[4 * i + 3] * b[12 + j];
@@ -68,15 +71,10 @@ void MulMatrix4(float* out, const float* a, const float* b) {
     std::memcpy(out, r, sizeof r);
 }
 
-void MulMatrix4d(double* out, const double* a, const double* b) {
-    double r[16];
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            r[4 * i + j] = a[4 * i] * b[j] + a[4 * i + 1] * b[4 + j] + a[4 * i + 2] * b[8 + j] + a[4 * i + 3] * b[12 + j];
-        }
-    }
-    std::memcpy(out, r, sizeof r);
-}
+}  // namespace
+
+void MulMatrix4(float* out, const float* a, const float* b) { MulMatrix4Of(out, a, b); }
+void MulMatrix4d(double* out, const double* a, const double* b) { MulMatrix4Of(out, a, b); }
 
 void Install3DCamera(const float* view, const float* projection) {
     std::memmove(g_3d_view, view, sizeof g_3d_view);
