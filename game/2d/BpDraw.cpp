@@ -1,6 +1,7 @@
 #include "game/2d/BpDraw.h"
 
 #include "game/2d/BpTex.h"
+#include "game/2d/g2d_sprt_standin.h"
 #include "game/graph3d/g3dDma.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/system/pad_wrk.h"
@@ -218,4 +219,45 @@ int BpPadGetDir8(const B2D_HOOK_ARGS* a) {
     for (const auto& d : kDirs)
         if (pressed(d.a) && (d.b == 0 || pressed(d.b))) return d.dir;
     return 0;
+}
+
+void B2dDrawSpriteByItem(int handle, const B2D_ITEM* item, int x, int y, float alpha, float rot, float scale_x,
+                         float scale_y, float centre_x, float centre_y) {
+    if (!item || alpha == 0.0f) return;
+    const int tex = item->parts[B2D_PART_TEX].current;
+    B2D_HOOK_ARGS select{};
+    select.slot[0] = handle;
+    select.slot[1] = tex;
+    BpTexSetFunc(&select);
+    SPRT_DAT d{};
+    d.u = static_cast<uint16_t>(item->parts[B2D_PART_U].current);
+    d.v = static_cast<uint16_t>(item->parts[B2D_PART_V].current);
+    d.w = static_cast<uint16_t>(item->parts[B2D_PART_W].current);
+    d.h = static_cast<uint16_t>(item->parts[B2D_PART_H].current);
+    d.x = x;
+    d.y = y;
+    d.pri = 160;
+    d.alpha = static_cast<uint8_t>(static_cast<int>(alpha * 128.0f));
+    d.filter = 1;
+    DISP_SPRT s;
+    CopySprDToSpr(&s, &d);
+    s.tex0 = BpTexGetTex0(handle, tex);
+    const B2D_KEY* first = item->parts[B2D_PART_ALPHA].keys;
+    s.alpha_reg = BpGetBlendAlpha(first ? first->kind : 0);
+    s.x = static_cast<float>(x);
+    s.y = static_cast<float>(y);
+    s.rot_cx = s.scale_cx = static_cast<float>(x) + centre_x;
+    s.rot_cy = s.scale_cy = static_cast<float>(y) + centre_y;
+    s.scale_x = scale_x;
+    s.scale_y = scale_y;
+    s.rot = rot;
+    DispSprD(&s);
+    B2dResetCurTex();
+}
+
+void B2dDrawSpriteByName(int handle, const char* name, int x, int y, int, int, int, float alpha, float rot,
+                         float scale_x, float scale_y, float centre_x, float centre_y) {
+    if (!name || alpha == 0.0f) return;
+    B2dDrawSpriteByItem(handle, B2dCtlFindItemByName(handle, name), x, y, alpha, rot, scale_x, scale_y, centre_x,
+                        centre_y);
 }

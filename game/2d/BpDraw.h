@@ -30,6 +30,15 @@ int BpTexLoadNull(const B2D_HOOK_ARGS* args);
 // none, and when the record's first word is 0 or less.
 int BpPadGetDir8(const B2D_HOOK_ARGS* args);
 
+// One sprite item of a layout drawn outside the layout pass at (x, y), with
+// alpha 0.0-1.0, rotation in degrees about (x + centre_x, y + centre_y),
+// which is also the scaling centre. Nothing for no item or alpha 0.0.
+void B2dDrawSpriteByItem(int handle, const B2D_ITEM* item, int x, int y, float alpha, float rot, float scale_x,
+                         float scale_y, float centre_x, float centre_y);
+// The same for the item with that name; the colour is ignored.
+void B2dDrawSpriteByName(int handle, const char* name, int x, int y, int red, int green, int blue, float alpha,
+                         float rot, float scale_x, float scale_y, float centre_x, float centre_y);
+
 // One textured GS sprite packet: colour, then the top-left texel and corner,
 // then the bottom-right ones, at GS depth z (frame pixels, whole texels).
 void BpPacketSprite(uint32_t rgba, int u0, int v0, int x0, int y0, int u1, int v1, int x1, int y1, int z);
