@@ -2,7 +2,6 @@
 
 #include "game/2d/BpTex.h"
 #include "game/2d/g2d_sprt_standin.h"
-#include "game/graph3d/g3dDma.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/system/pad_wrk.h"
 #include "ps2/libgraph.h"
@@ -26,19 +25,6 @@ uint64_t Rgbaq(uint32_t rgba) { return rgba | uint64_t{0x3F800000} << 32; }
 uint64_t Uv(int u, int v) { return (uint64_t(u * 16) & 0x3FFF) | (uint64_t(v * 16) & 0x3FFF) << 16; }
 uint64_t Xyz(int x, int y, int z) {
     return (uint64_t((x + 1728) * 16) & 0xFFFF) | (uint64_t((y + 1824) * 16) & 0xFFFF) << 16 | uint64_t(uint32_t(z)) << 32;
-}
-
-// One A+D packet of the writes.
-void WritePacket(const GS_REG_SET* regs, int count) {
-    auto* out = static_cast<uint64_t*>(g3dDmaReservePacket(1 + count));
-    if (!out) return;
-    out[0] = 0x1000000000008000ull | static_cast<uint64_t>(count);
-    out[1] = 0xE;
-    for (int i = 0; i < count; ++i) {
-        out[2 + 2 * i] = regs[i].value;
-        out[3 + 2 * i] = regs[i].reg;
-    }
-    g3dDmaClosePacket(out + 2 + 2 * count);
 }
 
 uint32_t Pack(uint32_t rgb, int alpha) { return (rgb & 0xFFFFFF) | uint32_t(alpha & 0xFF) << 24; }
@@ -107,7 +93,7 @@ void BpPacketSprite(uint32_t rgba, int u0, int v0, int x0, int y0, int u1, int v
         {Uv(u1, v1), kUv},
         {Xyz(x1, y1, z), kXyz2},
     };
-    WritePacket(regs, 6);
+    AppendGsRegPacket(regs, 6);
 }
 
 int B2dDrawSpriteDirect(const B2D_HOOK_ARGS* a) {
@@ -152,7 +138,7 @@ int B2dDrawRectDirect(const B2D_HOOK_ARGS* a) {
         {Xyz(x, y, 0), kXyz2},
         {Xyz(x + dw, y + dh, 0), kXyz2},
     };
-    WritePacket(regs, 4);
+    AppendGsRegPacket(regs, 4);
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
     const float pos[8] = {fx, fy, fx + dw, fy, fx, fy + dh, fx + dw, fy + dh};
     Vantor_RendererSetGs2dDepth(0);
@@ -177,7 +163,7 @@ int B2dDrawQuadDirect(const B2D_HOOK_ARGS* a) {
         regs[2 + 2 * i] = {Uv(tc[i][0], tc[i][1]), kUv};
         regs[3 + 2 * i] = {Xyz(p[i][0], p[i][1], 0), kXyz2};
     }
-    WritePacket(regs, 10);
+    AppendGsRegPacket(regs, 10);
     float pos[8], tex[8];
     HostQuadOrder(p, pos);
     HostQuadOrder(tc, tex);
@@ -193,7 +179,7 @@ int B2dDrawQuadFlatDirect(const B2D_HOOK_ARGS* a) {
     BpSetBlendAlpha(static_cast<uint32_t>(a->slot[3]));
     GS_REG_SET regs[6] = {{kPrimStrip | kPrimBlend, kPrim}, {Rgbaq(rgba), kRgbaq}};
     for (int i = 0; i < 4; ++i) regs[2 + i] = {Xyz(p[i][0], p[i][1], 0), kXyz2};
-    WritePacket(regs, 6);
+    AppendGsRegPacket(regs, 6);
     float pos[8];
     HostQuadOrder(p, pos);
     Vantor_RendererSetGs2dDepth(0);

@@ -1,5 +1,7 @@
 #include "support/phf_writer.h"
 
+#include "support/b2d_writer.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -52,6 +54,31 @@ Bytes Tim2(int psm, int width, int height, int tw, int th, const Bytes& pixels, 
         std::memcpy(&b[at], &c, 4);
     }
     return b;
+}
+
+Bytes SlidingSpriteLayout(const char* texture) {
+    return TestB2d::Writer()
+        .Label("_RegistSprite_")
+        .TexLoad(texture, 0)
+        .TexLoad("missing", 1)
+        .End()
+        .Label("show")
+        .Sprite(1, 0, 0, 0, 8, 8, 0, "spr")
+        .Select(1)
+        .Repeat(1, 1)
+        .KeyXform(100, 50, 1024, 1024, 128, 0)
+        .KeyRgb(0x80808080u, 0)
+        .KeyPos(110, 50, 3)
+        .End()
+        .Bytes();
+}
+
+Bytes RampTexture() {
+    Bytes pixels(64);
+    for (int i = 0; i < 64; ++i) pixels[size_t(i)] = uint8_t(i % 8);
+    std::vector<uint32_t> clut(256);
+    for (size_t i = 0; i < clut.size(); ++i) clut[i] = 0x80000000u | uint32_t(i * 16);
+    return Tim2(0x13, 8, 8, 3, 3, pixels, clut);
 }
 
 }  // namespace TestPhf

@@ -26,4 +26,12 @@ Bytes Tim2(int psm, int width, int height, int tw, int th, const Bytes& pixels,
 
 void Put32(Bytes& b, size_t at, uint32_t v);
 
+// A layout whose "_RegistSprite_" loads `texture` as id 0 (and the missing
+// "missing" as id 1) and whose label "show" makes an 8x8 sprite of texture 0
+// slide from (100, 50) to (110, 50) over 3 frames.
+Bytes SlidingSpriteLayout(const char* texture = "tex");
+// An 8x8 T8 picture whose texel x has colour index x, with a 256-colour
+// table of opaque reds (index i: red 16 i).
+Bytes RampTexture();
+
 }  // namespace TestPhf

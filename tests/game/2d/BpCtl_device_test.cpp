@@ -4,7 +4,6 @@
 #include "game/2d/BpCtl.h"
 #include "game/file/fileload.h"
 #include "game/system/heap.h"
-#include "support/b2d_writer.h"
 #include "support/phf_writer.h"
 #include "support/sound_system.h"
 #include "vantor/renderer/renderer_draw_fixture.h"
@@ -21,26 +20,9 @@ namespace {
 
 constexpr int kPackage = 100;
 
-// An 8x8 picture whose texel x has red 16 x, shown 8x8 at (110, 50).
+// The sliding sprite ends 8x8 at (110, 50); texel x has red 16 x.
 TestPhf::Bytes Package() {
-    TestPhf::Bytes pixels(64);
-    for (int i = 0; i < 64; ++i) pixels[size_t(i)] = uint8_t(i % 8);
-    std::vector<uint32_t> clut(256);
-    for (size_t i = 0; i < clut.size(); ++i) clut[i] = 0x80000000u | uint32_t(i * 16);
-    const TestPhf::Bytes layout = TestB2d::Writer()
-                                      .Label("_RegistSprite_")
-                                      .TexLoad("tex", 0)
-                                      .End()
-                                      .Label("show")
-                                      .Sprite(1, 0, 0, 0, 8, 8, 0, "spr")
-                                      .Select(1)
-                                      .Repeat(1, 1)
-                                      .KeyXform(100, 50, 1024, 1024, 128, 0)
-                                      .KeyRgb(0x80808080u, 0)
-                                      .KeyPos(110, 50, 3)
-                                      .End()
-                                      .Bytes();
-    return TestPhf::Package({{"menu.b2d", layout}, {"tex.tm2", TestPhf::Tim2(0x13, 8, 8, 3, 3, pixels, clut)}});
+    return TestPhf::Package({{"menu.b2d", TestPhf::SlidingSpriteLayout()}, {"tex.tm2", TestPhf::RampTexture()}});
 }
 
 TEST(LayoutDevice, PlayedPackageShowsItsSpriteTexels) {
@@ -59,7 +41,9 @@ TEST(LayoutDevice, PlayedPackageShowsItsSpriteTexels) {
         ASSERT_NE(RendererDrawFixture::g_device, nullptr);
         BpCtlFrameReset();
         EXPECT_GE(BpCtlMain(), 0);
-        if (BpCtlGetState(h) == 2) EXPECT_EQ(BpPlayLabel(h, "show"), 0);
+        if (BpCtlGetState(h) == 2) {
+            EXPECT_EQ(BpPlayLabel(h, "show"), 0);
+        }
         Vantor_RendererEndFrame();
     }
     ASSERT_EQ(BpCtlGetState(h), 4);

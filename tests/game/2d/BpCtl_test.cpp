@@ -32,42 +32,18 @@ using TestPhf::Bytes;
 constexpr int kPackage = 100, kBare = 101, kTooBig = 102, kNoLayout = 103, kNumbers = 104, kArena = 4623;
 constexpr int kHeapSize = 0x100000;
 
-// The layout of the packages: a 8x8 sprite that slides for 3 frames.
-Bytes Layout(const char* texture = "tex") {
-    return Writer()
-        .Label("_RegistSprite_")
-        .TexLoad(texture, 0)
-        .TexLoad("missing", 1)
-        .End()
-        .Label("show")
-        .Sprite(1, 0, 0, 0, 8, 8, 0, "spr")
-        .Select(1)
-        .Repeat(1, 1)
-        .KeyXform(100, 50, 1024, 1024, 128, 0)
-        .KeyRgb(0x80808080u, 0)
-        .KeyPos(110, 50, 3)
-        .End()
-        .Bytes();
-}
-
-Bytes Texture() {
-    // 8x8 T8 picture, colour index = x, 256-colour table of opaque reds.
-    Bytes pixels(64);
-    for (int i = 0; i < 64; ++i) pixels[size_t(i)] = uint8_t(i % 8);
-    std::vector<uint32_t> clut(256);
-    for (size_t i = 0; i < clut.size(); ++i) clut[i] = 0x80000000u | uint32_t(i * 16);
-    return TestPhf::Tim2(0x13, 8, 8, 3, 3, pixels, clut);
-}
+using TestPhf::RampTexture;
+using TestPhf::SlidingSpriteLayout;
 
 Bytes Numbers() {
     Writer w;
     w.Label("_RegistSprite_").TexLoad("tex", 0);
     for (int d = 0; d < 10; ++d) {
         const std::string name = "num" + std::to_string(d);
-        w.Sprite(10 + d, 0, d * 8, 0, 6 + (d == 1 ? 0 : 2), 10, 0, strdup(name.c_str()));
+        w.Sprite(10 + d, 0, d * 8, 0, 6 + (d == 1 ? 0 : 2), 10, 0, name.c_str());
     }
     w.Sprite(20, 0, 80, 0, 4, 10, 0, "sep").End();
-    return TestPhf::Package({{"num.b2d", w.Bytes()}, {"tex.tm2", Texture()}});
+    return TestPhf::Package({{"num.b2d", w.Bytes()}, {"tex.tm2", RampTexture()}});
 }
 
 Bytes TooBig() {
@@ -94,12 +70,12 @@ protected:
     void SetUp() override {
         RecordingTest::SetUp();
         static TestSound::System system([](TestSound::DataSet& set) {
-            set.Add(kPackage, TestPhf::Package({{"tex.tm2", Texture()}, {"menu.b2d", Layout()}}));
-            set.Add(kBare, Layout());
+            set.Add(kPackage, TestPhf::Package({{"tex.tm2", RampTexture()}, {"menu.b2d", SlidingSpriteLayout()}}));
+            set.Add(kBare, SlidingSpriteLayout());
             set.Add(kTooBig, TooBig());
-            set.Add(kNoLayout, TestPhf::Package({{"tex.tm2", Texture()}}));
+            set.Add(kNoLayout, TestPhf::Package({{"tex.tm2", RampTexture()}}));
             set.Add(kNumbers, Numbers());
-            set.Add(kArena, TestPhf::Package({{"a.b2d", Layout()}, {"tex.tm2", Texture()}}));
+            set.Add(kArena, TestPhf::Package({{"a.b2d", SlidingSpriteLayout()}, {"tex.tm2", RampTexture()}}));
         });
         ASSERT_TRUE(system.ok);
         heapCtrlInit(&g_test_system_heap, 0x1000000, kHeapSize);
