@@ -30,8 +30,8 @@ void* PhfGetFileData(void* package, uint32_t size, int index);
 const char* PhfGetFileHead(void* package, uint32_t size, int index);
 // The data size of entry `index`; 0 when there is no such entry.
 int PhfGetFileSize(const void* package, uint32_t size, int index);
-// The first entry (of those inside the package) whose name equals `name` exactly: its data, its
-// size (0 when none), its record.
+// The first entry inside the package whose name equals `name` exactly: its
+// data, its size (0 when none), its record.
 void* PhfFindFileData(void* package, uint32_t size, const char* name);
 int PhfFindFileSize(const void* package, uint32_t size, const char* name);
 const char* PhfFindFileHead(void* package, uint32_t size, const char* name);
