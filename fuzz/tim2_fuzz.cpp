@@ -73,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MakeTim2Direct(p, 0x100, 0x200);
     MakeClutDirect(p, 0x100, -1);
     GetTex0RegTM(p, 0x40);
+    MakeTim2SendPacket_Mono(p, p, 0, -1, -1);
     PK4SendVram(p, 0, -1, -1);
     Tim2PackSend(p, 1, 0, -1, -1);
     GetTex0RegPK(p, 0, 0);

@@ -304,6 +304,40 @@ void DispSqrRect(float x0, float y0, float x1, float y1, uint32_t pri, uint8_t r
     DispSqrRectZmsk(x0, y0, x1, y1, pri, r, g, b, alpha, 1);
 }
 
+void DispSqr4Zmsk(const float x[4], const float y[4], uint32_t pri, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha,
+                  int zmsk) {
+    int32_t xs[4], ys[4];
+    for (int i = 0; i < 4; ++i) {
+        xs[i] = static_cast<int32_t>(x[i]);
+        ys[i] = static_cast<int32_t>(y[i]);
+    }
+    DISP_SQAR quad;
+    FillSqr(&quad, xs, ys, pri, r, g, b, alpha);
+    if (!zmsk) quad.zbuf &= ~(uint64_t{1} << 32);
+    DispSqrD(&quad);
+}
+
+void DispSqr4(const float x[4], const float y[4], uint32_t pri, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha) {
+    DispSqr4Zmsk(x, y, pri, r, g, b, alpha, 1);
+}
+
+void DispZbufView(int zbp) {
+    constexpr uint64_t kPsmZ16 = SCE_GS_PSMZ16;
+    SPRT_DAT data{};
+    data.tex0 = static_cast<uint64_t>(zbp & 0x3FFF) | uint64_t{10} << 14 | kPsmZ16 << 20 | uint64_t{10} << 26 |
+                uint64_t{9} << 30;
+    data.w = 640;
+    data.h = 448;
+    data.alpha = 128;
+    DISP_SPRT sprite;
+    CopySprDToSpr(&sprite, &data);
+    DispSprD(&sprite);
+}
+
+void SetLine2D(float x0, float y0, float x1, float y1, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha) {
+    SetLine2DPacket(x0 + kCentreX, y0 + kCentreY, x1 + kCentreX, y1 + kCentreY, r, g, b, alpha);
+}
+
 void SetLine2DPacket(float x0, float y0, float x1, float y1, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha) {
     const uint8_t colour[4] = {r, g, b, alpha};
     Vantor_RendererDrawLine2D(x0, y0, x1, y1, colour, colour, 1.0f);

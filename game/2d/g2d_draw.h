@@ -118,8 +118,19 @@ void DispSqrRect(float x0, float y0, float x1, float y1, uint32_t pri, uint8_t r
 void DispSqrRectZmsk(float x0, float y0, float x1, float y1, uint32_t pri, uint8_t r, uint8_t g, uint8_t b,
                      uint8_t alpha, int zmsk);
 
-// One line in frame pixels, and a circle of 36 ten-degree lines about a
-// centre in frame pixels.
+// A flat quad from four corners in frame pixels (top left, top right,
+// bottom left, bottom right), in one colour; the Zmsk form writes depth
+// when `zmsk` is 0.
+void DispSqr4(const float x[4], const float y[4], uint32_t pri, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha);
+void DispSqr4Zmsk(const float x[4], const float y[4], uint32_t pri, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha,
+                  int zmsk);
+// Shows the 640x448 16-bit depth buffer at block `zbp` over the whole
+// screen.
+void DispZbufView(int zbp);
+
+// One line, in coordinates centred on (320, 224) or in frame pixels, and a
+// circle of 36 ten-degree lines about a centre in frame pixels.
+void SetLine2D(float x0, float y0, float x1, float y1, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha);
 void SetLine2DPacket(float x0, float y0, float x1, float y1, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha);
 void SetCircle2D(float cx, float cy, float radius, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha);
 

@@ -185,6 +185,18 @@ void MakeTim2SendPacket_3Dpkt(const void* tim2, int base, int pixel_block, int c
     Send(tim2, ConsoleBytesFrom(tim2), base, pixel_block, clut_block, true, true);
 }
 
+void MakeClutDirect_ChrMono(const void* tim2, const void* clut_tim2, int base, int clut_block) {
+    Picture p, table;
+    if (!ReadPicture(tim2, ConsoleBytesFrom(tim2), &p)) return;
+    if (!ReadPicture(clut_tim2, ConsoleBytesFrom(clut_tim2), &table)) return;
+    SendClut(table, base, clut_block >= 0 ? clut_block : base + Cbp(p.tex0));
+}
+
+void MakeTim2SendPacket_Mono(const void* tim2, const void* clut_tim2, int base, int pixel_block, int clut_block) {
+    MakeTim2Direct(tim2, base, pixel_block);
+    MakeClutDirect_ChrMono(tim2, clut_tim2, base, clut_block);
+}
+
 void PK4SendVram(const void* pack, int base, int pixel_block, int clut_block) {
     const int32_t count = TableEntries(pack, PackCount(pack, 8));
     for (int i = 0; i < count; ++i) SendEntry(Pk4Entry(pack, i), base, pixel_block, clut_block);

@@ -26,6 +26,11 @@ void MakeTim2Direct(const void* tim2, int base, int pixel_block);
 void MakeClutDirect(const void* tim2, int base, int clut_block);
 void MakeTim2SendPacket_3Dpkt(const void* tim2, int base, int pixel_block, int clut_block);
 
+// The picture of `tim2` with the colour table of `clut_tim2`, placed where
+// the first picture's own table would go.
+void MakeClutDirect_ChrMono(const void* tim2, const void* clut_tim2, int base, int clut_block);
+void MakeTim2SendPacket_Mono(const void* tim2, const void* clut_tim2, int base, int pixel_block, int clut_block);
+
 // Every entry of a PK4 pack; nothing for none or a count of 0 or less.
 void PK4SendVram(const void* pack, int base, int pixel_block, int clut_block);
 // Entry `index` of a PK4 pack (nothing outside the count); the pack's entry

@@ -158,6 +158,15 @@ TEST_F(G2dDraw, RectanglesAndSubTexelSprites) {
     EXPECT_FLOAT_EQ(Corner(g_draws[0], 3).a, 0.5f);
     EXPECT_EQ(gs_reg_cache[GS_REG_ZBUF_1], 0x10A000118u);
 
+    // Four float corners, cut to whole pixels; depth written without the mask.
+    const float x4[4] = {10.9f, 50, 20, 60}, y4[4] = {5, 6, 70.5f, 80};
+    DispSqr4Zmsk(x4, y4, 0, 1, 2, 3, 128, 0);
+    ASSERT_EQ(g_draws.size(), 2u);
+    EXPECT_NEAR(PixelX(Corner(g_draws[1], 0)), 10, 1e-3);
+    EXPECT_NEAR(PixelY(Corner(g_draws[1], 2)), 70, 1e-3);
+    EXPECT_NEAR(PixelX(Corner(g_draws[1], 3)), 60, 1e-3);
+    EXPECT_EQ(gs_reg_cache[GS_REG_ZBUF_1], 0xA000118u);
+
     SPRT_DAT2 d2{};
     std::memcpy(&d2.tex0, &tex0_, sizeof d2.tex0);
     d2.u_min = 0.5f, d2.v_min = 0.5f, d2.u_max = 16.5f, d2.v_max = 8.5f;
@@ -166,12 +175,12 @@ TEST_F(G2dDraw, RectanglesAndSubTexelSprites) {
     CopySprDToSpr2(&s2, &d2);
     s2.clamp = 0;
     DispSprD2(&s2);
-    ASSERT_EQ(g_draws.size(), 2u);
-    EXPECT_FLOAT_EQ(Corner(g_draws[1], 0).u, 0.5f / 64.0f);
-    EXPECT_FLOAT_EQ(Corner(g_draws[1], 3).v, 8.5f / 64.0f);
-    EXPECT_NEAR(PixelX(Corner(g_draws[1], 3)), 74, 1e-3);
+    ASSERT_EQ(g_draws.size(), 3u);
+    EXPECT_FLOAT_EQ(Corner(g_draws[2], 0).u, 0.5f / 64.0f);
+    EXPECT_FLOAT_EQ(Corner(g_draws[2], 3).v, 8.5f / 64.0f);
+    EXPECT_NEAR(PixelX(Corner(g_draws[2], 3)), 74, 1e-3);
     EXPECT_EQ(gs_reg_cache[GS_REG_CLAMP_1], 0u);
-    EXPECT_TRUE(g_draws[1].wrap);  // CLAMP 0 repeats
+    EXPECT_TRUE(g_draws[2].wrap);  // CLAMP 0 repeats
 }
 
 TEST_F(G2dDraw, HostSpriteForTheEffectModule) {

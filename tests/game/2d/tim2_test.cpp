@@ -134,6 +134,21 @@ TEST_F(Tim2, ColourTablesAndTheirPlacement) {
     EXPECT_EQ(Vantor_GsGetUploadCountLive(), before);
 }
 
+TEST_F(Tim2, APictureWithTheColourTableOfAnother) {
+    Tim2Spec s;
+    s.psm = SCE_GS_PSMT8, s.width = 128, s.height = 16, s.tbw = 2, s.colours = 256, s.seed = 3;
+    std::vector<uint8_t> pixels, own, other;
+    const void* picture = Place(MakeTim2(s, &pixels, &own));
+    s.seed = 90, s.cbp = 0x3800, s.tbp = 0x900;
+    const void* table = Place(MakeTim2(s, nullptr, &other), kFileAt + 0x10000);
+    ASSERT_NE(own, other);
+    MakeTim2SendPacket_Mono(picture, table, 0, -1, -1);
+    EXPECT_EQ(GsRead(0x100, 2, SCE_GS_PSMT8, 128, 16), pixels);
+    EXPECT_EQ(GsRead(0x3000, 1, SCE_GS_PSMCT32, 16, 16), other);
+    MakeClutDirect_ChrMono(picture, table, 0, 0x2000);
+    EXPECT_EQ(GsRead(0x2000, 1, SCE_GS_PSMCT32, 16, 16), other);
+}
+
 TEST_F(Tim2, FormatIdPlacesThePictureHeader) {
     Tim2Spec s;
     s.format_id = 1;
