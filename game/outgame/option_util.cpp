@@ -5,7 +5,7 @@
 
 #include "game/2d/B2dCtl.h"
 #include "game/2d/B2dSpr.h"
-#include "game/2d/BpCtl_standin.h"
+#include "game/2d/BpCtl.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/pad_wrk.h"
 
