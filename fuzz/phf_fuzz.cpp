@@ -12,7 +12,7 @@
 // fuzz/corpus/make_phf_seeds.py. Run with -max_len=4096.
 #include "game/2d/BpCtl.h"
 #include "game/2d/BpTex.h"
-#include "game/2d/tim2_standin.h"
+#include "game/2d/tim2.h"
 #include "game/file/phf.h"
 #include "game/graph3d/gs_reg.h"
 #include "vantor/vantor_log.h"
@@ -55,15 +55,15 @@ void* BpGetLoadPack() { return const_cast<uint8_t*>(g_begin); }
 uint32_t BpGetLoadPackSize() { return static_cast<uint32_t>(g_end - g_begin); }
 int SetGsRegsCached(const GS_REG_SET* regs, int count, int) { return regs && count > 0; }
 
-void* Tim2GetFirstPicture(void* tim2) {
-    auto* p = static_cast<uint8_t*>(tim2);
+void* Tim2GetFirstPicture(const void* tim2) {
+    auto* p = static_cast<uint8_t*>(const_cast<void*>(tim2));
     Inside(p, 16);
     return p[5] == 0 ? p + 16 : p[5] == 1 ? p + 128 : nullptr;
 }
 
 // The uploads read what the real ones read: the pixels by the picture's
 // size and format, the colour table by its colour count.
-void MakeClutDirect(void* tim2, int, int) {
+void MakeClutDirect(const void* tim2, int, int) {
     auto* pic = static_cast<const uint8_t*>(Tim2GetFirstPicture(tim2));
     if (!pic) return;
     Inside(pic, 32);
@@ -72,7 +72,7 @@ void MakeClutDirect(void* tim2, int, int) {
     Inside(pic + U16(pic + 12) + U32(pic + 8), colours == 16 ? 64 : size_t(colours / 16) * 64);
 }
 
-void MakeTim2SendPacket_3Dpkt(void* tim2, int base, int, int clut) {
+void MakeTim2SendPacket_3Dpkt(const void* tim2, int base, int, int clut) {
     auto* pic = static_cast<const uint8_t*>(Tim2GetFirstPicture(tim2));
     if (!pic) return;
     Inside(pic, 32);

@@ -1,7 +1,7 @@
 #include "game/2d/BpDraw.h"
 
 #include "game/2d/BpTex.h"
-#include "game/2d/g2d_sprt_standin.h"
+#include "game/2d/g2d_draw.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/system/pad_wrk.h"
 #include "ps2/libgraph.h"

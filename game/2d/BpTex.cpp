@@ -1,7 +1,7 @@
 #include "game/2d/BpTex.h"
 
 #include "game/2d/BpCtl.h"
-#include "game/2d/tim2_standin.h"
+#include "game/2d/tim2.h"
 #include "game/file/phf.h"
 #include "game/graph3d/gs_reg.h"
 #include "ps2/libgraph.h"

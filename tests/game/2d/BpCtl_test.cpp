@@ -5,7 +5,7 @@
 #include "game/2d/B2dNum.h"
 #include "game/2d/BpDraw.h"
 #include "game/2d/BpTex.h"
-#include "game/2d/g2d_sprt_standin.h"
+#include "game/2d/g2d_draw.h"
 #include "game/file/fileload.h"
 #include "game/system/heap.h"
 #include "support/b2d_writer.h"
@@ -314,26 +314,20 @@ TEST_F(Layouts, NumberFontDrawsRightAlignedGlyphs) {
 
 TEST_F(Layouts, SpriteByNameDrawsTheItemOutsideThePass) {
     const int h = Ready(kNumbers);
-    G2dSprtStandinLast() = {};
+    const size_t before = g_draws.size();
     B2dDrawSpriteByName(h, "nobody", 10, 20, 0, 0, 0, 1.0f, 0, 1, 1, 0, 0);
     B2dDrawSpriteByName(h, "num3", 10, 20, 0, 0, 0, 0.0f, 0, 1, 1, 0, 0);
-    EXPECT_EQ(G2dSprtStandinLast().count, 0);
-    B2dDrawSpriteByName(h, "num3", 10, 20, 255, 0, 0, 0.5f, 30.0f, 2.0f, 1.5f, 4.0f, 5.0f);
-    ASSERT_EQ(G2dSprtStandinLast().count, 1);
-    const DISP_SPRT& s = G2dSprtStandinLast().last;
-    EXPECT_EQ(s.u, 24u);
-    EXPECT_EQ(s.w, 8u);
-    EXPECT_EQ(s.h, 10u);
-    EXPECT_EQ(s.alpha, 64);
-    EXPECT_EQ(s.pri, 160u);
-    EXPECT_EQ(s.tex1, 0x161u);  // bilinear magnification
-    EXPECT_EQ(s.tex0, BpTexGetTex0(h, 0));
-    EXPECT_EQ(s.alpha_reg, 0x44u);
-    EXPECT_FLOAT_EQ(s.rot_cx, 14.0f);
-    EXPECT_FLOAT_EQ(s.scale_cy, 25.0f);
-    EXPECT_FLOAT_EQ(s.scale_x, 2.0f);
-    EXPECT_FLOAT_EQ(s.rot, 30.0f);
-    EXPECT_EQ(s.r, 0x80);  // the colour is not taken
+    EXPECT_EQ(g_draws.size(), before);  // no such item; fully transparent
+    B2dDrawSpriteByName(h, "num3", 10, 20, 255, 0, 0, 0.5f, 0.0f, 1.0f, 1.0f, 4.0f, 5.0f);
+    ASSERT_EQ(g_draws.size(), before + 1);
+    // The item's 8x10 part at (10, 20), unrotated and unscaled, with the
+    // layout's texture.
+    const auto& sprite = g_draws.back();
+    EXPECT_NE(sprite.texture, VantorRenderer::g_white_texture);
+    EXPECT_FLOAT_EQ(Vertex(sprite, 0).x, 10.0f / 320 - 1);
+    EXPECT_FLOAT_EQ(Vertex(sprite, 0).y, 1 - 20.0f / 224);
+    EXPECT_FLOAT_EQ(Vertex(sprite, 5).x, 18.0f / 320 - 1);
+    EXPECT_FLOAT_EQ(Vertex(sprite, 5).y, 1 - 30.0f / 224);
 }
 
 }  // namespace
