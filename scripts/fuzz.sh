@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of every reader of outside data (file table, disc
-# image, compression container, packs, menu documents, settings file, movies,
-# layout files and packages) with clang's libFuzzer, AddressSanitizer and
-# UBSan, and runs each for a while: no input may crash one, hang it or make
-# it read or write out of bounds.
+# image, compression container, packs, TIM2 pictures, menu documents,
+# settings file, movies, layout files and packages) with clang's libFuzzer,
+# AddressSanitizer and UBSan, and runs each for a while: no input may crash
+# one, hang it or make it read or write out of bounds.
 #   scripts/fuzz.sh [seconds]     seconds per target (default 30)
 # Prints one summary line per target. libFuzzer's own output goes to
 # build-fuzz/<target>.log; inputs it finds interesting are kept in
@@ -45,6 +45,7 @@ TARGETS=(
   "mpeg_demux_fuzz 32769"
   "b2d_fuzz 8192"
   "phf_fuzz 4096"
+  "tim2_fuzz 4096"
 )
 
 # The value of a libFuzzer final statistic in a log, or "?".
