@@ -10,6 +10,8 @@
 #include "support/gamedata.h"
 #include "vantor/vantor_pacing.h"
 
+#include "support/kernel_slots.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,15 +20,6 @@
 namespace {
 
 constexpr uint16_t kChord = PAD_L1 | PAD_L2 | PAD_R1 | PAD_R2 | PAD_START | PAD_SELECT;
-
-int FreeSemaphores() {
-    std::vector<int> ids;
-    EeSemaParam param{};
-    param.maxCount = 1;
-    for (int id; (id = Vantor_CreateSema(&param)) >= 0;) ids.push_back(id);
-    for (int id : ids) Vantor_DeleteSema(id);
-    return int(ids.size());
-}
 
 TEST(SoftReset, FiresOnTheSixtiethFrameOfTheChordAndNeverUnderTheLock) {
     SYS_WRK* sys = GetSysWrk();
@@ -89,13 +82,13 @@ TEST_F(VBlank, ChangingTheModeReplacesTheSemaphoreWithoutUsingOneUp) {
     EXPECT_EQ(vblank_sema, sema);
     EXPECT_LT(VantorGameMainTest::VBlankCount() - before, 3u);
 
-    const int free_before = FreeSemaphores();
+    const int free_before = TestKernel::FreeSemaphores();
     for (int mode : {VIDEO_MODE_NTSC, VIDEO_MODE_480P}) {
         ChangeVideoMode(mode);
         EXPECT_EQ(GetSysWrk()->video_mode, mode);
         EXPECT_GE(vblank_sema, 0);
     }
-    EXPECT_EQ(FreeSemaphores(), free_before);
+    EXPECT_EQ(TestKernel::FreeSemaphores(), free_before);
 }
 
 TEST(GameSystem, WithoutAFileTableTheSystemDoesNotStart) {

@@ -13,33 +13,14 @@
 #include "vantor/renderer/renderer_internal.h"
 #include "vantor/vantor_pacing.h"
 
+#include "support/kernel_slots.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
 namespace {
-
-int FreeSemaphores() {
-    std::vector<int> ids;
-    EeSemaParam param{};
-    param.maxCount = 1;
-    for (int id; (id = Vantor_CreateSema(&param)) >= 0;) ids.push_back(id);
-    for (int id : ids) Vantor_DeleteSema(id);
-    return int(ids.size());
-}
-
-void Idle(void*) {}
-
-int FreeThreads() {
-    std::vector<int> ids;
-    EeThreadParam param{};
-    param.func = Idle;
-    param.initPriority = 1;
-    for (int id; (id = Vantor_CreateThread(&param)) >= 0;) ids.push_back(id);
-    for (int id : ids) Vantor_DeleteThread(id);
-    return int(ids.size());
-}
 
 TEST(SoftReset, AHundredResetsLeakNothing) {
     TestSound::DataSet set;
@@ -60,8 +41,8 @@ TEST(SoftReset, AHundredResetsLeakNothing) {
     };
     // The first cycle makes what lives for the whole process.
     cycle(8);
-    const int semaphores = FreeSemaphores();
-    const int threads = FreeThreads();
+    const int semaphores = TestKernel::FreeSemaphores();
+    const int threads = TestKernel::FreeThreads();
     const int iop_heap = heapCtrlMemSize(GetIopHeapWrkP());
     const int system_heap = heapCtrlMemSize(GetSystemHeapWrkP());
     const int object_heap = heapCtrlMemSize(GetCppHeapWrkP());
@@ -76,8 +57,8 @@ TEST(SoftReset, AHundredResetsLeakNothing) {
         GameSystemEnd();
     }
     EXPECT_GE(deepest, 13) << "the boot reached the shared-data load";
-    EXPECT_EQ(FreeSemaphores(), semaphores);
-    EXPECT_EQ(FreeThreads(), threads);
+    EXPECT_EQ(TestKernel::FreeSemaphores(), semaphores);
+    EXPECT_EQ(TestKernel::FreeThreads(), threads);
     EXPECT_EQ(heapCtrlMemSize(GetIopHeapWrkP()), iop_heap);
     EXPECT_EQ(heapCtrlMemSize(GetSystemHeapWrkP()), system_heap);
     EXPECT_EQ(heapCtrlMemSize(GetCppHeapWrkP()), object_heap);
