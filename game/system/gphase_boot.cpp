@@ -226,7 +226,9 @@ int one_Logo_Main() {
             advance();
             break;
         case 1: case 3: case 5: case 7: case 9: case 11:
-            if (BpCtlIsLoadEnd(kLogoFile)) advance();
+            // Without the layout (its request was refused) there is no
+            // animation to wait for.
+            if (s_logo_handle < 0 || BpCtlIsLoadEnd(kLogoFile)) advance();
             break;
         case 2: case 6: case 10:
             if (node->timer >= shown || CheckPadTrgPlaySe(0xF0FF, -1, 0)) {

@@ -44,7 +44,8 @@ TEST(BootLogos, EachLogoStaysItsTimeAndTheNextComesAfterAPause) {
         const int pause = mode == VIDEO_MODE_PAL ? 26 : 31;
         GPHASE_NODE node;
         const std::vector<int> frames = LogoSteps(node);
-        // The stand-in layouts end their animations at once: one frame each.
+        // Without game data the layout request is refused, so each wait for its
+        // animation takes one frame.
         EXPECT_EQ(frames, std::vector<int>({1, 1, shown, 1, pause, 1, shown, 1, pause, 1, shown, 1, 1})) << mode;
     }
     GetSysWrk()->video_mode = VIDEO_MODE_480P;
