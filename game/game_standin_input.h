@@ -18,6 +18,8 @@ struct PLYR_WRK {
     Vu0Vector pos;         // x, y, z, 1
     Vu0Vector rot;         // radians; rot[1] is the facing angle
     uint32_t status_flags;  // 0x80: no captions
+    uint8_t state;          // 0 in normal play (the idle caption may show)
+    uint32_t flags;         // none of 0x1CA0 in normal play
 };
 // ingame_wrk.plyr, or null when no character is current.
 PLYR_WRK* PlyrGetCurWrk();

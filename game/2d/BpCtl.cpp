@@ -7,7 +7,7 @@
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
 #include "game/file/phf.h"
-#include "game/system/cap_ctl_standin.h"
+#include "game/common/cap_ctl.h"
 #include "game/system/heap.h"
 #include "game/system/packet_buf_mgr.h"
 #include "vantor/vantor_log.h"
@@ -358,7 +358,7 @@ int BpCtlMain() {
         if (State(e) != BP_STATE_ENDED) ++count;
     }
     BpSetDrawGsRegs();
-    capCtl::Draw(GetCmnFadeLayer());
+    GetCmnFadeLayer()->Draw();
     g_draw_handle = -1;
     return count;
 }

@@ -1,113 +1,176 @@
-// Game entry. While the game's data is missing it runs the game-files
-// screen. Until the system start and the phase tree are in place it then runs
-// a bare frame loop: one renderer frame per game frame, each drawing a fixed
-// test picture through the renderer's draw calls (flat, shaded, textured and
-// blended quads and a line), whose event pump ends the process on quit.
-// Should the renderer not run, the loop takes the quit itself.
-#include "ps2/gs_upload.h"
-#include "ps2/libgraph.h"
-#include "vantor/vantor_host.h"
+// The game's entry and life cycle.
+#include "game/system/gamemain.h"
+
+#include "game/common/cap_ctl.h"
+#include "game/common/proc_ctl.h"
+#include "game/file/file_cache.h"
+#include "game/file/fileload.h"
+#include "game/game_standin_system.h"
+#include "game/graph3d/gra3d.h"
+#include "game/mpeg/playpss.h"
+#include "game/sound/ee_iop.h"
+#include "game/sound/snd_ctrl.h"
+#include "game/system/gphase.h"
+#include "game/system/mc_ctrl.h"
+#include "game/system/packet_buf_mgr.h"
+#include "game/system/pad_wrk.h"
+#include "game/system/sys_wrk.h"
+#include "ps2/hwreg.h"
+#include "ps2/rootcounter.h"
+#include "vantor/vantor_log.h"
 #include "vantor/vantor_path.h"
-#include "vantor/vantor_prim.h"
-#include "vantor/vantor_renderer.h"
+#include "vantor/vantor_rand.h"
 #include "vantor/vantor_rml_gamefiles.h"
 
 #include <SDL3/SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
-// A 64x64 32-bit checkerboard of 8-texel squares in GS memory at block
-// 0x3000, alpha 0x80 (opaque on the console's scale).
-sceGsTex0 UploadCheckerboard() {
-    std::vector<uint32_t> texels(64 * 64);
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            const bool light = ((x / 8) + (y / 8)) % 2 == 0;
-            texels[static_cast<size_t>(y) * 64 + x] = light ? 0x80E8D8C0u : 0x80503020u;
-        }
-    }
-    sceGsLoadImage image;
-    sceGsSetDefLoadImage(&image, 0x3000, 1, 0, 0, 0, 64, 64);
-    Vantor_GsUpload(&image, texels.data());
-    sceGsTex0 tex0{};
-    tex0.TBP0 = 0x3000;
-    tex0.TBW = 1;
-    tex0.PSM = 0;
-    tex0.TW = 6;
-    tex0.TH = 6;
-    tex0.TCC = 1;
-    return tex0;
-}
-
-void Corners(float x0, float y0, float x1, float y1, float out[8]) {
-    const float corners[8] = {x0, y0, x1, y0, x0, y1, x1, y1};
-    for (int i = 0; i < 8; ++i) out[i] = corners[i];
-}
-
-void SolidQuad(float x0, float y0, float x1, float y1, const uint8_t rgba[4]) {
-    float positions[8];
-    Corners(x0, y0, x1, y1, positions);
-    uint8_t colours[16];
-    for (int i = 0; i < 16; ++i) colours[i] = rgba[i % 4];
-    Vantor_RendererDrawSolidQuad(positions, colours);
-}
-
-void DrawTestFrame(const sceGsTex0& checkerboard) {
-    constexpr uint64_t kNormalBlend = 0x44;               // (Cs - Cd) x As + Cd
-    constexpr uint64_t kAdditiveBlend = 0x68ull | (0x80ull << 32);  // Cs + Cd
-    Vantor_RendererSetGsAlphaRegister(kNormalBlend);
-
-    static const uint8_t kBackground[4] = {22, 26, 40, 128};
-    SolidQuad(0, 0, 640, 448, kBackground);
-
-    static const uint8_t kSwatches[4][4] = {{220, 40, 40, 128}, {40, 200, 60, 128}, {50, 90, 230, 128}, {235, 200, 40, 128}};
-    for (int i = 0; i < 4; ++i) SolidQuad(40.0f + 80.0f * i, 40, 100.0f + 80.0f * i, 100, kSwatches[i]);
-
-    float positions[8];
-    Corners(360, 40, 600, 200, positions);
-    static const uint8_t kShade[16] = {255, 60, 60, 128, 60, 255, 60, 128, 60, 60, 255, 128, 255, 255, 255, 128};
-    Vantor_RendererDrawSolidQuad(positions, kShade);
-
-    Corners(40, 140, 296, 396, positions);
-    const float texels[8] = {0, 0, 64, 0, 0, 64, 64, 64};
-    Vantor_RendererDrawTexturedQuad(&checkerboard, nullptr, positions, texels, 128, 128, 128, 128);
-
-    // Half-transparent white over the textured square, and an additive
-    // square over the shaded one.
-    static const uint8_t kVeil[4] = {255, 255, 255, 64};
-    SolidQuad(200, 300, 330, 420, kVeil);
-    Vantor_RendererSetGsAlphaRegister(kAdditiveBlend);
-    static const uint8_t kGlow[4] = {90, 90, 90, 128};
-    SolidQuad(440, 150, 540, 250, kGlow);
-    Vantor_RendererSetGsAlphaRegister(kNormalBlend);
-
-    static const uint8_t kLine[4] = {255, 255, 255, 128};
-    Vantor_RendererDrawLine2D(360, 300, 600, 400, kLine, kLine, 3.0f);
+// Without its file table the game can load nothing: there is no point in
+// running on, so the player is told what is missing.
+int StopWithoutFileTable() {
+    const char* text =
+        "The game's file table (MURA3.FHD) could not be read from the game-data folder, so the game "
+        "cannot start. Check that the folder (or the disc image) holds the game's files, or set "
+        "data_folder in vantor.ini, and start Vantor again.";
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Vantor: %s", text);
+    Vantor_LogFlush();
+    std::fprintf(stderr, "Vantor: %s\n", text);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Vantor", text, nullptr);
+    return EXIT_FAILURE;
 }
 
 }  // namespace
+
+int InitSystemON(void) {
+    static EEIOP_DEF def{};
+    def.malloc = systemGetMem;
+    def.free = systemFreeMem;
+    def.reserved = 0;
+    def.iop_image = "cdrom0:\\IOPRP300.IMG;1";
+    def.module_list = "cdrom0:\\MURAIRX.HIL;1";
+    def.module_data = "cdrom0:\\MURAIRX.DIL;1";
+    def.media_mode = 2;
+    def.load_queue_size = 50;
+    def.bank_slots = 40;
+    def.auto_stream_slots = 10;
+    def.auto_bd_slots = 5;
+    def.stream_priority = 1;
+    def.bank_priority = 5;
+    def.decode_while_loading = 1;
+    def.reboot = 1;
+    def.spu_heap_start = 0x5010;
+    def.spu_heap_size = 0x1FAFF0;
+    def.root_path = "host0:";
+    def.file_table_path = "cdrom0:\\MURA3.FHD;1";
+    def.image_name = "IMG_BD.BIN";
+    return ee_iopInit(&def);
+}
+
+bool InitMainSystem(void) {
+    InitSystemHeap();
+    PACKET_BUF_MGR* packets = GetPacketBufMgr();
+    packets->base[0] = packets->cur[0] = 0x440000;
+    packets->base[1] = packets->cur[1] = 0x640000;
+    packets->index = 0;
+    packets->size = 0x200000;
+    if (InitSystemON() != 1) return false;
+    MemoryCardInit();
+    InitGraphics();
+    InitVBlank();
+    PadInitAll();
+    Vantor_SRand(Vantor_Rcnt0Read());
+    g_pcport_REG_RCNT0_MODE = 0xC93;
+    g_pcport_REG_RCNT1_MODE = 0xC92;
+    Vantor_Rcnt0Write(0);
+    Vantor_Rcnt1Write(0);
+    return true;
+}
+
+bool SoftResetCheck(void) {
+    SYS_WRK* sys = GetSysWrk();
+    sys->CheckSoftReset();
+    return sys->IsSoftResetCountOver();
+}
+
+void GameSystemStart(void) {
+    GetGPhaseTree()->Init(gphase_tree_def);
+    GPHASE_CTRL* ctrl = GetGPhaseCtrl();
+    ctrl->Init();
+    ctrl->SetNext(0, 0);
+    ctrl->Change();
+    SndSystemInit();
+    playPssInit();
+    GetSysWrk()->language = GetSystemLanguage();
+    OptionInit(GetOptionWrk());
+    B2dSystemInit();
+    capCtl* fade = GetCmnFadeLayer();
+    fade->Reset();
+    fade->Init();
+    gra3dMonotoneDrawEnable(0);
+    gra3dSetDrawParam(0, 1.3f);
+    TitleStartFlagClear();
+    TitleMovieFlagClear();
+    TitleMenuFlagSet();
+    MovieResetPlaying();
+    SetVBlankWaitNum(2);
+    MovieReqInit();
+    TitleMenuItemOpenInit();
+    OptionApplySound();
+    SndVolume0MuteReset();
+    GetMapSkyData()->Init();
+    GetMapSky()->Init();
+    PadLockReset(-1);
+}
+
+void GameSystemFrame(void) {
+    Vantor_WarpFrame();
+    Vantor_EventsFrame();
+    Vantor_AssistsFrame();
+    GetGPhaseCtrl()->Main();
+}
+
+void GameSystemEnd(void) {
+    FileLoadCancelAll();
+    ProcCtlReleaseAll();
+    EndMovie();
+    GetMapSkyData()->Release();
+    GetMapSky()->Reset();
+    GetEneSpeObjTbl()->Release();
+    GetLayoutSeWrk()->StopAll();
+    foot_seRelease();
+    ev_seRelease();
+    SndSystemEnd();
+    StoryMapRelease();
+    GetCmnFadeLayer()->Release();
+    LayoutAnimResetAll();
+    B2dSystemEnd();
+    FurnSaveFree();
+    MapDrawRelease();
+    MapObjReleaseAll();
+    MapDrawRelease();
+    file_cache.ReleaseAll();
+    GetGPhaseCtrl()->Term();
+    GetGPhaseTree()->Term();
+    InitCppAndSystemHeap();
+}
 
 int GameMain(void) {
     while (Vantor_RmlGameFilesTick()) {
     }
     Vantor_PathLogDataRoot();
-    SDL_Log("Vantor: game entry running without a game system; waiting for quit");
-    const sceGsTex0 checkerboard = UploadCheckerboard();
+    if (!InitMainSystem()) return StopWithoutFileTable();
+    SDL_Log("Vantor: game entry running");
     for (;;) {
-        Vantor_HostPumpEvents();
-        const uint64_t opened = Vantor_RendererGetFrameIndex();
-        Vantor_RendererBeginFrame();
-        DrawTestFrame(checkerboard);
-        Vantor_RendererEndFrame();
-        if (Vantor_RendererGetFrameIndex() == opened) {
-            SDL_Event event;
-            while (Vantor_HostPollEvent(&event)) {
-                if (event.type == SDL_EVENT_QUIT) std::exit(0);
-            }
-        }
-        Vantor_Sleep(16);
+        GameSystemStart();
+        do {
+            GameSystemFrame();
+        } while (!SoftResetCheck());
+        GetSysWrk()->soft_reset_count = 0;
+        SDL_Log("Vantor: soft reset");
+        GameSystemEnd();
     }
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "vantor/vantor_log.h"
+
 namespace {
 
 bool ValidPhase(int16_t p) { return p >= 0 && p < GPHASE_MAX; }
@@ -187,6 +189,7 @@ void GPHASE_CTRL::Change() {
     } else {
         current = -1;
     }
+    Vantor_LogPrintf("gphase: %d -> %d\n", current, target);
 }
 
 void GPHASE_CTRL::Main() {

@@ -2,6 +2,9 @@
 // modes they run; an entry stays empty until its screen exists.
 #include "game/system/gphase.h"
 
+#include "game/game_standin_system.h"
+#include "game/system/gphase_boot.h"
+
 // depth, parent, first child, child count; every phase has all five handlers
 // unless marked (init, one, end).
 const GPHASE_TREE_DEF gphase_tree_def[GPHASE_MAX] = {
@@ -127,8 +130,24 @@ const GPHASE_TREE_DEF gphase_tree_def[GPHASE_MAX] = {
     {6, 114, -1, 0},  // 119 StartMenu_MissionSel (init, one, end)
 };
 
-GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {};
-GPHASE_PRE_FUNC pre_func[GPHASE_MAX] = {};
-GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {};
-GPHASE_AFTER_FUNC after_func[GPHASE_MAX] = {};
-GPHASE_END_FUNC end_func[GPHASE_MAX] = {};
+GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
+    init_super, init_Boot_PadCheck, init_LangSel_Main, init_Boot_Main, init_Logo_Main,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    init_Boot_Load, init_AutoLoad_Main,
+};
+GPHASE_PRE_FUNC pre_func[GPHASE_MAX] = {
+    pre_super, nullptr, nullptr, pre_Boot_Main,
+};
+GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
+    one_super, one_Boot_PadCheck, one_LangSel_Main, one_Boot_Main, one_Logo_Main,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    one_Boot_Load, one_AutoLoad_Main,
+};
+GPHASE_AFTER_FUNC after_func[GPHASE_MAX] = {
+    after_super, nullptr, nullptr, after_Boot_Main,
+};
+GPHASE_END_FUNC end_func[GPHASE_MAX] = {
+    end_super, end_Boot_PadCheck, end_LangSel_Main, end_Boot_Main, end_Logo_Main,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    end_Boot_Load, end_AutoLoad_Main,
+};

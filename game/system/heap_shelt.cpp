@@ -2,13 +2,6 @@
 
 #include <cstring>
 
-// Stand-in until the system start provides the system heap: an empty heap
-// from which every allocation fails.
-__attribute__((weak)) HEAP_WRK* GetSystemHeapWrkP(void) {
-    static HEAP_WRK empty{};
-    return &empty;
-}
-
 CmemShelt::CmemShelt() : buffer(nullptr), size(0), used(0) {}
 
 CmemShelt::CmemShelt(int n) : buffer(nullptr), size(0), used(0) { Alloc(n); }

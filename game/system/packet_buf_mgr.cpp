@@ -18,8 +18,8 @@ void WriteTag(uint32_t at, uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3) {
     std::memcpy(Vantor_GetHostPointer(at), words, sizeof words);
 }
 
-// A VIF1 that reports a stall (status bits 8-13) is reset before the chain
-// goes out.
+}  // namespace
+
 void ResetStalledVif1() {
     if ((g_pcport_REG_VIF1_REGISTER_FILE[0].w[0] & 0x3F00) == 0) return;
     g_pcport_REG_DMAC_ENABLEW = 0x10000;
@@ -27,8 +27,6 @@ void ResetStalledVif1() {
     g_pcport_REG_DMAC_ENABLEW = 0;
     Vantor_sceDevVif1Reset();
 }
-
-}  // namespace
 
 PACKET_BUF_MGR::PACKET_BUF_MGR()
     : base{0x440000, 0x640000}, cur{0x440000, 0x640000}, index(0), size(0x200000) {}

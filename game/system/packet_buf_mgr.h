@@ -32,6 +32,10 @@ struct PACKET_BUF_MGR {
     uint32_t Room() const;
 };
 
+// A VIF1 that reports a stall (status bits 8-13) is reset: done before a
+// chain goes out and at the end of every frame.
+void ResetStalledVif1();
+
 // The one manager, made on first use with buffers at 0x440000 and 0x640000
 // of 0x200000 bytes each.
 PACKET_BUF_MGR* GetPacketBufMgr();

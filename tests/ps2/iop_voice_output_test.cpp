@@ -17,7 +17,7 @@ namespace {
 Vantor_Sema* irq_seen = nullptr;
 
 TEST(MixerOutput, KeyedVoicePlaysThroughTheDeviceAndRaisesItsInterrupt) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
     irq_seen = Vantor_SemaCreate(0);
     std::vector<TestAdpcm::Block> loop(8, TestAdpcm::ConstantBlock(3, 0, 0));
     loop[0][1] = TestAdpcm::kLoopStart;

@@ -4,14 +4,16 @@
 
 #include "ps2/libsd.h"
 
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace {
 
 TEST(MixerSilent, NoDeviceMeansVoicesAreDroppedAtKeyOn) {
-    setenv("SDL_AUDIODRIVER", "vantor-no-such-driver", 1);
+    // An overriding hint, not the environment: SDL keeps its own copy of the
+    // environment once anything has read it, and the test runner sets a driver.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, "vantor-no-such-driver", SDL_HINT_OVERRIDE);
     ASSERT_EQ(sceSdInit(0), 0);
     EXPECT_EQ(VantorVoice::OutputDevice(), 0u);
 

@@ -10,6 +10,9 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -17,17 +20,19 @@ using namespace TestData;
 
 const fs::path kGolden = TestSource::Path("tests/vantor/golden/vantor.ini");
 
-// Runs the program until `marker` is in its log and returns the log.
-std::string RunUntil(const TempDir& user, const fs::path& cwd, const std::string& marker) {
+// Runs the program until `marker` is in its log and returns the log; the
+// program must then end with `status`.
+std::string RunUntil(const TempDir& user, const fs::path& cwd, const std::string& marker,
+                     const std::vector<std::pair<std::string, std::string>>& env = {}, int status = 0) {
     // The log of the run before must not answer for this one.
     fs::remove(user.path() / "vantor.log");
-    // Without the port menus a run without game data goes on to the game entry
-    // instead of waiting on the game-files screen.
-    const pid_t pid = TestProgram::Start({user.folder(), {{"VANTOR_DATA_DIR", ""}, {"VANTOR_RMLUI", "0"}}, cwd});
+    std::vector<std::pair<std::string, std::string>> all = {{"VANTOR_DATA_DIR", ""}};
+    all.insert(all.end(), env.begin(), env.end());
+    const pid_t pid = TestProgram::Start({user.folder(), all, cwd});
     EXPECT_GT(pid, 0);
     if (pid <= 0) return {};
     const std::string log = TestProgram::WaitForLog(user.path() / "vantor.log", marker);
-    EXPECT_EQ(TestProgram::Stop(pid, SIGTERM), 0);
+    EXPECT_EQ(TestProgram::Stop(pid, SIGTERM), status);
     EXPECT_NE(log.find(marker), std::string::npos) << log;
     return log;
 }
@@ -44,7 +49,10 @@ TEST(ConfigProgram, SettingsSurviveRestarts) {
     const std::string started = "Vantor: game entry running";
 
     // A first run without game data writes every default and nothing else.
-    RunUntil(user, empty.path(), started);
+    // Without a window system the game-files screen cannot ask, and without
+    // a file table the game stops (its message box cannot open either).
+    RunUntil(user, empty.path(), "could not be read from the game-data folder", {{"SDL_VIDEO_DRIVER", "dummy"}},
+             1);
     const fs::path ini = user.path() / "vantor.ini";
     EXPECT_EQ(ReadText(ini), ReadText(kGolden));
 

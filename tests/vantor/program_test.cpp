@@ -1,7 +1,11 @@
 // The built program, started as a player would start it: with no game data
-// it must come up, log its banner, ask for the game's files (or, without the
-// port's menus, draw its frames) and end cleanly when told to quit.
+// it must come up, log its banner, ask for the game's files and end cleanly
+// when told to quit; with data it boots the game in its window.
 #include "support/program.h"
+#include "support/sound_data.h"
+#include "support/sound_system.h"
+
+#include "game/sound/snd_ctrl.h"
 
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
@@ -33,14 +37,18 @@ TEST(Program, StartsWithoutGameDataAndQuitsCleanlyOnSignals) {
     }
 }
 
-TEST(Program, OpensItsWindowDrawsAndWritesScreenshots) {
+TEST(Program, BootsTheGameInItsWindowAndWritesScreenshots) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     const fs::path user = fs::path(std::getenv("VANTOR_USER_DIR")) / "program-window";
     const fs::path shots = user / "shots";
+    const fs::path data = user / "data";
     fs::create_directories(shots);
-    // Without the game-files screen the game entry's frames draw at once.
+    TestSound::DataSet set;
+    set.Add(SND_DEFAULT_BANK, TestSound::LoopingSample(TestSound::Sine(8 * 28, 32, 6000)));
+    set.Add(SND_DEFAULT_BANK + 1, TestSound::HxdHeader({TestSound::Record(0, 0x21, 0, 128)}));
+    set.Write(data);
     const pid_t pid = TestProgram::Start({user.string() + "/",
-                                          {{"VANTOR_DATA_DIR", ""},
+                                          {{"VANTOR_DATA_DIR", data.string()},
                                            {"VANTOR_RMLUI", "0"},
                                            {"VANTOR_SHOT_DIR", shots.string()},
                                            {"VANTOR_SHOT_EVERY", "5"}},
@@ -48,19 +56,19 @@ TEST(Program, OpensItsWindowDrawsAndWritesScreenshots) {
     ASSERT_GT(pid, 0);
     const std::string log = TestProgram::WaitForLog(user / "vantor.log", "[shot] ");
     EXPECT_EQ(TestProgram::Stop(pid, SIGTERM), 0);
-    for (const char* line : {"Vantor gpu: vulkan on ", "Vantor gpu: swapchain ", "Vantor gpu: window 1280x896 ",
+    for (const char* line : {"Vantor: game entry running", "gphase: 0 -> 1", "Vantor gpu: vulkan on ",
+                             "Vantor gpu: swapchain ", "Vantor gpu: window 1280x896 ",
                              "Vantor gpu: hdr mode 0, active 0, 10-bit scene 0"}) {
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     }
     EXPECT_NE(log.find("[shot] " + shots.string() + "/shot_00005.png"), std::string::npos) << log;
     EXPECT_TRUE(fs::exists(shots / "shot_00005.png"));
-    // The shot holds the frame's picture: its red swatch on the dark ground.
+    // Nothing draws on the boot screens yet: the frame is the renderer's
+    // own, presented at the window's size.
     SDL_Surface* shot = Vantor_LoadPNG((shots / "last.png").c_str());
     ASSERT_NE(shot, nullptr) << SDL_GetError();
-    auto pixel = [shot](int x, int y) { return static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch + x * 4; };
-    EXPECT_NEAR(pixel(70, 70)[0], 220, 2);
-    EXPECT_NEAR(pixel(70, 70)[1], 40, 2);
-    EXPECT_NEAR(pixel(20, 20)[2], 40, 2);
+    EXPECT_GT(shot->w, 0);
+    EXPECT_GT(shot->h, 0);
     SDL_DestroySurface(shot);
 }
 

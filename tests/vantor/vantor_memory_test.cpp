@@ -1,5 +1,6 @@
 #include "vantor/vantor_memory.h"
 
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -84,7 +85,7 @@ TEST(AddressSpaceDeathTest, NoMainMemoryStopsTheProgramWithAMessage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            setenv("SDL_VIDEODRIVER", "dummy", 1);  // no message box in a test
+            SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "dummy", SDL_HINT_OVERRIDE);  // no message box in a test
             VantorMemoryTest::SetAllocator(NoMemory);
             Vantor_GetHostPointer(0x00400000);
         },

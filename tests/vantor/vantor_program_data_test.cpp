@@ -1,11 +1,16 @@
 // The built program finds the game's data in each of its forms, logs where
 // it lies and starts without asking; without any data it asks for it on the
-// game-files screen, or, with the port menus off, says so and keeps running.
+// game-files screen, or, with the port menus off, says so and stops. With a
+// data set that holds the default sound bank it boots to the title.
 #include "support/gamedata.h"
 
 #include <gtest/gtest.h>
 
 #include "support/program.h"
+#include "support/sound_data.h"
+#include "support/sound_system.h"
+
+#include "game/sound/snd_ctrl.h"
 
 #include <signal.h>
 
@@ -79,16 +84,43 @@ TEST(ProgramData, WithoutDataItAsksForIt) {
     EXPECT_EQ(log.find("Vantor: game entry running"), std::string::npos) << log;
 }
 
-TEST(ProgramData, WithoutDataOrPortMenusItSaysSoAndKeepsRunning) {
+TEST(ProgramData, WithoutDataOrPortMenusItSaysSoAndStops) {
     TempDir user, cwd;
-    const std::string log = RunOnce(user, "", cwd.path(), {{"VANTOR_RMLUI", "0"}});
+    // The dummy video driver has no message box, which would wait for a click.
+    const pid_t pid =
+        TestProgram::Start({user.folder(), {{"VANTOR_DATA_DIR", ""}, {"VANTOR_RMLUI", "0"}, {"SDL_VIDEO_DRIVER", "dummy"}},
+                            cwd.path()});
+    ASSERT_GT(pid, 0);
+    const std::string log = TestProgram::WaitForLog(user.path() / "vantor.log", "could not be read");
+    EXPECT_EQ(TestProgram::Stop(pid, SIGTERM), 1);
     EXPECT_NE(log.find("Vantor: the game-files screen is unavailable; starting without game files"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("Vantor paths: no MURA3.FHD with IMG_BD.BIN or bin/data found near the executable"),
+    EXPECT_NE(log.find("Vantor: The game's file table (MURA3.FHD) could not be read from the game-data folder"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("Vantor: game entry running"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Vantor: game entry running"), std::string::npos) << log;
+}
+
+// With the game's default sound bank the boot chain runs to the title: the
+// controller check, the language choice, the shared data, the automatic load
+// (answered by scripted presses: go on without the card) and the logos.
+TEST(ProgramData, BootsThroughTheBootChainToTheTitle) {
+    TempDir user, cwd, data;
+    TestSound::DataSet set;
+    set.Add(SND_DEFAULT_BANK, TestSound::LoopingSample(TestSound::Sine(8 * 28, 32, 6000)));
+    set.Add(SND_DEFAULT_BANK + 1, TestSound::HxdHeader({TestSound::Record(0, 0x21, 0, 128)}));
+    set.Write(data.path());
+    std::string script;
+    for (int i = 0; i < 60; ++i)
+        script += std::to_string(40 + 12 * i) + (i % 2 == 0 ? ":CROSS," : ":LEFT,");
+    const std::string log = RunOnce(user, data.folder(), cwd.path(), {{"VANTOR_AUTOPAD", script}}, "gphase: 4 -> 15");
+    size_t at = 0;
+    for (const char* change : {"gphase: -1 -> 0", "gphase: 0 -> 1", "gphase: 1 -> 2", "gphase: 2 -> 3",
+                               "gphase: 3 -> 13", "gphase: 13 -> 14", "gphase: 14 -> 4", "gphase: 4 -> 15"}) {
+        at = log.find(change, at);
+        ASSERT_NE(at, std::string::npos) << change << "\n" << log;
+    }
 }
 
 }  // namespace

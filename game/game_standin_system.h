@@ -1,0 +1,78 @@
+// Stand-ins for what the game's system start and end, the boot chain and the
+// fade layer's idle caption call of game units that are not built yet: map
+// sky and map releases, in-game movie and sound resets, the enemy sound
+// emitters, the effect texture pack, the story map, the options record, the
+// title flags, the language choice phase and the developer hooks. Each keeps
+// the name and signature of the real call, does the least its callers need
+// and is weak, so that tests can replace it and the unit that owns it takes
+// its place.
+#pragma once
+
+#include "game/game_standin_input.h"
+#include "game/outgame/option.h"
+
+// Map, rooms and cameras.
+struct MAP_SKY_DATA {
+    void Init();
+    void Release();
+};
+struct MAP_SKY {
+    void Init();
+    void Reset();
+};
+MAP_SKY_DATA* GetMapSkyData();
+MAP_SKY* GetMapSky();
+void foot_seRelease();
+void MapDrawRelease();
+void MapObjReleaseAll();
+void MarkDatLoadAll();
+
+// In-game play, events and scenes.
+void EndMovie();
+void MovieResetPlaying();
+void MovieReqInit();
+void ev_seRelease();
+struct CBgSe {
+    void StopAll();
+};
+CBgSe* GetLayoutSeWrk();
+void FurnSaveFree();
+bool IsPauseEnable();
+void PlayTimeCount();
+void SceneVolDataLoadReq();
+void SceneVolDataApply();
+void SceneVolDataFree();
+void SndVolume0MuteReset();
+void TitleStartFlagClear();
+void TitleMenuItemOpenInit();
+
+// Ghosts.
+struct ENE_SPE_OBJ_TBL {
+    void Release();
+};
+ENE_SPE_OBJ_TBL* GetEneSpeObjTbl();
+
+// Effects.
+void ScreenEffectDataLoadReq();
+void ScreenEffectDataSetup();
+void ScreenEffectDataFree();
+
+// In-game menus.
+void StoryMapRelease();
+bool IsMenuEnable();
+bool IsMapEnable();
+bool MemoMenuIsEnable(int kind);
+
+// Out-of-game screens.
+void TitleMovieFlagClear();
+void TitleMenuFlagSet();
+void Vantor_AssistsFrame();
+// Phase 2, the language choice. Stand-in: the language stays and the boot
+// goes on to phase 3 at once.
+int init_LangSel_Main();
+int one_LangSel_Main();
+int end_LangSel_Main();
+
+// Developer tools.
+void Vantor_WarpFrame();
+void Vantor_EventsFrame();
