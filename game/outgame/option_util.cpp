@@ -6,6 +6,7 @@
 #include "game/2d/B2dCtl.h"
 #include "game/2d/B2dSpr.h"
 #include "game/2d/BpCtl.h"
+#include "game/common/cap_ctl.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/pad_wrk.h"
 
@@ -52,3 +53,13 @@ int CsrMoveUpDownSe(int value, int low, int count, int up, int down, int wrap, i
     if (next != value && sound >= 0) SndSePlay(sound, 100, 4096, 0, nullptr, 0);
     return next;
 }
+
+void CmnFadeLayerShowItem(int n, int layout, int id) {
+    capCtl* layer = GetCmnFadeLayer();
+    layer->SetItem(layout, id);
+    layer->Show(n);
+}
+
+void CmnFadeLayerSwitchItem(int n) { GetCmnFadeLayer()->Switch(n, 30); }
+
+void CmnFadeLayerTermItem() { GetCmnFadeLayer()->Term(); }

@@ -1,6 +1,7 @@
 // Small helpers of the option screens that other screens share: placing text
-// at a layout item by the item's alignment and stepping a value with the
-// pad's up and down buttons. Game thread only.
+// at a layout item by the item's alignment, stepping a value with the pad's
+// up and down buttons, and binding the common fade layer to a layout item.
+// Game thread only.
 #pragma once
 
 #include <cstdint>
@@ -19,3 +20,11 @@ int LayoutItemAddPos(int32_t pos[2], const char* name, int file, const int32_t (
 // `wrap` is set and stays otherwise. The sound (when 0 or more) plays only
 // when the value changed. Returns the value.
 int CsrMoveUpDownSe(int value, int low, int count, int up, int down, int wrap, int sound);
+
+// The common fade layer driven by a layout item: ShowItem takes the item `id`
+// of `layout` as the layer's alpha source and shows label n at once;
+// SwitchItem fades over to label n in 30 frames; TermItem clears the label,
+// the item and the fade. Nothing shows while the layer's layout is loading.
+void CmnFadeLayerShowItem(int n, int layout, int id);
+void CmnFadeLayerSwitchItem(int n);
+void CmnFadeLayerTermItem();

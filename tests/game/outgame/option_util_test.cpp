@@ -1,9 +1,11 @@
 // The option screens' shared helpers: alignment from an item's name and its
-// corners, and stepping a value with the pad's up and down buttons.
+// corners, stepping a value with the pad's up and down buttons, and the
+// common fade layer bound to an item.
 #include "game/outgame/option_util.h"
 
 #include <gtest/gtest.h>
 
+#include "game/common/cap_ctl.h"
 #include "game/system/pad_wrk.h"
 
 namespace {
@@ -41,6 +43,32 @@ TEST(OptionUtil, UpAndDownStepWithinTheRangeWrappingOrStopping) {
             << c.value << " " << c.buttons << " " << c.wrap;
     }
     pad_wrk[0].repeat = 0;
+}
+
+TEST(OptionUtil, FadeLayerItemHelpersShowSwitchInThirtyFramesAndClear) {
+    capCtl* layer = GetCmnFadeLayer();
+    layer->Release();
+    CmnFadeLayerShowItem(9, 0, 1007);  // the layer's layout is not requested: nothing shows
+    EXPECT_EQ(layer->label, -1);
+
+    layer->Load();  // no game data: the refused request counts as settled
+    ASSERT_TRUE(CmnFadeLayerIsReady());
+    layer->base_alpha = 90;
+    CmnFadeLayerShowItem(9, 0, 1007);
+    EXPECT_EQ(layer->label, 9);
+    EXPECT_EQ(layer->item, nullptr);  // no layout holds the item
+    EXPECT_EQ(layer->Update(), 90);
+
+    CmnFadeLayerSwitchItem(4);
+    EXPECT_EQ(layer->pending, 4);
+    EXPECT_EQ(layer->speed, 30);
+    EXPECT_EQ(layer->flags, 3);
+
+    CmnFadeLayerTermItem();
+    EXPECT_EQ(layer->label, -1);
+    EXPECT_EQ(layer->pending, -1);
+    EXPECT_EQ(layer->alpha, 0);
+    layer->Release();
 }
 
 }  // namespace
