@@ -61,15 +61,16 @@ struct Code {
 
 const uint8_t* TextBase() { return reinterpret_cast<const uint8_t*>(Vantor_GetHostPointer(MSG_TEXT_ADDR)); }
 
-// Walks a text code by code. A text inside the text file ends at the
-// file's end; one made by the program is trusted to end with 0xFF or 0xFB.
+// Walks a text code by code. A text inside the text file (or at its very
+// end) ends at the file's end; one made by the program is trusted to end
+// with 0xFF or 0xFB.
 class TextWalk {
 public:
     explicit TextWalk(const uint8_t* text) : p_(text) {
         const uint8_t* base = TextBase();
         const auto at = reinterpret_cast<uintptr_t>(text);
         const auto from = reinterpret_cast<uintptr_t>(base);
-        if (base && at >= from && at - from < text_size) end_ = base + text_size;
+        if (base && at >= from && at - from <= text_size) end_ = base + text_size;
     }
 
     const uint8_t* At() const { return p_; }
@@ -236,15 +237,7 @@ void MsgSetColorRGB(DISP_STR* str, uint8_t r, uint8_t g, uint8_t b) {
 }
 
 void CopyStrDToStr(DISP_STR* str, const STR_DAT* data) {
-    str->text = data->text;
-    str->x = data->x;
-    str->y = data->y;
-    str->type = data->type;
-    str->r = data->r;
-    str->g = data->g;
-    str->b = data->b;
-    str->alpha = data->alpha;
-    str->pri = data->pri;
+    static_cast<STR_DAT&>(*str) = *data;
     str->x_gap = str->y_gap = str->count = str->spare = 0;
 }
 

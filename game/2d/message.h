@@ -27,13 +27,9 @@ struct STR_DAT {
     uint32_t pri;
 };
 
-// Text draw record; `text` advances as printing goes.
-struct DISP_STR {
-    const uint8_t* text;
-    int32_t x, y;
-    int32_t type;  // not used by the printers
-    uint32_t r, g, b, alpha;
-    uint32_t pri;
+// Text draw record: the descriptor's fields, then the printers' own;
+// `text` advances as printing goes.
+struct DISP_STR : STR_DAT {
     int32_t x_gap;  // added to every advance
     int32_t y_gap;  // added to every line feed
     int32_t count;  // PrintMsg returns it plus one

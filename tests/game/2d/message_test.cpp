@@ -132,6 +132,22 @@ TEST_F(GameText, LinesPagesAndTheRecord) {
     EXPECT_EQ(Glyphs().at(1).y, 77);
     EXPECT_EQ(str_.text, text_.data() + 4);
 
+    // A descriptor copied into a record: priority as is, gaps cleared.
+    const STR_DAT data{text_.data(), 5, 6, 0, 1, 2, 3, 100, 160};
+    DISP_STR copy;
+    copy.x_gap = copy.y_gap = copy.count = 9;
+    CopyStrDToStr(&copy, &data);
+    EXPECT_EQ(copy.text, text_.data());
+    EXPECT_EQ(copy.y, 6);
+    EXPECT_EQ(copy.b, 3u);
+    EXPECT_EQ(copy.pri, 160u);
+    EXPECT_EQ(copy.x_gap + copy.y_gap + copy.count, 0);
+    // Built from printer arguments, the priority is (pri x 16) & 0xFF.
+    MsgDispStrInit(&copy, text_.data(), 0, 0, 0, 128, 15, 0, 0);
+    EXPECT_EQ(copy.pri, 240u);
+    MsgDispStrInit(&copy, text_.data(), 0, 0, 0, 128, 160, 0, 0);
+    EXPECT_EQ(copy.pri, 0u);
+
     const uint8_t* next = reinterpret_cast<const uint8_t*>(1);
     const Message two = {0, 0xFE, 1, 0xFB};
     EXPECT_EQ(MsgGetLineWidth(two.data(), &next), 10);
@@ -259,6 +275,18 @@ TEST_F(GameText, TextFileOffsetsAreChecked) {
     EXPECT_EQ(MsgGetPageBreakNum(2, 0), 0);
     const uint8_t* next = nullptr;
     EXPECT_EQ(MsgGetLineWidth(GetMsgDataAddr(2, 0), &next), 25);
+
+    // A record that has reached the end of the file stays there, whatever
+    // lies beyond it.
+    Clear();
+    DISP_STR str;
+    MsgDispStrInit(&str, GetMsgDataAddr(2, 0), 0, 0, 0, 128, 0, 0, 0);
+    Vantor_GetHostPointer(MSG_TEXT_ADDR)[file.size()] = 0;  // a glyph just past the file
+    PrintMsg(&str, 1);
+    EXPECT_EQ(str.text, GetMsgDataAddr(2, 0) + 2);
+    PrintMsg(&str, 1);
+    EXPECT_EQ(str.text, GetMsgDataAddr(2, 0) + 2);
+    EXPECT_EQ(Glyphs().size(), 2u);
 
     MsgSetTextSize(0);
     EXPECT_EQ(GetMsgDataAddr(0, 0), nullptr);
