@@ -174,6 +174,19 @@ void PrintDigit(int digit, int x, int y, int colour, int alpha, int pri, int sty
     PrintMsgZ(&str, 0);
 }
 
+// The line printers: the blend environment, the depth one when asked, then
+// the first line aligned.
+int PrintFirstLine(const uint8_t* text, int x, int y, int colour, int alpha, int pri, int x_gap, int y_gap, int align,
+                   bool depth) {
+    SetFontEnv();
+    if (depth) SetFontEnvZ();
+    DISP_STR str;
+    MsgDispStrInit(&str, text, x, y, colour, alpha, pri, x_gap, y_gap);
+    MsgSetArrange(&str, align);
+    PrintMsg(&str, 1);
+    return 1;
+}
+
 }  // namespace
 
 void MsgInit() {
@@ -338,17 +351,11 @@ int PrintMsgZ(DISP_STR* str, int one_line) {
 
 int PrintMsg_ArrangeOneLine(const uint8_t* text, int x, int y, int colour, int alpha, int pri, int x_gap, int y_gap,
                             int align) {
-    SetFontEnvZ();
-    return MsgPrintData(text, x, y, colour, alpha, pri, x_gap, y_gap, align);
+    return PrintFirstLine(text, x, y, colour, alpha, pri, x_gap, y_gap, align, true);
 }
 
 int MsgPrintData(const uint8_t* text, int x, int y, int colour, int alpha, int pri, int x_gap, int y_gap, int align) {
-    SetFontEnv();
-    DISP_STR str;
-    MsgDispStrInit(&str, text, x, y, colour, alpha, pri, x_gap, y_gap);
-    MsgSetArrange(&str, align);
-    PrintMsg(&str, 1);
-    return 1;
+    return PrintFirstLine(text, x, y, colour, alpha, pri, x_gap, y_gap, align, false);
 }
 
 int MsgPrintPage(int group, int number, int x, int y, int colour, int alpha, int pri, int x_gap, int y_gap,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/2d/font.h"
+#include "game/graph3d/gs_reg.h"
 #include "game/system/mc_ctrl.h"
 #include "ps2/gs_memory.h"
 #include "support/text_writer.h"
@@ -131,6 +132,21 @@ TEST_F(GameText, LinesPagesAndTheRecord) {
     EXPECT_EQ(Glyphs().at(1).x, 40);
     EXPECT_EQ(Glyphs().at(1).y, 77);
     EXPECT_EQ(str_.text, text_.data() + 4);
+
+    // The environments: MsgPrintData leaves the depth state alone.
+    const uint64_t* test = GetGsRegCached(GS_REG_TEST_1);
+    const uint64_t* alpha = GetGsRegCached(GS_REG_ALPHA_1);
+    SetGsRegCached(0x30003, GS_REG_TEST_1, 1);
+    MsgPrintData(text_.data(), 0, 0, 0, 128, 0, 0, 0, 0);
+    EXPECT_EQ(*test, 0x30003u);
+    EXPECT_EQ(*alpha, 0x8000000044u);
+    PrintMsg_ArrangeOneLine(text_.data(), 0, 0, 0, 128, 0, 0, 0, 0);
+    EXPECT_EQ(*test, 0x5000Du);
+    EXPECT_EQ(*GetGsRegCached(GS_REG_ZBUF_1), 0xA000118u);
+    MsgSetSubtractMode(1);
+    MsgPrintData(text_.data(), 0, 0, 0, 128, 0, 0, 0, 0);
+    EXPECT_EQ(*alpha, 0x42u);
+    MsgSetSubtractMode(0);
 
     // A descriptor copied into a record: priority as is, gaps cleared.
     const STR_DAT data{text_.data(), 5, 6, 0, 1, 2, 3, 100, 160};
