@@ -1,8 +1,7 @@
 // Stand-ins for what the pad layer, the menu cursors and the mouse actions
-// call of game units that are not built yet: the current character's work,
-// and number and message printing. Each keeps the name and signature of the
-// real call and does the least its callers need; the units that own them
-// replace this file.
+// call of game units that are not built yet: the current character's work.
+// Each keeps the name and signature of the real call and does the least its
+// callers need; the units that own them replace this file.
 #pragma once
 
 #include <cstdint>
@@ -23,10 +22,4 @@ struct PLYR_WRK {
 };
 // ingame_wrk.plyr, or null when no character is current.
 PLYR_WRK* PlyrGetCurWrk();
-
-// Number and message printing of the 2D text printer.
-void PrintNumber(int value, int x, int y, int colour, int alpha, int pri, int style);
-void PrintNumber_N(int value, int digits, int x, int y, int colour, int alpha, int pri, int style, int leading);
-void MsgPrintPage(int page, int message, int x, int y, int colour, int alpha, int pri, int gap_x, int gap_y,
-                  int align);
 

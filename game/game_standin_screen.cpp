@@ -12,8 +12,6 @@ constexpr int kKindPlayer = 6;
 
 __attribute__((weak)) int LayoutAnimIsAnyVisible(void) { return 0; }
 
-__attribute__((weak)) int MsgIsPageWait(void) { return 0; }
-
 __attribute__((weak)) int EvChapterDispIsActive(void) { return 0; }
 
 __attribute__((weak)) int GetObjectPos(float* out, int kind, int) {

@@ -54,7 +54,7 @@ if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config git ca-certificates dpkg-dev ccache
   debian-archive-keyring
-  libspdlog-dev libfmt-dev zlib1g-dev libcglm-dev libfreetype-dev libpng-dev
+  libspdlog-dev libfmt-dev zlib1g-dev libcglm-dev libfreetype-dev libpng-dev nettle-dev
   libavcodec-dev libavutil-dev libswscale-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   glslang-tools xvfb xauth mesa-vulkan-drivers xorriso fonts-dejavu-core

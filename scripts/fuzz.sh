@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of every reader of outside data (file table, disc
 # image, compression container, packs, TIM2 pictures, menu documents,
-# settings file, movies, layout files and packages) with clang's libFuzzer,
+# settings file, movies, layout files and packages, game text) with clang's libFuzzer,
 # AddressSanitizer and UBSan, and runs each for a while: no input may crash
 # one, hang it or make it read or write out of bounds.
 #   scripts/fuzz.sh [seconds]     seconds per target (default 30)
@@ -46,6 +46,7 @@ TARGETS=(
   "b2d_fuzz 8192"
   "phf_fuzz 4096"
   "tim2_fuzz 4096"
+  "message_fuzz 4096"
 )
 
 # The value of a libFuzzer final statistic in a log, or "?".

@@ -34,10 +34,6 @@ WEAK void YesNoSetMsg(int, int) {}
 WEAK void YesNoSetSel(int) {}
 WEAK void YesNoReqClose(int) {}
 
-WEAK void MsgInit() {}
 WEAK void Anim2dInit() {}
 
-WEAK void FontTexLoadReq() {}
-WEAK void LangDataLoadReq() {}
 WEAK void LangTexLoadReq() {}
-WEAK void FontTexSendVram() {}

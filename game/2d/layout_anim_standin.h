@@ -1,8 +1,8 @@
 // What the boot chain, the fade layer and the message window call of the 2D
 // units that are not built yet: the layout-animation windows with their
-// message and yes/no texts, and the text and font loads. Each keeps the name and signature of the real
-// call, does the least its callers need and is weak, so that tests can
-// replace it and the unit that owns it takes its place.
+// message and yes/no texts, and the language texture pack load. Each keeps the
+// name and signature of the real call, does the least its callers need and is
+// weak, so that tests can replace it and the unit that owns it takes its place.
 #pragma once
 
 #include "game/2d/B2dCtl.h"
@@ -44,13 +44,8 @@ void YesNoSetMsg(int group, int number);
 void YesNoSetSel(int choice);
 void YesNoReqClose(int close);
 
-// Message drawing state; the d-pad stack and every layout-animation slot.
-void MsgInit();
+// The d-pad stack and every layout-animation slot.
 void Anim2dInit();
 
-// Loads of the font texture packs, the current language's game text and
-// texture pack; the main font pack's upload.
-void FontTexLoadReq();
-void LangDataLoadReq();
+// Load of the current language's texture pack.
 void LangTexLoadReq();
-void FontTexSendVram();

@@ -1,6 +1,6 @@
 #include "game/common/num_print.h"
 
-#include "game/game_standin_input.h"
+#include "game/2d/message.h"
 
 namespace {
 

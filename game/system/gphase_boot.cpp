@@ -1,6 +1,8 @@
 #include "game/system/gphase_boot.h"
 
 #include "game/2d/BpCtl.h"
+#include "game/2d/font.h"
+#include "game/2d/message.h"
 #include "game/common/cap_ctl.h"
 #include "game/file/fileload.h"
 #include "game/game_standin_system.h"

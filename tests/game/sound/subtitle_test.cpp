@@ -3,6 +3,7 @@
 // it depends on are replaced here, so the tests see what would be drawn.
 #include "game/sound/subtitle.h"
 
+#include "game/2d/message.h"
 #include "game/game_standin_input.h"
 #include "game/game_standin_screen.h"
 #include "game/ingame/ingame_wrk.h"
@@ -28,7 +29,7 @@ struct Caption {
 };
 
 std::vector<Caption> g_drawn;
-int g_page_wait, g_chapter, g_window;
+int g_chapter, g_window;
 bool g_object_present;
 Vu0Vector g_object_pos;
 
@@ -37,7 +38,6 @@ Vu0Vector g_object_pos;
 void MovieTitleDispMain(int group, int message, int y, int colour, int plate, int alpha, int caption) {
     g_drawn.push_back({group, message, y, colour, plate, alpha, caption});
 }
-int MsgIsPageWait(void) { return g_page_wait; }
 int EvChapterDispIsActive(void) { return g_chapter; }
 int LayoutAnimIsAnyVisible(void) { return g_window; }
 // Furniture 5 is the only object there is, while it is present.
@@ -134,7 +134,8 @@ protected:
         }();
         ASSERT_TRUE(loaded);
         g_drawn.clear();
-        g_page_wait = g_chapter = g_window = 0;
+        msg_page.wait = 0;
+        g_chapter = g_window = 0;
         GetSysWrk()->video_mode = VIDEO_MODE_NTSC;
     }
     void TearDown() override {
@@ -172,7 +173,7 @@ TEST_F(Subtitles, GuardedLinesAreHiddenButStillTimed) {
     PLYR_WRK plyr{};
     ingame_wrk.plyr = &plyr;
     for (int blocker = 0; blocker < 4; ++blocker) {
-        g_page_wait = blocker == 0;
+        msg_page.wait = blocker == 0 ? 1 : 0;  // waiting at a page break
         g_chapter = blocker == 1;
         g_window = blocker == 2;
         plyr.status_flags = blocker == 3 ? 0x80 : 0;
