@@ -37,3 +37,12 @@ void _SetEdgeCheck(int on);
 CoordCache* _GetCoordCache();
 void _SetCoordCache(const CoordCache* cache);
 void _SetPREVIOUSTRI2PRIM(SGDPROCUNITHEADER* chunk);
+
+// Draws or processes a relocated file: coords null means the file's own
+// table; unit < 0 all units, 0 unit 0 only, n > 0 unit n only.
+void _gra3dDrawSGD(SGDFILEHEADER* h, int type, SGDCOORDINATE* coords, int unit);
+void gra3dChangeST(SGDFILEHEADER* h, float ds, float dt);
+void gra3dSetVertexColorPreset(SGDFILEHEADER* h, int index, const float* rgb);
+int gra3dGetSGDMaterialAlpha(SGDFILEHEADER* h);
+void gra3dSetSGDMaterialAlpha(SGDFILEHEADER* h, uint8_t a);
+int SgCalcScreenRectPrim(GRA3DCAMERA* camera, SGDPROCUNITHEADER* unit);

@@ -18,3 +18,9 @@ struct GRA3DSHADOWCREATIONDATA {
 
 // Takes the work record and resets it and the shadow state.
 void gra3dshadowInit(GRA3DSHADOWCREATIONDATA* data);
+
+struct SGDPROCUNITHEADER;
+
+// Draws an object unit as a shadow receiver when it qualifies (render type 2
+// of the SGD drawing).
+void AssignShadowPrim(SGDPROCUNITHEADER* unit);

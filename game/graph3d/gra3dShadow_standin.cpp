@@ -9,3 +9,5 @@ void gra3dshadowInit(GRA3DSHADOWCREATIONDATA* data) {
     const int32_t color[4] = {128, 128, 128, 64};
     std::memcpy(data->layout->color, color, sizeof color);
 }
+
+void AssignShadowPrim(SGDPROCUNITHEADER*) {}
