@@ -17,6 +17,9 @@ extern "C" {
 // the renderer's 3D view and projection when every value is finite.
 void Vantor_Graph3dApplyCamera(const GRA3DCAMERA* camera, const float worldView[4][4]);
 
+// Scissor anchor of a mirror at a world point (null: none).
+void Vantor_Graph3dBeginScissorAnchor(const float* point);
+
 // Static mesh chunks (kinds 0x10, 0x12, 0x32) of an SGD file, placed by
 // localToWorld, with the lighting the 3D layer has prepared for them.
 void Vantor_Graph3dDrawPresetMesh(SGDFILEHEADER* file, SGDPROCUNITHEADER* header, SGDPROCUNITHEADER* mesh,

@@ -4,6 +4,7 @@
 
 #include "vantor/vantor_graph3d.h"
 #include "vantor/vantor_memory.h"
+#include "vantor/vantor_renderer.h"
 
 namespace {
 
@@ -47,6 +48,12 @@ void Vantor_Graph3dDrawRuntimeMesh(SGDFILEHEADER* file, SGDPROCUNITHEADER* heade
 void Vantor_Graph3dDrawRuntimeMeshPost(SGDFILEHEADER* file, SGDPROCUNITHEADER* header, SGDPROCUNITHEADER* mesh,
                                        const float transform[4][4], const float pairs[][2][4]) {
     Record("DrawRuntimeMeshPost", file, header, mesh, transform, pairs != nullptr);
+}
+
+void Vantor_Graph3dBeginScissorAnchor(const float* point) {
+    Record("BeginScissorAnchor", nullptr, nullptr, nullptr);
+    if (point) std::memcpy(VantorGraph3dTest::Calls().back().matrix[0], point, 16);
+    Vantor_RendererEndScissorAnchor();
 }
 
 void Vantor_Graph3dUploadGsImage(SGDPROCUNITHEADER* chunk) { Record("UploadGsImage", nullptr, nullptr, chunk); }
