@@ -1,9 +1,5 @@
 # Debian packages, plus SDL3 built by scripts/deps.sh into its cache.
-set(VANTOR_DEPS_DIR "$ENV{VANTOR_DEPS_DIR}" CACHE PATH "Dependency cache written by scripts/deps.sh")
-if(NOT VANTOR_DEPS_DIR)
-  set(VANTOR_DEPS_DIR "$ENV{HOME}/.cache/vantor-deps")
-endif()
-list(PREPEND CMAKE_PREFIX_PATH "${VANTOR_DEPS_DIR}/sdl3")
+include(${CMAKE_CURRENT_LIST_DIR}/DepsCache.cmake)
 set(VANTOR_IMGUI_DIR "${VANTOR_DEPS_DIR}/imgui" CACHE PATH "Dear ImGui source unpacked by scripts/deps.sh")
 
 find_package(SDL3 3.2 REQUIRED CONFIG COMPONENTS SDL3-shared)

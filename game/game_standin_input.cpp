@@ -2,11 +2,6 @@
 
 #include "game/ingame/ingame_wrk.h"
 
-OPTION_WRK* GetOptionWrk() {
-    static OPTION_WRK wrk{1, 0};
-    return &wrk;
-}
-
 PLYR_WRK* PlyrGetCurWrk() { return ingame_wrk.plyr; }
 
 void PrintNumber(int, int, int, int, int, int, int) {}

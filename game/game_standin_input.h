@@ -1,20 +1,14 @@
 // Stand-ins for what the pad layer, the menu cursors and the mouse actions
-// call of game units that are not built yet: the game's options record, the
-// current character's work, and number and message printing. Each keeps the name and signature of the
+// call of game units that are not built yet: the current character's work,
+// and number and message printing. Each keeps the name and signature of the
 // real call and does the least its callers need; the units that own them
 // replace this file.
 #pragma once
 
 #include <cstdint>
 
+#include "game/outgame/option.h"
 #include "ps2/libvu0.h"
-
-// The game's options record: only the fields the pad layer reads.
-struct OPTION_WRK {
-    int32_t vibration;   // 1 on (default)
-    int8_t button_type;  // row of pad_key_cfg, 0..2
-};
-OPTION_WRK* GetOptionWrk();
 
 // The current character's work: only the fields the mouse actions, the
 // radios and the captions read.

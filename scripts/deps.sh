@@ -25,6 +25,10 @@ fail() {
   echo "deps: $*" >&2
   exit 1
 }
+# One run at a time: the run, test and fuzz commands each start with this
+# script, and two runs at once would rewrite the same files in the cache.
+exec 9>"$DEPS_DIR/.lock"
+flock 9 || fail "could not lock $DEPS_DIR/.lock; $AGAIN"
 # Shows the end of a step's log, then fails with the message.
 fail_with_log() {
   local file="$1"

@@ -13,8 +13,10 @@ struct SGDPROCUNITHEADER;
 
 extern "C" {
 
-// The applied game camera: its world-to-view matrix and projection become
-// the renderer's 3D view and projection when every value is finite.
+// The applied game camera: its world-to-view matrix and its screen
+// projection (viewClip, with the depth mapped to the renderer's range: 1 at
+// the near plane, 0 at the far one) become the renderer's 3D view and
+// projection when every value is finite.
 void Vantor_Graph3dApplyCamera(const GRA3DCAMERA* camera, const float worldView[4][4]);
 
 // Scissor anchor of a mirror at a world point (null: none).

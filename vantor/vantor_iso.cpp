@@ -88,6 +88,9 @@ bool Image::Read(uint64_t offset, void* buffer, size_t length) {
 std::vector<Entry> Image::List(const Entry& directory) {
     std::vector<Entry> entries;
     if (!directory.directory || directory.size == 0 || directory.size > kMaxDirectoryBytes) return entries;
+    // An extent that cannot be read whole is refused before its buffer is
+    // made: a hostile image could otherwise cost 16 MiB at every lookup step.
+    if (directory.offset > size_ || directory.size > size_ - directory.offset) return entries;
     std::vector<uint8_t> data(static_cast<size_t>(directory.size));
     if (!Read(directory.offset, data.data(), data.size())) return entries;
     const size_t size = data.size();

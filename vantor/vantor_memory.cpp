@@ -146,4 +146,11 @@ uint64_t Vantor_GetPs2Address(const void* p) {
 
 bool Vantor_IsPs2Address(uint64_t a) { return InWindow(a) || InScratchpad(a); }
 
+uint64_t Vantor_Ps2BytesFrom(const void* p) {
+    const uint64_t a = Vantor_GetPs2Address(p);
+    if (a >= kMainBase && a < kMainEnd) return kMainEnd - a;
+    if (a >= kScratchBase && a < kScratchBase + kScratchSize) return kScratchBase + kScratchSize - a;
+    return 0;
+}
+
 }  // extern "C"

@@ -27,6 +27,10 @@ uint64_t Vantor_GetPs2Address(const void* p);
 
 bool Vantor_IsPs2Address(uint64_t a);
 
+// Bytes from a host pointer to the end of the console region it lies in; 0
+// for anything outside both regions.
+uint64_t Vantor_Ps2BytesFrom(const void* p);
+
 }  // extern "C"
 
 namespace VantorMemory {

@@ -24,6 +24,8 @@ typedef struct Vantor_OverShoulderSettings {
 
 // Copies the stored settings; the defaults before the first set.
 void Vantor_OverShoulderGetSettings(Vantor_OverShoulderSettings* settings);
+// Fills a record with the defaults (the camera off).
+void Vantor_OverShoulderDefaults(Vantor_OverShoulderSettings* settings);
 // Stores a normalised copy: switches become 0 or 1, a scare mode outside
 // 0..2 becomes 0, numbers are clamped to their ranges and one that is not
 // finite takes its default.

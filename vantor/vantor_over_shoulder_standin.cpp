@@ -31,6 +31,10 @@ void Vantor_OverShoulderGetSettings(Vantor_OverShoulderSettings* settings) {
     if (settings) *settings = s_settings;
 }
 
+void Vantor_OverShoulderDefaults(Vantor_OverShoulderSettings* settings) {
+    if (settings) *settings = kDefaults;
+}
+
 void Vantor_OverShoulderSetSettings(const Vantor_OverShoulderSettings* settings) {
     if (!settings) return;
     const Vantor_OverShoulderSettings& in = *settings;

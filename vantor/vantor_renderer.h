@@ -19,7 +19,19 @@
 struct sceGsTex0;
 namespace VantorRenderer {
 struct TextureEntry;
+struct VantorLightState;
 }
+
+// One corner of a streamed mesh triangle. Normal and colour may be null; the
+// colour is red, green and blue with 1.0 full intensity (up to 2.0
+// brightens); alpha 1.0 is opaque.
+struct VantorMeshCorner {
+    const float* position;  // x, y, z in model space; required
+    const float* normal;
+    const float* colour;
+    float u, v;
+    float alpha;
+};
 
 extern "C" {
 
@@ -266,10 +278,95 @@ float Vantor_RendererGetAlphaCutoff(void);
 void Vantor_RendererSetFinderMask(int32_t enabled, float blur, float darken, float tint, float scale);
 void Vantor_RendererGetFinderMask(int32_t* enabled, float* blur, float* darken, float* tint, float* scale);
 
-// ---- Resident geometry and textures -----------------------------------------------------------
+// ---- 3D camera ------------------------------------------------------------------------------
+// Matrices are 16 floats, row by row, applied to row vectors: clip =
+// (x, y, z, 1) x local-to-world x view x projection, translation in row 3.
 
+// The game's camera: every 3D draw recorded afterwards uses it. Null
+// matrices change nothing. Needs no open frame.
+void Vantor_RendererSet3DViewProjection(const float* view, const float* projection);
+// 1 when the previous frame's camera and the current one are both known.
+int Vantor_RendererHavePreviousCamera(void);
+
+// ---- Mesh streams ---------------------------------------------------------------------------
+// One piece of 3D geometry handed over triangle by triangle. A stream needs
+// an open frame and a 3D camera; at most one is open at a time, and while it
+// is open every other draw that adds vertices is refused. A stream left open
+// is thrown away at the next frame boundary.
+
+// The object the next stream draws (never dereferenced); every open
+// consumes it.
+void Vantor_RendererSetNextMeshStreamSource(const void* source);
+// Opens a stream of `vertex_count` vertices (a positive multiple of 3) with
+// the texture TEX0 names (or `resolved`, or white), a local-to-world matrix
+// and an optional light block. Returns the stream's id, 0 when refused.
+int Vantor_RendererBeginMeshStream(const sceGsTex0* tex0, int vertex_count, const float* local_to_world,
+                                   const VantorRenderer::VantorLightState* light,
+                                   const VantorRenderer::TextureEntry* resolved);
+// Adds one triangle; one beyond the announced count, or with a position
+// that is missing or not finite, is dropped and counted. Other ids are
+// ignored.
+void Vantor_RendererAppendMeshTriangle(int stream, const VantorMeshCorner corners[3]);
+// Turns the stream into one draw; a stream without triangles draws nothing.
+void Vantor_RendererCommitMeshStream(int stream);
+void Vantor_RendererAbortMeshStream(int stream);
+// One whole stream: 3 position floats, optional 2 texture coordinates and
+// optional 4 colour floats per vertex (white and opaque without).
+void Vantor_RendererDrawMeshTriangles(const sceGsTex0* tex0, const float* positions, const float* texcoords,
+                                      const float* colours, int vertex_count, const float* local_to_world);
+
+// ---- Resident meshes --------------------------------------------------------------------------
+// Static geometry uploaded once and drawn by ranges every frame with the
+// range's per-vertex colours.
+
+// Vertex records of 48 bytes (u, v, 0, 0; x, y, z, 1; unit normal x, y, z,
+// 0) and a triangle list of absolute indices. Returns the mesh id, 0 on
+// failure.
+uint32_t Vantor_RendererCreateResidentMesh(const void* vertices, uint32_t vertex_count, const uint32_t* indices,
+                                           uint32_t index_count);
+// Draws the index range [first_index, +index_count) whose indices lie in
+// the vertex range [first_vertex, +vertex_count), with one colour (red,
+// green, blue 0..2, alpha 0..1) per vertex of the range. Adjacent ranges of
+// one mesh drawn one after another with the same state become one draw.
+// 1 when accepted, 0 when refused (switch off, no frame or camera, a mesh
+// stream open, a range outside the mesh).
+int Vantor_RendererDrawResidentMesh(int mesh, uint32_t first_vertex, uint32_t vertex_count, uint32_t first_index,
+                                    uint32_t index_count, const float* colours, const sceGsTex0* tex0,
+                                    const float* local_to_world, const VantorRenderer::VantorLightState* light,
+                                    const VantorRenderer::TextureEntry* resolved);
+// Forgets the mesh; draws of the open frame still draw it.
+void Vantor_RendererReleaseResidentMesh(uint32_t mesh);
 void Vantor_RendererSetResidentMeshes(int on);
 int Vantor_RendererGetResidentMeshes(void);
+
+// ---- Shadows and visibility ---------------------------------------------------------------------
+// A shadow: the draws inside a caster scope are drawn from the light into
+// one of 16 atlas tiles a frame; the draws inside the following receiver
+// scopes get that tile projected onto them.
+
+void Vantor_RendererShadowSaveCamera(void);
+// Makes the saved camera current again; nothing without one.
+void Vantor_RendererShadowRestoreCamera(void);
+// Caster scopes nest; the outermost opens a shadow (none past the 16th of
+// the frame).
+void Vantor_RendererShadowBeginCaster(void);
+void Vantor_RendererShadowEndCaster(void);
+void Vantor_RendererShadowBeginReceiver(void);
+void Vantor_RendererShadowEndReceiver(void);
+// Darkness 0..1 of the current shadow.
+void Vantor_RendererShadowSetStrength(float strength);
+// The current shadow's depth plane, direction and the viewer's position.
+void Vantor_RendererShadowSetProjector(const float plane[4], const float direction[3], const float position[3]);
+// Forgets every shadow, scope and the saved camera.
+void Vantor_RendererShadowReset(void);
+void Vantor_RendererGetShadowStats(int32_t* episodes, int32_t* casters, int32_t* receivers, int32_t* valid);
+// Whether a world point is hidden behind the scene: 1 hidden, 0 visible, -1
+// cannot tell. Probe `index` (0..159) answers from the depth of an earlier
+// frame, so a point must be asked in consecutive frames to get an answer.
+int32_t Vantor_RendererQueryPointOccluded(int32_t index, const float point[3]);
+
+// ---- Resident textures -------------------------------------------------------------------------
+
 void Vantor_RendererSetResidentTextures(int on);
 int Vantor_RendererGetResidentTextures(void);
 void Vantor_RendererCountTextureCapture(void);

@@ -3,7 +3,7 @@
 
 #include "game/2d/B2dCtl_internal.h"
 #include "game/2d/B2dSpr.h"
-#include "game/2d/BpCtl_standin.h"
+#include "game/2d/BpCtl.h"
 
 CB2dBase::CB2dBase() : handle(-1) {}
 

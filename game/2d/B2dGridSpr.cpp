@@ -2,7 +2,7 @@
 
 #include "game/2d/B2dCtl_internal.h"
 #include "game/2d/B2dSpr.h"
-#include "game/2d/BpCtl_standin.h"
+#include "game/2d/BpCtl.h"
 
 B2D_GRID_SPR::B2D_GRID_SPR(int file_no, const char* name, int step_x, int step_y)
     : item(B2dCtlFindItemByName(BpCtlGetHandleByFileNo(file_no), name)) {

@@ -2,8 +2,8 @@
 #include "game/2d/B2dSpr.h"
 
 #include "game/2d/B2dCtl_internal.h"
-#include "game/2d/B2dNum_standin.h"
-#include "game/2d/BpDraw_standin.h"
+#include "game/2d/B2dNum.h"
+#include "game/2d/BpDraw.h"
 
 #include <cstring>
 

@@ -119,9 +119,11 @@ int CMP_Check(const void* container, uint32_t stored_size, uint32_t capacity) {
 
 int CMP_Decode(void* container, uint32_t stored_size, void* destination, uint32_t capacity) {
     if (destination == nullptr) return CMP_ERR_ARGUMENT;
+    // The flag is set before the check: a block table that overlaps the
+    // header is then checked as the decode reads it.
+    if (container != nullptr && stored_size >= sizeof(CMP_HEADER)) CMP_Init(container);
     const int checked = CMP_Check(container, stored_size, capacity);
     if (checked < 0) return checked;
-    CMP_Init(container);
     CMP_HEADER h;
     std::memcpy(&h, container, sizeof(h));
     const uint8_t* base = static_cast<const uint8_t*>(container);

@@ -40,10 +40,11 @@ void CMP_Init(void* container);
 // Returns the decoded size or a CMP_ERR_ value; reads nothing outside.
 int CMP_Check(const void* container, uint32_t stored_size, uint32_t capacity);
 
-// Decodes every block into destination + i x block size, in block order,
-// after CMP_Check. A block never writes past its block size nor past the
-// capacity. Returns the header's decoded size, or a CMP_ERR_ value (then the
-// destination may hold part of the data, but nothing outside it was written).
+// Sets the initialised flag (when the header is whole), then decodes every
+// block into destination + i x block size, in block order, after CMP_Check.
+// A block never writes past its block size nor past the capacity. Returns
+// the header's decoded size, or a CMP_ERR_ value (then the destination may
+// hold part of the data, but nothing outside it was written).
 int CMP_Decode(void* container, uint32_t stored_size, void* destination, uint32_t capacity);
 
 // Decodes block i from source (its packed bytes, source_size of them) into

@@ -21,10 +21,12 @@ uint32_t ReadU32(size_t pos) {
 
 uint32_t Header(size_t byte) { return ReadU32(byte); }
 
-// Element n of a table of `width`-byte elements at `offset`, when it lies
-// wholly inside the table's bytes.
+uint32_t Count() { return Header(12); }
+
+// Element n of a table of `width`-byte elements at `offset`, when n is a file
+// number below the count and the element lies wholly inside the table's bytes.
 bool Element(uint32_t offset, int n, size_t width, size_t* pos) {
-    if (!g_table || n < 0) return false;
+    if (!g_table || n < 0 || static_cast<uint32_t>(n) >= Count()) return false;
     const uint64_t at = uint64_t{offset} + uint64_t(static_cast<unsigned>(n)) * width;
     if (at > g_table_size || width > g_table_size - at) return false;
     *pos = static_cast<size_t>(at);
@@ -59,11 +61,17 @@ bool HasTable() { return g_table != nullptr; }
 // query, which answers nothing: with a name table such files count as absent.
 bool SizesAbsent() { return Header(36) == 0 && Header(28) != 0; }
 
-// The size-table element, or false when the file does not exist.
-bool RawSize(int n, uint32_t* size) {
+// The size-table element rounded up to a multiple of 16, or false when the
+// file does not exist. A size that rounds past the largest int cannot be
+// loaded and would read as negative: such a file counts as absent too.
+bool RoundedSize(int n, uint32_t* rounded) {
+    uint32_t size;
     if (!HasTable() || SizesAbsent()) return false;
-    if (!Word(Header(16), n, size)) return false;
-    return *size != 0xFFFFFFFFu;
+    if (!Word(Header(16), n, &size) || size == 0xFFFFFFFFu) return false;
+    const uint64_t r = (uint64_t{size} + 15u) & ~uint64_t{15};
+    if (r > 0x7FFFFFFFu) return false;
+    *rounded = static_cast<uint32_t>(r);
+    return true;
 }
 
 void WriteFileName(int n, char* buffer, size_t size) {
@@ -94,19 +102,16 @@ void cddatInit(const char* root, const void* table, size_t size) {
     VantorFonts::Prepare();
 }
 
-int GetFileNum(void) { return HasTable() ? static_cast<int>(Header(12)) : 0; }
+int GetFileNum(void) { return HasTable() ? static_cast<int>(Count()) : 0; }
 
 int GetFileSize(int n) {
-    uint32_t size;
-    if (!RawSize(n, &size)) return -1;
-    return static_cast<int>((size + 15u) & ~15u);
+    uint32_t rounded;
+    return RoundedSize(n, &rounded) ? static_cast<int>(rounded) : -1;
 }
 
 int GetFileSectorSize(int n) {
-    uint32_t size;
-    if (!RawSize(n, &size)) return 0;
-    const uint32_t rounded = (size + 15u) & ~15u;
-    return static_cast<int>((uint64_t{rounded} + 2047) / 2048);
+    uint32_t rounded;
+    return RoundedSize(n, &rounded) ? static_cast<int>((rounded + 2047u) / 2048u) : 0;
 }
 
 int GetFileCmpSize(int n) {
@@ -135,7 +140,7 @@ int GetFileExtLabel(int n) {
 
 int cddatSearchFileName(const char* name) {
     if (!name || !HasTable() || Header(28) == 0) return -1;
-    const uint32_t count = Header(12);
+    const uint32_t count = Count();
     size_t pos;
     for (uint32_t n = 0; n < count && n <= 0x7FFFFFFFu; ++n) {
         // Entries past the table's bytes cannot follow: the walk ends there.
@@ -158,7 +163,7 @@ void GetFileNameBuffer(int n, char* buffer) {
 extern "C" void Vantor_CdFilePath(int n, char* buffer, int size) {
     if (!buffer || size <= 0) return;
     buffer[0] = '\0';
-    if (!HasTable() || n < 0 || static_cast<uint32_t>(n) >= Header(12) || Header(28) == 0) return;
+    if (!HasTable() || Header(28) == 0) return;
     const char* dir;
     const char* name;
     if (!DirAndName(n, &dir, &name)) return;

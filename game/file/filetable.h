@@ -1,8 +1,9 @@
 // The game's file table "MURA3.FHD" (cddat): for every file number its size,
 // compressed flag and stored size, start sector in "IMG_BD.BIN", extension
 // label, directory and name. The table is kept as the whole file in memory;
-// every element is checked against the table's bytes before it is read, so a
-// short or hostile table answers like a missing file, never out of bounds.
+// every element is checked against the file count and the table's bytes
+// before it is read, so a file number outside 0..count-1 or a short or
+// hostile table answers like a missing file, never out of bounds.
 #pragma once
 
 #include <cstddef>
@@ -37,7 +38,8 @@ void cddatSetHeader(const void* table, size_t size);
 
 // The file count; 0 without a table.
 int GetFileNum(void);
-// Size rounded up to a multiple of 16, or -1 when the file does not exist.
+// Size rounded up to a multiple of 16, or -1 when the file does not exist
+// (also when the rounded size would not fit an int: sizes are never negative).
 int GetFileSize(int n);
 // 2048-byte sectors of the rounded size; 0 when the file does not exist.
 int GetFileSectorSize(int n);

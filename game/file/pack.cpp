@@ -217,8 +217,9 @@ int EcbCheck(const void* ecb, uint32_t size) {
     if (count < 0 || record < 0) return 0;
     const uint64_t end = static_cast<uint64_t>(kEcbHeader) + static_cast<uint64_t>(count) * static_cast<uint64_t>(record);
     if (end > size) return 0;
+    // The extension's first item head (4 bytes) must lie inside as well.
     const int32_t ext = ReadI32(ecb, 16);
-    if (ext != 0 && (ext < 0 || static_cast<uint32_t>(ext) > size)) return 0;
+    if (ext != 0 && !Sized(size).Has(ext, 4)) return 0;
     return 1;
 }
 

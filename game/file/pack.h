@@ -49,7 +49,7 @@ void* EcbGetExtData(const void* ecb, int offset);
 void* EcbGetExtData(const void* ecb, int offset, uint32_t size);
 int EcbGetExtNum(const void* ecb, int offset);
 int EcbGetExtNum(const void* ecb, int offset, uint32_t size);
-int EcbCheck(const void* ecb, uint32_t size);  // header and every record inside
+int EcbCheck(const void* ecb, uint32_t size);  // header, every record and the first extension item head inside
 
 // Unaligned little-endian getters for byte streams.
 uint32_t Get1Byte(const void* p);

@@ -52,9 +52,11 @@ void Mirror(int reg, uint64_t value) {
     }
 }
 
+}  // namespace
+
 // One A+D packet: a GIF tag for `count` writes, then a value and register
 // number per write.
-void AppendPacket(const GS_REG_SET* regs, int count) {
+void AppendGsRegPacket(const GS_REG_SET* regs, int count) {
     auto* out = static_cast<uint64_t*>(g3dDmaReservePacket(1 + count));
     if (!out) return;
     out[0] = 0x1000000000008000ull | static_cast<uint64_t>(count);
@@ -67,12 +69,10 @@ void AppendPacket(const GS_REG_SET* regs, int count) {
     GetPacketBufMgr()->SetPacket(end, 1, 1);
 }
 
-}  // namespace
-
 int InitGsRegCache() {
     std::memset(gs_reg_cache, 0xFF, sizeof gs_reg_cache);
     for (const GS_REG_SET& set : gs_reg_init) gs_reg_cache[RegNumber(set)] = set.value;
-    AppendPacket(gs_reg_init, 11);
+    AppendGsRegPacket(gs_reg_init, 11);
     return SetDefaultGsRegs();
 }
 
@@ -81,7 +81,7 @@ int SetGsRegCached(uint64_t value, int reg, int mode) {
     const GS_REG_SET set = {value, static_cast<uint64_t>(reg)};
     gs_reg_cache[reg] = value;
     Mirror(reg, value);
-    AppendPacket(&set, 1);
+    AppendGsRegPacket(&set, 1);
     return 1;
 }
 
@@ -93,7 +93,7 @@ int SetGsRegsCached(const GS_REG_SET* regs, int count, int mode) {
         gs_reg_cache[reg] = regs[i].value;
         Mirror(reg, regs[i].value);
     }
-    AppendPacket(regs, count);
+    AppendGsRegPacket(regs, count);
     return 1;
 }
 

@@ -59,6 +59,9 @@ int SetGsRegCached(uint64_t value, int reg, int mode);
 // Writes in array order as one packet; mode -1 writes nothing, a count of 0
 // or less writes nothing and returns 0.
 int SetGsRegsCached(const GS_REG_SET* regs, int count, int mode);
+// Appends one A+D packet of the writes to the console packet chain without
+// touching the cache (drawing packets: PRIM, RGBAQ, UV, XYZ2).
+void AppendGsRegPacket(const GS_REG_SET* regs, int count);
 // Writes the default set.
 int SetDefaultGsRegs();
 uint64_t* GetGsRegCached(int reg);

@@ -1,6 +1,6 @@
 // Saved records of the out-of-game screens: options, missions and the photo
-// album. Until those screens are in place their blocks are zero-filled
-// records of the saved sizes.
+// album. Until the mission and album screens are in place their blocks are
+// zero-filled records of the saved sizes.
 #pragma once
 
 int OptionWrkSaveGet(void** out);     // the game's options, 20 bytes

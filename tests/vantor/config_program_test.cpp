@@ -21,7 +21,9 @@ const fs::path kGolden = TestSource::Path("tests/vantor/golden/vantor.ini");
 std::string RunUntil(const TempDir& user, const fs::path& cwd, const std::string& marker) {
     // The log of the run before must not answer for this one.
     fs::remove(user.path() / "vantor.log");
-    const pid_t pid = TestProgram::Start({user.folder(), {{"VANTOR_DATA_DIR", ""}}, cwd});
+    // Without the port menus a run without game data goes on to the game entry
+    // instead of waiting on the game-files screen.
+    const pid_t pid = TestProgram::Start({user.folder(), {{"VANTOR_DATA_DIR", ""}, {"VANTOR_RMLUI", "0"}}, cwd});
     EXPECT_GT(pid, 0);
     if (pid <= 0) return {};
     const std::string log = TestProgram::WaitForLog(user.path() / "vantor.log", marker);

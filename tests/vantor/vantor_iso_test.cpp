@@ -5,7 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+// The largest single allocation made while g_watch is set: a folder extent
+// that cannot be read must cost no buffer of its claimed size.
+static std::atomic<bool> g_watch{false};
+static std::atomic<size_t> g_largest{0};
+
+void* operator new(size_t size) {
+    if (g_watch.load(std::memory_order_relaxed) && size > g_largest.load(std::memory_order_relaxed)) g_largest = size;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+// g++ cannot see that the pointers come from the operator new above.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -88,6 +108,22 @@ TEST_F(IsoImage, ListingSkipsDotEntriesAndSpansSectors) {
     uint8_t b;
     EXPECT_FALSE(image.Read(image.Size(), &b, 1));
     EXPECT_TRUE(image.Read(image.Size() - 1, &b, 1));
+}
+
+TEST_F(IsoImage, FolderExtentsPastTheImageCostNothing) {
+    Image image;
+    ASSERT_EQ(image.Open(iso_.string()), 0);
+    // A hostile record may claim up to 16 MiB for a folder near the end of
+    // the image; every lookup step through it would make that buffer.
+    const uint64_t claimed = 16u * 1024u * 1024u;
+    for (const uint64_t offset : {image.Size() - 2048, image.Size(), image.Size() + 2048, ~uint64_t{0} - 10}) {
+        g_largest = 0;
+        g_watch = true;
+        const bool empty = image.List(Entry{"far", offset, claimed, true}).empty();
+        g_watch = false;
+        EXPECT_TRUE(empty) << offset;
+        EXPECT_LT(g_largest.load(), size_t{65536}) << offset;
+    }
 }
 
 TEST_F(IsoImage, OpenResults) {

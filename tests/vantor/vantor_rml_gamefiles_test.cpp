@@ -20,6 +20,9 @@ namespace {
 
 using namespace TestData;
 
+// The pause and options menus load their documents when the host starts.
+constexpr int kMenuDocuments = 2;
+
 uint64_t g_ns = 10'000'000'000;
 uint64_t FakeNow() { return g_ns; }
 void FakeSleep(uint64_t ns) { g_ns += ns; }
@@ -52,7 +55,9 @@ protected:
 
     Rml::Element* Get(const char* id) {
         Rml::Context* context = VantorRml::GetContext();
-        Rml::ElementDocument* document = context && context->GetNumDocuments() ? context->GetDocument(0) : nullptr;
+        // The game-files screen is the document loaded after the menus'.
+        const int count = context ? context->GetNumDocuments() : 0;
+        Rml::ElementDocument* document = count > kMenuDocuments ? context->GetDocument(count - 1) : nullptr;
         return document ? document->GetElementById(id) : nullptr;
     }
     void Key(SDL_Keycode key) { TestMenuHost::Send(TestMenuHost::KeyEvent(key, true)); }
@@ -86,7 +91,7 @@ TEST_F(GameFiles, WithTheGameThereTheScreenNeverOpens) {
     EXPECT_EQ(Vantor_RmlGameFilesTick(), 0);
     EXPECT_EQ(Vantor_RmlGameFilesAsking(), 0);
     EXPECT_EQ(Vantor_RendererGetFrameIndex(), 0u);
-    EXPECT_EQ(VantorRml::GetContext()->GetNumDocuments(), 0);
+    EXPECT_EQ(VantorRml::GetContext()->GetNumDocuments(), kMenuDocuments);
     EXPECT_FALSE(log.Contains("asking"));
     EXPECT_EQ(Vantor_RmlGameFilesTick(), 0);
 }
@@ -205,7 +210,7 @@ TEST_F(GameFiles, AcceptsTheGameThenFadesOutAndLetsItStart) {
         EXPECT_EQ(Vantor_RmlGameFilesTick(), s.open ? 1 : 0) << s.ms;
         if (s.open) EXPECT_EQ(Get("veil")->IsClassSet("closing"), s.veil) << s.ms;
     }
-    EXPECT_EQ(VantorRml::GetContext()->GetNumDocuments(), 0);
+    EXPECT_EQ(VantorRml::GetContext()->GetNumDocuments(), kMenuDocuments);
     EXPECT_EQ(Vantor_RmlGameFilesAsking(), 0);
     const uint64_t frames = Vantor_RendererGetFrameIndex();
     EXPECT_EQ(Vantor_RmlGameFilesTick(), 0);
@@ -254,7 +259,7 @@ TEST_F(GameFiles, WithoutItsElementsOrTheHostTheGameStartsWithoutTheScreen) {
     EXPECT_EQ(Tick(), 0);
     EXPECT_TRUE(log.Contains("Vantor RmlUi: resources/rml/gamefiles.rml is missing its elements"));
     EXPECT_TRUE(log.Contains("Vantor: the game-files screen is unavailable; starting without game files"));
-    EXPECT_EQ(VantorRml::GetContext()->GetNumDocuments(), 0);
+    EXPECT_EQ(VantorRml::GetContext()->GetNumDocuments(), kMenuDocuments);
     EXPECT_EQ(Vantor_RmlGameFilesAsking(), 0);
     VantorRmlGameFilesTest::SetDocumentText(nullptr);
 

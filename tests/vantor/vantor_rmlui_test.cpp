@@ -99,7 +99,8 @@ TEST_F(MenuHost, ContextFollowsThePresentRectangle) {
 }
 
 TEST_F(MenuHost, KeysReachTheDocumentTranslated) {
-    ASSERT_NE(Document(), nullptr);
+    Rml::ElementDocument* document = Document();
+    ASSERT_NE(document, nullptr);
     struct Case {
         SDL_Keycode key;
         int rml;
@@ -133,12 +134,12 @@ TEST_F(MenuHost, KeysReachTheDocumentTranslated) {
         }
     } listener;
     listener.out = &seen;
-    VantorRml::GetContext()->GetDocument(0)->AddEventListener(Rml::EventId::Keydown, &listener);
+    document->AddEventListener(Rml::EventId::Keydown, &listener);
     Send(KeyEvent(SDLK_B, true, false, SDL_KMOD_RCTRL | SDL_KMOD_LSHIFT | SDL_KMOD_CAPS));
     EXPECT_EQ(seen, 1 | 2 | 16);
     Send(KeyEvent(SDLK_B, true, false, SDL_KMOD_LALT | SDL_KMOD_RGUI | SDL_KMOD_NUM));
     EXPECT_EQ(seen, 4 | 8 | 32);
-    VantorRml::GetContext()->GetDocument(0)->RemoveEventListener(Rml::EventId::Keydown, &listener);
+    document->RemoveEventListener(Rml::EventId::Keydown, &listener);
 }
 
 float DensityTwo(SDL_Window*) { return 2.0f; }

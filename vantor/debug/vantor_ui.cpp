@@ -91,7 +91,7 @@ void BeginFrame() {
     g_frame_started = true;
 }
 
-void Draw() {}
+void Draw() { AutosaveSettings(); }
 
 void EndFrame() {
     if (!g_frame_started) return;

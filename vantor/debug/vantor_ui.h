@@ -91,9 +91,21 @@ void SetPerformanceStats(const PerformanceStats& stats);
 const PerformanceStats& GetPerformanceStats();
 bool MainMenuBarVisible();
 
+// Marks the settings changed: the settings file is written once no further
+// change has followed for 500 ms. Any time, with or without the overlay.
+void NoteSettingsChanged();
+// Gathers the live settings into the settings record, notes a change of the
+// record and writes the settings file once the changes have settled. Once a
+// frame, from Draw.
+void AutosaveSettings();
+
 }  // namespace VantorUi
 
 // For tests that run without the overlay: shows or hides the main menu bar.
 namespace VantorUiTest {
 void SetMainMenuBarVisible(bool visible);
+// Replaces the millisecond clock of the autosave; null restores SDL's.
+void SetTicks(uint64_t (*ticks_ms)());
+// Forgets the autosave's pending change and its copy of the record.
+void ResetAutosave();
 }  // namespace VantorUiTest

@@ -155,7 +155,15 @@ void ReportDrawSources() {
     Vantor_ProfilerAddCounter(14, sky.joinable);
 }
 
+void UpdateViewExtentsFromWindow();
+
 void UpdateViewExtents() {
+    const float old_x = g_view_extend_x, old_y = g_view_extend_y;
+    UpdateViewExtentsFromWindow();
+    if (g_view_extend_x != old_x || g_view_extend_y != old_y) InvalidateVisibilityProbes();
+}
+
+void UpdateViewExtentsFromWindow() {
     g_view_extend_x = 1.0f;
     g_view_extend_y = 1.0f;
     int width = 0, height = 0;
@@ -219,7 +227,6 @@ bool EnsureDepthTexture(uint32_t width, uint32_t height, int samples) {
 
 bool PresentFrame(bool repeat, float blend, bool last) {
     (void)blend;
-    (void)last;
     if (!g_device || !g_window) return false;
     uint64_t phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RACQUIRE);
     SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device);
@@ -280,6 +287,7 @@ bool PresentFrame(bool repeat, float blend, bool last) {
 
     bool pause_copied = false, mirror_refreshed = false;
     RecordFramePasses(cb, swapchain, width, height, repeat, &pause_copied, &mirror_refreshed);
+    if (last) RecordVisibilityDepth(cb);
 
     phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RSUBMIT);
     const bool submitted = SDL_SubmitGPUCommandBuffer(cb);
@@ -291,6 +299,7 @@ bool PresentFrame(bool repeat, float blend, bool last) {
         if (mirror_refreshed) g_screen_mirror_valid = true;
     } else {
         LogGpuFailure("SDL_SubmitGPUCommandBuffer");
+        g_visibility_depth_recorded = false;
     }
     for (SDL_GPUTransferBuffer* transfer : transfers) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
     for (SDL_GPUTransferBuffer* transfer : textures.transfer_buffers) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
@@ -306,6 +315,7 @@ extern "C" {
 
 void Vantor_RendererBeginFrame(void) {
     if (!EnsureRenderer()) return;
+    KeepPreviousCamera();
     Vantor_ProfilerBeginFrame();
     PumpEvents();
     if (g_device && !g_window) {
@@ -320,6 +330,7 @@ void Vantor_RendererBeginFrame(void) {
 
     AbortActiveMeshStream();
     DisarmAnchors();
+    BeginFrameCameras();
     g_draws.clear();
     for (bool& flag : g_frame_upload) flag = false;
     ResetShadowFrame();
@@ -328,6 +339,7 @@ void Vantor_RendererBeginFrame(void) {
     g_animated_mesh_vertices_stream.clear();
     g_fragment_light_states.clear();
     g_vertex_light_states.clear();
+    CollectProbeReadback();
     ReleaseRetiredTextures();
 
     for (DrawSourceMetrics& metrics : g_draw_source_metrics) metrics = DrawSourceMetrics{};
@@ -346,6 +358,7 @@ void Vantor_RendererEndFrame(void) {
     Vantor_ProfilerBeginRenderer();
     AbortActiveMeshStream();
     DisarmAnchors();
+    EndFrameCameras();
     PumpEvents();
     VantorUi::Draw();
     VantorUi::EndFrame();
@@ -356,6 +369,7 @@ void Vantor_RendererEndFrame(void) {
         const int closed_before = g_present_counter++;
         if (PresentDue(closed_before, g_present_interval, false)) {
             if (PresentLogicalFrame()) {
+                StartProbeReadback();
                 WriteSmokeShotIfDue();
                 presented = true;
             }

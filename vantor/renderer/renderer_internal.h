@@ -556,6 +556,8 @@ void RecordCopyOnlyUploads(SDL_GPUCommandBuffer* cb, const char* label);
 
 size_t ResidentMeshCount();
 uint64_t ResidentMeshBytes();
+// Empties the registry (exit); meshes go with their last draw command.
+void ReleaseResidentMeshes();
 // Releases every GPU object the renderer owns besides the device (exit).
 void ShutdownMeshCache();
 
@@ -622,21 +624,88 @@ void ReleaseCaptureTargets();
 // The open mesh stream; id 0 when none is open. While one is open the frame
 // vertex stream must stay contiguous for it, so other draws are refused.
 struct MeshStreamState {
-    uint32_t stream_id;
-    uint32_t first_vertex;
+    uint32_t stream_id = 0;
+    uint32_t first_vertex = 0;
+    uint32_t vertex_count = 0;
+    uint32_t triangles_appended = 0;
+    uint32_t triangles_dropped = 0;
+    bool drop_all = false;
+    DrawCommand command;
 };
 extern MeshStreamState g_mesh_stream;
+extern uint32_t g_next_mesh_stream_token;
 // Throws away whatever stream is open (frame begin and end).
 void AbortActiveMeshStream();
+// The per-draw light block: `fragment_lit` and `fragment_light_index` of
+// the command, sharing the frame list's last entry when it is equal.
+void SnapshotFragmentLights(DrawCommand& command, const VantorLightState* state);
+// The octahedral encoding of a normal into two values 0..1; (0.5, 0.5) for
+// none, a non-finite one or one of length 0.
+void EncodeMeshNormal(float out[2], const float* normal);
+// Fills the fields every 3D draw shares (depth, sampling, shadow marking,
+// light block, GS state, clip and world matrices) for a local-to-world
+// matrix; logs a matrix whose w column is not (0, 0, 0, 1).
+void PrepareMeshCommand(DrawCommand& command, const float* local_to_world, const VantorLightState* light,
+                        const void* source);
+// The texture of a 3D draw: the resolved one, else the one TEX0 names, else
+// (and while flat colours are on) the white texture.
+void ChooseMeshTexture(DrawCommand& command, const sceGsTex0* tex0, const TextureEntry* resolved);
+// Clamps a mesh colour component: non-finite 1.0, else 0..`high`.
+inline float ClampMeshColour(float value, float high) {
+    if (!std::isfinite(value)) return 1.0f;
+    return value < 0.0f ? 0.0f : (value > high ? high : value);
+}
 
 // ---- Frame cameras -------------------------------------------------------------------------------
+
+constexpr int32_t kMaxFrameCameras = 16;
+// One distinct camera used during the frame.
+struct FrameCamera {
+    float view[16];
+    float projection[16];
+    float view_projection[16];
+};
 
 extern float g_3d_view[16];
 extern float g_3d_projection[16];
 extern float g_3d_view_projection[16];
 extern bool g_3d_camera_valid;
+extern float g_prev_3d_view[16];
+extern float g_prev_3d_projection[16];
+extern bool g_prev_3d_camera_valid;
+extern FrameCamera g_frame_cameras[kMaxFrameCameras];
+extern int32_t g_frame_camera_count;
 // Row of the current camera in the frame camera table; -1 none.
 extern int32_t g_frame_camera;
+// Row of the camera current when the game frame ended; -1 until then.
+extern int32_t g_frame_final_camera;
+
+// Makes a camera current (and the uniform block's matrices) without
+// touching the frame camera table.
+void Install3DCamera(const float* view, const float* projection);
+// The row of exactly this camera, entered when new; -1 when the table is full.
+int32_t FindOrAddFrameCamera(const float* view, const float* projection);
+// Frame begin: the current camera becomes the previous one (when valid).
+void KeepPreviousCamera();
+// Frame begin: the table and its caches emptied, the current camera row 0.
+void BeginFrameCameras();
+// Frame end: the final camera found or entered.
+void EndFrameCameras();
+// The view-projection the draws of a frame camera row use in this present.
+const float* PresentCameraMatrix(int32_t row);
+// The matrix that carries a clip position recorded under a row to the
+// present camera's; false when none is needed or possible.
+bool CameraRelative(int32_t row, double out[16]);
+// 4x4 products (row vectors; out may be a or b) in 32- and 64-bit floats.
+void MulMatrix4(float* out, const float* a, const float* b);
+void MulMatrix4d(double* out, const double* a, const double* b);
+// Gauss-Jordan with partial pivoting; false when a column is all zeros.
+bool InvertMatrix4(const double* in, double* out);
+void MulMatrix3(double* out, const double* a, const double* b);
+// Quaternions (x, y, z, w) against the 3x3 block of a 4x4 float matrix.
+void QuatToRotationRows(const float* q, float* rows);
+void RotationRowsToQuat(const float* rows, float* q);
+void SlerpQuat(const float* a, const float* b, float t, float* out);
 
 // ---- Shadow episodes --------------------------------------------------------------------------------
 
@@ -653,12 +722,49 @@ struct ShadowEpisode {
     bool projector_valid;
     bool has_casters;
 };
+constexpr size_t kMaxShadowEpisodes = 16;
 extern std::vector<ShadowEpisode> g_shadow_episodes;
+extern int32_t g_shadow_current_episode;
+extern int32_t g_shadow_caster_depth;
+extern int32_t g_shadow_receiver_depth;
 // The main present drew at least one caster into the atlas.
 extern bool g_shadow_valid;
-extern bool g_depth_probe_supported;
-// Frame begin: no episodes, no valid shadow.
+extern int32_t g_shadow_stat_casters;
+extern int32_t g_shadow_stat_receivers;
+// Frame begin: no episodes, no scopes, no valid shadow, statistics 0.
 void ResetShadowFrame();
+// Marks a 3D draw as caster or receiver of the current episode.
+void MarkShadowDraw(DrawCommand& command);
+
+// ---- Visibility probes ------------------------------------------------------------------------------
+
+struct VisibilityProbe {
+    int32_t x, y;
+    float reference;
+    bool requested;
+    float depth;
+    float result_reference;
+    bool has_result;
+};
+constexpr int32_t kVisibilityProbes = 160;
+extern VisibilityProbe g_depth_probes[kVisibilityProbes];
+extern uint64_t g_visibility_generation;
+extern bool g_depth_probe_supported;
+extern bool g_visibility_depth_recorded;
+// Makes every result and outstanding read-back void (view extents changed).
+void InvalidateVisibilityProbes();
+// Last present of a frame: the frame's depth into the visibility image.
+void RecordVisibilityDepth(SDL_GPUCommandBuffer* cb);
+// After a presented frame: the requested pixels downloaded with a fence.
+void StartProbeReadback();
+// Frame begin: a finished read-back gives results; requests are cleared.
+void CollectProbeReadback();
+void ReleaseVisibilityProbes();
+// The 1-pixel answer of a finished read-back for a kept record (the depth
+// of a row-major download of `rect` with `row_floats` per row): whether the
+// record's point lies in the rectangle.
+bool ProbeDepthFromDownload(const VisibilityProbe& kept, const int32_t rect[4], const float* floats,
+                            uint32_t row_floats, float* depth);
 
 // ---- Anchors and the sky layer --------------------------------------------------------------------
 
@@ -720,4 +826,9 @@ void SetStatisticsClock(uint64_t (*counter)(void), uint64_t (*frequency)(void));
 // Replaces how draw pipelines are built (null: on the device) and empties
 // the pipeline cache and its failure marks.
 void SetPipelineBuilder(VantorRenderer::PipelineBuilder build);
+// The id the next resident mesh is given when free.
+void SetNextResidentMeshId(uint32_t id);
+// Registers a resident mesh without GPU buffers, so that a renderer without
+// a device can record its draws; returns its id.
+uint32_t RegisterResidentMeshWithoutDevice(uint32_t vertex_count, uint32_t index_count);
 }  // namespace VantorRendererTest

@@ -109,6 +109,7 @@ void ShutdownMeshCache() {
     if (!g_device) return;
     SDL_WaitForGPUIdle(g_device);
     g_draws.clear();
+    ReleaseResidentMeshes();
     g_pending_texture_uploads.clear();
     ReleaseMeshArena(g_mesh_vertex_arena);
     ReleaseMeshArena(g_mesh_index_arena);
@@ -122,6 +123,7 @@ void ShutdownMeshCache() {
     ReleasePassTargets();
     ReleaseCaptureTargets();
     ReleaseRetiredTextures();
+    ReleaseVisibilityProbes();
 }
 
 }  // namespace VantorRenderer

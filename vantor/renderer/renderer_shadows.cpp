@@ -1,18 +1,141 @@
 // Shadow episodes: the casters of a character's shadow drawn into one tile
-// of the shadow atlas and projected onto its receivers.
+// of the shadow atlas and projected onto its receivers. The game brackets
+// the casters and the receivers with scopes; each outermost caster scope of
+// a frame opens one episode, at most 16 a frame.
+#include <cstring>
+
 #include "vantor/renderer/renderer_internal.h"
+#include "vantor/vantor_renderer.h"
 
 namespace VantorRenderer {
 
-// Nothing opens a caster or receiver scope yet, so a frame holds no
-// episode and no shadow is valid.
 std::vector<ShadowEpisode> g_shadow_episodes;
+int32_t g_shadow_current_episode = -1;
+int32_t g_shadow_caster_depth = 0;
+int32_t g_shadow_receiver_depth = 0;
 bool g_shadow_valid = false;
-bool g_depth_probe_supported = true;
+int32_t g_shadow_stat_casters = 0;
+int32_t g_shadow_stat_receivers = 0;
+
+namespace {
+
+float g_shadow_saved_view[16];
+float g_shadow_saved_projection[16];
+bool g_shadow_saved_camera_valid = false;
+
+constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+ShadowEpisode* CurrentEpisode() {
+    if (g_shadow_current_episode < 0 || static_cast<size_t>(g_shadow_current_episode) >= g_shadow_episodes.size()) {
+        return nullptr;
+    }
+    return &g_shadow_episodes[static_cast<size_t>(g_shadow_current_episode)];
+}
+
+}  // namespace
 
 void ResetShadowFrame() {
     g_shadow_episodes.clear();
+    g_shadow_current_episode = -1;
+    g_shadow_caster_depth = 0;
+    g_shadow_receiver_depth = 0;
     g_shadow_valid = false;
+    g_shadow_stat_casters = 0;
+    g_shadow_stat_receivers = 0;
+}
+
+void MarkShadowDraw(DrawCommand& command) {
+    ShadowEpisode* episode = CurrentEpisode();
+    if (!episode) return;
+    command.shadow_caster = g_shadow_caster_depth > 0;
+    command.shadow_receiver = g_shadow_receiver_depth > 0;
+    if (command.shadow_caster) {
+        command.shadow_episode = g_shadow_current_episode;
+        g_shadow_stat_casters += 1;
+        episode->has_casters = true;
+    } else if (command.shadow_receiver) {
+        command.shadow_episode = g_shadow_current_episode;
+        g_shadow_stat_receivers += 1;
+    }
 }
 
 }  // namespace VantorRenderer
+
+using namespace VantorRenderer;
+
+extern "C" {
+
+void Vantor_RendererShadowSaveCamera(void) {
+    g_shadow_saved_camera_valid = g_3d_camera_valid;
+    if (!g_3d_camera_valid) return;
+    std::memcpy(g_shadow_saved_view, g_3d_view, sizeof g_shadow_saved_view);
+    std::memcpy(g_shadow_saved_projection, g_3d_projection, sizeof g_shadow_saved_projection);
+}
+
+void Vantor_RendererShadowRestoreCamera(void) {
+    if (!g_shadow_saved_camera_valid) return;
+    Install3DCamera(g_shadow_saved_view, g_shadow_saved_projection);
+    g_frame_camera = FindOrAddFrameCamera(g_shadow_saved_view, g_shadow_saved_projection);
+}
+
+void Vantor_RendererShadowBeginCaster(void) {
+    if (g_shadow_caster_depth++ != 0) return;
+    if (g_shadow_episodes.size() >= kMaxShadowEpisodes) {
+        g_shadow_current_episode = -1;
+        return;
+    }
+    ShadowEpisode episode{};
+    episode.first_draw = episode.end_draw = g_draws.size();
+    std::memcpy(episode.light_view_projection, kIdentity, sizeof kIdentity);
+    g_shadow_episodes.push_back(episode);
+    g_shadow_current_episode = static_cast<int32_t>(g_shadow_episodes.size() - 1);
+}
+
+void Vantor_RendererShadowEndCaster(void) {
+    if (g_shadow_caster_depth > 0) g_shadow_caster_depth -= 1;
+    ShadowEpisode* episode = CurrentEpisode();
+    if (g_shadow_caster_depth != 0 || !episode) return;
+    episode->end_draw = g_draws.size();
+    if (g_3d_camera_valid) {
+        std::memcpy(episode->light_view_projection, g_3d_view_projection, sizeof episode->light_view_projection);
+    }
+}
+
+void Vantor_RendererShadowBeginReceiver(void) { g_shadow_receiver_depth += 1; }
+
+void Vantor_RendererShadowEndReceiver(void) {
+    if (g_shadow_receiver_depth > 0) g_shadow_receiver_depth -= 1;
+}
+
+void Vantor_RendererShadowSetStrength(float strength) {
+    ShadowEpisode* episode = CurrentEpisode();
+    if (!episode) return;
+    if (!std::isfinite(strength) || strength < 0.0f) strength = 0.0f;
+    episode->strength = strength > 1.0f ? 1.0f : strength;
+}
+
+void Vantor_RendererShadowSetProjector(const float plane[4], const float direction[3], const float position[3]) {
+    ShadowEpisode* episode = CurrentEpisode();
+    if (!episode || !plane || !direction || !position) return;
+    std::memcpy(episode->projector_plane, plane, sizeof episode->projector_plane);
+    std::memcpy(episode->projector_direction, direction, sizeof episode->projector_direction);
+    std::memcpy(episode->viewer_position, position, sizeof episode->viewer_position);
+    bool finite = true;
+    for (int i = 0; i < 4; ++i) finite = finite && std::isfinite(plane[i]);
+    for (int i = 0; i < 3; ++i) finite = finite && std::isfinite(direction[i]) && std::isfinite(position[i]);
+    episode->projector_valid = finite;
+}
+
+void Vantor_RendererShadowReset(void) {
+    ResetShadowFrame();
+    g_shadow_saved_camera_valid = false;
+}
+
+void Vantor_RendererGetShadowStats(int32_t* episodes, int32_t* casters, int32_t* receivers, int32_t* valid) {
+    if (episodes) *episodes = static_cast<int32_t>(g_shadow_episodes.size());
+    if (casters) *casters = g_shadow_stat_casters;
+    if (receivers) *receivers = g_shadow_stat_receivers;
+    if (valid) *valid = g_shadow_valid ? 1 : 0;
+}
+
+}  // extern "C"

@@ -283,6 +283,15 @@ TEST(CmpContainer, LyingContainersAreRefused) {
     // A stream that is fine for its block but runs past a small capacity.
     Bytes out;
     EXPECT_EQ(DecodeInto(with(0, 100), 100, &out), CMP_ERR_CAPACITY);
+
+    // A block table over the header's initialised flag: setting the flag
+    // turns block 0's packed size from 0 into 1, which moves block 1 past
+    // the end. The decoder must check the table as it will read it.
+    Bytes overlap(49, 0);
+    const int32_t header[] = {168, 0, 128, 2, 48, 22, 0};
+    std::memcpy(overlap.data(), header, sizeof header);
+    overlap[28] = 1;  // block 1 (at 26): stored, packed size 1
+    EXPECT_EQ(DecodeInto(overlap, 168, &out), CMP_ERR_RANGE);
 }
 
 TEST(CmpDecodeThread, RecordsJobsOnly) {

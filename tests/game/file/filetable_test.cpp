@@ -19,6 +19,9 @@ protected:
         spec.files[1] = {16, 16u << 1, 9, 0, "a/", "same.bin"};
         spec.files[2] = {2049, 2049u << 1, 11, 255, "b/", "same.bin"};
         spec.files[3] = {0xFFFFFFF0u, 0, 0, 0, "", "huge"};
+        spec.files[5] = {0x7FFFFFF0u, 0, 0, 0, "", "largest"};
+        spec.files[6] = {0x7FFFFFF1u, 0, 0, 0, "", "rounds past"};
+        spec.files[7] = {0x80000000u, 0, 0, 0, "", "2 GiB"};
         table_ = BuildTable(spec);
         cddatInit("host0:", table_.data(), table_.size());
     }
@@ -35,8 +38,13 @@ TEST_F(FileTable, SizesSectorsAndFlags) {
         {0, 16, 1, 100, 1, 7, 3},
         {1, 16, 1, 16, 0, 9, 0},
         {2, 2064, 2, 2049, 0, 11, 255},
-        {3, static_cast<int>(0xFFFFFFF0u), 0x200000, 0, 0, 0, 0},
         {4, -1, 0, 0, 0, 0, 0},  // size 0xFFFFFFFF: no such file
+        // Sizes are never negative: one whose rounded form does not fit an
+        // int counts as absent.
+        {5, 0x7FFFFFF0, 0x100000, 0, 0, 0, 0},
+        {6, -1, 0, 0, 0, 0, 0},
+        {3, -1, 0, 0, 0, 0, 0},
+        {7, -1, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetFileSize(c.n), c.size) << c.n;
@@ -71,6 +79,30 @@ TEST_F(FileTable, NamesAndPaths) {
     std::strcpy(path, "keep");
     Vantor_CdFilePath(0, path, 0);
     EXPECT_STREQ(path, "keep");
+}
+
+TEST_F(FileTable, NumbersOutsideTheCountAreAbsent) {
+    // The tables hold elements for 8 files, but the count says 2.
+    std::vector<uint8_t> t = table_;
+    PutU32(t, 12, 2);
+    cddatSetHeader(t.data(), t.size());
+    EXPECT_EQ(GetFileSize(1), 16);
+    char buffer[256];
+    for (int n : {2, 7, -1}) {
+        EXPECT_EQ(GetFileSize(n), -1) << n;
+        EXPECT_EQ(GetFileSectorSize(n), 0) << n;
+        EXPECT_EQ(GetFileCmpSize(n), 0) << n;
+        EXPECT_EQ(cddatIsCmpFile(n), 0) << n;
+        EXPECT_EQ(GetFileStartSector(n), 0) << n;
+        EXPECT_EQ(GetFileExtLabel(n), 0) << n;
+        EXPECT_STREQ(GetFileName(n), "error") << n;
+        GetFileNameBuffer(n, buffer);
+        EXPECT_STREQ(buffer, "error") << n;
+        Vantor_CdFilePath(n, buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, "") << n;
+    }
+    EXPECT_EQ(cddatSearchFileName("same.bin"), 1);
+    EXPECT_EQ(cddatSearchFileName("largest"), -1);
 }
 
 TEST_F(FileTable, MissingTablesAndImageFlag) {

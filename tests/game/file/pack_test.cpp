@@ -184,6 +184,26 @@ TEST(Ecb, RecordsAndExtension) {
     EXPECT_EQ(EcbGetExtNum(none.data(), 0), 0);
 }
 
+TEST(Ecb, CheckWantsTheFirstExtensionItemHeadInside) {
+    // Once the check passes, the unsized accessors read the item head at the
+    // extension offset: all 4 of its bytes must lie inside the file.
+    Bytes b(32 + 8, 0);
+    Put32(b, 8, 2);
+    Put32(b, 12, 4);
+    const int32_t size = static_cast<int32_t>(b.size());
+    struct Case {
+        int32_t ext;
+        int ok;
+    } cases[] = {{0, 1}, {size - 4, 1}, {size - 3, 0}, {size - 2, 0}, {size, 0}, {-4, 0}};
+    for (const Case& c : cases) {
+        Bytes e = b;
+        Put32(e, 16, c.ext);
+        const Exact ecb(e);
+        EXPECT_EQ(EcbCheck(ecb.p(), ecb.size), c.ok) << c.ext;
+        if (EcbCheck(ecb.p(), ecb.size) && c.ext != 0) EXPECT_EQ(EcbGetExtNum(ecb.p(), 0), 0) << c.ext;
+    }
+}
+
 TEST(ByteGetters, UnalignedLittleEndian) {
     const uint8_t b[] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
     EXPECT_EQ(Get1Byte(b + 1), 0x11u);

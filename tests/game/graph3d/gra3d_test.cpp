@@ -74,7 +74,7 @@ TEST_F(Gra3d, InitBringsTheLayerUp) {
     EXPECT_EQ(IG3DCompatible::s_pFuncSetTransform, &gra3dSetTransform);
     EXPECT_EQ(IG3DCompatible::s_pFuncGetTransformRef, &gra3dGetTransformRef);
     EXPECT_EQ(gra3dGetCamera()->farClip, 3050.0f);
-    EXPECT_GE(VantorGraph3dTest::ApplyCameraCount(), 1u);
+    EXPECT_TRUE(VantorRenderer::g_3d_camera_valid);
 
     gra3dSetGsRegisterDefault();
     EXPECT_EQ(gs_reg_cache[GS_REG_TEST_1], 0x5001Bu);
@@ -82,7 +82,6 @@ TEST_F(Gra3d, InitBringsTheLayerUp) {
 }
 
 TEST_F(Gra3d, CameraMatricesAndTheirHandOver) {
-    const uint64_t calls = VantorGraph3dTest::ApplyCameraCount();
     gra3dcamSetFov(1.0f);
     gra3dcamSetAspect(1.0f, 1.0f);
     LookAhead();
@@ -108,12 +107,18 @@ TEST_F(Gra3d, CameraMatricesAndTheirHandOver) {
     sceVu0ApplyMatrix(screen, c->worldScreen, ahead);
     EXPECT_NEAR(screen[0] / screen[3], 2048.0f + d * 10.0f / 20.0f, 1e-2f);
 
-    ASSERT_EQ(VantorGraph3dTest::ApplyCameraCount(), calls + 1);
-    GRA3DCAMERA handed;
-    float world_view[4][4];
-    ASSERT_TRUE(VantorGraph3dTest::LastApplyCamera(&handed, world_view));
-    EXPECT_EQ(std::memcmp(&handed, c, sizeof handed), 0);
-    EXPECT_EQ(std::memcmp(world_view, c->worldView, 64), 0);
+    // The renderer takes the view as it is and the screen projection with
+    // its depth reversed into 0..1: the near plane at 1, the far one at 0.
+    EXPECT_EQ(std::memcmp(VantorRenderer::g_3d_view, c->worldView, 64), 0);
+    const float* vp = VantorRenderer::g_3d_view_projection;
+    for (float z : {c->nearClip, c->farClip}) {
+        const float point[4] = {0, 0, z, 1};
+        float clip[4] = {0, 0, 0, 0};
+        for (int k = 0; k < 4; ++k) {
+            for (int r = 0; r < 4; ++r) clip[k] += point[r] * vp[4 * r + k];
+        }
+        EXPECT_NEAR(clip[2] / clip[3], z == c->nearClip ? 1.0f : 0.0f, 1e-5f) << z;
+    }
 
     // A view four thirds wide widens the screen span to +-426.67 pixels.
     VantorRenderer::g_view_extend_x = 4.0f / 3.0f;
@@ -122,13 +127,15 @@ TEST_F(Gra3d, CameraMatricesAndTheirHandOver) {
     EXPECT_NEAR(p[0], 1.0f, 1e-5f);
 
     // A camera of its own: only the matrices are computed.
+    float installed[16];
+    std::memcpy(installed, VantorRenderer::g_3d_view, sizeof installed);
     GRA3DCAMERA other = *c;
     const float at[4] = {0, 0, 5, 1};
     std::memcpy(other.coord[3], at, 16);
     other.target[2] = 50.0f;
     Vu0Matrix ws;
     gra3dCalcWorldScreenMatrix(ws, &other, 1);
-    EXPECT_EQ(VantorGraph3dTest::ApplyCameraCount(), calls + 2);
+    EXPECT_EQ(std::memcmp(installed, VantorRenderer::g_3d_view, sizeof installed), 0);
     EXPECT_NEAR(other.worldView[3][2], -5.0f, 1e-6f);
 }
 

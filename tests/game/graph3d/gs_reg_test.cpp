@@ -9,6 +9,8 @@
 #include "game/2d/g2d_draw.h"
 #include "game/system/packet_buf_mgr.h"
 #include "game/system/sys_wrk.h"
+#include "ps2/gs_upload.h"
+#include "ps2/libgraph.h"
 #include "vantor/renderer/renderer_internal.h"
 #include "vantor/vantor_memory.h"
 
@@ -109,60 +111,45 @@ TEST(GsRegCache, MultiRegisterWritesFollowArrayOrder) {
 }
 
 TEST(GsRegCache, CaptureSavesTheShownFrameAndDrawsItBack) {
-    G2dDrawCalls& calls = G2dDrawGetCalls();
+    InitGsRegCache();
     ASSERT_EQ(capture_type, -1);
-    ScreenCaptureDisp(128, 128, 128, 128);
-    EXPECT_EQ(calls.sprites, 0);
-    EXPECT_EQ(calls.copy_btol, 0);
+    const uint64_t alpha_before = gs_reg_cache[GS_REG_ALPHA_1];
+    ScreenCaptureDisp(128, 128, 128, 128);  // nothing captured yet: nothing drawn
+    EXPECT_EQ(gs_reg_cache[GS_REG_ALPHA_1], alpha_before);
 
+    // The shown buffer's first pixels in GS memory reach the copy buffer and
+    // are halved there.
+    const uint32_t shown[2] = {0xFF0000FF, 0x01000001};
+    sceGsLoadImage image;
+    sceGsSetDefLoadImage(&image, 4480, 10, SCE_GS_PSMCT32, 0, 0, 2, 1);
+    Vantor_GsUpload(&image, shown);
     GetSysWrk()->frame_count = 6;  // even: the shown buffer is at 4480
-    uint32_t* copy = reinterpret_cast<uint32_t*>(Vantor_GetHostPointer(0x10EF000));
-    copy[0] = 0xFF0000FF;
-    copy[1] = 0x01000001;
+    const uint32_t* copy = reinterpret_cast<const uint32_t*>(Vantor_GetHostPointer(0x10EF000));
     ScreenCaptureSave(2, 1);
     EXPECT_EQ(capture_type, 2);
-    EXPECT_EQ(calls.copy_ltob, 1);
-    EXPECT_EQ(calls.last_ltob[0], 0);
-    EXPECT_EQ(calls.last_ltob[1], 0);
-    EXPECT_EQ(calls.last_ltob[2], 4480);
     EXPECT_EQ(copy[0], 0x80000080u);  // rows halved in place, pairs averaged
 
     ScreenCaptureDisp(100, 110, 120, 64);
-    ASSERT_EQ(calls.sprites, 1);
-    EXPECT_EQ(calls.last_btol[0], 2);
-    EXPECT_EQ(calls.last_btol[2], 11200);
-    const DISP_SPRT2& s = calls.last_sprite;
-    EXPECT_EQ(s.tex0, 0x2000000264116BC0u);
-    EXPECT_EQ(s.u_max, 320 * 16);
-    EXPECT_EQ(s.v_max, 448 * 16);
-    EXPECT_EQ(s.sw, 640.0f);
-    EXPECT_EQ(s.sh, 448.0f);
-    EXPECT_EQ(s.r, 100);
-    EXPECT_EQ(s.b, 120);
-    EXPECT_EQ(s.alpha_reg, 0x64u | uint64_t{64} << 32);
-    EXPECT_EQ(s.zbuf, 0x10A000118u);
-    EXPECT_EQ(s.test, 0x30003u);
-    EXPECT_EQ(s.z, 0xFFF00u);
+    EXPECT_EQ(gs_reg_cache[GS_REG_ALPHA_1], 0x64u | uint64_t{64} << 32);
+    EXPECT_EQ(gs_reg_cache[GS_REG_ZBUF_1], 0x10A000118u);
+    EXPECT_EQ(gs_reg_cache[GS_REG_TEST_1], 0x30003u);
+    EXPECT_EQ(gs_reg_cache[GS_REG_CLAMP_1], 5u);
 
-    GetSysWrk()->frame_count = 7;
-    ScreenCaptureSave(0, 0);
-    EXPECT_EQ(calls.last_ltob[2], 0);
-    ScreenCaptureDisp(128, 128, 128, 128);
-    EXPECT_EQ(calls.last_btol[0], 0);
-    EXPECT_EQ(calls.last_sprite.tex0, 0x200000026812ABC0u);
-    EXPECT_EQ(calls.last_sprite.u_max, 640 * 16);
-
+    // The quarter-size capture goes through the work page, which then holds
+    // the whole screen at 320x224.
     ScreenCaptureSave(1, 0);
-    EXPECT_EQ(calls.copy_ltol, 1);
-    EXPECT_EQ(calls.last_ltol[1], 0);
-    EXPECT_EQ(calls.last_ltol[2], 11200);
-    EXPECT_EQ(calls.last_ltob[0], 1);
-    EXPECT_EQ(calls.last_ltob[2], 11200);
+    bool registered = false;
+    for (const G2D_SCREEN_PAGE& page : g2d_screen_page) {
+        if (page.tbp != 11200) continue;
+        registered = true;
+        EXPECT_EQ(page.w, 640);
+        EXPECT_EQ(page.page_w, 320);
+        EXPECT_EQ(page.page_h, 224);
+    }
+    EXPECT_TRUE(registered);
 
-    const int copies = calls.copy_ltob + calls.copy_ltol;
     ScreenCaptureSave(9, 0);  // remembered, copies nothing
     EXPECT_EQ(capture_type, 9);
-    EXPECT_EQ(calls.copy_ltob + calls.copy_ltol, copies);
 }
 
 }  // namespace

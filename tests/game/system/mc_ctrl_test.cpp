@@ -152,6 +152,25 @@ TEST_F(CardOps, ASaveReplacesTheFileWhole) {
     EXPECT_EQ(TestData::ReadFile(card_ / kDir / "Mura3Play0"), data);
 }
 
+// Album paths are longer than 31 characters: the whole name must reach the
+// card, not a cut one.
+TEST_F(CardOps, PathsLongerThan31CharactersSaveAndLoadWhole) {
+    const std::string dir = "BESLES-71942MURA-BA1";
+    const std::string path = "/" + dir + "/Mura3Album0";
+    ASSERT_GT(path.size(), 31u);
+    fs::create_directories(card_ / dir);
+    std::vector<uint8_t> data(300);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 5);
+    MemoryCardFileSaveInit(0, 0, path.c_str(), data.data(), 300);
+    ASSERT_EQ(RunMachine(MemoryCardFileSaveMain), 1);
+    EXPECT_EQ(TestData::ReadFile(card_ / dir / "Mura3Album0"), data);
+
+    std::vector<uint8_t> back(300);
+    MemoryCardFileLoadInit(0, 0, path.c_str(), back.data(), 300);
+    ASSERT_EQ(RunMachine(MemoryCardFileLoadMain), 1);
+    EXPECT_EQ(back, data);
+}
+
 TEST_F(CardOps, ANewDirectoryIsMadeWholeAndDeletedWhole) {
     const int size = GetMemoryCardDirSize(0);
     std::vector<uint8_t> buffer(static_cast<size_t>(size));

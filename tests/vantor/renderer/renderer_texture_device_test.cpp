@@ -1,8 +1,9 @@
 // Textures from GS memory on a real device (Mesa's software Vulkan under the
 // test display): what a present writes into each texture is read back and
 // compared with the texels the GS module decodes, for textures whose rows
-// need padding and for batches past 32 MiB; and the live movie's texture,
-// cleared and then given a decoded picture in its top-left corner.
+// need padding and for batches past 32 MiB; one such texture drawn on the
+// screen; and the live movie's texture, cleared and then given a decoded
+// picture in its top-left corner.
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
@@ -71,6 +72,48 @@ TEST(RendererTextureDevice, PresentsWriteExactlyTheTexelsOfGsMemory) {
     Vantor_RendererDrawTexturedQuad(&textures[1], nullptr, quad, texels, 128, 128, 128, 128);
     EXPECT_TRUE(g_pending_texture_uploads.empty());
     Vantor_RendererEndFrame();
+}
+
+// A texture from GS memory drawn through the sprite pass: each quarter of the
+// quad shows its quarter of the texels, and the pixels around the quad keep
+// the background.
+TEST(RendererTextureDevice, ATextureFromGsMemoryFillsItsQuadAndNothingElse) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    Vantor_GsClear();
+    Vantor_RendererBeginFrame();
+    Vantor_RendererEndFrame();
+    ASSERT_NE(g_device, nullptr);
+
+    // 16x16 texels in four 8x8 quarters: red, green, blue, white (ABGR).
+    const uint32_t colours[4] = {0x800000FFu, 0x8000FF00u, 0x80FF0000u, 0x80FFFFFFu};
+    std::vector<uint32_t> texels(16 * 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) texels[y * 16 + x] = colours[(y / 8) * 2 + x / 8];
+    }
+    GsWrite(0, 0x800, 1, 0, 0, 16, 16, texels.data());
+    const sceGsTex0 tex0 = Tex0(0, 0x800, 1, 4, 4);
+
+    Vantor_RendererBeginFrame();
+    const float quad[8] = {200, 100, 328, 100, 200, 228, 328, 228};
+    const float uv[8] = {0, 0, 16, 0, 0, 16, 16, 16};
+    Vantor_RendererDrawTexturedQuad(&tex0, nullptr, quad, uv, 128, 128, 128, 128);
+    Vantor_RendererEndFrame();
+
+    std::vector<uint8_t> screen(640 * 448 * 4, 0);
+    ASSERT_EQ(Vantor_RendererReadbackScreen(screen.data(), 640, 0, 0, 640, 448, 640, 448), 1);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = &screen[(static_cast<size_t>(y) * 640 + x) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    const std::vector<int> want[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    const int centres[4][2] = {{232, 132}, {296, 132}, {232, 196}, {296, 196}};
+    for (int i = 0; i < 4; ++i) {
+        const std::vector<int> got = pixel(centres[i][0], centres[i][1]);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[i][c], 2) << "quarter " << i << " channel " << c;
+    }
+    const std::vector<int> background = pixel(10, 10);
+    const int around[4][2] = {{196, 164}, {332, 164}, {264, 96}, {264, 232}};
+    for (const auto& at : around) EXPECT_EQ(pixel(at[0], at[1]), background) << at[0] << "," << at[1];
 }
 
 TEST(RendererTextureDevice, TheMovieTextureHoldsThePublishedPicture) {

@@ -1,3 +1,0 @@
-#include "game/2d/BpDraw_standin.h"
-
-void BpSetDrawGsRegs() {}

@@ -1,0 +1,33 @@
+// The mesh bridge's camera hand-over: the applied game camera becomes the
+// renderer's 3D view and projection.
+#include <cmath>
+#include <cstring>
+
+#include "game/graph3d/gra3d.h"
+#include "vantor/vantor_graph3d.h"
+#include "vantor/vantor_renderer.h"
+
+namespace {
+
+bool AllFinite(const float* values, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!std::isfinite(values[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" void Vantor_Graph3dApplyCamera(const GRA3DCAMERA* camera, const float worldView[4][4]) {
+    if (!camera || !worldView) return;
+    float view[16], projection[16];
+    std::memcpy(view, worldView, sizeof view);
+    std::memcpy(projection, camera->viewClip, sizeof projection);
+    if (!AllFinite(view, 16) || !AllFinite(projection, 16)) return;
+    // The game's clip depth runs -1 at the near plane to 1 at the far one;
+    // the renderer's runs 1 near to 0 far: z' = (w - z) / 2.
+    for (int row = 0; row < 4; ++row) {
+        projection[4 * row + 2] = (projection[4 * row + 3] - projection[4 * row + 2]) * 0.5f;
+    }
+    Vantor_RendererSet3DViewProjection(view, projection);
+}
