@@ -174,7 +174,8 @@ protected:
         w.Unit(0, {SgdWriter::Tri2({TestData::Tri2File({{}})})});
         float lo[3] = {kCasterLo[0], kCasterLo[1], kCasterLo[2]}, hi[3] = {kCasterHi[0], kCasterHi[1], kCasterHi[2]};
         if (units >= 3)
-            w.Unit(1, {SgdWriter::DynamicHeader(0, 1), SgdWriter::BoundingBox(0, lo, hi), SgdWriter::DynamicMesh(0x42)});
+            w.Unit(1, {SgdWriter::DynamicHeader(0, 1), SgdWriter::BoundingBox(0, lo, hi),
+                       SgdWriter::DynamicMesh(0x42)});
         SGDFILEHEADER* h = w.Place(kCasterAt);
         EXPECT_EQ(sgdRemap(h, static_cast<uint32_t>(w.bytes().size())), 1);
         SGDCOORDINATE* c = sgdGetCoordinates(h);
