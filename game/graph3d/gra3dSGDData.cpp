@@ -2,6 +2,7 @@
 // coordinates, chunk lookup, the whole-file box and room light data.
 #include "game/graph3d/gra3dSGDData.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -73,6 +74,8 @@ bool TableOk(const FileView& f, uint32_t value, uint64_t length) {
 }
 
 struct Checker {
+    explicit Checker(const FileView& view) : f(view) {}
+
     const FileView& f;
     uint32_t coordCount = 0;
     uint32_t unitCount = 0;
@@ -81,6 +84,25 @@ struct Checker {
     uint32_t vinfoEntries = 0;
     bool blend = false;  // blend table present after relocation
     int globalSize = 0;
+    // What relocation and drawing write into: the header, the tables and
+    // every chunk (the last of a chain counted by its head). No two may
+    // share a byte, or one would change what the check found in another.
+    std::vector<std::pair<uint64_t, uint64_t>> regions;
+    mutable uint64_t used = 0;  // end of what the current chunk's readers touch
+    mutable uint64_t weightedRecords = 0;  // read for per-vertex coordinates
+
+    void Use(uint64_t end) const { used = std::max(used, end); }
+
+    void Region(uint64_t at, uint64_t length) {
+        if (length != 0) regions.emplace_back(at, at + length);
+    }
+
+    bool RegionsApart() {
+        std::sort(regions.begin(), regions.end());
+        for (size_t i = 1; i < regions.size(); ++i)
+            if (regions[i].first < regions[i - 1].second) return false;
+        return true;
+    }
 
     // Offset word `slot` (0-2) of vector info entry `entry`, when relocation
     // turns it into an address (0 when it stays as it is).
@@ -102,6 +124,7 @@ struct Checker {
         if ((vinfo & 3) != 0 || !f.In(vinfo, 4)) return false;
         vinfoEntries = f.U32(vinfo);
         if (!f.In(vinfo + 4, static_cast<uint64_t>(vinfoEntries) * 16)) return false;
+        Region(vinfo, 4 + static_cast<uint64_t>(vinfoEntries) * 16);
         for (uint32_t i = 0; i < vinfoEntries; ++i) {
             const uint32_t e = vinfo + 4 + 16 * i;
             const uint32_t n = f.U32(e);
@@ -111,17 +134,24 @@ struct Checker {
                 if (o != 0 && ((o & 3) != 0 || o >= f.size())) return false;
             }
         }
-        if (vinfoEntries != 4 || f.U32(vinfo + 16) == 0) return true;
-        if (globalSize == 0) return true;
-        if (f.U32(vinfo + 40) == 0 && f.U32(vinfo + 44) == 0) return true;
+        // The blend table (word 48) as relocation leaves it: readers take any
+        // word it keeps there for the table's address.
+        if (vinfoEntries < 4 || f.U32(vinfo + 48) == 0) return true;
+        bool mayDrop = false;  // dropped when a list needs more than the buffers
+        if (vinfoEntries == 4 && f.U32(vinfo + 16) != 0) {
+            if (globalSize == 0) return true;
+            if (f.U32(vinfo + 40) == 0 && f.U32(vinfo + 44) == 0) return true;
+            mayDrop = true;
+        }
         const uint32_t table = VectorOffset(2, 2);
-        if (table == 0) return true;
+        if (table == 0) return false;  // kept, but not made an address
         // Two lists (vertices, normals) of entries A, B, count, first index.
         uint32_t at = table;
         for (int list = 0; list < 2; ++list) {
             if (!f.In(at, 4)) return false;
             const int32_t n = f.I32(at);
             if (n < 0 || !f.In(at + 4, static_cast<uint64_t>(n) * 8)) return false;
+            Region(at, 4 + static_cast<uint64_t>(n) * 8);
             uint64_t total = 0;
             for (int32_t i = 0; i < n; ++i) {
                 const uint32_t e = at + 4 + 8 * i;
@@ -129,11 +159,11 @@ struct Checker {
                 if (f.I16(e + 2) < 0 || static_cast<uint32_t>(f.I16(e + 2)) >= coordCount) return false;
                 total += f.U16(e + 4);
             }
-            // Totals beyond the global buffers are dropped by relocation.
-            if (total <= static_cast<uint64_t>(globalSize)) {
-                const uint32_t src = VectorOffset(2, list);
-                if (!BufferOk(src, static_cast<int>(total), 32)) return false;
+            if (total > static_cast<uint64_t>(globalSize)) {
+                if (mayDrop) return true;  // relocation drops the table
+                return false;              // the blend would overrun the buffers
             }
+            if (!BufferOk(VectorOffset(2, list), static_cast<int>(total), 32)) return false;
             at += 4 + 8 * static_cast<uint32_t>(n);
         }
         blend = true;
@@ -183,6 +213,7 @@ struct Checker {
             if (at > extent) return false;
             *vertices += n;
         }
+        Use(static_cast<uint64_t>(mesh) + at);
         return true;
     }
 
@@ -200,6 +231,7 @@ struct Checker {
                 at += 4 + 8ull * f.U8(mesh + static_cast<uint32_t>(at) + 2);
                 if (at > extent) return false;
             }
+            Use(mesh + at);
         }
         if (f.I16(mesh + 22) == 0 && (kind & 0xDF) != 0x12) return true;
         // Positions and normals of the mesh's vertices in the current header.
@@ -224,6 +256,7 @@ struct Checker {
             if (n < 0) return false;
             total += static_cast<uint32_t>(n);
         }
+        Use(mesh + 80 + 8ull * strips + 8 * total);
         return 80 + 8ull * strips + 8 * total <= extent;
     }
 
@@ -240,6 +273,7 @@ struct Checker {
         const uint32_t v = VectorOffset(2, 0), n = VectorOffset(2, 1);
         if (!BufferOk(v, count, 32) || !BufferOk(n, count, 32)) return false;
         if (kind == 3) {
+            weightedRecords = std::max<uint64_t>(weightedRecords, static_cast<uint64_t>(count));
             for (int i = 0; i < count; ++i) {
                 if (!CoordIndex(f.U8(v + 32 * i + 28)) || !CoordIndex(f.U8(v + 32 * i + 29))) return false;
             }
@@ -256,11 +290,13 @@ struct Checker {
             const uint32_t next = f.U32(at);
             if (next != 0 && (next < 8 || (next & 3) != 0 || !f.In(at, static_cast<uint64_t>(next) + 8))) return false;
             const uint32_t extent = next != 0 ? next : f.size() - at;
+            used = at + 16;
             const uint32_t type = f.U32(at + 4);
             switch (type) {
             case SGD_CHUNK_VUVN:
                 if (extent < 16) return false;
                 header = at, headerExtent = extent;
+                if (f.I16(at + 8) > 0) Use(at + 48 + 8ull * static_cast<uint32_t>(f.I16(at + 8)));  // address pairs
                 break;
             case SGD_CHUNK_MESH: {
                 if (extent < 24) return false;
@@ -287,9 +323,11 @@ struct Checker {
                 break;
             case SGD_CHUNK_BOUNDINGBOX:
                 if (extent < 16 + 128 || !CoordIndex(f.I32(at + 8))) return false;
+                Use(at + 16 + 128);
                 break;
             case SGD_CHUNK_GSIMAGE:
                 if (extent < 16 || 16 + 16ull * f.U32(at + 8) > extent) return false;
+                Use(at + 16 + 16ull * f.U32(at + 8));
                 break;
             case SGD_CHUNK_TRI2:
             case SGD_CHUNK_TRI2_MONO: {
@@ -299,6 +337,9 @@ struct Checker {
                 const uint64_t first = 16ull + static_cast<uint32_t>(offset);
                 if (first + 16 > extent) return false;
                 if (!gra3dCheckTRI2Run(f.At(at + static_cast<uint32_t>(first)), extent - first, count)) return false;
+                uint64_t end = at + first;
+                for (int32_t i = 0; i < count; ++i) end += 16 * (f.U16(static_cast<uint32_t>(end) + 12) + 1ull);
+                Use(end);
                 break;
             }
             case SGD_CHUNK_MIRROR:
@@ -307,6 +348,7 @@ struct Checker {
                 break;
             default: break;
             }
+            Region(at, next != 0 ? next : used - at);
             if (next == 0) return true;
             at += next;
         }
@@ -351,7 +393,7 @@ int sgdCheckFile(SGDFILEHEADER* h, uint32_t size) {
     if (!h || size < 24) return 0;
     const FileView f(reinterpret_cast<const uint8_t*>(h), size);
     if (f.U32(0) != SGD_MAGIC || f.U8(4) != 0) return 0;
-    Checker c{f};
+    Checker c(f);
     c.unitCount = f.U32(20);
     if (!f.In(24, 4ull * c.unitCount)) return 0;
     c.coordCount = c.unitCount > 0 ? c.unitCount - 1 : 0;
@@ -361,18 +403,25 @@ int sgdCheckFile(SGDFILEHEADER* h, uint32_t size) {
     if (!c.Coordinates(f.U32(8))) return 0;
     if (f.U32(8) == 0) c.coordCount = 0;
     if (!TableOk(f, f.U32(12), static_cast<uint64_t>(f.U16(6)) * kMaterialSize)) return 0;
+    c.Region(0, 24 + 4ull * c.unitCount);
+    if (f.U32(8) < 0x30000000) c.Region(f.U32(8), static_cast<uint64_t>(c.coordCount) * kCoordSize);
+    if (f.U32(12) != 0 && f.U32(12) < 0x30000000) c.Region(f.U32(12), static_cast<uint64_t>(f.U16(6)) * kMaterialSize);
     if (!c.VectorInfo()) return 0;
     for (uint32_t i = 0; i < c.unitCount; ++i) {
         const uint32_t at = f.U32(24 + 4 * i);
         if (at != 0 && !c.Unit(i, at)) return 0;
     }
-    return 1;
+    c.Region(c.VectorOffset(2, 0), 32 * c.weightedRecords);
+    return c.RegionsApart() ? 1 : 0;
 }
 
 int sgdRemap(SGDFILEHEADER* h, uint32_t size) {
-    if (!h || h->magic != SGD_MAGIC) return 0;
+    // Not even a header: nothing in it may be read.
+    if (!h || size < 24 || h->magic != SGD_MAGIC) return 0;
     const uint32_t base = Address(h);
-    if (h->relocated != 0) return sgdIsRemapped(h);
+    // Relocated before: only a file this call relocated, of this size, is
+    // taken as it stands (another file loaded at the same place is not).
+    if (h->relocated != 0) return sgdIsRemapped(h) && Remapped()[base] == size ? 1 : 0;
     if (base == 0 || !sgdCheckFile(h, size)) {
         Vantor_LogPrintf("SGD: file at %08X (%u bytes) is damaged; not used\n", base, size);
         return 0;
@@ -449,11 +498,12 @@ int sgdRemap(SGDFILEHEADER* h, uint32_t size) {
                     const int16_t count = *reinterpret_cast<int16_t*>(header + 8);
                     const uint8_t hkind = header[13];
                     uint32_t bv = 0, bn = 0, stride = 16;
-                    if (hkind == 0) {
+                    // Without a vector info block the header has no entries.
+                    if (hkind == 0 && vinfo) {
                         bv = vinfo[2], bn = vinfo[3];
                     } else if (hkind != 1 && blend) {
                         bv = Address(_GetGlobalVertexBuffer()), bn = Address(_GetGlobalNormalBuffer());
-                    } else if (hkind != 1) {
+                    } else if (hkind != 1 && vinfo) {
                         bv = vinfo[10], bn = vinfo[11], stride = 32;
                     }
                     if (hkind != 1) {
@@ -554,7 +604,8 @@ void sgdCalcBoneCoordinate(SGDCOORDINATE* table, int n) {
 }
 
 void sgdCalcCoordinate(SGDFILEHEADER* h, const float (*m)[4]) {
-    if (!sgdIsRemapped(h) || h->coordinates == 0) return;
+    // A file of fewer than two units has no coordinate to place.
+    if (!sgdIsRemapped(h) || h->coordinates == 0 || h->unitCount < 2) return;
     auto* table = sgdPtr<SGDCOORDINATE>(h->coordinates);
     std::memcpy(table[0].local, m, sizeof table[0].local);
     sgdCalcBoneCoordinate(table, static_cast<int>(h->unitCount) - 1);

@@ -187,8 +187,19 @@ TEST_F(SgdData, DamagedFilesAreRefusedWhole) {
         {"vector info count", [&](DynamicModel& m) { put(&m.w.bytes()[m.vinfo], 0x1000000); }},
         {"header entries past the buffer", [&](DynamicModel& m) { put(at(m, 1, 144 + 8), 0x7FFF); }},
         {"blend coordinate", [&](DynamicModel& m) { m.w.bytes()[m.blend + 4] = 7; }},
+        {"blend table left an offset", [&](DynamicModel& m) { put(&m.w.bytes()[m.vinfo + 36], 2); }},
+        {"blend table kept past the buffers",
+         [&](DynamicModel& m) {
+             put(&m.w.bytes()[m.vinfo + 16], 0);  // no load-time marker: relocation keeps the table
+             m.w.bytes()[m.blend + 8] = 9;        // one record more than the buffers hold
+         }},
         {"TRI2 file longer than its chunk", [&](DynamicModel& m) { put(at(m, 0, 16 + 12), 0x7000); }},
         {"TRI2 image reads past its data", [&](DynamicModel& m) { put(at(m, 0, 16 + 16 + 48), 0x40); }},
+        // Tables and chains that share bytes: what is written into one would
+        // change what was checked in the other.
+        {"two units share a chain",
+         [&](DynamicModel& m) { std::memcpy(&m.w.bytes()[24 + 8], &m.w.bytes()[24 + 4], 4); }},
+        {"materials over the coordinates", [&](DynamicModel& m) { put(&m.w.bytes()[12], m.coords); }},
         {"truncated", nullptr, 40},
     };
     for (const Case& c : cases) {
@@ -197,7 +208,9 @@ TEST_F(SgdData, DamagedFilesAreRefusedWhole) {
         if (c.damage) c.damage(m);
         Bytes bytes = m.w.bytes();
         if (c.truncate) bytes.resize(bytes.size() - c.truncate);
-        SGDFILEHEADER* h = static_cast<SGDFILEHEADER*>(TestData::PlaceBytes(kFileAt, bytes));
+        // A place where no file was relocated: one stored as relocated over a
+        // file relocated earlier would be taken for it.
+        SGDFILEHEADER* h = static_cast<SGDFILEHEADER*>(TestData::PlaceBytes(kFileAt + 0x8000, bytes));
         EXPECT_EQ(sgdRemap(h, static_cast<uint32_t>(bytes.size())), 0);
         EXPECT_EQ(std::memcmp(h, bytes.data(), bytes.size()), 0);
         EXPECT_EQ(sgdIsRemapped(h), 0);
@@ -249,6 +262,17 @@ TEST_F(SgdData, WholeFileBoxAndChunkLookup) {
     EXPECT_EQ(U32(second, 8), 1u);
     EXPECT_EQ(sgdGetProcUnit(unit, SGD_CHUNK_BOUNDINGBOX, 2), nullptr);
     EXPECT_EQ(sgdGetUnit(h, 0), nullptr);
+}
+
+TEST_F(SgdData, AFileOfOneUnitHasNoCoordinateToPlace) {
+    SgdWriter w(false, 1);
+    w.Coordinates({});  // a table of no entries, at the very end of the file
+    SGDFILEHEADER* h = w.Place(kFileAt);
+    const size_t size = w.bytes().size();
+    ASSERT_EQ(sgdRemap(h, static_cast<uint32_t>(size)), 1);
+    const float place[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 10, 0, 1}};
+    sgdCalcCoordinate(h, place);
+    EXPECT_EQ(U32(h, size), 0xCDCDCDCDu);  // nothing written behind the file
 }
 
 TEST_F(SgdData, TablesNamedByConsoleAddressStayAsTheyAre) {
