@@ -4,8 +4,10 @@
 // relocated is then walked the way the readers walk it (chunk chains, the
 // whole-file box, coordinates, the inverse relocation).
 //
-// Built by scripts/fuzz.sh (CMake option VANTOR_FUZZ, clang, linked against
-// vantor_core). Seeds: fuzz/corpus/sgd_fuzz/. Run with -max_len=65536.
+// The target compiles the SGD data and drawing-state sources, the TRI2
+// reader, the vector math and console memory (include paths: the checkout);
+// fuzz/graph3d_edges.cpp and fuzz/gs_edges.cpp supply what they call beyond
+// that. Seeds: fuzz/corpus/sgd_fuzz/. Run with -max_len=65536.
 #include <sanitizer/asan_interface.h>
 
 #include <cstddef>
@@ -35,8 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char* at = Vantor_GetHostPointer(kFileAt);
     std::memset(at, 0, kWindow);
     std::memcpy(at, data, size);
-    // Everything behind the file is out of bounds for its readers.
-    ASAN_POISON_MEMORY_REGION(at + size, kWindow - size);
+    // Everything behind the file is out of bounds for its readers, unless
+    // the file names a table by console address (0x30000000 up): that may
+    // lie anywhere in console memory, behind the file too.
+    uint32_t tables[2] = {0, 0};
+    if (size >= 16) std::memcpy(tables, data + 8, sizeof tables);
+    const size_t guard = tables[0] >= 0x30000000 || tables[1] >= 0x30000000 ? 0 : kWindow - size;
+    ASAN_POISON_MEMORY_REGION(at + size, guard);
     auto* h = reinterpret_cast<SGDFILEHEADER*>(at);
     if (sgdRemap(h, static_cast<uint32_t>(size))) {
         float box[8][4];
@@ -52,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sgdResetMaterialCache(h);
         sgdRemapInverse(h);
     }
-    ASAN_UNPOISON_MEMORY_REGION(at + size, kWindow - size);
+    ASAN_UNPOISON_MEMORY_REGION(at + size, guard);
     return 0;
 }

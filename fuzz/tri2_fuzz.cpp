@@ -2,8 +2,10 @@
 // byte gives the file count): a run the check accepts is measured, visited
 // and uploaded into GS memory, and nothing may be read outside the bytes.
 //
-// Built by scripts/fuzz.sh (CMake option VANTOR_FUZZ, clang, linked against
-// vantor_core). Seeds: fuzz/corpus/tri2_fuzz/. Run with -max_len=16384.
+// The target compiles game/graph3d/gra3dTRI2.cpp and ps2/libgraph.cpp
+// (include paths: the checkout); fuzz/graph3d_edges.cpp and fuzz/gs_edges.cpp
+// supply what they call beyond that. Seeds: fuzz/corpus/tri2_fuzz/. Run with
+// -max_len=16384.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
