@@ -11,10 +11,8 @@
 #include "game/graph3d/gra3dSGD.h"
 #include "game/graph3d/gra3dVu1Light.h"
 #include "game/graph3d/gra3d_neighbours_standin.h"
-#include "game/graph3d/gs_reg.h"
-#include "game/system/sys_wrk.h"
+#include "support/graph3d_layer.h"
 #include "support/sgd_writer.h"
-#include "vantor/vantor_memory.h"
 
 namespace {
 
@@ -34,9 +32,7 @@ G3DLIGHT Point(float x, float y, float z, float colour, float range) {
 class Lighting : public testing::Test {
 protected:
     void SetUp() override {
-        GetSysWrk()->video_mode = VIDEO_MODE_NTSC;
-        InitGsRegCache();
-        gra3dInit(Vantor_GetHostPointer(0x8E0000), 0x10000);
+        TestData::StartGraph3d();
         gra3dMonotoneDrawEnable(0);
         GameNeighboursStandin::Get() = {};
         gra3dSetSpecialLight(0);

@@ -9,10 +9,9 @@
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dSGD.h"
 #include "game/graph3d/gs_reg.h"
-#include "game/system/sys_wrk.h"
+#include "support/graph3d_layer.h"
 #include "support/sgd_writer.h"
 #include "vantor/vantor_graph3d.h"
-#include "vantor/vantor_memory.h"
 
 namespace {
 
@@ -29,12 +28,7 @@ void DrawScene() {
 class Mirror : public testing::Test {
 protected:
     void SetUp() override {
-        GetSysWrk()->video_mode = VIDEO_MODE_NTSC;
-        InitGsRegCache();
-        gra3dInit(Vantor_GetHostPointer(0x8E0000), 0x10000);
-        gra3dcamSetPosition(0.0f, 0.0f, -100.0f);
-        gra3dcamSetTarget(0.0f, 0.0f, 0.0f, 1);
-        gra3dApplyCamera(nullptr, 1, 1);
+        TestData::StartGraph3d(0.0f, 0.0f, -100.0f);
         g_draws = 0;
         VantorGraph3dTest::Calls().clear();
     }

@@ -12,8 +12,7 @@
 #include "game/graph3d/g3dLight.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dLight.h"
-#include "game/graph3d/gs_reg.h"
-#include "game/system/sys_wrk.h"
+#include "support/graph3d_layer.h"
 #include "support/sgd_writer.h"
 #include "vantor/vantor_graph3d.h"
 #include "vantor/vantor_memory.h"
@@ -34,12 +33,7 @@ std::vector<std::string> Names() {
 class SgdDraw : public testing::Test {
 protected:
     void SetUp() override {
-        GetSysWrk()->video_mode = VIDEO_MODE_NTSC;
-        InitGsRegCache();
-        gra3dInit(Vantor_GetHostPointer(0x8E0000), 0x10000);
-        gra3dcamSetPosition(0.0f, 0.0f, -100.0f);
-        gra3dcamSetTarget(0.0f, 0.0f, 0.0f, 1);
-        gra3dApplyCamera(nullptr, 1, 1);
+        TestData::StartGraph3d(0.0f, 0.0f, -100.0f);
         _SetPREVIOUSTRI2PRIM(nullptr);
         VantorGraph3dTest::SetTextureUploadBound(0);
         VantorGraph3dTest::Calls().clear();
