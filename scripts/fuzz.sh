@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of every reader of outside data (file table, disc
 # image, compression container, packs, TIM2 pictures, menu documents,
-# settings file, movies, layout files and packages, game text) with clang's libFuzzer,
-# AddressSanitizer and UBSan, and runs each for a while: no input may crash
-# one, hang it or make it read or write out of bounds.
+# settings file, movies, layout files and packages, game text, SGD models and
+# their TRI2 textures) with clang's libFuzzer, AddressSanitizer and UBSan, and
+# runs each for a while: no input may crash one, hang it or make it read or
+# write out of bounds.
 #   scripts/fuzz.sh [seconds]     seconds per target (default 30)
 # Prints one summary line per target. libFuzzer's own output goes to
 # build-fuzz/<target>.log; inputs it finds interesting are kept in
@@ -47,6 +48,8 @@ TARGETS=(
   "phf_fuzz 4096"
   "tim2_fuzz 4096"
   "message_fuzz 4096"
+  "tri2_fuzz 16384"
+  "sgd_fuzz 65536"
 )
 
 # The value of a libFuzzer final statistic in a log, or "?".

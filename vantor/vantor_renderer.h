@@ -108,6 +108,8 @@ void Vantor_RendererDrawTexturedQuadDepth(const sceGsTex0* tex0, const uint64_t*
 void Vantor_RendererDrawSolidQuad(const float positions[8], const uint8_t colours[16]);
 // Resets the depth of the whole target to the farthest value.
 void Vantor_RendererClearMirrorDepth(void);
+// Ends the scissor anchor a mirror began.
+void Vantor_RendererEndScissorAnchor(void);
 // Textured triangles on the frame: `count` vertices (a positive multiple of
 // 3) with 2 position floats, 2 texture coordinates (0..1 with `normalised`)
 // and 4 colour bytes each, and optional depths. With `zoom` the picture is

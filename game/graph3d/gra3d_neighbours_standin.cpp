@@ -1,0 +1,59 @@
+// Stand-ins for the map, player and film projector services the 3D
+// layer's lighting reads; see the header.
+#include "game/graph3d/gra3d_neighbours_standin.h"
+
+#include "game/graph3d/gra3dLight.h"
+
+using GameNeighboursStandin::Get;
+
+namespace GameNeighboursStandin {
+
+World& Get() {
+    static World world;
+    return world;
+}
+
+}  // namespace GameNeighboursStandin
+
+int GetPlyrAreaNo() { return Get().playerArea; }
+GRA3DCHARLIGHTS* GetPlyrCharLights() { return Get().charLights; }
+
+int MapLoadGetBuffID(int area) {
+    if (area < 0) return -2;
+    for (int b = 0; b < 2; ++b)
+        if (Get().bufferArea[b] == area) return b;
+    return -1;
+}
+
+int MapLoadCheckDrawFlg(int buffer) { return buffer == 0 || buffer == 1 ? Get().drawable[buffer] : 0; }
+int MapLoadCheckLoadEnd(int buffer) { return buffer == 0 || buffer == 1 ? Get().loadEnd[buffer] : 1; }
+
+int MapDrawPrelightRoom(int buffer, int mode) {
+    if (buffer != 0 && buffer != 1) return 0;
+    Get().prelightCalls[buffer][mode != 0] += 1;
+    if (GRA3DLIGHTDATA* set = Get().lights[buffer][0]) gra3dSetLightData(set, nullptr);
+    return 0;
+}
+
+GRA3DLIGHTDATA* MapDrawGetLightPtr4BuffBank(int buffer, int bank) { return Get().lights[buffer & 1][bank != 0]; }
+
+GRA3DLIGHTDATA* MapDrawGetLightPtr(int area, int bank) {
+    const int b = MapLoadGetBuffID(area);
+    return b < 0 ? nullptr : Get().lights[b][bank != 0];
+}
+
+int CineGetProjectorSpotId() {
+    const GameNeighboursStandin::World& w = Get();
+    return w.projectorArea == w.playerArea && w.projectorArea == 19 ? 32 : 0x7FFFFFFF;
+}
+
+int CineGetProjectorAreaNo() { return Get().projectorArea; }
+
+#include "ps2/libgraph.h"
+
+namespace {
+// The full 640 x 448 screen.
+sceGsDrawEnv1 s_drawenv = {0, 0x4C, 0, 0x4E, 0, 0x18, 0x01BF0000027F0000ull, 0x40, 0, 0, 0, 0, 0, 0, 0, 0};
+}  // namespace
+
+sceGsDrawEnv1* pdrawenv1 = &s_drawenv;

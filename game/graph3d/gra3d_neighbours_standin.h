@@ -1,0 +1,45 @@
+// Stand-ins for what the 3D layer's lighting reads of the map, the player
+// and the film projector until those are built: rooms, areas and light sets
+// come from a small table tests can fill.
+#pragma once
+
+struct GRA3DLIGHTDATA;
+struct GRA3DCHARLIGHTS;
+
+// Player: the room the player is in and the character light block (null:
+// none) of the current player work.
+int GetPlyrAreaNo();
+GRA3DCHARLIGHTS* GetPlyrCharLights();
+
+// Map: room buffers and their light sets.
+int MapLoadGetBuffID(int area);
+int MapLoadCheckDrawFlg(int buffer);
+int MapLoadCheckLoadEnd(int buffer);
+int MapDrawPrelightRoom(int buffer, int mode);
+GRA3DLIGHTDATA* MapDrawGetLightPtr4BuffBank(int buffer, int bank);
+GRA3DLIGHTDATA* MapDrawGetLightPtr(int area, int bank);
+
+// Film projector.
+int CineGetProjectorSpotId();
+int CineGetProjectorAreaNo();
+
+namespace GameNeighboursStandin {
+
+struct World {
+    int playerArea = 0;
+    GRA3DCHARLIGHTS* charLights = nullptr;
+    int bufferArea[2] = {-1, -1};  // the area each room buffer holds
+    int drawable[2] = {0, 0};
+    int loadEnd[2] = {1, 1};
+    GRA3DLIGHTDATA* lights[2][2] = {};  // [buffer][bank]
+    int projectorArea = -1;
+    int prelightCalls[2][2] = {};  // [buffer][mode != 0]
+};
+World& Get();
+
+}  // namespace GameNeighboursStandin
+
+// The draw environment of the frame buffer being drawn (its SCISSOR_1 is
+// what a mirror restores).
+struct sceGsDrawEnv1;
+extern sceGsDrawEnv1* pdrawenv1;
