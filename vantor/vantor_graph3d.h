@@ -91,6 +91,10 @@ struct Call {
 std::vector<Call>& Calls();
 // Not 0: Vantor_Graph3dTextureUploadBound answers 1 whatever the model.
 void SetTextureUploadBound(int bound);
+// Replaces how resident meshes are created (normally on the renderer's
+// device); null restores it.
+void SetResidentMeshFactory(uint32_t (*make)(const void* vertices, uint32_t vertex_count, const uint32_t* indices,
+                                             uint32_t index_count));
 
 }  // namespace VantorGraph3dTest
 

@@ -13,6 +13,7 @@ int32_t g_dbgBlockId = -1;
 uint64_t g_last_tex0 = 0;
 bool g_last_tex0_valid = false;
 int g_forced_bound = 0;
+uint32_t (*g_create_resident_mesh)(const void*, uint32_t, const uint32_t*, uint32_t) = Vantor_RendererCreateResidentMesh;
 
 namespace {
 // Calls are recorded only once a test has asked for the record.
@@ -214,5 +215,9 @@ std::vector<Call>& Calls() {
 }
 
 void SetTextureUploadBound(int bound) { VantorGraph3d::g_forced_bound = bound; }
+
+void SetResidentMeshFactory(uint32_t (*make)(const void*, uint32_t, const uint32_t*, uint32_t)) {
+    VantorGraph3d::g_create_resident_mesh = make ? make : Vantor_RendererCreateResidentMesh;
+}
 
 }  // namespace VantorGraph3dTest

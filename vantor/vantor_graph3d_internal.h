@@ -160,6 +160,8 @@ void Record(const char* name, const void* file, const void* header, const void* 
             const float (*matrix)[4] = nullptr, bool pairs = false);
 // Not 0 when tests force the upload-bound answer.
 extern int g_forced_bound;
+// Creates a resident mesh (the renderer's, unless a test replaced it).
+extern uint32_t (*g_create_resident_mesh)(const void*, uint32_t, const uint32_t*, uint32_t);
 
 // ---- Template bodies ---------------------------------------------------------
 

@@ -137,7 +137,7 @@ void BuildResidentMesh(SGDFILEHEADER* file, ResidentPresetModel& model) {
         });
     }
     if (!vertices.empty() && !indices.empty()) {
-        model.mesh = static_cast<int32_t>(Vantor_RendererCreateResidentMesh(
+        model.mesh = static_cast<int32_t>(g_create_resident_mesh(
             vertices.data(), static_cast<uint32_t>(vertices.size()), indices.data(),
             static_cast<uint32_t>(indices.size())));
     }

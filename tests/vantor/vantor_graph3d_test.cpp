@@ -1,0 +1,405 @@
+// The mesh bridge against a renderer without a device: the camera hand-over,
+// the light block, static models resident and streamed, texture tracking,
+// runtime meshes and effect primitives.
+#include "vantor/vantor_graph3d.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "game/graph3d/g3dCore.h"
+#include "game/graph3d/g3dLight.h"
+#include "game/graph3d/gra3d.h"
+#include "game/graph3d/gra3dLight.h"
+#include "game/graph3d/gra3dSGD.h"
+#include "game/graph3d/gra3dSGDData.h"
+#include "game/graph3d/gra3dTRI2.h"
+#include "game/graph3d/gra3dVu1Light.h"
+#include "game/graph3d/gs_reg.h"
+#include "game/system/sys_wrk.h"
+#include "support/sgd_writer.h"
+#include "support/source_tree.h"
+#include "vantor/renderer/renderer_draw_fixture.h"
+#include "vantor/vantor_graph3d_internal.h"
+#include "vantor/vantor_memory.h"
+
+namespace {
+
+using namespace RendererDrawFixture;
+using TestData::SgdWriter;
+namespace LB = VantorRenderer::LightBlock;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kIdentity4[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
+// ---- The light block against the shader's uniform block ---------------------------
+
+TEST(LightBlockLayout, MatchesTheShadersBlock) {
+    std::ifstream in(TestSource::Path("resources/shaders/glsl/include/lights.glsl"));
+    ASSERT_TRUE(in.good());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string glsl = text.str();
+    // Two leading vectors, then v[] covering the rest.
+    EXPECT_NE(glsl.find("uvec4 header;"), std::string::npos);
+    EXPECT_NE(glsl.find("ivec4 counts;"), std::string::npos);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(glsl, m, std::regex(R"(vec4 v\[(\d+)\];)")));
+    EXPECT_EQ(2 + std::stoi(m[1]), LB::kVectors);
+
+    const std::map<std::string, int> want = {
+        {"AMBIENT", LB::kAmbient},           {"DIR_DIRECTION", LB::kDirDirection}, {"DIR_HALF", LB::kDirHalf},
+        {"DIR_DIFFUSE", LB::kDirDiffuse},     {"DIR_SPECULAR", LB::kDirSpecular},   {"SPOT_POSITION", LB::kSpotPosition},
+        {"SPOT_AXIS", LB::kSpotDirection},    {"SPOT_DIFFUSE", LB::kSpotDiffuse},   {"SPOT_SPECULAR", LB::kSpotSpecular},
+        {"SPOT_CONE", LB::kSpotCone},         {"POINT_POSITION", LB::kPointPosition},
+        {"POINT_DIFFUSE", LB::kPointDiffuse}, {"POINT_SPECULAR", LB::kPointSpecular},
+        {"POINT_POWER", LB::kPointPower}};
+    std::map<std::string, int> found;
+    const std::regex define(R"(#define L_(\w+)(\(\w+\))? lights\.v\[(\d+))");
+    for (auto it = std::sregex_iterator(glsl.begin(), glsl.end(), define); it != std::sregex_iterator(); ++it)
+        found[(*it)[1]] = 2 + std::stoi((*it)[3]);
+    EXPECT_EQ(found, want);
+    // The renderer reads the mode from the third word.
+    VantorRenderer::VantorLightState s{};
+    s.words[LB::kModeWord] = 7;
+    EXPECT_EQ(s.words[2], 7u);
+}
+
+// ---- A device-less renderer with the game's 3D layer ------------------------------
+
+class Bridge : public RecordingTest {
+protected:
+    void SetUp() override {
+        RecordingTest::SetUp();
+        GetSysWrk()->video_mode = VIDEO_MODE_NTSC;
+        InitGsRegCache();
+        gra3dInit(Vantor_GetHostPointer(0x8E0000), 0x10000);
+        gra3dMonotoneDrawEnable(0);
+        gra3dcamSetPosition(0.0f, 0.0f, -100.0f);
+        gra3dcamSetTarget(0.0f, 0.0f, 0.0f, 1);
+        gra3dApplyCamera(nullptr, 1, 1);
+        Vantor_RendererSetLightingMode(0);
+        Vantor_RendererSetResidentMeshes(0);
+        Vantor_RendererSetResidentTextures(0);
+        Vantor_RendererSetDebugViewFlags(0);
+        VantorGraph3d::g_last_tex0_valid = false;
+        s_base = Vantor_RendererGetFrameIndex();
+        VantorGraph3d::s_resident_last_sweep = s_base;
+        s_creates = 0;
+        s_fail_creates = false;
+        VantorGraph3dTest::SetResidentMeshFactory(FakeResidentMesh);
+    }
+    void TearDown() override {
+        for (auto& [file, model] : VantorGraph3d::ResidentModels())
+            if (model.mesh) Vantor_RendererReleaseResidentMesh(static_cast<uint32_t>(model.mesh));
+        VantorGraph3d::ResidentModels().clear();
+        VantorGraph3d::VolatileUntil().clear();
+        VantorGraph3d::s_resident_last_sweep = 0;
+        VantorGraph3dTest::SetResidentMeshFactory(nullptr);
+        RecordingTest::TearDown();
+    }
+
+    static inline uint64_t s_base = 0;
+    static inline int s_creates = 0;
+    static inline bool s_fail_creates = false;
+    static uint32_t FakeResidentMesh(const void*, uint32_t vertices, const uint32_t*, uint32_t indices) {
+        ++s_creates;
+        if (s_fail_creates) return 0;
+        return VantorRendererTest::RegisterResidentMeshWithoutDevice(vertices, indices);
+    }
+
+    // Runs frames until the renderer's frame index is `frame` frames past
+    // the test's first.
+    static void RunTo(uint64_t frame) {
+        while (Vantor_RendererGetFrameIndex() < s_base + frame) {
+            Vantor_RendererEndFrame();
+            Vantor_RendererBeginFrame();
+            const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, -1, 0, 0, 0.1f, 0};
+            const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+            Vantor_RendererSet3DViewProjection(view, projection);
+        }
+    }
+
+    static size_t Draws(bool resident) {
+        size_t n = 0;
+        for (const DrawCommand& c : g_draws) n += (c.mesh_transform || c.resident) && c.resident == resident;
+        return n;
+    }
+};
+
+// A static model at `address`: unit 1 holds one vertex block of `vertices`
+// vertices (position (i, i % 2, -2), normal (0, 0, -1); records for 12) and
+// one mesh chunk
+// of the given kind and strips.
+struct StaticModel {
+    SGDFILEHEADER* file = nullptr;
+    SGDPROCUNITHEADER* header = nullptr;
+    SGDPROCUNITHEADER* mesh = nullptr;
+
+    StaticModel(uint32_t address, uint8_t kind, const std::vector<uint8_t>& strips, int16_t vertices,
+                const std::vector<std::vector<float>>& colours = {}) {
+        SgdWriter w(true, 3);
+        w.Coordinates({-1, -1});
+        w.Materials(1);
+        std::vector<std::array<float, 3>> records;
+        for (int i = 0; i < 12; ++i) {
+            records.push_back({float(i), float(i % 2), -2});
+            records.push_back({0, 0, -1});
+        }
+        w.Unit(1, {SgdWriter::StaticHeader(records, 0, vertices), SgdWriter::StaticMesh(kind, strips, colours)});
+        file = w.Place(address);
+        EXPECT_EQ(sgdRemap(file, static_cast<uint32_t>(w.bytes().size())), 1);
+        if (!sgdIsRemapped(file)) return;
+        header = sgdGetProcUnit(sgdGetUnit(file, 1), SGD_CHUNK_VUVN, 0);
+        mesh = sgdGetProcUnit(sgdGetUnit(file, 1), SGD_CHUNK_MESH, 0);
+    }
+    void Draw() const { Vantor_Graph3dDrawPresetMesh(file, header, mesh, kIdentity4); }
+};
+
+// ---- Camera -------------------------------------------------------------------------
+
+TEST_F(Bridge, CameraDepthRemap) {
+    GRA3DCAMERA camera{};
+    camera.type = 0;
+    camera.nearClip = 1.0f;
+    camera.farClip = 100.0f;
+    for (int i = 0; i < 4; ++i) camera.viewClip[i][i] = 1.0f;
+    camera.viewClip[2][3] = 1.0f;  // clip w = view depth
+    camera.viewClip[3][3] = 0.0f;
+    g_3d_camera_valid = false;
+    Vantor_Graph3dApplyCamera(&camera, kIdentity4);
+    ASSERT_TRUE(g_3d_camera_valid);
+    EXPECT_FLOAT_EQ(g_3d_projection[4 * 2 + 2], -1.0f / 99.0f);
+    EXPECT_FLOAT_EQ(g_3d_projection[4 * 3 + 2], 100.0f / 99.0f);
+    for (float depth : {1.0f, 100.0f}) {
+        const float z = depth * g_3d_projection[10] + g_3d_projection[14];
+        const float w = depth * g_3d_projection[11] + g_3d_projection[15];
+        EXPECT_NEAR(z / w, depth == 1.0f ? 1.0f : 0.0f, 1e-6f);
+    }
+
+    // near >= far: the generic remap (w - z) / 2 of each row.
+    camera.nearClip = 100.0f;
+    camera.viewClip[2][2] = 3.0f;
+    Vantor_Graph3dApplyCamera(&camera, kIdentity4);
+    EXPECT_FLOAT_EQ(g_3d_projection[4 * 2 + 2], 0.5f * 1.0f - 0.5f * 3.0f);
+    EXPECT_FLOAT_EQ(g_3d_projection[4 * 3 + 2], 0.0f);
+
+    // Not finite: no call, the renderer keeps its camera.
+    g_3d_camera_valid = false;
+    float view[4][4];
+    std::memcpy(view, kIdentity4, sizeof view);
+    view[1][2] = kNaN;
+    Vantor_Graph3dApplyCamera(&camera, view);
+    camera.viewClip[0][0] = kNaN;
+    Vantor_Graph3dApplyCamera(&camera, kIdentity4);
+    Vantor_Graph3dApplyCamera(nullptr, kIdentity4);
+    EXPECT_FALSE(g_3d_camera_valid);
+}
+
+// ---- Light block ---------------------------------------------------------------------
+
+G3DLIGHT Light(int type, float x) {
+    G3DLIGHT l;
+    g3dutilSetLightDefault(&l, type);
+    l.position[0] = x, l.position[1] = 0, l.position[2] = 10;
+    for (int i = 0; i < 3; ++i) l.diffuse[i] = 1;
+    l.range = 100;
+    l.nearDistance = 100;
+    l.intensity = 1;
+    return l;
+}
+
+void EnableLibraryLights(int first, int count, int type) {
+    GRA3DLIGHTSTATUS on = {1, 0, 0, 0, 0, {}};
+    for (int i = 0; i < count; ++i) {
+        const G3DLIGHT l = Light(type, float(i));
+        gra3dSetLight(first + i, &l);
+        gra3dSetLightStatus(first + i, &on);
+    }
+}
+
+TEST_F(Bridge, LightBlockModes) {
+    using VantorGraph3d::BuildFragmentLightState;
+    VantorRenderer::VantorLightState s;
+    SGDMATERIAL m = {};
+    for (int i = 0; i < 4; ++i) m.diffuse[i] = 1, m.specular[i] = 1;
+    gra3dSetMaterial(&m);
+    EnableLibraryLights(3, 20, G3D_LIGHT_POINT);
+    g3dLightEnable(3, 1);  // a console point slot on, no spot slot
+
+    Vantor_RendererSetLightingMode(0);
+    EXPECT_EQ(BuildFragmentLightState(&s, kIdentity4), 0u);
+    Vantor_RendererSetLightingMode(1);
+    EXPECT_EQ(BuildFragmentLightState(&s, kIdentity4), 0u);  // no spot on
+
+    Vantor_RendererSetLightingMode(2);
+    ASSERT_EQ(BuildFragmentLightState(&s, kIdentity4), 7u);
+    EXPECT_EQ(s.words[LB::kModeWord], 7u);
+    EXPECT_EQ(s.words[LB::kKindsWord], 2u);
+    EXPECT_EQ(s.words[LB::kLitWord], 1u);
+    EXPECT_EQ(static_cast<int32_t>(s.words[LB::kSpotCountWord]), 0);
+    EXPECT_EQ(static_cast<int32_t>(s.words[LB::kPointCountWord]), 16);
+    float v[4];
+    VantorRenderer::GetLightVector(s, LB::kPointPosition + 15, v);
+    EXPECT_EQ(v[2], 10.0f);
+    EXPECT_EQ(BuildFragmentLightState(nullptr, kIdentity4), 0u);
+
+    // Two enabled points: slots 2..15 are empty.
+    for (int i = 5; i < 23; ++i) gra3dLightEnable(i, 0);
+    ASSERT_EQ(BuildFragmentLightState(&s, nullptr), 7u);
+    EXPECT_EQ(static_cast<int32_t>(s.words[LB::kPointCountWord]), 2);
+    for (int k = 2; k < 16; ++k) {
+        for (int part : {LB::kPointPosition, LB::kPointDiffuse, LB::kPointSpecular, LB::kPointPower}) {
+            VantorRenderer::GetLightVector(s, part + k, v);
+            EXPECT_EQ(v[0] + v[1] + v[2] + v[3], 0.0f) << part << " " << k;
+        }
+    }
+
+    // Spots on in mode 1: spots per fragment, the console's three point
+    // slots as its images hold them.
+    EnableLibraryLights(30, 2, G3D_LIGHT_SPOT);
+    g3dLightEnable(6, 1);
+    Vantor_RendererSetLightingMode(1);
+    ASSERT_EQ(BuildFragmentLightState(&s, kIdentity4), 2u);
+    EXPECT_EQ(static_cast<int32_t>(s.words[LB::kSpotCountWord]), 2);
+    EXPECT_EQ(static_cast<int32_t>(s.words[LB::kPointCountWord]), 3);
+    GRA3DVU1LIGHTSNAPSHOT snap;
+    gra3dSnapshotVu1Lighting(&snap);
+    for (int k = 0; k < 3; ++k) {
+        VantorRenderer::GetLightVector(s, LB::kPointPosition + k, v);
+        EXPECT_EQ(std::memcmp(v, snap.pointPosition[k], 16), 0);
+        VantorRenderer::GetLightVector(s, LB::kPointPower + k, v);
+        EXPECT_EQ(v[0], snap.pointPower[k]);
+    }
+
+    // The debug views switch the block off.
+    Vantor_RendererSetDebugViewFlags(8);
+    EXPECT_EQ(BuildFragmentLightState(&s, kIdentity4), 0u);
+}
+
+// ---- Static models ---------------------------------------------------------------------
+
+TEST_F(Bridge, StaticChunkStreamsWhenResidentMeshesAreOff) {
+    const StaticModel model(0x1000000, 0x10, {4}, 8);
+    model.Draw();
+    ASSERT_EQ(Draws(false), 1u);
+    EXPECT_EQ(s_creates, 0);
+    const DrawCommand& c = g_draws.back();
+    EXPECT_EQ(c.vertex_count, 6u);  // two triangles of one strip of four
+    EXPECT_EQ(c.mesh_source, model.mesh);
+
+    // A strip that runs past the vertex block ends the walk; the strips
+    // before it still draw.
+    g_draws.clear();
+    const StaticModel longer(0x1010000, 0x10, {3, 6}, 8);
+    longer.Draw();
+    ASSERT_EQ(Draws(false), 1u);
+    EXPECT_EQ(g_draws.back().vertex_count, 3u);
+
+    // Missing arguments, an unknown kind or an unrelocated file: nothing.
+    g_draws.clear();
+    Vantor_Graph3dDrawPresetMesh(model.file, model.header, model.mesh, nullptr);
+    Vantor_Graph3dDrawPresetMesh(model.file, nullptr, model.mesh, kIdentity4);
+    sgdRemapInverse(longer.file);
+    Vantor_Graph3dDrawPresetMesh(longer.file, longer.header, longer.mesh, kIdentity4);
+    EXPECT_EQ(Draws(false), 0u);
+}
+
+TEST_F(Bridge, FlatColourViewDrawsWhite) {
+    const StaticModel model(0x1000000, 0x10, {3}, 8);
+    Vantor_RendererSetDebugViewFlags(4);
+    model.Draw();
+    ASSERT_EQ(Draws(false), 1u);
+    const SpriteVertex& v = Vertex(g_draws.back(), 0);
+    EXPECT_EQ(v.r, 1.0f);
+    EXPECT_EQ(v.g, 1.0f);
+    EXPECT_EQ(v.b, 1.0f);
+}
+
+TEST_F(Bridge, ResidentMeshIsBuiltOnceAndDrawnByRange) {
+    Vantor_RendererSetResidentMeshes(1);
+    const StaticModel model(0x1000000, 0x10, {4}, 8);
+    model.Draw();
+    model.Draw();
+    EXPECT_EQ(s_creates, 1);
+    EXPECT_EQ(Draws(false), 0u);
+    ASSERT_GE(Draws(true), 1u);
+    const auto& ranges = VantorGraph3d::ResidentModels()[model.file].units;
+    ASSERT_EQ(ranges.count(model.mesh), 1u);
+    EXPECT_EQ(ranges.at(model.mesh).vertexCount, 4u);
+    EXPECT_EQ(ranges.at(model.mesh).indexCount, 6u);
+}
+
+TEST_F(Bridge, ResidentSweepAndRelease) {
+    Vantor_RendererSetResidentMeshes(1);
+    const StaticModel model(0x1000000, 0x10, {4}, 8);
+    const StaticModel other(0x1010000, 0x10, {4}, 8);
+    auto& models = VantorGraph3d::ResidentModels();
+    RunTo(63);
+    model.Draw();
+    EXPECT_EQ(VantorGraph3d::s_resident_last_sweep, s_base);  // +63: no sweep
+    RunTo(64);
+    model.Draw();
+    EXPECT_EQ(VantorGraph3d::s_resident_last_sweep, s_base + 64);
+
+    RunTo(100);
+    model.Draw();  // last use 100
+    RunTo(1900);
+    other.Draw();
+    EXPECT_EQ(models.count(model.file), 1u);  // 100 + 1800 is not before 1900
+    VantorGraph3d::s_resident_last_sweep = s_base;
+    RunTo(1901);
+    other.Draw();
+    EXPECT_EQ(models.count(model.file), 0u);
+    EXPECT_EQ(models.count(other.file), 1u);
+}
+
+TEST_F(Bridge, FailedBuildIsRetriedAfter150Frames) {
+    Vantor_RendererSetResidentMeshes(1);
+    const StaticModel model(0x1000000, 0x10, {4}, 8);
+    s_fail_creates = true;
+    RunTo(500);
+    model.Draw();
+    EXPECT_EQ(s_creates, 1);
+    EXPECT_EQ(Draws(false), 1u);  // streamed instead
+    RunTo(649);
+    model.Draw();
+    EXPECT_EQ(s_creates, 1);
+    s_fail_creates = false;
+    RunTo(650);
+    model.Draw();
+    EXPECT_EQ(s_creates, 2);
+    EXPECT_EQ(Draws(true), 1u);
+}
+
+TEST_F(Bridge, ModelRebuiltEveryFrameIsStreamedFor300Frames) {
+    Vantor_RendererSetResidentMeshes(1);
+    const StaticModel model(0x1000000, 0x10, {4}, 8);
+    RunTo(10);
+    model.Draw();
+    EXPECT_EQ(s_creates, 1);
+    RunTo(11);
+    Vantor_Graph3dInvalidateSkinCache(model.file);  // built in the frame before
+    EXPECT_EQ(VantorGraph3d::VolatileUntil()[model.file], s_base + 311);
+    model.Draw();
+    EXPECT_EQ(s_creates, 1);
+    EXPECT_EQ(Draws(true), 0u);
+    EXPECT_EQ(Draws(false), 1u);
+    RunTo(311);
+    model.Draw();
+    EXPECT_EQ(s_creates, 2);
+
+    // A UV change drops the mesh; the next draw rebuilds it.
+    RunTo(400);
+    Vantor_Graph3dNotifyUVChange(model.file);
+    EXPECT_EQ(VantorGraph3d::VolatileUntil().count(model.file), 0u);
+    model.Draw();
+    EXPECT_EQ(s_creates, 3);
+}
+
+}  // namespace
