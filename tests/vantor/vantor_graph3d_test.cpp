@@ -402,4 +402,160 @@ TEST_F(Bridge, ModelRebuiltEveryFrameIsStreamedFor300Frames) {
     EXPECT_EQ(s_creates, 3);
 }
 
+// ---- Texture tracking ---------------------------------------------------------------
+
+constexpr uint64_t kTex0 = (uint64_t{1} << 14) | (uint64_t{3} << 26) | (uint64_t{1} << 30);  // 8x2, PSM 0, TBW 1
+
+// A textured static mesh chunk (kind 0x12, one strip of 3) whose GS list
+// holds `tex0` in the fixed slot (bytes 56..71).
+SgdWriter::Chunk TexturedMesh(uint64_t tex0) {
+    TestData::ByteSink b;  // from chunk byte 8
+    b.Put<uint32_t>(1).Put<uint8_t>(0).Put<uint8_t>(0x12).Put<uint8_t>(1).Zero(1);
+    b.Zero(4).Put<int16_t>(0).Put<int16_t>(18);  // u filled below; strips at 72
+    b.Zero(56 - 24).Put<uint64_t>(tex0).Put<uint64_t>(0x06);
+    b.Put<uint32_t>(0x6C030000u);
+    for (int k = 0; k < 3; ++k) b.Floats({128, 128, 128});
+    const int16_t u = static_cast<int16_t>((b.bytes.size() + 8 - 12) / 4);
+    b.Put<uint32_t>(0x6D030000u);
+    for (int k = 0; k < 3; ++k) b.Floats({0.5f * k, 0.5f});
+    std::memcpy(&b.bytes[20 - 8], &u, 2);
+    return {SGD_CHUNK_MESH, b.bytes};
+}
+
+struct TexturedModel {
+    SGDFILEHEADER* file = nullptr;
+    SGDPROCUNITHEADER* header = nullptr;
+    SGDPROCUNITHEADER* mesh = nullptr;
+    SGDTRI2FILEHEADER* tri2 = nullptr;
+
+    TexturedModel(uint32_t address, uint64_t tex0, uint16_t imageHeight = 2) {
+        SgdWriter w(true, 3);
+        w.Coordinates({-1, -1});
+        w.Materials(1);
+        TestData::Tri2Image image;
+        image.h = imageHeight;
+        w.Unit(0, {SgdWriter::Tri2({TestData::Tri2File({image})})});
+        std::vector<std::array<float, 3>> records;
+        for (int i = 0; i < 3; ++i) records.push_back({float(i), float(i % 2), -2}), records.push_back({0, 0, -1});
+        w.Unit(1, {SgdWriter::StaticHeader(records, 0, 3), TexturedMesh(tex0)});
+        file = w.Place(address);
+        EXPECT_EQ(sgdRemap(file, static_cast<uint32_t>(w.bytes().size())), 1);
+        header = sgdGetProcUnit(sgdGetUnit(file, 1), SGD_CHUNK_VUVN, 0);
+        mesh = sgdGetProcUnit(sgdGetUnit(file, 1), SGD_CHUNK_MESH, 0);
+        auto* chunk = reinterpret_cast<uint8_t*>(sgdGetProcUnit(sgdGetUnit(file, 0), SGD_CHUNK_TRI2, 0));
+        tri2 = reinterpret_cast<SGDTRI2FILEHEADER*>(chunk + 16);
+    }
+    // What the 3D layer does for the model in one frame.
+    void Frame() const {
+        gra3dsgdSetData(file);
+        gra3dLoadTRI2FileToVRAM(1, tri2, 1);
+        Vantor_Graph3dDrawPresetMesh(file, header, mesh, kIdentity4);
+    }
+};
+
+TEST(Graph3dTex0, ReadingAChunksTex0) {
+    using VantorGraph3d::ByteView;
+    uint8_t chunk[96] = {};
+    const ByteView view{chunk, sizeof chunk};
+    auto put = [&](int at, uint64_t v) { std::memcpy(chunk + at, &v, 8); };
+    const int16_t words = 20;  // GS data up to byte 80
+    std::memcpy(chunk + 22, &words, 2);
+    uint64_t out = 0;
+    EXPECT_FALSE(VantorGraph3d::ReadPresetUnitTex0(view, &out));
+    // Two pairs outside the fixed slot: the later wins.
+    const uint64_t later = kTex0 | 5;
+    put(24, kTex0), put(32, 0x06);
+    put(40, later), put(48, 0x07);
+    ASSERT_TRUE(VantorGraph3d::ReadPresetUnitTex0(view, &out));
+    EXPECT_EQ(out, later);
+    // The fixed slot wins over the scan.
+    put(56, kTex0 | 9), put(64, 0x06);
+    ASSERT_TRUE(VantorGraph3d::ReadPresetUnitTex0(view, &out));
+    EXPECT_EQ(out, kTex0 | 9);
+    // PSM 1 (24-bit) is never taken; neither without GS data.
+    const uint64_t psm1 = kTex0 | (uint64_t{1} << 20);
+    put(56, psm1);
+    put(40, psm1);
+    ASSERT_TRUE(VantorGraph3d::ReadPresetUnitTex0(view, &out));
+    EXPECT_EQ(out, kTex0);
+    EXPECT_FALSE(VantorGraph3d::PlausibleTex0(psm1));
+    const int16_t none = 0;
+    std::memcpy(chunk + 22, &none, 2);
+    EXPECT_FALSE(VantorGraph3d::ReadPresetUnitTex0(view, &out));
+
+    // Runtime chunks: bytes 40..47 first, unchecked register.
+    std::memset(chunk, 0, sizeof chunk);
+    put(40, kTex0 | 3);
+    ASSERT_TRUE(VantorGraph3d::ReadRuntimeUnitTex0(view, &out));
+    EXPECT_EQ(out, kTex0 | 3);
+    put(40, psm1), put(48, 0x06);
+    EXPECT_FALSE(VantorGraph3d::ReadRuntimeUnitTex0(view, &out));
+}
+
+class BridgeTextures : public Bridge {
+protected:
+    void SetUp() override {
+        Bridge::SetUp();
+        Vantor_RendererSetResidentTextures(1);
+    }
+    static VantorGraph3d::ResidentTextureBinding& Binding(const TexturedModel& m) {
+        return VantorGraph3d::ResidentModels()[m.file].bindings[0];
+    }
+};
+
+TEST_F(BridgeTextures, CapturedOnTheFirstDrawAndSkippedFromTheNextFrame) {
+    const TexturedModel model(0x1000000, kTex0);
+    RunTo(1);
+    model.Frame();
+    EXPECT_EQ(Vantor_GsGetUploadCountLive(), 1u);
+    ASSERT_TRUE(Binding(model).captured);
+    EXPECT_EQ(Binding(model).map.count(kTex0), 1u);
+    const DrawCommand& first = g_draws.back();
+
+    RunTo(2);
+    model.Frame();
+    EXPECT_EQ(Vantor_GsGetUploadCountLive(), 0u);  // skipped
+    EXPECT_EQ(g_draws.back().texture, first.texture);
+}
+
+TEST_F(BridgeTextures, AnUploadInBetweenBlocksTheCapture) {
+    const TexturedModel model(0x1000000, kTex0);
+    RunTo(1);
+    gra3dsgdSetData(model.file);
+    gra3dLoadTRI2FileToVRAM(1, model.tri2, 1);
+    const uint32_t texel = 0xFF00FF00u;
+    GsWrite(0, 100, 1, 0, 0, 1, 1, &texel);
+    Vantor_Graph3dDrawPresetMesh(model.file, model.header, model.mesh, kIdentity4);
+    EXPECT_FALSE(Binding(model).captured);
+    RunTo(2);
+    model.Frame();
+    EXPECT_EQ(Vantor_GsGetUploadCountLive(), 1u);  // not skipped
+    EXPECT_TRUE(Binding(model).captured);
+}
+
+TEST_F(BridgeTextures, UncoveredTexturesNeverBind) {
+    // The texture is 8x4; the TRI2 image writes 8x2.
+    const TexturedModel model(0x1000000, (kTex0 & ~(uint64_t{15} << 30)) | (uint64_t{2} << 30));
+    for (uint64_t f = 1; f <= 3; ++f) {
+        RunTo(f);
+        model.Frame();
+        EXPECT_EQ(Vantor_GsGetUploadCountLive(), 1u);
+    }
+    EXPECT_FALSE(Binding(model).captured);
+    EXPECT_TRUE(Binding(model).failed);
+}
+
+TEST_F(BridgeTextures, MonochromeModeUsesTheSecondBinding) {
+    const TexturedModel model(0x1000000, kTex0);
+    RunTo(1);
+    model.Frame();
+    ASSERT_TRUE(Binding(model).captured);
+    gra3dMonotoneDrawEnable(1);
+    RunTo(2);
+    model.Frame();
+    EXPECT_EQ(Vantor_GsGetUploadCountLive(), 1u);
+    EXPECT_TRUE(VantorGraph3d::ResidentModels()[model.file].bindings[1].captured);
+    gra3dMonotoneDrawEnable(0);
+}
+
 }  // namespace
