@@ -27,6 +27,7 @@
 #include "vantor/renderer/renderer_draw_fixture.h"
 #include "vantor/vantor_graph3d_internal.h"
 #include "vantor/vantor_memory.h"
+#include "vantor/vantor_ots_geometry.h"
 
 namespace {
 
@@ -556,6 +557,184 @@ TEST_F(BridgeTextures, MonochromeModeUsesTheSecondBinding) {
     EXPECT_EQ(Vantor_GsGetUploadCountLive(), 1u);
     EXPECT_TRUE(VantorGraph3d::ResidentModels()[model.file].bindings[1].captured);
     gra3dMonotoneDrawEnable(0);
+}
+
+// ---- Scenery recording ------------------------------------------------------------------
+
+TEST_F(Bridge, SceneryIsRecordedOnlyWhileTheStoreCollects) {
+    const StaticModel model(0x1000000, 0x10, {4}, 8);
+    const StaticModel broken(0x1010000, 0x10, {4}, 0);  // its block holds no vertex: the decode fails
+    Vantor_OtsGeomNextFrame();
+    Vantor_OtsGeomSetEnabled(1);
+    Vantor_Graph3dOtsRecordPresetMesh(model.file, model.header, model.mesh, kIdentity4);
+    EXPECT_EQ(Vantor_OtsGeomHasMesh(model.mesh, model.file), 0);  // not inside scenery drawing
+
+    Vantor_OtsGeomBeginScenery();
+    for (int i = 0; i < 2; ++i) {
+        Vantor_Graph3dOtsRecordPresetMesh(model.file, model.header, model.mesh, kIdentity4);
+        Vantor_Graph3dOtsRecordPresetMesh(broken.file, broken.header, broken.mesh, kIdentity4);
+    }
+    EXPECT_EQ(Vantor_OtsGeomHasMesh(model.mesh, model.file), 1);
+    EXPECT_EQ(Vantor_OtsGeomHasMesh(broken.mesh, broken.file), 1);  // registered empty
+    Vantor_OtsGeomNextFrame();
+    EXPECT_EQ(Vantor_OtsGeomPieceCount(), 2);  // the empty one is never a piece
+    EXPECT_TRUE(g_draws.empty());              // recording draws nothing
+
+    // Invalidating the model makes the store forget it.
+    Vantor_Graph3dInvalidateSkinCache(model.file);
+    EXPECT_EQ(Vantor_OtsGeomHasMesh(model.mesh, model.file), 0);
+    EXPECT_EQ(Vantor_OtsGeomPieceCount(), 0);
+    Vantor_OtsGeomSetEnabled(0);
+}
+
+// ---- Runtime meshes -------------------------------------------------------------------------
+
+// A runtime model: unit 1 holds a vertex block of `count` vertices (24-byte
+// records (i, i % 2, -2 / 0, 0, -1) from byte 56) and the given mesh chunks.
+struct RuntimeModel {
+    SGDFILEHEADER* file = nullptr;
+    SGDPROCUNITHEADER* header = nullptr;
+    std::vector<SGDPROCUNITHEADER*> meshes;
+
+    static SgdWriter::Chunk Mesh(uint8_t kind, const std::vector<int32_t>& strips) {
+        TestData::ByteSink b;  // from chunk byte 8
+        b.Put<uint32_t>(1).Put<uint8_t>(0).Put<uint8_t>(kind).Put<uint8_t>(static_cast<uint8_t>(strips.size()));
+        b.Zero(1).Zero(64 - 16);
+        for (int32_t v : strips) b.Put<uint32_t>(0).Put<int32_t>(v);
+        b.Zero(12);
+        for (int32_t v : strips) {
+            b.Put<uint32_t>(0);
+            for (int k = 0; k < v; ++k) b.Floats({0.25f * k, 1});
+        }
+        return {SGD_CHUNK_MESH, b.bytes};
+    }
+
+    RuntimeModel(uint32_t address, int16_t count, const std::vector<SgdWriter::Chunk>& chunks) {
+        SgdWriter w(false, 3);
+        w.Coordinates({-1, -1});
+        w.Materials(1);
+        TestData::ByteSink h;
+        h.Put<int16_t>(count).Put<int16_t>(0).Put<uint8_t>(2).Put<uint8_t>(1).Zero(2).Zero(56 - 16);
+        for (int i = 0; i < count; ++i) h.Floats({float(i), float(i % 2), -2, 0, 0, -1});
+        std::vector<SgdWriter::Chunk> unit = {{SGD_CHUNK_VUVN, h.bytes}};
+        unit.insert(unit.end(), chunks.begin(), chunks.end());
+        w.Unit(1, unit);
+        file = w.Place(address);
+        EXPECT_EQ(sgdRemap(file, static_cast<uint32_t>(w.bytes().size())), 1);
+        header = sgdGetProcUnit(sgdGetUnit(file, 1), SGD_CHUNK_VUVN, 0);
+        for (size_t i = 0; i < chunks.size(); ++i)
+            meshes.push_back(sgdGetProcUnit(sgdGetUnit(file, 1), SGD_CHUNK_MESH, static_cast<int>(i)));
+    }
+};
+
+TEST_F(Bridge, RuntimeKindsThatDraw) {
+    // 0x80: unskinned records; 0x02: skinned and textured, read through the
+    // address table, here pointed at floats in console memory.
+    const RuntimeModel model(0x1000000, 4, {RuntimeModel::Mesh(0x80, {4}), RuntimeModel::Mesh(0x02, {4})});
+    Vantor_Graph3dDrawRuntimeMesh(model.file, model.header, model.meshes[0], kIdentity4);
+    ASSERT_EQ(Draws(false), 1u);
+    EXPECT_EQ(g_draws.back().vertex_count, 6u);
+    EXPECT_EQ(Vertex(g_draws.back(), 0).x, 0.0f);
+
+    static const float vertices[4][4] = {{0, 0, -3, 1}, {1, 0, -3, 1}, {0, 1, -3, 1}, {1, 1, -3, 1}};
+    static const float normal[4] = {0, 0, -1, 0};
+    TestData::PlaceBytes(0x1100000, TestData::Bytes(reinterpret_cast<const uint8_t*>(vertices),
+                                                    reinterpret_cast<const uint8_t*>(vertices) + sizeof vertices));
+    TestData::PlaceBytes(0x1100100, TestData::Bytes(reinterpret_cast<const uint8_t*>(normal),
+                                                    reinterpret_cast<const uint8_t*>(normal) + sizeof normal));
+    auto* table = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(model.header) + 48);
+    for (int i = 0; i < 4; ++i) table[2 * i] = 0x1100000 + 16 * i, table[2 * i + 1] = 0x1100100;
+    Vantor_Graph3dDrawRuntimeMesh(model.file, model.header, model.meshes[1], kIdentity4);
+    ASSERT_EQ(Draws(false), 2u);
+    EXPECT_EQ(Vertex(g_draws.back(), 0).u, 0.0f);
+    EXPECT_EQ(Vertex(g_draws.back(), 2).u, 0.5f);
+
+    // A vertex whose address does not translate drops its triangles only.
+    table[2 * 3] = 0x7FFFFFF0;
+    Vantor_Graph3dDrawRuntimeMesh(model.file, model.header, model.meshes[1], kIdentity4);
+    EXPECT_EQ(g_draws.back().vertex_count, 3u);
+
+    // Kind 0x10 is not a runtime kind.
+    reinterpret_cast<uint8_t*>(model.meshes[0])[13] = 0x10;
+    const size_t before = g_draws.size();
+    Vantor_Graph3dDrawRuntimeMesh(model.file, model.header, model.meshes[0], kIdentity4);
+    EXPECT_EQ(g_draws.size(), before);
+}
+
+TEST_F(Bridge, PostChunksShareTheSkinnedVertices) {
+    const RuntimeModel model(0x1000000, 4, {RuntimeModel::Mesh(0x00, {3}), RuntimeModel::Mesh(0x00, {3})});
+    float pairs[4][2][4];
+    for (int i = 0; i < 4; ++i) {
+        const float p[4] = {float(i), 5, -4, 1}, n[4] = {0, 0, -1, 0};
+        std::memcpy(pairs[i][0], p, 16);
+        std::memcpy(pairs[i][1], n, 16);
+    }
+    Vantor_Graph3dDrawRuntimeMeshPost(model.file, model.header, model.meshes[0], kIdentity4, pairs);
+    Vantor_Graph3dDrawRuntimeMeshPost(model.file, model.header, model.meshes[1], kIdentity4, nullptr);
+    ASSERT_EQ(Draws(false), 2u);
+    EXPECT_EQ(Vertex(g_draws[0], 0).y, 5.0f);
+    EXPECT_EQ(Vertex(g_draws[1], 0).y, 5.0f);
+
+    // After a UV change the table is read (all 0 here): nothing to draw.
+    Vantor_Graph3dNotifyUVChange(model.file);
+    Vantor_Graph3dDrawRuntimeMeshPost(model.file, model.header, model.meshes[1], kIdentity4, nullptr);
+    EXPECT_EQ(Draws(false), 2u);
+}
+
+TEST_F(Bridge, RuntimeStripsBeyondTheBlockAndLightingPerFragment) {
+    const RuntimeModel model(0x1000000, 5, {RuntimeModel::Mesh(0x80, {3, 4})});
+    SGDMATERIAL m = {};
+    for (int i = 0; i < 3; ++i) m.diffuse[i] = 1;
+    m.diffuse[3] = 64;
+    gra3dSetMaterial(&m);
+    gra3dCalcVu1MaterialDataDirectional(nullptr);
+    Vantor_RendererSetLightingMode(2);
+    Vantor_Graph3dDrawRuntimeMesh(model.file, model.header, model.meshes[0], kIdentity4);
+    ASSERT_EQ(Draws(false), 1u);
+    EXPECT_EQ(g_draws.back().vertex_count, 3u);  // the second strip would pass vertex 5
+    const SpriteVertex& v = Vertex(g_draws.back(), 0);
+    EXPECT_EQ(v.r + v.g + v.b, 0.0f);
+    EXPECT_FLOAT_EQ(v.a, 0.5f);
+}
+
+// ---- Effect primitives ------------------------------------------------------------------------
+
+TEST_F(Bridge, EffectQuadsAndGouraudTriangles) {
+    const float quad[5][4] = {{-1, -1, 0, 1}, {1, -1, 0, 1}, {-1, 1, 0, 1}, {1, 1, 0, 1}, {9, 9, 9, 1}};
+    const float uvs[5][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {5, 5}};
+    Vantor_Graph3dDrawEffectQuad(quad, 4, uvs, 128, 64, 255, 128, kTex0, 100);
+    ASSERT_EQ(g_draws.size(), 1u);
+    EXPECT_EQ(g_draws[0].vertex_count, 6u);
+    Vantor_Graph3dDrawEffectQuad(quad, 5, uvs, 128, 64, 255, 128, kTex0, 100);
+    ASSERT_EQ(g_draws.size(), 2u);
+    for (uint32_t i = 0; i < 6; ++i) {
+        const SpriteVertex& a = Vertex(g_draws[0], i);
+        const SpriteVertex& b = Vertex(g_draws[1], i);
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << i;
+    }
+    Vantor_Graph3dDrawEffectQuad(quad, 3, uvs, 128, 128, 128, 128, kTex0, 100);
+    EXPECT_EQ(g_draws.back().vertex_count, 3u);
+
+    // One corner that does not project: nothing at all.
+    float bad[4][4];
+    std::memcpy(bad, quad, sizeof bad);
+    bad[3][0] = kNaN;
+    const size_t before = g_draws.size();
+    Vantor_Graph3dDrawEffectQuad(bad, 4, uvs, 128, 128, 128, 128, kTex0, 100);
+    Vantor_Graph3dDrawEffectQuad(quad, 2, uvs, 128, 128, 128, 128, kTex0, 100);
+    EXPECT_EQ(g_draws.size(), before);
+
+    const uint8_t colours[145][4] = {{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 64}};
+    float points[145][4];
+    for (auto& p : points) std::memcpy(p, quad[0], 16);
+    Vantor_Graph3dDrawGouraudTriangles(points, colours, 145);
+    Vantor_Graph3dDrawGouraudTriangles(points, colours, 10);
+    EXPECT_EQ(g_draws.size(), before);
+    Vantor_Graph3dDrawGouraudTriangles(quad, colours, 3);
+    ASSERT_EQ(g_draws.size(), before + 1);
+    EXPECT_EQ(Vertex(g_draws.back(), 0).a, 1.0f);  // 255 capped like 128
+    EXPECT_EQ(Vertex(g_draws.back(), 1).a, 1.0f);
+    EXPECT_EQ(Vertex(g_draws.back(), 2).a, 0.5f);
 }
 
 }  // namespace
