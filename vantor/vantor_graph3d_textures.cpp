@@ -9,6 +9,7 @@
 #include "game/graph3d/gra3dSGD.h"
 #include "game/graph3d/gra3dSGDData.h"
 #include "game/graph3d/gra3dTRI2.h"
+#include "ps2/gs_memory.h"
 #include "ps2/gs_texture.h"
 #include "ps2/gs_upload.h"
 #include "vantor/vantor_graph3d_internal.h"
@@ -268,8 +269,12 @@ void Vantor_Graph3dUploadGsImage(SGDPROCUNITHEADER* chunk) {
         const uint64_t low = view.Get<uint64_t>(at);
         const uint32_t nloop = low & 0x7FFF;
         const bool imageTag = ((low >> 58) & 3) == 2 && nloop != 0 && q + 1ull + nloop <= count;
-        if (imageTag && seen[0] && seen[1] && seen[2] && seen[3] && (regs[3] & 3) == 0 && (regs[2] & 0xFFF) != 0 &&
-            ((regs[2] >> 32) & 0xFFF) != 0) {
+        const int64_t width = static_cast<int64_t>(regs[2] & 0xFFF), height = static_cast<int64_t>((regs[2] >> 32) & 0xFFF);
+        if (imageTag && seen[0] && seen[1] && seen[2] && seen[3] && (regs[3] & 3) == 0 && width != 0 && height != 0) {
+            // The transfer reads only the data the tag carries.
+            const int psm = static_cast<int>((regs[0] >> 56) & 0x3F);
+            const int64_t size = Vantor::GS::TextureByteSize(psm, width, height);
+            if (size <= 0 || size > 16ll * nloop) return;
             sceGsLoadImage image;
             std::memset(&image, 0, sizeof image);
             auto* bytes = reinterpret_cast<uint8_t*>(&image);

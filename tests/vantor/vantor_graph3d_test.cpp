@@ -737,4 +737,41 @@ TEST_F(Bridge, EffectQuadsAndGouraudTriangles) {
     EXPECT_EQ(Vertex(g_draws.back(), 2).a, 0.5f);
 }
 
+// ---- Embedded GS images ---------------------------------------------------------------------
+
+// A type 5 chunk: the four transfer registers of an 8x2 32-bit image at
+// block 200, the image tag announcing `nloop` quadwords, then the pixels.
+TestData::Bytes GsImageChunk(uint32_t nloop, uint32_t dataQwords, uint64_t direction = 0) {
+    TestData::ByteSink b;
+    const uint32_t count = 5 + dataQwords;
+    b.Put<uint32_t>(0).Put<uint32_t>(SGD_CHUNK_GSIMAGE).Put<uint32_t>(count).Put<uint32_t>(0);
+    b.Put<uint64_t>((uint64_t{200} << 32) | (uint64_t{1} << 48)).Put<uint64_t>(0x50);
+    b.Put<uint64_t>(0).Put<uint64_t>(0x51);
+    b.Put<uint64_t>(8 | (uint64_t{2} << 32)).Put<uint64_t>(0x52);
+    b.Put<uint64_t>(direction).Put<uint64_t>(0x53);
+    b.Put<uint64_t>(nloop | (uint64_t{2} << 58)).Put<uint64_t>(0);
+    for (uint32_t i = 0; i < 4 * dataQwords; ++i) b.Put<uint32_t>(0xAB000000u + i);
+    return b.bytes;
+}
+
+TEST_F(Bridge, EmbeddedGsImageIsUploadedOnce) {
+    auto upload = [](const TestData::Bytes& chunk) {
+        const uint64_t before = Vantor_GsGetUploadCountLive();
+        Vantor_Graph3dUploadGsImage(static_cast<SGDPROCUNITHEADER*>(TestData::PlaceBytes(0x1200000, chunk)));
+        return Vantor_GsGetUploadCountLive() - before;
+    };
+    EXPECT_EQ(upload(GsImageChunk(4, 4)), 1u);
+    uint32_t texel = 0;
+    sceGsStoreImage store;
+    sceGsSetDefStoreImage(&store, 200, 1, 0, 1, 0, 1, 1);
+    sceGsExecStoreImage(&store, &texel);
+    EXPECT_EQ(texel, 0xAB000001u);
+    EXPECT_EQ(upload(GsImageChunk(5, 4)), 0u);      // the tag's data runs past the chunk
+    EXPECT_EQ(upload(GsImageChunk(2, 4)), 0u);      // the tag carries less than the image
+    EXPECT_EQ(upload(GsImageChunk(4, 4, 1)), 0u);   // a download
+    TestData::Bytes wrongType = GsImageChunk(4, 4);
+    wrongType[4] = 1;
+    EXPECT_EQ(upload(wrongType), 0u);
+}
+
 }  // namespace
