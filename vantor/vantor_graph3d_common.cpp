@@ -2,6 +2,7 @@
 // mesh decoder, the per-thread scratch and the test record.
 #include <cmath>
 
+#include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dSGDData.h"
 #include "vantor/vantor_graph3d_internal.h"
 #include "vantor/vantor_memory.h"
@@ -114,6 +115,35 @@ void ApplyTestRegisters(const ByteView& mesh, uint64_t from, uint64_t end) {
         const uint64_t reg = mesh.Get<uint64_t>(at + 8), value = mesh.Get<uint64_t>(at);
         if ((reg == 0x47 || reg == 0x48) && value < 0x80000) Vantor_RendererSetGsTestRegister(value);
     }
+}
+
+float Channel(float v, float hi) {
+    if (!std::isfinite(v)) return 1.0f;
+    return v < 0.0f ? 0.0f : (v > hi ? hi : v);
+}
+
+float MaterialAlpha(const VantorRenderer::VantorLightState& light) {
+    float dir[4];
+    VantorRenderer::GetLightVector(light, VantorRenderer::LightBlock::kDirDiffuse, dir);
+    return Channel(dir[3] / 128.0f, 1.0f);
+}
+
+CpuLighting::CpuLighting(const float (*world)[4], uint32_t flags) {
+    std::memcpy(saved_, gra3dGetTransformRef(2), sizeof saved_);
+    gra3dSetTransform(2, world);
+    std::memset(&snap_, 0, sizeof snap_);
+    gra3dSnapshotVu1Lighting(&snap_);
+    if (flags & 2) snap_.flags &= ~1;
+    if (flags & 4) snap_.flags &= ~2;
+}
+
+CpuLighting::~CpuLighting() { gra3dSetTransform(2, saved_); }
+
+void CpuLighting::Colour(float out[4], const float position[3], const float normal[3], const float* prelit) const {
+    float c[4];
+    gra3dCalcVu1VertexColor(c, &snap_, position, normal, prelit);
+    for (int a = 0; a < 3; ++a) out[a] = Channel(c[a] / 128.0f, 2.0f);
+    out[3] = Channel(c[3] / 128.0f, 1.0f);
 }
 
 void MeshDecodeScratch::Clear() {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/graph3d/gra3dVu1Light.h"
 #include "vantor/vantor_graph3d.h"
 #include "vantor/vantor_light_state.h"
 
@@ -64,6 +65,28 @@ bool PickTex0(bool found, uint64_t read, uint64_t* out);
 // Passes each TEST_1/TEST_2 value below 0x80000 among the (value, register)
 // pairs at `from`, `from` + 8, ... below `end` to the renderer.
 void ApplyTestRegisters(const ByteView& mesh, uint64_t from, uint64_t end);
+
+// A colour channel clamped to 0..hi; one that is not finite gives 1.
+float Channel(float v, float hi);
+// The material alpha of a light block (vector 9 w / 128) as 0..1.
+float MaterialAlpha(const VantorRenderer::VantorLightState& light);
+
+// CPU vertex lighting of one draw: while it lives, the 3D layer's transform
+// 2 is the draw's world matrix; the lights done per fragment (mode flags 2
+// spots, 4 points) are left out.
+class CpuLighting {
+public:
+    CpuLighting(const float (*world)[4], uint32_t flags);
+    ~CpuLighting();
+    CpuLighting(const CpuLighting&) = delete;
+    CpuLighting& operator=(const CpuLighting&) = delete;
+    // One vertex colour (r, g, b 0..2, a 0..1), prelit colour optional.
+    void Colour(float out[4], const float position[3], const float normal[3], const float* prelit) const;
+
+private:
+    float saved_[4][4];
+    GRA3DVU1LIGHTSNAPSHOT snap_;
+};
 
 // Per-thread arrays reused by every draw.
 struct MeshDecodeScratch {

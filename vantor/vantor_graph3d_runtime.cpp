@@ -23,11 +23,6 @@ const void* s_cachedPostVUVNSource = nullptr;
 std::vector<float> s_cachedPostVUVNPositions;
 std::vector<float> s_cachedPostVUVNNormals;
 
-float Clamp(float v, float hi) {
-    if (!std::isfinite(v)) return 1.0f;
-    return std::clamp(v, 0.0f, hi);
-}
-
 // Where a runtime vertex's position and normal come from.
 struct RuntimeSource {
     const ByteView* block;
@@ -57,29 +52,15 @@ void BuildRuntimeVertexColors(std::vector<float>& colours, uint32_t count, const
     colours.clear();
     if (!NoLightingView() && !FlatColourView() && count > 0 && world) {
         if (flags & 1) {
-            float dir[4];
-            VantorRenderer::GetLightVector(light, VantorRenderer::LightBlock::kDirDiffuse, dir);
-            const float alpha = Clamp(dir[3] / 128.0f, 1.0f);
+            const float alpha = MaterialAlpha(light);
             for (uint32_t i = 0; i < count; ++i) colours.insert(colours.end(), {0.0f, 0.0f, 0.0f, alpha});
         } else {
-            Vu0Matrix saved;
-            std::memcpy(saved, gra3dGetTransformRef(2), sizeof saved);
-            gra3dSetTransform(2, world);
-            GRA3DVU1LIGHTSNAPSHOT snap;
-            std::memset(&snap, 0, sizeof snap);
-            gra3dSnapshotVu1Lighting(&snap);
-            if (flags & 2) snap.flags &= ~1;
-            if (flags & 4) snap.flags &= ~2;
+            const CpuLighting cpu(world, flags);
             colours.assign(4ull * count, 1.0f);
             for (uint32_t i = 0; i < count; ++i) {
                 const float *p, *n;
-                if (!source.Vertex(i, &p, &n)) continue;
-                float out[4];
-                gra3dCalcVu1VertexColor(out, &snap, p, n, nullptr);
-                for (int a = 0; a < 3; ++a) colours[4ull * i + a] = Clamp(out[a] / 128.0f, 2.0f);
-                colours[4ull * i + 3] = Clamp(out[3] / 128.0f, 1.0f);
+                if (source.Vertex(i, &p, &n)) cpu.Colour(&colours[4ull * i], p, n, nullptr);
             }
-            gra3dSetTransform(2, saved);
         }
     }
     Vantor_ProfilerEndPhase(VANTOR_PHASE_MESHLIT, phase);

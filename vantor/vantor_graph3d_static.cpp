@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dSGDData.h"
@@ -46,11 +47,6 @@ constexpr float kPalette[8][3] = {{1.0f, 0.2f, 0.2f}, {0.2f, 1.0f, 0.2f}, {0.3f,
                                   {1.0f, 0.3f, 1.0f}, {0.2f, 1.0f, 1.0f}, {1.0f, 0.6f, 0.1f}, {1.0f, 1.0f, 1.0f}};
 
 bool IsStaticKind(uint8_t kind) { return kind == 16 || kind == 18 || kind == 50; }
-
-float Clamp(float v, float hi, float fallback) {
-    if (!std::isfinite(v)) return fallback;
-    return std::clamp(v, 0.0f, hi);
-}
 
 void ReleaseMesh(ResidentPresetModel& model) {
     if (model.mesh != 0) Vantor_RendererReleaseResidentMesh(static_cast<uint32_t>(model.mesh));
@@ -172,25 +168,11 @@ void ComputeColours(const ByteView& block, const ByteView& mesh, uint8_t kind, c
     const uint64_t phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_MESHLIT);
     const uint32_t vertexCount = block.Get<uint16_t>(8);
     const bool flat = FlatColourView(), unlit = NoLightingView();
-    const bool cpu = !flat && !unlit && (flags & 1) == 0;
+    const bool fragment = !flat && !unlit && (flags & 1);
     const bool mono = gra3dIsMonotoneDrawEnable() != 0;
-    float alpha = 1.0f;
-    if (!flat && !unlit && (flags & 1)) {
-        float dir[4];
-        VantorRenderer::GetLightVector(light, VantorRenderer::LightBlock::kDirDiffuse, dir);
-        const float a = dir[3] / 128.0f;
-        alpha = std::isfinite(a) && a < 1.0f ? std::max(a, 0.0f) : 1.0f;
-    }
-    Vu0Matrix saved;
-    GRA3DVU1LIGHTSNAPSHOT snap;
-    if (cpu) {
-        std::memcpy(saved, gra3dGetTransformRef(2), sizeof saved);
-        gra3dSetTransform(2, world);
-        std::memset(&snap, 0, sizeof snap);
-        gra3dSnapshotVu1Lighting(&snap);
-        if (flags & 2) snap.flags &= ~1;
-        if (flags & 4) snap.flags &= ~2;
-    }
+    const float alpha = fragment ? MaterialAlpha(light) : 1.0f;
+    std::optional<CpuLighting> cpu;
+    if (!flat && !unlit && !fragment) cpu.emplace(world, flags);
     WalkPresetStrips(mesh, vertexCount, [&](const PresetStrip& s) {
         for (uint32_t i = 0; i < s.count; ++i) {
             float c[4] = {1, 1, 1, 1};
@@ -200,25 +182,18 @@ void ComputeColours(const ByteView& block, const ByteView& mesh, uint8_t kind, c
                 const float* p = kPalette[g_dbgBlockId < 0 ? 7 : (g_dbgBlockId & 7)];
                 c[0] = p[0], c[1] = p[1], c[2] = p[2];
             } else if (cpu) {
-                float position[3], normal[3], out[4];
-                if (!PresetVertex(block, kind, s.first + i, s.group, position, normal)) {
-                    position[0] = position[1] = position[2] = 0;
-                    normal[0] = normal[1] = normal[2] = 0;
-                }
-                gra3dCalcVu1VertexColor(out, &snap, position, normal, prelit);
-                for (int a = 0; a < 3; ++a) c[a] = Clamp(out[a] / 128.0f, 2.0f, 1.0f);
-                c[3] = Clamp(out[3] / 128.0f, 1.0f, 1.0f);
+                float position[3] = {0, 0, 0}, normal[3] = {0, 0, 0};
+                PresetVertex(block, kind, s.first + i, s.group, position, normal);
+                cpu->Colour(c, position, normal, prelit);
             } else {
-                for (int a = 0; a < 3; ++a) c[a] = Clamp(prelit[a] / 128.0f, 2.0f, 1.0f);
-                if (!unlit) {
-                    c[3] = alpha;
-                    if (mono) c[0] = c[1] = c[2] = Clamp((c[0] + c[1] + c[2]) / 3.0f, 2.0f, 1.0f);
-                }
+                for (int a = 0; a < 3; ++a) c[a] = Channel(prelit[a] / 128.0f, 2.0f);
+                c[3] = alpha;
+                if (fragment && mono) c[0] = c[1] = c[2] = Channel((c[0] + c[1] + c[2]) / 3.0f, 2.0f);
             }
             colours.insert(colours.end(), c, c + 4);
         }
     });
-    if (cpu) gra3dSetTransform(2, saved);
+    cpu.reset();
     Vantor_ProfilerEndPhase(VANTOR_PHASE_MESHLIT, phase);
 }
 
@@ -296,7 +271,6 @@ void DrawPreset(SGDFILEHEADER* file, SGDPROCUNITHEADER* header, SGDPROCUNITHEADE
 }
 
 }  // namespace
-
 
 }  // namespace VantorGraph3d
 
