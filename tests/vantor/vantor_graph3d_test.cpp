@@ -504,6 +504,23 @@ protected:
     }
 };
 
+TEST_F(Bridge, ChunkWithoutTex0UsesThePreviousOne) {
+    const TexturedModel textured(0x1000000, kTex0);
+    const TexturedModel bare(0x1010000, 0);  // no plausible TEX0
+    gra3dsgdSetData(bare.file);
+    gra3dLoadTRI2FileToVRAM(1, bare.tri2, 1);
+    Vantor_Graph3dDrawPresetMesh(bare.file, bare.header, bare.mesh, kIdentity4);
+    ASSERT_EQ(Draws(false), 1u);
+    SDL_GPUTexture* const untextured = g_draws.back().texture;
+    textured.Frame();
+    ASSERT_EQ(Draws(false), 2u);
+    SDL_GPUTexture* const texture = g_draws.back().texture;
+    EXPECT_NE(texture, untextured);
+    Vantor_Graph3dDrawPresetMesh(bare.file, bare.header, bare.mesh, kIdentity4);
+    ASSERT_EQ(Draws(false), 3u);
+    EXPECT_EQ(g_draws.back().texture, texture);
+}
+
 TEST_F(BridgeTextures, CapturedOnTheFirstDrawAndSkippedFromTheNextFrame) {
     const TexturedModel model(0x1000000, kTex0);
     RunTo(1);
