@@ -24,10 +24,17 @@ extern "C" void Vantor_Graph3dApplyCamera(const GRA3DCAMERA* camera, const float
     std::memcpy(view, worldView, sizeof view);
     std::memcpy(projection, camera->viewClip, sizeof projection);
     if (!AllFinite(view, 16) || !AllFinite(projection, 16)) return;
-    // The game's clip depth runs -1 at the near plane to 1 at the far one;
-    // the renderer's runs 1 near to 0 far: z' = (w - z) / 2.
-    for (int row = 0; row < 4; ++row) {
-        projection[4 * row + 2] = (projection[4 * row + 3] - projection[4 * row + 2]) * 0.5f;
+    // The renderer's depth runs from 1 at the near plane to 0 at the far one.
+    const float n = camera->nearClip, f = camera->farClip;
+    if (camera->type == 0 && std::isfinite(n) && std::isfinite(f) && n < f) {
+        projection[4 * 2 + 2] = -n / (f - n);
+        projection[4 * 3 + 2] = n * f / (f - n);
+    } else {
+        // The console's clip depth -w..w mapped to w..0.
+        for (int row = 0; row < 4; ++row) {
+            projection[4 * row + 2] = 0.5f * projection[4 * row + 3] - 0.5f * projection[4 * row + 2];
+        }
     }
+    if (!AllFinite(projection, 16)) return;
     Vantor_RendererSet3DViewProjection(view, projection);
 }

@@ -1,6 +1,7 @@
 // The over-the-shoulder camera: an optional camera behind and beside the
-// player in place of the game's fixed room shots. Only its settings exist so
-// far; the camera that uses them comes with the map and camera code.
+// player in place of the game's fixed room shots. Only its settings and its
+// frame start exist so far; the camera that uses them comes with the map and
+// camera code.
 // Game thread only.
 #pragma once
 
@@ -30,5 +31,10 @@ void Vantor_OverShoulderDefaults(Vantor_OverShoulderSettings* settings);
 // 0..2 becomes 0, numbers are clamped to their ranges and one that is not
 // finite takes its default.
 void Vantor_OverShoulderSetSettings(const Vantor_OverShoulderSettings* settings);
+
+// At the very start of the game's camera step: starts a frame of the scenery
+// store, which records only while the camera and its collision are on.
+// Returns whether the camera drove the view in the previous frame.
+int Vantor_OverShoulderBeginFrame(void);
 
 }  // extern "C"

@@ -1,8 +1,10 @@
 // Stand-in for the over-the-shoulder camera until it is built: it keeps the
-// camera's settings within their ranges, and nothing uses them yet.
+// camera's settings within their ranges and starts the scenery store's
+// frames; it never drives the view.
 #include "vantor/vantor_over_shoulder.h"
 
 #include "vantor/vantor_config.h"
+#include "vantor/vantor_ots_geometry.h"
 
 #include <cmath>
 #include <cstddef>
@@ -52,6 +54,12 @@ void Vantor_OverShoulderSetSettings(const Vantor_OverShoulderSettings* settings)
     s.sensitivity = Range(in.sensitivity, 0.25f, 3.0f, kDefaults.sensitivity);
     s.smoothing = Range(in.smoothing, 0.0f, 0.8f, kDefaults.smoothing);
     s_settings = s;
+}
+
+int Vantor_OverShoulderBeginFrame(void) {
+    Vantor_OtsGeomNextFrame();
+    Vantor_OtsGeomSetEnabled(s_settings.enabled && s_settings.collision);
+    return 0;
 }
 
 }  // extern "C"

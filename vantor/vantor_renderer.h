@@ -108,7 +108,14 @@ void Vantor_RendererDrawTexturedQuadDepth(const sceGsTex0* tex0, const uint64_t*
 void Vantor_RendererDrawSolidQuad(const float positions[8], const uint8_t colours[16]);
 // Resets the depth of the whole target to the farthest value.
 void Vantor_RendererClearMirrorDepth(void);
-// Ends the scissor anchor a mirror began.
+// Anchors the 2D quads queued from now on to a clip position, so that extra
+// presents move them with the camera (gain scales the motion); EndAnchor
+// ends it.
+void Vantor_RendererBeginAnchor(const float* clip, float gain);
+void Vantor_RendererEndAnchor(void);
+// Anchors the scissor rectangle to a clip position (a mirror's); EndScissor
+// ends it.
+void Vantor_RendererBeginScissorAnchor(const float* clip);
 void Vantor_RendererEndScissorAnchor(void);
 // Textured triangles on the frame: `count` vertices (a positive multiple of
 // 3) with 2 position floats, 2 texture coordinates (0..1 with `normalised`)

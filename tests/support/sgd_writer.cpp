@@ -126,9 +126,10 @@ SgdWriter::Chunk SgdWriter::Tri2(const std::vector<Bytes>& files) {
     return {SGD_CHUNK_TRI2, b.bytes};
 }
 
-SgdWriter::Chunk SgdWriter::StaticHeader(const std::vector<std::array<float, 3>>& records, int16_t firstPosition) {
+SgdWriter::Chunk SgdWriter::StaticHeader(const std::vector<std::array<float, 3>>& records, int16_t firstPosition,
+                                         int16_t vertexCount) {
     ByteSink b;
-    b.Put<int16_t>(0).Put<int16_t>(firstPosition).Put<uint8_t>(3).Put<uint8_t>(0).Zero(2);
+    b.Put<int16_t>(vertexCount).Put<int16_t>(firstPosition).Put<uint8_t>(3).Put<uint8_t>(0).Zero(2);
     b.Zero(56 - 16);
     for (const auto& r : records) b.Floats({r[0], r[1], r[2]});
     return {SGD_CHUNK_VUVN, b.bytes};

@@ -86,8 +86,10 @@ public:
     static Chunk Coordinate(int32_t index, int32_t second = 0);
     static Chunk Tri2(const std::vector<Bytes>& files);
     static Chunk Mirror(int32_t unit);
-    // Static vertex/normal header with 12-byte records from byte 56.
-    static Chunk StaticHeader(const std::vector<std::array<float, 3>>& records, int16_t firstPosition = 0);
+    // Static vertex/normal header with 12-byte records from byte 56 and the
+    // given vertex count.
+    static Chunk StaticHeader(const std::vector<std::array<float, 3>>& records, int16_t firstPosition = 0,
+                              int16_t vertexCount = 0);
     // Dynamic header of `count` entries of the given kind.
     static Chunk DynamicHeader(int16_t count, uint8_t kind, uint8_t coordA = 0, uint8_t coordB = 0);
     // Static mesh with a colour section: per strip the vertex count, each

@@ -14,6 +14,7 @@
 #include "ps2/libgraph.h"
 #include "vantor/renderer/renderer_pass_rules.h"
 #include "vantor/renderer/renderer_rules.h"
+#include "vantor/vantor_light_state.h"
 
 namespace VantorRenderer {
 
@@ -244,12 +245,6 @@ struct DrawCommand;
 // Binds and draws one resident-mesh command in an open pass; whether it drew.
 bool DrawResidentMesh(SDL_GPURenderPass* pass, const DrawCommand& command);
 
-// The per-draw light block of the mesh bridge: 159 vectors of four 32-bit
-// values, read by the lit shaders. The renderer copies it whole.
-struct VantorLightState {
-    uint32_t words[636];
-};
-static_assert(sizeof(VantorLightState) == 2544, "the light block is shared with the shaders");
 // The frame's light blocks, emptied at every frame begin.
 extern std::vector<VantorLightState> g_fragment_light_states;
 extern std::vector<VantorLightState> g_vertex_light_states;
