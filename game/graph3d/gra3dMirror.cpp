@@ -14,6 +14,7 @@
 #include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/graph3d/motion.h"
+#include "game/system/gamemain.h"
 #include "ps2/libgraph.h"
 #include "vantor/vantor_graph3d.h"
 #include "vantor/vantor_renderer.h"

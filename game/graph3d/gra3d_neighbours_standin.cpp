@@ -48,12 +48,3 @@ int CineGetProjectorSpotId() {
 }
 
 int CineGetProjectorAreaNo() { return Get().projectorArea; }
-
-#include "ps2/libgraph.h"
-
-namespace {
-// The full 640 x 448 screen.
-sceGsDrawEnv1 s_drawenv = {0, 0x4C, 0, 0x4E, 0, 0x18, 0x01BF0000027F0000ull, 0x40, 0, 0, 0, 0, 0, 0, 0, 0};
-}  // namespace
-
-sceGsDrawEnv1* pdrawenv1 = &s_drawenv;

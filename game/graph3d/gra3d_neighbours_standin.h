@@ -39,7 +39,3 @@ World& Get();
 
 }  // namespace GameNeighboursStandin
 
-// The draw environment of the frame buffer being drawn (its SCISSOR_1 is
-// what a mirror restores).
-struct sceGsDrawEnv1;
-extern sceGsDrawEnv1* pdrawenv1;
