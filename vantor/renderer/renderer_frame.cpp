@@ -225,8 +225,27 @@ bool EnsureDepthTexture(uint32_t width, uint32_t height, int samples) {
     return true;
 }
 
+namespace {
+
+bool (*g_present_hook)(bool repeat, float blend, bool last) = nullptr;
+
+// A present without a device (tests and benchmarks): the frame's CPU work
+// of the present, then the hook.
+bool PresentWithoutDevice(bool repeat, float blend, bool last) {
+    if (!repeat) {
+        if (g_view_extend_x != 1.0f || g_view_extend_y != 1.0f) {
+            NarrowLogicalScreen(g_draws, g_vertices, g_view_extend_x, g_view_extend_y);
+        }
+        for (bool& flag : g_frame_upload) flag = true;
+    }
+    if (blend >= 0.0f && g_geo_vertices_valid) ApplyGeometryVertexBlend(blend);
+    return g_present_hook(repeat, blend, last);
+}
+
+}  // namespace
+
 bool PresentFrame(bool repeat, float blend, bool last) {
-    (void)blend;
+    if (!g_device && g_present_hook) return PresentWithoutDevice(repeat, blend, last);
     if (!g_device || !g_window) return false;
     uint64_t phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RACQUIRE);
     SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device);
@@ -260,6 +279,18 @@ bool PresentFrame(bool repeat, float blend, bool last) {
     transfers.clear();
     TextureUploadResult textures;
     uint64_t colour_bytes = 0, animated_bytes = 0;
+    if (repeat && blend >= 0.0f && g_geo_vertices_valid) {
+        phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RUPLOAD);
+        ApplyGeometryVertexBlend(blend);
+        const bool uploaded = UploadVertexBuffer(cb, &transfers);
+        Vantor_ProfilerEndPhase(VANTOR_PHASE_RUPLOAD, phase);
+        if (!uploaded) {
+            SDL_CancelGPUCommandBuffer(cb);
+            for (SDL_GPUTransferBuffer* transfer : transfers) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+            transfers.clear();
+            return false;
+        }
+    }
     if (!repeat) {
         phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RUPLOAD);
         if (g_view_extend_x != 1.0f || g_view_extend_y != 1.0f) {
@@ -277,6 +308,7 @@ bool PresentFrame(bool repeat, float blend, bool last) {
             {"SDL_CreateGPUTransferBuffer(animated meshes)", "SDL_MapGPUTransferBuffer(animated meshes)",
              "SDL_BeginGPUCopyPass(animated meshes)"},
             &animated_bytes, &transfers);
+        if (blend >= 0.0f && g_geo_vertices_valid) ApplyGeometryVertexBlend(blend);
         const bool vertices = UploadVertexBuffer(cb, &transfers);
         Vantor_ProfilerEndPhase(VANTOR_PHASE_RUPLOAD, phase);
         g_frame_upload[0] = true;
@@ -325,11 +357,13 @@ void Vantor_RendererBeginFrame(void) {
         ApplyHdrComposition();
         UpdateViewExtents();
         if (g_scene_capture_requested) SizeCaptureSlots();
+        if (g_room_glow_requested) EnsureRoomGlowBuffers();
     }
     VantorUi::BeginFrame();
 
     AbortActiveMeshStream();
     DisarmAnchors();
+    g_sky_follow.valid = false;
     BeginFrameCameras();
     g_draws.clear();
     for (bool& flag : g_frame_upload) flag = false;
@@ -344,6 +378,7 @@ void Vantor_RendererBeginFrame(void) {
 
     for (DrawSourceMetrics& metrics : g_draw_source_metrics) metrics = DrawSourceMetrics{};
     g_capture_points.clear();
+    g_room_glow_requests.clear();
 
     g_frame_index += 1;
     g_mesh_cache_frame += 1;
@@ -359,6 +394,7 @@ void Vantor_RendererEndFrame(void) {
     AbortActiveMeshStream();
     DisarmAnchors();
     EndFrameCameras();
+    RecordSkyRotation();
     PumpEvents();
     VantorUi::Draw();
     VantorUi::EndFrame();
@@ -378,6 +414,7 @@ void Vantor_RendererEndFrame(void) {
         }
     }
     g_frame_active = false;
+    RotateGeometrySnapshots();
     ReportDrawSources();
 
     PublishStutterFrameNote();
@@ -397,3 +434,9 @@ int Vantor_RendererRepeatPresent(void) {
 }
 
 }  // extern "C"
+
+namespace VantorRendererTest {
+
+void SetPresentHook(bool (*present)(bool repeat, float blend, bool last)) { VantorRenderer::g_present_hook = present; }
+
+}  // namespace VantorRendererTest

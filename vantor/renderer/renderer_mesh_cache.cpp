@@ -124,6 +124,7 @@ void ShutdownMeshCache() {
     ReleaseCaptureTargets();
     ReleaseRetiredTextures();
     ReleaseVisibilityProbes();
+    ReleaseRoomGlowTextures();
 }
 
 }  // namespace VantorRenderer
