@@ -51,6 +51,17 @@ std::vector<GeometryPosition> g_geo_curr_positions;
 std::vector<GeometryPosition> g_geo_prev_positions;
 std::vector<GeometryBorrowedMotion> g_geo_borrowed;
 
+// How a paired draw's vertices are blended before t = 1, decided once per
+// game frame: left as recorded (a jump beyond 200 units), each vertex
+// between its two positions (moving rigidly), or the current shape moved
+// back along the mean motion (deforming).
+enum class BlendPlan : uint8_t { kKeep, kVertices, kShape };
+struct PairedBlend {
+    BlendPlan plan;
+    double mean[3];
+};
+std::vector<PairedBlend> g_geo_paired_blend;
+
 constexpr uint32_t kKeyTransform = 1u << 0;
 constexpr uint32_t kKeyShadowCaster = 1u << 3;
 constexpr uint32_t kKeyResident = 1u << 11;
@@ -210,6 +221,24 @@ void PairGeometryDraws() {
         long h = -1, best = -1;
         double h_cost = 0.0, best_cost = 0.0;
         float extent = 0.0f;
+        // H wins whenever its cost is at most 9, whatever the others cost:
+        // look at them only when it does not.
+        for (size_t k = cursor; k < hi && h < 0; ++k) {
+            const GeometrySnapshotDraw& p = prev[plain[k]];
+            double cost = 0.0;
+            if (StreamedCandidate(c, p, used[plain[k]] != 0) && StreamedPairCost(c, p, &cost, &extent)) {
+                h = static_cast<long>(k);
+                h_cost = cost;
+            }
+        }
+        if (h >= 0 && h_cost <= 9.0) {
+            if (CostAccepted(h_cost, extent)) {
+                MakePair(i, plain[h], used);
+                cursor = std::max(cursor, static_cast<size_t>(h) + 1);
+            }
+            continue;
+        }
+        h = -1;
         for (size_t k = lo; k < hi; ++k) {
             const GeometrySnapshotDraw& p = prev[plain[k]];
             if (!StreamedCandidate(c, p, used[plain[k]] != 0)) continue;
@@ -498,11 +527,54 @@ bool Decompose(const float* m, float unit[16], float scale[3], float q[4]) {
     return true;
 }
 
+// The blend of every paired draw whose vertices live in the frame stream.
+void PlanPairedBlends() {
+    g_geo_paired_blend.assign(g_geo_curr_draws.size(), PairedBlend{BlendPlan::kKeep, {0, 0, 0}});
+    for (size_t i = 0; i < g_geo_curr_draws.size() && i < g_draws.size(); ++i) {
+        const GeometrySnapshotDraw& d = g_geo_curr_draws[i];
+        const int32_t partner = g_geo_pairs[i];
+        if (partner < 0 || !Eligible(d) || g_draws[i].mesh || g_draws[i].resident || d.count == 0) continue;
+        const GeometrySnapshotDraw& p = g_geo_prev_draws[static_cast<size_t>(partner)];
+        if (p.count != d.count || !RangeIn(d.first, d.count, g_geo_curr_positions.size()) ||
+            !RangeIn(p.first, p.count, g_geo_prev_positions.size())) {
+            continue;
+        }
+        const GeometryPosition* current = &g_geo_curr_positions[d.first];
+        const GeometryPosition* previous = &g_geo_prev_positions[p.first];
+        PairedBlend& blend = g_geo_paired_blend[i];
+        double mean[3] = {0, 0, 0};
+        bool jump = false;
+        Box box;
+        for (uint32_t v = 0; v < d.count; ++v) {
+            const double m[3] = {static_cast<double>(current[v].x) - previous[v].x,
+                                 static_cast<double>(current[v].y) - previous[v].y,
+                                 static_cast<double>(current[v].z) - previous[v].z};
+            if (!(m[0] * m[0] + m[1] * m[1] + m[2] * m[2] <= 40000.0)) jump = true;
+            for (int k = 0; k < 3; ++k) mean[k] += m[k];
+            const double position[3] = {current[v].x, current[v].y, current[v].z};
+            box.Add(position);
+        }
+        if (jump) continue;
+        for (double& m : mean) m /= d.count;
+        const double e = RigidRadius(box);
+        bool rigid = true;
+        for (uint32_t v = 0; v < d.count && rigid; ++v) {
+            const double m[3] = {static_cast<double>(current[v].x) - previous[v].x - mean[0],
+                                 static_cast<double>(current[v].y) - previous[v].y - mean[1],
+                                 static_cast<double>(current[v].z) - previous[v].z - mean[2]};
+            rigid = m[0] * m[0] + m[1] * m[1] + m[2] * m[2] <= e;
+        }
+        blend.plan = rigid ? BlendPlan::kVertices : BlendPlan::kShape;
+        std::copy(mean, mean + 3, blend.mean);
+    }
+}
+
 }  // namespace
 
 void ResetGeometryFrame(bool all) {
     g_geo_pairs.clear();
     g_geo_borrowed.clear();
+    g_geo_paired_blend.clear();
     g_geo_paired = 0;
     g_geo_snapshot_valid = false;
     g_geo_vertices_valid = false;
@@ -533,6 +605,11 @@ void SnapshotGeometry() {
         BorrowGeometryMotion();
     } catch (const std::bad_alloc&) {
         g_geo_borrowed.clear();
+    }
+    try {
+        PlanPairedBlends();
+    } catch (const std::bad_alloc&) {
+        g_geo_paired_blend.clear();
     }
     g_geo_vertices_valid = g_geo_paired > 0 && !g_geo_prev_positions.empty();
     uint32_t eligible = 0, paired = 0;
@@ -606,40 +683,23 @@ void ApplyGeometryVertexBlend(float t) {
                 }
                 continue;
             }
-            double mean[3] = {0, 0, 0};
-            bool jump = false;
-            Box box;
-            for (uint32_t v = 0; v < d.count; ++v) {
-                const double m[3] = {static_cast<double>(current[v].x) - previous[v].x,
-                                     static_cast<double>(current[v].y) - previous[v].y,
-                                     static_cast<double>(current[v].z) - previous[v].z};
-                if (!(m[0] * m[0] + m[1] * m[1] + m[2] * m[2] <= 40000.0)) jump = true;
-                for (int k = 0; k < 3; ++k) mean[k] += m[k];
-                const double position[3] = {current[v].x, current[v].y, current[v].z};
-                box.Add(position);
-            }
-            if (jump) continue;
-            for (double& m : mean) m /= d.count;
-            const double e = RigidRadius(box);
-            bool rigid = true;
-            for (uint32_t v = 0; v < d.count && rigid; ++v) {
-                const double m[3] = {static_cast<double>(current[v].x) - previous[v].x - mean[0],
-                                     static_cast<double>(current[v].y) - previous[v].y - mean[1],
-                                     static_cast<double>(current[v].z) - previous[v].z - mean[2]};
-                rigid = m[0] * m[0] + m[1] * m[1] + m[2] * m[2] <= e;
-            }
-            for (uint32_t v = 0; v < d.count; ++v) {
-                if (rigid) {
+            if (i >= g_geo_paired_blend.size()) continue;
+            const PairedBlend& blend = g_geo_paired_blend[i];
+            if (blend.plan == BlendPlan::kVertices) {
+                for (uint32_t v = 0; v < d.count; ++v) {
                     out[v].x = previous[v].x + (current[v].x - previous[v].x) * t;
                     out[v].y = previous[v].y + (current[v].y - previous[v].y) * t;
                     out[v].z = previous[v].z + (current[v].z - previous[v].z) * t;
-                } else {
-                    const double back = 1.0 - t;
-                    out[v].x = static_cast<float>(current[v].x - mean[0] * back);
-                    out[v].y = static_cast<float>(current[v].y - mean[1] * back);
-                    out[v].z = static_cast<float>(current[v].z - mean[2] * back);
+                    out[v].w = current[v].w;
                 }
-                out[v].w = current[v].w;
+            } else if (blend.plan == BlendPlan::kShape) {
+                const double back = 1.0 - t;
+                for (uint32_t v = 0; v < d.count; ++v) {
+                    out[v].x = static_cast<float>(current[v].x - blend.mean[0] * back);
+                    out[v].y = static_cast<float>(current[v].y - blend.mean[1] * back);
+                    out[v].z = static_cast<float>(current[v].z - blend.mean[2] * back);
+                    out[v].w = current[v].w;
+                }
             }
         } else if (i < g_geo_borrowed.size() && g_geo_borrowed[i].valid) {
             const GeometryBorrowedMotion& b = g_geo_borrowed[i];
