@@ -393,6 +393,29 @@ void Vantor_RendererReleaseResidentMesh(uint32_t mesh);
 void Vantor_RendererSetResidentMeshes(int on);
 int Vantor_RendererGetResidentMeshes(void);
 
+// ---- Mesh cache ----------------------------------------------------------------------------------
+// Indexed meshes kept on the GPU under an identity the caller chooses
+// (owner, two identities, all non-zero, and a kind: 1 static, lit by the
+// caller's colours; 2 animated, lit by the renderer from a vertex light
+// block). Builds are budgeted per frame, so a mesh is probed first.
+
+// 1 ready to draw; 0 not cached (a build is reserved for this frame); -2
+// not now (no budget, blocked or unavailable).
+int Vantor_RendererHasIndexedMesh(uint64_t owner, uint64_t first, uint64_t second, uint32_t kind,
+                                  int vertex_count);
+// Builds the entry (when reserved) and draws it: positions, texture
+// coordinates and normals per vertex (3, 2 and 3 floats), colours (4 floats,
+// kind 1), a triangle list and a local-to-world matrix. 1 drawn, 0 not drawn
+// (draw the mesh another way), -1 the cached data cannot be used.
+int Vantor_RendererDrawIndexedMesh(uint64_t owner, uint64_t first, uint64_t second, uint32_t kind,
+                                   const sceGsTex0* tex0, const float* positions, const float* texcoords,
+                                   const float* normals, const float* colours, int vertex_count,
+                                   const uint32_t* indices, int index_count, const float* local_to_world,
+                                   const VantorRenderer::VantorLightState* vertex_light,
+                                   const VantorRenderer::VantorLightState* fragment_light);
+// Makes every entry of the owner stale.
+void Vantor_RendererInvalidateMeshCache(uint64_t owner);
+
 // ---- Shadows and visibility ---------------------------------------------------------------------
 // A shadow: the draws inside a caster scope are drawn from the light into
 // one of 16 atlas tiles a frame; the draws inside the following receiver

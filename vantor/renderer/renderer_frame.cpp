@@ -308,6 +308,10 @@ bool PresentFrame(bool repeat, float blend, bool last) {
             {"SDL_CreateGPUTransferBuffer(animated meshes)", "SDL_MapGPUTransferBuffer(animated meshes)",
              "SDL_BeginGPUCopyPass(animated meshes)"},
             &animated_bytes, &transfers);
+        if (RecordMeshCacheUploads(cb, colours, animated, g_mesh_colours.empty(),
+                                   g_animated_mesh_vertices_stream.empty())) {
+            ResetGeometryFrame(false);
+        }
         if (blend >= 0.0f && g_geo_vertices_valid) ApplyGeometryVertexBlend(blend);
         const bool vertices = UploadVertexBuffer(cb, &transfers);
         Vantor_ProfilerEndPhase(VANTOR_PHASE_RUPLOAD, phase);
@@ -322,8 +326,9 @@ bool PresentFrame(bool repeat, float blend, bool last) {
     if (last) RecordVisibilityDepth(cb);
 
     phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RSUBMIT);
-    const bool submitted = SDL_SubmitGPUCommandBuffer(cb);
+    const bool submitted = SubmitPresentCommandBuffer(cb, !repeat);
     Vantor_ProfilerEndPhase(VANTOR_PHASE_RSUBMIT, phase);
+    if (!repeat) FinishPresentUploads(submitted);
     if (submitted) {
         CommitTextureUploads(textures);
         g_counters.mesh_colour_upload_bytes += colour_bytes;
@@ -370,9 +375,7 @@ void Vantor_RendererBeginFrame(void) {
     ResetShadowFrame();
     g_vertices.clear();
     g_mesh_colours.clear();
-    g_animated_mesh_vertices_stream.clear();
-    g_fragment_light_states.clear();
-    g_vertex_light_states.clear();
+    MeshCacheFrameStep();
     CollectProbeReadback();
     ReleaseRetiredTextures();
 
@@ -381,7 +384,6 @@ void Vantor_RendererBeginFrame(void) {
     g_room_glow_requests.clear();
 
     g_frame_index += 1;
-    g_mesh_cache_frame += 1;
     g_work_frame_slot = -1;
     g_2d_alpha_test_scope = 0;
     g_frame_active = true;
@@ -409,7 +411,7 @@ void Vantor_RendererEndFrame(void) {
                 WriteSmokeShotIfDue();
                 presented = true;
             }
-        } else if (g_device && !g_pending_texture_uploads.empty()) {
+        } else if (g_device && (!g_pending_texture_uploads.empty() || MeshUploadsPending())) {
             SubmitSkippedFrameUploads();
         }
     }

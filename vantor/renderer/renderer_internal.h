@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -259,18 +260,93 @@ enum GsBlendMode : int32_t {
     kBlendDepthOnly = 11,        // no colour writes
 };
 
-// A mesh kept on the GPU by the mesh cache: its slices of the mesh arenas.
+// ---- Mesh arenas and the mesh cache -------------------------------------------------------------
+
+struct MeshArenaRange {
+    uint32_t offset;
+    uint32_t size;
+};
+struct MeshArenaPage {
+    SDL_GPUBuffer* buffer;
+    uint32_t size;  // a multiple of 16
+    std::vector<MeshArenaRange> free_ranges;  // sorted by offset
+};
+struct MeshArena {
+    SDL_GPUBufferUsageFlags usage;
+    const char* label;
+    std::deque<MeshArenaPage> pages;  // pages never move
+    uint64_t total_bytes;
+};
+// A piece of an arena page; no page when empty.
+struct MeshArenaSlice {
+    MeshArenaPage* page = nullptr;
+    uint32_t offset = 0;
+    uint32_t size = 0;
+};
+extern MeshArena g_mesh_vertex_arena;
+extern MeshArena g_mesh_index_arena;
+// Whether the arenas may take a page of `bytes` more.
+bool MeshArenaPageAllowed(uint64_t bytes);
+// Adds a page made elsewhere (or none, without a device).
+void AppendMeshArenaPage(MeshArena& arena, uint32_t bytes, SDL_GPUBuffer* buffer);
+bool AddMeshArenaPage(MeshArena& arena, uint64_t bytes);
+void ReleaseMeshArena(MeshArena& arena);
+// Best fit over every page's free ranges, 16-byte granules.
+bool AllocateMeshArenaSlice(MeshArena& arena, uint64_t bytes, MeshArenaSlice* slice);
+// Gives a slice back, merging adjacent free ranges; clears the slice.
+void FreeMeshArenaSlice(MeshArenaSlice* slice);
+
+// The identity of a cached mesh.
+struct MeshCacheKey {
+    uint64_t owner;
+    uint64_t first;
+    uint64_t second;
+    uint32_t kind;  // 1 static, lit by the caller; 2 animated, lit by the renderer
+    uint64_t generation;
+    bool operator==(const MeshCacheKey& o) const {
+        return owner == o.owner && first == o.first && second == o.second && kind == o.kind &&
+               generation == o.generation;
+    }
+};
+struct MeshCacheKeyHash {
+    size_t operator()(const MeshCacheKey& k) const {
+        uint64_t h = k.owner;
+        for (uint64_t v : {k.first, k.second, uint64_t{k.kind}, k.generation}) h ^= v + (h << 6) + (h >> 2);
+        return static_cast<size_t>(h);
+    }
+};
+
+// A mesh kept on the GPU by the mesh cache: its data and its slices of the
+// mesh arenas.
 struct MeshCacheEntry {
+    MeshCacheKey key{};
     SDL_GPUBuffer* vertex_buffer = nullptr;
     SDL_GPUBuffer* index_buffer = nullptr;
     uint32_t vertex_offset = 0;
     uint32_t index_offset = 0;
+    MeshArenaSlice vertex_slice;
+    MeshArenaSlice index_slice;
+    uint32_t vertex_count = 0;
     uint32_t index_count = 0;
+    uint32_t triangle_count = 0;
+    uint32_t dropped_triangles = 0;
+    uint64_t gpu_bytes = 0;
+    uint64_t accounted_bytes = 0;
+    uint64_t last_used = 0;
     uint64_t upload_frame = 0;  // cache frame of the upload in flight, 0 once resident
     bool resident = false;
+    std::vector<float> static_vertices;    // kind 1: 12 floats a vertex
+    std::vector<float> animated_vertices;  // kind 2: 4 floats a vertex
+    std::vector<uint32_t> indices;
 };
 // Advanced at every frame begin.
 extern uint64_t g_mesh_cache_frame;
+// Whether victim `a` is to be evicted before `b`: a stale entry first, then
+// the one used least recently.
+bool PreferMeshCacheVictim(const MeshCacheEntry& a, const MeshCacheEntry& b);
+// Frame begin: retires finished submissions, empties the frame's streams,
+// expires blocks, drops reservations and trims the cache to its budgets.
+void MeshCacheFrameStep();
 
 // A static model's geometry kept on the GPU between frames.
 struct ResidentMesh {
@@ -591,6 +667,19 @@ size_t MeshCacheEntriesWaiting();
 uint64_t MeshCacheBytes();
 // Submits a command buffer that holds only the frame's uploads.
 void RecordCopyOnlyUploads(SDL_GPUCommandBuffer* cb, const char* label);
+// A mesh command of the frame waits for its entry's upload.
+bool MeshUploadsPending();
+// First present: places and uploads the frame's new cache entries, turns
+// the commands whose entries cannot be drawn this frame into streamed
+// geometry and blocks entries without data. True when commands were turned
+// (the frame's motion pairing no longer holds).
+bool RecordMeshCacheUploads(SDL_GPUCommandBuffer* cb, bool colours_ok, bool animated_ok, bool colours_empty,
+                            bool animated_empty);
+// Submits a present, fenced when it reads cached meshes.
+bool SubmitPresentCommandBuffer(SDL_GPUCommandBuffer* cb, bool first_present);
+// After the first present's submission: its uploads made resident when it
+// was submitted; its transfer buffers released.
+void FinishPresentUploads(bool submitted);
 
 // ---- Resident meshes --------------------------------------------------------------------------------
 
@@ -903,6 +992,8 @@ void StartWithoutDevice();
 // blends) and then this function, whose result is the present's; null
 // restores failing presents.
 void SetPresentHook(bool (*present)(bool repeat, float blend, bool last));
+// Replaces the mesh cache's build-time clock; null restores SDL's.
+void SetMeshCacheClock(uint64_t (*counter)(void), uint64_t (*frequency)(void));
 // Replaces how GS textures get their GPU texture (normally one made on the
 // device); null restores it. Lets texture naming run without a device.
 void SetTextureFactory(SDL_GPUTexture* (*make)(uint32_t width, uint32_t height));
