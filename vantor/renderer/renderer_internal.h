@@ -149,6 +149,9 @@ bool EnsureAnimatedMeshBuffer(size_t bytes);
 bool PresentFrame(bool repeat, float blend, bool last);
 // Presents the closed game frame once plus its extra presents.
 bool PresentLogicalFrame();
+// A render pass over a whole colour target whose contents it replaces; null
+// (with `what` logged) when it cannot be begun.
+SDL_GPURenderPass* BeginFullTargetPass(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* target, const char* what);
 // Records the passes that turn the frame into the picture on `swapchain`.
 void RecordFramePasses(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint32_t width, uint32_t height,
                        bool extra_present, bool* pause_copied, bool* mirror_refreshed);

@@ -566,6 +566,9 @@ void ShutdownMeshCache() {
     ReleaseCaptureTargets();
     ReleaseRetiredTextures();
     ReleaseRoomGlowTextures();
+    if (g_film_grain_sheet) SDL_ReleaseGPUTexture(g_device, g_film_grain_sheet);
+    g_film_grain_sheet = nullptr;
+    g_film_grain_sheet_size = 0;
 }
 
 }  // namespace VantorRenderer

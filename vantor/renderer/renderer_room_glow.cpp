@@ -26,15 +26,8 @@ float Clamp255(float v) { return std::isnan(v) ? 0.0f : std::min(std::max(v, 0.0
 // One full-target pass from `source` into `target`.
 bool RecordRoomGlowPass(SDL_GPUCommandBuffer* cb, SDL_GPUGraphicsPipeline* pipeline, SDL_GPUTexture* target,
                         SDL_GPUTexture* source, const float* data, uint32_t size) {
-    SDL_GPUColorTargetInfo info{};
-    info.texture = target;
-    info.load_op = SDL_GPU_LOADOP_DONT_CARE;
-    info.store_op = SDL_GPU_STOREOP_STORE;
-    SDL_GPURenderPass* pass = SDL_BeginGPURenderPass(cb, &info, 1, nullptr);
-    if (!pass) {
-        LogGpuFailure("SDL_BeginGPURenderPass(room glow)");
-        return false;
-    }
+    SDL_GPURenderPass* pass = BeginFullTargetPass(cb, target, "SDL_BeginGPURenderPass(room glow)");
+    if (!pass) return false;
     SDL_BindGPUGraphicsPipeline(pass, pipeline);
     SDL_PushGPUFragmentUniformData(cb, 0, data, size);
     const SDL_GPUTextureSamplerBinding binding{source, GetSampler(0, SamplerIndex(false, true, true))};

@@ -17,24 +17,13 @@ class EffectsDevice : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        Vantor_RendererBeginFrame();
-        Vantor_RendererEndFrame();
-        ASSERT_NE(g_device, nullptr);
+        ASSERT_TRUE(StartRendererOnDevice());
     }
 
     static void Quad(float x0, float y0, float x1, float y1, float r, float g, float b) {
-        const float corners[8] = {x0, y0, x1, y0, x0, y1, x1, y1};
-        SpriteVertex quad[4];
-        BuildQuadVertices(quad, corners, nullptr, 1.0f, 1.0f, r, g, b, 1.0f, 0.0f);
-        QueueQuad(g_white_texture, 1, 1, quad, true, false, true, true, kDrawSourceGeneral, false, kDepthGequal,
-                  false);
+        QueueFlatQuad(x0, y0, x1, y1, r, g, b, 1.0f);
     }
-
-    static std::vector<uint8_t> Screen() {
-        std::vector<uint8_t> screen(640 * 448 * 4, 0);
-        EXPECT_EQ(Vantor_RendererReadbackScreen(screen.data(), 640, 0, 0, 640, 448, 640, 448), 1);
-        return screen;
-    }
+    static std::vector<uint8_t> Screen() { return ReadScreen(); }
 
     static int Red(const std::vector<uint8_t>& screen, int x, int y) {
         return screen[(static_cast<size_t>(y) * 640 + x) * 4];
