@@ -33,6 +33,15 @@ struct VantorMeshCorner {
     float alpha;
 };
 
+// A room-glow request (ten floats); the renderer copies it.
+struct VantorRoomGlow {
+    float colour[4];  // red, green, blue and the level the glow starts from, 0..255
+    float strength;   // 0..128; below 0 counts as 0
+    float inset_x;    // inset, in pixels of the 320x224 glow picture, of what fills the screen
+    float inset_y;
+    float radius[3];  // the three blur radii in the same pixels
+};
+
 extern "C" {
 
 // ---- Frame lifecycle ----------------------------------------------------------
@@ -108,15 +117,6 @@ void Vantor_RendererDrawTexturedQuadDepth(const sceGsTex0* tex0, const uint64_t*
 void Vantor_RendererDrawSolidQuad(const float positions[8], const uint8_t colours[16]);
 // Resets the depth of the whole target to the farthest value.
 void Vantor_RendererClearMirrorDepth(void);
-// Anchors the 2D quads queued from now on to a clip position, so that extra
-// presents move them with the camera (gain scales the motion); EndAnchor
-// ends it.
-void Vantor_RendererBeginAnchor(const float* clip, float gain);
-void Vantor_RendererEndAnchor(void);
-// Anchors the scissor rectangle to a clip position (a mirror's); EndScissor
-// ends it.
-void Vantor_RendererBeginScissorAnchor(const float* clip);
-void Vantor_RendererEndScissorAnchor(void);
 // Textured triangles on the frame: `count` vertices (a positive multiple of
 // 3) with 2 position floats, 2 texture coordinates (0..1 with `normalised`)
 // and 4 colour bytes each, and optional depths. With `zoom` the picture is
@@ -269,6 +269,36 @@ int Vantor_RendererGetGeometryInterpolation(void);
 float Vantor_RendererGetCameraMotion(void);
 // Share of interpolated draws that were paired, -1 when none.
 float Vantor_RendererGetGeometryCoverage(void);
+// The previous frame's camera blended toward the current one at t (0..1);
+// 1 when both cameras are known and no cut lies between them.
+int Vantor_RendererBlendCameraFromPrevious(float* out_view, float* out_projection, float t);
+// Makes a camera current and redraws every recorded 3D draw through it;
+// returns the draws rebuilt (0 for a matrix that is not finite).
+int Vantor_RendererReprojectDraws(const float* view, const float* projection);
+
+// ---- Anchors and the sky layer ---------------------------------------------------------------
+// Flat drawing attached to the 3D scene follows it when an extra present
+// shows the frame through another camera. Begin calls need an open frame
+// and a 3D camera with a plain perspective projection; a refused Begin
+// leaves the anchor disarmed. Each frame begins and ends disarmed.
+
+// The 2D draws that follow move with a point given in clip space (w > 0),
+// its screen motion scaled by `gain`.
+void Vantor_RendererBeginAnchor(const float* clip, float gain);
+// The same for a point of the 640x448 frame at a view depth above 0.
+void Vantor_RendererBeginScreenAnchor(float x, float y, float depth);
+void Vantor_RendererEndAnchor(void);
+// The scissor rectangle of the draws that follow moves with a clip point.
+void Vantor_RendererBeginScissorAnchor(const float* clip);
+void Vantor_RendererEndScissorAnchor(void);
+// The sky camera of this frame: the sky's rotation and view-screen matrix
+// (16 floats each; the view-screen's [3][0], [3][1] and [3][3] must be 0)
+// and the screen position of the 640x448 frame's top-left corner.
+void Vantor_RendererSetSkyCamera(const float* rotation, const float* view_screen, float origin_x, float origin_y);
+// Draws between these belong to the sky layer (only with a usable sky
+// camera) and turn with the present camera.
+void Vantor_RendererBeginSkyLayer(void);
+void Vantor_RendererEndSkyLayer(void);
 
 // ---- Effects settings ----------------------------------------------------------------------------
 
@@ -284,6 +314,23 @@ float Vantor_RendererGetAlphaCutoff(void);
 // 0.25..2.
 void Vantor_RendererSetFinderMask(int32_t enabled, float blur, float darken, float tint, float scale);
 void Vantor_RendererGetFinderMask(int32_t* enabled, float* blur, float* darken, float* tint, float* scale);
+
+// ---- Screen effects ------------------------------------------------------------------------------
+
+// Film grain at render resolution: while 1 is returned, the textured quads
+// that follow sample a generated sheet of one texel per render pixel for
+// the two strengths (the sheet's alpha and colour maxima); 0 leaves them
+// sampling what TEX0 names (grain mode not 2, no device, or no sheet).
+int32_t Vantor_RendererFilmGrainBegin(int32_t alpmx, int32_t colmx);
+void Vantor_RendererFilmGrainEnd(void);
+// The viewfinder surround for a viewfinder centred at (320 + offset_x, 224 +
+// offset_y) with the view's alpha 0..128: what lies outside the clear
+// rectangle is blurred, darkened and tinted. Once per frame; the first
+// frame only prepares it.
+void Vantor_RendererDrawFinderMask(int32_t alpha, float offset_x, float offset_y);
+// Requests room glow over the scene drawn so far and queues the quad that
+// adds it. The first request only makes the glow buffers (next frame).
+void Vantor_RendererDrawRoomGlow(const VantorRoomGlow* request);
 
 // ---- 3D camera ------------------------------------------------------------------------------
 // Matrices are 16 floats, row by row, applied to row vectors: clip =
@@ -345,6 +392,29 @@ int Vantor_RendererDrawResidentMesh(int mesh, uint32_t first_vertex, uint32_t ve
 void Vantor_RendererReleaseResidentMesh(uint32_t mesh);
 void Vantor_RendererSetResidentMeshes(int on);
 int Vantor_RendererGetResidentMeshes(void);
+
+// ---- Mesh cache ----------------------------------------------------------------------------------
+// Indexed meshes kept on the GPU under an identity the caller chooses
+// (owner, two identities, all non-zero, and a kind: 1 static, lit by the
+// caller's colours; 2 animated, lit by the renderer from a vertex light
+// block). Builds are budgeted per frame, so a mesh is probed first.
+
+// 1 ready to draw; 0 not cached (a build is reserved for this frame); -2
+// not now (no budget, blocked or unavailable).
+int Vantor_RendererHasIndexedMesh(uint64_t owner, uint64_t first, uint64_t second, uint32_t kind,
+                                  int vertex_count);
+// Builds the entry (when reserved) and draws it: positions, texture
+// coordinates and normals per vertex (3, 2 and 3 floats), colours (4 floats,
+// kind 1), a triangle list and a local-to-world matrix. 1 drawn, 0 not drawn
+// (draw the mesh another way), -1 the cached data cannot be used.
+int Vantor_RendererDrawIndexedMesh(uint64_t owner, uint64_t first, uint64_t second, uint32_t kind,
+                                   const sceGsTex0* tex0, const float* positions, const float* texcoords,
+                                   const float* normals, const float* colours, int vertex_count,
+                                   const uint32_t* indices, int index_count, const float* local_to_world,
+                                   const VantorRenderer::VantorLightState* vertex_light,
+                                   const VantorRenderer::VantorLightState* fragment_light);
+// Makes every entry of the owner stale.
+void Vantor_RendererInvalidateMeshCache(uint64_t owner);
 
 // ---- Shadows and visibility ---------------------------------------------------------------------
 // A shadow: the draws inside a caster scope are drawn from the light into

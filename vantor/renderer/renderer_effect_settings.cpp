@@ -5,25 +5,14 @@
 
 namespace VantorRenderer {
 
-// Nothing begins a grain draw yet: quads sample what their TEX0 names.
-bool g_film_grain_active = false;
-SDL_GPUTexture* g_film_grain_sheet = nullptr;
-int32_t g_film_grain_sheet_size = 0;
-float g_film_grain_tex_w = 1.0f;
-float g_film_grain_tex_h = 1.0f;
 float g_alpha_sharpen = 0.0f;
 float g_alpha_cutoff = 0.0f;
-
-namespace {
-
 int32_t g_film_grain_mode = 2;
 bool g_finder_mask_enabled = true;
 float g_finder_mask_blur = 0.75f;
 float g_finder_mask_darken = 0.45f;
 float g_finder_mask_tint = 0.55f;
 float g_finder_mask_scale = 1.0f;
-
-}  // namespace
 
 }  // namespace VantorRenderer
 

@@ -225,8 +225,27 @@ bool EnsureDepthTexture(uint32_t width, uint32_t height, int samples) {
     return true;
 }
 
+namespace {
+
+bool (*g_present_hook)(bool repeat, float blend, bool last) = nullptr;
+
+// A present without a device (tests and benchmarks): the frame's CPU work
+// of the present, then the hook.
+bool PresentWithoutDevice(bool repeat, float blend, bool last) {
+    if (!repeat) {
+        if (g_view_extend_x != 1.0f || g_view_extend_y != 1.0f) {
+            NarrowLogicalScreen(g_draws, g_vertices, g_view_extend_x, g_view_extend_y);
+        }
+        for (bool& flag : g_frame_upload) flag = true;
+    }
+    if (blend >= 0.0f && g_geo_vertices_valid) ApplyGeometryVertexBlend(blend);
+    return g_present_hook(repeat, blend, last);
+}
+
+}  // namespace
+
 bool PresentFrame(bool repeat, float blend, bool last) {
-    (void)blend;
+    if (!g_device && g_present_hook) return PresentWithoutDevice(repeat, blend, last);
     if (!g_device || !g_window) return false;
     uint64_t phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RACQUIRE);
     SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device);
@@ -260,6 +279,18 @@ bool PresentFrame(bool repeat, float blend, bool last) {
     transfers.clear();
     TextureUploadResult textures;
     uint64_t colour_bytes = 0, animated_bytes = 0;
+    if (repeat && blend >= 0.0f && g_geo_vertices_valid) {
+        phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RUPLOAD);
+        ApplyGeometryVertexBlend(blend);
+        const bool uploaded = UploadVertexBuffer(cb, &transfers);
+        Vantor_ProfilerEndPhase(VANTOR_PHASE_RUPLOAD, phase);
+        if (!uploaded) {
+            SDL_CancelGPUCommandBuffer(cb);
+            for (SDL_GPUTransferBuffer* transfer : transfers) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+            transfers.clear();
+            return false;
+        }
+    }
     if (!repeat) {
         phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RUPLOAD);
         if (g_view_extend_x != 1.0f || g_view_extend_y != 1.0f) {
@@ -277,6 +308,11 @@ bool PresentFrame(bool repeat, float blend, bool last) {
             {"SDL_CreateGPUTransferBuffer(animated meshes)", "SDL_MapGPUTransferBuffer(animated meshes)",
              "SDL_BeginGPUCopyPass(animated meshes)"},
             &animated_bytes, &transfers);
+        if (RecordMeshCacheUploads(cb, colours, animated, g_mesh_colours.empty(),
+                                   g_animated_mesh_vertices_stream.empty())) {
+            ResetGeometryFrame(false);
+        }
+        if (blend >= 0.0f && g_geo_vertices_valid) ApplyGeometryVertexBlend(blend);
         const bool vertices = UploadVertexBuffer(cb, &transfers);
         Vantor_ProfilerEndPhase(VANTOR_PHASE_RUPLOAD, phase);
         g_frame_upload[0] = true;
@@ -290,8 +326,9 @@ bool PresentFrame(bool repeat, float blend, bool last) {
     if (last) RecordVisibilityDepth(cb);
 
     phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RSUBMIT);
-    const bool submitted = SDL_SubmitGPUCommandBuffer(cb);
+    const bool submitted = SubmitPresentCommandBuffer(cb, !repeat);
     Vantor_ProfilerEndPhase(VANTOR_PHASE_RSUBMIT, phase);
+    if (!repeat) FinishPresentUploads(submitted);
     if (submitted) {
         CommitTextureUploads(textures);
         g_counters.mesh_colour_upload_bytes += colour_bytes;
@@ -325,28 +362,28 @@ void Vantor_RendererBeginFrame(void) {
         ApplyHdrComposition();
         UpdateViewExtents();
         if (g_scene_capture_requested) SizeCaptureSlots();
+        if (g_room_glow_requested) EnsureRoomGlowBuffers();
     }
     VantorUi::BeginFrame();
 
     AbortActiveMeshStream();
     DisarmAnchors();
+    g_sky_follow.valid = false;
     BeginFrameCameras();
     g_draws.clear();
     for (bool& flag : g_frame_upload) flag = false;
     ResetShadowFrame();
     g_vertices.clear();
     g_mesh_colours.clear();
-    g_animated_mesh_vertices_stream.clear();
-    g_fragment_light_states.clear();
-    g_vertex_light_states.clear();
+    MeshCacheFrameStep();
     CollectProbeReadback();
     ReleaseRetiredTextures();
 
     for (DrawSourceMetrics& metrics : g_draw_source_metrics) metrics = DrawSourceMetrics{};
     g_capture_points.clear();
+    g_room_glow_requests.clear();
 
     g_frame_index += 1;
-    g_mesh_cache_frame += 1;
     g_work_frame_slot = -1;
     g_2d_alpha_test_scope = 0;
     g_frame_active = true;
@@ -359,6 +396,7 @@ void Vantor_RendererEndFrame(void) {
     AbortActiveMeshStream();
     DisarmAnchors();
     EndFrameCameras();
+    RecordSkyRotation();
     PumpEvents();
     VantorUi::Draw();
     VantorUi::EndFrame();
@@ -373,11 +411,12 @@ void Vantor_RendererEndFrame(void) {
                 WriteSmokeShotIfDue();
                 presented = true;
             }
-        } else if (g_device && !g_pending_texture_uploads.empty()) {
+        } else if (g_device && (!g_pending_texture_uploads.empty() || MeshUploadsPending())) {
             SubmitSkippedFrameUploads();
         }
     }
     g_frame_active = false;
+    RotateGeometrySnapshots();
     ReportDrawSources();
 
     PublishStutterFrameNote();
@@ -397,3 +436,9 @@ int Vantor_RendererRepeatPresent(void) {
 }
 
 }  // extern "C"
+
+namespace VantorRendererTest {
+
+void SetPresentHook(bool (*present)(bool repeat, float blend, bool last)) { VantorRenderer::g_present_hook = present; }
+
+}  // namespace VantorRendererTest

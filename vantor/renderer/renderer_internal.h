@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "vantor/renderer/renderer_pass_rules.h"
 #include "vantor/renderer/renderer_rules.h"
 #include "vantor/vantor_light_state.h"
+#include "vantor/vantor_renderer.h"
 
 namespace VantorRenderer {
 
@@ -148,9 +150,51 @@ bool EnsureAnimatedMeshBuffer(size_t bytes);
 bool PresentFrame(bool repeat, float blend, bool last);
 // Presents the closed game frame once plus its extra presents.
 bool PresentLogicalFrame();
+// A render pass over a whole colour target whose contents it replaces; null
+// (with `what` logged) when it cannot be begun.
+SDL_GPURenderPass* BeginFullTargetPass(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* target, const char* what);
 // Records the passes that turn the frame into the picture on `swapchain`.
 void RecordFramePasses(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint32_t width, uint32_t height,
                        bool extra_present, bool* pause_copied, bool* mirror_refreshed);
+
+// ---- Extra presents and motion interpolation ------------------------------------------------
+
+extern bool g_interpolate_geometry;
+extern float g_geometry_coverage;
+// The eye position of a view matrix, e_i = -(row_i . translation).
+void ViewEyePosition(const float* view, double eye[3]);
+// Whether the previous and the current camera may be blended (no cut).
+bool CameraCanInterpolate();
+// The previous camera blended toward the given one at t; false when a
+// value of the result is not finite.
+bool BlendCameraBetween(const float* view, const float* projection, float* out_view, float* out_projection, float t);
+// Installs a present camera and rebuilds the clip matrix of every 3D draw
+// for it, paired objects blended at t (0 <= t < 1); the draws rebuilt.
+int ReprojectDrawsAt(const float* view, const float* projection, float t);
+
+// Pairing of this frame's draws with the previous presented frame's.
+extern std::vector<int32_t> g_geo_pairs;
+extern uint32_t g_geo_paired;
+extern bool g_geo_vertices_valid;
+extern bool g_geo_snapshot_valid;
+// Empties the frame's pairing results and its snapshot; `all` drops the
+// previous frame's snapshot as well. The coverage becomes -1.
+void ResetGeometryFrame(bool all);
+// Snapshots the frame's draws and vertex positions, pairs them with the
+// previous snapshot, lends motion to unpaired draws and sets the coverage.
+void SnapshotGeometry();
+// Frame end: the frame's snapshot becomes the previous one, or, when none
+// was made, no previous geometry is kept.
+void RotateGeometrySnapshots();
+// The world matrix of the previous-frame partner of draw `draw`, or null.
+const float* GeometryPartnerMatrix(size_t draw);
+// The object matrix between a (previous) and b (current) at 0 < t < 1;
+// false when either is not a plain affine rotation and scale, or they turn
+// by more than 90 degrees.
+bool BlendObjectMatrix(const float* a, const float* b, float t, float out[16]);
+// Rewrites the frame vertex stream's positions of paired and borrowing
+// draws for t, from the snapshot (so every call starts from the recording).
+void ApplyGeometryVertexBlend(float t);
 
 // ---- Statistics -------------------------------------------------------------------------------
 
@@ -220,18 +264,93 @@ enum GsBlendMode : int32_t {
     kBlendDepthOnly = 11,        // no colour writes
 };
 
-// A mesh kept on the GPU by the mesh cache: its slices of the mesh arenas.
+// ---- Mesh arenas and the mesh cache -------------------------------------------------------------
+
+struct MeshArenaRange {
+    uint32_t offset;
+    uint32_t size;
+};
+struct MeshArenaPage {
+    SDL_GPUBuffer* buffer;
+    uint32_t size;  // a multiple of 16
+    std::vector<MeshArenaRange> free_ranges;  // sorted by offset
+};
+struct MeshArena {
+    SDL_GPUBufferUsageFlags usage;
+    const char* label;
+    std::deque<MeshArenaPage> pages;  // pages never move
+    uint64_t total_bytes;
+};
+// A piece of an arena page; no page when empty.
+struct MeshArenaSlice {
+    MeshArenaPage* page = nullptr;
+    uint32_t offset = 0;
+    uint32_t size = 0;
+};
+extern MeshArena g_mesh_vertex_arena;
+extern MeshArena g_mesh_index_arena;
+// Whether the arenas may take a page of `bytes` more.
+bool MeshArenaPageAllowed(uint64_t bytes);
+// Adds a page made elsewhere (or none, without a device).
+void AppendMeshArenaPage(MeshArena& arena, uint32_t bytes, SDL_GPUBuffer* buffer);
+bool AddMeshArenaPage(MeshArena& arena, uint64_t bytes);
+void ReleaseMeshArena(MeshArena& arena);
+// Best fit over every page's free ranges, 16-byte granules.
+bool AllocateMeshArenaSlice(MeshArena& arena, uint64_t bytes, MeshArenaSlice* slice);
+// Gives a slice back, merging adjacent free ranges; clears the slice.
+void FreeMeshArenaSlice(MeshArenaSlice* slice);
+
+// The identity of a cached mesh.
+struct MeshCacheKey {
+    uint64_t owner;
+    uint64_t first;
+    uint64_t second;
+    uint32_t kind;  // 1 static, lit by the caller; 2 animated, lit by the renderer
+    uint64_t generation;
+    bool operator==(const MeshCacheKey& o) const {
+        return owner == o.owner && first == o.first && second == o.second && kind == o.kind &&
+               generation == o.generation;
+    }
+};
+struct MeshCacheKeyHash {
+    size_t operator()(const MeshCacheKey& k) const {
+        uint64_t h = k.owner;
+        for (uint64_t v : {k.first, k.second, uint64_t{k.kind}, k.generation}) h ^= v + (h << 6) + (h >> 2);
+        return static_cast<size_t>(h);
+    }
+};
+
+// A mesh kept on the GPU by the mesh cache: its data and its slices of the
+// mesh arenas.
 struct MeshCacheEntry {
+    MeshCacheKey key{};
     SDL_GPUBuffer* vertex_buffer = nullptr;
     SDL_GPUBuffer* index_buffer = nullptr;
     uint32_t vertex_offset = 0;
     uint32_t index_offset = 0;
+    MeshArenaSlice vertex_slice;
+    MeshArenaSlice index_slice;
+    uint32_t vertex_count = 0;
     uint32_t index_count = 0;
+    uint32_t triangle_count = 0;
+    uint32_t dropped_triangles = 0;
+    uint64_t gpu_bytes = 0;
+    uint64_t accounted_bytes = 0;
+    uint64_t last_used = 0;
     uint64_t upload_frame = 0;  // cache frame of the upload in flight, 0 once resident
     bool resident = false;
+    std::vector<float> static_vertices;    // kind 1: 12 floats a vertex
+    std::vector<float> animated_vertices;  // kind 2: 4 floats a vertex
+    std::vector<uint32_t> indices;
 };
 // Advanced at every frame begin.
 extern uint64_t g_mesh_cache_frame;
+// Whether victim `a` is to be evicted before `b`: a stale entry first, then
+// the one used least recently.
+bool PreferMeshCacheVictim(const MeshCacheEntry& a, const MeshCacheEntry& b);
+// Frame begin: retires finished submissions, empties the frame's streams,
+// expires blocks, drops reservations and trims the cache to its budgets.
+void MeshCacheFrameStep();
 
 // A static model's geometry kept on the GPU between frames.
 struct ResidentMesh {
@@ -546,6 +665,19 @@ size_t MeshCacheEntriesWaiting();
 uint64_t MeshCacheBytes();
 // Submits a command buffer that holds only the frame's uploads.
 void RecordCopyOnlyUploads(SDL_GPUCommandBuffer* cb, const char* label);
+// A mesh command of the frame waits for its entry's upload.
+bool MeshUploadsPending();
+// First present: places and uploads the frame's new cache entries, turns
+// the commands whose entries cannot be drawn this frame into streamed
+// geometry and blocks entries without data. True when commands were turned
+// (the frame's motion pairing no longer holds).
+bool RecordMeshCacheUploads(SDL_GPUCommandBuffer* cb, bool colours_ok, bool animated_ok, bool colours_empty,
+                            bool animated_empty);
+// Submits a present, fenced when it reads cached meshes.
+bool SubmitPresentCommandBuffer(SDL_GPUCommandBuffer* cb, bool first_present);
+// After the first present's submission: its uploads made resident when it
+// was submitted; its transfer buffers released.
+void FinishPresentUploads(bool submitted);
 
 // ---- Resident meshes --------------------------------------------------------------------------------
 
@@ -772,8 +904,20 @@ extern float g_scissor_anchor[4];
 extern int32_t g_scissor_anchor_camera;
 extern bool g_scissor_anchor_armed;
 extern bool g_sky_layer_armed;
+// The sky camera of the game frame: sky directions (row vectors) to the 2D
+// layer's clip (x, y, w), its inverse, and the view's rotation at frame end.
+struct SkyFollow {
+    bool valid;
+    double map[9];
+    double inverse[9];
+    float recorded_rotation[9];
+};
+extern SkyFollow g_sky_follow;
 // Frame begin and end: quad anchor, scissor anchor and sky layer disarmed.
 void DisarmAnchors();
+// Frame end: the view's rotation kept for the sky layer, or the sky camera
+// cleared without a 3D camera.
+void RecordSkyRotation();
 // The screen motion (clip units) of an anchor from the camera it was
 // recorded under to the present camera; false when there is none.
 bool AnchorStep(const float* anchor, int camera, double* dx, double* dy);
@@ -781,24 +925,55 @@ bool AnchorStep(const float* anchor, int camera, double* dx, double* dy);
 // positions to this present's; false when the command is drawn as recorded.
 bool CommandFollowMatrix(const DrawCommand& command, float out[16]);
 
-// ---- Film grain -------------------------------------------------------------------------------------
+// ---- Film grain, viewfinder surround and room glow ----------------------------------------
 
+extern int32_t g_film_grain_mode;
 // While active, textured quads sample the generated grain sheet.
 extern bool g_film_grain_active;
 extern SDL_GPUTexture* g_film_grain_sheet;
 extern int32_t g_film_grain_sheet_size;
+extern int32_t g_film_grain_sheet_alpmx;
+extern int32_t g_film_grain_sheet_colmx;
+extern bool g_film_grain_sheet_failed;
 extern float g_film_grain_tex_w;
 extern float g_film_grain_tex_h;
 // The fragment shaders' alpha shaping settings.
 extern float g_alpha_sharpen;
 extern float g_alpha_cutoff;
+extern bool g_finder_mask_enabled;
+extern float g_finder_mask_blur;
+extern float g_finder_mask_darken;
+extern float g_finder_mask_tint;
+extern float g_finder_mask_scale;
 
-// ---- Room glow ----------------------------------------------------------------------------------------
+// The side of the grain sheet for a render size: 512, 1024 or 2048.
+int32_t FilmGrainSheetSize(uint32_t render_width, uint32_t render_height);
+// The RGBA8 texels of an S x S grain sheet for two strengths; the same
+// strengths always give the same sheet.
+void FilmGrainTexels(int32_t size, int32_t alpmx, int32_t colmx, std::vector<uint8_t>* rgba);
+// Makes the sheet anew; false (no sheet) when its texture cannot be made.
+bool BuildFilmGrainSheet(int32_t size, int32_t alpmx, int32_t colmx);
 
+extern std::vector<VantorRoomGlow> g_room_glow_requests;
+extern SDL_GPUTexture* g_room_glow_texture[2];
+extern uint32_t g_room_glow_width;
+extern uint32_t g_room_glow_height;
+extern bool g_room_glow_requested;
+// The glow size for a render size: a quarter, the longer side at most 1280.
+void RoomGlowSize(uint32_t render_width, uint32_t render_height, uint32_t* width, uint32_t* height);
+// Frame begin, while room glow is requested: both glow buffers at the glow
+// size of the window's render size.
+void EnsureRoomGlowBuffers();
+// The three uniform blocks of one request's passes; false when its insets
+// leave nothing to blur. `blocks` gets 12 floats of the bright pass, then
+// 8 floats for each horizontal and vertical pass of the three radii.
+bool RoomGlowBlocks(const VantorRoomGlow& q, uint32_t width, uint32_t height, uint32_t glow_width,
+                    uint32_t glow_height, float extend_x, float extend_y, float blocks[60]);
 // Runs the glow passes of the frame's room-glow request `request` over the
 // scene drawn so far (main present only).
 void RecordRoomGlowRequest(SDL_GPUCommandBuffer* cb, int32_t request, SDL_GPUTexture* scene, uint32_t width,
                            uint32_t height);
+void ReleaseRoomGlowTextures();
 
 // ---- Frame pass targets ----------------------------------------------------------------------------
 
@@ -811,6 +986,12 @@ namespace VantorRendererTest {
 // start has succeeded: frames are opened and closed, draws are recorded
 // (untextured ones with a stand-in white texture), nothing is presented.
 void StartWithoutDevice();
+// While no device exists, presents run their CPU work (narrowing, vertex
+// blends) and then this function, whose result is the present's; null
+// restores failing presents.
+void SetPresentHook(bool (*present)(bool repeat, float blend, bool last));
+// Replaces the mesh cache's build-time clock; null restores SDL's.
+void SetMeshCacheClock(uint64_t (*counter)(void), uint64_t (*frequency)(void));
 // Replaces how GS textures get their GPU texture (normally one made on the
 // device); null restores it. Lets texture naming run without a device.
 void SetTextureFactory(SDL_GPUTexture* (*make)(uint32_t width, uint32_t height));

@@ -394,15 +394,8 @@ Grade CurrentGrade() { return {g_grade_brightness, g_grade_contrast, g_grade_gam
 // The output texture onto the swapchain through the grade and the output
 // encoding.
 void RecordPresentPass(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint32_t width, uint32_t height) {
-    SDL_GPUColorTargetInfo info{};
-    info.texture = swapchain;
-    info.load_op = SDL_GPU_LOADOP_DONT_CARE;
-    info.store_op = SDL_GPU_STOREOP_STORE;
-    SDL_GPURenderPass* pass = SDL_BeginGPURenderPass(cb, &info, 1, nullptr);
-    if (!pass) {
-        LogGpuFailure("SDL_BeginGPURenderPass(present)");
-        return;
-    }
+    SDL_GPURenderPass* pass = BeginFullTargetPass(cb, swapchain, "SDL_BeginGPURenderPass(present)");
+    if (!pass) return;
     float paper_white = 0.0f, peak = 0.0f;
     EffectiveHdr(g_hdr_paper_white, g_hdr_peak, CurrentDisplayHdr(), &paper_white, &peak);
     float block[16];
@@ -417,6 +410,16 @@ void RecordPresentPass(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
 }
 
 }  // namespace
+
+SDL_GPURenderPass* BeginFullTargetPass(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* target, const char* what) {
+    SDL_GPUColorTargetInfo info{};
+    info.texture = target;
+    info.load_op = SDL_GPU_LOADOP_DONT_CARE;
+    info.store_op = SDL_GPU_STOREOP_STORE;
+    SDL_GPURenderPass* pass = SDL_BeginGPURenderPass(cb, &info, 1, nullptr);
+    if (!pass) LogGpuFailure(what);
+    return pass;
+}
 
 void RecordFramePasses(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint32_t width, uint32_t height,
                        bool extra_present, bool* pause_copied, bool* mirror_refreshed) {

@@ -105,6 +105,29 @@ inline std::vector<uint8_t> ReadTexture(SDL_GPUTexture* texture, uint32_t width,
     return texels;
 }
 
+// A flat quad on the 640x448 frame with the sticky GS state in force.
+inline void QueueFlatQuad(float x0, float y0, float x1, float y1, float r, float g, float b, float a) {
+    const float corners[8] = {x0, y0, x1, y0, x0, y1, x1, y1};
+    SpriteVertex quad[4];
+    BuildQuadVertices(quad, corners, nullptr, 1.0f, 1.0f, r, g, b, a, 0.0f);
+    QueueQuad(g_white_texture, 1, 1, quad, true, false, true, true, kDrawSourceGeneral, false, kDepthGequal, false);
+}
+
+// Device tests: the renderer started on the test display; whether it has
+// its device.
+inline bool StartRendererOnDevice() {
+    Vantor_RendererBeginFrame();
+    Vantor_RendererEndFrame();
+    return g_device != nullptr;
+}
+
+// The last presented 640x448 picture (device tests).
+inline std::vector<uint8_t> ReadScreen() {
+    std::vector<uint8_t> screen(640 * 448 * 4, 0);
+    EXPECT_EQ(Vantor_RendererReadbackScreen(screen.data(), 640, 0, 0, 640, 448, 640, 448), 1);
+    return screen;
+}
+
 class RecordingTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -66,9 +66,7 @@ class MeshDevice : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        Vantor_RendererBeginFrame();
-        Vantor_RendererEndFrame();
-        ASSERT_NE(g_device, nullptr);
+        ASSERT_TRUE(StartRendererOnDevice());
         ResetGsState();
         g_gs_ztst = kDepthGequal;
         cube_ = MakeCube();

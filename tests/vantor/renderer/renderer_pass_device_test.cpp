@@ -18,26 +18,13 @@ class PassDevice : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        Vantor_RendererBeginFrame();
-        Vantor_RendererEndFrame();
-        ASSERT_NE(g_device, nullptr);
+        ASSERT_TRUE(StartRendererOnDevice());
     }
 
-    // A flat quad on the 640x448 frame with the sticky GS state in force.
     static void Quad(float x0, float y0, float x1, float y1, float r, float g, float b, float a) {
-        const float corners[8] = {x0, y0, x1, y0, x0, y1, x1, y1};
-        SpriteVertex quad[4];
-        BuildQuadVertices(quad, corners, nullptr, 1.0f, 1.0f, r, g, b, a, 0.0f);
-        QueueQuad(g_white_texture, 1, 1, quad, true, false, true, true, kDrawSourceGeneral, false, kDepthGequal,
-                  false);
+        QueueFlatQuad(x0, y0, x1, y1, r, g, b, a);
     }
-
-    // The last presented 640x448 picture.
-    static std::vector<uint8_t> Screen() {
-        std::vector<uint8_t> screen(640 * 448 * 4, 0);
-        EXPECT_EQ(Vantor_RendererReadbackScreen(screen.data(), 640, 0, 0, 640, 448, 640, 448), 1);
-        return screen;
-    }
+    static std::vector<uint8_t> Screen() { return ReadScreen(); }
 
     static void ExpectPixel(const std::vector<uint8_t>& screen, int x, int y, int r, int g, int b, int tolerance,
                             const char* what) {

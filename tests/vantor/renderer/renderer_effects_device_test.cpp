@@ -1,0 +1,94 @@
+// Room glow, the viewfinder surround and the film grain sheet on a real
+// device (Mesa's software Vulkan under the test display): frames are drawn,
+// read back and compared.
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "renderer_draw_fixture.h"
+
+namespace {
+
+using namespace RendererDrawFixture;
+
+class EffectsDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        ASSERT_TRUE(StartRendererOnDevice());
+    }
+
+    static void Quad(float x0, float y0, float x1, float y1, float r, float g, float b) {
+        QueueFlatQuad(x0, y0, x1, y1, r, g, b, 1.0f);
+    }
+    static std::vector<uint8_t> Screen() { return ReadScreen(); }
+
+    static int Red(const std::vector<uint8_t>& screen, int x, int y) {
+        return screen[(static_cast<size_t>(y) * 640 + x) * 4];
+    }
+};
+
+TEST_F(EffectsDevice, RoomGlowSpreadsLightAroundBrightParts) {
+    const VantorRoomGlow request{{255, 255, 255, 255}, 128, 89.6f, 62.72f, {1.4f, 2.044f, 2.38f}};
+    auto frame = [&](bool glow) {
+        Vantor_RendererBeginFrame();
+        Quad(220, 174, 420, 274, 1.0f, 1.0f, 1.0f);
+        if (glow) Vantor_RendererDrawRoomGlow(&request);
+        Vantor_RendererEndFrame();
+    };
+    frame(true);  // the first request makes the buffers for the next frame
+    EXPECT_TRUE(g_room_glow_requested);
+    frame(false);
+    const std::vector<uint8_t> plain = Screen();
+    ASSERT_NE(g_room_glow_texture[0], nullptr);
+    frame(true);
+    ASSERT_EQ(g_room_glow_requests.size(), 1u);
+    EXPECT_EQ(g_draws.back().blend_mode, kBlendAdd);
+    const std::vector<uint8_t> glowing = Screen();
+    EXPECT_LT(Red(plain, 212, 224), 8);
+    EXPECT_GT(Red(glowing, 212, 224), Red(plain, 212, 224) + 8);  // light beyond the quad's edge
+    EXPECT_LT(Red(glowing, 20, 20), 8);                            // far away stays dark
+}
+
+TEST_F(EffectsDevice, FinderSurroundLeavesTheClearRectangleAlone) {
+    Vantor_RendererSetFinderMask(1, 0.75f, 0.6f, 0.55f, 0.5f);
+    auto frame = [&](bool finder) {
+        Vantor_RendererBeginFrame();
+        Quad(0, 0, 640, 448, 0.5f, 0.5f, 0.5f);
+        if (finder) Vantor_RendererDrawFinderMask(128, 0, 0);
+        Vantor_RendererEndFrame();
+    };
+    frame(true);  // declares the slot
+    frame(false);
+    const std::vector<uint8_t> plain = Screen();
+    frame(true);
+    ASSERT_FALSE(g_draws.empty());
+    EXPECT_TRUE(g_draws.back().finder_mask);
+    const std::vector<uint8_t> masked = Screen();
+    EXPECT_NEAR(Red(masked, 320, 224), Red(plain, 320, 224), 2);  // inside the clear rectangle
+    EXPECT_LT(Red(masked, 20, 20), Red(plain, 20, 20) - 20);       // outside: darkened
+    Vantor_RendererSetFinderMask(1, 0.75f, 0.45f, 0.55f, 1.0f);
+}
+
+TEST_F(EffectsDevice, FilmGrainSheetIsMadeForTheRenderSize) {
+    Vantor_RendererSetFilmGrain(2);
+    Vantor_RendererBeginFrame();
+    EXPECT_EQ(Vantor_RendererFilmGrainBegin(128, 64), 1);
+    EXPECT_TRUE(g_film_grain_active);
+    EXPECT_EQ(g_film_grain_sheet_size, FilmGrainSheetSize(g_render_width, g_render_height));
+    SDL_GPUTexture* sheet = g_film_grain_sheet;
+    EXPECT_EQ(Vantor_RendererFilmGrainBegin(128, 64), 1);
+    EXPECT_EQ(g_film_grain_sheet, sheet);  // the same strengths keep the sheet
+    EXPECT_EQ(Vantor_RendererFilmGrainBegin(100, 64), 1);
+    EXPECT_NE(g_film_grain_sheet, sheet);
+    Vantor_RendererFilmGrainEnd();
+    EXPECT_FALSE(g_film_grain_active);
+    Vantor_RendererSetFilmGrain(1);
+    EXPECT_EQ(Vantor_RendererFilmGrainBegin(128, 64), 0);
+    Vantor_RendererSetFilmGrain(2);
+    Vantor_RendererEndFrame();
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// The mesh cache on a real device (Mesa's software Vulkan under the test
+// display): an entry is uploaded into the arenas by the present that first
+// draws it and drawn from there; an entry without data blocks its key.
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "renderer_draw_fixture.h"
+
+namespace {
+
+using namespace RendererDrawFixture;
+
+class MeshCacheDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        ASSERT_TRUE(StartRendererOnDevice());
+        ASSERT_TRUE(g_mesh_cache_available);
+        ResetGsState();
+        g_gs_ztst = kDepthGequal;
+    }
+    void Begin() {
+        Vantor_RendererBeginFrame();
+        // Clip w is the depth z; clip z 0.5.
+        const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0.5f, 0};
+        Vantor_RendererSet3DViewProjection(view, projection);
+    }
+    // A red pair of triangles (both windings) over the middle of the frame.
+    int Draw(uint64_t id, const uint32_t* indices) {
+        const float positions[9] = {-4, -4, 2, 4, -4, 2, 0, 4, 2};
+        const float texcoords[6] = {0, 0, 0, 0, 0, 0};
+        const float normals[9] = {0, 0, 1, 0, 0, 1, 0, 0, 1};
+        const float colours[12] = {1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1};
+        const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        return Vantor_RendererDrawIndexedMesh(5, id, 1, 1, nullptr, positions, texcoords, normals, colours, 3,
+                                              indices, 6, world, nullptr, nullptr);
+    }
+};
+
+TEST_F(MeshCacheDevice, EntriesAreUploadedOnceAndDrawnFromTheArenas) {
+    const uint32_t indices[6] = {0, 1, 2, 0, 2, 1};
+    Begin();
+    ASSERT_EQ(Vantor_RendererHasIndexedMesh(5, 1, 1, 1, 3), 0);
+    ASSERT_EQ(Draw(1, indices), 1);
+    std::shared_ptr<MeshCacheEntry> entry = g_draws.back().mesh_entry;
+    Vantor_RendererEndFrame();
+    EXPECT_TRUE(entry->resident);
+    EXPECT_NE(entry->vertex_buffer, nullptr);
+    std::vector<uint8_t> screen = ReadScreen();
+    const uint8_t* centre = &screen[(224 * 640 + 320) * 4];
+    EXPECT_GT(centre[0], 200);
+    EXPECT_LT(centre[1], 40);
+
+    // Drawn again from the arenas, without a new build.
+    Begin();
+    EXPECT_EQ(Vantor_RendererHasIndexedMesh(5, 1, 1, 1, 3), 1);
+    ASSERT_EQ(Draw(1, indices), 1);
+    EXPECT_EQ(g_draws.back().mesh_entry, entry);
+    Vantor_RendererEndFrame();
+    screen = ReadScreen();
+    EXPECT_GT(screen[(224 * 640 + 320) * 4], 200);
+    entry.reset();
+}
+
+TEST_F(MeshCacheDevice, AnEntryWithoutDataBlocksItsKeyFor120Frames) {
+    const uint32_t outside[6] = {3, 4, 5, 3, 5, 4};  // every triangle left out
+    Begin();
+    ASSERT_EQ(Vantor_RendererHasIndexedMesh(5, 2, 1, 1, 3), 0);
+    ASSERT_EQ(Draw(2, outside), 1);
+    EXPECT_EQ(g_draws.back().mesh_entry->dropped_triangles, 2u);
+    const uint64_t disabled_in = g_mesh_cache_frame;
+    Vantor_RendererEndFrame();
+    for (int n = 1; n < 120; ++n) {
+        Begin();
+        EXPECT_EQ(Vantor_RendererHasIndexedMesh(5, 2, 1, 1, 3), -2) << n;
+        Vantor_RendererEndFrame();
+    }
+    Begin();
+    EXPECT_EQ(g_mesh_cache_frame, disabled_in + 120);
+    EXPECT_EQ(Vantor_RendererHasIndexedMesh(5, 2, 1, 1, 3), 0);
+    Vantor_RendererEndFrame();
+}
+
+}  // namespace
