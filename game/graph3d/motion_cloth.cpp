@@ -36,11 +36,15 @@ constexpr int kRecordHead = 80;
 
 int WarmUpSteps() { return GetPALMode() ? 25 : 30; }
 
-// out = m applied to (v.xyz, 1).
-void ApplyPoint(float* out, const float (*m)[4], const float* v) {
-    const float p[4] = {v[0], v[1], v[2], 1.0f};
-    sceVu0ApplyMatrix(out, m, p);
+// out = m applied to (v.xyz, w): the rows weighted by the components.
+inline void Transform(float* out, const float (*m)[4], const float* v, float w) {
+    float r[4];
+    const float x = v[0], y = v[1], z = v[2];
+    for (int k = 0; k < 4; ++k) r[k] = x * m[0][k] + y * m[1][k] + z * m[2][k] + w * m[3][k];
+    std::memcpy(out, r, sizeof r);
 }
+
+inline void ApplyPoint(float* out, const float (*m)[4], const float* v) { Transform(out, m, v, 1.0f); }
 
 bool Finite3(const float* v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
 
@@ -275,16 +279,19 @@ void ClothMotion::CalcLink() {
         const CLOTH_LINK& l = links_[i];
         MDL_CLD_BODY& a = points_[l.a];
         MDL_CLD_BODY& b = points_[l.b];
-        float d[3];
-        for (int k = 0; k < 3; ++k) d[k] = a.position[k] - b.position[k];
-        const float len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        const float dx = a.position[0] - b.position[0];
+        const float dy = a.position[1] - b.position[1];
+        const float dz = a.position[2] - b.position[2];
+        const float len = std::sqrt(dx * dx + dy * dy + dz * dz);
         // A link of no length has no direction to pull along.
         if (len == 0.0f) continue;
         const float h = (l.rest - len) * stiffness / len;
-        for (int k = 0; k < 3; ++k) {
-            a.acceleration[k] += h * d[k];
-            b.acceleration[k] -= h * d[k];
-        }
+        a.acceleration[0] += h * dx;
+        a.acceleration[1] += h * dy;
+        a.acceleration[2] += h * dz;
+        b.acceleration[0] -= h * dx;
+        b.acceleration[1] -= h * dy;
+        b.acceleration[2] -= h * dz;
         if (len > 1.3f * l.rest) {
             for (int k = 0; k < 4; ++k) {
                 a.acceleration[k] *= 0.5f;
@@ -323,6 +330,7 @@ void ClothMotion::CalcWind() {
 
 void ClothMotion::Calc(int collide) {
     if (pointCount_ == 0 || object_ == nullptr || object_->GetCoord() == nullptr) return;
+    ++steps_;
     Vu0Matrix m[2], r[2], inv[2], t[2];
     BoneFrames(m, r, inv, t);
     const float* root = m[0][3];
@@ -337,7 +345,9 @@ void ClothMotion::Calc(int collide) {
             for (int k = 0; k < 3; ++k) j[k] = root[k] - prevRoot_[k];
             if (std::sqrt(j[0] * j[0] + j[1] * j[1] + j[2] * j[2]) > threshold) reset_ = 1;
             std::memcpy(prevRoot_, root, 16);
-            if (Vu0Acosf(d[0] * prevDir_[0] + d[2] * prevDir_[2]) > 0.3f) {
+            // A root on the vertical axis has no direction to turn from.
+            const bool directions = l > 0.0f && (prevDir_[0] != 0.0f || prevDir_[2] != 0.0f);
+            if (directions && Vu0Acosf(d[0] * prevDir_[0] + d[2] * prevDir_[2]) > 0.3f) {
                 reset_ = 1;
                 std::memcpy(prevDir_, d, 16);
                 return;
@@ -353,7 +363,7 @@ void ClothMotion::Calc(int collide) {
         const int sel = b.unused;
         ApplyPoint(b.position, b.noCollision != 0 ? m[sel] : storedM_[sel], b.position);
         ApplyPoint(b.previous, storedM_[sel], b.previous);
-        sceVu0ApplyMatrix(b.velocity, storedR_[sel], b.velocity);
+        Transform(b.velocity, storedR_[sel], b.velocity, b.velocity[3]);
         std::memset(b.acceleration, 0, 16);
     }
     if (param_.kind >= 3 && warmed_ != 0) {
@@ -397,7 +407,7 @@ void ClothMotion::Calc(int collide) {
         const int sel = b.unused;
         ApplyPoint(b.position, inv[sel], b.position);
         ApplyPoint(b.previous, inv[sel], b.previous);
-        sceVu0ApplyMatrix(b.velocity, t[sel], b.velocity);
+        Transform(b.velocity, t[sel], b.velocity, b.velocity[3]);
         if (b.noCollision != 0) std::memcpy(b.position, rest_[n], 12);
         float d[4];
         for (int k = 0; k < 4; ++k) d[k] = b.position[k] - b.previous[k];

@@ -151,12 +151,16 @@ public:
     const CLOTH_LINK* Links() const { return links_; }
     const CLOTH_PARAM& Param() const { return param_; }
     bool WarmedUp() const { return warmed_ != 0; }
+    bool Written() const { return written_ != 0; }
+    // Simulation steps run so far.
+    int GetStepCount() const { return steps_; }
+    // The link pass: every point's acceleration from its links.
+    void CalcLink();
 
 private:
     static int CountLink(const CLOTH_PARAM& p);
     void InitPoint(const uint8_t* record, uint32_t size);
     void InitLink();
-    void CalcLink();
     void CalcWind();
     void BoneFrames(Vu0Matrix m[2], Vu0Matrix r[2], Vu0Matrix inv[2], Vu0Matrix t[2]);
     void WarmUp();
@@ -169,6 +173,7 @@ private:
     int pointCount_ = 0;
     int linkCount_ = 0;
     int shapeMesh_ = 0;
+    int steps_ = 0;
     int32_t stored_ = 0, reset_ = 0, warmed_ = 0, written_ = 0;
     Vu0Matrix storedM_[2] = {}, storedR_[2] = {};
     Vu0Matrix bToA_ = {};

@@ -157,6 +157,7 @@ protected:
     }
     // A model of `coords` coordinates with the chain as its "ccs" part.
     MotionModelBuilder* Build(const Bytes& ccs, int coords = 4) {
+        builder_.reset();  // the package it used is about to be overwritten
         std::vector<int32_t> parents(coords, 0);
         parents[0] = -1;
         package_ = Pk4({{"mpk", Pk4(std::vector<Bytes>{ModelPart(coords + 1, parents)})},

@@ -48,6 +48,7 @@ protected:
 
     // Builds a 4-unit model (root, two bones) with the given motions.
     MotionModelBuilder* Build(const std::vector<Bytes>& motions) {
+        builder_.reset();  // the package it used is about to be overwritten
         pack_ = PlaceBytes(kPackAt, package_ = Pk4({{"mpk", Pk4(std::vector<Bytes>{ModelPart(4, {-1, 0, 1})})},
                                                     {"flgs", Pk4(std::vector<Bytes>{Flags()})}}));
         const Bytes m = Pk4(motions);
