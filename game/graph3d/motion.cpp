@@ -117,9 +117,14 @@ int BmdData::Check(const void* entry, uint32_t size) {
     if (Vantor_GetPs2Address(e) == 0) return 0;
     const BmdLayout l = Layout(e);
     if (l.keys < 1 || l.bones < 0 || l.D > size) return 0;
+    // Parents: a bone of the motion or none, and no loops (poses walk them up
+    // to the root).
     for (int i = 0; i < l.bones; ++i) {
-        const int p = I16(e, 16 + 2 * i);
-        if (p < -1 || p >= l.bones) return 0;
+        int p = I16(e, 16 + 2 * i);
+        for (int steps = 0; p != -1; ++steps) {
+            if (p < -1 || p >= l.bones || steps > l.bones) return 0;
+            p = I16(e, 16 + 2 * p);
+        }
     }
     for (int k = 0; k < l.keys; ++k) {
         const int64_t at = KeyAt(e, l, k);
