@@ -11,7 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "game/graph3d/gra3dSGDData.h"
 #include "game/graph3d/mmanage.h"
 #include "game/graph3d/model_builder.h"
 #include "game/graph3d/model_object.h"
@@ -43,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at[i] = parts[i] > 0 ? p : nullptr;
     }
     model_collision_set.Init();
+    std::vector<SGDFILEHEADER*> files;
     {
         const void* cell = at[0];
         MotionModelBuilder builder(&cell, static_cast<uint32_t>(parts[0]), at[1], static_cast<uint32_t>(parts[1]),
@@ -66,7 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (o->GetCoordNum() >= 3) o->IkLimb(target, 0, 1, 2);
         m->StopShapeAll();
         m->WriteShapeAll();
+        for (int i = 0; i < o->GetPartNum(); ++i)
+            if (o->GetSgd(i) != nullptr) files.push_back(o->GetSgd(i));
     }
+    // The next input lands at the same addresses: the relocation layer must
+    // forget these files, as it does when the game frees a model.
+    for (SGDFILEHEADER* h : files) sgdRemapInverse(h);
     model_collision_set.Term();
     for (int i = 0; i < 3; ++i)
         ASAN_UNPOISON_MEMORY_REGION(Vantor_GetHostPointer(kAt[i]) + parts[i], kWindow - parts[i]);

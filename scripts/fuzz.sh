@@ -46,6 +46,7 @@ TARGETS=(
   "b2d_fuzz 8192"
   "phf_fuzz 4096"
   "tim2_fuzz 4096"
+  "model_fuzz 16384"
 )
 
 # The value of a libFuzzer final statistic in a log, or "?".

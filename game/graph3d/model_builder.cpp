@@ -67,7 +67,9 @@ MotionModelBuilder::MotionModelBuilder(const void* const* package, uint32_t size
 MotionModelBuilder::~MotionModelBuilder() {
     delete chains_;
     delete bones_;
-    for (int i = 0; i < shapeCount_; ++i) delete shapes_[i];
+    // Last first: the first shape of a mesh owns the rest copy the later
+    // ones restore from.
+    for (int i = shapeCount_ - 1; i >= 0; --i) delete shapes_[i];
     delete[] shapes_;
     for (int i = 0; i < clothCount_; ++i) delete cloths_[i];
     delete[] cloths_;

@@ -30,9 +30,9 @@ int Count(const void* pack, uint32_t size) {
 
 void* FindPart(const void* pack, int part, bool sized, uint32_t size, uint32_t* partSize) {
     if (pack == nullptr || part < 0 || part >= MDL_PART_NUM) return nullptr;
+    if (sized && size < 12) return nullptr;
     int32_t n;
     std::memcpy(&n, static_cast<const uint8_t*>(pack) + 8, 4);
-    if (sized && size < 12) return nullptr;
     for (int i = 0; i < n; ++i) {
         const char* name = sized ? Pk4GetName(pack, i, size) : Pk4GetName(pack, i);
         if (name == nullptr) {
@@ -100,21 +100,37 @@ void ModelObject::Relocate(uint32_t sgdSize, uint32_t flagSize) {
     if (partCount_ == 0) return;
     parts_ = new SGDFILEHEADER*[partCount_];
     flags_ = new const uint8_t*[partCount_];
+    vertices_ = new VertexArray[partCount_]();
     for (int i = 0; i < partCount_; ++i) {
         parts_[i] = nullptr;
         flags_[i] = kNoFlags;
         uint32_t size = 0;
         auto* h = static_cast<SGDFILEHEADER*>(MdlPk4Entry(sgdPack_, i, sgdSize, &size));
-        if (h != nullptr && sgdRemap(h, size)) parts_[i] = h;
+        // Model files start on 16-byte boundaries; one that does not is damaged.
+        const bool aligned = (reinterpret_cast<uintptr_t>(h) & 15) == 0;
+        // Parts that share bytes would change each other when relocated (the
+        // same file named twice is fine).
+        bool apart = true;
+        for (int j = 0; j < i && apart && h != nullptr; ++j) {
+            if (parts_[j] == nullptr || parts_[j] == h) continue;
+            const auto* a = reinterpret_cast<const uint8_t*>(parts_[j]);
+            const auto* b = reinterpret_cast<const uint8_t*>(h);
+            apart = b >= a + sgdGetFileSize(parts_[j]) || a >= b + size;
+        }
+        if (h != nullptr && aligned && apart && sgdRemap(h, size)) parts_[i] = h;
         if (flagPack_ == nullptr) continue;
         const void* f = MdlPk4Entry(flagPack_, i, flagSize, &size);
         if (f != nullptr && size >= MDL_FLAG_NUM) flags_[i] = static_cast<const uint8_t*>(f);
     }
+    if (parts_[0] != nullptr) coordOk_ = SharedTableFits();
+    for (int i = 0; i < partCount_; ++i)
+        if (parts_[i] != nullptr) FindVertexArray(i);
 }
 
 ModelObject::~ModelObject() {
     delete[] parts_;
     delete[] flags_;
+    delete[] vertices_;
 }
 
 SGDFILEHEADER* ModelObject::GetSgd(int part) const {
@@ -125,11 +141,11 @@ const uint8_t* ModelObject::GetFlags(int part) const {
     return part >= 0 && part < partCount_ ? flags_[part] : kNoFlags;
 }
 
-SGDCOORDINATE* ModelObject::GetCoord(int) const { return sgdGetCoordinates(GetSgd(0)); }
+SGDCOORDINATE* ModelObject::GetCoord(int) const { return coordOk_ ? sgdGetCoordinates(GetSgd(0)) : nullptr; }
 
 int ModelObject::GetCoordNum() const {
     const SGDFILEHEADER* h = GetSgd(0);
-    return h != nullptr && h->coordinates != 0 && h->unitCount > 0 ? static_cast<int>(h->unitCount - 1) : 0;
+    return coordOk_ && h != nullptr && h->coordinates != 0 && h->unitCount > 0 ? static_cast<int>(h->unitCount - 1) : 0;
 }
 
 int ModelObject::GetUnitNum() const {
@@ -144,16 +160,76 @@ uint32_t* ModelObject::GetVectorInfo(int part) const {
 
 float (*ModelObject::GetVertexArray(int part, int* count) const)[4] {
     *count = 0;
+    if (part < 0 || part >= partCount_ || vertices_[part].count == 0) return nullptr;
+    *count = vertices_[part].count;
+    return vertices_[part].data;
+}
+
+namespace {
+
+// Whether [at, at + length) meets any block of the file that readers follow:
+// header and unit table, coordinates, materials, vector info and the chunks
+// of every unit (each up to the next, the last one's head).
+bool MeetsStructure(const SGDFILEHEADER* h, uint64_t at, uint64_t length, bool withCoordinates = true) {
+    const uint64_t base = Vantor_GetPs2Address(h);
+    auto meets = [&](uint64_t from, uint64_t bytes) { return from < at + length && at < from + bytes; };
+    if (meets(base, 24 + 4ull * h->unitCount)) return true;
+    const uint32_t coords = h->unitCount > 0 ? h->unitCount - 1 : 0;
+    if (withCoordinates && h->coordinates != 0 && meets(h->coordinates, static_cast<uint64_t>(coords) * sizeof(SGDCOORDINATE)))
+        return true;
+    if (h->materials != 0 && meets(h->materials, static_cast<uint64_t>(h->materialCount) * sizeof(SGDMATERIAL)))
+        return true;
+    if (h->vectorInfo != 0) {
+        const uint32_t* info = sgdPtr<uint32_t>(h->vectorInfo);
+        if (meets(h->vectorInfo, 4 + 16ull * info[0])) return true;
+    }
+    for (uint32_t u = 0; u < h->unitCount; ++u) {
+        int guard = 0;
+        for (SGDPROCUNITHEADER* c = sgdGetUnit(h, static_cast<int>(u)); c != nullptr && guard < 4096;
+             c = sgdNextChunk(c), ++guard) {
+            const uint64_t a = Vantor_GetPs2Address(c);
+            const uint64_t bytes = c->next > a ? c->next - a : 16;
+            if (meets(a, bytes)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ModelObject::SharedTableFits() const {
+    // Every part writes the shared table when posed: it must not cover what
+    // part 0's readers follow.
+    const SGDFILEHEADER* h = parts_[0];
+    if (h->coordinates == 0 || h->coordinates >= 0x30000000 || h->unitCount < 2) return true;
+    const uint64_t bytes = static_cast<uint64_t>(h->unitCount - 1) * sizeof(SGDCOORDINATE);
+    for (int i = 0; i < partCount_; ++i)
+        if (parts_[i] != nullptr && MeetsStructure(parts_[i], h->coordinates, bytes, i != 0)) return false;
+    return true;
+}
+
+void ModelObject::FindVertexArray(int part) {
     const uint32_t* info = GetVectorInfo(part);
-    if (info == nullptr || info[0] < 1 || info[1] < 2) return nullptr;
+    if (info == nullptr || info[0] < 1 || info[1] < 2) return;
     const uint32_t vertices = info[2], normals = info[3];
     const SGDFILEHEADER* h = GetSgd(part);
     const uint32_t base = static_cast<uint32_t>(Vantor_GetPs2Address(h));
     const uint64_t end = static_cast<uint64_t>(base) + sgdGetFileSize(h);
-    // Relocation keeps both inside the file; the array runs between them.
-    if (vertices == 0 || normals <= vertices || vertices < base || normals > end) return nullptr;
-    *count = static_cast<int>((normals - vertices) / 16);
-    return *count > 0 ? sgdPtr<float[4]>(vertices) : nullptr;
+    // Relocation keeps both inside the file; the array runs between them
+    // and must not cover what the file's readers follow, since motions
+    // write it.
+    if (vertices == 0 || normals <= vertices || vertices < base || normals > end || (vertices & 15) != 0) return;
+    const int count = static_cast<int>((normals - vertices) / 16);
+    if (count <= 0) return;
+    for (int i = 0; i < partCount_; ++i)
+        if (parts_[i] != nullptr && MeetsStructure(parts_[i], vertices, 16ull * count)) return;
+    // Nor the shared table, which every part's motions write.
+    const SGDFILEHEADER* h0 = parts_[0];
+    if (coordOk_ && h0 != nullptr && h0->coordinates != 0 && h0->unitCount > 1 &&
+        h0->coordinates < vertices + 16ull * count &&
+        vertices < h0->coordinates + static_cast<uint64_t>(h0->unitCount - 1) * sizeof(SGDCOORDINATE))
+        return;
+    vertices_[part] = {sgdPtr<float[4]>(vertices), count};
 }
 
 bool ModelObject::Drawable(int part) const {

@@ -126,8 +126,16 @@ protected:
 
 private:
     void Relocate(uint32_t sgdSize, uint32_t flagSize);
+    void FindVertexArray(int part);
+    bool SharedTableFits() const;
+    bool coordOk_ = false;
+    struct VertexArray {
+        float (*data)[4];
+        int count;
+    };
     SGDFILEHEADER** parts_ = nullptr;   // null entries: refused
     const uint8_t** flags_ = nullptr;   // never null
+    VertexArray* vertices_ = nullptr;   // count 0: none
 };
 
 class TextureModelObject : public ModelObject {

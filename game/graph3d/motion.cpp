@@ -115,6 +115,8 @@ int BmdData::Check(const void* entry, uint32_t size) {
     if (!IsBmd(entry, size)) return 0;
     const auto* e = static_cast<const uint8_t*>(entry);
     if (Vantor_GetPs2Address(e) == 0) return 0;
+    const int bones = I16(e, 8);
+    if (bones < 0 || 16u + 2u * static_cast<uint32_t>(bones) > size) return 0;
     const BmdLayout l = Layout(e);
     if (l.keys < 1 || l.bones < 0 || l.D > size) return 0;
     // Parents: a bone of the motion or none, and no loops (poses walk them up
@@ -325,6 +327,7 @@ int BmdMotion::GetFrameNum() {
 }
 
 void BmdMotion::ResetPose() {
+    if (capacity_ == 0) return;
     std::memcpy(SrcRot(), PoseRot(), sizeof(float) * 4 * capacity_);
     std::memcpy(SrcTrans(), PoseTrans(), sizeof(float) * 4 * capacity_);
 }
