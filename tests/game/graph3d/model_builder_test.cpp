@@ -241,8 +241,7 @@ TEST_F(ModelBuilderTest, DamagedPackagesBuildNothingThatReadsOutside) {
     for (uint32_t cut : {0u, 8u, 16u, 40u, 100u, static_cast<uint32_t>(good.size() / 2),
                          static_cast<uint32_t>(good.size() - 8)}) {
         std::memset(Vantor_GetHostPointer(kPackAt), 0, 0x10000);
-        Bytes b(good.begin(), good.begin() + cut);
-        const Placed p = Place(kPackAt, b);
+        const Placed p = {PlaceBytes(kPackAt, good), cut};
         MotionModelBuilder builder(&p.data, p.size, nullptr, 0, nullptr, 0);
         ModelDirector(&builder).Construct();
         ASSERT_NE(builder.GetResult(), nullptr);
