@@ -1,0 +1,82 @@
+// Feeds arbitrary bytes to model building: a model package, a motion pack and
+// a shape pack cut from one input, each placed in console memory with the
+// bytes behind it poisoned. Everything the builders make must stay inside
+// the packs, and posing, motions, shapes, cloth and chains must run on
+// whatever was built.
+//
+// Input: u32 package size, u32 motion pack size, then the package, the
+// motion pack and the shape pack (the rest). Run with -max_len=16384.
+#include <sanitizer/asan_interface.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "game/graph3d/gra3dSGDData.h"
+#include "game/graph3d/mmanage.h"
+#include "game/graph3d/model_builder.h"
+#include "game/graph3d/model_object.h"
+#include "vantor/vantor_memory.h"
+
+namespace {
+
+constexpr uint32_t kAt[3] = {0x1000000, 0x1100000, 0x1200000};
+constexpr size_t kWindow = 0x10000;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 8 || size > 0x8000) return 0;
+    uint32_t lengths[2];
+    std::memcpy(lengths, data, 8);
+    data += 8;
+    size -= 8;
+    const size_t package = lengths[0] % (size + 1);
+    const size_t motion = lengths[1] % (size - package + 1);
+    const size_t parts[3] = {package, motion, size - package - motion};
+    void* at[3];
+    for (int i = 0; i < 3; ++i) {
+        char* p = Vantor_GetHostPointer(kAt[i]);
+        std::memset(p, 0, kWindow);
+        std::memcpy(p, data, parts[i]);
+        data += parts[i];
+        ASAN_POISON_MEMORY_REGION(p + parts[i], kWindow - parts[i]);
+        at[i] = parts[i] > 0 ? p : nullptr;
+    }
+    model_collision_set.Init();
+    std::vector<SGDFILEHEADER*> files;
+    {
+        const void* cell = at[0];
+        MotionModelBuilder builder(&cell, static_cast<uint32_t>(parts[0]), at[1], static_cast<uint32_t>(parts[1]),
+                                   at[2], static_cast<uint32_t>(parts[2]));
+        ModelDirector(&builder).Construct();
+        ModelManager* m = builder.GetResult();
+        float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 2, 3, 4, 1};
+        m->PlayCloth(-1, 0, 0.0f, 1.0f);
+        const float wind[4] = {1, 0, 0, 0};
+        m->SetClothWind(-1, wind, 30, 0.1f);
+        for (int i = 0; i < m->GetShapeNum(); ++i) m->PlayShape(i, 1, 0, i & 1, 0.0f, 1.0f);
+        for (int frame = 0; frame < 3; ++frame) m->SetMatrix(world);
+        m->PlayMotion(1, 2, 0.0f, 1.5f);
+        if (ModelCcs* chains = m->GetCcs()) chains->SetWind(1);
+        for (int frame = 0; frame < 4; ++frame) m->SetMatrix(world);
+        ModelObject* o = builder.GetObject();
+        float box[8][4];
+        o->GetBoundingBox(box);
+        const float target[4] = {1, 2, 3, 1};
+        o->IkChain(target, o->GetCoordNum() - 1, 0, 2);
+        if (o->GetCoordNum() >= 3) o->IkLimb(target, 0, 1, 2);
+        m->StopShapeAll();
+        m->WriteShapeAll();
+        for (int i = 0; i < o->GetPartNum(); ++i)
+            if (o->GetSgd(i) != nullptr) files.push_back(o->GetSgd(i));
+    }
+    // The next input lands at the same addresses: the relocation layer must
+    // forget these files, as it does when the game frees a model.
+    for (SGDFILEHEADER* h : files) sgdRemapInverse(h);
+    model_collision_set.Term();
+    for (int i = 0; i < 3; ++i)
+        ASAN_UNPOISON_MEMORY_REGION(Vantor_GetHostPointer(kAt[i]) + parts[i], kWindow - parts[i]);
+    return 0;
+}

@@ -1,0 +1,136 @@
+#include "support/model_writer.h"
+
+namespace TestData {
+
+Bytes Pk4(const std::vector<std::pair<std::string, Bytes>>& entries) {
+    ByteSink p;
+    p.Put<int32_t>(0).Put<int32_t>(1).Put<int32_t>(static_cast<int32_t>(entries.size())).Put<int32_t>(0);
+    p.Zero(4 * entries.size()).Align(16);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        p.Align(16);
+        const int32_t at = static_cast<int32_t>(p.bytes.size());
+        std::memcpy(&p.bytes[16 + 4 * i], &at, 4);
+        ByteSink head;
+        head.Put<uint32_t>(32).Put<uint32_t>(static_cast<uint32_t>(entries[i].second.size()));
+        for (char c : entries[i].first) head.Put(c);
+        head.Put<char>(0);
+        head.bytes.resize(32);
+        p.Append(head.bytes).Append(entries[i].second);
+    }
+    return p.Align(16).bytes;
+}
+
+Bytes Pk4(const std::vector<Bytes>& entries) {
+    std::vector<std::pair<std::string, Bytes>> named;
+    for (size_t i = 0; i < entries.size(); ++i) named.emplace_back(std::to_string(i), entries[i]);
+    return Pk4(named);
+}
+
+Bytes ModelPart(uint32_t unitCount, const std::vector<int32_t>& parents, const std::vector<Vec4>& vertices) {
+    SgdWriter w(false, unitCount);
+    if (!parents.empty()) w.Coordinates(parents);
+    w.Materials(1);
+    const std::vector<Vec4> v = vertices.empty() ? std::vector<Vec4>{{0, 0, 0, 1}} : vertices;
+    ByteSink s;
+    for (const Vec4& x : v) s.Floats({x[0], x[1], x[2], x[3]});
+    const uint32_t vbuf = w.Data(s.bytes);
+    const uint32_t nbuf = w.Data(Bytes(16 * v.size()));
+    w.VectorInfo({{2, vbuf, nbuf, 0}});
+    return w.bytes();
+}
+
+Bytes Flags(std::array<uint8_t, 5> f) {
+    Bytes b(f.begin(), f.end());
+    b.resize(16);
+    return b;
+}
+
+Bytes Bmd(const BmdSpec& s) {
+    const int b = static_cast<int>(s.parents.size());
+    ByteSink e;
+    e.Put<char>('B').Put<char>('M').Put<char>('D').Put<char>(0);
+    e.Put<int16_t>(static_cast<int16_t>(s.keys)).Zero(2).Put<int16_t>(static_cast<int16_t>(b));
+    e.Put<uint8_t>(s.halfRate).Put<uint8_t>(s.packed).Put<uint8_t>(0).Put<uint8_t>(s.transMode).Zero(2);
+    for (int16_t p : s.parents) e.Put(p);
+    e.Align(16);
+    const size_t table = e.bytes.size();
+    e.Zero(4 * s.keys).Align(16);
+    const size_t d = e.bytes.size();
+    for (int k = 0; k < s.keys; ++k) {
+        const uint32_t off = static_cast<uint32_t>(e.bytes.size() - d);
+        std::memcpy(&e.bytes[table + 4 * k], &off, 4);
+        if (s.packed) {
+            for (int i = 0; i < b; ++i)
+                for (uint16_t c : s.packedRot[k][i]) e.Put(c);
+            e.Align(16);
+        } else {
+            for (int i = 0; i < b; ++i)
+                for (float c : s.rot[k][i]) e.Put(c);
+        }
+        for (const Vec4& t : s.trans[k]) e.Floats({t[0], t[1], t[2], t[3]});
+    }
+    return e.bytes;
+}
+
+Bytes Cld(int32_t mask, const std::vector<CldShape>& shapes) {
+    ByteSink c;
+    c.Put<int32_t>(static_cast<int32_t>(shapes.size())).Put(mask).Zero(8);
+    for (const CldShape& s : shapes) {
+        c.Put(s.type).Put(s.coordA).Put(s.coordB).Put(s.radius).Put(s.friction);
+        c.Floats({s.a[0], s.a[1], s.a[2], s.a[3]}).Floats({s.b[0], s.b[1], s.b[2], s.b[3]});
+    }
+    return c.bytes;
+}
+
+Bytes Ccs(float damping, const std::vector<CcsPoint>& points) {
+    ByteSink c;
+    c.Put<int16_t>(static_cast<int16_t>(points.size())).Zero(6).Put(damping).Zero(4);
+    for (const CcsPoint& p : points) {
+        c.Floats({p.rest[0], p.rest[1], p.rest[2], p.rest[3]}).Floats({p.accel[0], p.accel[1], p.accel[2], p.accel[3]});
+        c.Put(p.pinned).Put(p.mask).Put(p.radius).Zero(4);
+    }
+    return c.bytes;
+}
+
+Bytes ShapeTracks(int32_t mesh, int frames, const std::vector<std::pair<int32_t, std::vector<float>>>& tracks) {
+    ByteSink r;
+    r.Put<int32_t>(static_cast<int32_t>(tracks.size())).Put<int32_t>(0).Put<int32_t>(frames).Put(mesh);
+    for (const auto& t : tracks) {
+        r.Zero(4).Put(t.first).Zero(8);
+        for (float w : t.second) r.Put(w);
+        r.Align(16);
+    }
+    return r.bytes;
+}
+
+Bytes ShapeSpring(int32_t mesh, int16_t bone, std::array<int16_t, 6> deltas, Vec4 point, std::array<float, 3> g,
+                  float scale, float k, float damping) {
+    ByteSink r;
+    r.Put<int32_t>(0).Put<int32_t>(1).Put<int32_t>(0).Put(mesh).Put(bone);
+    for (int16_t d : deltas) r.Put(d);
+    r.Zero(2).Floats({point[0], point[1], point[2], point[3]}).Floats({g[0], g[1], g[2]}).Zero(4);
+    r.Put(scale).Put(k).Put(damping).Zero(4);
+    return r.bytes;
+}
+
+Bytes Delta(const std::vector<std::pair<std::array<float, 3>, int32_t>>& vectors) {
+    ByteSink d;
+    d.Put<int32_t>(static_cast<int32_t>(vectors.size())).Zero(12);
+    for (const auto& v : vectors) d.Floats({v.first[0], v.first[1], v.first[2]}).Put(v.second);
+    return d.bytes;
+}
+
+Bytes ShapePack(const std::vector<Bytes>& shapes, const std::vector<Bytes>& deltas) {
+    return Pk4(std::vector<Bytes>{Pk4(shapes), Pk4(deltas)});
+}
+
+Bytes Cloth(const ClothSpec& c) {
+    ByteSink r;
+    r.Zero(12).Put(c.mesh).Put(c.kind).Put(c.preset).Put(c.perStrand).Put(c.strands).Put(c.boneA).Put(c.boneB);
+    r.Put(c.stiffness).Put(c.second).Put(c.damping).Floats({c.gravity[0], c.gravity[1], c.gravity[2]});
+    r.Put(c.angle).Put(c.flags).Zero(4).Put<int32_t>(static_cast<int32_t>(c.pins.size()));
+    for (int32_t p : c.pins) r.Put(p);
+    return r.Align(16).bytes;
+}
+
+}  // namespace TestData
