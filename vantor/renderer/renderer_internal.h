@@ -782,6 +782,11 @@ inline float ClampMeshColour(float value, float high) {
     if (!std::isfinite(value)) return 1.0f;
     return value < 0.0f ? 0.0f : (value > high ? high : value);
 }
+// The colour the animated-lit shader gives a vertex (local position and
+// normal, column-major world matrix): r, g, b 0..255/128, a 0..1; white
+// without a light block or with its lit bit clear.
+void LightAnimatedVertex(const VantorLightState* light, const float* world, const float position[3],
+                         const float normal[3], float out[4]);
 
 // ---- Frame cameras -------------------------------------------------------------------------------
 

@@ -339,14 +339,19 @@ void ConvertMeshDrawsToStreamed(const std::unordered_set<const MeshCacheEntry*>&
         bool in_range = true;
         for (uint32_t index : e.indices) in_range = in_range && index < e.vertex_count;
         if (!in_range) continue;
+        const VantorLightState* light =
+            animated && c.vertex_light_index < g_vertex_light_states.size() ? &g_vertex_light_states[c.vertex_light_index]
+                                                                             : nullptr;
         const uint32_t first = static_cast<uint32_t>(g_vertices.size());
         for (uint32_t index : e.indices) {
             SpriteVertex v{};
             if (animated) {
                 const float* r = &e.animated_vertices[4 * static_cast<size_t>(index)];
                 const AnimatedMeshVertex& a = g_animated_mesh_vertices_stream[first_extra + index];
+                float colour[4];
+                LightAnimatedVertex(light, c.world_matrix, a.position, a.normal, colour);
                 v.u = r[0], v.v = r[1];
-                v.r = v.g = v.b = v.a = 1.0f;
+                v.r = colour[0], v.g = colour[1], v.b = colour[2], v.a = colour[3];
                 v.x = a.position[0], v.y = a.position[1], v.z = a.position[2], v.w = 1.0f;
             } else {
                 const float* r = &e.static_vertices[12 * static_cast<size_t>(index)];

@@ -85,4 +85,64 @@ TEST_F(MeshCacheDevice, AnEntryWithoutDataBlocksItsKeyFor120Frames) {
     Vantor_RendererEndFrame();
 }
 
+// An animated entry whose upload is deferred (a fifth one waiting in its
+// frame) is streamed, lit on the CPU; drawn from the arenas the next frame,
+// the animated-lit shader lights it: the two pictures agree.
+TEST_F(MeshCacheDevice, StreamedAnimatedMeshesMatchTheShader) {
+    VantorLightState light{};
+    light.words[LightBlock::kKindsWord] = 2;
+    light.words[LightBlock::kLitWord] = 1;
+    light.words[LightBlock::kPointCountWord] = 1;
+    const auto set = [&](int k, float x, float y, float z, float w) {
+        const float v[4] = {x, y, z, w};
+        SetLightVector(light, k, v);
+    };
+    set(LightBlock::kAmbient, 20, 30, 40, 0);
+    set(LightBlock::kDirDirection, 0, 0, -1, 0);
+    set(LightBlock::kDirDiffuse, 40, 20, 0, 128);
+    set(LightBlock::kPointPosition, 0, 0, 0, 1);
+    set(LightBlock::kPointDiffuse, 0, 60, 30, 0);
+    set(LightBlock::kPointSpecular, 10, 10, 10, 0);
+    set(LightBlock::kPointPower, 2, 0, 0, 0);
+    const auto draw = [&](uint64_t id, float x) {
+        const float positions[9] = {-4, -4, 2, 4, -4, 2, 0, 4, 2};
+        const float texcoords[6] = {0, 0, 0, 0, 0, 0};
+        const float normals[9] = {0, 0, -1, 0, 0, -1, 0, 0, -1};
+        const uint32_t indices[6] = {0, 1, 2, 0, 2, 1};
+        const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, 0, 0, 1};
+        return Vantor_RendererDrawIndexedMesh(6, id, 1, 2, nullptr, positions, texcoords, normals, nullptr, 3, indices,
+                                              6, world, &light, nullptr);
+    };
+    // Four entries built but not drawn, so still waiting for their upload.
+    Begin();
+    for (uint64_t id = 1; id <= 4; ++id) {
+        ASSERT_EQ(Vantor_RendererHasIndexedMesh(6, id, 1, 2, 3), 0);
+        ASSERT_EQ(draw(id, 1000), 1);
+        g_draws.pop_back();
+    }
+    Vantor_RendererEndFrame();
+
+    Begin();
+    for (uint64_t id = 1; id <= 4; ++id) ASSERT_EQ(draw(id, 1000), 1);
+    ASSERT_EQ(Vantor_RendererHasIndexedMesh(6, 9, 1, 2, 3), 0);
+    ASSERT_EQ(draw(9, 0), 1);
+    std::shared_ptr<MeshCacheEntry> entry = g_draws.back().mesh_entry;
+    Vantor_RendererEndFrame();
+    EXPECT_FALSE(entry->resident);
+    const std::vector<uint8_t> streamed = ReadScreen();
+
+    Begin();
+    ASSERT_EQ(draw(9, 0), 1);
+    Vantor_RendererEndFrame();
+    EXPECT_TRUE(entry->resident);
+    const std::vector<uint8_t> shaded = ReadScreen();
+    entry.reset();
+
+    const size_t centre = (224 * 640 + 320) * 4;
+    for (int a = 0; a < 4; ++a) EXPECT_NEAR(streamed[centre + a], shaded[centre + a], 2) << a;
+    // Drawn and lit, not white.
+    EXPECT_GT(streamed[centre + 1], 100);
+    for (int a = 0; a < 3; ++a) EXPECT_LT(streamed[centre + a], 250) << a;
+}
+
 }  // namespace

@@ -158,4 +158,71 @@ TEST_F(MeshCacheTest, EntriesAreBuiltFromReservationsAndGoStaleWithTheirOwner) {
     EXPECT_TRUE(PreferMeshCacheVictim(recent, current));
 }
 
+// An animated entry whose draw cannot use its upload is streamed with the
+// colours the animated-lit shader would give: ambient, a directional light
+// and a point light (the spot lane is off by its kind bit), clamped to
+// 255/128; alpha the material's. A block without its lit bit gives white.
+TEST_F(MeshCacheTest, StreamedAnimatedDrawsAreLitOnTheCpu) {
+    VantorLightState lit{};
+    lit.words[LightBlock::kKindsWord] = 2;  // points only
+    lit.words[LightBlock::kLitWord] = 1;
+    lit.words[LightBlock::kSpotCountWord] = 1;
+    lit.words[LightBlock::kPointCountWord] = 1;
+    const auto set = [&](int k, float x, float y, float z, float w) {
+        const float v[4] = {x, y, z, w};
+        SetLightVector(lit, k, v);
+    };
+    set(LightBlock::kAmbient, 16, 32, 64, 0);
+    set(LightBlock::kDirDirection, 0, 0, 1, 0);
+    set(LightBlock::kDirDiffuse, 64, 0, 0, 64);
+    set(LightBlock::kPointPosition, 1, 0, 2, 1);
+    set(LightBlock::kPointDiffuse, 0, 128, 0, 0);
+    set(LightBlock::kPointSpecular, 0, 0, 200, 0);
+    set(LightBlock::kPointPower, 2, 0, 0, 0);
+    set(LightBlock::kSpotPosition, 1, 0, 2, 1);
+    set(LightBlock::kSpotDiffuse, 1000, 1000, 1000, 0);
+    set(LightBlock::kSpotCone, 1, 0, 1, 0);
+    VantorLightState unlit = lit;
+    unlit.words[LightBlock::kLitWord] = 0;
+
+    const float positions[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const float texcoords[6] = {0, 0, 1, 0, 0, 1};
+    const float normals[9] = {0, 0, 1, 0, 0, 2, 0, 0, 1};  // the second one is normalised
+    const uint32_t indices[3] = {0, 1, 2};
+    const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1};  // moved by x + 1
+    for (uint64_t id : {1, 2}) {
+        ASSERT_EQ(Vantor_RendererHasIndexedMesh(11, id, 1, 2, 3), 0);
+        ASSERT_EQ(Vantor_RendererDrawIndexedMesh(11, id, 1, 2, nullptr, positions, texcoords, normals, nullptr, 3,
+                                                 indices, 3, world, id == 1 ? &lit : &unlit, nullptr),
+                  1);
+        g_draws.back().mesh_entry->resident = true;
+    }
+    const size_t first = g_vertices.size();
+    // The frame's animated vertices failed to upload.
+    EXPECT_TRUE(RecordMeshCacheUploads(nullptr, true, false, true, false));
+    ASSERT_EQ(g_vertices.size(), first + 6);
+    EXPECT_FALSE(g_draws[g_draws.size() - 2].mesh);
+
+    // World positions (1, 0, 0), (2, 0, 0), (1, 1, 0): the point light is
+    // 2 above the first (t = 2 / 4 * 2 = 1) and at q = 5 from the others
+    // (t = 0.8, t^4 = 0.4096).
+    const float expected[3][4] = {{80 / 128.0f, 160 / 128.0f, 255 / 128.0f, 0.5f},
+                                  {80 / 128.0f, (32 + 0.8f * 128) / 128.0f, (64 + 0.4096f * 200) / 128.0f, 0.5f},
+                                  {80 / 128.0f, (32 + 0.8f * 128) / 128.0f, (64 + 0.4096f * 200) / 128.0f, 0.5f}};
+    for (int i = 0; i < 3; ++i) {
+        const SpriteVertex& v = g_vertices[first + i];
+        EXPECT_NEAR(v.r, expected[i][0], 1e-5f) << i;
+        EXPECT_NEAR(v.g, expected[i][1], 1e-5f) << i;
+        EXPECT_NEAR(v.b, expected[i][2], 1e-5f) << i;
+        EXPECT_NEAR(v.a, expected[i][3], 1e-6f) << i;
+        EXPECT_EQ(v.x, positions[3 * i]) << i;  // local positions: the clip matrix places them
+        EXPECT_EQ(v.u, texcoords[2 * i]) << i;
+        const SpriteVertex& white = g_vertices[first + 3 + i];
+        EXPECT_EQ(white.r, 1.0f);
+        EXPECT_EQ(white.g, 1.0f);
+        EXPECT_EQ(white.b, 1.0f);
+        EXPECT_EQ(white.a, 1.0f);
+    }
+}
+
 }  // namespace
