@@ -6,6 +6,8 @@
 #include "game/2d/B2dCtl.h"
 #include "game/2d/B2dSpr.h"
 #include "game/2d/BpCtl.h"
+#include "game/2d/font.h"
+#include "game/2d/message.h"
 #include "game/common/cap_ctl.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/pad_wrk.h"
@@ -38,6 +40,19 @@ int LayoutItemAddPos(int32_t pos[2], const char* name, int file, const int32_t (
         }
     }
     return align;
+}
+
+int PrintMsgPos(int group, int number, const int32_t pos[2], int colour, int alpha, int pri, int align) {
+    if (MsgGetPageBreakNum(group, number) > 0)
+        return MsgPrintPage(group, number, pos[0], pos[1], colour, alpha, pri, 0, 0, align);
+    const uint8_t* text = GetMsgDataAddr(group, number);
+    if (!text) return 1;
+    DISP_STR str;
+    MsgDispStrInit(&str, text, pos[0], pos[1], colour, alpha, pri, 0, 0);
+    MsgSetArrange(&str, align);
+    FontTexSendVram();
+    PrintMsgZ(&str, 0);
+    return 1;
 }
 
 int CsrMoveUpDownSe(int value, int low, int count, int up, int down, int wrap, int sound) {

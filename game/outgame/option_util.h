@@ -1,7 +1,7 @@
 // Small helpers of the option screens that other screens share: placing text
-// at a layout item by the item's alignment, stepping a value with the pad's
-// up and down buttons, and binding the common fade layer to a layout item.
-// Game thread only.
+// at a layout item by the item's alignment, printing a message there,
+// stepping a value with the pad's up and down buttons, and binding the common
+// fade layer to a layout item. Game thread only.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,11 @@
 // scale / 1024) of the layout holding `file` is then added to pos x.
 // Returns the alignment.
 int LayoutItemAddPos(int32_t pos[2], const char* name, int file, const int32_t (*corners)[2]);
+
+// Prints message `number` of `group` at pos with an alignment (0 left, 1
+// right, 2 centred): page by page with the page printer's states when it has
+// page ends, else the whole text. Returns 1.
+int PrintMsgPos(int group, int number, const int32_t pos[2], int colour, int alpha, int pri, int align);
 
 // Steps value within low .. low + count - 1: +1 on a press or key repeat of
 // the up buttons, -1 of the down buttons; past either end it wraps when
