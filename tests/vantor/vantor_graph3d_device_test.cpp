@@ -32,27 +32,25 @@ constexpr float kView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -6, 1};
 constexpr float kProjection[16] = {1.2f, 0, 0, 0, 0, 1.7f, 0, 0, 0, 0, 0, -1, 0, 0, 0.1f, 0};
 const float kPlace[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0.3f, -0.2f, 0, 1}};
 
-// A floor strip and a back wall strip with prelit colours per corner.
-struct Room {
+// A static model whose unit 1 holds strips of corners, each with a normal and a
+// prelit colour.
+struct StripModel {
     SGDFILEHEADER* file = nullptr;
     SGDPROCUNITHEADER* header = nullptr;
     SGDPROCUNITHEADER* mesh = nullptr;
 
-    Room() {
+    StripModel(const std::vector<std::array<float, 3>>& corners, const std::vector<std::array<float, 3>>& normals,
+               const std::vector<uint8_t>& strips, const std::vector<std::vector<float>>& colours) {
         SgdWriter w(true, 3);
         w.Coordinates({-1, -1});
         w.Materials(1);
-        const std::vector<std::array<float, 3>> corners = {
-            {-3, -2, 2}, {3, -2, 2}, {-3, -2, -3}, {3, -2, -3},  // floor
-            {-3, -2, -3}, {3, -2, -3}, {-3, 3, -3}, {3, 3, -3}};  // wall
         std::vector<std::array<float, 3>> records;
         for (size_t i = 0; i < corners.size(); ++i) {
             records.push_back(corners[i]);
-            records.push_back(i < 4 ? std::array<float, 3>{0, 1, 0} : std::array<float, 3>{0, 0, 1});
+            records.push_back(normals[i]);
         }
-        const std::vector<std::vector<float>> colours = {{128, 40, 40}, {40, 128, 40}, {40, 40, 128}, {128, 128, 40},
-                                                         {90, 90, 90},  {30, 60, 90},  {120, 20, 90}, {60, 120, 120}};
-        w.Unit(1, {SgdWriter::StaticHeader(records, 0, 8), SgdWriter::StaticMesh(0x10, {4, 4}, colours)});
+        const auto count = static_cast<int16_t>(corners.size());
+        w.Unit(1, {SgdWriter::StaticHeader(records, 0, count), SgdWriter::StaticMesh(0x10, strips, colours)});
         file = w.Place(0x1000000);
         EXPECT_EQ(sgdRemap(file, static_cast<uint32_t>(w.bytes().size())), 1);
         header = sgdGetProcUnit(sgdGetUnit(file, 1), SGD_CHUNK_VUVN, 0);
@@ -60,7 +58,17 @@ struct Room {
     }
 };
 
-std::vector<uint8_t> DrawRoomFrame(const Room& room, bool resident, size_t* resident_draws) {
+// A floor strip and a back wall strip with prelit colours per corner.
+StripModel Room() {
+    const std::array<float, 3> up = {0, 1, 0}, front = {0, 0, 1};
+    return StripModel({{-3, -2, 2}, {3, -2, 2}, {-3, -2, -3}, {3, -2, -3},  // floor
+                       {-3, -2, -3}, {3, -2, -3}, {-3, 3, -3}, {3, 3, -3}},  // wall
+                      {up, up, up, up, front, front, front, front}, {4, 4},
+                      {{128, 40, 40}, {40, 128, 40}, {40, 40, 128}, {128, 128, 40},
+                       {90, 90, 90}, {30, 60, 90}, {120, 20, 90}, {60, 120, 120}});
+}
+
+std::vector<uint8_t> DrawRoomFrame(const StripModel& room, bool resident, size_t* resident_draws) {
     Vantor_RendererSetResidentMeshes(resident ? 1 : 0);
     Vantor_RendererBeginFrame();
     ResetGsState();
@@ -88,7 +96,7 @@ TEST(Graph3dDevice, ResidentAndStreamedRoomsGiveTheSamePixels) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     ASSERT_TRUE(StartGraph3dOnDevice());
     Vantor_RendererSetDebugViewFlags(8);  // prelit colours only
-    const Room room;
+    const StripModel room = Room();
 
     size_t residentDraws = 0;
     const std::vector<uint8_t> resident = DrawRoomFrame(room, true, &residentDraws);
@@ -114,28 +122,11 @@ constexpr float kFlatView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}
 constexpr float kOrtho[16] = {0.25f, 0, 0, 0, 0, 1 / 2.8f, 0, 0, 0, 0, 0, 0, 0, 0, 0.5f, 1};
 const float kIdentity[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 
-struct Wall {
-    SGDFILEHEADER* file = nullptr;
-    SGDPROCUNITHEADER* header = nullptr;
-    SGDPROCUNITHEADER* mesh = nullptr;
-
-    Wall() {
-        SgdWriter w(true, 2);
-        w.Coordinates({-1});
-        w.Materials(1);
-        std::vector<std::array<float, 3>> records;
-        for (const std::array<float, 3>& p : {std::array<float, 3>{-3, -2, 0}, {3, -2, 0}, {-3, 2, 0}, {3, 2, 0}}) {
-            records.push_back(p);
-            records.push_back({0, 0, 1});
-        }
-        const std::vector<std::vector<float>> unlit(4, {0, 0, 0});
-        w.Unit(1, {SgdWriter::StaticHeader(records, 0, 4), SgdWriter::StaticMesh(0x10, {4}, unlit)});
-        file = w.Place(0x1000000);
-        EXPECT_EQ(sgdRemap(file, static_cast<uint32_t>(w.bytes().size())), 1);
-        header = sgdGetProcUnit(sgdGetUnit(file, 1), SGD_CHUNK_VUVN, 0);
-        mesh = sgdGetProcUnit(sgdGetUnit(file, 1), SGD_CHUNK_MESH, 0);
-    }
-};
+StripModel Wall() {
+    const std::array<float, 3> front = {0, 0, 1};
+    return StripModel({{-3, -2, 0}, {3, -2, 0}, {-3, 2, 0}, {3, 2, 0}}, {front, front, front, front}, {4},
+                      std::vector<std::vector<float>>(4, {0, 0, 0}));
+}
 
 // Ambient, one directional light, one point light and one spot light, in
 // the light table and in the core slots the model walkers would fill, with
@@ -198,7 +189,7 @@ void InstallSmallLightSet() {
 TEST(Graph3dDevice, FragmentLightingMatchesTheCpuLighting) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     ASSERT_TRUE(StartGraph3dOnDevice());
-    const Wall wall;
+    const StripModel wall = Wall();
     InstallSmallLightSet();
     GRA3DVU1LIGHTSNAPSHOT snap;
     gra3dSnapshotVu1Lighting(&snap);
