@@ -50,6 +50,7 @@ TARGETS=(
   "message_fuzz 4096"
   "tri2_fuzz 16384"
   "sgd_fuzz 65536"
+  "model_fuzz 16384"
 )
 
 # The value of a libFuzzer final statistic in a log, or "?".
