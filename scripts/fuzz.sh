@@ -2,7 +2,8 @@
 # Builds the fuzz targets of every reader of outside data (file table, disc
 # image, compression container, packs, TIM2 pictures, menu documents,
 # settings file, movies, layout files and packages, game text, SGD models and
-# their TRI2 textures) with clang's libFuzzer, AddressSanitizer and UBSan, and
+# their TRI2 textures, model packages with their motions and shapes) with
+# clang's libFuzzer, AddressSanitizer and UBSan, and
 # runs each for a while: no input may crash one, hang it or make it read or
 # write out of bounds.
 #   scripts/fuzz.sh [seconds]     seconds per target (default 30)
@@ -50,6 +51,7 @@ TARGETS=(
   "message_fuzz 4096"
   "tri2_fuzz 16384"
   "sgd_fuzz 65536"
+  "model_fuzz 16384"
 )
 
 # The value of a libFuzzer final statistic in a log, or "?".

@@ -201,7 +201,11 @@ bool ModelObject::SharedTableFits() const {
     // Every part writes the shared table when posed: it must not cover what
     // part 0's readers follow.
     const SGDFILEHEADER* h = parts_[0];
-    if (h->coordinates == 0 || h->coordinates >= 0x30000000 || h->unitCount < 2) return true;
+    if (h->coordinates == 0) return true;
+    // Posing writes the first entry even of a model without bones: a table
+    // named with no entries holds nothing that may be written.
+    if (h->unitCount < 2) return false;
+    if (h->coordinates >= 0x30000000) return true;
     const uint64_t bytes = static_cast<uint64_t>(h->unitCount - 1) * sizeof(SGDCOORDINATE);
     for (int i = 0; i < partCount_; ++i)
         if (parts_[i] != nullptr && MeetsStructure(parts_[i], h->coordinates, bytes, i != 0)) return false;

@@ -280,4 +280,30 @@ TEST_F(ModelBuilderTest, DamagedPackagesBuildNothingThatReadsOutside) {
     EXPECT_EQ(builder.GetCollision()->GetShapeNum(), 0);
 }
 
+TEST_F(ModelBuilderTest, ACoordinateTableWithoutEntriesIsNeverWritten) {
+    // A part of one unit has no coordinates, yet its header may still name
+    // a table, here inside the header itself: posing must not write there.
+    Bytes part = ModelPart(1, {});
+    const uint32_t inHeader = 16;
+    std::memcpy(&part[8], &inHeader, 4);
+    const Placed p = Place(kPackAt, Pk4({{"mpk", Pk4(std::vector<Bytes>{part})}, {"flgs", Pk4({Flags()})}}));
+    MotionModelBuilder builder(&p.data, p.size, nullptr, 0, nullptr, 0);
+    ModelDirector(&builder).Construct();
+    ModelObject* o = builder.GetObject();
+    ASSERT_EQ(o->GetPartNum(), 1);
+    SGDFILEHEADER* h = o->GetSgd(0);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(o->GetCoord(), nullptr);
+    EXPECT_EQ(o->GetCoordNum(), 0);
+    Bytes before(reinterpret_cast<uint8_t*>(h), reinterpret_cast<uint8_t*>(h) + part.size());
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1};
+    builder.GetResult()->SetMatrix(m);
+    o->SetMatrix(m);
+    o->CalcBoneCoordinate();
+    EXPECT_EQ(Bytes(reinterpret_cast<uint8_t*>(h), reinterpret_cast<uint8_t*>(h) + part.size()), before);
+    // So the relocation can still be undone.
+    sgdRemapInverse(h);
+    EXPECT_FALSE(sgdIsRemapped(h));
+}
+
 }  // namespace
