@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "game/graph3d/g3dDma.h"
@@ -64,6 +65,30 @@ bool ExternalRegionOk(uint32_t address, uint64_t length) {
     if (!Vantor_TryGetHostPointer(address, &first)) return false;
     if (!Vantor_TryGetHostPointer(address + length - 1, &last)) return false;
     return last - first == length - 1;
+}
+
+// Host bytes [first, end) of a table named by console address; empty for a
+// table in the file or none.
+std::pair<uint64_t, uint64_t> ExternalRange(uint32_t address, uint64_t length) {
+    uint64_t first = 0;
+    if (address < 0x30000000 || length == 0 || !Vantor_TryGetHostPointer(address, &first)) return {0, 0};
+    return {first, first + length};
+}
+
+// Relocation and drawing write into the coordinate and material tables: one
+// named by console address may share no byte with the file or with the
+// other, or those writes would change what the check found there.
+bool ExternalTablesApart(const FileView& f, uint32_t coords, uint64_t coordBytes, uint32_t materials,
+                         uint64_t materialBytes) {
+    const auto file = reinterpret_cast<uint64_t>(f.At(0));
+    const std::pair<uint64_t, uint64_t> ranges[3] = {
+        {file, file + f.size()}, ExternalRange(coords, coordBytes), ExternalRange(materials, materialBytes)};
+    for (int a = 0; a < 3; ++a)
+        for (int b = a + 1; b < 3; ++b)
+            if (ranges[a].first < ranges[a].second && ranges[b].first < ranges[b].second &&
+                ranges[a].first < ranges[b].second && ranges[b].first < ranges[a].second)
+                return false;
+    return true;
 }
 
 // Where a table named in the header lies: in the file, outside it, or bad.
@@ -407,6 +432,9 @@ int sgdCheckFile(SGDFILEHEADER* h, uint32_t size) {
     if (f.U32(8) < 0x30000000) c.Region(f.U32(8), static_cast<uint64_t>(c.coordCount) * kCoordSize);
     if (f.U32(12) != 0 && f.U32(12) < 0x30000000) c.Region(f.U32(12), static_cast<uint64_t>(f.U16(6)) * kMaterialSize);
     if (!c.VectorInfo()) return 0;
+    if (!ExternalTablesApart(f, f.U32(8), static_cast<uint64_t>(c.coordCount) * kCoordSize, f.U32(12),
+                             static_cast<uint64_t>(f.U16(6)) * kMaterialSize))
+        return 0;
     for (uint32_t i = 0; i < c.unitCount; ++i) {
         const uint32_t at = f.U32(24 + 4 * i);
         if (at != 0 && !c.Unit(i, at)) return 0;

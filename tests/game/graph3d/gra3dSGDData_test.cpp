@@ -200,6 +200,10 @@ TEST_F(SgdData, DamagedFilesAreRefusedWhole) {
         {"two units share a chain",
          [&](DynamicModel& m) { std::memcpy(&m.w.bytes()[24 + 8], &m.w.bytes()[24 + 4], 4); }},
         {"materials over the coordinates", [&](DynamicModel& m) { put(&m.w.bytes()[12], m.coords); }},
+        // A console address may name the file's own bytes (its uncached
+        // mirror), where the material writes would land in the unit table.
+        {"materials by console address over the file",
+         [&](DynamicModel& m) { put(&m.w.bytes()[12], 0x30000000 | (kFileAt + 0x8000 - 16)); }},
         {"truncated", nullptr, 40},
     };
     for (const Case& c : cases) {
