@@ -1,0 +1,50 @@
+// Stand-ins for what the HUD reads of the player and companions, which are
+// not built yet: the character in play, what it may use, its flash count,
+// the slow-motion gauge and the dream-world candle. Each keeps the name and
+// signature of the real call and does the least its callers need; each is
+// weak, and its state sits in PlyrHudStandin for tests to fill, until the
+// units that own them take their place.
+#pragma once
+
+#include <cstdint>
+
+// The slow-motion gauge.
+struct PLYR_GAUGE {
+    float rate_shown;  // the rate the HUD shows, 0-1
+    float rate;        // the fill rate, 0-1
+};
+// The current fill rate, 0-1.
+float PlyrGaugeGetRate(PLYR_GAUGE* gauge);
+
+// The playable character in play (0, 1, 2).
+int PlyrGetCurNo();
+// Not 0 when the first character can use the flash.
+int PlyrFlashAble();
+// Not 0 when the second character's camera action is usable.
+int PlyrCamAble();
+// The remaining flash uses.
+int PlyrGetFlashNum();
+
+// The dream-world candle.
+class CandleControl {
+public:
+    int GetGrade();  // 0-4, 4 burnt out
+    uint8_t enabled;  // the candle is present
+    uint8_t lit;
+    uint8_t mono;     // monochrome mode
+    int32_t grade;
+};
+// Made on first use.
+CandleControl* GetCandleControl();
+
+namespace PlyrHudStandin {
+
+struct State {
+    int cur_no = 0;
+    int flash_able = 0;
+    int cam_able = 0;
+    int flash_num = 0;
+};
+State& Get();
+
+}  // namespace PlyrHudStandin

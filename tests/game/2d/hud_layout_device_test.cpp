@@ -1,0 +1,73 @@
+// The HUD drawn on a real device (Mesa's software Vulkan under the test
+// display): its layout arrives through the load queue, opens, and the
+// presented picture shows the health bar at the player's health.
+#include "game/2d/hud_layout.h"
+
+#include "game/2d/BpCtl.h"
+#include "game/file/fileload.h"
+#include "game/ingame/ingame_wrk.h"
+#include "game/photo/photo_hud_standin.h"
+#include "game/player/plyr_hud_standin.h"
+#include "game/system/heap.h"
+#include "game/system/sys_wrk.h"
+#include "support/hud_writer.h"
+#include "support/sound_system.h"
+#include "vantor/renderer/renderer_draw_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+HEAP_WRK g_test_system_heap;
+HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
+
+namespace {
+
+constexpr int kHud = 4576;
+
+TEST(HudDevice, OpenHudShowsTheHealthBarAtThePlayersHealth) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    static TestSound::System system([](TestSound::DataSet& set) { set.Add(kHud, TestHud::HudLayout()); });
+    ASSERT_TRUE(system.ok);
+    heapCtrlInit(&g_test_system_heap, 0x1000000, 0x200000);
+    Vantor_GsClear();
+    B2dSystemInit();
+    PlyrHudStandin::Get() = {0, 1, 0, 5};
+    ingame_wrk.world = 0;
+    GetSysWrk()->language = 5;
+    GetPhotoModeWrk()->finder_ready = 1;
+    *GetLensWrk() = LENS_WRK{3, {4, 12, 255}};
+    GetHudHpWrk()->rate = 0.4f;
+    GetHudHpWrk()->pulse = 0.0f;
+
+    HUD_LAYOUT hud(HUD_LAYOUT::MODE_NORMAL);
+    ASSERT_EQ(hud.file_no, kHud);
+    ASSERT_TRUE(TestSound::WaitUntil([] { return AllFileLoadIsEnd() == 1; }));
+    bool played = false;
+    for (int frame = 0; frame < 12; ++frame) {
+        Vantor_RendererBeginFrame();
+        ASSERT_NE(RendererDrawFixture::g_device, nullptr);
+        BpCtlFrameReset();
+        EXPECT_GE(hud.Main(), 0);
+        if (hud.state == HUD_LAYOUT::STATE_OPEN && !played) {
+            EXPECT_EQ(hud.Play(0), 1);
+            played = true;
+        }
+        Vantor_RendererEndFrame();
+    }
+    EXPECT_EQ(hud.state, HUD_LAYOUT::STATE_RUN);
+
+    const std::vector<uint8_t> screen = RendererDrawFixture::ReadScreen();
+    auto red = [&](int x, int y) { return int(screen[(size_t(y) * 640 + size_t(x)) * 4]); };
+    // The bar is 100 wide at 40 %: 40 pixels from x 100; its texels past
+    // the 8x8 texture's edge are the last column's red.
+    for (int x = 110; x < 139; ++x) EXPECT_GT(red(x, 34), 60) << x;
+    for (int x = 142; x < 200; ++x) EXPECT_EQ(red(x, 34), 0) << x;
+    // The face of the character in play shows, the others do not.
+    EXPECT_GT(red(30, 28), 60);
+    EXPECT_EQ(red(50, 28), 0);
+    B2dSystemEnd();
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+// The HUD over a synthetic layout file loaded through the real load queue,
+// with the player's and the camera's state set in their stand-ins: which
+// file each character and equipment loads, what the items show and where
+// the hooks draw, the flame's flicker and the close labels.
+#include "game/2d/hud_layout.h"
+
+#include "game/2d/BpCtl.h"
+#include "game/2d/B2dHit.h"
+#include "game/file/fileload.h"
+#include "game/graph3d/gs_reg.h"
+#include "game/ingame/ingame_wrk.h"
+#include "game/photo/photo_hud_standin.h"
+#include "game/player/plyr_hud_standin.h"
+#include "game/system/heap.h"
+#include "game/system/sys_wrk.h"
+#include "support/hud_writer.h"
+#include "support/phf_writer.h"
+#include "support/sound_system.h"
+#include "vantor/renderer/renderer_draw_fixture.h"
+#include "vantor/vantor_rand.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+HEAP_WRK g_test_system_heap;
+HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
+
+namespace {
+
+using RendererDrawFixture::RecordingTest;
+using TestHud::HudLayout;
+using VantorRenderer::g_draws;
+
+constexpr int kHud = 4576, kHudOff = 4578, kHudOneLens = 4558 + 3, kHudItemCamera = 4556;
+
+// A drawn quad in frame pixels.
+struct Box {
+    float x0, y0, x1, y1, alpha;
+    bool linear_mag;
+};
+
+std::vector<Box> Boxes() {
+    std::vector<Box> out;
+    for (const auto& c : g_draws) {
+        Box b{1e9f, 1e9f, -1e9f, -1e9f, 0, c.linear_mag};
+        for (uint32_t i = 0; i < c.vertex_count; ++i) {
+            const auto& v = VantorRenderer::g_vertices[c.first_vertex + i];
+            const float px = (v.x + 1) * 320, py = (1 - v.y) * 224;
+            b.x0 = std::min(b.x0, px), b.x1 = std::max(b.x1, px);
+            b.y0 = std::min(b.y0, py), b.y1 = std::max(b.y1, py);
+            b.alpha = v.a;
+        }
+        out.push_back(b);
+    }
+    return out;
+}
+
+// The quads with their top-left at (x, y), as "width x height".
+std::vector<std::string> At(float x, float y) {
+    std::vector<std::string> out;
+    for (const Box& b : Boxes())
+        if (std::fabs(b.x0 - x) < 0.01f && std::fabs(b.y0 - y) < 0.01f)
+            out.push_back(std::to_string(int(std::lround(b.x1 - b.x0))) + "x" +
+                          std::to_string(int(std::lround(b.y1 - b.y0))));
+    return out;
+}
+
+class Hud : public RecordingTest {
+protected:
+    void SetUp() override {
+        RecordingTest::SetUp();
+        VantorRenderer::g_smooth_2d = false;
+        static TestSound::System system([](TestSound::DataSet& set) {
+            set.Add(kHud, HudLayout());
+            set.Add(kHudOff, HudLayout());
+            set.Add(kHudOneLens, HudLayout());
+            set.Add(kHudItemCamera, HudLayout());
+        });
+        ASSERT_TRUE(system.ok);
+        heapCtrlInit(&g_test_system_heap, 0x1000000, 0x200000);
+        B2dSystemInit();
+        // The first character in the dream world with flash, camera and
+        // three lens slots; Spanish.
+        PlyrHudStandin::Get() = {0, 1, 0, 5};
+        ingame_wrk.world = 0;
+        GetSysWrk()->language = 5;
+        GetPhotoModeWrk()->finder_ready = 1;
+        *GetLensWrk() = LENS_WRK{3, {4, 12, 255}};
+        *GetFilmWrk() = FILM_WRK{2, {0, 0, 37, 0, 0}};
+        *GetHudHpWrk() = HUD_HP_WRK{0.2f, 0.3f, 0.5f, 4, 9, 0.5f, 3.14159265f};
+        *GetAlbumSaveDisp() = PLYR_GAUGE{0.0f, 0.25f};
+        *GetCandleControl() = CandleControl{1, 1, 0, 2};
+    }
+    void TearDown() override {
+        B2dSystemEnd();
+        RecordingTest::TearDown();
+    }
+
+    static int Frame(HUD_LAYOUT& hud) {
+        BpCtlFrameReset();
+        g_draws.clear();
+        return hud.Main();
+    }
+    // Frames until the layout is bound and opening.
+    static void Open(HUD_LAYOUT& hud) {
+        ASSERT_TRUE(TestSound::WaitUntil([] { return AllFileLoadIsEnd() == 1; }));
+        for (int i = 0; i < 10 && hud.state == HUD_LAYOUT::STATE_WAIT; ++i) Frame(hud);
+        ASSERT_EQ(hud.state, HUD_LAYOUT::STATE_OPEN);
+    }
+    static B2D_ITEM* Item(const HUD_LAYOUT& hud, int id) { return B2dCtlFindItem(hud.Handle(), id); }
+    static bool Shown(const HUD_LAYOUT& hud, int id) { return !(Item(hud, id)->flags & B2D_ITEM_HIDDEN); }
+};
+
+TEST_F(Hud, FileFollowsCharacterEquipmentWorldAndLanguage) {
+    struct Row {
+        int world, finder, chr, flash, cam, slots, mode, language, file;
+    };
+    const Row rows[] = {
+        {0, 1, 0, 1, 0, 3, 0, 3, 4576},  // flash, three slots counted as two
+        {0, 1, 0, 1, 0, 2, 0, 3, 4576},
+        {0, 1, 0, 1, 0, 0, 0, 3, 4556},  // no lens: no language
+        {0, 1, 0, 0, 0, 1, 0, 2, 4560},
+        {0, 1, 0, 1, 0, 3, 1, 3, 4556},  // the item-camera HUD shows no lenses
+        {0, 1, 2, 1, 0, 3, 0, 1, 4564},
+        {0, 1, 2, 0, 0, 0, 0, 1, 4555},
+        {0, 1, 1, 0, 1, 3, 0, 1, 4557},
+        {0, 1, 1, 0, 0, 3, 0, 1, 4555},
+        {0, 1, 3, 1, 1, 3, 0, 1, 4555},
+        {1, 1, 0, 1, 1, 3, 0, 3, 4578},  // the real world: HUD off
+        {1, 1, 1, 0, 1, 1, 0, 3, 4578},
+        {0, 0, 0, 1, 0, 3, 0, 3, 4578},  // no camera in the finder
+    };
+    for (const Row& r : rows) {
+        ingame_wrk.world = static_cast<uint8_t>(r.world);
+        GetPhotoModeWrk()->finder_ready = r.finder;
+        PlyrHudStandin::Get() = {r.chr, r.flash, r.cam, 0};
+        GetLensWrk()->slot_num = r.slots;
+        GetSysWrk()->language = r.language + 2;
+        HUD_LAYOUT hud(r.mode);
+        EXPECT_EQ(hud.file_no, r.file) << r.chr << " " << r.slots << " " << r.mode;
+        EXPECT_EQ(hud.GetFileNo(), r.file);
+    }
+    // The health display and the gauge were reset.
+    const HUD_HP_WRK* hp = GetHudHpWrk();
+    EXPECT_EQ(hp->shown, 0.5f);
+    EXPECT_EQ(hp->trail, 0.5f);
+    EXPECT_EQ(hp->shown_delay, 0);
+    EXPECT_EQ(hp->trail_delay, 0);
+    EXPECT_EQ(GetAlbumSaveDisp()->rate_shown, 0.25f);
+}
+
+TEST_F(Hud, ItemsShowThePlayersStateAndHooksDrawIt) {
+    HUD_LAYOUT hud(HUD_LAYOUT::MODE_NORMAL);
+    EXPECT_EQ(hud.Handle(), 44);  // the last free slot
+    EXPECT_EQ(hud.Play(0), 0);    // not ready yet
+    Open(hud);
+    EXPECT_TRUE(Shown(hud, 1));
+    EXPECT_FALSE(Shown(hud, 2));
+    EXPECT_FALSE(Shown(hud, 3));
+    EXPECT_EQ(Item(hud, 4)->parts[B2D_PART_SCALE_X].current, 512);
+    EXPECT_EQ(Item(hud, 5)->parts[B2D_PART_SCALE_X].current, 1024);  // no camera: the gauge is left alone
+    for (int id : {7, 8, 9, 10}) EXPECT_FALSE(Shown(hud, id)) << id;
+    EXPECT_TRUE(Shown(hud, 6));
+    // Candle grade 2: only "cdl2".
+    EXPECT_FALSE(Shown(hud, 40));
+    EXPECT_FALSE(Shown(hud, 41));
+    EXPECT_TRUE(Shown(hud, 42));
+    EXPECT_FALSE(Shown(hud, 43));
+
+    ASSERT_EQ(hud.Play(0), 1);
+    hud.x = 10;
+    Frame(hud);
+    Frame(hud);
+    EXPECT_EQ(hud.state, HUD_LAYOUT::STATE_OPEN);
+    for (int i = 0; i < 5; ++i) Frame(hud);
+    EXPECT_EQ(hud.state, HUD_LAYOUT::STATE_RUN);
+    // The bar at half its width, at half alpha: the pulse is at pi.
+    const auto bar = At(110, 30);
+    ASSERT_EQ(bar.size(), 1u);
+    EXPECT_EQ(bar[0], "50x8");
+    for (const Box& b : Boxes())
+        if (std::fabs(b.x0 - 110) < 0.01f && std::fabs(b.y0 - 30) < 0.01f) EXPECT_FLOAT_EQ(b.alpha, 0.5f);
+    // The film icon of type 2 in place of the first icon.
+    EXPECT_EQ(At(310, 20), std::vector<std::string>{"22x20"});
+    // 37 films and 5 flashes end at the bottom-right of their items.
+    EXPECT_EQ(At(450 - 6, 30), std::vector<std::string>{"6x10"});
+    EXPECT_EQ(At(450 - 12, 30), std::vector<std::string>{"6x10"});
+    EXPECT_EQ(At(450 - 6, 70), std::vector<std::string>{"6x10"});
+    EXPECT_TRUE(At(450 - 12, 70).empty());
+    // Lens 4, lens 12 (blank) and an empty third slot (blank).
+    EXPECT_EQ(At(210, 100), std::vector<std::string>{"14x12"});
+    EXPECT_EQ(At(250, 100), std::vector<std::string>{"19x12"});
+    EXPECT_EQ(At(290, 100), std::vector<std::string>{"19x12"});
+    // Flames draw magnified linearly; the layout filter comes back after.
+    int flames = 0;
+    for (const Box& b : Boxes())
+        if (std::fabs(b.x0 - 530) < 0.01f) {
+            ++flames;
+            EXPECT_TRUE(b.linear_mag);
+        }
+    EXPECT_EQ(flames, 4);
+    EXPECT_EQ(*GetGsRegCached(GS_REG_TEX1_1), 0x100000141ull);
+    // An unlit candle: no candle sprite, no flame.
+    GetCandleControl()->lit = 0;
+    Frame(hud);
+    for (int id = 40; id < 44; ++id) EXPECT_FALSE(Shown(hud, id));
+    for (const Box& b : Boxes()) EXPECT_GT(std::fabs(b.x0 - 530), 0.01f);
+
+}
+
+TEST_F(Hud, ReleasingTheHudFreesItsSlot) {
+    {
+        HUD_LAYOUT hud(HUD_LAYOUT::MODE_NORMAL);
+        Open(hud);
+    }
+    EXPECT_EQ(BpCtlGetHandleByFileNo(kHud), -1);
+    EXPECT_EQ(GetHudHpWrk()->shown, 0.5f);
+}
+
+TEST_F(Hud, CountsLensesAndGaugeFollowWhatTheCharacterMayUse) {
+    PlyrHudStandin::Get() = {0, 0, 1, 5};
+    GetLensWrk()->slot_num = 1;
+    HUD_LAYOUT hud(HUD_LAYOUT::MODE_NORMAL);
+    ASSERT_EQ(hud.file_no, kHudOneLens);
+    Open(hud);
+    // The camera's gauge at its shown rate, held against the animation.
+    EXPECT_EQ(Item(hud, 5)->parts[B2D_PART_SCALE_X].current, 256);
+    EXPECT_EQ(Item(hud, 5)->parts[B2D_PART_SCALE_X].flags & B2D_PART_FROZEN, B2D_PART_FROZEN);
+    EXPECT_EQ(Item(hud, 11)->sprite_hook, &HudDrawFilmNum);
+    EXPECT_EQ(Item(hud, 12)->sprite_hook, nullptr);  // no flash: no flash count
+    EXPECT_EQ(Item(hud, 13)->sprite_hook, nullptr);  // one slot binds "renz" only
+}
+
+TEST_F(Hud, RealWorldHudBindsOnlyHealthAndCandle) {
+    ingame_wrk.world = 1;
+    HUD_LAYOUT hud(HUD_LAYOUT::MODE_NORMAL);
+    ASSERT_EQ(hud.file_no, kHudOff);
+    Open(hud);
+    EXPECT_EQ(Item(hud, 4)->sprite_hook, &HudDrawHp);
+    EXPECT_EQ(Item(hud, 6)->sprite_hook, nullptr);
+    EXPECT_EQ(Item(hud, 11)->sprite_hook, nullptr);
+    EXPECT_EQ(Item(hud, 13)->sprite_hook, nullptr);
+    EXPECT_TRUE(Shown(hud, 7));  // the film icons are left as they are
+    EXPECT_EQ(Item(hud, 46)->sprite_hook, &HudDrawFire);
+}
+
+TEST_F(Hud, FlameEasesToRandomTargetsEverySevenFrames) {
+    HUD_FIRE& fire = *GetHudFire();
+    fire.time = 0;
+    fire.start_x = fire.start_y = fire.start_alpha = 1.0f;
+    fire.target_x = 1.07f, fire.target_y = 0.93f, fire.target_alpha = 0.9f;
+    fire.Step(1.0f);
+    EXPECT_EQ(fire.scale_x, 1.0f);
+    fire.Step(1.0f);
+    EXPECT_FLOAT_EQ(fire.scale_x, 1.01f);
+    EXPECT_FLOAT_EQ(fire.scale_y, 0.99f);
+    for (int i = 0; i < 5; ++i) fire.Step(1.0f);
+    EXPECT_FLOAT_EQ(fire.scale_x, 1.06f);
+    EXPECT_EQ(fire.time, 7.0f);
+    fire.Step(1.0f);  // time passes 7: the targets become the start
+    EXPECT_EQ(fire.time, 0.0f);
+    EXPECT_EQ(fire.start_x, 1.07f);
+    EXPECT_EQ(fire.start_alpha, 0.9f);
+    Vantor_SRand(99);
+    for (int i = 0; i < 200; ++i) {
+        fire.NewTargets();
+        EXPECT_GE(fire.target_x, 0.9f);
+        EXPECT_LE(fire.target_x, 1.1f);
+        EXPECT_GE(fire.target_alpha, 0.9f);
+        EXPECT_LE(fire.target_alpha, 1.0f);
+    }
+
+    // In the HUD the flame of the candle's grade gets the scale.
+    HUD_LAYOUT hud(HUD_LAYOUT::MODE_NORMAL);
+    Open(hud);
+    fire.time = 3;
+    fire.start_x = 1.0f, fire.target_x = 1.07f;
+    fire.start_y = 1.0f, fire.target_y = 0.93f;
+    Frame(hud);
+    const B2D_ITEM* flame = Item(hud, 46);  // "R fire_2"
+    EXPECT_EQ(flame->parts[B2D_PART_SCALE_X].current, static_cast<int>(1024.0f * fire.scale_x));
+    EXPECT_EQ(flame->parts[B2D_PART_SCALE_X].current, 1054);
+    EXPECT_EQ(flame->parts[B2D_PART_SCALE_Y].current, 993);
+    EXPECT_EQ(Item(hud, 45)->parts[B2D_PART_SCALE_X].current, 1024);
+}
+
+TEST_F(Hud, CloseBeforeStartSkipsTheLabelAndAfterwardsPicksOneByTheOpening) {
+    {
+        HUD_LAYOUT hud(HUD_LAYOUT::MODE_NORMAL);
+        EXPECT_EQ(hud.Close(), 0);
+        EXPECT_EQ(hud.state, HUD_LAYOUT::STATE_RUN);
+        ASSERT_TRUE(TestSound::WaitUntil([] { return AllFileLoadIsEnd() == 1; }));
+        Frame(hud);
+        EXPECT_EQ(BpCtlGetState(hud.Handle()), BP_STATE_READY);  // nothing played
+    }
+    for (bool finished : {false, true}) {
+        HUD_LAYOUT hud(HUD_LAYOUT::MODE_NORMAL);
+        Open(hud);
+        ASSERT_EQ(hud.Play(0), 1);
+        if (finished)
+            for (int i = 0; i < 8; ++i) Frame(hud);
+        EXPECT_EQ(hud.Close(), 1);
+        // The label's key follows those of "in" on the face's x.
+        for (int i = 0; i < 10; ++i) Frame(hud);
+        EXPECT_EQ(Item(hud, 1)->parts[B2D_PART_X].current, finished ? 555 : 999);
+    }
+    // The item-camera HUD has no "back" label.
+    HUD_LAYOUT hud(HUD_LAYOUT::MODE_ITEM_CAMERA);
+    ASSERT_EQ(hud.file_no, kHudItemCamera);
+    Open(hud);
+    EXPECT_EQ(hud.Play(2), 0);
+    EXPECT_EQ(hud.Play(0), 0);  // "item_camera_in" is not in this layout
+    EXPECT_EQ(hud.Play(3), 1);
+}
+
+}  // namespace
