@@ -1,6 +1,11 @@
+#include <xmmintrin.h>
+
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+#include <vector>
 
 #include "game/common/utility.h"
 #include "game/graph3d/gra3dSGDData.h"
@@ -36,19 +41,283 @@ constexpr int kRecordHead = 80;
 
 int WarmUpSteps() { return GetPALMode() ? 25 : 30; }
 
-// out = m applied to (v.xyz, w): the rows weighted by the components.
-inline void Transform(float* out, const float (*m)[4], const float* v, float w) {
-    float r[4];
-    const float x = v[0], y = v[1], z = v[2];
-    for (int k = 0; k < 4; ++k) r[k] = x * m[0][k] + y * m[1][k] + z * m[2][k] + w * m[3][k];
-    std::memcpy(out, r, sizeof r);
+// The steps work on the points one coordinate per array, four points at a
+// time where the arrays allow (a lane is `float` or `V4`). Every lane computes
+// with the same operations in the same order as a single point would.
+typedef float V4 __attribute__((vector_size(16)));
+typedef int32_t V4i __attribute__((vector_size(16)));
+
+template <class T>
+T Ld(const float* p);
+template <>
+inline float Ld<float>(const float* p) {
+    return *p;
+}
+template <>
+inline V4 Ld<V4>(const float* p) {
+    V4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void St(float* p, float v) { *p = v; }
+inline void St(float* p, V4 v) { std::memcpy(p, &v, sizeof v); }
+inline float Sqrt(float v) { return std::sqrt(v); }
+inline V4 Sqrt(V4 v) { return reinterpret_cast<V4>(_mm_sqrt_ps(reinterpret_cast<__m128>(v))); }
+// 0.5 where `stretched`, else 1.
+inline float Halve(bool stretched) { return stretched ? 0.5f : 1.0f; }
+inline V4 Halve(V4i stretched) { return stretched ? V4{} + 0.5f : V4{} + 1.0f; }
+inline bool Any(bool v) { return v; }
+inline bool Any(V4i v) { return (v[0] | v[1] | v[2] | v[3]) != 0; }
+
+// f(i, lane) for i in [begin, end): four points per call, then one at a time.
+template <class F>
+inline void Lanes(int begin, int end, F&& f) {
+    int i = begin;
+    for (; i + 4 <= end; i += 4) f(i, V4{});
+    for (; i < end; ++i) f(i, 0.0f);
 }
 
-inline void ApplyPoint(float* out, const float (*m)[4], const float* v) { Transform(out, m, v, 1.0f); }
+// A coordinate array per component.
+struct Soa {
+    float* c[4];
+};
 
-bool Finite3(const float* v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+// m applied to the points (x, y, z, 1) at i.
+template <class T>
+inline void ApplyPoints(const float (*m)[4], const Soa& v, int i) {
+    const T x = Ld<T>(v.c[0] + i), y = Ld<T>(v.c[1] + i), z = Ld<T>(v.c[2] + i);
+    for (int k = 0; k < 4; ++k) St(v.c[k] + i, x * m[0][k] + y * m[1][k] + z * m[2][k] + m[3][k]);
+}
+
+// m applied to the vectors (x, y, z, w) at i.
+template <class T>
+inline void ApplyVectors(const float (*m)[4], const Soa& v, int i) {
+    const T x = Ld<T>(v.c[0] + i), y = Ld<T>(v.c[1] + i), z = Ld<T>(v.c[2] + i), w = Ld<T>(v.c[3] + i);
+    for (int k = 0; k < 4; ++k) St(v.c[k] + i, x * m[0][k] + y * m[1][k] + z * m[2][k] + w * m[3][k]);
+}
 
 }  // namespace
+
+struct ClothMotion::Work {
+    // Points in a row with the same pin state and bone.
+    struct Segment {
+        int begin, end;
+        bool pinned;
+        int bone;
+    };
+    // Links in a row whose ends both step by one: links first .. first +
+    // count - 1 join points a + i and a + offset + i.
+    struct Run {
+        int first, count, a, offset;
+    };
+
+    int n = 0;
+    std::vector<float> store;
+    Soa pos{}, prev{}, vel{}, acc{}, rest{};
+    std::vector<uint8_t> pinned, bone;
+    std::vector<int32_t> mask;
+    std::vector<float> radius;
+    float maxRadius = 0.0f;
+    std::vector<Segment> segments;
+    std::vector<int> freeSegments;
+    std::vector<int16_t> linkA, linkB;
+    std::vector<float> linkRest, linkLimit;
+    std::vector<Run> runs;
+    std::vector<float> hx, hy, hz, hf;
+    // The bodies (`points_`) hold the points; the arrays are read from them
+    // before the next use.
+    bool view = true;
+
+    Work(int count, const float (*restVertices)[4], const CLOTH_LINK* links, int linkCount);
+    void Pull(const MDL_CLD_BODY* b);
+    void Push(MDL_CLD_BODY* b) const;
+    void Sync(const MDL_CLD_BODY* b) {
+        if (view) Pull(b);
+    }
+    void ToRest();
+    void CalcLink(float stiffness);
+    bool RunLanes(const Run& r, float stiffness);
+    void RunOneByOne(const Run& r, float stiffness);
+    bool Finite() const;
+};
+
+ClothMotion::Work::Work(int count, const float (*restVertices)[4], const CLOTH_LINK* links, int linkCount)
+    : n(count) {
+    store.assign(static_cast<size_t>(count) * 20, 0.0f);
+    Soa* arrays[5] = {&pos, &prev, &vel, &acc, &rest};
+    for (int a = 0; a < 5; ++a)
+        for (int k = 0; k < 4; ++k) arrays[a]->c[k] = store.data() + static_cast<size_t>(count) * (4 * a + k);
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < 4; ++k) rest.c[k][i] = restVertices[i][k];
+    pinned.assign(count, 0);
+    bone.assign(count, 0);
+    mask.assign(count, 0);
+    radius.assign(count, 0.0f);
+    int longest = 0;
+    for (int i = 0; i < linkCount; ++i) {
+        linkA.push_back(links[i].a);
+        linkB.push_back(links[i].b);
+        linkRest.push_back(links[i].rest);
+        linkLimit.push_back(1.3f * links[i].rest);
+        if (i > 0 && links[i].a == links[i - 1].a + 1 && links[i].b == links[i - 1].b + 1) {
+            ++runs.back().count;
+        } else {
+            runs.push_back({i, 1, links[i].a, links[i].b - links[i].a});
+        }
+        longest = std::max(longest, runs.back().count);
+    }
+    hx.assign(longest, 0.0f);
+    hy.assign(longest, 0.0f);
+    hz.assign(longest, 0.0f);
+    hf.assign(longest, 0.0f);
+}
+
+void ClothMotion::Work::Pull(const MDL_CLD_BODY* b) {
+    maxRadius = 0.0f;
+    segments.clear();
+    freeSegments.clear();
+    for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < 4; ++k) {
+            pos.c[k][i] = b[i].position[k];
+            prev.c[k][i] = b[i].previous[k];
+            vel.c[k][i] = b[i].velocity[k];
+            acc.c[k][i] = b[i].acceleration[k];
+        }
+        pinned[i] = b[i].noCollision != 0;
+        bone[i] = b[i].unused == 1;
+        mask[i] = b[i].mask;
+        radius[i] = b[i].radius;
+        if (!(b[i].radius <= maxRadius)) maxRadius = b[i].radius;
+        if (!segments.empty() && segments.back().pinned == (pinned[i] != 0) && segments.back().bone == bone[i]) {
+            segments.back().end = i + 1;
+        } else {
+            segments.push_back({i, i + 1, pinned[i] != 0, bone[i]});
+        }
+    }
+    for (size_t s = 0; s < segments.size(); ++s)
+        if (!segments[s].pinned) freeSegments.push_back(static_cast<int>(s));
+    view = false;
+}
+
+void ClothMotion::Work::Push(MDL_CLD_BODY* b) const {
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < 4; ++k) {
+            b[i].position[k] = pos.c[k][i];
+            b[i].previous[k] = prev.c[k][i];
+            b[i].velocity[k] = vel.c[k][i];
+            b[i].acceleration[k] = acc.c[k][i];
+        }
+}
+
+void ClothMotion::Work::ToRest() {
+    for (int k = 0; k < 4; ++k) {
+        std::copy(rest.c[k], rest.c[k] + n, pos.c[k]);
+        std::copy(rest.c[k], rest.c[k] + n, prev.c[k]);
+        std::fill(vel.c[k], vel.c[k] + n, 0.0f);
+        std::fill(acc.c[k], acc.c[k] + n, 0.0f);
+    }
+}
+
+bool ClothMotion::Work::Finite() const {
+    // x * 0 is 0 for every finite x and no number otherwise.
+    V4 sum4{};
+    float sum = 0.0f;
+    for (int k = 0; k < 3; ++k)
+        Lanes(0, n, [&](int i, auto lane) {
+            using T = decltype(lane);
+            const T z = Ld<T>(pos.c[k] + i) * 0.0f;
+            if constexpr (std::is_same_v<T, V4>) sum4 += z;
+            else sum += z;
+        });
+    return sum == 0.0f && sum4[0] == 0.0f && sum4[1] == 0.0f && sum4[2] == 0.0f && sum4[3] == 0.0f;
+}
+
+// The links of a run one after another, as listed.
+void ClothMotion::Work::RunOneByOne(const Run& r, float stiffness) {
+    float* ax = acc.c[0];
+    float* ay = acc.c[1];
+    float* az = acc.c[2];
+    float* aw = acc.c[3];
+    for (int i = r.first; i < r.first + r.count; ++i) {
+        const int a = linkA[i], b = linkB[i];
+        const float dx = pos.c[0][a] - pos.c[0][b];
+        const float dy = pos.c[1][a] - pos.c[1][b];
+        const float dz = pos.c[2][a] - pos.c[2][b];
+        const float len = std::sqrt(dx * dx + dy * dy + dz * dz);
+        // A link of no length has no direction to pull along.
+        if (len == 0.0f) continue;
+        const float h = (linkRest[i] - len) * stiffness / len;
+        ax[a] += h * dx;
+        ay[a] += h * dy;
+        az[a] += h * dz;
+        ax[b] -= h * dx;
+        ay[b] -= h * dy;
+        az[b] -= h * dz;
+        if (len > linkLimit[i]) {
+            for (float* c : {ax, ay, az, aw}) {
+                c[a] *= 0.5f;
+                c[b] *= 0.5f;
+            }
+        }
+    }
+}
+
+// The links of a run four at a time. Point a + t is the second end of link
+// t - offset and then the first end of link t, so it takes
+// ((acc - h[t - offset]) * f[t - offset] + h[t]) * f[t], f the halving (1 or
+// 0.5): the same operations in the same order as one link after another.
+// False, touching nothing, when a link has no length.
+bool ClothMotion::Work::RunLanes(const Run& r, float stiffness) {
+    const int c = r.count, off = r.offset, a0 = r.a, b0 = r.a + r.offset;
+    const float* rl = linkRest.data() + r.first;
+    const float* lim = linkLimit.data() + r.first;
+    bool zero = false;
+    Lanes(0, c, [&](int i, auto lane) {
+        using T = decltype(lane);
+        const T dx = Ld<T>(pos.c[0] + a0 + i) - Ld<T>(pos.c[0] + b0 + i);
+        const T dy = Ld<T>(pos.c[1] + a0 + i) - Ld<T>(pos.c[1] + b0 + i);
+        const T dz = Ld<T>(pos.c[2] + a0 + i) - Ld<T>(pos.c[2] + b0 + i);
+        const T len = Sqrt(dx * dx + dy * dy + dz * dz);
+        zero = zero || Any(len == 0.0f);
+        const T h = (Ld<T>(rl + i) - len) * stiffness / len;
+        St(hx.data() + i, h * dx);
+        St(hy.data() + i, h * dy);
+        St(hz.data() + i, h * dz);
+        St(hf.data() + i, Halve(len > Ld<T>(lim + i)));
+    });
+    if (zero) return false;
+    float* const h[3] = {hx.data(), hy.data(), hz.data()};
+    const float* f = hf.data();
+    // First ends only, both ends, second ends only.
+    Lanes(0, std::min(off, c), [&](int t, auto lane) {
+        using T = decltype(lane);
+        const T ft = Ld<T>(f + t);
+        for (int k = 0; k < 3; ++k) St(acc.c[k] + a0 + t, (Ld<T>(acc.c[k] + a0 + t) + Ld<T>(h[k] + t)) * ft);
+        St(acc.c[3] + a0 + t, Ld<T>(acc.c[3] + a0 + t) * ft);
+    });
+    Lanes(off, c, [&](int t, auto lane) {
+        using T = decltype(lane);
+        const T fb = Ld<T>(f + t - off), ft = Ld<T>(f + t);
+        for (int k = 0; k < 3; ++k)
+            St(acc.c[k] + a0 + t,
+               ((Ld<T>(acc.c[k] + a0 + t) - Ld<T>(h[k] + t - off)) * fb + Ld<T>(h[k] + t)) * ft);
+        St(acc.c[3] + a0 + t, Ld<T>(acc.c[3] + a0 + t) * fb * ft);
+    });
+    Lanes(std::max(c, off), c + off, [&](int t, auto lane) {
+        using T = decltype(lane);
+        const T fb = Ld<T>(f + t - off);
+        for (int k = 0; k < 3; ++k)
+            St(acc.c[k] + a0 + t, (Ld<T>(acc.c[k] + a0 + t) - Ld<T>(h[k] + t - off)) * fb);
+        St(acc.c[3] + a0 + t, Ld<T>(acc.c[3] + a0 + t) * fb);
+    });
+    return true;
+}
+
+void ClothMotion::Work::CalcLink(float stiffness) {
+    for (int k = 0; k < 4; ++k) std::fill(acc.c[k], acc.c[k] + n, 0.0f);
+    for (const Run& r : runs)
+        if (r.count < 4 || r.offset < 1 || !RunLanes(r, stiffness)) RunOneByOne(r, stiffness);
+}
 
 int ClothData::GetNum() const { return MdlPk4Count(pack_, size_); }
 
@@ -58,6 +327,7 @@ const uint8_t* ClothData::GetCloth(int n, uint32_t* size) const {
 
 ClothMotion::~ClothMotion() {
     Reset();
+    delete work_;
     delete[] rest_;
     delete[] points_;
     delete[] links_;
@@ -124,6 +394,15 @@ void ClothMotion::Init(ModelObject* object, ClothData* data, int, int cloth) {
     links_ = new CLOTH_LINK[linkCount_ > 0 ? linkCount_ : 1]();
     InitPoint(r, size);
     InitLink();
+    work_ = new Work(pointCount_, rest_, links_, linkCount_);
+}
+
+MDL_CLD_BODY* ClothMotion::Points() {
+    if (work_ != nullptr) {
+        if (!work_->view) work_->Push(points_);
+        work_->view = true;
+    }
+    return points_;
 }
 
 void ClothMotion::InitPoint(const uint8_t* r, uint32_t size) {
@@ -175,13 +454,8 @@ void ClothMotion::Reset() {
     int count = 0;
     float (*array)[4] = object_->GetVertexArray(shapeMesh_, &count);
     if (array != nullptr && count >= pointCount_) std::memcpy(array, rest_, sizeof(float) * 4 * pointCount_);
-    for (int n = 0; n < pointCount_; ++n) {
-        MDL_CLD_BODY& b = points_[n];
-        std::memcpy(b.position, rest_[n], 16);
-        std::memcpy(b.previous, rest_[n], 16);
-        std::memset(b.velocity, 0, 16);
-        std::memset(b.acceleration, 0, 16);
-    }
+    work_->Sync(points_);
+    work_->ToRest();
     stored_ = 0;
 }
 
@@ -203,14 +477,22 @@ void ClothMotion::WriteVertex() {
     int count = 0;
     float (*array)[4] = object_ != nullptr ? object_->GetVertexArray(shapeMesh_, &count) : nullptr;
     if (array == nullptr || count < pointCount_) return;
-    for (int n = 0; n < pointCount_; ++n) {
-        const MDL_CLD_BODY& b = points_[n];
-        if (b.unused == 1) {
-            float v[4];
-            ApplyPoint(v, bToA_, b.position);
-            std::memcpy(array[n], v, 12);
-        } else if (b.noCollision == 0) {
-            std::memcpy(array[n], b.position, 12);
+    if (work_ == nullptr) {
+        written_ = 1;
+        return;
+    }
+    Work& w = *work_;
+    w.Sync(points_);
+    const Soa& p = w.pos;
+    for (const Work::Segment& g : w.segments) {
+        if (g.bone == 1) {
+            for (int n = g.begin; n < g.end; ++n) {
+                const float x = p.c[0][n], y = p.c[1][n], z = p.c[2][n];
+                for (int k = 0; k < 3; ++k) array[n][k] = x * bToA_[0][k] + y * bToA_[1][k] + z * bToA_[2][k] + bToA_[3][k];
+            }
+        } else if (!g.pinned) {
+            for (int n = g.begin; n < g.end; ++n)
+                for (int k = 0; k < 3; ++k) array[n][k] = p.c[k][n];
         }
     }
     written_ = 1;
@@ -230,7 +512,10 @@ void ClothMotion::Pose() {
     Calc(1);
     if (reset_ == 0) {
         bool finite = true;
-        for (int n = 0; n < pointCount_ && finite; ++n) finite = Finite3(points_[n].position);
+        if (work_ != nullptr) {
+            work_->Sync(points_);
+            finite = work_->Finite();
+        }
         if (finite) {
             WriteVertex();
             return;
@@ -273,32 +558,9 @@ void ClothMotion::BoneFrames(Vu0Matrix m[2], Vu0Matrix r[2], Vu0Matrix inv[2], V
 }
 
 void ClothMotion::CalcLink() {
-    for (int n = 0; n < pointCount_; ++n) std::memset(points_[n].acceleration, 0, 16);
-    const float stiffness = param_.stiffness;
-    for (int i = 0; i < linkCount_; ++i) {
-        const CLOTH_LINK& l = links_[i];
-        MDL_CLD_BODY& a = points_[l.a];
-        MDL_CLD_BODY& b = points_[l.b];
-        const float dx = a.position[0] - b.position[0];
-        const float dy = a.position[1] - b.position[1];
-        const float dz = a.position[2] - b.position[2];
-        const float len = std::sqrt(dx * dx + dy * dy + dz * dz);
-        // A link of no length has no direction to pull along.
-        if (len == 0.0f) continue;
-        const float h = (l.rest - len) * stiffness / len;
-        a.acceleration[0] += h * dx;
-        a.acceleration[1] += h * dy;
-        a.acceleration[2] += h * dz;
-        b.acceleration[0] -= h * dx;
-        b.acceleration[1] -= h * dy;
-        b.acceleration[2] -= h * dz;
-        if (len > 1.3f * l.rest) {
-            for (int k = 0; k < 4; ++k) {
-                a.acceleration[k] *= 0.5f;
-                b.acceleration[k] *= 0.5f;
-            }
-        }
-    }
+    if (work_ == nullptr) return;
+    work_->Sync(points_);
+    work_->CalcLink(param_.stiffness);
 }
 
 void ClothMotion::CalcWind() {
@@ -321,11 +583,13 @@ void ClothMotion::CalcWind() {
         const int span = period_ - fallStart_;
         f = span != 0 ? 0.3f * windStrength_ * Vu0Sinf(3.1415927f * (period_ - counter_) / span) : 0.0f;
     }
-    for (int n = 0; n < pointCount_; ++n) {
-        MDL_CLD_BODY& b = points_[n];
-        if (b.noCollision != 0 || GetRandValIByF(2) == 0) continue;
-        for (int k = 0; k < 3; ++k) b.acceleration[k] += f * windDir_[k];
-    }
+    Work& w = *work_;
+    const float gust[3] = {f * windDir_[0], f * windDir_[1], f * windDir_[2]};
+    for (const int s : w.freeSegments)
+        for (int n = w.segments[s].begin; n < w.segments[s].end; ++n) {
+            if (GetRandValIByF(2) == 0) continue;
+            for (int k = 0; k < 3; ++k) w.acc.c[k][n] += gust[k];
+        }
 }
 
 void ClothMotion::Calc(int collide) {
@@ -358,64 +622,114 @@ void ClothMotion::Calc(int collide) {
         std::memcpy(prevDir_, d, 16);
         if (reset_ != 0) return;
     }
-    for (int n = 0; n < pointCount_; ++n) {
-        MDL_CLD_BODY& b = points_[n];
-        const int sel = b.unused;
-        ApplyPoint(b.position, b.noCollision != 0 ? m[sel] : storedM_[sel], b.position);
-        ApplyPoint(b.previous, storedM_[sel], b.previous);
-        Transform(b.velocity, storedR_[sel], b.velocity, b.velocity[3]);
-        std::memset(b.acceleration, 0, 16);
+    Work& w = *work_;
+    w.Sync(points_);
+    // To world: pins follow the bone at once, the rest from where it stood.
+    for (const Work::Segment& g : w.segments) {
+        const float (*mp)[4] = g.pinned ? m[g.bone] : storedM_[g.bone];
+        const float (*mq)[4] = storedM_[g.bone];
+        const float (*mr)[4] = storedR_[g.bone];
+        Lanes(g.begin, g.end, [&](int i, auto lane) {
+            using T = decltype(lane);
+            ApplyPoints<T>(mp, w.pos, i);
+            ApplyPoints<T>(mq, w.prev, i);
+            ApplyVectors<T>(mr, w.vel, i);
+        });
     }
+    for (int k = 0; k < 4; ++k) std::fill(w.acc.c[k], w.acc.c[k] + pointCount_, 0.0f);
     if (param_.kind >= 3 && warmed_ != 0) {
-        for (int n = 0; n < pointCount_; ++n)
-            for (int k = 0; k < 3; ++k) {
-                const float move = (root[k] - lastRoot_[k]) * 0.5f;
-                points_[n].position[k] += move;
-                points_[n].previous[k] += move;
-            }
+        for (int k = 0; k < 3; ++k) {
+            const float move = (root[k] - lastRoot_[k]) * 0.5f;
+            float* p = w.pos.c[k];
+            float* q = w.prev.c[k];
+            Lanes(0, pointCount_, [&](int i, auto lane) {
+                using T = decltype(lane);
+                St(p + i, Ld<T>(p + i) + move);
+                St(q + i, Ld<T>(q + i) + move);
+            });
+        }
     }
     std::memcpy(lastRoot_, root, 16);
     CalcWind();
     const float s = GetStep();
-    for (int n = 0; n < pointCount_; ++n) {
-        MDL_CLD_BODY& b = points_[n];
-        if (b.noCollision != 0) continue;
-        for (int k = 0; k < 3; ++k) b.acceleration[k] += param_.gravity[k];
-        if (s < 2.0f)
-            for (float& a : b.acceleration) a *= s;
-        for (int k = 0; k < 3; ++k) {
-            b.velocity[k] += b.acceleration[k];
-            b.position[k] += b.velocity[k];
+    const bool scale = s < 2.0f;
+    // Runs f(i, lane) over the free points.
+    auto free = [&](auto&& f) {
+        for (const int g : w.freeSegments) Lanes(w.segments[g].begin, w.segments[g].end, f);
+    };
+    free([&](int i, auto lane) {
+        using T = decltype(lane);
+        for (int k = 0; k < 4; ++k) {
+            T a = Ld<T>(w.acc.c[k] + i);
+            if (k < 3) a = a + param_.gravity[k];
+            if (scale) a = a * s;
+            St(w.acc.c[k] + i, a);
+            if (k < 3) {
+                const T v = Ld<T>(w.vel.c[k] + i) + a;
+                St(w.vel.c[k] + i, v);
+                St(w.pos.c[k] + i, Ld<T>(w.pos.c[k] + i) + v);
+            }
         }
-    }
+    });
     for (int pass = 0; pass < 2; ++pass) {
-        CalcLink();
-        for (int n = 0; n < pointCount_; ++n) {
-            MDL_CLD_BODY& b = points_[n];
-            if (b.noCollision != 0) continue;
-            if (s < 2.0f)
-                for (float& a : b.acceleration) a *= s;
-            for (int k = 0; k < 3; ++k) b.position[k] += b.acceleration[k];
+        w.CalcLink(param_.stiffness);
+        free([&](int i, auto lane) {
+            using T = decltype(lane);
+            for (int k = 0; k < 4; ++k) {
+                T a = Ld<T>(w.acc.c[k] + i);
+                if (scale) {
+                    a = a * s;
+                    St(w.acc.c[k] + i, a);
+                }
+                if (k < 3) St(w.pos.c[k] + i, Ld<T>(w.pos.c[k] + i) + a);
+            }
+        });
+        if (collide == 1) {
+            // Only points inside the box that the registered shapes reach can
+            // be pushed; the others are not asked.
+            float lo[3], hi[3];
+            const bool bounded = model_collision_set.ReachBox(w.maxRadius, lo, hi);
+            for (const int g : w.freeSegments)
+                for (int n = w.segments[g].begin; n < w.segments[g].end; ++n) {
+                    const float x = w.pos.c[0][n], y = w.pos.c[1][n], z = w.pos.c[2][n];
+                    if (bounded && (x < lo[0] || x > hi[0] || y < lo[1] || y > hi[1] || z < lo[2] || z > hi[2]))
+                        continue;
+                    MDL_CLD_BODY b;
+                    for (int k = 0; k < 4; ++k) {
+                        b.position[k] = w.pos.c[k][n];
+                        b.previous[k] = w.prev.c[k][n];
+                        b.velocity[k] = w.vel.c[k][n];
+                        b.acceleration[k] = w.acc.c[k][n];
+                    }
+                    b.noCollision = 0;
+                    b.unused = w.bone[n];
+                    b.mask = w.mask[n];
+                    b.radius = w.radius[n];
+                    model_collision_set.HitCheck(&b, 0);
+                    for (int k = 0; k < 4; ++k) w.pos.c[k][n] = b.position[k];
+                }
         }
-        if (collide == 1)
-            for (int n = 0; n < pointCount_; ++n)
-                if (points_[n].noCollision == 0) model_collision_set.HitCheck(&points_[n], 0);
     }
-    const float damping = param_.damping;
-    for (int n = 0; n < pointCount_; ++n) {
-        MDL_CLD_BODY& b = points_[n];
-        const int sel = b.unused;
-        ApplyPoint(b.position, inv[sel], b.position);
-        ApplyPoint(b.previous, inv[sel], b.previous);
-        Transform(b.velocity, t[sel], b.velocity, b.velocity[3]);
-        if (b.noCollision != 0) std::memcpy(b.position, rest_[n], 12);
-        float d[4];
-        for (int k = 0; k < 4; ++k) d[k] = b.position[k] - b.previous[k];
-        b.velocity[0] = damping * d[0];
-        b.velocity[1] = 0.88f * damping * d[1];
-        b.velocity[2] = damping * d[2];
-        b.velocity[3] = d[3];
-        std::memcpy(b.previous, b.position, 16);
+    // To local, pins back on their rest vertices, then damping.
+    const float damping = param_.damping, dampingY = 0.88f * param_.damping;
+    for (const Work::Segment& g : w.segments) {
+        Lanes(g.begin, g.end, [&](int i, auto lane) {
+            using T = decltype(lane);
+            ApplyPoints<T>(inv[g.bone], w.pos, i);
+            ApplyPoints<T>(inv[g.bone], w.prev, i);
+            if (g.pinned)
+                for (int k = 0; k < 3; ++k) St(w.pos.c[k] + i, Ld<T>(w.rest.c[k] + i));
+            T d[4];
+            for (int k = 0; k < 4; ++k) {
+                const T p = Ld<T>(w.pos.c[k] + i);
+                d[k] = p - Ld<T>(w.prev.c[k] + i);
+                St(w.prev.c[k] + i, p);
+            }
+            St(w.vel.c[0] + i, damping * d[0]);
+            St(w.vel.c[1] + i, dampingY * d[1]);
+            St(w.vel.c[2] + i, damping * d[2]);
+            St(w.vel.c[3] + i, d[3]);
+        });
     }
     for (int i = 0; i < 2; ++i) {
         sceVu0CopyMatrix(storedM_[i], m[i]);
