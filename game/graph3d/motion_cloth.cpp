@@ -65,9 +65,24 @@ inline float Sqrt(float v) { return std::sqrt(v); }
 inline V4 Sqrt(V4 v) { return reinterpret_cast<V4>(_mm_sqrt_ps(reinterpret_cast<__m128>(v))); }
 // 0.5 where `stretched`, else 1.
 inline float Halve(bool stretched) { return stretched ? 0.5f : 1.0f; }
-inline V4 Halve(V4i stretched) { return stretched ? V4{} + 0.5f : V4{} + 1.0f; }
+inline V4 Halve(V4i stretched) {
+    return V4{} + 1.0f - reinterpret_cast<V4>(stretched & reinterpret_cast<V4i>(V4{} + 0.5f));
+}
 inline bool Any(bool v) { return v; }
-inline bool Any(V4i v) { return (v[0] | v[1] | v[2] | v[3]) != 0; }
+inline bool Any(V4i v) { return _mm_movemask_ps(reinterpret_cast<__m128>(v)) != 0; }
+inline bool All(bool v) { return v; }
+inline bool All(V4i v) { return _mm_movemask_ps(reinterpret_cast<__m128>(v)) == 15; }
+inline void Or(bool& a, bool b) { a = a || b; }
+inline void Or(V4i& a, V4i b) { a |= b; }
+// Per lane: a where `m` is set, else b.
+inline float Sel(bool m, float a, float b) { return m ? a : b; }
+inline V4 Sel(V4i m, V4 a, V4 b) { return m ? a : b; }
+inline bool LdMask(const int32_t* p, float) { return *p != 0; }
+inline V4i LdMask(const int32_t* p, V4) {
+    V4i v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
 
 // f(i, lane) for i in [begin, end): four points per call, then one at a time.
 template <class F>
@@ -82,18 +97,34 @@ struct Soa {
     float* c[4];
 };
 
+// A matrix held by value, each element in every lane: the points' arrays
+// cannot overlap it, so it stays in registers through a loop.
+struct Mat {
+    V4 e[4][4];
+    explicit Mat(const float (*m)[4]) {
+        for (int r = 0; r < 4; ++r)
+            for (int k = 0; k < 4; ++k) e[r][k] = V4{} + m[r][k];
+    }
+};
+inline float At(const Mat& m, int r, int k, float) { return m.e[r][k][0]; }
+inline V4 At(const Mat& m, int r, int k, V4) { return m.e[r][k]; }
+
 // m applied to the points (x, y, z, 1) at i.
 template <class T>
-inline void ApplyPoints(const float (*m)[4], const Soa& v, int i) {
+inline void ApplyPoints(const Mat& m, const Soa& v, int i) {
     const T x = Ld<T>(v.c[0] + i), y = Ld<T>(v.c[1] + i), z = Ld<T>(v.c[2] + i);
-    for (int k = 0; k < 4; ++k) St(v.c[k] + i, x * m[0][k] + y * m[1][k] + z * m[2][k] + m[3][k]);
+    const T l{};
+    for (int k = 0; k < 4; ++k)
+        St(v.c[k] + i, x * At(m, 0, k, l) + y * At(m, 1, k, l) + z * At(m, 2, k, l) + At(m, 3, k, l));
 }
 
 // m applied to the vectors (x, y, z, w) at i.
 template <class T>
-inline void ApplyVectors(const float (*m)[4], const Soa& v, int i) {
+inline void ApplyVectors(const Mat& m, const Soa& v, int i) {
     const T x = Ld<T>(v.c[0] + i), y = Ld<T>(v.c[1] + i), z = Ld<T>(v.c[2] + i), w = Ld<T>(v.c[3] + i);
-    for (int k = 0; k < 4; ++k) St(v.c[k] + i, x * m[0][k] + y * m[1][k] + z * m[2][k] + w * m[3][k]);
+    const T l{};
+    for (int k = 0; k < 4; ++k)
+        St(v.c[k] + i, x * At(m, 0, k, l) + y * At(m, 1, k, l) + z * At(m, 2, k, l) + w * At(m, 3, k, l));
 }
 
 }  // namespace
@@ -115,6 +146,11 @@ struct ClothMotion::Work {
     std::vector<float> store;
     Soa pos{}, prev{}, vel{}, acc{}, rest{};
     std::vector<uint8_t> pinned, bone;
+    std::vector<int32_t> free;  // -1 for a free point, 0 for a pinned one
+    // Points that are pinned or of bone B, and the points of bone B: the
+    // arrays are moved as free points of bone A, these one by one.
+    std::vector<int> special, boneB;
+    std::vector<float> spare;
     std::vector<int32_t> mask;
     std::vector<float> radius;
     float maxRadius = 0.0f;
@@ -139,7 +175,30 @@ struct ClothMotion::Work {
     bool RunLanes(const Run& r, float stiffness);
     void RunOneByOne(const Run& r, float stiffness);
     bool Finite() const;
+    // Moves every point: `each(lanes, i)` for all of them as free points of
+    // bone A, `one(i, spare)` before for the points in `list`, whose results
+    // then replace what the arrays computed for them.
+    template <class Each, class One>
+    void MoveAll(const std::vector<int>& list, Each&& each, One&& one);
 };
+
+template <class Each, class One>
+void ClothMotion::Work::MoveAll(const std::vector<int>& list, Each&& each, One&& one) {
+    const int m = static_cast<int>(list.size());
+    Soa sp[3];
+    for (int a = 0; a < 3; ++a)
+        for (int k = 0; k < 4; ++k) sp[a].c[k] = spare.data() + static_cast<size_t>(m) * (4 * a + k);
+    Soa* own[3] = {&pos, &prev, &vel};
+    for (int j = 0; j < m; ++j) {
+        for (int a = 0; a < 3; ++a)
+            for (int k = 0; k < 4; ++k) sp[a].c[k][j] = own[a]->c[k][list[j]];
+        one(list[j], sp, j);
+    }
+    Lanes(0, n, each);
+    for (int j = 0; j < m; ++j)
+        for (int a = 0; a < 3; ++a)
+            for (int k = 0; k < 4; ++k) own[a]->c[k][list[j]] = sp[a].c[k][j];
+}
 
 ClothMotion::Work::Work(int count, const float (*restVertices)[4], const CLOTH_LINK* links, int linkCount)
     : n(count) {
@@ -151,6 +210,7 @@ ClothMotion::Work::Work(int count, const float (*restVertices)[4], const CLOTH_L
         for (int k = 0; k < 4; ++k) rest.c[k][i] = restVertices[i][k];
     pinned.assign(count, 0);
     bone.assign(count, 0);
+    free.assign(count, 0);
     mask.assign(count, 0);
     radius.assign(count, 0.0f);
     int longest = 0;
@@ -176,6 +236,8 @@ void ClothMotion::Work::Pull(const MDL_CLD_BODY* b) {
     maxRadius = 0.0f;
     segments.clear();
     freeSegments.clear();
+    special.clear();
+    boneB.clear();
     for (int i = 0; i < n; ++i) {
         for (int k = 0; k < 4; ++k) {
             pos.c[k][i] = b[i].position[k];
@@ -185,6 +247,9 @@ void ClothMotion::Work::Pull(const MDL_CLD_BODY* b) {
         }
         pinned[i] = b[i].noCollision != 0;
         bone[i] = b[i].unused == 1;
+        free[i] = pinned[i] ? 0 : -1;
+        if (pinned[i] || bone[i]) special.push_back(i);
+        if (bone[i]) boneB.push_back(i);
         mask[i] = b[i].mask;
         radius[i] = b[i].radius;
         if (!(b[i].radius <= maxRadius)) maxRadius = b[i].radius;
@@ -196,6 +261,7 @@ void ClothMotion::Work::Pull(const MDL_CLD_BODY* b) {
     }
     for (size_t s = 0; s < segments.size(); ++s)
         if (!segments[s].pinned) freeSegments.push_back(static_cast<int>(s));
+    spare.assign(special.size() * 12, 0.0f);
     view = false;
 }
 
@@ -237,7 +303,6 @@ void ClothMotion::Work::RunOneByOne(const Run& r, float stiffness) {
     float* ax = acc.c[0];
     float* ay = acc.c[1];
     float* az = acc.c[2];
-    float* aw = acc.c[3];
     for (int i = r.first; i < r.first + r.count; ++i) {
         const int a = linkA[i], b = linkB[i];
         const float dx = pos.c[0][a] - pos.c[0][b];
@@ -254,7 +319,7 @@ void ClothMotion::Work::RunOneByOne(const Run& r, float stiffness) {
         ay[b] -= h * dy;
         az[b] -= h * dz;
         if (len > linkLimit[i]) {
-            for (float* c : {ax, ay, az, aw}) {
+            for (float* c : {ax, ay, az}) {
                 c[a] *= 0.5f;
                 c[b] *= 0.5f;
             }
@@ -272,20 +337,24 @@ bool ClothMotion::Work::RunLanes(const Run& r, float stiffness) {
     const float* rl = linkRest.data() + r.first;
     const float* lim = linkLimit.data() + r.first;
     bool zero = false;
+    V4i zero4{};
     Lanes(0, c, [&](int i, auto lane) {
         using T = decltype(lane);
         const T dx = Ld<T>(pos.c[0] + a0 + i) - Ld<T>(pos.c[0] + b0 + i);
         const T dy = Ld<T>(pos.c[1] + a0 + i) - Ld<T>(pos.c[1] + b0 + i);
         const T dz = Ld<T>(pos.c[2] + a0 + i) - Ld<T>(pos.c[2] + b0 + i);
         const T len = Sqrt(dx * dx + dy * dy + dz * dz);
-        zero = zero || Any(len == 0.0f);
+        if constexpr (std::is_same_v<T, V4>) Or(zero4, len == 0.0f);
+        else Or(zero, len == 0.0f);
         const T h = (Ld<T>(rl + i) - len) * stiffness / len;
         St(hx.data() + i, h * dx);
         St(hy.data() + i, h * dy);
         St(hz.data() + i, h * dz);
         St(hf.data() + i, Halve(len > Ld<T>(lim + i)));
     });
-    if (zero) return false;
+    if (zero || Any(zero4)) return false;
+    // The fourth components are all 0 since CalcLink cleared them, and
+    // halving keeps them so.
     float* const h[3] = {hx.data(), hy.data(), hz.data()};
     const float* f = hf.data();
     // First ends only, both ends, second ends only.
@@ -293,7 +362,6 @@ bool ClothMotion::Work::RunLanes(const Run& r, float stiffness) {
         using T = decltype(lane);
         const T ft = Ld<T>(f + t);
         for (int k = 0; k < 3; ++k) St(acc.c[k] + a0 + t, (Ld<T>(acc.c[k] + a0 + t) + Ld<T>(h[k] + t)) * ft);
-        St(acc.c[3] + a0 + t, Ld<T>(acc.c[3] + a0 + t) * ft);
     });
     Lanes(off, c, [&](int t, auto lane) {
         using T = decltype(lane);
@@ -301,14 +369,12 @@ bool ClothMotion::Work::RunLanes(const Run& r, float stiffness) {
         for (int k = 0; k < 3; ++k)
             St(acc.c[k] + a0 + t,
                ((Ld<T>(acc.c[k] + a0 + t) - Ld<T>(h[k] + t - off)) * fb + Ld<T>(h[k] + t)) * ft);
-        St(acc.c[3] + a0 + t, Ld<T>(acc.c[3] + a0 + t) * fb * ft);
     });
     Lanes(std::max(c, off), c + off, [&](int t, auto lane) {
         using T = decltype(lane);
         const T fb = Ld<T>(f + t - off);
         for (int k = 0; k < 3; ++k)
             St(acc.c[k] + a0 + t, (Ld<T>(acc.c[k] + a0 + t) - Ld<T>(h[k] + t - off)) * fb);
-        St(acc.c[3] + a0 + t, Ld<T>(acc.c[3] + a0 + t) * fb);
     });
     return true;
 }
@@ -585,11 +651,10 @@ void ClothMotion::CalcWind() {
     }
     Work& w = *work_;
     const float gust[3] = {f * windDir_[0], f * windDir_[1], f * windDir_[2]};
-    for (const int s : w.freeSegments)
-        for (int n = w.segments[s].begin; n < w.segments[s].end; ++n) {
-            if (GetRandValIByF(2) == 0) continue;
-            for (int k = 0; k < 3; ++k) w.acc.c[k][n] += gust[k];
-        }
+    for (int n = 0; n < pointCount_; ++n) {
+        if (w.pinned[n] != 0 || GetRandValIByF(2) == 0) continue;
+        for (int k = 0; k < 3; ++k) w.acc.c[k][n] += gust[k];
+    }
 }
 
 void ClothMotion::Calc(int collide) {
@@ -625,17 +690,22 @@ void ClothMotion::Calc(int collide) {
     Work& w = *work_;
     w.Sync(points_);
     // To world: pins follow the bone at once, the rest from where it stood.
-    for (const Work::Segment& g : w.segments) {
-        const float (*mp)[4] = g.pinned ? m[g.bone] : storedM_[g.bone];
-        const float (*mq)[4] = storedM_[g.bone];
-        const float (*mr)[4] = storedR_[g.bone];
-        Lanes(g.begin, g.end, [&](int i, auto lane) {
+    const Mat now[2] = {Mat(m[0]), Mat(m[1])}, was[2] = {Mat(storedM_[0]), Mat(storedM_[1])},
+              turn[2] = {Mat(storedR_[0]), Mat(storedR_[1])};
+    w.MoveAll(
+        w.special,
+        [&](int i, auto lane) {
             using T = decltype(lane);
-            ApplyPoints<T>(mp, w.pos, i);
-            ApplyPoints<T>(mq, w.prev, i);
-            ApplyVectors<T>(mr, w.vel, i);
+            ApplyPoints<T>(was[0], w.pos, i);
+            ApplyPoints<T>(was[0], w.prev, i);
+            ApplyVectors<T>(turn[0], w.vel, i);
+        },
+        [&](int i, Soa* sp, int j) {
+            const int b = w.bone[i];
+            ApplyPoints<float>(w.pinned[i] ? now[b] : was[b], sp[0], j);
+            ApplyPoints<float>(was[b], sp[1], j);
+            ApplyVectors<float>(turn[b], sp[2], j);
         });
-    }
     for (int k = 0; k < 4; ++k) std::fill(w.acc.c[k], w.acc.c[k] + pointCount_, 0.0f);
     if (param_.kind >= 3 && warmed_ != 0) {
         for (int k = 0; k < 3; ++k) {
@@ -653,84 +723,102 @@ void ClothMotion::Calc(int collide) {
     CalcWind();
     const float s = GetStep();
     const bool scale = s < 2.0f;
-    // Runs f(i, lane) over the free points.
-    auto free = [&](auto&& f) {
-        for (const int g : w.freeSegments) Lanes(w.segments[g].begin, w.segments[g].end, f);
-    };
-    free([&](int i, auto lane) {
+    const float gravity[3] = {param_.gravity[0], param_.gravity[1], param_.gravity[2]};
+    // Free points only: pinned ones keep what they hold.
+    Lanes(0, pointCount_, [&](int i, auto lane) {
         using T = decltype(lane);
-        for (int k = 0; k < 4; ++k) {
-            T a = Ld<T>(w.acc.c[k] + i);
-            if (k < 3) a = a + param_.gravity[k];
+        const auto f = LdMask(w.free.data() + i, lane);
+        for (int k = 0; k < 3; ++k) {
+            T a = Ld<T>(w.acc.c[k] + i) + gravity[k];
             if (scale) a = a * s;
-            St(w.acc.c[k] + i, a);
-            if (k < 3) {
-                const T v = Ld<T>(w.vel.c[k] + i) + a;
-                St(w.vel.c[k] + i, v);
-                St(w.pos.c[k] + i, Ld<T>(w.pos.c[k] + i) + v);
-            }
+            const T v = Ld<T>(w.vel.c[k] + i) + a;
+            St(w.acc.c[k] + i, Sel(f, a, Ld<T>(w.acc.c[k] + i)));
+            St(w.vel.c[k] + i, Sel(f, v, Ld<T>(w.vel.c[k] + i)));
+            St(w.pos.c[k] + i, Sel(f, Ld<T>(w.pos.c[k] + i) + v, Ld<T>(w.pos.c[k] + i)));
         }
+        if (scale) St(w.acc.c[3] + i, Sel(f, Ld<T>(w.acc.c[3] + i) * s, Ld<T>(w.acc.c[3] + i)));
     });
+    // Only points inside the box that the registered shapes reach can be
+    // pushed; the others are not asked.
+    float box[2][3] = {};
+    const bool bounded = collide == 1 && model_collision_set.ReachBox(w.maxRadius, box[0], box[1]);
+    const float lo[3] = {box[0][0], box[0][1], box[0][2]}, hi[3] = {box[1][0], box[1][1], box[1][2]};
+    auto hit = [&](int n) {
+        const float x = w.pos.c[0][n], y = w.pos.c[1][n], z = w.pos.c[2][n];
+        if (w.pinned[n] || (bounded && (x < lo[0] || x > hi[0] || y < lo[1] || y > hi[1] || z < lo[2] || z > hi[2])))
+            return;
+        MDL_CLD_BODY b;
+        for (int k = 0; k < 4; ++k) {
+            b.position[k] = w.pos.c[k][n];
+            b.previous[k] = w.prev.c[k][n];
+            b.velocity[k] = w.vel.c[k][n];
+            b.acceleration[k] = w.acc.c[k][n];
+        }
+        b.noCollision = 0;
+        b.unused = w.bone[n];
+        b.mask = w.mask[n];
+        b.radius = w.radius[n];
+        model_collision_set.HitCheck(&b, 0);
+        for (int k = 0; k < 4; ++k) w.pos.c[k][n] = b.position[k];
+    };
     for (int pass = 0; pass < 2; ++pass) {
         w.CalcLink(param_.stiffness);
-        free([&](int i, auto lane) {
+        // Each point moves, then meets the collision shapes (a point's test
+        // reads and moves that point alone).
+        Lanes(0, pointCount_, [&](int i, auto lane) {
             using T = decltype(lane);
+            const auto f = LdMask(w.free.data() + i, lane);
+            T p[3];
             for (int k = 0; k < 4; ++k) {
                 T a = Ld<T>(w.acc.c[k] + i);
                 if (scale) {
                     a = a * s;
-                    St(w.acc.c[k] + i, a);
+                    St(w.acc.c[k] + i, Sel(f, a, Ld<T>(w.acc.c[k] + i)));
                 }
-                if (k < 3) St(w.pos.c[k] + i, Ld<T>(w.pos.c[k] + i) + a);
+                if (k < 3) {
+                    p[k] = Sel(f, Ld<T>(w.pos.c[k] + i) + a, Ld<T>(w.pos.c[k] + i));
+                    St(w.pos.c[k] + i, p[k]);
+                }
             }
+            if (collide != 1) return;
+            if (bounded && All((p[0] < lo[0]) | (p[0] > hi[0]) | (p[1] < lo[1]) | (p[1] > hi[1]) | (p[2] < lo[2]) |
+                               (p[2] > hi[2])))
+                return;
+            for (int l = 0; l < static_cast<int>(sizeof(T) / sizeof(float)); ++l) hit(i + l);
         });
-        if (collide == 1) {
-            // Only points inside the box that the registered shapes reach can
-            // be pushed; the others are not asked.
-            float lo[3], hi[3];
-            const bool bounded = model_collision_set.ReachBox(w.maxRadius, lo, hi);
-            for (const int g : w.freeSegments)
-                for (int n = w.segments[g].begin; n < w.segments[g].end; ++n) {
-                    const float x = w.pos.c[0][n], y = w.pos.c[1][n], z = w.pos.c[2][n];
-                    if (bounded && (x < lo[0] || x > hi[0] || y < lo[1] || y > hi[1] || z < lo[2] || z > hi[2]))
-                        continue;
-                    MDL_CLD_BODY b;
-                    for (int k = 0; k < 4; ++k) {
-                        b.position[k] = w.pos.c[k][n];
-                        b.previous[k] = w.prev.c[k][n];
-                        b.velocity[k] = w.vel.c[k][n];
-                        b.acceleration[k] = w.acc.c[k][n];
-                    }
-                    b.noCollision = 0;
-                    b.unused = w.bone[n];
-                    b.mask = w.mask[n];
-                    b.radius = w.radius[n];
-                    model_collision_set.HitCheck(&b, 0);
-                    for (int k = 0; k < 4; ++k) w.pos.c[k][n] = b.position[k];
-                }
-        }
     }
     // To local, pins back on their rest vertices, then damping.
-    const float damping = param_.damping, dampingY = 0.88f * param_.damping;
-    for (const Work::Segment& g : w.segments) {
-        Lanes(g.begin, g.end, [&](int i, auto lane) {
+    const Mat back[2] = {Mat(inv[0]), Mat(inv[1])};
+    w.MoveAll(
+        w.boneB,
+        [&](int i, auto lane) {
             using T = decltype(lane);
-            ApplyPoints<T>(inv[g.bone], w.pos, i);
-            ApplyPoints<T>(inv[g.bone], w.prev, i);
-            if (g.pinned)
-                for (int k = 0; k < 3; ++k) St(w.pos.c[k] + i, Ld<T>(w.rest.c[k] + i));
-            T d[4];
-            for (int k = 0; k < 4; ++k) {
-                const T p = Ld<T>(w.pos.c[k] + i);
-                d[k] = p - Ld<T>(w.prev.c[k] + i);
-                St(w.prev.c[k] + i, p);
-            }
-            St(w.vel.c[0] + i, damping * d[0]);
-            St(w.vel.c[1] + i, dampingY * d[1]);
-            St(w.vel.c[2] + i, damping * d[2]);
-            St(w.vel.c[3] + i, d[3]);
+            ApplyPoints<T>(back[0], w.pos, i);
+            ApplyPoints<T>(back[0], w.prev, i);
+        },
+        [&](int, Soa* sp, int j) {
+            ApplyPoints<float>(back[1], sp[0], j);
+            ApplyPoints<float>(back[1], sp[1], j);
         });
-    }
+    const float damping = param_.damping, dampingY = 0.88f * param_.damping;
+    Lanes(0, pointCount_, [&](int i, auto lane) {
+        using T = decltype(lane);
+        const auto f = LdMask(w.free.data() + i, lane);
+        T d[4];
+        for (int k = 0; k < 4; ++k) {
+            T p = Ld<T>(w.pos.c[k] + i);
+            if (k < 3) {
+                p = Sel(f, p, Ld<T>(w.rest.c[k] + i));
+                St(w.pos.c[k] + i, p);
+            }
+            d[k] = p - Ld<T>(w.prev.c[k] + i);
+            St(w.prev.c[k] + i, p);
+        }
+        St(w.vel.c[0] + i, damping * d[0]);
+        St(w.vel.c[1] + i, dampingY * d[1]);
+        St(w.vel.c[2] + i, damping * d[2]);
+        St(w.vel.c[3] + i, d[3]);
+    });
     for (int i = 0; i < 2; ++i) {
         sceVu0CopyMatrix(storedM_[i], m[i]);
         sceVu0CopyMatrix(storedR_[i], r[i]);
