@@ -649,11 +649,15 @@ void ClothMotion::CalcWind() {
         const int span = period_ - fallStart_;
         f = span != 0 ? 0.3f * windStrength_ * Vu0Sinf(3.1415927f * (period_ - counter_) / span) : 0.0f;
     }
+    // Calc has just cleared the accelerations: a point takes 0 + F * direction
+    // or keeps its 0, picked without a branch on the coin.
     Work& w = *work_;
-    const float gust[3] = {f * windDir_[0], f * windDir_[1], f * windDir_[2]};
+    const float gust[2][3] = {{0.0f, 0.0f, 0.0f},
+                              {0.0f + f * windDir_[0], 0.0f + f * windDir_[1], 0.0f + f * windDir_[2]}};
     for (int n = 0; n < pointCount_; ++n) {
-        if (w.pinned[n] != 0 || GetRandValIByF(2) == 0) continue;
-        for (int k = 0; k < 3; ++k) w.acc.c[k][n] += gust[k];
+        if (w.pinned[n] != 0) continue;
+        const float* g = gust[GetRandValIByF(2) != 0];
+        for (int k = 0; k < 3; ++k) w.acc.c[k][n] = g[k];
     }
 }
 
