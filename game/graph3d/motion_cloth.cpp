@@ -130,12 +130,6 @@ inline void ApplyVectors(const Mat& m, const Soa& v, int i) {
 }  // namespace
 
 struct ClothMotion::Work {
-    // Points in a row with the same pin state and bone.
-    struct Segment {
-        int begin, end;
-        bool pinned;
-        int bone;
-    };
     // Links in a row whose ends both step by one: links first .. first +
     // count - 1 join points a + i and a + offset + i.
     struct Run {
@@ -154,8 +148,6 @@ struct ClothMotion::Work {
     std::vector<int32_t> mask;
     std::vector<float> radius;
     float maxRadius = 0.0f;
-    std::vector<Segment> segments;
-    std::vector<int> freeSegments;
     std::vector<int16_t> linkA, linkB;
     std::vector<float> linkRest, linkLimit;
     std::vector<Run> runs;
@@ -234,8 +226,6 @@ ClothMotion::Work::Work(int count, const float (*restVertices)[4], const CLOTH_L
 
 void ClothMotion::Work::Pull(const MDL_CLD_BODY* b) {
     maxRadius = 0.0f;
-    segments.clear();
-    freeSegments.clear();
     special.clear();
     boneB.clear();
     for (int i = 0; i < n; ++i) {
@@ -253,14 +243,7 @@ void ClothMotion::Work::Pull(const MDL_CLD_BODY* b) {
         mask[i] = b[i].mask;
         radius[i] = b[i].radius;
         if (!(b[i].radius <= maxRadius)) maxRadius = b[i].radius;
-        if (!segments.empty() && segments.back().pinned == (pinned[i] != 0) && segments.back().bone == bone[i]) {
-            segments.back().end = i + 1;
-        } else {
-            segments.push_back({i, i + 1, pinned[i] != 0, bone[i]});
-        }
     }
-    for (size_t s = 0; s < segments.size(); ++s)
-        if (!segments[s].pinned) freeSegments.push_back(static_cast<int>(s));
     spare.assign(special.size() * 12, 0.0f);
     view = false;
 }
@@ -550,15 +533,15 @@ void ClothMotion::WriteVertex() {
     Work& w = *work_;
     w.Sync(points_);
     const Soa& p = w.pos;
-    for (const Work::Segment& g : w.segments) {
-        if (g.bone == 1) {
-            for (int n = g.begin; n < g.end; ++n) {
-                const float x = p.c[0][n], y = p.c[1][n], z = p.c[2][n];
-                for (int k = 0; k < 3; ++k) array[n][k] = x * bToA_[0][k] + y * bToA_[1][k] + z * bToA_[2][k] + bToA_[3][k];
-            }
-        } else if (!g.pinned) {
-            for (int n = g.begin; n < g.end; ++n)
-                for (int k = 0; k < 3; ++k) array[n][k] = p.c[k][n];
+    const Vu0Matrix& m = bToA_;
+    for (int n = 0; n < pointCount_; ++n) {
+        const float x = p.c[0][n], y = p.c[1][n], z = p.c[2][n];
+        if (w.bone[n] != 0) {
+            for (int k = 0; k < 3; ++k) array[n][k] = x * m[0][k] + y * m[1][k] + z * m[2][k] + m[3][k];
+        } else if (w.pinned[n] == 0) {
+            array[n][0] = x;
+            array[n][1] = y;
+            array[n][2] = z;
         }
     }
     written_ = 1;
