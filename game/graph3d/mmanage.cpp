@@ -150,6 +150,35 @@ int ModelCollision::HitCheck(MDL_CLD_BODY* body) {
     return 0;
 }
 
+bool ModelCollision::ReachBox(float radius, float lo[3], float hi[3]) const {
+    if (draw_en_37126c == 0) return true;
+    for (int i = 0; i < count_; ++i) {
+        const MDL_CLD_SHAPE& s = shapes_[i];
+        if (s.type == 2) return false;
+        if (s.type != 0 && s.type != 1) continue;
+        MDL_CLD_WORLD w;
+        CalcWorld(&s, &w);
+        const float* b = s.type == 0 ? w.a : w.b;
+        for (int k = 0; k < 3; ++k)
+            if (!std::isfinite(w.a[k]) || !std::isfinite(b[k])) return false;
+        // Capsule ends reach R + 2r, everything else R + r.
+        const float reach = std::fmax(s.radius + radius, s.radius + 2.0f * radius);
+        float size = 0.0f;
+        for (int k = 0; k < 3; ++k) size = std::fmax(size, std::fmax(std::fabs(w.a[k]), std::fabs(b[k])));
+        // Generous room for the rounding of the distance tests.
+        const float room = std::fabs(reach) * 0.01f + size * 1e-4f + 1e-3f;
+        if (!std::isfinite(reach) || !std::isfinite(room)) return false;
+        for (int k = 0; k < 3; ++k) {
+            const float l = std::fmin(w.a[k], b[k]) - reach - room;
+            const float h = std::fmax(w.a[k], b[k]) + reach + room;
+            if (!std::isfinite(l) || !std::isfinite(h)) return false;
+            lo[k] = std::fmin(lo[k], l);
+            hi[k] = std::fmax(hi[k], h);
+        }
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // The registered set
 
@@ -194,6 +223,16 @@ int ModelCollisionSet::HitCheck(MDL_CLD_BODY* body, int clearFirst) {
     for (ModelCollision* c : places_)
         if (c != nullptr && c->HitCheck(body) != 0) hit = 1;
     return hit;
+}
+
+bool ModelCollisionSet::ReachBox(float radius, float lo[3], float hi[3]) const {
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = FLT_MAX;
+        hi[k] = -FLT_MAX;
+    }
+    for (const ModelCollision* c : places_)
+        if (c != nullptr && !c->ReachBox(radius, lo, hi)) return false;
+    return true;
 }
 
 void ModelCollisionSet::ClearHit() {

@@ -79,6 +79,10 @@ public:
     void ClearHit();
     void CalcWorld(const MDL_CLD_SHAPE* shape, MDL_CLD_WORLD* world) const;
     int GetShapeNum() const { return count_; }
+    // Widens [lo, hi] by a world box (with room for rounding) outside which
+    // HitCheck leaves a body of radius up to `radius` untouched; false when a
+    // shape can reach anywhere (a plane, or values that are no numbers).
+    bool ReachBox(float radius, float lo[3], float hi[3]) const;
 
 private:
     MDL_CLD_SHAPE* shapes_ = nullptr;
@@ -99,6 +103,9 @@ public:
     int FindFree() const;
     int HitCheck(MDL_CLD_BODY* body, int clearFirst);
     void ClearHit();
+    // The box outside which HitCheck leaves a body of radius up to `radius`
+    // untouched (empty when nothing can hit); false when it is unbounded.
+    bool ReachBox(float radius, float lo[3], float hi[3]) const;
 
 private:
     ModelCollision* places_[kPlaces] = {};

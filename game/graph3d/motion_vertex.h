@@ -147,7 +147,9 @@ public:
 
     int GetPointNum() const { return pointCount_; }
     int GetLinkNum() const { return linkCount_; }
-    MDL_CLD_BODY* Points() { return points_; }
+    // The points as collision bodies; what is written into them is what the
+    // next step starts from.
+    MDL_CLD_BODY* Points();
     const CLOTH_LINK* Links() const { return links_; }
     const CLOTH_PARAM& Param() const { return param_; }
     bool WarmedUp() const { return warmed_ != 0; }
@@ -165,6 +167,9 @@ private:
     void BoneFrames(Vu0Matrix m[2], Vu0Matrix r[2], Vu0Matrix inv[2], Vu0Matrix t[2]);
     void WarmUp();
 
+    // The points by coordinate, which the steps work on (motion_cloth.cpp).
+    struct Work;
+    Work* work_ = nullptr;
     float (*rest_)[4] = nullptr;
     ClothData* data_ = nullptr;
     CLOTH_PARAM param_{};

@@ -220,6 +220,59 @@ TEST_F(ClothTest, PosingSwitchedOffKeepsTheLastShapeWhenTheFlagsAllow) {
     EXPECT_EQ(Cloth0()->GetStepCount(), steps + 1);
 }
 
+// The cloth asks the collision set only about points inside the box its
+// shapes reach: every point a shape pushes must lie inside it.
+TEST_F(ClothTest, CollisionBoxHoldsEveryPointAShapeCanPush) {
+    CldShape sphere;
+    sphere.radius = 2.0f;
+    sphere.friction = 0.1f;
+    sphere.a = {3, -1, 0.5f, 1};
+    CldShape capsule;
+    capsule.type = 1;
+    capsule.radius = 1.0f;
+    capsule.a = {-4, 2, 0, 1};
+    capsule.b = {-1, 5, 2, 1};
+    const Bytes cld = Cld(1, {sphere, capsule});
+    ModelCollision shapes(0, 0, reinterpret_cast<const MDL_CLD_HEAD*>(cld.data()), static_cast<uint32_t>(cld.size()));
+    model_collision_set.Add(&shapes);
+    for (const float r : {0.0f, 0.5f}) {
+        float lo[3], hi[3];
+        ASSERT_TRUE(model_collision_set.ReachBox(r, lo, hi));
+        int pushed = 0;
+        for (float x = -9; x <= 9; x += 0.25f)
+            for (float y = -6; y <= 10; y += 0.25f)
+                for (float z = -5; z <= 6; z += 0.5f) {
+                    MDL_CLD_BODY b{};
+                    b.position[0] = x, b.position[1] = y, b.position[2] = z, b.position[3] = 1;
+                    b.mask = 1;
+                    b.radius = r;
+                    if (model_collision_set.HitCheck(&b, 0) == 0) continue;
+                    ++pushed;
+                    const float p[3] = {x, y, z};
+                    for (int k = 0; k < 3; ++k) {
+                        EXPECT_GE(p[k], lo[k]) << x << " " << y << " " << z;
+                        EXPECT_LE(p[k], hi[k]) << x << " " << y << " " << z;
+                    }
+                }
+        EXPECT_GT(pushed, 100);
+    }
+    // Nothing can hit while hit tests are off; a plane reaches everywhere.
+    float lo[3], hi[3];
+    draw_en_37126c = 0;
+    ASSERT_TRUE(model_collision_set.ReachBox(0.0f, lo, hi));
+    EXPECT_GT(lo[0], hi[0]);
+    draw_en_37126c = 1;
+    CldShape plane;
+    plane.type = 2;
+    plane.a = {0, 1, 0, 0};
+    const Bytes ground = Cld(1, {plane});
+    ModelCollision floor(0, 0, reinterpret_cast<const MDL_CLD_HEAD*>(ground.data()),
+                         static_cast<uint32_t>(ground.size()));
+    model_collision_set.Add(&floor);
+    EXPECT_FALSE(model_collision_set.ReachBox(0.0f, lo, hi));
+    model_collision_set.Init();
+}
+
 TEST_F(ClothTest, RecordsThatDoNotFitStayInert) {
     struct Case {
         const char* what;
