@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "game/2d/menu_csr.h"
+#include "game/common/csr.h"
 #include "game/system/gphase.h"
 #include "game/system/heap.h"
 #include "game/system/pad_wrk.h"
@@ -169,6 +170,22 @@ TEST_F(MenuMouseGame, ListTargetsMapToRows) {
     EXPECT_EQ(MenuCsrWorkGetPos(&work_), top + 1);
     EXPECT_EQ(MenuCsrWorkGetTopY(&work_), top);
     EXPECT_EQ(MenuCsrWorkGetPosY(&work_), 1);
+}
+
+TEST_F(MenuMouseGame, GridPositionHoveredIsTakenAtTheNextMove) {
+    CSR_GRID grid;
+    grid.SetRange(0, 0, 4);
+    grid.SetPos(0, 3);
+    const Vantor_MenuBox cell{200, 100, 30, 30};
+    ReadAt(210, 110);
+    EXPECT_EQ(MenuMouseGrid(&grid, 0, 3, &cell), 1);  // the current position: nothing pending
+    Vantor_MenuMousePoll();
+    EXPECT_EQ(grid.Move(), 0);
+    ReadAt(212, 110);
+    EXPECT_EQ(MenuMouseGrid(&grid, 0, 1, &cell), 1);
+    Vantor_MenuMousePoll();
+    EXPECT_EQ(grid.Move(), -1);
+    EXPECT_EQ(grid.axis[0].pos, 1);
 }
 
 TEST_F(MenuMouseGame, NormalPlayNeverClaimsTheMouse) {
