@@ -11,6 +11,7 @@
 #include "game/common/cap_ctl.h"
 #include "game/effect/effect_menu_standin.h"
 #include "game/file/fileload.h"
+#include "game/file/pack.h"
 #include "game/file/filetable.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/ingame/ingame_wrk.h"
@@ -33,17 +34,6 @@ const B2D_HOOK_REC menu_bg_hooks[] = {
     {nullptr, 0, 0, nullptr},
 };
 
-uint32_t Read32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-uint16_t Read16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
 // Where the first picture's pixels end, which is where its 256-colour table
 // starts; -1 when the file of `size` bytes does not hold both.
 int64_t ClutOffset(const uint8_t* tim2, uint32_t size) {
@@ -52,8 +42,8 @@ int64_t ClutOffset(const uint8_t* tim2, uint32_t size) {
     if (!pic) return -1;
     const int64_t at = pic - tim2;
     if (at < 0 || at + 24 > int64_t{size}) return -1;
-    const int64_t end = at + Read16(pic + 12) + int64_t{Read32(pic + 8)};
-    if (Read32(pic + 4) < kClutBytes || end + kClutBytes > int64_t{size}) return -1;
+    const int64_t end = at + Get2Byte(pic + 12) + int64_t{Get4Byte(pic + 8)};
+    if (Get4Byte(pic + 4) < kClutBytes || end + kClutBytes > int64_t{size}) return -1;
     return end;
 }
 

@@ -4,7 +4,6 @@
 // moves the choice.
 #include "game/2d/menu_mouse.h"
 
-#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
 #include "game/2d/BpCtl.h"
@@ -12,6 +11,7 @@
 #include "game/file/fileload.h"
 #include "game/system/heap.h"
 #include "game/system/sys_wrk.h"
+#include "support/menu_pointer.h"
 #include "support/phf_writer.h"
 #include "support/sound_system.h"
 
@@ -20,18 +20,12 @@ HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
 
 namespace {
 
-int HeldButton() {
-    for (int b = 0; b < 16; ++b)
-        if (Vantor_MenuMouseHeld(b)) return b;
-    return -1;
-}
+using TestMenuPointer::HeldButton;
 
 class MenuMouseHints : public testing::Test {
 protected:
     void SetUp() override {
-        if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) GTEST_SKIP() << "no video: " << SDL_GetError();
-        window_ = SDL_CreateWindow("menu mouse", 640, 448, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        if (!pointer_.Open()) GTEST_SKIP() << "no window: " << pointer_.error;
         static TestSound::System system([](TestSound::DataSet& set) {
             set.Add(4541 + GetSysWrk()->GetLanguage(),
                     TestPhf::Package({{"tex.tm2", TestPhf::RampTexture()}, {"hint.b2d", TestPhf::SlidingSpriteLayout()}}));
@@ -48,10 +42,7 @@ protected:
         GetCmnFadeLayer()->alpha = 128;
         for (int i = 0; i < 4; ++i) Vantor_MenuMousePoll();
     }
-    void TearDown() override {
-        B2dSystemEnd();
-        if (window_) SDL_DestroyWindow(window_);
-    }
+    void TearDown() override { B2dSystemEnd(); }
     // The hint bar drawn: icon 1000 with its label 6 pixels to the right,
     // the split icon 1004, and an icon 1001 too faint to count.
     void DrawHints() {
@@ -60,37 +51,17 @@ protected:
         Vantor_MenuMouseNoteItem(hint_, 1004, -1, "", 128, 300, 400, 40, 20);
         Vantor_MenuMouseNoteItem(hint_, 1001, -1, "", 40, 400, 400, 20, 20);
     }
-    // Pointer events, then the pad read that runs the poll; a press the poll
-    // makes is held from that read on.
-    void ReadAt(float x, float y, bool click) {
-        Vantor_MenuMouseBegin(0, nullptr);
-        SDL_Event e{};
-        e.type = SDL_EVENT_MOUSE_MOTION;
-        e.motion.windowID = SDL_GetWindowID(window_);
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.xrel = 1.0f;
-        Vantor_MenuMouseEvent(&e, true, true);
-        if (click) {
-            SDL_Event b{};
-            b.type = SDL_EVENT_MOUSE_BUTTON_DOWN;
-            b.button.windowID = e.motion.windowID;
-            b.button.button = SDL_BUTTON_LEFT;
-            b.button.x = x;
-            b.button.y = y;
-            Vantor_MenuMouseEvent(&b, true, true);
-        }
-        Vantor_MenuMousePoll();
-    }
+    // A press the poll makes is held from that read on.
+    void ReadAt(float x, float y, bool click) { pointer_.ReadAt(x, y, click); }
     // The input pressed by a click at (x, y) on the hint bar, or -1.
     int ClickHint(float x, float y) {
         DrawHints();
-        ReadAt(x, y, true);  // pressed at once: the poll itself made the press
+        ReadAt(x, y, true);
         const int held = HeldButton();
         Vantor_MenuMousePoll();
         return held;
     }
-    SDL_Window* window_ = nullptr;
+    TestMenuPointer::Pointer pointer_;
     int hint_ = -1;
 };
 

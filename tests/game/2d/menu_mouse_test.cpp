@@ -4,7 +4,6 @@
 // stale, tabs, and who may claim the mouse.
 #include "game/2d/menu_mouse.h"
 
-#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
 #include "game/2d/menu_csr.h"
@@ -12,20 +11,17 @@
 #include "game/system/gphase.h"
 #include "game/system/heap.h"
 #include "game/system/pad_wrk.h"
+#include "support/menu_pointer.h"
 
 HEAP_WRK g_test_system_heap;
 HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
 
 namespace {
 
+using TestMenuPointer::HeldButton;
+
 enum { LEFT = 2, RIGHT = 3, CROSS = 5 };
 constexpr float kRowH = 20.0f;
-
-int HeldButton() {
-    for (int b = 0; b < 16; ++b)
-        if (Vantor_MenuMouseHeld(b)) return b;
-    return -1;
-}
 
 // Row k of a list: (50, 60 + 20 k), 100 x 20.
 Vantor_MenuBox Row(int k) { return {50.0f, 60.0f + kRowH * static_cast<float>(k), 100.0f, kRowH}; }
@@ -34,42 +30,14 @@ float RowY(int k) { return 70.0f + kRowH * static_cast<float>(k); }
 class MenuMouseGame : public testing::Test {
 protected:
     void SetUp() override {
-        if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) GTEST_SKIP() << "no video: " << SDL_GetError();
-        window_ = SDL_CreateWindow("menu mouse", 640, 448, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        if (!pointer_.Open()) GTEST_SKIP() << "no window: " << pointer_.error;
         heapCtrlInit(&g_test_system_heap, 0x1000000, 0x10000);
         MenuCsrWorkInitNoFilter(&work_, 1, 4, 0);
         // Settle: no claim, press or click left over from a previous test.
         for (int i = 0; i < 4; ++i) Vantor_MenuMousePoll();
     }
-    void TearDown() override {
-        MenuCsrWorkRelease(&work_);
-        if (window_) SDL_DestroyWindow(window_);
-    }
-    void Send(SDL_Event e) { Vantor_MenuMouseEvent(&e, true, true); }
-    // One pad read with the pointer moved to (x, y), optionally clicking.
-    void ReadAt(float x, float y, bool click = false) {
-        Vantor_MenuMouseBegin(0, nullptr);
-        SDL_Event e{};
-        e.type = SDL_EVENT_MOUSE_MOTION;
-        e.motion.windowID = SDL_GetWindowID(window_);
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.xrel = 1.0f;
-        Send(e);
-        if (click) {
-            SDL_Event b{};
-            b.type = SDL_EVENT_MOUSE_BUTTON_DOWN;
-            b.button.windowID = e.motion.windowID;
-            b.button.button = SDL_BUTTON_LEFT;
-            b.button.x = x;
-            b.button.y = y;
-            Send(b);
-            b.type = SDL_EVENT_MOUSE_BUTTON_UP;
-            Send(b);
-        }
-        Vantor_MenuMousePoll();
-    }
+    void TearDown() override { MenuCsrWorkRelease(&work_); }
+    void ReadAt(float x, float y, bool click = false) { pointer_.ReadAt(x, y, click); }
     // The menu's frame: the pad step of its cursor, then its cells.
     int MenuFrame() {
         MenuCsrWorkUpdate(&work_, 0);
@@ -78,7 +46,7 @@ protected:
         MenuMouseCsrOrigin(&work_, &first, 0.0f, kRowH);
         return moved;
     }
-    SDL_Window* window_ = nullptr;
+    TestMenuPointer::Pointer pointer_;
     MENU_CSR_WRK work_{};
 };
 
