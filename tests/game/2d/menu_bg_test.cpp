@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 HEAP_WRK g_test_system_heap;
 HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
@@ -163,6 +165,21 @@ TEST_F(MenuBg, ColourTableBlendsFromPictureAToPictureB) {
     EXPECT_EQ(MenuBgRelease(), 1);
     EXPECT_EQ(BpCtlGetState(0), -1);
     EXPECT_EQ(heapCtrlMemSize(&g_test_system_heap), free_before);
+}
+
+TEST_F(MenuBg, PictureWithoutRoomForItsColourTableIsNotBlended) {
+    Open();
+    menu_bg.size_b = 1000;  // B's table would run past the end of its file
+    const size_t table = menu_bg.size_a - 1024;
+    const std::vector<uint8_t> copy0(menu_bg.copy[0] + table, menu_bg.copy[0] + table + 1024);
+    const std::vector<uint8_t> copy1(menu_bg.copy[1] + table, menu_bg.copy[1] + table + 1024);
+    MenuBgSetFade(128);
+    for (int i = 0; i < 2; ++i) Frame();
+    EXPECT_TRUE(std::equal(copy0.begin(), copy0.end(), menu_bg.copy[0] + table));
+    EXPECT_TRUE(std::equal(copy1.begin(), copy1.end(), menu_bg.copy[1] + table));
+    MenuBgStop();
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_EQ(MenuBgRelease(), 1);
 }
 
 TEST_F(MenuBg, EarlyCancelPlaysCancelAndLateCancelPlaysOut) {
