@@ -1,0 +1,16 @@
+// Stand-ins for what the menu background asks of the effect module, which is
+// not built yet: the blurred, darkened game picture behind story menus and
+// the menu snow. Each keeps the name and signature of the real call and is
+// weak, so that tests can replace it and the unit that owns it takes its
+// place.
+#pragma once
+
+// Draws the frozen game picture blurred and darkened (0-110) over the frame.
+// Stand-in: nothing is drawn.
+void SubFocus(float x0, float y0, float x1, float y1, float width, float height, float blur_x, float blur_y,
+              int darken);
+// Start, end and draw (alpha 0.0-1.0) the snow of the menu background.
+// Stand-in: no snow.
+void EffMenuBgStart(int mode);
+void EffMenuBgEnd(int mode);
+void EffMenuBgDraw(float alpha);
