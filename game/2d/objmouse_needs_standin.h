@@ -1,5 +1,5 @@
-// Stand-ins for what the menu background, the menu utilities and the menu
-// mouse call of the hook lists and common windows, which are not built yet:
+// Stand-ins for what the menu background, the menu utilities, the menu mouse
+// and the HUD call of the hook lists and common windows, which are not built yet:
 // the hook-list binder, the default GS draw state of custom hooks, the
 // default item drawing and the packed text colour. Each keeps the name and
 // signature of the real call, does the least its callers need and is weak,
