@@ -41,19 +41,6 @@ GRA3DEMULATIONLIGHTDATACREATIONDATA OtherLightRecord() {
     return r;
 }
 
-// Light 2 of a set becomes a directional light along the negated camera
-// direction with the given colour, switched on.
-void SetCameraLight(GRA3DLIGHTDATA* set, const float* colour) {
-    G3DLIGHT* l = &set->lights[2];
-    g3dutilSetLightDefault(l, G3D_LIGHT_DIRECTIONAL);
-    const float* dir = gra3dcamGetDirection();
-    for (int i = 0; i < 4; ++i) {
-        l->direction[i] = dir != nullptr ? -dir[i] : 0.0f;
-        l->diffuse[i] = colour[i];
-    }
-    set->status[2].enabled = 1;
-}
-
 // A room's light set made for a character at a position and installed.
 void InstallOtherLight(int room, const float* pos, const float* colour, bool brighten) {
     const GRA3DLIGHTDATA* roomSet = MapDrawGetLightPtr(room, 0);
@@ -65,7 +52,7 @@ void InstallOtherLight(int room, const float* pos, const float* colour, bool bri
     gra3dEmulateLightData(&set, &set, pos, record.emulationScale);
     if (brighten)
         for (int i = 0; i < 3; ++i) set.ambient[i] += 0.9f;
-    SetCameraLight(&set, colour);
+    CharSetCameraLight(&set, colour);
     gra3dSetLightData(&set, nullptr);
 }
 
@@ -264,6 +251,17 @@ void CharModel::YawMatrix(float (*out)[4], const float* pos, float yaw) {
 
 // ---------------------------------------------------------------------------
 // The shadow of the playable characters and the companions
+
+void CharSetCameraLight(GRA3DLIGHTDATA* set, const float* colour) {
+    G3DLIGHT* l = &set->lights[2];
+    g3dutilSetLightDefault(l, G3D_LIGHT_DIRECTIONAL);
+    const float* dir = gra3dcamGetDirection();
+    for (int i = 0; i < 4; ++i) {
+        l->direction[i] = dir != nullptr ? -dir[i] : 0.0f;
+        l->diffuse[i] = colour[i];
+    }
+    set->status[2].enabled = 1;
+}
 
 bool CharIsHeadPhase(int phase) {
     const GPHASE_CTRL* c = GetGPhaseCtrl();

@@ -264,5 +264,8 @@ private:
 // The shadow step of the playable characters (with their light record) and
 // the companions (none).
 void CharDrawShadow(CharModel* model, CHAR_LIGHT_CREATION* record);
+// Light 2 of a set becomes a directional light along the negated camera
+// direction with the given colour, switched on.
+void CharSetCameraLight(GRA3DLIGHTDATA* set, const float* colour);
 // True while the phase controller's head phase is the given one.
 bool CharIsHeadPhase(int phase);

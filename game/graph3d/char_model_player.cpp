@@ -45,6 +45,16 @@ void PitchYaw(float (*m)[4], float p, float y) {
     sceVu0RotMatrixY(m, m, y);
 }
 
+// The point (0, 0, distance) turned by pitch about X and yaw about Y, raised
+// by height.
+void TurnedPoint(float height, float distance, float pitch, float yaw, float* out) {
+    Vu0Matrix r;
+    PitchYaw(r, pitch, yaw);
+    const float v[4] = {0.0f, 0.0f, distance, 1.0f};
+    sceVu0ApplyMatrix(out, r, v);
+    out[1] += height;
+}
+
 // Animes during which the feet are left as the motion poses them.
 bool FootIkOff(int anime) {
     if ((anime >= 38 && anime <= 61) || (anime >= 93 && anime <= 100)) return true;
@@ -100,25 +110,16 @@ GRA3DLIGHTDATA* CharPlayerModel::SetLightData(const float* pos, CHAR_LIGHT_CREAT
         set.status[1].enabled = 1;
     }
     if (record->cameraLight != 0) {
-        G3DLIGHT* l = &set.lights[2];
-        g3dutilSetLightDefault(l, G3D_LIGHT_DIRECTIONAL);
-        const float* dir = gra3dcamGetDirection();
-        for (int i = 0; i < 4; ++i) {
-            l->direction[i] = dir != nullptr ? -dir[i] : 0.0f;
-            l->diffuse[i] = GetWord(&record->data.unused[i]);
-        }
-        set.status[2].enabled = 1;
+        float colour[4];
+        for (int i = 0; i < 4; ++i) colour[i] = GetWord(&record->data.unused[i]);
+        CharSetCameraLight(&set, colour);
     }
     gra3dSetLightData(&set, nullptr);
     return &set;
 }
 
 void CharPlayerModel::CalcLightPos(float height, float distance, float pitch, float yaw, float* out) {
-    Vu0Matrix r;
-    PitchYaw(r, pitch, yaw);
-    const float v[4] = {0.0f, 0.0f, distance, 1.0f};
-    sceVu0ApplyMatrix(out, r, v);
-    out[1] += height;
+    TurnedPoint(height, distance, pitch, yaw, out);
     float base[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     GetJointPos(CHAR_JOINT_REF, base);
     for (int i = 0; i < 3; ++i) out[i] += base[i];
@@ -126,11 +127,7 @@ void CharPlayerModel::CalcLightPos(float height, float distance, float pitch, fl
 }
 
 void CharPlayerModel::CalcLightDir(float height, float distance, float pitch, float yaw, float* out) {
-    Vu0Matrix r;
-    PitchYaw(r, pitch, yaw);
-    const float v[4] = {0.0f, 0.0f, distance, 1.0f};
-    sceVu0ApplyMatrix(out, r, v);
-    out[1] += height;
+    TurnedPoint(height, distance, pitch, yaw, out);
     out[3] = 0.0f;
     sceVu0Normalize(out, out);
     out[3] = 1.0f;
