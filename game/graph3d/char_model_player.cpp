@@ -79,6 +79,9 @@ CHAR_LIGHT_CREATION* CharPlayerModel::GetLightCreationData() {
         r.data.emulationScale = emulation_;
         r.data.lampEnable = 1;
         r.data.lampEmulate = 1;
+        // The held spot lights the character too.
+        r.data.ownEnable = 1;
+        r.data.ownEmulate = 1;
         return r;
     }();
     const bool look = IsLookAnime();

@@ -24,6 +24,7 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/map_chr_standin.h"
 #include "game/player/plyr_chr_standin.h"
+#include "game/system/gphase.h"
 #include "game/system/heap.h"
 #include "game/system/sys_wrk.h"
 #include "support/model_writer.h"
@@ -464,6 +465,61 @@ TEST_F(CharModelTest, HeldLightSwitchesOffWithoutTheLightAndFollowsTheLookAnime)
     EXPECT_EQ(PlyrChrStandin::Get().lookCalls, 1);  // no look-at in dream light
     player.ClearDreamLight();
     EXPECT_EQ(player.IsDreamLight(), 0);
+}
+
+TEST_F(CharModelTest, LightSetTakesTheHeldLightsTheCameraLightAndTheLightning) {
+    Player player(&plyr_);
+    plyr_.model = &player;
+    Build(player, 0);
+    player.UpdateMatrix();
+    float pos[4] = {0, 0, 0, 1};
+    EXPECT_EQ(player.SetLightData(pos, player.GetLightCreationData()), nullptr);  // no room light set
+
+    static GRA3DLIGHTDATA room{};
+    MapChrStandin::Get().lights = &room;
+    plyr_.state_flags = 1ull << 15;
+    player.UpdateLight(0);
+    GRA3DLIGHTDATA* set = player.SetLightData(pos, player.GetLightCreationData());
+    ASSERT_NE(set, nullptr);
+    // The held spot and the point light of the model are in the set.
+    EXPECT_FLOAT_EQ(set->lights[38].range, 80.8f * 0.9f);
+    EXPECT_EQ(set->lights[29].type, G3D_LIGHT_POINT);
+    EXPECT_FLOAT_EQ(set->lights[29].range, 4.5f);
+    EXPECT_EQ(set->status[2].enabled, 0);   // light on, not looking: no camera light
+    EXPECT_EQ(set->status[1].enabled, 0);
+    EXPECT_GE(set->ambient[0], 0.9f);
+
+    player.SetAnime(161);
+    EffChrStandin::Get().lightning = 1;
+    set = player.SetLightData(pos, player.GetLightCreationData());
+    EXPECT_EQ(set->status[1].enabled, 1);
+    ASSERT_EQ(set->status[2].enabled, 1);
+    EXPECT_FLOAT_EQ(set->lights[2].diffuse[0], 0.18f);
+    EXPECT_FLOAT_EQ(set->lights[2].direction[2], -gra3dcamGetDirection()[2]);
+    plyr_.model = nullptr;
+}
+
+TEST_F(CharModelTest, PlayerBoundsReachTheHeadAndWidenInPhase34) {
+    Player player(&plyr_);
+    Build(player, 0);
+    player.UpdateMatrix();
+    float p[4], q[4];
+    ASSERT_TRUE(player.GetJointPos(27, p));
+    ASSERT_TRUE(player.GetJointPos(2, q));
+    const float d = std::hypot(p[0] - q[0], p[2] - q[2]);
+    ASSERT_GT(d, char_bounds_default.max[2]);
+    CHAR_BOUNDS b;
+    player.GetBoundsDraw(&char_bounds_default, &b);
+    EXPECT_FLOAT_EQ(b.max[2], d + 2.0f);
+    EXPECT_FLOAT_EQ(b.min[0], char_bounds_default.min[0]);
+
+    const int16_t was = GetGPhaseCtrl()->current;
+    GetGPhaseCtrl()->current = 34;
+    player.GetBoundsDraw(&char_bounds_default, &b);
+    GetGPhaseCtrl()->current = was;
+    EXPECT_FLOAT_EQ(b.max[2], d + 12.0f);
+    EXPECT_FLOAT_EQ(b.min[0], char_bounds_default.min[0] - 5.0f);
+    EXPECT_FLOAT_EQ(b.max[0], char_bounds_default.max[0] + 5.0f);
 }
 
 TEST_F(CharModelTest, FootIkTargetsTheFloorOrTheCharactersHeight) {
