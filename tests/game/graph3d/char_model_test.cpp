@@ -16,7 +16,9 @@
 #include "game/graph3d/char_model_sub.h"
 #include "game/graph3d/char_shape.h"
 #include "game/graph3d/gra3d.h"
+#include "game/graph3d/gra3dLight.h"
 #include "game/graph3d/gra3dSGDData.h"
+#include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/graph3d/mmanage.h"
 #include "game/graph3d/model_object.h"
@@ -497,6 +499,54 @@ TEST_F(CharModelTest, LightSetTakesTheHeldLightsTheCameraLightAndTheLightning) {
     EXPECT_FLOAT_EQ(set->lights[2].diffuse[0], 0.18f);
     EXPECT_FLOAT_EQ(set->lights[2].direction[2], -gra3dcamGetDirection()[2]);
     plyr_.model = nullptr;
+}
+
+TEST_F(CharModelTest, EveryKindOfCharacterPreparesItsLightsAndDraws) {
+    static GRA3DLIGHTDATA room{};
+    GameNeighboursStandin::World& world = GameNeighboursStandin::Get();
+    world.playerArea = 3;
+    world.bufferArea[0] = 3;
+    world.lights[0][0] = &room;
+    MapChrStandin::Get().lights = &room;
+    plyr_.pos[2] = 20.0f;
+    Player player(&plyr_);
+    plyr_.model = &player;
+    PLYR_CAMERA_WRK companion{};
+    companion.pos[3] = 1.0f;
+    companion.room = -1;
+    companion.light_no = 4;
+    Npc npc(&companion);
+    ENE_WRK ghost{};
+    ghost.pos[3] = 1.0f;
+    ghost.light_col[0] = 0.5f;
+    Enemy enemy(&ghost);
+    CAT_WRK cat{};
+    cat.pos[3] = 1.0f;
+    cat.room = -1;
+    Cat first(&cat, 0), second(&cat, 1);
+    cat.model[0] = &first;
+    cat.model[1] = &second;
+    Build(player, 0);
+    Build(npc, 1);
+    Build(enemy, 10);
+    Build(first, 12);
+    Build(second, 12);
+    GameModel* models[] = {&player, &npc, &enemy, &first, &second};
+    for (GameModel* m : models) {
+        m->UpdateMatrix();
+        m->DrawMdl();
+        m->Draw();
+    }
+    // The companion's light set is its own, for the player's room.
+    EXPECT_EQ(PlyrChrStandin::Get().setLightCalls, 1);
+    EXPECT_EQ(PlyrChrStandin::Get().lastLight, 4);
+    EXPECT_EQ(PlyrChrStandin::Get().lastRoom, 3);
+    // The cat's set is brightened and lit from the camera in grey.
+    GRA3DLIGHTDATA installed;
+    gra3dGetLightData(&installed);
+    EXPECT_FLOAT_EQ(installed.lights[2].diffuse[0], 0.25f);
+    plyr_.model = nullptr;
+    world = {};
 }
 
 TEST_F(CharModelTest, PlayerBoundsReachTheHeadAndWidenInPhase34) {
