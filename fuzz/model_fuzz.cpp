@@ -2,7 +2,8 @@
 // a shape pack cut from one input, each placed in console memory with the
 // bytes behind it poisoned. Everything the builders make must stay inside
 // the packs, and posing, motions, shapes, cloth and chains must run on
-// whatever was built.
+// whatever was built. The motion pack is also read as a character's
+// root-motion pack.
 //
 // Input: u32 package size, u32 motion pack size, then the package, the
 // motion pack and the shape pack (the rest). Run with -max_len=16384.
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/graph3d/char_model_sub.h"
 #include "game/graph3d/gra3dSGDData.h"
 #include "game/graph3d/mmanage.h"
 #include "game/graph3d/model_builder.h"
@@ -71,6 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         m->WriteShapeAll();
         for (int i = 0; i < o->GetPartNum(); ++i)
             if (o->GetSgd(i) != nullptr) files.push_back(o->GetSgd(i));
+    }
+    {
+        CharPlayerRmdData rmd(at[1], static_cast<uint32_t>(parts[1]));
+        for (int motion = 0; motion < 4; ++motion)
+            for (int axis = 0; axis < 3; ++axis) {
+                rmd.GetMove(motion, axis, 2.5f * motion, 1.0f);
+                rmd.GetMove(motion + 56, axis, 1e6f, 1.0f);
+            }
     }
     // The next input lands at the same addresses: the relocation layer must
     // forget these files, as it does when the game frees a model.

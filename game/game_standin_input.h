@@ -9,8 +9,10 @@
 #include "game/outgame/option.h"
 #include "ps2/libvu0.h"
 
+class CharPlayerModel;
+
 // The current character's work: only the fields the mouse actions, the
-// radios and the captions read.
+// radios, the captions and the character models read.
 struct PLYR_WRK {
     uint64_t state_flags;  // 0x400000 Spirit Glass being raised, 0x800000 raised, 0x1000000 being lowered
     uint8_t busy;          // 0 when the character is free to act
@@ -19,6 +21,13 @@ struct PLYR_WRK {
     uint32_t status_flags;  // 0x80: no captions
     uint8_t state;          // 0 in normal play (the idle caption may show)
     uint32_t flags;         // none of 0x1CA0 in normal play
+    float look_pitch;       // radians
+    float aim_pitch;        // the held light's aim
+    float aim_yaw;
+    int32_t floor_type;     // footstep floor
+    uint8_t dmg_status;     // 1-4 hurt, 5 on a ladder
+    uint8_t camera_view;    // not 0: the camera view
+    CharPlayerModel* model;
 };
 // ingame_wrk.plyr, or null when no character is current.
 PLYR_WRK* PlyrGetCurWrk();

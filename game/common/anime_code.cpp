@@ -57,8 +57,13 @@ bool AnimeCodeManager::ExecuteCommands() {
     return !cur.ended;
 }
 
+const uint16_t* AnimeCodeManager::Program(int index) const {
+    if (table == nullptr || index < 0 || (table_size >= 0 && index >= table_size)) return nullptr;
+    return table[index];
+}
+
 int AnimeCodeManager::Start(int index, int skip) {
-    const uint16_t* program = table != nullptr ? table[index] : nullptr;
+    const uint16_t* program = Program(index);
     if (program == nullptr) return 0;
     Begin(program);
     current = index;
@@ -88,7 +93,7 @@ int AnimeCodeManager::RunCommands() {
 }
 
 int AnimeCodeManager::GetLength(int index) {
-    const uint16_t* program = table != nullptr ? table[index] : nullptr;
+    const uint16_t* program = Program(index);
     if (program == nullptr || interp == nullptr) return 0;
     SCR_CUR c;
     c.pos = program;

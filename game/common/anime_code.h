@@ -61,7 +61,11 @@ public:
     SCR_CUR cur;
     AnimeCodeInterpretor* interp = nullptr;
     const uint16_t* const* table = nullptr;
+    int32_t table_size = -1;  // entries of the table; -1 not known
     int32_t current = -1;
+
+    // The program of a script number, none outside the table.
+    const uint16_t* Program(int index) const;
 
 private:
     void Begin(const uint16_t* program);

@@ -28,7 +28,8 @@ public:
     virtual void DrawSecond() {}
     virtual void GetCoordPos(float* out, int coord, float* point);
     virtual void GetCoordAxis(float* out, int coord, int row);
-    virtual void* GetJointCoord(int) { return nullptr; }
+    // The bone of a joint slot, -1 none.
+    virtual int GetJointCoord(int) { return -1; }
 
     GameModel(const GameModel&) = delete;
     GameModel& operator=(const GameModel&) = delete;

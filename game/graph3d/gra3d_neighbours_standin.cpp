@@ -2,7 +2,10 @@
 // layer's lighting reads; see the header.
 #include "game/graph3d/gra3d_neighbours_standin.h"
 
+#include "game/game_standin_input.h"
+#include "game/graph3d/char_model.h"
 #include "game/graph3d/gra3dLight.h"
+#include "game/ingame/ingame_wrk.h"
 
 using GameNeighboursStandin::Get;
 
@@ -16,7 +19,12 @@ World& Get() {
 }  // namespace GameNeighboursStandin
 
 int GetPlyrAreaNo() { return Get().playerArea; }
-GRA3DCHARLIGHTS* GetPlyrCharLights() { return Get().charLights; }
+GRA3DCHARLIGHTS* GetPlyrCharLights() {
+    // The held lights of the current character's model, else the table's.
+    const PLYR_WRK* plyr = ingame_wrk.plyr;
+    if (plyr != nullptr && plyr->model != nullptr) return plyr->model->GetLights();
+    return Get().charLights;
+}
 
 int MapLoadGetBuffID(int area) {
     if (area < 0) return -2;

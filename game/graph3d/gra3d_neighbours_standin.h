@@ -7,7 +7,8 @@ struct GRA3DLIGHTDATA;
 struct GRA3DCHARLIGHTS;
 
 // Player: the room the player is in and the character light block (null:
-// none) of the current player work.
+// none) of the current player work: its model's held lights when it has a
+// model, else the block of the table below.
 int GetPlyrAreaNo();
 GRA3DCHARLIGHTS* GetPlyrCharLights();
 

@@ -16,29 +16,47 @@ MotionModelManager::MotionModelManager(ModelObject* object, ModelCcs* chains, Mo
       cloths_(cloths),
       clothCount_(cloths != nullptr ? clothCount : 0) {}
 
+namespace {
+
+constexpr int kMeshMarks = 256;
+
+// A shape the pose step may use: valid, on a mesh the per-mesh marks cover.
+bool Poseable(ShpMotion* s) {
+    if (s == nullptr || !s->Valid()) return false;
+    const int mesh = s->GetMeshNo();
+    return mesh >= 0 && mesh < kMeshMarks;
+}
+
+}  // namespace
+
 void MotionModelManager::SetMatrix(float* world) {
-    Vu0Matrix m;
-    sceVu0MulMatrix(m, reinterpret_cast<const float(*)[4]>(world), mdl_flip_yz);
-    if (bones_ != nullptr) motionEnd_ = bones_->Update(&m[0][0]);
-    else object_->SetMatrix(&m[0][0]);
-    object_->CalcBoneCoordinate();
-    // Each part's rest vertices come back once, then every playing shape
-    // adds its deltas.
-    bool restored[256] = {};
-    for (int i = 0; i < shapeCount_; ++i) {
-        ShpMotion* s = shapes_[i];
-        if (s == nullptr || !s->Valid() || restored[s->GetMeshNo()]) continue;
-        if (s->WriteVertex(0) != 0) restored[s->GetMeshNo()] = true;
+    if (bones_ != nullptr) {
+        Vu0Matrix m;
+        sceVu0MulMatrix(m, reinterpret_cast<const float(*)[4]>(world), mdl_flip_yz);
+        motionEnd_ = bones_->Update(&m[0][0]);
+        object_->CalcBoneCoordinate();
+    } else {
+        ModelManager::SetMatrix(world);
     }
-    for (int i = 0; i < shapeCount_; ++i)
-        if (shapes_[i] != nullptr && shapes_[i]->Valid()) shapes_[i]->Update();
+    // Each mesh's rest vertices come back once, written by the first of its
+    // shapes that manages to, then every shape adds its deltas.
+    if (shapeCount_ > 0) {
+        bool restored[kMeshMarks] = {};
+        for (int i = 0; i < shapeCount_; ++i) {
+            ShpMotion* s = shapes_[i];
+            if (!Poseable(s) || restored[s->GetMeshNo()]) continue;
+            if (s->WriteVertex(0) != 0) restored[s->GetMeshNo()] = true;
+        }
+        for (int i = 0; i < shapeCount_; ++i)
+            if (Poseable(shapes_[i])) shapes_[i]->Update();
+    }
     for (int i = 0; i < clothCount_; ++i)
         if (cloths_[i] != nullptr) cloths_[i]->Update();
     if (chains_ != nullptr) chains_->Update();
 }
 
 void MotionModelManager::PlayMotion(int motion, int blendFrames, float startFrame, float speed) {
-    if (bones_ == nullptr) return;
+    if (bones_ == nullptr || motion < 0 || motion >= bones_->GetNum()) return;
     bones_->SetBlend(blendFrames);
     bones_->SetFrame(startFrame);
     bones_->SetMotionNo(motion);
@@ -55,14 +73,14 @@ void MotionModelManager::PlayShape(int shape, int wrap, int autoStop, int revers
 
 void MotionModelManager::PlayCloth(int cloth, int, float startFrame, float speed) {
     for (int i = 0; i < clothCount_; ++i) {
-        if (cloth >= 0 && i != cloth) continue;
+        if ((cloth >= 0 && i != cloth) || cloths_[i] == nullptr) continue;
         cloths_[i]->Play(0, 0, 0, startFrame, speed);
     }
 }
 
 void MotionModelManager::ResetCloth(int cloth, int later) {
     for (int i = 0; i < clothCount_; ++i) {
-        if (cloth >= 0 && i != cloth) continue;
+        if ((cloth >= 0 && i != cloth) || cloths_[i] == nullptr) continue;
         if (later != 0) cloths_[i]->RequestReset();
         else cloths_[i]->Reset();
     }
@@ -70,25 +88,28 @@ void MotionModelManager::ResetCloth(int cloth, int later) {
 
 void MotionModelManager::SetClothWind(int cloth, const float* dir, int period, float strength) {
     for (int i = 0; i < clothCount_; ++i)
-        if (cloth < 0 || i == cloth) cloths_[i]->SetWind(dir, period, strength);
+        if ((cloth < 0 || i == cloth) && cloths_[i] != nullptr) cloths_[i]->SetWind(dir, period, strength);
 }
 
 void MotionModelManager::StopClothWind(int cloth) {
     for (int i = 0; i < clothCount_; ++i)
-        if (cloth < 0 || i == cloth) cloths_[i]->StopWind();
+        if ((cloth < 0 || i == cloth) && cloths_[i] != nullptr) cloths_[i]->StopWind();
 }
 
 void MotionModelManager::SetSpeed(float speed) {
     if (bones_ != nullptr) bones_->SetSpeed(speed);
     for (int i = 0; i < shapeCount_; ++i)
         if (shapes_[i] != nullptr) shapes_[i]->SetSpeed(speed);
-    for (int i = 0; i < clothCount_; ++i) cloths_[i]->SetSpeed(speed);
+    for (int i = 0; i < clothCount_; ++i)
+        if (cloths_[i] != nullptr) cloths_[i]->SetSpeed(speed);
 }
 
 void MotionModelManager::SetFrame(float frame) {
     if (bones_ != nullptr) bones_->SetFrame(frame);
     for (int i = 0; i < shapeCount_; ++i)
         if (shapes_[i] != nullptr) shapes_[i]->SetFrame(frame);
+    for (int i = 0; i < clothCount_; ++i)
+        if (cloths_[i] != nullptr) cloths_[i]->SetFrame(frame);
 }
 
 void MotionModelManager::StopShape(int shape) {

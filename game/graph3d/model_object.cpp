@@ -349,13 +349,13 @@ void ModelObject::GetBoundingBox(float (*box)[4]) {
 
 void ModelObject::GetCoordPos(float* out, int coord, const float* point) {
     SGDCOORDINATE* c = GetCoord();
-    if (c == nullptr) return;
+    if (c == nullptr || coord >= GetCoordNum()) return;
     sceVu0ApplyMatrix(out, c[coord < 0 ? 0 : coord].world, point);
 }
 
 void ModelObject::GetCoordAxis(float* out, int coord, int row) {
     SGDCOORDINATE* c = GetCoord();
-    if (c == nullptr) return;
+    if (c == nullptr || coord >= GetCoordNum() || row < 0 || row > 3) return;
     sceVu0CopyVector(out, c[coord < 0 ? 0 : coord].world[row]);
 }
 

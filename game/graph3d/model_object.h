@@ -89,6 +89,8 @@ public:
     void SetAlphaAll(uint8_t alpha);
     void SetAlpha(int part, uint8_t alpha);
     void GetBoundingBox(float (*box)[4]);
+    // A point through a coordinate's world matrix, a row of it; a coordinate
+    // below 0 means 0, one past the table leaves out untouched.
     void GetCoordPos(float* out, int coord, const float* point);
     void GetCoordAxis(float* out, int coord, int row);
 

@@ -1,0 +1,13 @@
+#include "game/enemy/ene_chr_standin.h"
+
+namespace EneChrStandin {
+
+State& Get() {
+    static State s;
+    return s;
+}
+
+}  // namespace EneChrStandin
+
+void EnemyDrawOne(ENE_WRK*, int) { ++EneChrStandin::Get().enemyDraws; }
+void FlyDraw(FLY_MDL_WRK*) { ++EneChrStandin::Get().flyDraws; }

@@ -1,0 +1,35 @@
+// Stand-ins for what the character models and their draw registry read and
+// call of the ghosts until those are built: the ghost and flying-part works
+// carry only the fields the models read; draws are counted.
+#pragma once
+
+#include <cstdint>
+
+class CharEnemyModel;
+class GameModel;
+
+struct ENE_WRK {
+    float pos[4];
+    float rot[3];        // the three angles the world matrix is built from
+    float light_col[4];  // the colour of its camera-facing light
+    CharEnemyModel* model;
+};
+
+// A flying ghost part.
+struct FLY_MDL_WRK {
+    float pos[4];
+    GameModel* model;
+};
+
+void EnemyDrawOne(ENE_WRK* work, int flags);
+void FlyDraw(FLY_MDL_WRK* work);
+
+namespace EneChrStandin {
+
+struct State {
+    int enemyDraws = 0;
+    int flyDraws = 0;
+};
+State& Get();
+
+}  // namespace EneChrStandin

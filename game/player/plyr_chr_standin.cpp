@@ -1,0 +1,35 @@
+#include "game/player/plyr_chr_standin.h"
+
+#include <cstring>
+
+#include "game/graph3d/gra3dLight.h"
+
+namespace PlyrChrStandin {
+
+State& Get() {
+    static State s;
+    return s;
+}
+
+}  // namespace PlyrChrStandin
+
+int PlyrGetCurNo() { return PlyrChrStandin::Get().curNo; }
+
+void PlyrCameraSetLight(int light, int room, const float* pos) {
+    PlyrChrStandin::State& s = PlyrChrStandin::Get();
+    ++s.setLightCalls;
+    s.lastLight = light;
+    s.lastRoom = room;
+    if (pos != nullptr) std::memcpy(s.lastPos, pos, sizeof(s.lastPos));
+}
+
+GRA3DEMULATIONLIGHTDATACREATIONDATA* PlyrCameraGetLightWrk() {
+    static GRA3DEMULATIONLIGHTDATACREATIONDATA record{};
+    return &record;
+}
+
+int PlyrCameraIsSpeaking(int) { return PlyrChrStandin::Get().speaking; }
+void PlyrLookCtrl() { ++PlyrChrStandin::Get().lookCalls; }
+void PlyrMdlDraw(PLYR_WRK*, int) { ++PlyrChrStandin::Get().mdlDraws; }
+void PlyrCameraDraw(PLYR_CAMERA_WRK*) { ++PlyrChrStandin::Get().cameraDraws; }
+void CatDraw(CAT_WRK*) { ++PlyrChrStandin::Get().catDraws; }

@@ -1,0 +1,121 @@
+// The character draw registry: one map put per owner, at most 32, reuse of
+// freed entries, the remembered player put and the callbacks' skip flags.
+#include "game/graph3d/char_draw.h"
+
+#include <gtest/gtest.h>
+
+#include "game/enemy/ene_chr_standin.h"
+#include "game/ingame/ingame_wrk.h"
+#include "game/map/map_put_standin.h"
+#include "game/player/plyr_chr_standin.h"
+
+namespace {
+
+class CharDrawTest : public testing::Test {
+protected:
+    void SetUp() override {
+        MapPutStandin::Reset();
+        CharDrawInit();
+        PlyrChrStandin::Get() = {};
+        EneChrStandin::Get() = {};
+        ingame_wrk.plyr = nullptr;
+    }
+    void TearDown() override { ingame_wrk.plyr = nullptr; }
+};
+
+TEST_F(CharDrawTest, OneEntryPerOwnerAndNoThirtyThird) {
+    ENE_WRK ghosts[33] = {};
+    CHAR_DRAW* first = CharDrawSet(&ghosts[0], CHAR_DRAW_ENEMY, CharDrawEnemyFunc, ghosts[0].pos, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->id, 2000);
+    EXPECT_EQ(first->put->pos, ghosts[0].pos);
+    EXPECT_EQ(first->put->flags, 0x2011u);
+    EXPECT_EQ(MapPutGetWork(first->put), first);
+    EXPECT_EQ(CharDrawSet(&ghosts[0], CHAR_DRAW_ENEMY, CharDrawEnemyFunc, nullptr, nullptr), nullptr);
+    EXPECT_EQ(MapPutStandin::Used(), 1);
+
+    for (int i = 1; i < 32; ++i) CharDrawSetEnemy(&ghosts[i]);
+    EXPECT_EQ(CharDrawFind(&ghosts[31])->id, 2031);
+    EXPECT_EQ(CharDrawSet(&ghosts[32], CHAR_DRAW_ENEMY, CharDrawEnemyFunc, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CharDrawFind(&ghosts[32]), nullptr);
+    EXPECT_EQ(MapPutStandin::Used(), 32);
+
+    // A freed entry is taken again with its own id.
+    CharDrawDelete(&ghosts[5]);
+    EXPECT_EQ(char_draw_tbl[5].id, -1);
+    EXPECT_EQ(CharDrawFind(&ghosts[5]), nullptr);
+    EXPECT_EQ(MapPutStandin::Used(), 31);
+    CHAR_DRAW* again = CharDrawSet(&ghosts[32], CHAR_DRAW_ENEMY, CharDrawEnemyFunc, nullptr, nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again, &char_draw_tbl[5]);
+    EXPECT_EQ(again->id, 2005);
+    EXPECT_EQ(again->put->flags, 0x11u);
+    CharDrawDelete(&ghosts[5]);  // no longer registered: nothing happens
+    EXPECT_EQ(MapPutStandin::Used(), 32);
+}
+
+TEST_F(CharDrawTest, FullPutListLeavesTheEntryFree) {
+    for (int i = 0; i < MapPutStandin::kPuts; ++i) MapPutSetFunc(1, nullptr, 0);
+    ENE_WRK ghost{};
+    EXPECT_EQ(CharDrawSet(&ghost, CHAR_DRAW_ENEMY, CharDrawEnemyFunc, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CharDrawFind(&ghost), nullptr);
+    EXPECT_LT(char_draw_tbl[0].id, 1);
+}
+
+TEST_F(CharDrawTest, ThePlayersPutIsRememberedUntilDeleted) {
+    PLYR_WRK plyr{};
+    EXPECT_EQ(CharDrawSetPlayer(nullptr), 0);  // no current character
+    EXPECT_EQ(CharDrawGetPlayerPut(), nullptr);
+    ingame_wrk.plyr = &plyr;
+    CharDrawSetPlayer(nullptr);
+    ASSERT_NE(CharDrawFind(&plyr), nullptr);
+    EXPECT_EQ(CharDrawGetPlayerPut(), CharDrawFind(&plyr)->put);
+    CharDrawDelete(&plyr);
+    EXPECT_EQ(CharDrawGetPlayerPut(), nullptr);
+    CharDrawSetPlayer(&plyr);
+    EXPECT_NE(CharDrawGetPlayerPut(), nullptr);
+    CharDrawInit();
+    EXPECT_EQ(CharDrawGetPlayerPut(), nullptr);
+    EXPECT_EQ(char_draw_tbl[0].id, 0);
+}
+
+TEST_F(CharDrawTest, CallbacksDrawTheirOwnerUnlessTheirFlagIsSet) {
+    PLYR_WRK plyr{}, other{};
+    ENE_WRK ghost{};
+    FLY_MDL_WRK part{};
+    PLYR_CAMERA_WRK companion{};
+    CAT_WRK cat{};
+    ingame_wrk.plyr = &plyr;
+    CharDrawSetPlayer(&plyr);
+    CharDrawSetPlayer(&other);
+    CharDrawSetEnemy(&ghost);
+    CharDrawSetFly(&part);
+    CharDrawSetPlyrCamera(&companion);
+    CharDrawSetCat(&cat);
+    auto call = [](void* owner, int flags) {
+        MAP_PUT* put = CharDrawFind(owner)->put;
+        put->func(put, flags);
+    };
+    struct Case {
+        void* owner;
+        int skip;
+        int* count;
+    } cases[] = {
+        {&plyr, 1 << 0, &PlyrChrStandin::Get().mdlDraws},
+        {&ghost, 1 << 1, &EneChrStandin::Get().enemyDraws},
+        {&part, 1 << 1, &EneChrStandin::Get().flyDraws},
+        {&companion, 1 << 11, &PlyrChrStandin::Get().cameraDraws},
+        {&cat, 1 << 12, &PlyrChrStandin::Get().catDraws},
+    };
+    for (const Case& c : cases) {
+        call(c.owner, c.skip);
+        EXPECT_EQ(*c.count, 0);
+        call(c.owner, ~c.skip & 0x1FFF);
+        EXPECT_EQ(*c.count, 1);
+    }
+    // A playable character that is not the current one draws nothing.
+    call(&other, 0);
+    EXPECT_EQ(PlyrChrStandin::Get().mdlDraws, 1);
+}
+
+}  // namespace
