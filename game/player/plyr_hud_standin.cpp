@@ -12,7 +12,6 @@ WEAK State& Get() {
 }  // namespace PlyrHudStandin
 
 WEAK float PlyrGaugeGetRate(PLYR_GAUGE* gauge) { return gauge ? gauge->rate : 0.0f; }
-WEAK int PlyrGetCurNo() { return PlyrHudStandin::Get().cur_no; }
 WEAK int PlyrFlashAble() { return PlyrHudStandin::Get().flash_able; }
 WEAK int PlyrCamAble() { return PlyrHudStandin::Get().cam_able; }
 WEAK int PlyrGetFlashNum() { return PlyrHudStandin::Get().flash_num; }

@@ -1,5 +1,5 @@
 // Stand-ins for what the HUD reads of the player and companions, which are
-// not built yet: the character in play, what it may use, its flash count,
+// not built yet: what the character in play may use, its flash count,
 // the slow-motion gauge and the dream-world candle. Each keeps the name and
 // signature of the real call and does the least its callers need; each is
 // weak, and its state sits in PlyrHudStandin for tests to fill, until the
@@ -16,8 +16,6 @@ struct PLYR_GAUGE {
 // The current fill rate, 0-1.
 float PlyrGaugeGetRate(PLYR_GAUGE* gauge);
 
-// The playable character in play (0, 1, 2).
-int PlyrGetCurNo();
 // Not 0 when the first character can use the flash.
 int PlyrFlashAble();
 // Not 0 when the second character's camera action is usable.
@@ -40,7 +38,6 @@ CandleControl* GetCandleControl();
 namespace PlyrHudStandin {
 
 struct State {
-    int cur_no = 0;
     int flash_able = 0;
     int cam_able = 0;
     int flash_num = 0;

@@ -7,6 +7,7 @@
 #include "game/file/fileload.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/photo/photo_hud_standin.h"
+#include "game/player/plyr_chr_standin.h"
 #include "game/player/plyr_hud_standin.h"
 #include "game/system/heap.h"
 #include "game/system/sys_wrk.h"
@@ -33,7 +34,8 @@ TEST(HudDevice, OpenHudShowsTheHealthBarAtThePlayersHealth) {
     heapCtrlInit(&g_test_system_heap, 0x1000000, 0x200000);
     Vantor_GsClear();
     B2dSystemInit();
-    PlyrHudStandin::Get() = {0, 1, 0, 5};
+    PlyrChrStandin::Get().curNo = 0;
+    PlyrHudStandin::Get() = {1, 0, 5};
     ingame_wrk.world = 0;
     GetSysWrk()->language = 5;
     GetPhotoModeWrk()->finder_ready = 1;

@@ -10,6 +10,7 @@
 #include "game/graph3d/gs_reg.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/photo/photo_hud_standin.h"
+#include "game/player/plyr_chr_standin.h"
 #include "game/player/plyr_hud_standin.h"
 #include "game/system/heap.h"
 #include "game/system/sys_wrk.h"
@@ -84,7 +85,8 @@ protected:
         B2dSystemInit();
         // The first character in the dream world with flash, camera and
         // three lens slots; Spanish.
-        PlyrHudStandin::Get() = {0, 1, 0, 5};
+        PlyrChrStandin::Get().curNo = 0;
+        PlyrHudStandin::Get() = {1, 0, 5};
         ingame_wrk.world = 0;
         GetSysWrk()->language = 5;
         GetPhotoModeWrk()->finder_ready = 1;
@@ -136,7 +138,8 @@ TEST_F(Hud, FileFollowsCharacterEquipmentWorldAndLanguage) {
     for (const Row& r : rows) {
         ingame_wrk.world = static_cast<uint8_t>(r.world);
         GetPhotoModeWrk()->finder_ready = r.finder;
-        PlyrHudStandin::Get() = {r.chr, r.flash, r.cam, 0};
+        PlyrChrStandin::Get().curNo = r.chr;
+        PlyrHudStandin::Get() = {r.flash, r.cam, 0};
         GetLensWrk()->slot_num = r.slots;
         GetSysWrk()->language = r.language + 2;
         HUD_LAYOUT hud(r.mode);
@@ -221,7 +224,8 @@ TEST_F(Hud, ReleasingTheHudFreesItsSlot) {
 }
 
 TEST_F(Hud, CountsLensesAndGaugeFollowWhatTheCharacterMayUse) {
-    PlyrHudStandin::Get() = {0, 0, 1, 5};
+    PlyrChrStandin::Get().curNo = 0;
+    PlyrHudStandin::Get() = {0, 1, 5};
     GetLensWrk()->slot_num = 1;
     HUD_LAYOUT hud(HUD_LAYOUT::MODE_NORMAL);
     ASSERT_EQ(hud.file_no, kHudOneLens);
