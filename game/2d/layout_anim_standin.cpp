@@ -1,23 +1,11 @@
-#include "game/2d/layout_anim_standin.h"
-
-#include "game/common/cap_ctl.h"
+// Stand-ins for the windows whose modules are not built yet: the layout
+// message window, the message view and the pause menu. Each keeps the name
+// and signature of the real call, does nothing and is weak.
+#include "game/2d/layout_msg.h"
+#include "game/2d/msg_view.h"
+#include "game/2d/pause_menu.h"
 
 #define WEAK __attribute__((weak))
-
-WEAK int LayoutAnimStart(int, int) { return -1; }
-WEAK void LayoutAnimMain() {}
-WEAK int LayoutAnimGetState(int) { return 0; }
-WEAK int LayoutAnimIsStateChanged(int) { return 0; }
-WEAK int LayoutAnimIsDataReady(int) { return 0; }
-WEAK void LayoutAnimReset(int) {}
-WEAK void LayoutAnimResetAll() {}
-WEAK void LayoutAnimSetFlag(int, int) {}
-WEAK void LayoutAnimClearFlag(int, int) {}
-WEAK void LayoutAnimSetAlpha(int, int) {}
-WEAK int LayoutAnimGetAlpha(int) { return 0; }
-WEAK void LayoutAnimSetAlphaItem(int, B2D_ITEM*) {}
-WEAK void LayoutAnimSetAlphaItemById(int, int, int) {}
-WEAK void LayoutAnimSetAlphaItemByName(int, int, const char*) {}
 
 WEAK void LayoutMsgSet(int, int) {}
 WEAK void LayoutMsgSetType(int) {}
@@ -29,11 +17,19 @@ WEAK void Anim2dMsgSet(int, int) {}
 WEAK void Anim2dMsgSetType(int) {}
 WEAK void Anim2dMsgSetMode(int, int) {}
 WEAK int Anim2dMsgGetCsr() { return 0; }
+WEAK int LayoutMsgOnLoadReq(int) { return 0; }
+WEAK int LayoutMsgOnOpen(int) { return 0; }
+WEAK int LayoutMsgOnOpenB(int) { return 0; }
+WEAK int LayoutMsgOnUpdate(int) { return 0; }
+WEAK int LayoutMsgOnUpdateB(int) { return 0; }
+WEAK int LayoutMsgOnClose(int) { return 1; }
+WEAK int LayoutMsgOnCloseB(int) { return 1; }
 
-WEAK void YesNoSetMsg(int, int) {}
-WEAK void YesNoSetSel(int) {}
-WEAK void YesNoReqClose(int) {}
+WEAK int MsgViewOnOpen(int) { return 0; }
+WEAK int MsgViewOnOpenB(int) { return 0; }
+WEAK int MsgViewOnUpdate(int) { return 0; }
+WEAK int MsgViewOnClose(int) { return 1; }
 
-WEAK void Anim2dInit() {}
-
-WEAK void LangTexLoadReq() {}
+WEAK int PauseMenuOnOpen(int) { return 0; }
+WEAK int PauseMenuOnUpdate(int) { return 0; }
+WEAK int PauseMenuOnClose(int) { return 1; }

@@ -1,6 +1,7 @@
 // Radios over synthetic voice and noise banks. The caption drawer and the
 // screen state it depends on are replaced here, so the tests see what would
 // be drawn.
+#include "game/2d/layout_anim.h"
 #include "game/sound/radio.h"
 
 #include "game/common/lock_tbl.h"
@@ -28,7 +29,14 @@ struct Caption {
 };
 
 std::vector<Caption> g_drawn;
-int g_chapter, g_window;
+int g_chapter;
+// An open, fully visible window in slot 0 (or none).
+void ShowWindow(bool on) {
+    LayoutAnimClearAll();
+    if (!on) return;
+    layout_anim[0].handle = 0;
+    layout_anim[0].state = 2;
+}
 
 }  // namespace
 
@@ -36,7 +44,6 @@ void MovieTitleDispMain(int group, int message, int y, int colour, int plate, in
     g_drawn.push_back({group, message, y, colour, plate, alpha, caption});
 }
 int EvChapterDispIsActive(void) { return g_chapter; }
-int LayoutAnimIsAnyVisible(void) { return g_window; }
 
 namespace {
 
@@ -73,7 +80,8 @@ protected:
         LockTblInit();
         SubTitleCtrlStructInit();
         g_drawn.clear();
-        g_chapter = g_window = 0;
+        g_chapter = 0;
+        ShowWindow(false);
         RadioInit();
     }
     void TearDown() override {
@@ -193,7 +201,7 @@ TEST_F(Radios, NoCaptionWhileAnythingElseIsOnScreen) {
         if (blocker == 2) GetGPhaseCtrl()->leaf = &camera_view;
         if (blocker == 3) g_plyr.status_flags = 0x80;
         if (blocker == 4) g_chapter = 1;
-        if (blocker == 5) g_window = 1;
+        if (blocker == 5) ShowWindow(true);
         if (blocker == 6) subtitle_ctrl.state = 2;  // a subtitled voice plays
         g_drawn.clear();
         RadioDraw();
@@ -201,7 +209,8 @@ TEST_F(Radios, NoCaptionWhileAnythingElseIsOnScreen) {
         LockTblReset(RADIO_LOCK);
         GetGPhaseCtrl()->leaf = nullptr;
         g_plyr.status_flags = 0;
-        g_chapter = g_window = 0;
+        g_chapter = 0;
+        ShowWindow(false);
         SubTitleCtrlStructInit();
     }
 }

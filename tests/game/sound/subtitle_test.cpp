@@ -1,6 +1,7 @@
 // Subtitles over a synthetic subtitle file (with entries that point outside
 // it) and synthetic voice streams. The caption drawer and the screen state
 // it depends on are replaced here, so the tests see what would be drawn.
+#include "game/2d/layout_anim.h"
 #include "game/sound/subtitle.h"
 
 #include "game/2d/message.h"
@@ -29,7 +30,14 @@ struct Caption {
 };
 
 std::vector<Caption> g_drawn;
-int g_chapter, g_window;
+int g_chapter;
+// An open, fully visible window in slot 0 (or none).
+void ShowWindow(bool on) {
+    LayoutAnimClearAll();
+    if (!on) return;
+    layout_anim[0].handle = 0;
+    layout_anim[0].state = 2;
+}
 bool g_object_present;
 Vu0Vector g_object_pos;
 
@@ -39,7 +47,6 @@ void MovieTitleDispMain(int group, int message, int y, int colour, int plate, in
     g_drawn.push_back({group, message, y, colour, plate, alpha, caption});
 }
 int EvChapterDispIsActive(void) { return g_chapter; }
-int LayoutAnimIsAnyVisible(void) { return g_window; }
 // Furniture 5 is the only object there is, while it is present.
 int GetObjectPos(float* out, int kind, int id) {
     std::memset(out, 0, 4 * sizeof(float));
@@ -135,7 +142,8 @@ protected:
         ASSERT_TRUE(loaded);
         g_drawn.clear();
         msg_page.wait = 0;
-        g_chapter = g_window = 0;
+        g_chapter = 0;
+        ShowWindow(false);
         GetSysWrk()->video_mode = VIDEO_MODE_NTSC;
     }
     void TearDown() override {
@@ -175,7 +183,7 @@ TEST_F(Subtitles, GuardedLinesAreHiddenButStillTimed) {
     for (int blocker = 0; blocker < 4; ++blocker) {
         msg_page.wait = blocker == 0 ? 1 : 0;  // waiting at a page break
         g_chapter = blocker == 1;
-        g_window = blocker == 2;
+        ShowWindow(blocker == 2);
         plyr.status_flags = blocker == 3 ? 0x80 : 0;
         g_drawn.clear();
         SubTitleReq(0, 0);
