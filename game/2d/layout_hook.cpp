@@ -132,3 +132,37 @@ int B2dDrawItemMovedTo(const B2D_HOOK_ARGS* args, int x, int y) {
     }
     return B2dDrawItemDefault(&a);
 }
+
+void HookPrintCentred(const B2D_HOOK_ARGS* args, uint32_t colour, int group, int number) {
+    const auto q = HookArgQuad(args);
+    SetCurColorPacked(colour);
+    MsgPrintAt(group, number, (q[0][0] + q[2][0]) / 2, q[0][1], HookArgAlpha(args), 0, 0, 0, 2);
+    SetDefaultGsDrawState();
+}
+
+void HookPrintAligned(const B2D_HOOK_ARGS* args, uint32_t colour, int group, int number, int pri) {
+    const auto q = HookArgQuad(args);
+    const int align = GetLabelSuffixType(HookArgName(args));
+    SetCurColorPacked(colour);
+    MsgPrintAt(group, number, LabelAlignGetX(align, q), q[0][1], HookArgAlpha(args), pri, 0, 0, align);
+    SetDefaultGsDrawState();
+}
+
+void HookPrintPage(const B2D_HOOK_ARGS* args, int group, int number) {
+    const auto q = HookArgQuad(args);
+    SetCurColorPacked(HookArgColour(args));
+    MsgPrintPage(group, number, q[0][0], q[0][1], MSG_COLOUR_CURRENT, HookArgAlpha(args), 0, 0, 0, 0);
+    SetDefaultGsDrawState();
+}
+
+int HookTextPriority() {
+    const B2D_ITEM* item = B2dGetDrawItem();
+    return item ? item->parts[B2D_PART_TEXT].current : 0;
+}
+
+void HookDrawSwappedCursor(const B2D_HOOK_ARGS* args, bool own, int u_own, int v_own, int u_other, int v_other) {
+    B2D_HOOK_ARGS a = *args;
+    a.slot[1] = own ? u_own : u_other;
+    a.slot[2] = own ? v_own : v_other;
+    B2dDrawItemDefault(&a);
+}

@@ -72,3 +72,18 @@ void MenuPicDrawAt(MENU_PIC* pic, int x, int y, float alpha);
 // Moves the item being drawn to (x, y) and draws its sprite record there
 // with the installed sprite hook at once.
 int B2dDrawItemMovedTo(const B2D_HOOK_ARGS* args, int x, int y);
+
+// Text hooks of the windows; each sets the text colour, prints and restores
+// the default GS draw state. Centred: the first line of a message centred
+// between the quad's first and third corners. Aligned: aligned by the item
+// name's suffix, with a depth priority. Page: the shown page of a message
+// at the quad's first corner in the record's colour.
+constexpr uint32_t HOOK_TEXT_UNSELECTED = 0xABF4D6;  // (214, 244, 171)
+void HookPrintCentred(const B2D_HOOK_ARGS* args, uint32_t colour, int group, int number);
+void HookPrintAligned(const B2D_HOOK_ARGS* args, uint32_t colour, int group, int number, int pri);
+void HookPrintPage(const B2D_HOOK_ARGS* args, int group, int number);
+// The text value (part 11) of the item being drawn.
+int HookTextPriority();
+// Draws a sprite record with its texel origin replaced: (u_own, v_own) when
+// `own`, else the other. The two cursor images of a two-way choice swap so.
+void HookDrawSwappedCursor(const B2D_HOOK_ARGS* args, bool own, int u_own, int v_own, int u_other, int v_other);

@@ -21,54 +21,12 @@ MENU_PIC* item_get_pic = nullptr;
 namespace {
 
 constexpr uint32_t kSeCursor = 0x1a9b0000;
-constexpr uint32_t kUnselected = 0xABF4D6;  // (214, 244, 171)
 constexpr uint32_t kChoiceOn = 0xCDD380;    // (128, 211, 205)
 constexpr uint32_t kChoiceOff = 0x797480;   // (128, 116, 121)
 
 int PlaySe(uint32_t id) { return SndSePlay(id, 100, 4096, 0, nullptr, 0); }
 
 int Part(int handle, int id, int part) { return B2dSprGetPartData(B2dCtlFindItem(handle, id), part); }
-
-// Prints the first line of message {group, number} centred between the
-// quad's first and third corners.
-void PrintCentred(const B2D_HOOK_ARGS* args, uint32_t colour, int group, int number) {
-    const auto q = HookArgQuad(args);
-    SetCurColorPacked(colour);
-    MsgPrintAt(group, number, (q[0][0] + q[2][0]) / 2, q[0][1], HookArgAlpha(args), 0, 0, 0, 2);
-    SetDefaultGsDrawState();
-}
-
-// Prints the first line of a message aligned by the item name's suffix.
-void PrintAligned(const B2D_HOOK_ARGS* args, uint32_t colour, int group, int number, int pri) {
-    const auto q = HookArgQuad(args);
-    const int align = GetLabelSuffixType(HookArgName(args));
-    SetCurColorPacked(colour);
-    MsgPrintAt(group, number, LabelAlignGetX(align, q), q[0][1], HookArgAlpha(args), pri, 0, 0, align);
-    SetDefaultGsDrawState();
-}
-
-// Prints the shown page of a message at the quad's first corner.
-void PrintPage(const B2D_HOOK_ARGS* args, int group, int number) {
-    const auto q = HookArgQuad(args);
-    SetCurColorPacked(HookArgColour(args));
-    MsgPrintPage(group, number, q[0][0], q[0][1], MSG_COLOUR_CURRENT, HookArgAlpha(args), 0, 0, 0, 0);
-    SetDefaultGsDrawState();
-}
-
-int DrawTextPriority() {
-    const B2D_ITEM* item = B2dGetDrawItem();
-    return item ? item->parts[B2D_PART_TEXT].current : 0;
-}
-
-// The two swapping cursor images of a two-way choice: item 1012 shows its
-// own image when the first choice is selected, item 1013's otherwise; item
-// 1013 the other way round.
-void DrawSwappedCursor(const B2D_HOOK_ARGS* args, bool own, int u_own, int v_own, int u_other, int v_other) {
-    B2D_HOOK_ARGS a = *args;
-    a.slot[1] = own ? u_own : u_other;
-    a.slot[2] = own ? v_own : v_other;
-    B2dDrawItemDefault(&a);
-}
 
 const B2D_HOOK_REC yes_no_hooks[] = {
     {YesNoDrawMsg, 0, 1045, nullptr},     {YesNoDrawYes, 0, 1046, nullptr},
@@ -138,32 +96,32 @@ int YesNoOnClose(int) {
 
 int YesNoDrawMsg(const B2D_HOOK_ARGS* args) {
     if (yes_no.group < 0 || yes_no.number < 0) return 0;
-    PrintPage(args, yes_no.group, yes_no.number);
+    HookPrintPage(args, yes_no.group, yes_no.number);
     return 0;
 }
 
 int YesNoDrawYes(const B2D_HOOK_ARGS* args) {
     if (yes_no.sel == 2) return 0;
-    PrintCentred(args, yes_no.sel == 0 ? HookArgColour(args) : kUnselected, 1, 1);
+    HookPrintCentred(args, yes_no.sel == 0 ? HookArgColour(args) : HOOK_TEXT_UNSELECTED, 1, 1);
     return 0;
 }
 
 int YesNoDrawNo(const B2D_HOOK_ARGS* args) {
     if (yes_no.sel == 2) return 0;
-    PrintCentred(args, yes_no.sel == 1 ? HookArgColour(args) : kUnselected, 1, 2);
+    HookPrintCentred(args, yes_no.sel == 1 ? HookArgColour(args) : HOOK_TEXT_UNSELECTED, 1, 2);
     return 0;
 }
 
 int YesNoDrawCursor0(const B2D_HOOK_ARGS* args) {
     if (yes_no.sel == 2) return 0;
     MenuMouseNoteChoice(yes_no.sel);
-    DrawSwappedCursor(args, yes_no.sel == 0, yes_no.u0, yes_no.v0, yes_no.u1, yes_no.v1);
+    HookDrawSwappedCursor(args, yes_no.sel == 0, yes_no.u0, yes_no.v0, yes_no.u1, yes_no.v1);
     return 0;
 }
 
 int YesNoDrawCursor1(const B2D_HOOK_ARGS* args) {
     if (yes_no.sel == 2) return 0;
-    DrawSwappedCursor(args, yes_no.sel == 0, yes_no.u1, yes_no.v1, yes_no.u0, yes_no.v0);
+    HookDrawSwappedCursor(args, yes_no.sel == 0, yes_no.u1, yes_no.v1, yes_no.u0, yes_no.v0);
     return 0;
 }
 
@@ -229,7 +187,7 @@ int MenuWdwOnClose(int) {
 int MenuWdwDrawMsg(const B2D_HOOK_ARGS* args) {
     if (HookArgAlpha(args) == 0 || menu_wdw.group < 0 || menu_wdw.number < 0) return 0;
     FontExTexSendVram();
-    PrintPage(args, menu_wdw.group, menu_wdw.number);
+    HookPrintPage(args, menu_wdw.group, menu_wdw.number);
     return 0;
 }
 
@@ -238,7 +196,7 @@ namespace {
 int DrawMenuChoice(const B2D_HOOK_ARGS* args, int choice) {
     if (HookArgAlpha(args) == 0 || menu_wdw.choice != choice || !menu_wdw.yes_no) return 0;
     const char* name = HookArgName(args);
-    PrintCentred(args, HookArgColour(args), 1, name && name[0] == 'n' ? 2 : 1);
+    HookPrintCentred(args, HookArgColour(args), 1, name && name[0] == 'n' ? 2 : 1);
     return 0;
 }
 
@@ -296,7 +254,7 @@ int SlotSelDrawChoice(const B2D_HOOK_ARGS* args) {
     const int index = id == 1001 ? 0 : id == 1005 ? 1 : 2;
     const SlotSelChoice& row = slot_sel_choice[index];
     if (row.id < 0) return 0;
-    PrintAligned(args, slot_sel.sel == index ? kChoiceOn : kChoiceOff, row.group, row.number, DrawTextPriority());
+    HookPrintAligned(args, slot_sel.sel == index ? kChoiceOn : kChoiceOff, row.group, row.number, HookTextPriority());
     return 0;
 }
 
@@ -351,7 +309,7 @@ int ItemGetDrawNone(const B2D_HOOK_ARGS*) { return 0; }
 
 int ItemGetDrawMsg(const B2D_HOOK_ARGS* args) {
     if ((item_get.flags & ITEM_GET_NO_MSG) || item_get.group < 0 || item_get.number < 0) return 0;
-    PrintAligned(args, HookArgColour(args), item_get.group, item_get.number, 0);
+    HookPrintAligned(args, HookArgColour(args), item_get.group, item_get.number, 0);
     return 0;
 }
 

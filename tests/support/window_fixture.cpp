@@ -100,7 +100,7 @@ TestText::Message Text(const std::string& s) {
 
 std::vector<uint8_t> TextFile() {
     std::vector<std::vector<TestText::Message>> groups(kGroups, std::vector<TestText::Message>(kMessages, Text("x")));
-    groups[kGroup] = {Text("title"), Text("one"), Text("a|b|c"), Text("one")};
+    groups[kGroup] = {Text("title"), Text("one"), Text("a|b|c|"), Text("one")};
     return TestText::TextFile(groups);
 }
 

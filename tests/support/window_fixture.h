@@ -12,7 +12,8 @@
 
 namespace TestWindows {
 
-// Text group of the tests: message 0 a title, 1 one page, 2 three pages,
+// Text group of the tests: message 0 a title, 1 one page, 2 three pages
+// (each ended by a page break, as the game writes them),
 // 3 one page (the body of message 1).
 constexpr int kGroup = 50;
 
