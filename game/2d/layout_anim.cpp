@@ -244,7 +244,7 @@ void LayoutAnimSetItemHooks(int handle, const LAYOUT_ANIM_TBL* row) {
 int LayoutAnimItemHook(const B2D_HOOK_ARGS* args) {
     const B2D_ITEM* item = B2dGetDrawItem();
     const LAYOUT_ANIM_ITEM* e = item ? LayoutAnimFindItemAttr(BpGetDrawHandle(), item->id) : nullptr;
-    if (!e) return 0;
+    if (!e || !HookIsText()) return 0;
     SetCurColorPacked(HookArgColour(args));
     const int align = GetLabelSuffixType(HookArgName(args));
     const auto quad = HookArgQuad(args);

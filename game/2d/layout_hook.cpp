@@ -33,6 +33,11 @@ void B2dSetHookList(int handle, const B2D_HOOK_REC* list) {
     }
 }
 
+bool HookIsText() {
+    const B2D_ITEM* item = B2dGetDrawItem();
+    return item && (item->flags & B2D_ITEM_KIND_MASK) == B2D_KIND_HOOK;
+}
+
 void SetDefaultGsDrawState() {
     B2dResetCurTex();
     SetGsRegCached(0x30003, GS_REG_TEST_1, 1);
@@ -134,6 +139,7 @@ int B2dDrawItemMovedTo(const B2D_HOOK_ARGS* args, int x, int y) {
 }
 
 void HookPrintCentred(const B2D_HOOK_ARGS* args, uint32_t colour, int group, int number) {
+    if (!HookIsText()) return;
     const auto q = HookArgQuad(args);
     SetCurColorPacked(colour);
     MsgPrintAt(group, number, (q[0][0] + q[2][0]) / 2, q[0][1], HookArgAlpha(args), 0, 0, 0, 2);
@@ -141,6 +147,7 @@ void HookPrintCentred(const B2D_HOOK_ARGS* args, uint32_t colour, int group, int
 }
 
 void HookPrintAligned(const B2D_HOOK_ARGS* args, uint32_t colour, int group, int number, int pri) {
+    if (!HookIsText()) return;
     const auto q = HookArgQuad(args);
     const int align = GetLabelSuffixType(HookArgName(args));
     SetCurColorPacked(colour);
@@ -149,6 +156,7 @@ void HookPrintAligned(const B2D_HOOK_ARGS* args, uint32_t colour, int group, int
 }
 
 void HookPrintPage(const B2D_HOOK_ARGS* args, int group, int number) {
+    if (!HookIsText()) return;
     const auto q = HookArgQuad(args);
     SetCurColorPacked(HookArgColour(args));
     MsgPrintPage(group, number, q[0][0], q[0][1], MSG_COLOUR_CURRENT, HookArgAlpha(args), 0, 0, 0, 0);

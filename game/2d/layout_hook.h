@@ -59,7 +59,10 @@ int PadStickDpadDepth();
 int PadTrgGetMenuInput();
 
 // Hook-item form of a hook record (slots: 0 name, 5 corners, 7 colour,
-// 10 alpha).
+// 10 alpha). Text hooks are bound to items by the layout file's ids and
+// names; HookIsText tells whether the item being drawn really is a hook item
+// whose record has this form (the other forms hold no corners there).
+bool HookIsText();
 inline const char* HookArgName(const B2D_HOOK_ARGS* a) { return B2dArgPtr<const char>(a, 0); }
 inline const int32_t (*HookArgQuad(const B2D_HOOK_ARGS* a))[2] { return B2dArgPtr<const int32_t[2]>(a, 5); }
 inline uint32_t HookArgColour(const B2D_HOOK_ARGS* a) { return static_cast<uint32_t>(a->slot[7]); }
