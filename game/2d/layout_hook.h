@@ -82,6 +82,9 @@ int B2dDrawItemMovedTo(const B2D_HOOK_ARGS* args, int x, int y);
 // name's suffix, with a depth priority. Page: the shown page of a message
 // at the quad's first corner in the record's colour.
 constexpr uint32_t HOOK_TEXT_UNSELECTED = 0xABF4D6;  // (214, 244, 171)
+// A list of choices: the selected row and the others.
+constexpr uint32_t HOOK_TEXT_CHOICE_ON = 0xCDD380;   // (128, 211, 205)
+constexpr uint32_t HOOK_TEXT_CHOICE_OFF = 0x797480;  // (128, 116, 121)
 void HookPrintCentred(const B2D_HOOK_ARGS* args, uint32_t colour, int group, int number);
 void HookPrintAligned(const B2D_HOOK_ARGS* args, uint32_t colour, int group, int number, int pri);
 void HookPrintPage(const B2D_HOOK_ARGS* args, int group, int number);

@@ -21,8 +21,6 @@ MENU_PIC* item_get_pic = nullptr;
 namespace {
 
 constexpr uint32_t kSeCursor = 0x1a9b0000;
-constexpr uint32_t kChoiceOn = 0xCDD380;    // (128, 211, 205)
-constexpr uint32_t kChoiceOff = 0x797480;   // (128, 116, 121)
 
 int PlaySe(uint32_t id) { return SndSePlay(id, 100, 4096, 0, nullptr, 0); }
 
@@ -254,7 +252,7 @@ int SlotSelDrawChoice(const B2D_HOOK_ARGS* args) {
     const int index = id == 1001 ? 0 : id == 1005 ? 1 : 2;
     const SlotSelChoice& row = slot_sel_choice[index];
     if (row.id < 0) return 0;
-    HookPrintAligned(args, slot_sel.sel == index ? kChoiceOn : kChoiceOff, row.group, row.number, HookTextPriority());
+    HookPrintAligned(args, slot_sel.sel == index ? HOOK_TEXT_CHOICE_ON : HOOK_TEXT_CHOICE_OFF, row.group, row.number, HookTextPriority());
     return 0;
 }
 
