@@ -8,6 +8,7 @@
 #include "game/2d/pause_menu.h"
 #include "game/2d/tim2.h"
 #include "game/file/fileload.h"
+#include "game/file/filetable.h"
 #include "game/system/sys_wrk.h"
 #include "vantor/vantor_log.h"
 #include "vantor/vantor_memory.h"
@@ -22,6 +23,7 @@ constexpr LAYOUT_ANIM_ITEM kPauseItems[] = {{1009, 102, 0}, {1008, 102, 1}, {105
 constexpr int kTypeLast = 11;  // loads into the last free layout slot
 constexpr int kLangTexFile = 2761;
 constexpr uint32_t kLangTexAddr = 0x12f7000;
+constexpr uint32_t kLangTexEnd = 0x137c100;  // the system heap starts here
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < LAYOUT_ANIM_SLOTS; }
 
@@ -285,7 +287,13 @@ void Anim2dInit() {
 }
 
 int LangTexLoadReq() {
-    return LoadReq(kLangTexFile + GetSysWrk()->GetLanguage(), Vantor_GetHostPointer(kLangTexAddr));
+    const int file = kLangTexFile + GetSysWrk()->GetLanguage();
+    const int size = GetFileSize(file);
+    if (size > static_cast<int>(kLangTexEnd - kLangTexAddr)) {
+        Vantor_LogPrintf("LangTexLoadReq: file %d (%d bytes) does not fit its buffer\n", file, size);
+        return -1;
+    }
+    return LoadReq(file, Vantor_GetHostPointer(kLangTexAddr));
 }
 
 void LangTexSend(int index) { Tim2PackSend(Vantor_GetHostPointer(kLangTexAddr), index, 0, -1, -1); }

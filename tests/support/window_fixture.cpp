@@ -131,6 +131,10 @@ void Fixture::SetUp() {
     static TestSound::System system([](TestSound::DataSet& set) {
         const Bytes layout = TestPhf::Package({{"w.b2d", WindowLayout()}, {"tex.tm2", TestPhf::RampTexture()}});
         for (int file = 4826; file <= 4849; ++file) set.Add(static_cast<uint32_t>(file), layout);
+        // Language texture packs: English small, French larger than its
+        // buffer.
+        set.Add(2761, Bytes(0x100, 0));
+        set.Add(2762, Bytes(0x90000, 0));
     });
     ASSERT_TRUE(system.ok);
     heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, kHeapSize);

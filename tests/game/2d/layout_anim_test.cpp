@@ -7,6 +7,7 @@
 #include "game/2d/layout_wdw.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
+#include "support/sound_system.h"
 #include "support/window_fixture.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,17 @@ TEST_F(LayoutAnim, SeventeenWindowsLeftOpenDoNotOverflowTheStack) {
     EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
     Anim2dInit();
     EXPECT_EQ(PadStickDpadDepth(), 0);
+}
+
+TEST_F(LayoutAnim, LanguageTexturePackMustFitItsBuffer) {
+    const int language = GetSysWrk()->language;
+    GetSysWrk()->language = 2;  // English
+    EXPECT_GE(LangTexLoadReq(), 0);
+    GetSysWrk()->language = 3;  // French
+    EXPECT_EQ(LangTexLoadReq(), -1);
+    EXPECT_NE(TestSound::LogText().find("LangTexLoadReq: file 2762"), std::string::npos);
+    GetSysWrk()->language = language;
+    Arrive();
 }
 
 TEST(StickDpadStack, PushesPastSixteenAreBoundedAndUnwind) {
