@@ -38,6 +38,11 @@ bool HookIsText() {
     return item && (item->flags & B2D_ITEM_KIND_MASK) == B2D_KIND_HOOK;
 }
 
+bool HookIsSprite() {
+    const B2D_ITEM* item = B2dGetDrawItem();
+    return item && (item->flags & B2D_ITEM_KIND_MASK) == B2D_KIND_SPRITE;
+}
+
 void SetDefaultGsDrawState() {
     B2dResetCurTex();
     SetGsRegCached(0x30003, GS_REG_TEST_1, 1);
@@ -128,6 +133,7 @@ void MenuPicDrawAt(MENU_PIC* pic, int x, int y, float alpha) {
 }
 
 int B2dDrawItemMovedTo(const B2D_HOOK_ARGS* args, int x, int y) {
+    if (!HookIsSprite()) return 0;
     B2D_ITEM* item = B2dGetDrawItem();
     B2D_HOOK_ARGS a = *args;
     if (item) {
@@ -169,6 +175,7 @@ int HookTextPriority() {
 }
 
 void HookDrawSwappedCursor(const B2D_HOOK_ARGS* args, bool own, int u_own, int v_own, int u_other, int v_other) {
+    if (!HookIsSprite()) return;
     B2D_HOOK_ARGS a = *args;
     a.slot[1] = own ? u_own : u_other;
     a.slot[2] = own ? v_own : v_other;

@@ -63,6 +63,9 @@ int PadTrgGetMenuInput();
 // names; HookIsText tells whether the item being drawn really is a hook item
 // whose record has this form (the other forms hold no corners there).
 bool HookIsText();
+// The same for a sprite item, whose record has the sprite form; the cursor
+// hooks that redraw a record with the sprite hook draw only such items.
+bool HookIsSprite();
 inline const char* HookArgName(const B2D_HOOK_ARGS* a) { return B2dArgPtr<const char>(a, 0); }
 inline const int32_t (*HookArgQuad(const B2D_HOOK_ARGS* a))[2] { return B2dArgPtr<const int32_t[2]>(a, 5); }
 inline uint32_t HookArgColour(const B2D_HOOK_ARGS* a) { return static_cast<uint32_t>(a->slot[7]); }

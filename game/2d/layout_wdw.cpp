@@ -206,7 +206,7 @@ int MenuWdwDrawChoiceNo(const B2D_HOOK_ARGS* args) { return DrawMenuChoice(args,
 int MenuWdwDrawCursor(const B2D_HOOK_ARGS* args) {
     if (!menu_wdw.yes_no) return 0;
     MenuMouseNoteChoice(menu_wdw.choice == 1 ? 0 : 1);
-    return B2dDrawSpriteDirect(args);
+    return HookIsSprite() ? B2dDrawSpriteDirect(args) : 0;
 }
 
 // ---- Save-slot choice ------------------------------------------------------

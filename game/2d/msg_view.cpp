@@ -131,8 +131,7 @@ int UpdateText(int handle) {
 int DrawAsBound(const B2D_HOOK_ARGS* args, B2D_HOOK_FUNC self) {
     const B2D_ITEM* item = B2dGetDrawItem();
     if (item && item->sprite_hook == self) {
-        const int kind = item->flags & B2D_ITEM_KIND_MASK;
-        return kind == B2D_KIND_SPRITE ? B2dDrawItemDefault(args) : 0;
+        return HookIsSprite() ? B2dDrawItemDefault(args) : 0;
     }
     return B2dDrawQuadDefault(args);
 }
