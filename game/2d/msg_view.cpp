@@ -299,10 +299,12 @@ int MsgViewDrawPic(const B2D_HOOK_ARGS* args) {
     return 0;
 }
 
-int MsgViewDrawPrevArrow(const B2D_HOOK_ARGS* args) { return Page() > 0 ? B2dDrawItemDefault(args) : 0; }
+int MsgViewDrawPrevArrow(const B2D_HOOK_ARGS* args) {
+    return HookIsSprite() && Page() > 0 ? B2dDrawItemDefault(args) : 0;
+}
 
 int MsgViewDrawNextArrow(const B2D_HOOK_ARGS* args) {
-    return !LastPage() && msg_view.mode != 1 ? B2dDrawItemDefault(args) : 0;
+    return HookIsSprite() && !LastPage() && msg_view.mode != 1 ? B2dDrawItemDefault(args) : 0;
 }
 
 int MsgViewDrawPrevArrowQuad(const B2D_HOOK_ARGS* args) {
