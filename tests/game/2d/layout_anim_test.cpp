@@ -181,6 +181,27 @@ TEST_F(LayoutAnim, SeventeenWindowsLeftOpenDoNotOverflowTheStack) {
     EXPECT_EQ(PadStickDpadDepth(), 0);
 }
 
+TEST_F(LayoutAnim, ResetPopsOnceWhileResetOneAndClearDoNot) {
+    const int a = LayoutAnimStart(6, 0);
+    const int b = LayoutAnimStart(8, 0);
+    const int c = LayoutAnimStart(2, 0);
+    Arrive();
+    const int handle_c = layout_anim[c].handle;
+    EXPECT_EQ(PadStickDpadDepth(), 3);
+    LayoutAnimResetOne(a);
+    EXPECT_EQ(PadStickDpadDepth(), 3);
+    EXPECT_EQ(LayoutAnimIsActive(LayoutAnimGetSlot(a)), 0);
+    LayoutAnimReset(b);
+    EXPECT_EQ(PadStickDpadDepth(), 2);
+    EXPECT_EQ(BpCtlGetHandleByFileNo(4840), -1);  // released
+    LayoutAnimClear(c);
+    EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
+    EXPECT_EQ(BpCtlGetState(handle_c), 1);  // cleared, not released
+    BpCtlRelease(handle_c);
+    EXPECT_EQ(LayoutAnimGetSlot(8), nullptr);
+    EXPECT_EQ(LayoutAnimGetState(-1), 0);
+}
+
 TEST_F(LayoutAnim, LanguageTexturePackMustFitItsBuffer) {
     const int language = GetSysWrk()->language;
     GetSysWrk()->language = 2;  // English
