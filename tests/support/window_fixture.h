@@ -4,6 +4,7 @@
 // calls wrapped), and a frame step driven by scripted pad words.
 #pragma once
 
+#include "game/2d/layout_anim.h"
 #include "vantor/renderer/renderer_draw_fixture.h"
 
 #include <cstdint>
@@ -29,6 +30,15 @@ extern std::vector<Printed> printed;
 void ClearRecords();
 // The printed messages as "group.number".
 std::vector<std::string> PrintedMessages();
+
+// For tests of what a window hides: an open, fully visible window in slot 0
+// (no layout behind it), or no window at all.
+inline void ShowOpenWindow(bool on) {
+    LayoutAnimClearAll();
+    if (!on) return;
+    layout_anim[0].handle = 0;
+    layout_anim[0].state = 2;
+}
 
 class Fixture : public RendererDrawFixture::RecordingTest {
 protected:

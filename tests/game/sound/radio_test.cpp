@@ -1,7 +1,6 @@
 // Radios over synthetic voice and noise banks. The caption drawer and the
 // screen state it depends on are replaced here, so the tests see what would
 // be drawn.
-#include "game/2d/layout_anim.h"
 #include "game/sound/radio.h"
 
 #include "game/common/lock_tbl.h"
@@ -15,6 +14,7 @@
 #include "game/system/heap.h"
 #include "support/sound_data.h"
 #include "support/sound_system.h"
+#include "support/window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +30,6 @@ struct Caption {
 
 std::vector<Caption> g_drawn;
 int g_chapter;
-// An open, fully visible window in slot 0 (or none).
-void ShowWindow(bool on) {
-    LayoutAnimClearAll();
-    if (!on) return;
-    layout_anim[0].handle = 0;
-    layout_anim[0].state = 2;
-}
 
 }  // namespace
 
@@ -81,7 +74,7 @@ protected:
         SubTitleCtrlStructInit();
         g_drawn.clear();
         g_chapter = 0;
-        ShowWindow(false);
+        TestWindows::ShowOpenWindow(false);
         RadioInit();
     }
     void TearDown() override {
@@ -201,7 +194,7 @@ TEST_F(Radios, NoCaptionWhileAnythingElseIsOnScreen) {
         if (blocker == 2) GetGPhaseCtrl()->leaf = &camera_view;
         if (blocker == 3) g_plyr.status_flags = 0x80;
         if (blocker == 4) g_chapter = 1;
-        if (blocker == 5) ShowWindow(true);
+        if (blocker == 5) TestWindows::ShowOpenWindow(true);
         if (blocker == 6) subtitle_ctrl.state = 2;  // a subtitled voice plays
         g_drawn.clear();
         RadioDraw();
@@ -210,7 +203,7 @@ TEST_F(Radios, NoCaptionWhileAnythingElseIsOnScreen) {
         GetGPhaseCtrl()->leaf = nullptr;
         g_plyr.status_flags = 0;
         g_chapter = 0;
-        ShowWindow(false);
+        TestWindows::ShowOpenWindow(false);
         SubTitleCtrlStructInit();
     }
 }

@@ -1,7 +1,6 @@
 // Subtitles over a synthetic subtitle file (with entries that point outside
 // it) and synthetic voice streams. The caption drawer and the screen state
 // it depends on are replaced here, so the tests see what would be drawn.
-#include "game/2d/layout_anim.h"
 #include "game/sound/subtitle.h"
 
 #include "game/2d/message.h"
@@ -15,6 +14,7 @@
 #include "game/system/sys_wrk.h"
 #include "support/sound_data.h"
 #include "support/sound_system.h"
+#include "support/window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +31,6 @@ struct Caption {
 
 std::vector<Caption> g_drawn;
 int g_chapter;
-// An open, fully visible window in slot 0 (or none).
-void ShowWindow(bool on) {
-    LayoutAnimClearAll();
-    if (!on) return;
-    layout_anim[0].handle = 0;
-    layout_anim[0].state = 2;
-}
 bool g_object_present;
 Vu0Vector g_object_pos;
 
@@ -143,7 +136,7 @@ protected:
         g_drawn.clear();
         msg_page.wait = 0;
         g_chapter = 0;
-        ShowWindow(false);
+        TestWindows::ShowOpenWindow(false);
         GetSysWrk()->video_mode = VIDEO_MODE_NTSC;
     }
     void TearDown() override {
@@ -183,7 +176,7 @@ TEST_F(Subtitles, GuardedLinesAreHiddenButStillTimed) {
     for (int blocker = 0; blocker < 4; ++blocker) {
         msg_page.wait = blocker == 0 ? 1 : 0;  // waiting at a page break
         g_chapter = blocker == 1;
-        ShowWindow(blocker == 2);
+        TestWindows::ShowOpenWindow(blocker == 2);
         plyr.status_flags = blocker == 3 ? 0x80 : 0;
         g_drawn.clear();
         SubTitleReq(0, 0);
