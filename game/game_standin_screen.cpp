@@ -10,8 +10,6 @@ constexpr int kKindPlayer = 6;
 
 }  // namespace
 
-__attribute__((weak)) int LayoutAnimIsAnyVisible(void) { return 0; }
-
 __attribute__((weak)) int EvChapterDispIsActive(void) { return 0; }
 
 __attribute__((weak)) int GetObjectPos(float* out, int kind, int) {

@@ -1,13 +1,9 @@
 // Stand-ins for what the subtitles and the radios ask of screen units that
-// are not built yet: the layout windows, the chapter title, object
+// are not built yet: the chapter title, object
 // positions and the caption drawer. Each keeps the name and signature of
 // the real call and does the least its callers need; each is weak, so that
 // tests can replace it and the unit that owns it takes its place.
 #pragma once
-
-// 1 when some open layout window is visible (its alpha times its fade
-// reaches 128). Stand-in: no window is ever open.
-int LayoutAnimIsAnyVisible(void);
 
 // 1 while a chapter title is being displayed. Stand-in: never.
 int EvChapterDispIsActive(void);

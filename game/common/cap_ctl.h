@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-#include "game/2d/layout_anim_standin.h"
+#include "game/2d/B2dCtl.h"
+#include "game/2d/lerp_f.h"
 
 constexpr int CAP_CTL_LABELS = 25;
 extern const char* const cmn_fade_layer_label[CAP_CTL_LABELS];

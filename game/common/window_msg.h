@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-#include "game/2d/layout_anim_standin.h"
+#include "game/2d/layout_anim.h"
+#include "game/2d/layout_msg.h"
 
 class CWindowMsg {
 public:

@@ -1,5 +1,6 @@
 #include "game/sound/radio.h"
 
+#include "game/2d/layout_anim.h"
 #include "game/common/lock_tbl.h"
 #include "game/common/utility.h"
 #include "game/game_standin_input.h"

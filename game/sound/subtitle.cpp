@@ -1,5 +1,6 @@
 #include "game/sound/subtitle.h"
 
+#include "game/2d/layout_anim.h"
 #include "game/2d/message.h"
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"

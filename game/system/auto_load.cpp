@@ -1,6 +1,9 @@
 // Phase 14: the automatic load of the system data from memory card 1, with
 // its yes/no window over a dimming backdrop (the fade layer).
 #include "game/2d/font.h"
+#include "game/2d/BpCtl.h"
+#include "game/2d/layout_anim.h"
+#include "game/2d/layout_wdw.h"
 #include "game/common/cap_ctl.h"
 #include "game/game_standin_system.h"
 #include "game/sound/snd_ctrl.h"

@@ -1,6 +1,8 @@
 // The game's entry and life cycle.
 #include "game/system/gamemain.h"
 
+#include "game/2d/BpCtl.h"
+#include "game/2d/layout_anim.h"
 #include "game/common/cap_ctl.h"
 #include "game/common/proc_ctl.h"
 #include "game/file/file_cache.h"

@@ -2,6 +2,8 @@
 
 #include "game/2d/BpCtl.h"
 #include "game/2d/font.h"
+#include "game/2d/layout_anim.h"
+#include "game/2d/layout_msg.h"
 #include "game/2d/message.h"
 #include "game/common/cap_ctl.h"
 #include "game/file/fileload.h"

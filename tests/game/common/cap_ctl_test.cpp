@@ -1,18 +1,12 @@
 // The fade layer's fades and label switches, and the message window's
-// answers, over a layout-animation window that the test plays itself.
+// answers, with the test answering in the layout message window's record.
 #include "game/common/cap_ctl.h"
 #include "game/common/window_msg.h"
+#include "game/2d/layout_msg.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-// The window the message window opens: slot 3, answered when the test says.
-int g_result = 0;
-int g_cursor = 0;
-int LayoutAnimStart(int, int) { return 3; }
-int LayoutMsgGetResult() { return g_result; }
-int Anim2dMsgGetCsr() { return g_cursor; }
 
 namespace {
 
@@ -75,23 +69,23 @@ TEST(WindowMsg, AnswersSelectionsAndConfirmations) {
         CWindowMsg window;
         window.callback = [](CWindowMsg*) { return callback_value; };
         window.Open();
-        ASSERT_EQ(window.slot, 3);
+        ASSERT_GE(window.slot, 0);
         if (c.mode == 2) window.StartSel(131, 1, 0, 1);
         else window.StartConfirm(131, 1, 0, 1);
-        g_result = 0;
+        layout_msg.result = 0;
         EXPECT_EQ(window.Main(), 0);
         EXPECT_EQ(window.mode, c.mode);
-        g_result = 1;
-        g_cursor = c.cursor;
+        layout_msg.result = 1;
+        layout_msg.csr = c.cursor;
         EXPECT_EQ(window.Main(), c.expected) << c.mode << " " << c.cursor;
         EXPECT_EQ(window.mode, 1);
-        g_cursor = 0;  // answered: later frames keep the answer
+        layout_msg.csr = 0;  // answered: later frames keep the answer
         EXPECT_EQ(window.Main(), c.expected);
         window.Close();
         EXPECT_EQ(window.slot, -1);
         EXPECT_EQ(window.Main(), 0);
     }
-    g_result = 0;
+    layout_msg.result = 0;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/system/heap.h"
 #include "support/sound_data.h"
 #include "support/sound_system.h"
+#include "support/window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ struct Caption {
 };
 
 std::vector<Caption> g_drawn;
-int g_chapter, g_window;
+int g_chapter;
 
 }  // namespace
 
@@ -36,7 +37,6 @@ void MovieTitleDispMain(int group, int message, int y, int colour, int plate, in
     g_drawn.push_back({group, message, y, colour, plate, alpha, caption});
 }
 int EvChapterDispIsActive(void) { return g_chapter; }
-int LayoutAnimIsAnyVisible(void) { return g_window; }
 
 namespace {
 
@@ -73,7 +73,8 @@ protected:
         LockTblInit();
         SubTitleCtrlStructInit();
         g_drawn.clear();
-        g_chapter = g_window = 0;
+        g_chapter = 0;
+        TestWindows::ShowOpenWindow(false);
         RadioInit();
     }
     void TearDown() override {
@@ -193,7 +194,7 @@ TEST_F(Radios, NoCaptionWhileAnythingElseIsOnScreen) {
         if (blocker == 2) GetGPhaseCtrl()->leaf = &camera_view;
         if (blocker == 3) g_plyr.status_flags = 0x80;
         if (blocker == 4) g_chapter = 1;
-        if (blocker == 5) g_window = 1;
+        if (blocker == 5) TestWindows::ShowOpenWindow(true);
         if (blocker == 6) subtitle_ctrl.state = 2;  // a subtitled voice plays
         g_drawn.clear();
         RadioDraw();
@@ -201,7 +202,8 @@ TEST_F(Radios, NoCaptionWhileAnythingElseIsOnScreen) {
         LockTblReset(RADIO_LOCK);
         GetGPhaseCtrl()->leaf = nullptr;
         g_plyr.status_flags = 0;
-        g_chapter = g_window = 0;
+        g_chapter = 0;
+        TestWindows::ShowOpenWindow(false);
         SubTitleCtrlStructInit();
     }
 }

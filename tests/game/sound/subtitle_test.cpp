@@ -14,6 +14,7 @@
 #include "game/system/sys_wrk.h"
 #include "support/sound_data.h"
 #include "support/sound_system.h"
+#include "support/window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ struct Caption {
 };
 
 std::vector<Caption> g_drawn;
-int g_chapter, g_window;
+int g_chapter;
 bool g_object_present;
 Vu0Vector g_object_pos;
 
@@ -39,7 +40,6 @@ void MovieTitleDispMain(int group, int message, int y, int colour, int plate, in
     g_drawn.push_back({group, message, y, colour, plate, alpha, caption});
 }
 int EvChapterDispIsActive(void) { return g_chapter; }
-int LayoutAnimIsAnyVisible(void) { return g_window; }
 // Furniture 5 is the only object there is, while it is present.
 int GetObjectPos(float* out, int kind, int id) {
     std::memset(out, 0, 4 * sizeof(float));
@@ -135,7 +135,8 @@ protected:
         ASSERT_TRUE(loaded);
         g_drawn.clear();
         msg_page.wait = 0;
-        g_chapter = g_window = 0;
+        g_chapter = 0;
+        TestWindows::ShowOpenWindow(false);
         GetSysWrk()->video_mode = VIDEO_MODE_NTSC;
     }
     void TearDown() override {
@@ -175,7 +176,7 @@ TEST_F(Subtitles, GuardedLinesAreHiddenButStillTimed) {
     for (int blocker = 0; blocker < 4; ++blocker) {
         msg_page.wait = blocker == 0 ? 1 : 0;  // waiting at a page break
         g_chapter = blocker == 1;
-        g_window = blocker == 2;
+        TestWindows::ShowOpenWindow(blocker == 2);
         plyr.status_flags = blocker == 3 ? 0x80 : 0;
         g_drawn.clear();
         SubTitleReq(0, 0);

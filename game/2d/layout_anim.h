@@ -1,0 +1,116 @@
+// Layout-animation windows: the game's common pop-up windows (message views,
+// item get, layout messages, the pause menu, yes/no questions, the save-slot
+// choice, the menu window) are layout files run by this small manager. A
+// caller opens a window by type number; the window takes one of 8 slots,
+// loads the type's layout, and is stepped once a frame through loading (1),
+// open (2: hooks installed, opening label played, the type's input step),
+// closing (3: closing animation, then the type's close step) and closed (4)
+// back to free (0). A closed window reports state 4 for one step. Every
+// window that opens switches the stick-as-d-pad setting on (a push) and
+// every window that finishes restores it (a pop). The same module loads the
+// language texture pack. Game thread only.
+#pragma once
+
+#include "game/2d/B2dCtl.h"
+
+#include <cstdint>
+
+constexpr int LAYOUT_ANIM_SLOTS = 8;
+constexpr int LAYOUT_ANIM_TYPES = 13;
+
+// Window flags.
+enum : uint32_t {
+    LAYOUT_ANIM_PAUSE = 1,       // the type's input step is not run
+    LAYOUT_ANIM_HOLD = 2,        // not opened even when the layout is ready
+    LAYOUT_ANIM_OPEN_LAYOUT = 4, // opening label "layout" instead of "in"
+    LAYOUT_ANIM_OPEN_NEW = 8,    // opening label "NewLabel_0" (wins over 4)
+};
+
+struct LAYOUT_ANIM {
+    int32_t slot;        // the slot's own number
+    int32_t type;        // 0-12
+    int32_t offset_y;    // the layout is placed at (0, offset_y) on opening
+    int32_t prev_state;  // the state at the start of the last step
+    int32_t state;       // 0 free, 1 loading, 2 open, 3 closing, 4 closed
+    int32_t handle;      // layout handle, -1 none
+    uint32_t flags;
+    B2D_ITEM* alpha_item;  // its animated alpha replaces `alpha` when set
+    int32_t alpha;         // 0-128
+    int32_t alpha_scale;   // 128 = 1.0
+};
+
+// A text item of a window layout: the item prints message {group, number}.
+struct LAYOUT_ANIM_ITEM {
+    int32_t id;  // below 0 ends a list
+    int32_t group;
+    int32_t number;
+};
+
+// Window callbacks take the layout handle. Update returns non-zero when the
+// window starts closing, close non-zero when it is finished; the results of
+// load and open are ignored.
+typedef int (*LAYOUT_ANIM_FUNC)(int handle);
+
+struct LAYOUT_ANIM_TBL {
+    int32_t type;
+    int32_t file_no;  // types 4 and 7 add the language index
+    LAYOUT_ANIM_FUNC load, open, update, close;
+    const LAYOUT_ANIM_ITEM* items;  // none for no text items
+};
+
+extern LAYOUT_ANIM layout_anim[LAYOUT_ANIM_SLOTS];
+extern const LAYOUT_ANIM_TBL layout_anim_tbl[LAYOUT_ANIM_TYPES];
+
+// The slot of the new window; -1 for a type outside 0-12 or when all slots
+// are active. An active window of the same type is closed first at once (no
+// closing animation).
+int LayoutAnimStart(int type, int offset_y);
+// Per-frame step of all slots.
+void LayoutAnimMain();
+
+// Slot operations; slots outside 0-7 read as free and ignore writes.
+int LayoutAnimGetState(int slot);
+int LayoutAnimIsStateChanged(int slot);  // 1 when the last step changed the state
+int LayoutAnimIsDataReady(int slot);     // BpCtlIsDataReady of the slot's layout
+void LayoutAnimSetFlag(int slot, int bits);
+void LayoutAnimClearFlag(int slot, int bits);
+void LayoutAnimSetAlpha(int slot, int alpha);
+int LayoutAnimGetAlpha(int slot);
+void LayoutAnimSetAlphaScale(int slot, int scale);
+// A layout item whose animated alpha drives the window's alpha.
+void LayoutAnimSetAlphaItem(int slot, B2D_ITEM* item);
+void LayoutAnimSetAlphaItemById(int slot, int handle, int id);
+void LayoutAnimSetAlphaItemByName(int slot, int handle, const char* name);
+
+LAYOUT_ANIM* LayoutAnimGetSlot(int slot);
+int LayoutAnimIsActive(const LAYOUT_ANIM* anim);  // handle not -1 and state not 0
+LAYOUT_ANIM* LayoutAnimFindType(int type);        // the first active slot of the type
+int LayoutAnimIsAnyActive();
+// 1 when some active window's alpha times its alpha scale reaches 128.
+int LayoutAnimIsAnyVisible();
+
+const LAYOUT_ANIM_TBL* LayoutAnimGetTypeTbl(int type);
+const LAYOUT_ANIM_TBL* LayoutAnimGetTypeTblByHandle(int handle);
+const LAYOUT_ANIM_ITEM* LayoutAnimFindItemAttr(int handle, int id);
+// Installs LayoutAnimItemHook on every item of the row's list.
+void LayoutAnimSetItemHooks(int handle, const LAYOUT_ANIM_TBL* row);
+int LayoutAnimItemHook(const B2D_HOOK_ARGS* args);
+// 1 when the layout's longest animation is not playing.
+int LayoutAnimIsPlayEnd(int handle);
+
+// Reset: pops the stick-as-d-pad stack once, then releases the slot's layout
+// (every slot's for -1) and frees the slot(s). ResetOne does not pop;
+// ResetAll pops once and resets all. Clear only frees, releasing nothing.
+void LayoutAnimReset(int slot);
+void LayoutAnimResetOne(int slot);
+void LayoutAnimResetAll();
+void LayoutAnimClear(int slot);
+void LayoutAnimClearAll();
+
+// In-game start: the stick-as-d-pad stack emptied and every slot cleared.
+void Anim2dInit();
+
+// The language texture pack (file 2761 plus the language) into its fixed
+// buffer: the load request, or -1. LangTexSend uploads one of its pictures.
+int LangTexLoadReq();
+void LangTexSend(int index);

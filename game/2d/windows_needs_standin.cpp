@@ -1,0 +1,3 @@
+#include "game/2d/windows_needs_standin.h"
+
+__attribute__((weak)) void MenuMouseNoteChoice(int) {}

@@ -1,0 +1,5 @@
+#include "game/menu/menu_doc_standin.h"
+
+MSG_PIC_KEY_DAT msg_pic_key_dat[MSG_PIC_KEY_ROWS];
+
+__attribute__((weak)) int DocGetMsgType(int, int) { return -1; }

@@ -1,0 +1,229 @@
+// The window manager over the synthetic window layout: opening, the state
+// steps, flags, alpha, the stick-as-d-pad stack and a full slot pool.
+#include "game/2d/layout_anim.h"
+
+#include "game/2d/BpCtl.h"
+#include "game/2d/layout_hook.h"
+#include "game/2d/layout_wdw.h"
+#include "game/system/pad_wrk.h"
+#include "game/system/sys_wrk.h"
+#include "support/sound_system.h"
+#include "support/window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using TestWindows::labels;
+
+class LayoutAnim : public TestWindows::Fixture {};
+
+bool Played(const std::string& label) { return std::find(labels.begin(), labels.end(), label) != labels.end(); }
+
+TEST_F(LayoutAnim, WindowGoesThroughItsStatesAndRestoresTheStick) {
+    const int slot = LayoutAnimStart(6, 12);
+    ASSERT_EQ(slot, 0);
+    EXPECT_EQ(LayoutAnimGetState(slot), 1);
+    EXPECT_EQ(pad_wrk[0].stick_as_dpad, 1);
+    EXPECT_EQ(PadStickDpadDepth(), 1);
+    Arrive();
+    Frame();  // the layout is set up by the frame pass
+    EXPECT_EQ(LayoutAnimGetState(slot), 1);
+    Frame();
+    EXPECT_EQ(LayoutAnimGetState(slot), 2);
+    EXPECT_EQ(LayoutAnimIsStateChanged(slot), 1);
+    EXPECT_TRUE(Played("in"));
+    int x = -1, y = -1;
+    B2dCtlGetPos(layout_anim[slot].handle, &x, &y);
+    EXPECT_EQ(y, 12);
+    Frame();
+    EXPECT_EQ(LayoutAnimIsStateChanged(slot), 0);
+
+    YesNoReqClose(1);
+    Frame();
+    EXPECT_EQ(LayoutAnimGetState(slot), 3);
+    EXPECT_TRUE(Played("out"));
+    // The closing animation runs before the window finishes.
+    const int frames = FramesUntil(slot, 4);
+    EXPECT_GE(frames, 3);
+    EXPECT_EQ(LayoutAnimIsStateChanged(slot), 1);
+    EXPECT_EQ(layout_anim[slot].handle, -1);
+    EXPECT_EQ(pad_wrk[0].stick_as_dpad, 0);
+    EXPECT_EQ(PadStickDpadDepth(), 0);
+    EXPECT_EQ(BpCtlGetHandleByFileNo(4834), -1);
+    // State 4 lasts one step.
+    Frame();
+    EXPECT_EQ(LayoutAnimGetState(slot), 0);
+}
+
+TEST_F(LayoutAnim, OpeningATypeAgainClosesTheFirstAtOnce) {
+    const int first = Open(6);
+    const int handle = layout_anim[first].handle;
+    const int second = LayoutAnimStart(6, 0);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(LayoutAnimGetState(second), 1);
+    EXPECT_EQ(PadStickDpadDepth(), 1);  // the first window's push was popped
+    EXPECT_EQ(layout_anim[second].handle, handle);  // released, then taken again
+    EXPECT_EQ(LayoutAnimFindType(6), &layout_anim[second]);
+    EXPECT_EQ(LayoutAnimStart(13, 0), -1);
+    EXPECT_EQ(LayoutAnimStart(-1, 0), -1);
+}
+
+TEST_F(LayoutAnim, FlagsHoldPauseAndPickTheOpeningLabel) {
+    const int slot = LayoutAnimStart(10, 0);
+    LayoutAnimSetFlag(slot, LAYOUT_ANIM_HOLD | LAYOUT_ANIM_OPEN_LAYOUT | LAYOUT_ANIM_OPEN_NEW);
+    Arrive();
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_EQ(LayoutAnimGetState(slot), 1);
+    EXPECT_EQ(LayoutAnimIsDataReady(slot), 1);
+    LayoutAnimClearFlag(slot, LAYOUT_ANIM_HOLD);
+    Frame();
+    EXPECT_EQ(LayoutAnimGetState(slot), 2);
+    EXPECT_EQ(labels.back(), "NewLabel_0");
+
+    LayoutAnimSetFlag(slot, LAYOUT_ANIM_PAUSE);
+    YesNoReqClose(1);
+    Frame();
+    Frame();
+    EXPECT_EQ(LayoutAnimGetState(slot), 2);
+    LayoutAnimClearFlag(slot, LAYOUT_ANIM_PAUSE);
+    Frame();
+    EXPECT_EQ(LayoutAnimGetState(slot), 3);
+
+    const int other = LayoutAnimStart(6, 0);
+    LayoutAnimSetFlag(other, LAYOUT_ANIM_OPEN_LAYOUT);
+    Arrive();
+    Frame();
+    Frame();
+    EXPECT_TRUE(Played("layout"));
+}
+
+TEST_F(LayoutAnim, AlphaItemAndScaleDriveTheLayoutAlpha) {
+    const int slot = Open(6);
+    const int handle = layout_anim[slot].handle;
+    B2D_ITEM* item = B2dCtlFindItem(handle, 1012);
+    ASSERT_NE(item, nullptr);
+    item->parts[B2D_PART_ALPHA].current = 64;
+    item->parts[B2D_PART_ALPHA].cur = nullptr;
+    LayoutAnimSetAlphaItemById(slot, handle, 1012);
+    Frame();
+    EXPECT_EQ(B2dCtlGetAlpha(handle), 64);
+    EXPECT_EQ(LayoutAnimIsAnyVisible(), 1);  // 64 x 128 reaches 128
+    LayoutAnimSetAlphaScale(slot, 64);
+    Frame();
+    EXPECT_EQ(B2dCtlGetAlpha(handle), 32);
+
+    LayoutAnimSetAlphaItem(slot, nullptr);
+    LayoutAnimSetAlpha(slot, 0);
+    EXPECT_EQ(LayoutAnimGetAlpha(slot), 0);
+    EXPECT_EQ(LayoutAnimIsAnyVisible(), 0);
+    EXPECT_EQ(LayoutAnimIsAnyActive(), 1);
+}
+
+TEST_F(LayoutAnim, FilesFollowTheTypeTable) {
+    const int language = GetSysWrk()->language;
+    GetSysWrk()->language = 4;  // German: index 2
+    const int pause = LayoutAnimStart(4, 0);
+    EXPECT_EQ(bp_ctl[layout_anim[pause].handle].file_no, 4829 + GetSysWrk()->GetLanguage());
+    const int last = LayoutAnimStart(11, 0);
+    EXPECT_EQ(layout_anim[last].handle, B2D_LAYOUT_NUM - 1);
+    EXPECT_EQ(LayoutAnimGetTypeTblByHandle(layout_anim[last].handle)->file_no, 4842);
+    EXPECT_EQ(LayoutAnimFindItemAttr(layout_anim[pause].handle, 1008)->number, 1);
+    EXPECT_EQ(LayoutAnimFindItemAttr(layout_anim[pause].handle, 1045), nullptr);
+    GetSysWrk()->language = language;
+    Arrive();
+}
+
+TEST_F(LayoutAnim, ListedItemsPrintTheirMessages) {
+    // A type 4 window's listed items, without the pause menu's own hooks.
+    const int handle = BpCtlLoadReq(4829, nullptr);
+    Arrive();
+    Frame();
+    layout_anim[0] = LAYOUT_ANIM{0, 4, 0, 2, 2, handle, 0, nullptr, 128, 128};
+    BpPlayLabel(handle, "in");
+    LayoutAnimSetItemHooks(handle, LayoutAnimGetTypeTbl(4));
+    TestWindows::ClearRecords();
+    BpCtlFrameReset();
+    BpCtlMain();
+    using TestWindows::printed;
+    ASSERT_EQ(printed.size(), 3u);
+    // 1051 "p0" left at its x, 1008 "p1_M" centred, 1009 "p2_R" right.
+    EXPECT_EQ(TestWindows::PrintedMessages(), (std::vector<std::string>{"102.2", "102.1", "102.0"}));
+    EXPECT_EQ(printed[0].align, 0);
+    EXPECT_EQ(printed[0].x, 60);
+    EXPECT_EQ(printed[1].align, 2);
+    EXPECT_EQ(printed[1].x, 60 + 40);
+    EXPECT_EQ(printed[2].align, 1);
+    EXPECT_EQ(printed[2].y, 160);
+}
+
+TEST_F(LayoutAnim, SeventeenWindowsLeftOpenDoNotOverflowTheStack) {
+    std::vector<int> slots;
+    for (int i = 0; i < 17; ++i) slots.push_back(LayoutAnimStart(i % 13 == 4 ? 5 : i % 13, 0));
+    // Eight windows took the eight slots; the others were refused without
+    // touching the stack, or replaced a window of their own type.
+    EXPECT_EQ(slots[8], 7);
+    EXPECT_EQ(slots[9], -1);
+    EXPECT_EQ(slots[13], 0);
+    int active = 0;
+    for (int s = 0; s < LAYOUT_ANIM_SLOTS; ++s) active += LayoutAnimIsActive(LayoutAnimGetSlot(s));
+    EXPECT_EQ(active, 8);
+    EXPECT_EQ(PadStickDpadDepth(), 8);
+    EXPECT_EQ(pad_wrk[0].stick_as_dpad, 1);
+    Arrive();
+    LayoutAnimResetAll();
+    EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
+    Anim2dInit();
+    EXPECT_EQ(PadStickDpadDepth(), 0);
+}
+
+TEST_F(LayoutAnim, ResetPopsOnceWhileResetOneAndClearDoNot) {
+    const int a = LayoutAnimStart(6, 0);
+    const int b = LayoutAnimStart(8, 0);
+    const int c = LayoutAnimStart(2, 0);
+    Arrive();
+    const int handle_c = layout_anim[c].handle;
+    EXPECT_EQ(PadStickDpadDepth(), 3);
+    LayoutAnimResetOne(a);
+    EXPECT_EQ(PadStickDpadDepth(), 3);
+    EXPECT_EQ(LayoutAnimIsActive(LayoutAnimGetSlot(a)), 0);
+    LayoutAnimReset(b);
+    EXPECT_EQ(PadStickDpadDepth(), 2);
+    EXPECT_EQ(BpCtlGetHandleByFileNo(4840), -1);  // released
+    LayoutAnimClear(c);
+    EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
+    EXPECT_EQ(BpCtlGetState(handle_c), 1);  // cleared, not released
+    BpCtlRelease(handle_c);
+    EXPECT_EQ(LayoutAnimGetSlot(8), nullptr);
+    EXPECT_EQ(LayoutAnimGetState(-1), 0);
+}
+
+TEST_F(LayoutAnim, LanguageTexturePackMustFitItsBuffer) {
+    const int language = GetSysWrk()->language;
+    GetSysWrk()->language = 2;  // English
+    EXPECT_GE(LangTexLoadReq(), 0);
+    GetSysWrk()->language = 3;  // French
+    EXPECT_EQ(LangTexLoadReq(), -1);
+    EXPECT_NE(TestSound::LogText().find("LangTexLoadReq: file 2762"), std::string::npos);
+    GetSysWrk()->language = language;
+    Arrive();
+}
+
+TEST(StickDpadStack, PushesPastSixteenAreBoundedAndUnwind) {
+    PadStickDpadStackReset();
+    pad_wrk[0].stick_as_dpad = 0;
+    for (int i = 0; i < 20; ++i) PadStickDpadPush(1);
+    EXPECT_EQ(PadStickDpadDepth(), 20);
+    for (int i = 0; i < 19; ++i) EXPECT_EQ(PadStickDpadPop(), 1);
+    EXPECT_EQ(PadStickDpadPop(), 0);
+    // An empty stack restores entry 0 again.
+    pad_wrk[0].stick_as_dpad = 1;
+    EXPECT_EQ(PadStickDpadPop(), 0);
+    EXPECT_EQ(PadStickDpadDepth(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// Layout windows under test: one synthetic window layout served for every
+// window file, a small text file, a recorder of the sounds, labels and
+// printed messages the windows produce (the test programs link with the
+// calls wrapped), and a frame step driven by scripted pad words.
+#pragma once
+
+#include "game/2d/layout_anim.h"
+#include "vantor/renderer/renderer_draw_fixture.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TestWindows {
+
+// Text group of the tests: message 0 a title, 1 one page, 2 three pages
+// (each ended by a page break, as the game writes them),
+// 3 one page (the body of message 1).
+constexpr int kGroup = 50;
+
+struct Printed {
+    int group, number;  // -1 when the text is not a message of the file
+    int x, y, alpha, align;
+};
+
+extern std::vector<uint32_t> sounds;
+extern std::vector<std::string> labels;
+extern std::vector<Printed> printed;
+
+void ClearRecords();
+// The printed messages as "group.number".
+std::vector<std::string> PrintedMessages();
+
+// For tests of what a window hides: an open, fully visible window in slot 0
+// (no layout behind it), or no window at all.
+inline void ShowOpenWindow(bool on) {
+    LayoutAnimClearAll();
+    if (!on) return;
+    layout_anim[0].handle = 0;
+    layout_anim[0].state = 2;
+}
+
+class Fixture : public RendererDrawFixture::RecordingTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // One frame: the pad's new presses (and repeats) are `pressed`, then the
+    // windows step and the layouts draw.
+    static void Frame(uint16_t pressed = 0);
+    // Waits for every queued load.
+    static void Arrive();
+    // Opens a window and steps until it is open (state 2); its slot.
+    static int Open(int type, int offset_y = 0);
+    // Steps until the slot reaches the state; the frames it took, -1 after
+    // `max` frames.
+    static int FramesUntil(int slot, int state, int max = 30);
+};
+
+}  // namespace TestWindows
