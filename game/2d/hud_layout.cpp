@@ -5,7 +5,7 @@
 #include "game/2d/B2dSpr.h"
 #include "game/2d/BpCtl.h"
 #include "game/2d/BpDraw.h"
-#include "game/2d/objmouse_needs_standin.h"
+#include "game/2d/layout_hook.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/photo/photo_hud_standin.h"

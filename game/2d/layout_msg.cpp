@@ -4,7 +4,7 @@
 #include "game/2d/BpCtl.h"
 #include "game/2d/layout_hook.h"
 #include "game/2d/message.h"
-#include "game/2d/windows_needs_standin.h"
+#include "game/2d/menu_mouse.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/pad_wrk.h"
 #include "vantor/vantor_menu_mouse.h"

@@ -8,7 +8,7 @@
 #include "game/2d/layout_hook.h"
 #include "game/2d/menu_draw_tex.h"
 #include "game/2d/message.h"
-#include "game/2d/windows_needs_standin.h"
+#include "game/2d/menu_mouse.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/sound/snd_ctrl.h"
 

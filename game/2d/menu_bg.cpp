@@ -6,7 +6,7 @@
 #include "game/2d/B2dSpr.h"
 #include "game/2d/BpCtl.h"
 #include "game/2d/BpTex.h"
-#include "game/2d/objmouse_needs_standin.h"
+#include "game/2d/layout_hook.h"
 #include "game/2d/tim2.h"
 #include "game/common/cap_ctl.h"
 #include "game/effect/effect_menu_standin.h"

@@ -6,7 +6,7 @@
 #include "game/2d/BpCtl.h"
 #include "game/2d/BpDraw.h"
 #include "game/2d/message.h"
-#include "game/2d/objmouse_needs_standin.h"
+#include "game/2d/layout_hook.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/system/heap.h"
 

@@ -1,3 +1,0 @@
-#include "game/2d/windows_needs_standin.h"
-
-__attribute__((weak)) void MenuMouseNoteChoice(int) {}
