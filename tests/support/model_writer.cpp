@@ -45,6 +45,17 @@ Bytes Flags(std::array<uint8_t, 5> f) {
     return b;
 }
 
+Bytes LinePackage(const std::vector<std::pair<std::string, Bytes>>& extra, int parts) {
+    std::vector<Bytes> sgd, flags;
+    for (int i = 0; i < parts; ++i) {
+        sgd.push_back(ModelPart(4, {-1, 0, 1}, {{0, 0, 0, 1}, {1, 0, 0, 1}}));
+        flags.push_back(Flags());
+    }
+    std::vector<std::pair<std::string, Bytes>> e = {{"mpk", Pk4(sgd)}, {"flgs", Pk4(flags)}};
+    e.insert(e.end(), extra.begin(), extra.end());
+    return Pk4(e);
+}
+
 Bytes Bmd(const BmdSpec& s) {
     const int b = static_cast<int>(s.parents.size());
     ByteSink e;

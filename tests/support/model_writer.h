@@ -25,6 +25,10 @@ Bytes Pk4(const std::vector<Bytes>& entries);
 Bytes ModelPart(uint32_t unitCount, const std::vector<int32_t>& parents, const std::vector<Vec4>& vertices = {});
 // A part flag record of five bytes.
 Bytes Flags(std::array<uint8_t, 5> f = {});
+// A model package of `parts` SGD parts of 4 units (3 coordinates: root and
+// two bones) with vertices (0,0,0) and (1,0,0), their flag records, and the
+// named entries `extra` after "mpk" and "flgs".
+Bytes LinePackage(const std::vector<std::pair<std::string, Bytes>>& extra = {}, int parts = 1);
 
 struct BmdSpec {
     int keys = 1;

@@ -46,9 +46,7 @@ protected:
     // motions of 8 keys, and the given shapes.
     void Build(const std::vector<Bytes>& shapes, const std::vector<Bytes>& deltas) {
         builder_.reset();
-        const Bytes package = Pk4({{"mpk", Pk4(std::vector<Bytes>{
-                                               ModelPart(4, {-1, 0, 1}, {{0, 0, 0, 1}, {1, 0, 0, 1}})})},
-                                   {"flgs", Pk4(std::vector<Bytes>{Flags()})}});
+        const Bytes package = LinePackage();
         pack_ = PlaceBytes(kPackAt, package);
         const Bytes motions = Pk4(std::vector<Bytes>{Walk(8), Walk(8)});
         void* motion = PlaceBytes(kMotionAt, motions);

@@ -57,19 +57,6 @@ struct Placed {
 
 Placed Place(uint32_t at, const Bytes& b) { return {PlaceBytes(at, b), static_cast<uint32_t>(b.size())}; }
 
-// A package with the named parts beyond "mpk" and "flgs"; the model has
-// `parts` SGD parts of 4 units (3 coordinates: root and two bones).
-Bytes Package(const std::vector<std::pair<std::string, Bytes>>& extra, int parts = 1) {
-    std::vector<Bytes> sgd, flags;
-    for (int i = 0; i < parts; ++i) {
-        sgd.push_back(ModelPart(4, {-1, 0, 1}, {{0, 0, 0, 1}, {1, 0, 0, 1}}));
-        flags.push_back(Flags());
-    }
-    std::vector<std::pair<std::string, Bytes>> e = {{"mpk", Pk4(sgd)}, {"flgs", Pk4(flags)}};
-    e.insert(e.end(), extra.begin(), extra.end());
-    return Pk4(e);
-}
-
 Bytes Tex() { return Pk4(std::vector<Bytes>{}); }
 
 BmdSpec Skeleton(int bones, int keys = 2) {
@@ -110,7 +97,7 @@ TEST_F(ModelBuilderTest, TheTexturePartsChooseTheObjectKind) {
     for (const Case& c : cases) {
         std::vector<std::pair<std::string, Bytes>> extra;
         for (const std::string& p : c.parts) extra.emplace_back(p, Tex());
-        const Placed p = Place(kPackAt, Package(extra));
+        const Placed p = Place(kPackAt, LinePackage(extra));
         NormalModelBuilder builder(&p.data, p.size);
         ModelDirector(&builder).Construct();
         ModelObject* o = builder.GetObject();
@@ -129,7 +116,7 @@ TEST_F(ModelBuilderTest, TheTexturePartsChooseTheObjectKind) {
 
 TEST_F(ModelBuilderTest, PartNamesMatchWholeAndTheFirstWins) {
     const Bytes first = Cld(1, {{}}), second = Cld(1, {{}, {}});
-    const Placed p = Place(kPackAt, Package({{"cl", Tex()}, {"cld", first}, {"cld", second}, {"cldx", Tex()}}));
+    const Placed p = Place(kPackAt, LinePackage({{"cl", Tex()}, {"cld", first}, {"cld", second}, {"cldx", Tex()}}));
     uint32_t size = 0;
     const auto* cld = static_cast<const int32_t*>(MdlPk4GetPart(&p.data, MDL_PART_CLD, p.size, &size));
     ASSERT_NE(cld, nullptr);
@@ -142,7 +129,7 @@ TEST_F(ModelBuilderTest, PartNamesMatchWholeAndTheFirstWins) {
 
 TEST_F(ModelBuilderTest, CollisionIsBuiltAndRegisteredWithTheManager) {
     model_collision_set.Init();
-    const Placed p = Place(kPackAt, Package({{"cld", Cld(1, {{}})}}));
+    const Placed p = Place(kPackAt, LinePackage({{"cld", Cld(1, {{}})}}));
     {
         NormalModelBuilder builder(&p.data, p.size);
         ModelDirector(&builder).Construct();
@@ -157,7 +144,7 @@ TEST_F(ModelBuilderTest, MotionPackChoosesTheFittingSkeletonAndRelocatesEveryEnt
     // Part 0 has 4 units: a BMD motion of 2 bones fits.
     for (const bool fitting : {true, false}) {
         std::memset(Vantor_GetHostPointer(kMotionAt), 0, 0x10000);
-        const Placed p = Place(kPackAt, Package({}));
+        const Placed p = Place(kPackAt, LinePackage({}));
         const Bytes pack = Pk4(std::vector<Bytes>{Bmd(Skeleton(3, 4)), Bmd(Skeleton(fitting ? 2 : 5, 7))});
         const Placed m = Place(kMotionAt, pack);
         MotionModelBuilder builder(&p.data, p.size, m.data, m.size, nullptr, 0);
@@ -177,7 +164,7 @@ TEST_F(ModelBuilderTest, MotionPackChoosesTheFittingSkeletonAndRelocatesEveryEnt
 }
 
 TEST_F(ModelBuilderTest, SetMatrixWritesCoordinateZeroOfTheSharedTableOnce) {
-    const Placed p = Place(kPackAt, Package({}, 3));
+    const Placed p = Place(kPackAt, LinePackage({}, 3));
     NormalModelBuilder builder(&p.data, p.size);
     ModelDirector(&builder).Construct();
     ModelObject* o = builder.GetObject();
@@ -258,7 +245,7 @@ TEST_F(ModelBuilderTest, MultiTextureFramesAndBaseCount) {
 }
 
 TEST_F(ModelBuilderTest, DamagedPackagesBuildNothingThatReadsOutside) {
-    const Bytes good = Package({{"cld", Cld(1, {{}})}, {"ccs", Ccs(0.5f, {{}, {}})}});
+    const Bytes good = LinePackage({{"cld", Cld(1, {{}})}, {"ccs", Ccs(0.5f, {{}, {}})}});
     // Every cut of the package builds without reading past the cut.
     for (uint32_t cut : {0u, 8u, 16u, 40u, 100u, static_cast<uint32_t>(good.size() / 2),
                          static_cast<uint32_t>(good.size() - 8)}) {
@@ -274,7 +261,7 @@ TEST_F(ModelBuilderTest, DamagedPackagesBuildNothingThatReadsOutside) {
     // Collision shapes naming coordinates beyond the table are refused.
     CldShape far;
     far.coordB = 3;
-    const Placed p = Place(kPackAt, Package({{"cld", Cld(1, {far})}}));
+    const Placed p = Place(kPackAt, LinePackage({{"cld", Cld(1, {far})}}));
     NormalModelBuilder builder(&p.data, p.size);
     ModelDirector(&builder).Construct();
     EXPECT_EQ(builder.GetCollision()->GetShapeNum(), 0);

@@ -48,9 +48,7 @@ protected:
     }
     void Build(const std::vector<Bytes>& shapes, const std::vector<Bytes>& deltas) {
         builder_.reset();
-        const Bytes package = Pk4({{"mpk", Pk4(std::vector<Bytes>{
-                                               ModelPart(4, {-1, 0, 1}, {{0, 0, 0, 1}, {1, 0, 0, 1}})})},
-                                   {"flgs", Pk4(std::vector<Bytes>{Flags()})}});
+        const Bytes package = LinePackage();
         const Bytes shp = ShapePack(shapes, deltas);
         pack_ = PlaceBytes(kPackAt, package);
         builder_ = std::make_unique<MotionModelBuilder>(&pack_, static_cast<uint32_t>(package.size()), nullptr, 0,
