@@ -95,7 +95,7 @@ void DrawSpriteScaled(const B2D_HOOK_ARGS* args, float factor) {
 void DrawCount(const B2D_HOOK_ARGS* args, int value) {
     const int handle = BpGetDrawHandle();
     const int32_t* corners = B2dArgPtr<const int32_t>(args, 5);
-    if (!corners) return;
+    if (!HookIsText() || !corners) return;
     B2dNumSetFont(handle, "R 0", nullptr);
     B2dNumSetTex();
     B2dNumDraw(value, corners[4], corners[5], static_cast<int>(args->slot[10]), 0);
@@ -263,14 +263,19 @@ int HUD_LAYOUT::Animate() {
 }
 
 // ---- Hooks ------------------------------------------------------------
+// Items are bound by the names in the layout file, so each hook first makes
+// sure the item being drawn has the record form it reads (a sprite's record
+// holds numbers where a hook item's holds pointers).
 
 int HudDrawHp(const B2D_HOOK_ARGS* args) {
+    if (!HookIsSprite()) return 0;
     DrawSpriteScaled(args, std::cos(GetHudHpWrk()->pulse) * 0.25f + 0.75f);
     SetDefaultGsDrawState();
     return 0;
 }
 
 int HudDrawFilmIcon(const B2D_HOOK_ARGS* args) {
+    if (!HookIsSprite()) return 0;
     const int type = FilmGetType(GetFilmWrk());
     if (type >= 0 && type < 5)
         B2dDrawSpriteByName(BpGetDrawHandle(), kFilmIcons[type], static_cast<int>(args->slot[5]),
@@ -293,7 +298,7 @@ int HudDrawFlashNum(const B2D_HOOK_ARGS* args) {
 int HudDrawLens(const B2D_HOOK_ARGS* args) {
     const char* name = B2dArgPtr<const char>(args, 0);
     const int32_t* corners = B2dArgPtr<const int32_t>(args, 5);
-    if (!name || !corners) return 0;
+    if (!HookIsText() || !name || !corners) return 0;
     int slot = -1;
     if (std::strcmp(name, "renz") == 0 || std::strcmp(name, "renz1") == 0) slot = 0;
     else if (std::strcmp(name, "renz2") == 0) slot = 1;
@@ -311,7 +316,7 @@ int HudDrawLens(const B2D_HOOK_ARGS* args) {
 }
 
 int HudDrawFire(const B2D_HOOK_ARGS* args) {
-    if (CandleGrade() == 4) return 0;
+    if (!HookIsSprite() || CandleGrade() == 4) return 0;
     const uint64_t saved = *GetGsRegCached(GS_REG_TEX1_1);
     SetGsRegCached(kTex1Linear, GS_REG_TEX1_1, 1);
     DrawSpriteScaled(args, hud_fire.alpha);

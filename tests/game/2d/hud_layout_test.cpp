@@ -214,6 +214,27 @@ TEST_F(Hud, ItemsShowThePlayersStateAndHooksDrawIt) {
 
 }
 
+// A layout file may give a named item the other form: hooks that read a
+// hook item's corners get a sprite's numbers there, and the reverse.
+TEST_F(Hud, HooksDrawOnlyItemsOfTheirForm) {
+    HUD_LAYOUT hud(HUD_LAYOUT::MODE_NORMAL);
+    Open(hud);
+    const B2D_ITEM_HOOK count{HudDrawFilmNum}, lens{HudDrawLens}, bar{HudDrawHp}, fire{HudDrawFire};
+    B2dCtlSetItemHook(Item(hud, 1), &count);  // sprites with hook-item hooks
+    B2dCtlSetItemHook(Item(hud, 6), &lens);
+    B2dCtlSetItemHook(Item(hud, 11), &bar);  // hook items with sprite hooks
+    B2dCtlSetItemHook(Item(hud, 13), &fire);
+    ASSERT_EQ(hud.Play(0), 1);
+    for (int i = 0; i < 7; ++i) Frame(hud);
+    EXPECT_TRUE(At(20, 20).empty());
+    EXPECT_TRUE(At(300, 20).empty());
+    EXPECT_TRUE(At(400, 20).empty());
+    EXPECT_TRUE(At(200, 100).empty());
+    // The items left alone still draw: the flash count, the second lens.
+    EXPECT_EQ(At(440 - 6, 70), std::vector<std::string>{"6x10"});
+    EXPECT_EQ(At(240, 100), std::vector<std::string>{"19x12"});
+}
+
 TEST_F(Hud, ReleasingTheHudFreesItsSlot) {
     {
         HUD_LAYOUT hud(HUD_LAYOUT::MODE_NORMAL);
