@@ -99,8 +99,10 @@ void BpPacketSprite(uint32_t rgba, int u0, int v0, int x0, int y0, int u1, int v
 int B2dDrawSpriteDirect(const B2D_HOOK_ARGS* a) {
     const int u = Slot(a, 1), v = Slot(a, 2), w = Slot(a, 3), h = Slot(a, 4);
     const int x = Slot(a, 5), y = Slot(a, 6);
-    const int dw = static_cast<int>((int64_t{w} * a->slot[7] + 512) / 1024);
-    const int dh = static_cast<int>((int64_t{h} * a->slot[8] + 512) / 1024);
+    // Scales are taken as 32-bit like the rest of the record, so no record
+    // can overflow the product.
+    const int dw = static_cast<int>((int64_t{w} * Slot(a, 7) + 512) / 1024);
+    const int dh = static_cast<int>((int64_t{h} * Slot(a, 8) + 512) / 1024);
     const uint32_t flags = static_cast<uint32_t>(a->slot[11]);
     const uint32_t rgba = Pack(static_cast<uint32_t>(a->slot[10]), Slot(a, 9));
     int left = u, right = u + w, top = v, bottom = v + h;
