@@ -3,7 +3,12 @@
 # cache lives outside the checkout: $CCACHE_DIR when set, else beside the
 # dependencies. Paths under the checkout are written relative into the
 # objects, so a fresh clone in another folder still hits the cache.
+# VANTOR_ROOT names the checkout when the including project sits below it
+# (the fuzz build).
 find_program(VANTOR_CCACHE ccache)
+if(NOT VANTOR_ROOT)
+  set(VANTOR_ROOT ${CMAKE_SOURCE_DIR})
+endif()
 if(DEFINED ENV{CCACHE_DIR})
   set(VANTOR_CCACHE_DIR_DEFAULT "$ENV{CCACHE_DIR}")
 else()
@@ -11,9 +16,9 @@ else()
 endif()
 set(VANTOR_CCACHE_DIR "${VANTOR_CCACHE_DIR_DEFAULT}" CACHE PATH "ccache's cache folder")
 
-add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
+add_compile_options(-ffile-prefix-map=${VANTOR_ROOT}/=)
 if(VANTOR_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  set(VANTOR_LAUNCHER env CCACHE_DIR=${VANTOR_CCACHE_DIR} CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} ${VANTOR_CCACHE})
+  set(VANTOR_LAUNCHER env CCACHE_DIR=${VANTOR_CCACHE_DIR} CCACHE_BASEDIR=${VANTOR_ROOT} ${VANTOR_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${VANTOR_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${VANTOR_LAUNCHER})
 endif()
