@@ -58,7 +58,7 @@ PACKAGES=(
   libavcodec-dev libavutil-dev libswscale-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   glslang-tools xvfb xauth mesa-vulkan-drivers xorriso fonts-dejavu-core
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   # what SDL3 is built against
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxss-dev
   libxfixes-dev libxkbcommon-dev libwayland-dev wayland-protocols libdecor-0-dev
