@@ -6,6 +6,7 @@
 // except the vblank callback.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "game/system/heap.h"
@@ -44,7 +45,8 @@ int InitSystemON(void);
 
 // Graphics and vblank pacing (gs_system).
 extern int32_t SYSTEM_VBLANK_WAIT_NUM;
-extern int vblank_sema;
+// Read by the vblank callback on the vblank thread.
+extern std::atomic<int> vblank_sema;
 extern sceGsDrawEnv1* pdrawenv1;
 extern sceGsDrawEnv1* pdrawenv1_other;
 extern sceGsDrawEnv1* pdrawenv2;
