@@ -11,6 +11,7 @@
 
 #include "game/system/heap.h"
 
+struct EEIOP_DEF;
 struct sceGsDrawEnv1;
 
 // Game-thread entry; returns only when the system cannot start (the process
@@ -40,6 +41,10 @@ void InitSystemHeap(void);
 // Empties the object heap and the system heap again (soft reset).
 void InitCppAndSystemHeap(void);
 
+// The sound side's start-up record as the game starts it: module files, load
+// queue and slot counts, priorities, sound memory and the file table. The
+// allocator is left empty: the game's is the system heap.
+void SystemONSettings(EEIOP_DEF* def);
 // Fills the sound side's start-up record and starts it; ee_iopInit's result.
 int InitSystemON(void);
 
