@@ -42,8 +42,10 @@ std::string SaveTarget(const std::string& path) {
 bool WriteFileAtomically(const std::string& link_path, const std::string& text) {
     const std::string path = SaveTarget(link_path);
     // A file made read-only is not replaced, as writing it in place would
-    // not have been allowed either.
-    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) {
+    // not have been allowed either. Its mode bits count for root too, whom
+    // access() lets write anything.
+    struct stat target;
+    if (stat(path.c_str(), &target) == 0 && ((target.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)) {
         SDL_Log("Vantor: could not open %s for writing", path.c_str());
         return false;
     }

@@ -191,7 +191,7 @@ TEST(Config, AtomicWriteFollowsLinksAndRespectsReadOnlyFiles) {
     EXPECT_EQ(ReadText(kept), "new\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(kept.parent_path()), fs::directory_iterator()), 1);
 
-    if (geteuid() == 0) GTEST_SKIP() << "read-only files are writable by root";
+    // Refused for every user, root included.
     chmod(kept.c_str(), 0444);
     LogCapture log;
     EXPECT_FALSE(VantorConfig::WriteFileAtomically(link.string(), "newer\n"));
