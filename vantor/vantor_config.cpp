@@ -182,18 +182,30 @@ bool Vantor_ConfigSave(void) {
     return VantorConfig::WriteFileAtomically(path, text);
 }
 
+int Vantor_ConfigDataFolderProblem(const char* path) {
+    const std::string text = path ? path : "";
+    // A line break would end the line and let the rest be read as other keys.
+    if (text.find_first_of("\r\n") != std::string::npos) return 1;
+    // A cut path names another place.
+    if (text.size() >= sizeof vantor_config.paths_data_folder) return 2;
+    return 0;
+}
+
 bool Vantor_ConfigSetDataFolder(const char* path) {
     EnsureLoaded();
     const std::string text = path ? path : "";
     if (text == vantor_config.paths_data_folder) return true;
-    // A line break would end the line and let the rest be read as other keys.
-    if (text.find_first_of("\r\n") != std::string::npos) {
-        SDL_Log("Vantor: a data folder with a line break cannot be stored in the settings file");
-        return false;
+    switch (Vantor_ConfigDataFolderProblem(path)) {
+        case 1:
+            SDL_Log("Vantor: a data folder with a line break cannot be stored in the settings file");
+            return false;
+        case 2:
+            SDL_Log("Vantor: a data folder of %zu bytes is too long for the settings file", text.size());
+            return false;
+        default:
+            break;
     }
-    const size_t n = std::min(text.size(), sizeof vantor_config.paths_data_folder - 1);
-    std::memcpy(vantor_config.paths_data_folder, text.data(), n);
-    vantor_config.paths_data_folder[n] = '\0';
+    std::memcpy(vantor_config.paths_data_folder, text.c_str(), text.size() + 1);
     return Vantor_ConfigSave();
 }
 
