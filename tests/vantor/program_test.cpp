@@ -10,6 +10,8 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/device_skip.h"
+
 #include <signal.h>
 
 #include <cstdlib>
@@ -38,7 +40,7 @@ TEST(Program, StartsWithoutGameDataAndQuitsCleanlyOnSignals) {
 }
 
 TEST(Program, BootsTheGameInItsWindowAndWritesScreenshots) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     const fs::path user = fs::path(std::getenv("VANTOR_USER_DIR")) / "program-window";
     const fs::path shots = user / "shots";
     const fs::path data = user / "data";

@@ -4,7 +4,10 @@
 // data set that holds the default sound bank it boots to the title.
 #include "support/gamedata.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include "support/device_skip.h"
 
 #include "support/program.h"
 #include "support/sound_data.h"
@@ -70,7 +73,7 @@ TEST(ProgramData, FindsEachFormOfTheData) {
 }
 
 TEST(ProgramData, WithoutDataItAsksForIt) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     TempDir user, cwd;
     const fs::path shots = user.path() / "shots";
     fs::create_directories(shots);
