@@ -9,4 +9,6 @@ void Vantor_ConfigLoad(void) {}
 
 bool Vantor_ConfigSetDataFolder(const char*) { return false; }
 
+int Vantor_ConfigDataFolderProblem(const char*) { return 0; }
+
 void VantorFonts::Prepare() {}

@@ -3,12 +3,14 @@
 // bytes behind it poisoned. Everything the builders make must stay inside
 // the packs, and posing, motions, shapes, cloth and chains must run on
 // whatever was built. The motion pack is also read as a character's
-// root-motion pack.
+// root-motion pack. Tables a model file names by console address are moved
+// into a window of their own (below).
 //
 // Input: u32 package size, u32 motion pack size, then the package, the
 // motion pack and the shape pack (the rest). Run with -max_len=16384.
 #include <sanitizer/asan_interface.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -26,6 +28,42 @@ namespace {
 constexpr uint32_t kAt[3] = {0x1000000, 0x1100000, 0x1200000};
 constexpr size_t kWindow = 0x10000;
 
+// A model file may name its coordinate or material table by console address
+// (0x30000000 up), and the game takes that table as it stands: it lies in
+// memory some other owner holds, which the check can only place inside
+// console memory and apart from the file. Here every such address is moved
+// into this unpoisoned window, which starts as a copy of the package, so
+// those tables are still checked and written while the poisoned bytes
+// behind each pack keep catching reads past it.
+constexpr uint32_t kForeign = 0x1400000;
+constexpr uint32_t kForeignEnd = 0x2000000;
+
+// Moves the console-address tables of the package's model files into the
+// foreign window; the bytes they may cover (to be cleared after the input).
+uint32_t MoveForeignTables(const void* package, uint32_t size) {
+    uint32_t end = kForeign + kWindow;
+    uint32_t mpkSize = 0;
+    void* mpk = MdlPk4GetPart(&package, MDL_PART_MPK, size, &mpkSize);
+    const int count = mpk != nullptr ? MdlPk4Count(mpk, mpkSize) : 0;
+    for (int i = 0; i < count; ++i) {
+        uint32_t fileSize = 0;
+        auto* h = static_cast<SGDFILEHEADER*>(MdlPk4Entry(mpk, i, mpkSize, &fileSize));
+        // Model objects take only files on 16-byte boundaries.
+        if (h == nullptr || (reinterpret_cast<uintptr_t>(h) & 15) != 0 || fileSize < 24 || h->magic != SGD_MAGIC)
+            continue;
+        const uint64_t bytes[2] = {uint64_t(h->unitCount > 0 ? h->unitCount - 1 : 0) * sizeof(SGDCOORDINATE),
+                                   uint64_t(h->materialCount) * sizeof(SGDMATERIAL)};
+        uint32_t* tables[2] = {&h->coordinates, &h->materials};
+        for (int t = 0; t < 2; ++t) {
+            if (*tables[t] < 0x30000000) continue;
+            const uint32_t at = kForeign + (*tables[t] & (kWindow - 1));
+            *tables[t] = 0x30000000 | at;
+            end = static_cast<uint32_t>(std::min<uint64_t>(kForeignEnd, std::max<uint64_t>(end, at + bytes[t])));
+        }
+    }
+    return end;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -38,11 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t motion = lengths[1] % (size - package + 1);
     const size_t parts[3] = {package, motion, size - package - motion};
     void* at[3];
+    uint32_t foreignEnd = kForeign;
     for (int i = 0; i < 3; ++i) {
         char* p = Vantor_GetHostPointer(kAt[i]);
         std::memset(p, 0, kWindow);
         std::memcpy(p, data, parts[i]);
         data += parts[i];
+        if (i == 0) {
+            std::memcpy(Vantor_GetHostPointer(kForeign), p, kWindow);
+            foreignEnd = MoveForeignTables(p, static_cast<uint32_t>(parts[0]));
+        }
         ASAN_POISON_MEMORY_REGION(p + parts[i], kWindow - parts[i]);
         at[i] = parts[i] > 0 ? p : nullptr;
     }
@@ -88,5 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     model_collision_set.Term();
     for (int i = 0; i < 3; ++i)
         ASAN_UNPOISON_MEMORY_REGION(Vantor_GetHostPointer(kAt[i]) + parts[i], kWindow - parts[i]);
+    std::memset(Vantor_GetHostPointer(kForeign), 0, foreignEnd - kForeign);
     return 0;
 }

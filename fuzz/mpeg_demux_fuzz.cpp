@@ -38,6 +38,25 @@ uint64_t g_now = 0;
 uint64_t Clock() { return g_now; }
 uint8_t* NoBuffer(int32_t, int32_t) { return nullptr; }
 
+// The renderer's buffer, exactly one picture long and followed by guard
+// bytes: libswscale is not instrumented, so a write past the picture would
+// otherwise show only when some neighbouring block is freed, inputs later.
+constexpr size_t kGuard = 256;
+constexpr uint8_t kGuardByte = 0xA5;
+std::vector<uint8_t> g_frame;
+size_t g_frame_size = 0;
+
+uint8_t* GuardedBuffer(int32_t w, int32_t h) {
+    g_frame_size = size_t(w) * size_t(h) * 4;
+    g_frame.assign(g_frame_size + kGuard, kGuardByte);
+    return g_frame.data();
+}
+
+void CheckGuard() {
+    for (size_t i = g_frame_size; i < g_frame.size(); ++i)
+        if (g_frame[i] != kGuardByte) std::abort();
+}
+
 int Stream(sceMpeg*, sceMpegCbData* data, void*) {
     const uint8_t* begin = g_piece;
     const uint8_t* end = g_piece + g_piece_size;
@@ -65,8 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     --size;
     const size_t piece = size_t(2048) << (control & 3);
     g_refusals = (control & 4) ? 1 : 0;
+    // Nothing carries over from the last input: a finding reproduces from
+    // its input alone (creating the record below resets the decoder).
+    g_now = 0;
+    g_frame.clear();
+    g_frame_size = 0;
     VantorMpegTest::SetClock(Clock);
-    VantorMpegTest::SetFrameBuffer((control & 8) ? NoBuffer : nullptr);
+    VantorMpegTest::SetFrameBuffer((control & 8) ? NoBuffer : GuardedBuffer);
 
     sceMpeg mp;
     sceMpegInit();
@@ -102,9 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < requests; ++i) {
         g_now += 40000000;
         sceMpegGetPicture(&mp, blocks.data(), int(blocks.size()));
+        CheckGuard();
         sceMpegIsEnd(&mp);
-        std::vector<uint8_t> picture;
-        Vantor::Video::AcquireFrame(picture, nullptr, nullptr);
     }
     sceMpegReset(&mp);
     sceMpegDelete(&mp);

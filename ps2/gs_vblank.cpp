@@ -43,10 +43,11 @@ void VblankThreadMain(void*) {
         else
             WaitForVblank(limiter, period);
         Vantor_PacingSignalField();
+        // The callback runs under the lock: once sceGsSyncVCallback has
+        // replaced it, it is not running, and what it uses may go.
         Vantor_MutexLock(s_vblank_mutex);
-        const sceGsVSyncCallback callback = s_vblank_callback;
+        if (s_vblank_callback) s_vblank_callback(0);
         Vantor_MutexUnlock(s_vblank_mutex);
-        if (callback) callback(0);
     }
 }
 

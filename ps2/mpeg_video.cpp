@@ -35,7 +35,8 @@ struct VideoState {
     int scaler_w = 0;
     int scaler_h = 0;
     int scaler_format = -1;
-    std::vector<uint8_t> scratch;
+    std::vector<uint8_t> scratch;  // rows padded for the converter
+    std::vector<uint8_t> pixels;   // the picture when it becomes macroblocks
     // Fed bytes: `filled` of them, followed by zeroed padding for FFmpeg's
     // readers; parsing has reached `offset`.
     std::vector<uint8_t> bytes;
@@ -149,10 +150,33 @@ bool EnsureScaler(int w, int h, int format) {
     return v.scaler != nullptr;
 }
 
-void Convert(const AVFrame* frame, uint8_t* rgba, int w, int h) {
-    uint8_t* planes[4] = {rgba, nullptr, nullptr, nullptr};
-    int strides[4] = {4 * w, 0, 0, 0};
-    sws_scale(g_video.scaler, frame->data, frame->linesize, 0, h, planes, strides);
+// libswscale's vector code writes whole groups of pixels: a row narrower
+// than a multiple of 16 pixels gets bytes written past its end, and the
+// last row past the buffer. Such pictures are converted into a scratch
+// buffer whose rows are that wide, then copied row by row.
+size_t PaddedStride(int w) { return (size_t(w) + 15) / 16 * 16 * 4; }
+
+// Converts `frame` (w x h, as the scaler was made for) to RGBA rows of
+// exactly 4 * w bytes at `rgba`; false when the scratch cannot be had.
+bool Convert(const AVFrame* frame, uint8_t* rgba, int w, int h) {
+    VideoState& v = g_video;
+    const size_t row = size_t(w) * 4;
+    const size_t stride = PaddedStride(w);
+    uint8_t* out = rgba;
+    if (stride != row) {
+        try {
+            v.scratch.resize(stride * size_t(h));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        out = v.scratch.data();
+    }
+    uint8_t* planes[4] = {out, nullptr, nullptr, nullptr};
+    int strides[4] = {int(stride), 0, 0, 0};
+    sws_scale(v.scaler, frame->data, frame->linesize, 0, h, planes, strides);
+    if (out != rgba)
+        for (int y = 0; y < h; ++y) std::memcpy(rgba + size_t(y) * row, out + size_t(y) * stride, row);
+    return true;
 }
 
 // The console's output: macroblocks column by column, top to bottom.
@@ -186,6 +210,7 @@ void VantorMpegVideoReset(void) {
     v.scaler_w = v.scaler_h = 0;
     v.scaler_format = -1;
     std::vector<uint8_t>().swap(v.scratch);
+    std::vector<uint8_t>().swap(v.pixels);
     v.bytes.clear();
     v.filled = 0;
     v.offset = 0;
@@ -246,17 +271,23 @@ int VantorMpegVideoGetPicture(sceMpeg* mp, sceIpuRGB32* macroblocks, int count) 
         return 0;
     }
     if (target) {
-        Convert(v.current, target, w, h);
+        if (!Convert(v.current, target, w, h)) {
+            av_frame_unref(v.current);
+            return 0;
+        }
         Vantor_VideoEndFrame();
     } else {
         try {
-            v.scratch.resize(size_t(w) * size_t(h) * 4);
+            v.pixels.resize(size_t(w) * size_t(h) * 4);
         } catch (const std::bad_alloc&) {
             av_frame_unref(v.current);
             return 0;
         }
-        Convert(v.current, v.scratch.data(), w, h);
-        if (w >= 16 && h >= 16 && (w / 16) * (h / 16) <= count) WriteMacroblocks(v.scratch.data(), w, h, macroblocks);
+        if (!Convert(v.current, v.pixels.data(), w, h)) {
+            av_frame_unref(v.current);
+            return 0;
+        }
+        if (w >= 16 && h >= 16 && (w / 16) * (h / 16) <= count) WriteMacroblocks(v.pixels.data(), w, h, macroblocks);
     }
     av_frame_unref(v.current);
     mp->frameCount += 1;

@@ -47,6 +47,24 @@ ServiceSlot* FindReady(int number) {
     return nullptr;
 }
 
+// Runs a service under the run lock. The IOP threads write the service's
+// buffers under that lock too, so the call's bytes go in and `receive_size`
+// bytes of the reply come out before it is left.
+void* Dispatch(int number, uint32_t function, void* data, int size, void* receive, int receive_size) {
+    ServiceSlot* s = FindReady(number);
+    if (!s) return nullptr;
+    Vantor_IopBklEnter();
+    void* arg = data;
+    if (s->buffer && data && size > 0) {
+        std::memcpy(s->buffer, data, static_cast<size_t>(size));
+        arg = s->buffer;
+    }
+    void* reply = s->func(function, arg, size);
+    if (receive && receive_size > 0 && reply) std::memcpy(receive, reply, static_cast<size_t>(receive_size));
+    Vantor_IopBklLeave();
+    return reply;
+}
+
 }  // namespace
 
 namespace VantorSifTest {
@@ -103,17 +121,7 @@ void Vantor_IopBoot(void) {
 int Vantor_IopRpcIsReady(int number) { return FindReady(number) ? 1 : 0; }
 
 void* Vantor_IopRpcDispatch(int number, uint32_t function, void* data, int size) {
-    ServiceSlot* s = FindReady(number);
-    if (!s) return nullptr;
-    void* arg = data;
-    if (s->buffer && data && size > 0) {
-        std::memcpy(s->buffer, data, static_cast<size_t>(size));
-        arg = s->buffer;
-    }
-    Vantor_IopBklEnter();
-    void* reply = s->func(function, arg, size);
-    Vantor_IopBklLeave();
-    return reply;
+    return Dispatch(number, function, data, size, nullptr, 0);
 }
 
 void sceSifInitRpc(int) {}
@@ -131,8 +139,7 @@ int sceSifCheckStatRpc(RpcClientRecord*) { return 0; }
 int sceSifCallRpc(RpcClientRecord* client, uint32_t function, uint32_t, void* send, int send_size, void* receive,
                   int receive_size, RpcEndFn end, void* end_argument) {
     if (!client || !client->server) return -1;
-    void* reply = Vantor_IopRpcDispatch(client->number, function, send, send_size);
-    if (receive && receive_size > 0 && reply) std::memcpy(receive, reply, static_cast<size_t>(receive_size));
+    Dispatch(client->number, function, send, send_size, receive, receive_size);
     if (end) end(end_argument);
     return 0;
 }

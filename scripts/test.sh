@@ -46,6 +46,9 @@ for n in $(seq 90 140); do
 done
 unset WAYLAND_DISPLAY
 
+# Device tests must not skip here, where a display and a GPU device exist.
+export VANTOR_TEST_REQUIRE_DEVICE=1
+
 # Tests write their user folders here, never into the real one.
 export VANTOR_USER_DIR="$BUILD/test-user/"
 mkdir -p "$VANTOR_USER_DIR"

@@ -42,8 +42,10 @@ std::string SaveTarget(const std::string& path) {
 bool WriteFileAtomically(const std::string& link_path, const std::string& text) {
     const std::string path = SaveTarget(link_path);
     // A file made read-only is not replaced, as writing it in place would
-    // not have been allowed either.
-    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) {
+    // not have been allowed either. Its mode bits count for root too, whom
+    // access() lets write anything.
+    struct stat target;
+    if (stat(path.c_str(), &target) == 0 && ((target.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)) {
         SDL_Log("Vantor: could not open %s for writing", path.c_str());
         return false;
     }
@@ -180,18 +182,30 @@ bool Vantor_ConfigSave(void) {
     return VantorConfig::WriteFileAtomically(path, text);
 }
 
+int Vantor_ConfigDataFolderProblem(const char* path) {
+    const std::string text = path ? path : "";
+    // A line break would end the line and let the rest be read as other keys.
+    if (text.find_first_of("\r\n") != std::string::npos) return 1;
+    // A cut path names another place.
+    if (text.size() >= sizeof vantor_config.paths_data_folder) return 2;
+    return 0;
+}
+
 bool Vantor_ConfigSetDataFolder(const char* path) {
     EnsureLoaded();
     const std::string text = path ? path : "";
     if (text == vantor_config.paths_data_folder) return true;
-    // A line break would end the line and let the rest be read as other keys.
-    if (text.find_first_of("\r\n") != std::string::npos) {
-        SDL_Log("Vantor: a data folder with a line break cannot be stored in the settings file");
-        return false;
+    switch (Vantor_ConfigDataFolderProblem(path)) {
+        case 1:
+            SDL_Log("Vantor: a data folder with a line break cannot be stored in the settings file");
+            return false;
+        case 2:
+            SDL_Log("Vantor: a data folder of %zu bytes is too long for the settings file", text.size());
+            return false;
+        default:
+            break;
     }
-    const size_t n = std::min(text.size(), sizeof vantor_config.paths_data_folder - 1);
-    std::memcpy(vantor_config.paths_data_folder, text.data(), n);
-    vantor_config.paths_data_folder[n] = '\0';
+    std::memcpy(vantor_config.paths_data_folder, text.c_str(), text.size() + 1);
     return Vantor_ConfigSave();
 }
 

@@ -184,9 +184,14 @@ const char* Vantor_ConfigPath(void);
 // failed write leaves the previous file whole.
 bool Vantor_ConfigSave(void);
 
-// Stores a new [paths] data_folder (null means empty, cut to 1023 bytes) and
-// saves the settings when it changed. True when nothing needed writing or
-// the save succeeded; false for a path with a line break.
+// Why a path cannot be stored as [paths] data_folder: 0 it can, 1 it holds a
+// line break (which would end the line), 2 it is longer than the setting
+// holds (VANTOR_DATA_FOLDER_SIZE - 1 bytes).
+int Vantor_ConfigDataFolderProblem(const char* path);
+
+// Stores a new [paths] data_folder (null means empty) and saves the settings
+// when it changed. True when nothing needed writing or the save succeeded;
+// false, storing nothing, for a path Vantor_ConfigDataFolderProblem refuses.
 bool Vantor_ConfigSetDataFolder(const char* path);
 
 // Pushes the record into the modules it configures, once, when the renderer

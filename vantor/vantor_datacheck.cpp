@@ -208,10 +208,15 @@ int Vantor_PathUseGameFile(const char* path) {
         result = VantorPath::FindGameInImage(p, nullptr);
         choice = p;
     }
-    if (result == VantorPath::kCheckOk) {
-        Vantor_ConfigSetDataFolder(choice.c_str());
-        SDL_Log("Vantor paths: the player chose %s", choice.c_str());
+    if (result != VantorPath::kCheckOk) return result;
+    // Told on screen and stored nowhere: the next start would not find it.
+    switch (Vantor_ConfigDataFolderProblem(choice.c_str())) {
+        case 1: return VantorPath::kCheckPathLineBreak;
+        case 2: return VantorPath::kCheckPathTooLong;
+        default: break;
     }
+    Vantor_ConfigSetDataFolder(choice.c_str());
+    SDL_Log("Vantor paths: the player chose %s", choice.c_str());
     return result;
 }
 

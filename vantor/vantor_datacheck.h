@@ -20,6 +20,9 @@ enum CheckResult {
     kCheckCutShort = 4,
     kCheckBadTable = 5,
     kCheckNoTableBeside = 6,
+    // The game, at a path the settings file cannot keep.
+    kCheckPathLineBreak = 7,
+    kCheckPathTooLong = 8,
 };
 
 constexpr uint32_t kTableMagic = 0x46484400;

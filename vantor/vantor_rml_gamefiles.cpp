@@ -90,6 +90,12 @@ const char* ProblemText(int result) {
         case 6:
             return "IMG_BD.BIN needs MURA3.FHD in the same folder. Copy that from your disc too, then choose IMG_BD.BIN "
                    "again.";
+        case 7:
+            return "That is the game, but its path has a line break, which the settings file cannot keep. Rename the "
+                   "folder or file, then choose it again.";
+        case 8:
+            return "That is the game, but its path is longer than the settings file can keep (1,023 bytes). Move it "
+                   "to a shorter path, then choose it again.";
         default:
             return "That file could not be read. Check that it is still there and not in use, then choose it again.";
     }

@@ -94,11 +94,11 @@ void DrawSpriteScaled(const B2D_HOOK_ARGS* args, float factor) {
 // digits of the HUD layout.
 void DrawCount(const B2D_HOOK_ARGS* args, int value) {
     const int handle = BpGetDrawHandle();
-    const int32_t* corners = B2dArgPtr<const int32_t>(args, 5);
-    if (!HookIsText() || !corners) return;
+    const auto quad = HookArgQuad(args);
+    if (!quad) return;
     B2dNumSetFont(handle, "R 0", nullptr);
     B2dNumSetTex();
-    B2dNumDraw(value, corners[4], corners[5], static_cast<int>(args->slot[10]), 0);
+    B2dNumDraw(value, quad[2][0], quad[2][1], static_cast<int>(args->slot[10]), 0);
     B2dResetCurTex();
     SetDefaultGsDrawState();
 }
@@ -296,9 +296,9 @@ int HudDrawFlashNum(const B2D_HOOK_ARGS* args) {
 }
 
 int HudDrawLens(const B2D_HOOK_ARGS* args) {
-    const char* name = B2dArgPtr<const char>(args, 0);
-    const int32_t* corners = B2dArgPtr<const int32_t>(args, 5);
-    if (!HookIsText() || !name || !corners) return 0;
+    const char* name = HookArgName(args);
+    const auto quad = HookArgQuad(args);
+    if (!name || !quad) return 0;
     int slot = -1;
     if (std::strcmp(name, "renz") == 0 || std::strcmp(name, "renz1") == 0) slot = 0;
     else if (std::strcmp(name, "renz2") == 0) slot = 1;
@@ -308,7 +308,7 @@ int HudDrawLens(const B2D_HOOK_ARGS* args) {
     if (slot < lens->GetSlotNum()) {
         const int id = lens->GetEquip(slot, 255);
         const char* sprite = hud_lens_sprite[id >= 0 && id < 9 ? id : 9];
-        B2dDrawSpriteByName(BpGetDrawHandle(), sprite, corners[0], corners[1], 128, 128, 128,
+        B2dDrawSpriteByName(BpGetDrawHandle(), sprite, quad[0][0], quad[0][1], 128, 128, 128,
                             static_cast<float>(args->slot[10]) / 128.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f);
     }
     SetDefaultGsDrawState();

@@ -246,10 +246,10 @@ void LayoutAnimSetItemHooks(int handle, const LAYOUT_ANIM_TBL* row) {
 int LayoutAnimItemHook(const B2D_HOOK_ARGS* args) {
     const B2D_ITEM* item = B2dGetDrawItem();
     const LAYOUT_ANIM_ITEM* e = item ? LayoutAnimFindItemAttr(BpGetDrawHandle(), item->id) : nullptr;
-    if (!e || !HookIsText()) return 0;
+    const auto quad = HookArgQuad(args);
+    if (!e || !quad) return 0;
     SetCurColorPacked(HookArgColour(args));
     const int align = GetLabelSuffixType(HookArgName(args));
-    const auto quad = HookArgQuad(args);
     MsgPrintAt(e->group, e->number, LabelAlignGetX(align, quad), quad[0][1], HookArgAlpha(args),
                item->parts[B2D_PART_TEXT].current, 0, 0, align);
     SetDefaultGsDrawState();

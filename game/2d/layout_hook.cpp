@@ -43,6 +43,12 @@ bool HookIsSprite() {
     return item && (item->flags & B2D_ITEM_KIND_MASK) == B2D_KIND_SPRITE;
 }
 
+const char* HookArgName(const B2D_HOOK_ARGS* a) { return HookIsText() ? B2dArgPtr<const char>(a, 0) : nullptr; }
+
+const int32_t (*HookArgQuad(const B2D_HOOK_ARGS* a))[2] {
+    return HookIsText() ? B2dArgPtr<const int32_t[2]>(a, 5) : nullptr;
+}
+
 void SetDefaultGsDrawState() {
     B2dResetCurTex();
     SetGsRegCached(0x30003, GS_REG_TEST_1, 1);
@@ -145,16 +151,16 @@ int B2dDrawItemMovedTo(const B2D_HOOK_ARGS* args, int x, int y) {
 }
 
 void HookPrintCentred(const B2D_HOOK_ARGS* args, uint32_t colour, int group, int number) {
-    if (!HookIsText()) return;
     const auto q = HookArgQuad(args);
+    if (!q) return;
     SetCurColorPacked(colour);
     MsgPrintAt(group, number, (q[0][0] + q[2][0]) / 2, q[0][1], HookArgAlpha(args), 0, 0, 0, 2);
     SetDefaultGsDrawState();
 }
 
 void HookPrintAligned(const B2D_HOOK_ARGS* args, uint32_t colour, int group, int number, int pri) {
-    if (!HookIsText()) return;
     const auto q = HookArgQuad(args);
+    if (!q) return;
     const int align = GetLabelSuffixType(HookArgName(args));
     SetCurColorPacked(colour);
     MsgPrintAt(group, number, LabelAlignGetX(align, q), q[0][1], HookArgAlpha(args), pri, 0, 0, align);
@@ -162,8 +168,8 @@ void HookPrintAligned(const B2D_HOOK_ARGS* args, uint32_t colour, int group, int
 }
 
 void HookPrintPage(const B2D_HOOK_ARGS* args, int group, int number) {
-    if (!HookIsText()) return;
     const auto q = HookArgQuad(args);
+    if (!q) return;
     SetCurColorPacked(HookArgColour(args));
     MsgPrintPage(group, number, q[0][0], q[0][1], MSG_COLOUR_CURRENT, HookArgAlpha(args), 0, 0, 0, 0);
     SetDefaultGsDrawState();

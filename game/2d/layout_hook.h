@@ -66,8 +66,11 @@ bool HookIsText();
 // The same for a sprite item, whose record has the sprite form; the cursor
 // hooks that redraw a record with the sprite hook draw only such items.
 bool HookIsSprite();
-inline const char* HookArgName(const B2D_HOOK_ARGS* a) { return B2dArgPtr<const char>(a, 0); }
-inline const int32_t (*HookArgQuad(const B2D_HOOK_ARGS* a))[2] { return B2dArgPtr<const int32_t[2]>(a, 5); }
+// The item's name and its quad's four corners; null unless HookIsText, so
+// that a layout binding a text hook to an item of another form, whose
+// record holds other values there, draws nothing with it.
+const char* HookArgName(const B2D_HOOK_ARGS* a);
+const int32_t (*HookArgQuad(const B2D_HOOK_ARGS* a))[2];
 inline uint32_t HookArgColour(const B2D_HOOK_ARGS* a) { return static_cast<uint32_t>(a->slot[7]); }
 inline int HookArgAlpha(const B2D_HOOK_ARGS* a) { return static_cast<int>(a->slot[10]); }
 

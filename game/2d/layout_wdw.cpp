@@ -194,7 +194,8 @@ namespace {
 int DrawMenuChoice(const B2D_HOOK_ARGS* args, int choice) {
     if (HookArgAlpha(args) == 0 || menu_wdw.choice != choice || !menu_wdw.yes_no) return 0;
     const char* name = HookArgName(args);
-    HookPrintCentred(args, HookArgColour(args), 1, name && name[0] == 'n' ? 2 : 1);
+    if (!name) return 0;
+    HookPrintCentred(args, HookArgColour(args), 1, name[0] == 'n' ? 2 : 1);
     return 0;
 }
 

@@ -252,8 +252,8 @@ int MsgViewOnClose(int) {
 }
 
 int MsgViewDrawText(const B2D_HOOK_ARGS* args) {
-    if (!HookIsText()) return 0;
     const auto q = HookArgQuad(args);
+    if (!q) return 0;
     SetCurColorPacked(HookArgColour(args));
     FontExTexSendVram();
     MsgPrintPage(msg_view.group, msg_view.number + 2, q[0][0], q[0][1], MSG_COLOUR_CURRENT, HookArgAlpha(args),
@@ -265,8 +265,8 @@ int MsgViewDrawText(const B2D_HOOK_ARGS* args) {
 }
 
 int MsgViewDrawTitle(const B2D_HOOK_ARGS* args) {
-    if (!HookIsText()) return 0;
     const auto q = HookArgQuad(args);
+    if (!q) return 0;
     SetCurColorPacked(HookArgColour(args));
     FontExTexSendVram();
     MsgPrintAt(msg_view.group, msg_view.number, q[0][0], q[0][1], HookArgAlpha(args), 0, 0, 0, 0);
@@ -275,8 +275,8 @@ int MsgViewDrawTitle(const B2D_HOOK_ARGS* args) {
 }
 
 int MsgViewDrawPageNum(const B2D_HOOK_ARGS* args) {
-    if (!HookIsText()) return 0;
     const auto q = HookArgQuad(args);
+    if (!q) return 0;
     const int x = q[0][0], y = q[0][1], alpha = HookArgAlpha(args);
     const int page = Page() + 1;
     SetCurColorPacked(HookArgColour(args));
@@ -290,8 +290,8 @@ int MsgViewDrawPageNum(const B2D_HOOK_ARGS* args) {
 }
 
 int MsgViewDrawPic(const B2D_HOOK_ARGS* args) {
-    if (!msg_view_map || !HookIsText()) return 0;
     const auto q = HookArgQuad(args);
+    if (!msg_view_map || !q) return 0;
     msg_view_map->Step();
     MenuPicDrawAt(msg_view_map, static_cast<int16_t>(q[0][0]), static_cast<int16_t>(q[0][1]),
                   static_cast<float>(std::max(HookArgAlpha(args), 32)) / 128.0f);

@@ -171,12 +171,15 @@ void LoaderThread(void*) {
         s_ctrl.state = kNormal;
         s_serving = false;
         if (state == kCancelledWaiting) Vantor_WakeupThread(s_ctrl.waiter);
-        Vantor_LoaderCriticalLeave();
+        // The callback runs before the queue opens again: a cancel or a
+        // release that then finds the load gone also finds its callback
+        // done, and may free what the callback writes.
         if (state == kCancelled) {
             if (cancel_callback) cancel_callback(done.destination, cancel_argument);
         } else if (state == kNormal && done.callback) {
             done.callback(done.destination, done.argument);
         }
+        Vantor_LoaderCriticalLeave();
     }
 }
 

@@ -113,7 +113,9 @@ const SHP_DELTA_VEC* ShpData::GetDeltaVecs(int d, int* count) const {
     *count = 0;
     uint32_t s = 0;
     auto* r = static_cast<const uint8_t*>(MdlPk4Entry(deltaPack_, d, deltaSize_, &s));
-    if (r == nullptr || s < 16) return nullptr;
+    // The records are read as floats and words in place: an entry off their
+    // alignment is damaged.
+    if (r == nullptr || s < 16 || (reinterpret_cast<uintptr_t>(r) & 3) != 0) return nullptr;
     const int32_t m = I32(r, 0);
     if (m < 0 || 16 + 16ull * m > s) return nullptr;
     *count = m;

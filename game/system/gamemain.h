@@ -6,10 +6,12 @@
 // except the vblank callback.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "game/system/heap.h"
 
+struct EEIOP_DEF;
 struct sceGsDrawEnv1;
 
 // Game-thread entry; returns only when the system cannot start (the process
@@ -39,12 +41,17 @@ void InitSystemHeap(void);
 // Empties the object heap and the system heap again (soft reset).
 void InitCppAndSystemHeap(void);
 
+// The sound side's start-up record as the game starts it: module files, load
+// queue and slot counts, priorities, sound memory and the file table. The
+// allocator is left empty: the game's is the system heap.
+void SystemONSettings(EEIOP_DEF* def);
 // Fills the sound side's start-up record and starts it; ee_iopInit's result.
 int InitSystemON(void);
 
 // Graphics and vblank pacing (gs_system).
 extern int32_t SYSTEM_VBLANK_WAIT_NUM;
-extern int vblank_sema;
+// Read by the vblank callback on the vblank thread.
+extern std::atomic<int> vblank_sema;
 extern sceGsDrawEnv1* pdrawenv1;
 extern sceGsDrawEnv1* pdrawenv1_other;
 extern sceGsDrawEnv1* pdrawenv2;

@@ -21,7 +21,7 @@
 #include <atomic>
 
 int32_t SYSTEM_VBLANK_WAIT_NUM = 2;
-int vblank_sema = -1;
+std::atomic<int> vblank_sema{-1};
 sceGsDrawEnv1* pdrawenv1 = nullptr;
 sceGsDrawEnv1* pdrawenv1_other = nullptr;
 sceGsDrawEnv1* pdrawenv2 = nullptr;
@@ -41,7 +41,8 @@ std::atomic<uint64_t> s_vblanks{0};
 
 int v_callback(int) {
     s_vblanks.fetch_add(1, std::memory_order_relaxed);
-    if (vblank_sema >= 0) Vantor_iSignalSema(vblank_sema);
+    const int sema = vblank_sema.load();
+    if (sema >= 0) Vantor_iSignalSema(sema);
     return 0;
 }
 
@@ -150,10 +151,10 @@ void ChangeVideoMode(int mode) {
     SetDmaNotify();
     SetDisplayPos(mode);
     // The old semaphore goes before its replacement is made: the kernel has
-    // 128 of them, and every switch would otherwise use one up.
+    // 128 of them, and every switch would otherwise use one up. Once the
+    // callback is replaced it is not running, so it signals it no more.
     sceGsSyncVCallback(nullptr);
-    const int old = vblank_sema;
-    vblank_sema = -1;
+    const int old = vblank_sema.exchange(-1);
     if (old >= 0) Vantor_DeleteSema(old);
     InitVBlank();
     for (int i = 0; i < 10; ++i) WaitVBlank();
@@ -163,13 +164,14 @@ void SetVBlankWaitNum(int n) { SYSTEM_VBLANK_WAIT_NUM = n; }
 
 void WaitVBlank(void) {
     sceGsSyncPath(0, 0);
+    const int sema = vblank_sema.load();
     int elapsed = 0;
-    while (vblank_sema >= 0 && Vantor_PollSema(vblank_sema) == 0) ++elapsed;
+    while (sema >= 0 && Vantor_PollSema(sema) == 0) ++elapsed;
     const int target = Vantor_ResolveVBlankWait(SYSTEM_VBLANK_WAIT_NUM);
     const uint64_t begun = Vantor_ProfilerNow();
     const int waits = target - elapsed > 1 ? target - elapsed : 1;
-    if (vblank_sema >= 0) {
-        for (int i = 0; i < waits; ++i) Vantor_WaitSema(vblank_sema);
+    if (sema >= 0) {
+        for (int i = 0; i < waits; ++i) Vantor_WaitSema(sema);
     } else {
         for (int i = 0; i < waits; ++i) sceGsSyncV(0);
     }

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 #include "ps2/libgraph.h"
+#include "vantor/vantor_prim.h"
 
 namespace {
 
@@ -82,6 +84,33 @@ TEST_F(GsVblank, SyncVKeepsItsOwnSchedule) {
     sceGsResetGraph(0, 1, SCE_GS_PAL, 1);
     EXPECT_EQ(sceGsSyncV(0), 1);
     EXPECT_EQ(g_now - before, 20000000u + 1000u);  // one counter read
+}
+
+// The callback in flight when it is replaced: sceGsSyncVCallback returns
+// only once it has finished, so that what it uses may then go. Runs on the
+// real clock, last, since the vblank thread then keeps running.
+std::atomic<int> g_callback_stage{0};  // 1 running, 2 done
+std::atomic<bool> g_replaced{false};
+
+int SlowCallback(int) {
+    int idle = 0;
+    if (!g_callback_stage.compare_exchange_strong(idle, 1)) return 0;
+    // A replacement that does not wait returns long before the bound.
+    const uint64_t end = Vantor_GetTicksMs() + 300;
+    while (!g_replaced.load() && Vantor_GetTicksMs() < end) Vantor_Sleep(1);
+    g_callback_stage = 2;
+    return 0;
+}
+
+TEST(GsVblankThread, ReplacingTheCallbackWaitsForTheOneRunning) {
+    VantorGsVblankTest::SetClock(nullptr, nullptr, nullptr);
+    sceGsSyncVCallback(SlowCallback);
+    const uint64_t end = Vantor_GetTicksMs() + 5000;
+    while (g_callback_stage.load() == 0 && Vantor_GetTicksMs() < end) Vantor_Sleep(1);
+    ASSERT_GE(g_callback_stage.load(), 1);
+    EXPECT_EQ(sceGsSyncVCallback(nullptr), SlowCallback);
+    g_replaced = true;
+    EXPECT_EQ(g_callback_stage.load(), 2);
 }
 
 }  // namespace

@@ -340,6 +340,36 @@ TEST_F(MpegDecode, WithoutTheHandOffPicturesBecomeMacroblocksColumnByColumn) {
     EXPECT_LT(total / (320.0 * 240 * 3), 4.0);
 }
 
+// The converter writes whole groups of pixels; a picture whose width is no
+// multiple of 16 must still fill exactly its own buffer, row for row.
+TEST_F(MpegDecode, NarrowPicturesFillExactlyTheirBuffer) {
+    constexpr size_t kGuard = 256;
+    static std::vector<uint8_t> buffer;
+    static size_t picture = 0;
+    VantorMpegTest::SetFrameBuffer([](int32_t w, int32_t h) -> uint8_t* {
+        picture = size_t(w) * size_t(h) * 4;
+        buffer.assign(picture + kGuard, 0xA5);
+        return buffer.data();
+    });
+    for (const int width : {2, 20, 36, 104}) {
+        SCOPED_TRACE(width);
+        sceMpegReset(&mp);
+        const auto pictures = TestMovie::MakePictures(width, 18, 3);
+        Bytes stream = TestMovie::PackProgramStream(TestMovie::EncodeVideo(pictures, {.b_frames = 0}));
+        ASSERT_GT(sceMpegDemuxPss(&mp, stream.data(), int(stream.size())), 0);
+        Step(blocks.data(), 1120);  // primes
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(Step(blocks.data(), 1120), 1) << i;
+            ASSERT_EQ(picture, size_t(width) * 18 * 4);
+            for (size_t k = picture; k < buffer.size(); ++k) ASSERT_EQ(buffer[k], 0xA5) << "byte " << k - picture;
+            double difference = 0;
+            EXPECT_EQ(TestMovie::ClosestPicture(pictures, buffer.data(), &difference), i);
+            // Two pixels wide, a picture loses much of its colour to the coding.
+            if (width >= 16) EXPECT_LT(difference, 8.0) << i;
+        }
+    }
+}
+
 TEST_F(MpegDecode, TheEndTestFiresOnTheEighthStarvedCheckAfterTheEndCode) {
     const auto pictures = TestMovie::MakePictures(320, 240, 3);
     Load(pictures);

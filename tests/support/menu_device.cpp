@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/device_skip.h"
 #include "support/menu_host.h"
 #include "vantor/vantor_file.h"
 #include "vantor/vantor_path.h"
@@ -12,7 +13,7 @@
 #include "vantor/vantor_rmlui_internal.h"
 
 void MenuHostDevice::SetUp() {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     ASSERT_TRUE(SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
     window_ = SDL_CreateWindow("menu host", 64, 64, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window_, nullptr) << SDL_GetError();

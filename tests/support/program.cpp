@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -67,17 +69,38 @@ pid_t Start(const Options& options) {
     return pid;
 }
 
-std::string WaitForLog(const std::filesystem::path& log, const std::string& marker) {
+std::string WaitForLog(pid_t pid, const std::filesystem::path& log, const std::string& marker) {
     // The renderer builds its common pipelines before the first frame, which
-    // takes a while on a software GPU of a busy machine.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
-    std::string text;
-    while (std::chrono::steady_clock::now() < deadline) {
-        text = ReadAll(log);
-        if (text.find(marker) != std::string::npos) break;
+    // takes a while on a software GPU of a busy machine; but one test's
+    // waits together stay within a bound, so that a program that never gets
+    // there fails its test rather than the whole run.
+    static const ::testing::TestInfo* test = nullptr;
+    static std::chrono::steady_clock::time_point deadline;
+    const ::testing::TestInfo* current = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (current != test) {
+        test = current;
+        deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTestWaitSeconds);
+    }
+    for (;;) {
+        // Whether it has ended, leaving it to Stop to collect.
+        siginfo_t info{};
+        const bool ended = waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+        std::string text = ReadAll(log);
+        if (text.find(marker) != std::string::npos) return text;
+        if (ended) {
+            ADD_FAILURE() << "the program ended (" << (info.si_code == CLD_EXITED ? "status " : "signal ")
+                          << info.si_status << ") before its log showed \"" << marker << "\"\n"
+                          << text;
+            return text;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ADD_FAILURE() << "the program's log did not show \"" << marker << "\" within the test's "
+                          << kTestWaitSeconds << " s\n"
+                          << text;
+            return text;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return text;
 }
 
 int Stop(pid_t pid, int sig) {

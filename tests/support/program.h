@@ -20,9 +20,11 @@ struct Options {
 // -1 when the program could not be started.
 pid_t Start(const Options& options);
 
-// The log text once it holds `marker`, or whatever it holds after a generous
-// time-out.
-std::string WaitForLog(const std::filesystem::path& log, const std::string& marker);
+// The log text once it holds `marker`. Fails the test, naming the marker,
+// when the program `pid` ends first or when the test's waits have taken
+// kTestWaitSeconds in all; the log's text so far is returned then.
+constexpr int kTestWaitSeconds = 60;
+std::string WaitForLog(pid_t pid, const std::filesystem::path& log, const std::string& marker);
 
 // Sends `sig` and returns the exit status, or -signal when it died of one, or
 // 1000 when it had to be killed after a generous time-out.

@@ -5,6 +5,7 @@
 #include "game/file/fileload.h"
 #include "game/iop/iop.h"
 #include "game/sound/ee_iop.h"
+#include "game/system/gamemain.h"
 #include "ps2/iop_voice.h"
 #include "ps2/libsd.h"
 #include "vantor/vantor_log.h"
@@ -78,26 +79,10 @@ void DataSet::Write(const TestData::fs::path& folder) {
 }
 
 EEIOP_DEF GameDef() {
-    EEIOP_DEF d{};
+    EEIOP_DEF d;
+    SystemONSettings(&d);
     d.malloc = Alloc;
     d.free = std::free;
-    d.iop_image = "cdrom0:\\IOPRP300.IMG;1";
-    d.module_list = "cdrom0:\\MURAIRX.HIL;1";
-    d.module_data = "cdrom0:\\MURAIRX.DIL;1";
-    d.media_mode = 2;
-    d.load_queue_size = 50;
-    d.bank_slots = 40;
-    d.auto_stream_slots = 10;
-    d.auto_bd_slots = 5;
-    d.stream_priority = 1;
-    d.bank_priority = 5;
-    d.decode_while_loading = 1;
-    d.reboot = 1;
-    d.spu_heap_start = 0x5010;
-    d.spu_heap_size = 0x1FAFF0;
-    d.root_path = "host0:";
-    d.file_table_path = "cdrom0:\\MURA3.FHD;1";
-    d.image_name = "IMG_BD.BIN";
     return d;
 }
 

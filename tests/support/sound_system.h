@@ -46,7 +46,8 @@ private:
 Bytes Noise(size_t n, uint32_t seed);
 Bytes Text(size_t n);
 
-// The start-up record with the game's values and a malloc-backed allocator.
+// The game's own start-up record (SystemONSettings) with a malloc-backed
+// allocator.
 EEIOP_DEF GameDef();
 
 // Points the data folder at `folder` and starts the file and sound system

@@ -31,7 +31,7 @@ std::string RunUntil(const TempDir& user, const fs::path& cwd, const std::string
     const pid_t pid = TestProgram::Start({user.folder(), all, cwd});
     EXPECT_GT(pid, 0);
     if (pid <= 0) return {};
-    const std::string log = TestProgram::WaitForLog(user.path() / "vantor.log", marker);
+    const std::string log = TestProgram::WaitForLog(pid, user.path() / "vantor.log", marker);
     EXPECT_EQ(TestProgram::Stop(pid, SIGTERM), status);
     EXPECT_NE(log.find(marker), std::string::npos) << log;
     return log;

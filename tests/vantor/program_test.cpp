@@ -10,6 +10,8 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/device_skip.h"
+
 #include <signal.h>
 
 #include <cstdlib>
@@ -29,7 +31,7 @@ TEST(Program, StartsWithoutGameDataAndQuitsCleanlyOnSignals) {
         fs::create_directories(user);
         const pid_t pid = TestProgram::Start({user.string() + "/", {{"VANTOR_DATA_DIR", ""}}, user});
         ASSERT_GT(pid, 0);
-        const std::string log = TestProgram::WaitForLog(user / "vantor.log", "Vantor: no game files found");
+        const std::string log = TestProgram::WaitForLog(pid, user / "vantor.log", "Vantor: no game files found");
         EXPECT_NE(log.find("Vantor: no game files found; asking the player for them"), std::string::npos) << log;
         EXPECT_EQ(TestProgram::Stop(pid, sig), 0) << "signal " << sig;
         EXPECT_NE(log.find("======== Vantor"), std::string::npos);
@@ -38,7 +40,7 @@ TEST(Program, StartsWithoutGameDataAndQuitsCleanlyOnSignals) {
 }
 
 TEST(Program, BootsTheGameInItsWindowAndWritesScreenshots) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     const fs::path user = fs::path(std::getenv("VANTOR_USER_DIR")) / "program-window";
     const fs::path shots = user / "shots";
     const fs::path data = user / "data";
@@ -54,7 +56,7 @@ TEST(Program, BootsTheGameInItsWindowAndWritesScreenshots) {
                                            {"VANTOR_SHOT_EVERY", "5"}},
                                           user});
     ASSERT_GT(pid, 0);
-    const std::string log = TestProgram::WaitForLog(user / "vantor.log", "[shot] ");
+    const std::string log = TestProgram::WaitForLog(pid, user / "vantor.log", "[shot] ");
     EXPECT_EQ(TestProgram::Stop(pid, SIGTERM), 0);
     for (const char* line : {"Vantor: game entry running", "gphase: 0 -> 1", "Vantor gpu: vulkan on ",
                              "Vantor gpu: swapchain ", "Vantor gpu: window 1280x896 ",

@@ -191,7 +191,7 @@ TEST(Config, AtomicWriteFollowsLinksAndRespectsReadOnlyFiles) {
     EXPECT_EQ(ReadText(kept), "new\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(kept.parent_path()), fs::directory_iterator()), 1);
 
-    if (geteuid() == 0) GTEST_SKIP() << "read-only files are writable by root";
+    // Refused for every user, root included.
     chmod(kept.c_str(), 0444);
     LogCapture log;
     EXPECT_FALSE(VantorConfig::WriteFileAtomically(link.string(), "newer\n"));
@@ -413,9 +413,16 @@ TEST(Config, SettingTheDataFolderSavesTheWholeFile) {
         EXPECT_STREQ(vantor_config.paths_data_folder, "/new/");
         EXPECT_TRUE(Vantor_ConfigSetDataFolder(nullptr));
         EXPECT_NE(ReadText(file).find("\ndata_folder = \n"), std::string::npos);
-        const std::string long_path(2000, 'p');
-        EXPECT_TRUE(Vantor_ConfigSetDataFolder(long_path.c_str()));
-        EXPECT_EQ(std::strlen(vantor_config.paths_data_folder), 1023u);
+        // A path the setting cannot hold whole is refused, not cut.
+        const std::string longest(1023, 'p');
+        EXPECT_EQ(Vantor_ConfigDataFolderProblem(longest.c_str()), 0);
+        EXPECT_EQ(Vantor_ConfigDataFolderProblem((longest + "p").c_str()), 2);
+        EXPECT_EQ(Vantor_ConfigDataFolderProblem("/a\rb/"), 1);
+        EXPECT_FALSE(Vantor_ConfigSetDataFolder((longest + "p").c_str()));
+        EXPECT_STREQ(vantor_config.paths_data_folder, "");
+        EXPECT_NE(ReadText(file).find("\ndata_folder = \n"), std::string::npos);
+        EXPECT_TRUE(Vantor_ConfigSetDataFolder(longest.c_str()));
+        EXPECT_EQ(vantor_config.paths_data_folder, longest);
     });
     // A save before anything was loaded reads the file first rather than
     // replacing it with the defaults.

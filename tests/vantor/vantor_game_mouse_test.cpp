@@ -4,6 +4,8 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/device_skip.h"
+
 #include <vector>
 
 #include "game/common/lock_tbl.h"
@@ -142,7 +144,7 @@ TEST_F(GameMouse, SettingsAreNormalised) {
 }
 
 TEST_F(GameMouse, LookWhileCaptured) {
-    if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) GTEST_SKIP() << SDL_GetError();
+    if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) VANTOR_SKIP_WITHOUT_DEVICE() << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("look", 320, 240, 0);
     ASSERT_NE(window, nullptr);
     VantorUiTest::SetMainMenuBarVisible(false);  // the overlay's bar keeps the pointer free

@@ -5,6 +5,8 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/device_skip.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -93,7 +95,7 @@ bool StartGraph3dOnDevice() {
 }
 
 TEST(Graph3dDevice, ResidentAndStreamedRoomsGiveTheSamePixels) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     ASSERT_TRUE(StartGraph3dOnDevice());
     Vantor_RendererSetDebugViewFlags(8);  // prelit colours only
     const StripModel room = Room();
@@ -187,7 +189,7 @@ void InstallSmallLightSet() {
 // (the strongest around the draw) where the CPU keeps the three the walkers
 // chose for the object.
 TEST(Graph3dDevice, FragmentLightingMatchesTheCpuLighting) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     ASSERT_TRUE(StartGraph3dOnDevice());
     const StripModel wall = Wall();
     InstallSmallLightSet();

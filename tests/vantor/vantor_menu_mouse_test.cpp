@@ -5,6 +5,8 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/device_skip.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -26,7 +28,7 @@ int HeldButton() {
 class MenuMouse : public testing::Test {
 protected:
     void SetUp() override {
-        if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) GTEST_SKIP() << "no video: " << SDL_GetError();
+        if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) VANTOR_SKIP_WITHOUT_DEVICE() << "no video: " << SDL_GetError();
         window_ = SDL_CreateWindow("menu mouse", 640, 448, SDL_WINDOW_HIDDEN);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         id_ = SDL_GetWindowID(window_);

@@ -4,7 +4,10 @@
 // data set that holds the default sound bank it boots to the title.
 #include "support/gamedata.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include "support/device_skip.h"
 
 #include "support/program.h"
 #include "support/sound_data.h"
@@ -14,6 +17,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -32,7 +36,7 @@ std::string RunOnce(const TempDir& user, const std::string& data_dir, const fs::
     const pid_t pid = TestProgram::Start({user.folder(), all, cwd});
     EXPECT_GT(pid, 0);
     if (pid <= 0) return {};
-    const std::string log = TestProgram::WaitForLog(user.path() / "vantor.log", marker);
+    const std::string log = TestProgram::WaitForLog(pid, user.path() / "vantor.log", marker);
     EXPECT_EQ(TestProgram::Stop(pid, SIGTERM), 0);
     return log;
 }
@@ -70,7 +74,7 @@ TEST(ProgramData, FindsEachFormOfTheData) {
 }
 
 TEST(ProgramData, WithoutDataItAsksForIt) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     TempDir user, cwd;
     const fs::path shots = user.path() / "shots";
     fs::create_directories(shots);
@@ -91,7 +95,7 @@ TEST(ProgramData, WithoutDataOrPortMenusItSaysSoAndStops) {
         TestProgram::Start({user.folder(), {{"VANTOR_DATA_DIR", ""}, {"VANTOR_RMLUI", "0"}, {"SDL_VIDEO_DRIVER", "dummy"}},
                             cwd.path()});
     ASSERT_GT(pid, 0);
-    const std::string log = TestProgram::WaitForLog(user.path() / "vantor.log", "could not be read");
+    const std::string log = TestProgram::WaitForLog(pid, user.path() / "vantor.log", "could not be read");
     EXPECT_EQ(TestProgram::Stop(pid, SIGTERM), 1);
     EXPECT_NE(log.find("Vantor: the game-files screen is unavailable; starting without game files"),
               std::string::npos)
@@ -100,6 +104,23 @@ TEST(ProgramData, WithoutDataOrPortMenusItSaysSoAndStops) {
               std::string::npos)
         << log;
     EXPECT_EQ(log.find("Vantor: game entry running"), std::string::npos) << log;
+}
+
+// A wait for a line the program never writes ends as soon as the program
+// does, and names the line.
+TEST(ProgramData, AWaitEndsWithTheProgram) {
+    static TempDir user, cwd;
+    static pid_t pid = -1;
+    static std::string log;
+    pid = TestProgram::Start({user.folder(), {{"VANTOR_DATA_DIR", ""}, {"VANTOR_RMLUI", "0"}, {"SDL_VIDEO_DRIVER", "dummy"}},
+                              cwd.path()});
+    ASSERT_GT(pid, 0);
+    const auto begun = std::chrono::steady_clock::now();
+    EXPECT_NONFATAL_FAILURE(log = TestProgram::WaitForLog(pid, user.path() / "vantor.log", "a line never written"),
+                            "the program ended (status 1) before its log showed \"a line never written\"");
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(TestProgram::kTestWaitSeconds));
+    EXPECT_NE(log.find("could not be read"), std::string::npos) << log;
+    EXPECT_EQ(TestProgram::Stop(pid, SIGTERM), 1);
 }
 
 // With the game's default sound bank the boot chain runs to the title: the

@@ -140,6 +140,16 @@ TEST_F(GameFiles, RefusesWhatIsNotTheGameAndLeavesTheSettingsAlone) {
     const std::string before = had_ini ? ReadText(ini) : "";
     WriteFile(work.path() / "notgame.iso", std::vector<uint8_t>(64 * 1024, 0x5A));
     WriteFile(work.path() / "bare" / "img_bd.bin", std::vector<uint8_t>(4096, 1));
+    // The game itself, where the settings file cannot keep its path.
+    MakeDataFolder(work.path() / "src");
+    const fs::path broken = work.path() / "line\nbreak" / "game.iso";
+    fs::path deep = work.path();
+    while (deep.string().size() < 1024) deep /= std::string(200, 'd');
+    deep /= "game.iso";
+    fs::create_directories(broken.parent_path());
+    fs::create_directories(deep.parent_path());
+    ASSERT_TRUE(MakeIso(work.path() / "src", broken));
+    fs::copy_file(broken, deep);
     struct Case {
         fs::path path;
         const char* text;
@@ -155,6 +165,14 @@ TEST_F(GameFiles, RefusesWhatIsNotTheGameAndLeavesTheSettingsAlone) {
         {work.path() / "gone.iso",
          "That file could not be read. Check that it is still there and not in use, then choose it again.",
          "gone.iso"},
+        {broken,
+         "That is the game, but its path has a line break, which the settings file cannot keep. Rename the folder or "
+         "file, then choose it again.",
+         "game.iso"},
+        {deep,
+         "That is the game, but its path is longer than the settings file can keep (1,023 bytes). Move it to a "
+         "shorter path, then choose it again.",
+         "game.iso"},
     };
     for (const Case& c : cases) {
         Pick(c.path.string());

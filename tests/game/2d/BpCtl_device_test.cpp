@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/device_skip.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -26,7 +28,7 @@ TestPhf::Bytes Package() {
 }
 
 TEST(LayoutDevice, PlayedPackageShowsItsSpriteTexels) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     static TestSound::System system([](TestSound::DataSet& set) { set.Add(kPackage, Package()); });
     ASSERT_TRUE(system.ok);
     heapCtrlInit(&g_test_system_heap, 0x1000000, 0x100000);

@@ -2,6 +2,8 @@
 // display): what was drawn comes back from the screen and from a page.
 #include <gtest/gtest.h>
 
+#include "support/device_skip.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -20,7 +22,7 @@ void ExpectPixel(const uint8_t* pixels, int stride, int x, int y, int r, int g, 
 }
 
 TEST(ScreenCopyDevice, ACopyReadsBackWhatWasDrawn) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     Vantor_RendererSetRenderResolution(1, 1.0f);
     Vantor_RendererBeginFrame();
     Vantor_RendererEndFrame();

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/device_skip.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -28,7 +30,7 @@ namespace {
 constexpr int kHud = 4576;
 
 TEST(HudDevice, OpenHudShowsTheHealthBarAtThePlayersHealth) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     static TestSound::System system([](TestSound::DataSet& set) { set.Add(kHud, TestHud::HudLayout()); });
     ASSERT_TRUE(system.ok);
     heapCtrlInit(&g_test_system_heap, 0x1000000, 0x200000);

@@ -141,6 +141,36 @@ TEST_F(Windows, MenuWindowDrawsOnlyTheChosenSide) {
     EXPECT_EQ(PrintedMessages(), (std::vector<std::string>{"50.1"}));
 }
 
+// A layout may bind the text hooks to an item of another form, whose record
+// holds no name or corners: such an item is not drawn by them.
+TEST_F(Windows, ChoiceHooksBoundToASpriteDrawNothingThere) {
+    MenuWdwSetMsg(TestWindows::kGroup, 1);
+    MenuWdwSetYesNo(1, 0);
+    const int slot = Open(8);
+    std::vector<std::string> expected[2];
+    for (const int choice : {0, 1}) {
+        MenuWdwSetYesNo(1, choice);
+        Draw();
+        expected[choice] = PrintedMessages();
+    }
+    const B2D_HOOK_REC list[] = {{MenuWdwDrawChoiceNo, 0, 0, "R YES"}, {MenuWdwDrawChoiceYes, 0, 0, "R NO"},
+                                 {nullptr, 0, 0, nullptr}};
+    B2dSetHookList(layout_anim[slot].handle, list);
+    // A sprite's record holds its texture where a hook item's holds its name,
+    // and its colour where a hook item's holds its alpha.
+    for (const char* name : {"R YES", "R NO"}) {
+        B2D_ITEM* item = B2dCtlFindItemByName(layout_anim[slot].handle, name);
+        item->parts[B2D_PART_TEX].current = 7;
+        item->parts[B2D_PART_RGB].current = int32_t(0x80808080u);
+    }
+    for (const int choice : {0, 1}) {
+        SCOPED_TRACE(choice);
+        MenuWdwSetYesNo(1, choice);
+        Draw();
+        EXPECT_EQ(PrintedMessages(), expected[choice]);
+    }
+}
+
 TEST_F(Windows, SlotChoiceMovesTheCursorAndColoursTheSelection) {
     const int slot = Open(7);
     SlotSelSetSel(1);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/device_skip.h"
+
 #include "game/2d/BpCtl.h"
 #include "game/common/cap_ctl.h"
 #include "game/file/fileload.h"
@@ -25,7 +27,7 @@ using TestMenuPointer::HeldButton;
 class MenuMouseHints : public testing::Test {
 protected:
     void SetUp() override {
-        if (!pointer_.Open()) GTEST_SKIP() << "no window: " << pointer_.error;
+        if (!pointer_.Open()) VANTOR_SKIP_WITHOUT_DEVICE() << "no window: " << pointer_.error;
         static TestSound::System system([](TestSound::DataSet& set) {
             set.Add(4541 + GetSysWrk()->GetLanguage(),
                     TestPhf::Package({{"tex.tm2", TestPhf::RampTexture()}, {"hint.b2d", TestPhf::SlidingSpriteLayout()}}));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/device_skip.h"
+
 #include "game/2d/menu_csr.h"
 #include "game/common/csr.h"
 #include "game/system/gphase.h"
@@ -30,7 +32,7 @@ float RowY(int k) { return 70.0f + kRowH * static_cast<float>(k); }
 class MenuMouseGame : public testing::Test {
 protected:
     void SetUp() override {
-        if (!pointer_.Open()) GTEST_SKIP() << "no window: " << pointer_.error;
+        if (!pointer_.Open()) VANTOR_SKIP_WITHOUT_DEVICE() << "no window: " << pointer_.error;
         heapCtrlInit(&g_test_system_heap, 0x1000000, 0x10000);
         MenuCsrWorkInitNoFilter(&work_, 1, 4, 0);
         // Settle: no claim, press or click left over from a previous test.

@@ -6,6 +6,7 @@
 #include "ps2/libsd.h"
 #include "support/sound_system.h"
 #include "vantor/vantor_memory.h"
+#include "vantor/vantor_prim.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,31 @@ TEST_F(LoadQueue, CancelsTellMainFromSoundMemory) {
     }));
     EXPECT_EQ(Served(), 0u);  // cancelled requests never complete
     EXPECT_EQ(FileLoadCancelAll(), 2);
+}
+
+// A completion that takes its time, and whether a cancel returned while it
+// ran: the cancel must find the load either queued or completed.
+std::atomic<int> g_completion{0};  // 1 running, 2 done
+std::atomic<bool> g_cancel_returned{false};
+void SlowCompletion(void*, void*) {
+    g_completion = 1;
+    // A cancel that overlaps this callback returns long before the bound.
+    const uint64_t end = Vantor_GetTicksMs() + 300;
+    while (!g_cancel_returned.load() && Vantor_GetTicksMs() < end) Vantor_Sleep(1);
+    g_completion = 2;
+}
+
+TEST_F(LoadQueue, ACancelThatFindsTheLoadGoneFindsItsCompletionDone) {
+    static Bytes buffer(3008);
+    g_completion = 0;
+    g_cancel_returned = false;
+    ASSERT_GE(FileLoadReqEE(kLowSector, buffer.data(), 5, SlowCompletion, nullptr), 0);
+    ASSERT_TRUE(TestSound::WaitUntil([] { return g_completion.load() >= 1; }));
+    g_cancelled = 0;
+    EXPECT_EQ(FileLoadCancel2(kLowSector, buffer.data(), Cancelled, nullptr), 3);
+    g_cancel_returned = true;
+    EXPECT_EQ(g_completion.load(), 2);
+    EXPECT_EQ(g_cancelled, 0);
 }
 
 TEST_F(LoadQueue, ShortFormsMissingFilesAndWaitingLoads) {

@@ -46,13 +46,13 @@ protected:
         GetSysWrk()->video_mode = VIDEO_MODE_NTSC;
         std::memset(Vantor_GetHostPointer(kPackAt), 0, 0x200000);
     }
-    void Build(const std::vector<Bytes>& shapes, const std::vector<Bytes>& deltas) {
+    void Build(const std::vector<Bytes>& shapes, const std::vector<Bytes>& deltas, uint32_t shapeAt = kShapeAt) {
         builder_.reset();
         const Bytes package = LinePackage();
         const Bytes shp = ShapePack(shapes, deltas);
         pack_ = PlaceBytes(kPackAt, package);
         builder_ = std::make_unique<MotionModelBuilder>(&pack_, static_cast<uint32_t>(package.size()), nullptr, 0,
-                                                        PlaceBytes(kShapeAt, shp), static_cast<uint32_t>(shp.size()));
+                                                        PlaceBytes(shapeAt, shp), static_cast<uint32_t>(shp.size()));
         ModelDirector(builder_.get()).Construct();
     }
     void Frame(float move = 0.0f) {
@@ -140,6 +140,9 @@ TEST_F(ShapeTest, ShapesThatDoNotFitTheModelStayInertAndLeaveTheVertices) {
     Bytes cut = ShapeTracks(0, 4, {{0, {1, 1, 1, 1}}});
     cut.resize(24);
     Build({cut}, {goodDelta});
+    EXPECT_FALSE(builder_->GetShape(0)->Valid());
+    // So is a pack whose delta records lie off their alignment.
+    Build({ShapeTracks(0, 2, {{0, {1, 1}}})}, {goodDelta}, kShapeAt + 1);
     EXPECT_FALSE(builder_->GetShape(0)->Valid());
 }
 

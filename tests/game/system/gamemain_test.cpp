@@ -69,24 +69,24 @@ TEST_F(VBlank, WaitTakesAtLeastOneFreshVBlank) {
     // Vblanks that have already passed are counted off the wait, but one
     // fresh vblank is always waited for.
     Vantor_SetVBlankWaitOverride(0);
-    for (int i = 0; i < 5; ++i) Vantor_SignalSema(vblank_sema);
+    for (int i = 0; i < 5; ++i) Vantor_SignalSema(vblank_sema.load());
     const uint64_t before = VantorGameMainTest::VBlankCount();
     WaitVBlank();
     EXPECT_GE(VantorGameMainTest::VBlankCount() - before, 1u);
 }
 
 TEST_F(VBlank, ChangingTheModeReplacesTheSemaphoreWithoutUsingOneUp) {
-    const int sema = vblank_sema;
+    const int sema = vblank_sema.load();
     const uint64_t before = VantorGameMainTest::VBlankCount();
     ChangeVideoMode(GetSysWrk()->video_mode);  // the current mode: nothing happens
-    EXPECT_EQ(vblank_sema, sema);
+    EXPECT_EQ(vblank_sema.load(), sema);
     EXPECT_LT(VantorGameMainTest::VBlankCount() - before, 3u);
 
     const int free_before = TestKernel::FreeSemaphores();
     for (int mode : {VIDEO_MODE_NTSC, VIDEO_MODE_480P}) {
         ChangeVideoMode(mode);
         EXPECT_EQ(GetSysWrk()->video_mode, mode);
-        EXPECT_GE(vblank_sema, 0);
+        EXPECT_GE(vblank_sema.load(), 0);
     }
     EXPECT_EQ(TestKernel::FreeSemaphores(), free_before);
 }

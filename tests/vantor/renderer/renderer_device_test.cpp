@@ -3,6 +3,8 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/device_skip.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -45,7 +47,7 @@ bool Logged(const std::string& text) {
 class RendererDevice : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
         SDL_SetLogOutputFunction(Capture, nullptr);
     }
 

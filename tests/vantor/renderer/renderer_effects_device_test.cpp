@@ -4,6 +4,8 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/device_skip.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -16,7 +18,7 @@ using namespace RendererDrawFixture;
 class EffectsDevice : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
         ASSERT_TRUE(StartRendererOnDevice());
     }
 

@@ -4,6 +4,8 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/device_skip.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -65,7 +67,7 @@ void CubeMatrix(float out[16]) {
 class MeshDevice : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
         ASSERT_TRUE(StartRendererOnDevice());
         ResetGsState();
         g_gs_ztst = kDepthGequal;

@@ -4,6 +4,8 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/device_skip.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -17,7 +19,7 @@ using namespace RendererDrawFixture;
 class PassDevice : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
         ASSERT_TRUE(StartRendererOnDevice());
     }
 

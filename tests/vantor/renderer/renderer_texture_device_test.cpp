@@ -7,6 +7,8 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/device_skip.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -20,7 +22,7 @@ namespace {
 using namespace RendererDrawFixture;
 
 TEST(RendererTextureDevice, PresentsWriteExactlyTheTexelsOfGsMemory) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     Vantor_GsClear();
     Vantor_RendererBeginFrame();
     ASSERT_NE(g_device, nullptr);
@@ -78,7 +80,7 @@ TEST(RendererTextureDevice, PresentsWriteExactlyTheTexelsOfGsMemory) {
 // quad shows its quarter of the texels, and the pixels around the quad keep
 // the background.
 TEST(RendererTextureDevice, ATextureFromGsMemoryFillsItsQuadAndNothingElse) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     Vantor_GsClear();
     Vantor_RendererBeginFrame();
     Vantor_RendererEndFrame();
@@ -117,7 +119,7 @@ TEST(RendererTextureDevice, ATextureFromGsMemoryFillsItsQuadAndNothingElse) {
 }
 
 TEST(RendererTextureDevice, TheMovieTextureHoldsThePublishedPicture) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     constexpr int kAddr = 0x2300;
     Vantor_RendererBeginFrame();
     ASSERT_NE(g_device, nullptr);
