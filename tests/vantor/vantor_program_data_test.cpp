@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/program.h"
-#include "support/sound_data.h"
+#include "tools/gamedata/sound_data.h"
 #include "support/sound_system.h"
 
 #include "game/sound/snd_ctrl.h"

@@ -1,4 +1,4 @@
-// Synthetic game text for tests: a text file of message groups in the
+// Synthetic game text: a text file of message groups in the
 // game's encoding, installed where the game keeps it, and font packs of
 // glyph pages.
 #pragma once

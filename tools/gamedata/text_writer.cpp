@@ -1,10 +1,10 @@
-#include "support/text_writer.h"
+#include "tools/gamedata/text_writer.h"
 
 #include <cstring>
 
 #include "game/2d/font.h"
 #include "game/2d/message.h"
-#include "support/tim2_writer.h"
+#include "tools/gamedata/tim2_writer.h"
 #include "vantor/vantor_memory.h"
 
 namespace TestText {

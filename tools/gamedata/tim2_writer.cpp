@@ -1,4 +1,4 @@
-#include "support/tim2_writer.h"
+#include "tools/gamedata/tim2_writer.h"
 
 #include <cstring>
 
