@@ -1,0 +1,181 @@
+// Damaged copies of the synthetic disc: bytes flipped in one file at a
+// time, files cut short, and a cut or overstated file table and data image.
+// The program meets each damaged file on its way through the boot and must
+// cope as with any damaged disc: it neither crashes nor hangs, and stops
+// cleanly when asked. Most copies run without a window, which reads every
+// file the same way; those that hold pictures also run once in a window, so
+// that their textures reach the renderer.
+#include "support/gamedata.h"
+#include "support/program.h"
+#include "support/program_stages.h"
+#include "support/synthdisc.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace TestData;
+using namespace std::chrono_literals;
+
+// The files the boot reads (language 0): enemy and companion scripts, the
+// two font packs, the language textures, the text (compressed), the
+// subtitles, the fade layer, the logos (compressed), the yes/no window, the
+// player textures and the default sound bank.
+constexpr uint32_t kRoadFiles[] = {2755, 2756, 2758, 2759, 2761, 2769, 3857, 4541, 4655, 4843, 6521, 6811, 6812};
+// Files with pictures that a window shows.
+constexpr uint32_t kPictureFiles[] = {2758, 4655, 4843};
+
+struct Entry {
+    uint32_t size, stored_word, sector;
+};
+
+Entry EntryOf(const std::vector<uint8_t>& table, uint32_t file) {
+    const TableLayout l = LayoutOf(table);
+    return {GetU32(table, l.sizes + 4 * file), GetU32(table, l.cmp_sizes + 4 * file),
+            GetU32(table, l.sectors + 4 * file)};
+}
+
+void SetEntry(std::vector<uint8_t>& table, uint32_t file, const Entry& e) {
+    const TableLayout l = LayoutOf(table);
+    PutU32(table, l.sizes + 4 * file, e.size);
+    PutU32(table, l.cmp_sizes + 4 * file, e.stored_word);
+}
+
+struct Copy {
+    std::string name;
+    std::vector<uint8_t> table, image;
+    bool window = false;
+};
+
+// Eight bytes of the file's stored form changed: four among its first 64
+// bytes, where the headers are, and four anywhere.
+Copy Flipped(const Copy& disc, uint32_t file) {
+    Copy c{"bytes flipped in file " + std::to_string(file), disc.table, disc.image};
+    const Entry e = EntryOf(c.table, file);
+    const size_t start = size_t(e.sector) * 2048, n = e.stored_word >> 1;
+    std::mt19937 rng(file);
+    for (int i = 0; i < 8; ++i) {
+        const size_t at = start + size_t(rng()) % (i < 4 ? std::min<size_t>(n, 64) : n);
+        c.image[at] ^= uint8_t(rng() | 1);
+    }
+    return c;
+}
+
+// The file is a third of its length; a compressed file keeps its decoded
+// size, so that its container is what is cut.
+Copy CutShort(const Copy& disc, uint32_t file) {
+    Copy c{"file " + std::to_string(file) + " cut short", disc.table, disc.image};
+    Entry e = EntryOf(c.table, file);
+    const uint32_t stored = (e.stored_word >> 1) / 3;
+    if (!(e.stored_word & 1)) e.size = stored;
+    e.stored_word = stored << 1 | (e.stored_word & 1);
+    SetEntry(c.table, file, e);
+    return c;
+}
+
+std::vector<Copy> Copies(const Copy& disc) {
+    std::vector<Copy> copies;
+    for (uint32_t file : kRoadFiles) copies.push_back(Flipped(disc, file));
+    for (uint32_t file : kRoadFiles) copies.push_back(CutShort(disc, file));
+    for (uint32_t file : kPictureFiles) {
+        copies.push_back(Flipped(disc, file));
+        copies.back().name += ", in a window";
+        copies.back().window = true;
+    }
+    Copy table{"file table cut in half", disc.table, disc.image};
+    table.table.resize(table.table.size() / 2);
+    copies.push_back(table);
+    Copy image{"data image cut in half", disc.table, disc.image};
+    image.image.resize(image.image.size() / 2);
+    copies.push_back(image);
+    Copy sizes{"every file of the boot 2 GiB long", disc.table, disc.image};
+    for (uint32_t file : kRoadFiles) {
+        const Entry e = EntryOf(sizes.table, file);
+        SetEntry(sizes.table, file, {0x7FFFFFF0u, 0x7FFFFFF0u << 1 | (e.stored_word & 1), e.sector});
+    }
+    copies.push_back(sizes);
+    return copies;
+}
+
+struct Outcome {
+    std::string name, report;
+    bool ended = false;
+    int status = 0;
+    bool game_stuck = false;
+};
+
+Outcome RunCopy(const Copy& copy) {
+    TempDir user;
+    const fs::path data = user.path() / "disc";
+    WriteFile(data / "MURA3.FHD", copy.table);
+    WriteFile(data / "IMG_BD.BIN", copy.image);
+    std::vector<std::pair<std::string, std::string>> env = {
+        {"VANTOR_DATA_DIR", data.string()},
+        {"VANTOR_RMLUI", "0"},
+        {"VANTOR_AUTOPAD", TestSynthDisc::AnswerPresses(20, 60, 6)},
+    };
+    if (copy.window) {
+        WriteText(user.path() / "vantor.ini", "[window]\nwidth = 640\nheight = 448\n");
+        env.push_back({"VANTOR_RENDER_RES", "native"});
+    } else {
+        env.push_back({"SDL_VIDEO_DRIVER", "dummy"});
+    }
+    Outcome o{copy.name};
+    const pid_t pid = TestProgram::Start({user.folder(), env, user.path()});
+    if (pid <= 0) {
+        o.report = "could not be started";
+        o.ended = true;
+        o.status = -1000;
+        return o;
+    }
+    // A copy may stop the boot anywhere; it runs until the title request or
+    // for a few seconds, whichever comes first.
+    const auto& stages = TestSynthDisc::BootStages();
+    const TestProgram::Watch w =
+        TestProgram::WaitForStages(pid, user.path() / "vantor.log", stages, copy.window ? 20s : 5s);
+    o.report = w.Report(stages);
+    o.ended = w.ended;
+    o.status = TestProgram::End(pid, w, SIGTERM);
+    const std::string log = ReadText(user.path() / "vantor.log");
+    o.game_stuck = log.find("the game did not exit after quit") != std::string::npos;
+    return o;
+}
+
+TEST(SyntheticDisc, DamagedCopiesNeitherCrashNorHang) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    TempDir work;
+    ASSERT_TRUE(TestSynthDisc::Generate(work.path()));
+    const Copy disc{"", ReadFile(work.path() / "MURA3.FHD"), ReadFile(work.path() / "IMG_BD.BIN")};
+    const std::vector<Copy> copies = Copies(disc);
+
+    // A few copies at a time, each in a program of its own.
+    std::vector<Outcome> outcomes(copies.size());
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> runners;
+    for (int r = 0; r < 4; ++r)
+        runners.emplace_back([&] {
+            for (size_t i = next++; i < copies.size(); i = next++) outcomes[i] = RunCopy(copies[i]);
+        });
+    for (std::thread& t : runners) t.join();
+
+    for (const Outcome& o : outcomes) {
+        SCOPED_TRACE(o.name + ": " + o.report);
+        // A program may end by itself over a damaged disc (it says so), but
+        // never by a signal; asked to stop, it stops at once and cleanly.
+        EXPECT_GE(o.status, 0);
+        if (!o.ended) EXPECT_EQ(o.status, 0);
+        EXPECT_FALSE(o.game_stuck) << "the game thread did not take the quit";
+    }
+}
+
+}  // namespace
