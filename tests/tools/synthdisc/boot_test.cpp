@@ -105,13 +105,15 @@ TEST(SyntheticDisc, BootsFromItsFolderToTheTitleShowingTheLogos) {
     WriteSettings(work, "");
     RecordProperty("screenshots", shots.string());
     // The question is open well before read 120 on any machine; nothing is
-    // pressed after the answer, so each logo stays for its full time.
+    // pressed after the answer, so each logo stays for its full time. The
+    // time-outs leave room for a software renderer on a busy machine and the
+    // sanitizers.
     const Boot boot = RunToTitle(work,
                                  {{"VANTOR_DATA_DIR", (work / "disc").string()},
                                   {"VANTOR_SHOT_DIR", shots.string()},
                                   {"VANTOR_SHOT_EVERY", "15"},
                                   {"VANTOR_AUTOPAD", TestSynthDisc::AnswerPresses(120, 3, 8)}},
-                                 150s);
+                                 300s);
     ASSERT_EQ(boot.watch.reached, TestSynthDisc::BootStages().size()) << boot.report << "\n" << boot.watch.log;
     EXPECT_EQ(boot.status, 0);
     ExpectCleanLog(boot.watch.log);
@@ -130,9 +132,10 @@ TEST(SyntheticDisc, BootsFromItsDiscImageToTheTitle) {
     ASSERT_TRUE(TestSynthDisc::Generate(work / "disc", work / "disc.iso"));
     fs::remove_all(work / "disc");
     WriteSettings(work, (work / "disc.iso").string());
-    // Presses go on after the answer: the first one in the logos skips them.
+    // Presses start early and go on after the answer: the first one in the
+    // logos skips them.
     const Boot boot = RunToTitle(
-        work, {{"VANTOR_DATA_DIR", ""}, {"VANTOR_AUTOPAD", TestSynthDisc::AnswerPresses(120, 40, 8)}}, 90s);
+        work, {{"VANTOR_DATA_DIR", ""}, {"VANTOR_AUTOPAD", TestSynthDisc::AnswerPresses(20, 60, 6)}}, 200s);
     ASSERT_EQ(boot.watch.reached, TestSynthDisc::BootStages().size()) << boot.report << "\n" << boot.watch.log;
     EXPECT_EQ(boot.status, 0);
     ExpectCleanLog(boot.watch.log);

@@ -27,11 +27,20 @@ namespace {
 using namespace TestData;
 using namespace std::chrono_literals;
 
-// The files the boot reads (language 0): enemy and companion scripts, the
-// two font packs, the language textures, the text (compressed), the
-// subtitles, the fade layer, the logos (compressed), the yes/no window, the
-// player textures and the default sound bank.
-constexpr uint32_t kRoadFiles[] = {2755, 2756, 2758, 2759, 2761, 2769, 3857, 4541, 4655, 4843, 6521, 6811, 6812};
+// The files the boot reads (language 0), with the number of boot stages
+// (TestSynthDisc::BootStages) a run has passed once it has read the file:
+// the font packs, the text (compressed), the fade layer and the default
+// sound bank at the controller check; the enemy and companion scripts, the
+// language textures, the subtitles and the player textures with the shared
+// data; the yes/no window at the automatic load; the logos (compressed).
+struct RoadFile {
+    uint32_t number;
+    size_t read_by;
+};
+constexpr RoadFile kRoadFiles[] = {
+    {2758, 2}, {2759, 2}, {2769, 2}, {4541, 2}, {6811, 2}, {6812, 2}, {2755, 4},
+    {2756, 4}, {2761, 4}, {3857, 4}, {6521, 4}, {4843, 5}, {4655, 6},
+};
 // Files with pictures that a window shows.
 constexpr uint32_t kPictureFiles[] = {2758, 4655, 4843};
 
@@ -54,13 +63,15 @@ void SetEntry(std::vector<uint8_t>& table, uint32_t file, const Entry& e) {
 struct Copy {
     std::string name;
     std::vector<uint8_t> table, image;
+    size_t must_reach = 2;  // boot stages a run must pass to meet the damage
     bool window = false;
 };
 
 // Eight bytes of the file's stored form changed: four among its first 64
 // bytes, where the headers are, and four anywhere.
-Copy Flipped(const Copy& disc, uint32_t file) {
-    Copy c{"bytes flipped in file " + std::to_string(file), disc.table, disc.image};
+Copy Flipped(const Copy& disc, const RoadFile& road) {
+    const uint32_t file = road.number;
+    Copy c{"bytes flipped in file " + std::to_string(file), disc.table, disc.image, road.read_by};
     const Entry e = EntryOf(c.table, file);
     const size_t start = size_t(e.sector) * 2048, n = e.stored_word >> 1;
     std::mt19937 rng(file);
@@ -73,8 +84,9 @@ Copy Flipped(const Copy& disc, uint32_t file) {
 
 // The file is a third of its length; a compressed file keeps its decoded
 // size, so that its container is what is cut.
-Copy CutShort(const Copy& disc, uint32_t file) {
-    Copy c{"file " + std::to_string(file) + " cut short", disc.table, disc.image};
+Copy CutShort(const Copy& disc, const RoadFile& road) {
+    const uint32_t file = road.number;
+    Copy c{"file " + std::to_string(file) + " cut short", disc.table, disc.image, road.read_by};
     Entry e = EntryOf(c.table, file);
     const uint32_t stored = (e.stored_word >> 1) / 3;
     if (!(e.stored_word & 1)) e.size = stored;
@@ -85,10 +97,12 @@ Copy CutShort(const Copy& disc, uint32_t file) {
 
 std::vector<Copy> Copies(const Copy& disc) {
     std::vector<Copy> copies;
-    for (uint32_t file : kRoadFiles) copies.push_back(Flipped(disc, file));
-    for (uint32_t file : kRoadFiles) copies.push_back(CutShort(disc, file));
-    for (uint32_t file : kPictureFiles) {
-        copies.push_back(Flipped(disc, file));
+    for (const RoadFile& road : kRoadFiles) copies.push_back(Flipped(disc, road));
+    for (const RoadFile& road : kRoadFiles) copies.push_back(CutShort(disc, road));
+    for (const RoadFile& road : kRoadFiles) {
+        if (std::find(std::begin(kPictureFiles), std::end(kPictureFiles), road.number) == std::end(kPictureFiles))
+            continue;
+        copies.push_back(Flipped(disc, road));
         copies.back().name += ", in a window";
         copies.back().window = true;
     }
@@ -99,9 +113,9 @@ std::vector<Copy> Copies(const Copy& disc) {
     image.image.resize(image.image.size() / 2);
     copies.push_back(image);
     Copy sizes{"every file of the boot 2 GiB long", disc.table, disc.image};
-    for (uint32_t file : kRoadFiles) {
-        const Entry e = EntryOf(sizes.table, file);
-        SetEntry(sizes.table, file, {0x7FFFFFF0u, 0x7FFFFFF0u << 1 | (e.stored_word & 1), e.sector});
+    for (const RoadFile& road : kRoadFiles) {
+        const Entry e = EntryOf(sizes.table, road.number);
+        SetEntry(sizes.table, road.number, {0x7FFFFFF0u, 0x7FFFFFF0u << 1 | (e.stored_word & 1), e.sector});
     }
     copies.push_back(sizes);
     return copies;
@@ -109,6 +123,7 @@ std::vector<Copy> Copies(const Copy& disc) {
 
 struct Outcome {
     std::string name, report;
+    size_t reached = 0, must_reach = 0;
     bool ended = false;
     int status = 0;
     bool game_stuck = false;
@@ -130,7 +145,9 @@ Outcome RunCopy(const Copy& copy) {
     } else {
         env.push_back({"SDL_VIDEO_DRIVER", "dummy"});
     }
-    Outcome o{copy.name};
+    Outcome o;
+    o.name = copy.name;
+    o.must_reach = copy.must_reach;
     const pid_t pid = TestProgram::Start({user.folder(), env, user.path()});
     if (pid <= 0) {
         o.report = "could not be started";
@@ -138,12 +155,13 @@ Outcome RunCopy(const Copy& copy) {
         o.status = -1000;
         return o;
     }
-    // A copy may stop the boot anywhere; it runs until the title request or
-    // for a few seconds, whichever comes first.
+    // Damage may stop the boot from the file on; a copy runs until the title
+    // request or for a few seconds, whichever comes first.
     const auto& stages = TestSynthDisc::BootStages();
     const TestProgram::Watch w =
-        TestProgram::WaitForStages(pid, user.path() / "vantor.log", stages, copy.window ? 20s : 5s);
+        TestProgram::WaitForStages(pid, user.path() / "vantor.log", stages, copy.window ? 30s : 8s);
     o.report = w.Report(stages);
+    o.reached = w.reached;
     o.ended = w.ended;
     o.status = TestProgram::End(pid, w, SIGTERM);
     const std::string log = ReadText(user.path() / "vantor.log");
@@ -173,7 +191,11 @@ TEST(SyntheticDisc, DamagedCopiesNeitherCrashNorHang) {
         // A program may end by itself over a damaged disc (it says so), but
         // never by a signal; asked to stop, it stops at once and cleanly.
         EXPECT_GE(o.status, 0);
-        if (!o.ended) EXPECT_EQ(o.status, 0);
+        if (!o.ended) {
+            EXPECT_EQ(o.status, 0);
+            // The run got as far as the damaged file.
+            EXPECT_GE(o.reached, o.must_reach);
+        }
         EXPECT_FALSE(o.game_stuck) << "the game thread did not take the quit";
     }
 }
