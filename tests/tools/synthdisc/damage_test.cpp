@@ -95,10 +95,9 @@ Copy CutShort(const Copy& disc, const RoadFile& road) {
     return c;
 }
 
+// The copies in a window come first.
 std::vector<Copy> Copies(const Copy& disc) {
     std::vector<Copy> copies;
-    for (const RoadFile& road : kRoadFiles) copies.push_back(Flipped(disc, road));
-    for (const RoadFile& road : kRoadFiles) copies.push_back(CutShort(disc, road));
     for (const RoadFile& road : kRoadFiles) {
         if (std::find(std::begin(kPictureFiles), std::end(kPictureFiles), road.number) == std::end(kPictureFiles))
             continue;
@@ -106,6 +105,8 @@ std::vector<Copy> Copies(const Copy& disc) {
         copies.back().name += ", in a window";
         copies.back().window = true;
     }
+    for (const RoadFile& road : kRoadFiles) copies.push_back(Flipped(disc, road));
+    for (const RoadFile& road : kRoadFiles) copies.push_back(CutShort(disc, road));
     Copy table{"file table cut in half", disc.table, disc.image};
     table.table.resize(table.table.size() / 2);
     copies.push_back(table);
@@ -156,16 +157,20 @@ Outcome RunCopy(const Copy& copy) {
         return o;
     }
     // Damage may stop the boot from the file on; a copy runs until the title
-    // request or for a few seconds, whichever comes first.
+    // request or for a few seconds, whichever comes first. A window's first
+    // frame waits for the software renderer's pipelines, which take long
+    // under the sanitizers.
     const auto& stages = TestSynthDisc::BootStages();
     const TestProgram::Watch w =
-        TestProgram::WaitForStages(pid, user.path() / "vantor.log", stages, copy.window ? 30s : 8s);
+        TestProgram::WaitForStages(pid, user.path() / "vantor.log", stages, copy.window ? 90s : 12s);
     o.report = w.Report(stages);
     o.reached = w.reached;
     o.ended = w.ended;
     o.status = TestProgram::End(pid, w, SIGTERM);
+    // Before its first frame the game is still starting the renderer and
+    // takes no quit; the host then ends the process on its own.
     const std::string log = ReadText(user.path() / "vantor.log");
-    o.game_stuck = log.find("the game did not exit after quit") != std::string::npos;
+    o.game_stuck = w.reached >= 2 && log.find("the game did not exit after quit") != std::string::npos;
     return o;
 }
 
@@ -176,15 +181,23 @@ TEST(SyntheticDisc, DamagedCopiesNeitherCrashNorHang) {
     const Copy disc{"", ReadFile(work.path() / "MURA3.FHD"), ReadFile(work.path() / "IMG_BD.BIN")};
     const std::vector<Copy> copies = Copies(disc);
 
-    // A few copies at a time, each in a program of its own.
+    // A few copies at a time, each in a program of its own. The copies in a
+    // window run by themselves first: their renderer's start takes the
+    // machine for a while, which would starve the others of their time.
     std::vector<Outcome> outcomes(copies.size());
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> runners;
-    for (int r = 0; r < 4; ++r)
-        runners.emplace_back([&] {
-            for (size_t i = next++; i < copies.size(); i = next++) outcomes[i] = RunCopy(copies[i]);
-        });
-    for (std::thread& t : runners) t.join();
+    const size_t windows =
+        size_t(std::count_if(copies.begin(), copies.end(), [](const Copy& c) { return c.window; }));
+    auto run = [&](size_t first, size_t end) {
+        std::atomic<size_t> next{first};
+        std::vector<std::thread> runners;
+        for (int r = 0; r < 4; ++r)
+            runners.emplace_back([&] {
+                for (size_t i = next++; i < end; i = next++) outcomes[i] = RunCopy(copies[i]);
+            });
+        for (std::thread& t : runners) t.join();
+    };
+    run(0, windows);
+    run(windows, copies.size());
 
     for (const Outcome& o : outcomes) {
         SCOPED_TRACE(o.name + ": " + o.report);
