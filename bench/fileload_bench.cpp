@@ -24,7 +24,7 @@
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
 #include "game/sound/ee_iop.h"
-#include "tests/support/cmp_container.h"
+#include "tools/gamedata/cmp_container.h"
 #include "vantor/vantor_prim.h"
 
 namespace {

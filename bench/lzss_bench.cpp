@@ -12,7 +12,7 @@
 
 #include "bench/bench_data.h"
 #include "game/file/cmp.h"
-#include "tests/support/cmp_container.h"
+#include "tools/gamedata/cmp_container.h"
 
 namespace {
 

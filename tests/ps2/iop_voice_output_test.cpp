@@ -3,7 +3,7 @@
 #include "ps2/iop_voice.h"
 
 #include "ps2/libsd.h"
-#include "support/psx_adpcm.h"
+#include "tools/gamedata/psx_adpcm.h"
 #include "vantor/vantor_prim.h"
 
 #include <SDL3/SDL.h>

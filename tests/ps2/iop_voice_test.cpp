@@ -4,7 +4,7 @@
 
 #include "ps2/libsd.h"
 #include "ps2/spu2_reverb.h"
-#include "support/psx_adpcm.h"
+#include "tools/gamedata/psx_adpcm.h"
 #include "support/simd_levels.h"
 
 #include <gtest/gtest.h>

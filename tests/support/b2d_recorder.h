@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/2d/B2dCtl.h"
-#include "support/b2d_writer.h"
+#include "tools/gamedata/b2d_writer.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "support/hud_writer.h"
 
-#include "support/b2d_writer.h"
+#include "tools/gamedata/b2d_writer.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // place of its own.
 #pragma once
 
-#include "support/phf_writer.h"
+#include "tools/gamedata/phf_writer.h"
 
 namespace TestHud {
 

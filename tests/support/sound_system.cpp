@@ -1,7 +1,5 @@
 #include "support/sound_system.h"
 
-#include "support/cmp_container.h"
-
 #include "game/file/fileload.h"
 #include "game/iop/iop.h"
 #include "game/sound/ee_iop.h"
@@ -23,7 +21,6 @@ namespace TestSound {
 
 namespace {
 
-constexpr uint32_t kFirstSector = 16;
 constexpr uint64_t kWaitMs = 20000;
 
 void* Alloc(int size) { return size > 0 ? std::aligned_alloc(64, (size_t(size) + 63) & ~size_t(63)) : nullptr; }
@@ -43,39 +40,6 @@ Bytes Text(size_t n) {
     for (size_t i = 0; b.size() < n; ++i)
         for (const char* w = words[i % 4]; *w && b.size() < n; ++w) b.push_back(uint8_t(*w));
     return b;
-}
-
-DataFile& DataSet::Add(uint32_t number, Bytes bytes, bool compressed) {
-    DataFile& f = files_[number];
-    f.bytes = std::move(bytes);
-    f.compressed = compressed;
-    f.name = "f" + std::to_string(number) + ".bin";
-    return f;
-}
-
-void DataSet::Write(const TestData::fs::path& folder) {
-    TestData::TableSpec spec;
-    Bytes image(size_t(kFirstSector) * 2048, 0);
-    for (auto& [number, f] : files_) {
-        f.stored = f.compressed ? TestCmp::Containerise(f.bytes, 0x8000) : f.bytes;
-        // A file kept out of the image points far past its end.
-        f.sector = f.in_image ? uint32_t(image.size() / 2048) : 0x100000;
-        if (f.in_image) {
-            image.insert(image.end(), f.stored.begin(), f.stored.end());
-            image.resize((image.size() + 2047) & ~size_t(2047));
-        }
-        if (f.loose) TestData::WriteFile(folder / (f.dir + f.name), f.bytes);
-        TestData::TableFile t;
-        t.size = uint32_t(f.bytes.size());
-        t.stored_word = uint32_t(f.stored.size()) << 1 | (f.compressed ? 1 : 0);
-        t.sector = f.sector;
-        t.dir = f.dir;
-        t.name = f.name;
-        spec.files[number] = t;
-    }
-    image_sectors_ = uint32_t(image.size() / 2048);
-    TestData::WriteFile(folder / "MURA3.FHD", TestData::BuildTable(spec));
-    TestData::WriteFile(folder / "IMG_BD.BIN", image);
 }
 
 EEIOP_DEF GameDef() {

@@ -1,9 +1,10 @@
-// A synthetic data set for the file and sound system (file table, data image,
-// loose files, compressed containers) and the system started over it with a
-// detached mixer, so that tests render sound themselves.
+// The file and sound system started over a synthetic data set (file table,
+// data image, loose files, compressed containers) with a detached mixer, so
+// that tests render sound themselves.
 #pragma once
 
 #include "support/gamedata.h"
+#include "tools/gamedata/data_set.h"
 
 #include <functional>
 
@@ -17,30 +18,9 @@ namespace TestSound {
 
 using Bytes = std::vector<uint8_t>;
 
-struct DataFile {
-    Bytes bytes;              // the file as the game sees it (decoded)
-    bool compressed = false;  // stored in a container
-    bool in_image = true;
-    bool loose = false;  // also under dir + name in the data folder (compressed: its decoded copy)
-    std::string dir = "bin/data/";
-    std::string name;
-    uint32_t sector = 0;  // set by Write
-    Bytes stored;         // set by Write: the bytes in the image
-};
-
-// Files by number, written as MURA3.FHD, IMG_BD.BIN and loose files. Image
-// files start at sector 16 and follow each other, each on its own sectors.
-class DataSet {
-public:
-    DataFile& Add(uint32_t number, Bytes bytes, bool compressed = false);
-    void Write(const TestData::fs::path& folder);
-    DataFile& File(uint32_t number) { return files_.at(number); }
-    uint32_t ImageSectors() const { return image_sectors_; }
-
-private:
-    std::map<uint32_t, DataFile> files_;
-    uint32_t image_sectors_ = 0;
-};
+// The data set writer, as the sound tests have always named it.
+using TestData::DataFile;
+using TestData::DataSet;
 
 // Test bytes: noise from a seed, and text the compressor can shrink.
 Bytes Noise(size_t n, uint32_t seed);

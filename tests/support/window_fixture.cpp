@@ -7,10 +7,10 @@
 #include "game/sound/snd_ctrl.h"
 #include "game/system/heap.h"
 #include "game/system/pad_wrk.h"
-#include "support/b2d_writer.h"
-#include "support/phf_writer.h"
+#include "tools/gamedata/b2d_writer.h"
+#include "tools/gamedata/phf_writer.h"
 #include "support/sound_system.h"
-#include "support/text_writer.h"
+#include "tools/gamedata/text_writer.h"
 
 // The recorded calls: the windows' sounds, labels and printed texts.
 extern "C" {

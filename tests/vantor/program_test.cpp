@@ -2,7 +2,7 @@
 // it must come up, log its banner, ask for the game's files and end cleanly
 // when told to quit; with data it boots the game in its window.
 #include "support/program.h"
-#include "support/sound_data.h"
+#include "tools/gamedata/sound_data.h"
 #include "support/sound_system.h"
 
 #include "game/sound/snd_ctrl.h"

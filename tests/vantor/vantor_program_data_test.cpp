@@ -10,7 +10,7 @@
 #include "support/device_skip.h"
 
 #include "support/program.h"
-#include "support/sound_data.h"
+#include "tools/gamedata/sound_data.h"
 #include "support/sound_system.h"
 
 #include "game/sound/snd_ctrl.h"

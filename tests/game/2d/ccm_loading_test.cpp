@@ -6,8 +6,8 @@
 #include "game/2d/BpCtl.h"
 #include "game/file/fileload.h"
 #include "game/system/heap.h"
-#include "support/b2d_writer.h"
-#include "support/phf_writer.h"
+#include "tools/gamedata/b2d_writer.h"
+#include "tools/gamedata/phf_writer.h"
 #include "support/sound_system.h"
 #include "vantor/renderer/renderer_draw_fixture.h"
 

@@ -15,7 +15,7 @@
 #include "game/system/heap.h"
 #include "game/system/sys_wrk.h"
 #include "support/hud_writer.h"
-#include "support/phf_writer.h"
+#include "tools/gamedata/phf_writer.h"
 #include "support/sound_system.h"
 #include "vantor/renderer/renderer_draw_fixture.h"
 #include "vantor/vantor_rand.h"

@@ -14,7 +14,7 @@
 #include "ps2/gs_upload.h"
 #include "ps2/libgraph.h"
 #include "support/sound_system.h"
-#include "support/tim2_writer.h"
+#include "tools/gamedata/tim2_writer.h"
 
 HEAP_WRK g_test_system_heap;
 HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }

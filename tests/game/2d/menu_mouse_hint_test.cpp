@@ -14,7 +14,7 @@
 #include "game/system/heap.h"
 #include "game/system/sys_wrk.h"
 #include "support/menu_pointer.h"
-#include "support/phf_writer.h"
+#include "tools/gamedata/phf_writer.h"
 #include "support/sound_system.h"
 
 HEAP_WRK g_test_system_heap;

@@ -11,7 +11,7 @@
 #include "ps2/gs_upload.h"
 #include "ps2/libgraph.h"
 #include "game/file/pack.h"
-#include "support/tim2_writer.h"
+#include "tools/gamedata/tim2_writer.h"
 #include "vantor/vantor_memory.h"
 
 namespace {

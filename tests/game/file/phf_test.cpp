@@ -1,6 +1,6 @@
 // The "phf" reader over synthetic packages, well-formed and damaged.
 #include "game/file/phf.h"
-#include "support/phf_writer.h"
+#include "tools/gamedata/phf_writer.h"
 
 #include <gtest/gtest.h>
 

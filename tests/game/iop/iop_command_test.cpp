@@ -6,7 +6,7 @@
 #include "ps2/iop_voice.h"
 #include "ps2/libsd.h"
 #include "ps2/spu2_reverb.h"
-#include "support/psx_adpcm.h"
+#include "tools/gamedata/psx_adpcm.h"
 #include "support/sound_system.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "game/sound/ee_iop.h"
 #include "ps2/iop_voice.h"
 #include "ps2/libsd.h"
-#include "support/psx_adpcm.h"
+#include "tools/gamedata/psx_adpcm.h"
 #include "support/sound_system.h"
 
 #include <gtest/gtest.h>

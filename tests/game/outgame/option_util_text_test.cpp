@@ -11,7 +11,7 @@
 
 #include "game/2d/font.h"
 #include "game/2d/message.h"
-#include "support/text_writer.h"
+#include "tools/gamedata/text_writer.h"
 #include "vantor/renderer/renderer_draw_fixture.h"
 #include "vantor/vantor_memory.h"
 

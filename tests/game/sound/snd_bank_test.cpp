@@ -8,7 +8,7 @@
 #include "game/sound/sdmem.h"
 #include "game/sound/snd_buffer.h"
 #include "ps2/iop_voice.h"
-#include "support/psx_adpcm.h"
+#include "tools/gamedata/psx_adpcm.h"
 #include "support/sound_system.h"
 
 #include <gtest/gtest.h>

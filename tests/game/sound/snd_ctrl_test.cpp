@@ -8,8 +8,8 @@
 #include "game/sound/snd_stream.h"
 #include "ps2/iop_voice.h"
 #include "ps2/spu2_reverb.h"
-#include "support/psx_adpcm.h"
-#include "support/sound_data.h"
+#include "tools/gamedata/psx_adpcm.h"
+#include "tools/gamedata/sound_data.h"
 #include "support/sound_system.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "game/sound/sdmem.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/stream_auto.h"
-#include "support/sound_data.h"
+#include "tools/gamedata/sound_data.h"
 #include "support/sound_system.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "game/sound/stream_auto.h"
 #include "game/system/heap.h"
 #include "game/system/sys_wrk.h"
-#include "support/sound_data.h"
+#include "tools/gamedata/sound_data.h"
 #include "support/sound_system.h"
 #include "support/window_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "game/system/gphase.h"
 #include "ps2/eekernel.h"
 #include "ps2/iop_voice.h"
-#include "support/sound_data.h"
+#include "tools/gamedata/sound_data.h"
 #include "support/sound_system.h"
 #include "vantor/renderer/renderer_internal.h"
 #include "vantor/vantor_pacing.h"

@@ -1,6 +1,6 @@
 // Builds the game's compression container: a file cut into blocks, each
 // packed with the game's LZSS coder. Header-only, so that the benchmarks can
-// use it as well as the tests.
+// use it as well.
 #pragma once
 
 #include "game/file/cmp.h"

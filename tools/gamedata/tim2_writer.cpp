@@ -1,4 +1,4 @@
-#include "support/tim2_writer.h"
+#include "tools/gamedata/tim2_writer.h"
 
 #include <cstring>
 
@@ -29,8 +29,12 @@ std::vector<uint8_t> MakeTim2(const Tim2Spec& s, std::vector<uint8_t>* pixels, s
     Put(b, at + 20, s.width, 2);
     Put(b, at + 22, s.height, 2);
     Put(b, at + 24, Tex0Of(s), 8);
-    for (size_t i = 0; i < image; ++i) b[at + 48 + i] = static_cast<uint8_t>(i * 7 + s.seed + (i >> 8));
-    for (size_t i = 0; i < table; ++i) b[at + 48 + image + i] = static_cast<uint8_t>(i * 13 + s.seed);
+    for (size_t i = 0; i < image; ++i)
+        b[at + 48 + i] = s.texels.empty() ? static_cast<uint8_t>(i * 7 + s.seed + (i >> 8))
+                                          : i < s.texels.size() ? s.texels[i] : 0;
+    for (size_t i = 0; i < table; ++i)
+        b[at + 48 + image + i] = s.colour_table.empty() ? static_cast<uint8_t>(i * 13 + s.seed)
+                                                        : i < s.colour_table.size() ? s.colour_table[i] : 0;
     if (pixels) pixels->assign(b.begin() + at + 48, b.begin() + at + 48 + image);
     if (clut) clut->assign(b.begin() + at + 48 + image, b.end());
     return b;

@@ -1,5 +1,5 @@
 // A small encoder for the console's sound ADPCM (16-byte blocks of 28
-// samples), so that tests can put a known waveform into sound memory.
+// samples), so that a known waveform can be put into sound memory.
 #pragma once
 
 #include <array>

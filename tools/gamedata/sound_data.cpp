@@ -1,6 +1,6 @@
-#include "support/sound_data.h"
+#include "tools/gamedata/sound_data.h"
 
-#include "support/psx_adpcm.h"
+#include "tools/gamedata/psx_adpcm.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "support/b2d_writer.h"
+#include "tools/gamedata/b2d_writer.h"
 
 #include <algorithm>
 #include <cstring>

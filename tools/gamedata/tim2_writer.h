@@ -1,5 +1,5 @@
-// TIM2 pictures and PK4 packs of them for tests: one picture of patterned
-// pixels and colour table per file, placed by the TEX0 value in its header.
+// TIM2 pictures and PK4 packs of them: one picture per file, of patterned
+// or given pixels and colour table, placed by the TEX0 value in its header.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,9 @@ struct Tim2Spec {
     int colours = 0;
     int format_id = 0;
     uint8_t seed = 1;
+    // When not empty, the picture's texels and colour table (as many bytes
+    // as the size and colour count need) in place of the pattern.
+    std::vector<uint8_t> texels, colour_table;
 };
 
 // The TEX0 fields the header carries: TBP0, TBW, PSM and CBP.

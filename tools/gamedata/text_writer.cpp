@@ -1,10 +1,10 @@
-#include "support/text_writer.h"
+#include "tools/gamedata/text_writer.h"
 
 #include <cstring>
 
 #include "game/2d/font.h"
 #include "game/2d/message.h"
-#include "support/tim2_writer.h"
+#include "tools/gamedata/tim2_writer.h"
 #include "vantor/vantor_memory.h"
 
 namespace TestText {
@@ -31,7 +31,8 @@ void Install(const std::vector<uint8_t>& file) {
     MsgSetTextSize(static_cast<uint32_t>(file.size()));
 }
 
-std::vector<uint8_t> GlyphBankPack(const std::vector<int>& banks) {
+std::vector<uint8_t> GlyphBankPack(const std::vector<int>& banks, const std::vector<uint8_t>& texels,
+                                   const std::vector<uint8_t>& colour_table) {
     std::vector<std::vector<uint8_t>> pages;
     for (int bank : banks) {
         const uint64_t tex0 = font_bank_tex0[bank];
@@ -43,6 +44,8 @@ std::vector<uint8_t> GlyphBankPack(const std::vector<int>& banks) {
         s.cbp = static_cast<int>(tex0 >> 37 & 0x3FFF);
         s.colours = 16;
         s.seed = static_cast<uint8_t>(bank + 1);
+        s.texels = texels;
+        s.colour_table = colour_table;
         pages.push_back(TestTim2::MakeTim2(s));
     }
     return TestTim2::MakePack(pages, true);

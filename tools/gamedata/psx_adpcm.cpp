@@ -1,4 +1,4 @@
-#include "support/psx_adpcm.h"
+#include "tools/gamedata/psx_adpcm.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-// Builds ".b2d" layout files for tests from a short description: commands
+// Builds ".b2d" layout files from a short description: commands
 // with their payload words, strings gathered into the string table. The
 // file is the 16-byte header (command stream at 16, string table after the
 // commands, the command count), the commands, then the strings.

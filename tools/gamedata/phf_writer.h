@@ -1,4 +1,4 @@
-// Builds "phf" packages and single-picture TIM2 images for tests.
+// Builds "phf" packages and single-picture TIM2 images.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-// Synthetic sound data for the sound front end's tests: tones, HXD headers
-// of banks and streams, looping samples, interleaved stream bodies, and a
-// measure of how strongly a tone sounds in rendered output.
+// Synthetic sound data: tones, HXD headers of banks and streams, looping
+// samples, interleaved stream bodies, and a measure of how strongly a tone
+// sounds in rendered output.
 #pragma once
 
 #include "game/sound/snd_bank.h"

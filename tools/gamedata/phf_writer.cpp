@@ -1,6 +1,6 @@
-#include "support/phf_writer.h"
+#include "tools/gamedata/phf_writer.h"
 
-#include "support/b2d_writer.h"
+#include "tools/gamedata/b2d_writer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,0 +1,37 @@
+#include "support/synthdisc.h"
+
+#include <cstdlib>
+
+namespace TestSynthDisc {
+
+bool Generate(const std::filesystem::path& folder, const std::filesystem::path& iso) {
+    std::string cmd = std::string("'") + VANTOR_SYNTHDISC_PATH + "'";
+    if (!iso.empty()) cmd += " --iso '" + iso.string() + "'";
+    cmd += " '" + folder.string() + "' >/dev/null";
+    return std::system(cmd.c_str()) == 0 && std::filesystem::exists(folder / "IMG_BD.BIN") &&
+           (iso.empty() || std::filesystem::exists(iso));
+}
+
+const std::vector<TestProgram::Stage>& BootStages() {
+    static const std::vector<TestProgram::Stage> stages = {
+        {"the game entry", "Vantor: game entry running"},
+        {"the controller check", "gphase: 0 -> 1"},
+        {"the language choice", "gphase: 1 -> 2"},
+        {"the shared data", "gphase: 3 -> 13"},
+        {"the automatic load", "gphase: 13 -> 14"},
+        {"the logos", "gphase: 14 -> 4"},
+        {"the title request", "gphase: 4 -> 15"},
+    };
+    return stages;
+}
+
+std::string AnswerPresses(int first, int count, int every) {
+    std::string script;
+    for (int i = 0; i < count; ++i) {
+        if (i) script += ",";
+        script += std::to_string(first + i * every) + (i % 2 == 0 ? ":CROSS" : ":LEFT");
+    }
+    return script;
+}
+
+}  // namespace TestSynthDisc

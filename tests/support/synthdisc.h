@@ -1,0 +1,28 @@
+// The synthetic disc generator built with the tests, and what a run of the
+// program on its disc goes through.
+#pragma once
+
+#include "support/program_stages.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace TestSynthDisc {
+
+// Writes the disc's MURA3.FHD and IMG_BD.BIN into `folder` and, when `iso`
+// is not empty, its ISO 9660 image. True on success.
+bool Generate(const std::filesystem::path& folder, const std::filesystem::path& iso = {});
+
+// The boot from the game entry to the title request, by the phase changes
+// the log shows.
+const std::vector<TestProgram::Stage>& BootStages();
+
+// Scripted presses (VANTOR_AUTOPAD) that answer the automatic load's
+// question when the card holds no system data: decide opens the question,
+// left picks "go on without loading", decide takes it. Alternating them
+// from `first` works whenever the question opens; with `count` 3 nothing is
+// pressed after the answer, so the logos play out.
+std::string AnswerPresses(int first, int count, int every);
+
+}  // namespace TestSynthDisc

@@ -1,0 +1,55 @@
+// The synthetic game disc: a small, valid stand-in for the player's copy of
+// the game, so that the program can be started and watched without game
+// data. It holds, under the file numbers the game reads them by, every file
+// that the boot (controller check, shared data, text and fonts, the
+// automatic load of the system data, the logos) and the title load today,
+// each valid for its reader: plain shapes, plain colours and a few words of
+// text.
+//
+// The rule for later work: a change that makes the main road (title, new
+// game, first room, player, HUD, first event, first ghost) load a new file
+// adds that file here, valid for its reader. Files the road does not reach
+// stay absent; the program copes with an absent file as with a damaged disc
+// (a log line, never a crash or a hang).
+#pragma once
+
+#include "tools/gamedata/data_set.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace SynthDisc {
+
+using Bytes = std::vector<uint8_t>;
+
+// File numbers, by reader.
+constexpr uint32_t kFontMain = 2758;        // glyph page of text bank 0
+constexpr uint32_t kFontEx = 2759;          // glyph page of text bank 7
+constexpr uint32_t kLangTextures = 2761;    // + language: the language texture pack
+constexpr uint32_t kText = 2769;            // + language: the game text
+constexpr uint32_t kEnemyAlgorithm = 2755;  // the ghosts' action scripts
+constexpr uint32_t kCompanionScript = 2756; // the companions' action scripts
+constexpr uint32_t kSubtitles = 3857;
+constexpr uint32_t kFadeLayer = 4541;       // + language: the common fade layer layout
+constexpr uint32_t kLogos = 4655;           // the company logos layout
+constexpr uint32_t kYesNoWindow = 4843;     // the yes/no window and the layout message window
+constexpr uint32_t kPlayerTextures = 6521;  // the texture pack the player model sends
+constexpr uint32_t kDefaultBank = 6811;     // + 1: the default sound bank's body and header
+constexpr int kLanguages = 5;
+
+// The disc's files, added to `set` by number.
+void AddFiles(TestData::DataSet& set);
+
+// The pieces, each by the reader it is written for.
+void AddText(TestData::DataSet& set);
+void AddLayouts(TestData::DataSet& set);
+void AddSound(TestData::DataSet& set);
+void AddResidentData(TestData::DataSet& set);
+
+// Writes "MURA3.FHD" and "IMG_BD.BIN" into `folder` and, when `iso` is not
+// empty, an ISO 9660 image of the two. False with a reason on failure.
+bool Write(const std::filesystem::path& folder, const std::filesystem::path& iso, std::string* error);
+
+}  // namespace SynthDisc
