@@ -87,8 +87,9 @@ uint8_t* Vantor_SpuRamPointer(uint32_t address, uint32_t length) {
 
 int sceSdInit(int) {
     std::memset(sd_core, 0, sizeof sd_core);
-    Vantor_VoiceInit();
+    // Reverb first: the mixer thread that the voices start reads it.
     Vantor_ReverbInit();
+    Vantor_VoiceInit();
     return 0;
 }
 
