@@ -50,6 +50,8 @@ int CountingSema::Count() {
 }
 
 void SignalAllSemas(int times) {
+    // Under the table's lock: a thread may be creating or deleting one.
+    std::lock_guard lock(TableLock());
     for (auto& s : iop_semas) {
         if (!s.sema) continue;
         // The cap would swallow these; blocked waiters must all wake.

@@ -1251,6 +1251,11 @@ void Vantor_VoiceShutdown(void) {
     voice_ready = 0;
 }
 
+void Vantor_VoiceWriteMemory(uint32_t address, const uint8_t* bytes, uint32_t size) {
+    Lock lock;
+    std::memcpy(sound_ram + address, bytes, size);
+}
+
 void Vantor_VoiceKeyOn(int core, uint32_t mask) {
     if (!Ready() || core < 0 || core > 1) return;
     Lock lock;

@@ -20,6 +20,9 @@ extern "C" {
 // Without a device the system runs silent: key on drops voices at once.
 void Vantor_VoiceInit(void);
 void Vantor_VoiceShutdown(void);
+// Copies bytes into sound memory (already checked to fit) under the mixer
+// lock, so that the mixer reads a voice's samples either before or after.
+void Vantor_VoiceWriteMemory(uint32_t address, const uint8_t* bytes, uint32_t size);
 void Vantor_VoiceKeyOn(int core, uint32_t mask);
 void Vantor_VoiceKeyOff(int core, uint32_t mask);
 void Vantor_VoiceSetStartAddr(int core, int voice, uint32_t address);

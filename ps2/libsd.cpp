@@ -85,10 +85,17 @@ uint8_t* Vantor_SpuRamPointer(uint32_t address, uint32_t length) {
     return sd_ram + address;
 }
 
+int Vantor_SpuRamWrite(uint32_t address, const uint8_t* bytes, uint32_t size) {
+    if (!Vantor_SpuRamPointer(address, size)) return 0;
+    if (size > 0) Vantor_VoiceWriteMemory(address, bytes, size);
+    return 1;
+}
+
 int sceSdInit(int) {
     std::memset(sd_core, 0, sizeof sd_core);
-    Vantor_VoiceInit();
+    // Reverb first: the mixer thread that the voices start reads it.
     Vantor_ReverbInit();
+    Vantor_VoiceInit();
     return 0;
 }
 

@@ -83,6 +83,9 @@ typedef struct SdEffectAttr {
 // Host pointer to sound memory at a byte address; null when the address is
 // above 0x1FFFFF or the range runs past the end.
 uint8_t* Vantor_SpuRamPointer(uint32_t address, uint32_t length);
+// Writes bytes into sound memory as a transfer from outside the mixer does
+// (the file-load service's loads into sound memory); 0 when they do not fit.
+int Vantor_SpuRamWrite(uint32_t address, const uint8_t* bytes, uint32_t size);
 
 int sceSdInit(int flag);
 

@@ -3,6 +3,9 @@
 #   scripts/test.sh              the normal build (build/, shared with run.sh)
 #   scripts/test.sh --sanitize   AddressSanitizer and UBSan (build-sanitize/),
 #                                without the benchmarks
+#   scripts/test.sh --tsan       ThreadSanitizer (build-tsan/): only the test
+#                                programs that start threads (label "threads",
+#                                listed in tests/CMakeLists.txt)
 # Further arguments go to ctest (for example -R Log).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -17,6 +20,15 @@ if [ "${1:-}" = "--sanitize" ]; then
   CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF)
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+elif [ "${1:-}" = "--tsan" ]; then
+  shift
+  BUILD="$ROOT/build-tsan"
+  CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DVANTOR_TSAN=ON -DVANTOR_BENCH=OFF -- vantor_thread_tests)
+  set -- -L threads "$@"
+  # Any report fails its test. Thread leaks are not reported: a thread that
+  # SDL detaches (SDL_DetachThread) is still reported as leaked, since the
+  # detach happens inside SDL, which is not instrumented.
+  export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:report_thread_leaks=0}"
 fi
 BUILD_START=$SECONDS
 build_project "$BUILD" "${CMAKE_ARGS[@]}"

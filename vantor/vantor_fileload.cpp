@@ -171,7 +171,21 @@ int Vantor_FileLoadServe(const Vantor_FileLoadRequest* request) {
         destination = reinterpret_cast<uint8_t*>(
             uintptr_t(Vantor_TryGetHostPointer(r.destination, &host) ? host : r.destination));
     }
-    if (destination) {
+    if (destination && r.sound_memory) {
+        // The mixer may be playing from sound memory: the bytes are read
+        // aside and copied in under its lock, never written while it reads.
+        const size_t span = size_t(r.compressed ? std::max(r.table_size, 0) : n);
+        std::vector<uint8_t> staging;
+        try {
+            staging.resize(span);
+        } catch (const std::bad_alloc&) {
+            return 0;
+        }
+        const int served = Read(r, staging.data(), n);
+        if (served < 0) std::fill(staging.begin(), staging.end(), 0);
+        if (r.bytes > 0 || served >= 0) Vantor_SpuRamWrite(uint32_t(r.destination), staging.data(), uint32_t(span));
+        if (served >= 0) return served;
+    } else if (destination) {
         const int served = Read(r, destination, n);
         if (served >= 0) return served;
         if (r.bytes > 0) std::memset(destination, 0, size_t(r.compressed ? std::max(r.table_size, 0) : n));

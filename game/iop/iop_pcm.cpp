@@ -161,7 +161,13 @@ void SetPausePhase(PCM_STREAM_WRK* w) { w->phase = (w->phase == 2 || w->phase ==
 }  // namespace
 
 namespace VantorIopPcmTest {
-int HalfWaits(int stream) { return Wrk(stream) ? Wrk(stream)->half_waits : 0; }
+// Read under the run lock, which the reader thread holds while it counts.
+int HalfWaits(int stream) {
+    Vantor_IopBklEnter();
+    const int waits = Wrk(stream) ? Wrk(stream)->half_waits : 0;
+    Vantor_IopBklLeave();
+    return waits;
+}
 }  // namespace VantorIopPcmTest
 
 void PCMStreamCreate(void) {

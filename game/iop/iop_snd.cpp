@@ -182,7 +182,12 @@ void StartSoundThread() {
 
 namespace VantorIopSndTest {
 void SetManualTicks(bool manual) { s_manual_ticks = manual; }
-void Tick() { ::Tick(); }
+// Under the run lock, as the timer's handler runs.
+void Tick() {
+    Vantor_IopBklEnter();
+    ::Tick();
+    Vantor_IopBklLeave();
+}
 int Phase(int core, int voice) { return IopValidVoice(core, voice) ? Wrk(core, voice).phase : -1; }
 }  // namespace VantorIopSndTest
 

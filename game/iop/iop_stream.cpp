@@ -441,11 +441,20 @@ bool SetVoices(STREAM_WRK* w, const IOP_STREAM_PLAY* p) {
 }  // namespace
 
 namespace VantorIopStreamTest {
-int IrqWaits(int stream) { return Wrk(stream) ? Wrk(stream)->irq_waits : 0; }
+// Read under the run lock, which the stream threads hold while they write.
+int IrqWaits(int stream) {
+    Vantor_IopBklEnter();
+    const int waits = Wrk(stream) ? Wrk(stream)->irq_waits : 0;
+    Vantor_IopBklLeave();
+    return waits;
+}
 int IrqCore(int stream) {
+    Vantor_IopBklEnter();
     const STREAM_WRK* w = Wrk(stream);
     const bool waits = w && (w->status_a & kPlayOk) && (w->status_b & kVoiceRunning);
-    return waits ? w->irq_core : -1;
+    const int core = waits ? w->irq_core : -1;
+    Vantor_IopBklLeave();
+    return core;
 }
 }  // namespace VantorIopStreamTest
 

@@ -140,40 +140,6 @@ TEST_F(SifRpc, ANullReplyCopiesNothingButStillEnds) {
     EXPECT_EQ(g_end_calls.load(), 10);
 }
 
-// A reply that IOP threads rewrite under the run lock, as the stream
-// threads do the sound driver's: each call's copy is one whole state.
-uint32_t g_pair[2];
-void* PairService(uint32_t, void*, int) { return g_pair; }
-
-TEST_F(SifRpc, TheReplyIsCopiedBeforeTheRunLockIsLeft) {
-    RpcClientRecord client{};
-    sceSifBindRpc(&client, 1, 0);
-    RpcQueueRecord q{};
-    RpcServeRecord s{};
-    sceSifRegisterRpc(&s, 1, PairService, nullptr, nullptr, nullptr, &q);
-    sceSifRpcLoop(&q);
-    constexpr uint32_t kWrites = 2000;
-    std::atomic<bool> started{false};
-    std::thread writer([&] {
-        for (uint32_t i = 1; i <= kWrites; ++i) {
-            Vantor_IopBklEnter();
-            g_pair[0] = i;
-            g_pair[1] = ~i;
-            Vantor_IopBklLeave();
-            started = true;
-        }
-    });
-    while (!started.load()) std::this_thread::yield();
-    for (int call = 0; call < 2000; ++call) {
-        uint32_t receive[2] = {0, 0};
-        ASSERT_EQ(sceSifCallRpc(&client, 0, 0, nullptr, 0, receive, 8, nullptr, nullptr), 0);
-        ASSERT_EQ(receive[1], ~receive[0]) << call;
-    }
-    writer.join();
-    sceSifRegisterRpc(&g.serve1, 1, Service1, g.receive1, nullptr, nullptr, &g.queue1);
-    sceSifRpcLoop(&g.queue1);
-}
-
 TEST_F(SifRpc, NineDistinctServicesLeaveTheNinthUnregistered) {
     Vantor_IopBoot();
     RpcQueueRecord q{};

@@ -4,6 +4,7 @@
 #include "game/iop/iop.h"
 #include "game/sound/ee_iop.h"
 #include "game/system/gamemain.h"
+#include "ps2/iop_host.h"
 #include "ps2/iop_voice.h"
 #include "ps2/libsd.h"
 #include "vantor/vantor_log.h"
@@ -69,6 +70,20 @@ System::System(const std::function<void(DataSet&)>& fill) {
     ok = StartSystem(dir.folder());
 }
 
+uint32_t StreamState(int stream) {
+    Vantor_IopBklEnter();
+    const uint32_t state = IopRetBuffer()->stream[stream][0];
+    Vantor_IopBklLeave();
+    return state;
+}
+
+uint32_t PcmState(int stream) {
+    Vantor_IopBklEnter();
+    const uint32_t state = IopRetBuffer()->pcm[stream][0];
+    Vantor_IopBklLeave();
+    return state;
+}
+
 std::vector<int16_t> Render(int frames) {
     std::vector<int16_t> out(size_t(frames) * 2);
     EXPECT_EQ(VantorVoice::Render(out.data(), frames), frames);
@@ -95,7 +110,7 @@ std::vector<int16_t> RenderStreams(int frames) {
             EXPECT_TRUE(WaitUntil([&] {
                 return (sceSdGetCoreAttr(uint16_t(core[s] | SD_C_IRQ_ENABLE)) & 1) ||
                        VantorIopStreamTest::IrqWaits(s) > waits[s] || VantorIopStreamTest::IrqCore(s) < 0 ||
-                       IopRetBuffer()->stream[s][0] == 0;
+                       StreamState(s) == 0;
             })) << "stream " << s;
         }
     }

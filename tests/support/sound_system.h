@@ -44,6 +44,11 @@ struct System {
     bool ok = false;
 };
 
+// A stream's and a PCM stream's state word in the sound side's reply, read
+// under the run lock that their threads write it under.
+uint32_t StreamState(int stream);
+uint32_t PcmState(int stream);
+
 // The next frames of the mixer as interleaved stereo.
 std::vector<int16_t> Render(int frames);
 

@@ -65,7 +65,7 @@ TEST(PcmStream, PlaysTheWholeFileWithItsOddSizeAndEnds) {
         half = now;
         // The reader refills the half just played before the next one is due.
         ASSERT_TRUE(TestSound::WaitUntil(
-            [&] { return VantorIopPcmTest::HalfWaits(0) > waits || IopRetBuffer()->pcm[0][0] == 5; }));
+            [&] { return VantorIopPcmTest::HalfWaits(0) > waits || TestSound::PcmState(0) == 5; }));
     }
     for (int f = 0; f < int(kPcmBytes / 1024) * 256; ++f) {
         ASSERT_EQ(out[2 * f], Heard(Sample(0, f))) << f;
@@ -75,7 +75,7 @@ TEST(PcmStream, PlaysTheWholeFileWithItsOddSizeAndEnds) {
     for (int f = int(kPcmBytes / 1024 + 1) * 256; f < data_frames + kHalfFrames; ++f) ASSERT_EQ(out[2 * f], 0) << f;
 
     ASSERT_TRUE(TestSound::FramesUntil([] { return SndPCMStreamIsUse(0) == 0; }));
-    EXPECT_EQ(IopRetBuffer()->pcm[0][0], 0u);
+    EXPECT_EQ(TestSound::PcmState(0), 0u);
     // The transfer channel came back.
     int channel = -1;
     ReqQuerySPUTransCoreGet(&channel);
