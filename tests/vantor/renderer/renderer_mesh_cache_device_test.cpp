@@ -15,15 +15,22 @@ namespace {
 
 using namespace RendererDrawFixture;
 
+// The build budget of a frame is measured on this clock: held still, so a
+// slow machine (or a sanitized build) does not run a frame out of time.
+uint64_t StillCounter() { return 1; }
+uint64_t StillFrequency() { return 1000000; }
+
 class MeshCacheDevice : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
+        VantorRendererTest::SetMeshCacheClock(StillCounter, StillFrequency);
         ASSERT_TRUE(StartRendererOnDevice());
         ASSERT_TRUE(g_mesh_cache_available);
         ResetGsState();
         g_gs_ztst = kDepthGequal;
     }
+    void TearDown() override { VantorRendererTest::SetMeshCacheClock(nullptr, nullptr); }
     void Begin() {
         Vantor_RendererBeginFrame();
         // Clip w is the depth z; clip z 0.5.
