@@ -22,8 +22,9 @@ pid_t Start(const Options& options);
 
 // The log text once it holds `marker`. Fails the test, naming the marker,
 // when the program `pid` ends first or when the test's waits have taken
-// kTestWaitSeconds in all; the log's text so far is returned then.
-constexpr int kTestWaitSeconds = 60;
+// kTestWaitSeconds in all (a sanitized program on a busy software GPU may
+// take a minute to start); the log's text so far is returned then.
+constexpr int kTestWaitSeconds = 240;
 std::string WaitForLog(pid_t pid, const std::filesystem::path& log, const std::string& marker);
 
 // Sends `sig` and returns the exit status, or -signal when it died of one, or
