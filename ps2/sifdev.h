@@ -6,6 +6,14 @@
 
 #include <cstdint>
 
+// The C library's <sys/stat.h> makes st_ctime and its siblings macros; the
+// console's fields of the same names are declared out of their reach.
+#pragma push_macro("st_ctime")
+#pragma push_macro("st_atime")
+#pragma push_macro("st_mtime")
+#undef st_ctime
+#undef st_atime
+#undef st_mtime
 struct sce_stat {
     uint32_t st_mode;  // kind in bits 12-15; 0x1000 a directory
     uint32_t st_attr;
@@ -16,6 +24,9 @@ struct sce_stat {
     uint32_t st_hisize;
     uint32_t st_private[6];
 };
+#pragma pop_macro("st_mtime")
+#pragma pop_macro("st_atime")
+#pragma pop_macro("st_ctime")
 
 struct sce_dirent {
     sce_stat d_stat;
