@@ -1,0 +1,3 @@
+// The program that owns the test programs' precompiled header; it does
+// nothing.
+int main() { return 0; }
