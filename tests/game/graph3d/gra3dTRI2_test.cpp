@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "ps2/gs_upload.h"
 #include "support/sgd_writer.h"
+#include "vantor/renderer/gs_upload.h"
 #include "vantor/vantor_graph3d.h"
 #include "vantor/vantor_memory.h"
 

@@ -1,4 +1,4 @@
-#include "ps2/gs_upload.h"
+#include "vantor/renderer/gs_upload.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "ps2/gs_memory.h"
 #include "ps2/libgraph.h"
+#include "vantor/renderer/gs_memory.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ps2/gs_layout.h"
+#include "vantor/renderer/gs_layout.h"
 
 namespace Vantor::GS {
 

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ps2/libgraph.h"
+#include "vantor/renderer/gs_registers.h"
 
 extern "C" {
 

@@ -1,4 +1,4 @@
-#include "ps2/gs_memory.h"
+#include "vantor/renderer/gs_memory.h"
 
 #include <cstring>
 #include <vector>
@@ -7,7 +7,7 @@
 #include <immintrin.h>
 #endif
 
-#include "ps2/gs_upload.h"
+#include "vantor/renderer/gs_upload.h"
 #include "vantor/vantor_simd.h"
 
 namespace Vantor::GS {

@@ -1,4 +1,4 @@
-#include "ps2/gs_layout.h"
+#include "vantor/renderer/gs_layout.h"
 
 #include "support/simd_levels.h"
 

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "ps2/gs_layout.h"
-#include "ps2/libgraph.h"
+#include "vantor/renderer/gs_layout.h"
+#include "vantor/renderer/gs_registers.h"
 
 extern "C" {
 

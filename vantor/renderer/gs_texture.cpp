@@ -1,12 +1,12 @@
-#include "ps2/gs_texture.h"
+#include "vantor/renderer/gs_texture.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <utility>
 
-#include "ps2/gs_memory.h"
-#include "ps2/gs_upload.h"
+#include "vantor/renderer/gs_memory.h"
+#include "vantor/renderer/gs_upload.h"
 
 namespace Vantor::GS {
 namespace {

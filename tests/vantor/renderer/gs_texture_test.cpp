@@ -1,12 +1,13 @@
-#include "ps2/gs_texture.h"
+#include "vantor/renderer/gs_texture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "ps2/gs_memory.h"
-#include "ps2/gs_upload.h"
+#include "ps2/libgraph.h"
+#include "vantor/renderer/gs_memory.h"
+#include "vantor/renderer/gs_upload.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ps2/gs_upload.h"
+#include "vantor/renderer/gs_upload.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "ps2/gs_memory.h"
+#include "vantor/renderer/gs_memory.h"
 #include "vantor/vantor_prim.h"
 #include "vantor/vantor_profiler.h"
 

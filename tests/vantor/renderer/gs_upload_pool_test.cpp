@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "ps2/gs_memory.h"
-#include "ps2/gs_upload.h"
 #include "ps2/libgraph.h"
+#include "vantor/renderer/gs_memory.h"
+#include "vantor/renderer/gs_upload.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ps2/gs_layout.h"
+#include "vantor/renderer/gs_layout.h"
 
 #include "vantor/vantor_simd.h"
 

@@ -1,4 +1,4 @@
-#include "ps2/gs_memory.h"
+#include "vantor/renderer/gs_memory.h"
 
 #include "support/simd_levels.h"
 
