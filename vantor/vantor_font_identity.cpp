@@ -9,7 +9,7 @@
 #include <array>
 
 #include "game/file/filetable.h"
-#include "vantor/vantor_fileload.h"
+#include "game/file/load_service.h"
 #include "vantor/vantor_font_internal.h"
 
 namespace VantorFonts {

@@ -1,4 +1,4 @@
-#include "vantor/vantor_fileload.h"
+#include "game/file/load_service.h"
 
 #include "game/file/cmp.h"
 #include "ps2/libcdvd.h"

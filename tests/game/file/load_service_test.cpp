@@ -1,6 +1,6 @@
 // The file-load service over a synthetic data folder: loose files, the data
 // image, compressed files and files found nowhere.
-#include "vantor/vantor_fileload.h"
+#include "game/file/load_service.h"
 
 #include "ps2/libsd.h"
 #include "support/gamedata.h"
