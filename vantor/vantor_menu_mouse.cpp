@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/game_standin_input.h"
 #include "game/2d/menu_mouse.h"
 #include "vantor/vantor_input.h"
 #include "vantor/vantor_renderer.h"
