@@ -9,10 +9,10 @@
 #include "game/graph3d/gra3dSGD.h"
 #include "game/graph3d/gra3dSGDData.h"
 #include "game/graph3d/gra3dTRI2.h"
+#include "port/port_graph3d_internal.h"
 #include "vantor/renderer/gs_memory.h"
 #include "vantor/renderer/gs_texture.h"
 #include "vantor/renderer/gs_upload.h"
-#include "vantor/vantor_graph3d_internal.h"
 #include "vantor/vantor_memory.h"
 #include "vantor/vantor_renderer.h"
 

@@ -4,7 +4,7 @@
 
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dSGDData.h"
-#include "vantor/vantor_graph3d_internal.h"
+#include "port/port_graph3d_internal.h"
 #include "vantor/vantor_memory.h"
 #include "vantor/vantor_renderer.h"
 

@@ -7,8 +7,8 @@
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dSGDData.h"
 #include "game/graph3d/gra3dVu1Light.h"
+#include "port/port_graph3d_internal.h"
 #include "ps2/libgraph.h"
-#include "vantor/vantor_graph3d_internal.h"
 #include "vantor/vantor_profiler.h"
 #include "vantor/vantor_renderer.h"
 

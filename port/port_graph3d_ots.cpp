@@ -2,7 +2,7 @@
 // decoded and registered with the scenery store once, then every draw of it
 // is recorded with its world matrix.
 #include "game/graph3d/gra3dSGDData.h"
-#include "vantor/vantor_graph3d_internal.h"
+#include "port/port_graph3d_internal.h"
 #include "vantor/vantor_ots_geometry.h"
 
 using namespace VantorGraph3d;

@@ -22,10 +22,10 @@
 #include "game/graph3d/gra3dVu1Light.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/system/sys_wrk.h"
+#include "port/port_graph3d_internal.h"
 #include "support/sgd_writer.h"
 #include "support/source_tree.h"
 #include "vantor/renderer/renderer_draw_fixture.h"
-#include "vantor/vantor_graph3d_internal.h"
 #include "vantor/vantor_memory.h"
 #include "vantor/vantor_ots_geometry.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "game/graph3d/gra3d.h"
+#include "port/port_graph3d_internal.h"
 #include "ps2/libgraph.h"
-#include "vantor/vantor_graph3d_internal.h"
 #include "vantor/vantor_renderer.h"
 
 namespace {

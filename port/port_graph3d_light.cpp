@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/graph3d/gra3dVu1Light.h"
-#include "vantor/vantor_graph3d_internal.h"
+#include "port/port_graph3d_internal.h"
 #include "vantor/vantor_renderer.h"
 
 namespace VantorGraph3d {
