@@ -1,4 +1,6 @@
-// Process entry: open the log, then hand the game to the host.
+// Process entry: open the log, hand the host what it takes from the game,
+// then hand the game to the host.
+#include "port/port_start.h"
 #include "vantor/vantor_host.h"
 #include "vantor/vantor_log.h"
 
@@ -6,5 +8,6 @@ int GameMain(void);
 
 int main() {
     Vantor_LogInit();
+    Vantor_PortStart();
     return Vantor_HostMain(GameMain);
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "game/graph3d/gra3d.h"
-#include "vantor/vantor_graph3d.h"
+#include "port/port_graph3d_internal.h"
 #include "vantor/vantor_renderer.h"
 
 namespace {
@@ -18,7 +18,7 @@ bool AllFinite(const float* values, int count) {
 
 }  // namespace
 
-extern "C" void Vantor_Graph3dApplyCamera(const GRA3DCAMERA* camera, const float worldView[4][4]) {
+void PortGraph3d::ApplyCamera(const GRA3DCAMERA* camera, const float worldView[4][4]) {
     if (!camera || !worldView) return;
     float view[16], projection[16];
     std::memcpy(view, worldView, sizeof view);

@@ -43,10 +43,10 @@ bool ProjectWorldToHostClip(float out[4], const float point[4]) {
 
 using VantorGraph3d::ProjectWorldToHostClip;
 
-extern "C" {
+namespace PortGraph3d {
 
-void Vantor_Graph3dDrawEffectQuad(const float (*points)[4], int count, const float (*uvs)[2], int r, int g, int b,
-                                  int a, uint64_t tex0, float z) {
+void DrawEffectQuad(const float (*points)[4], int count, const float (*uvs)[2], int r, int g, int b,
+                    int a, uint64_t tex0, float z) {
     if (!uvs || !points || count < 3) return;
     static const int kTriangle[3] = {0, 1, 2};
     static const int kQuad[6] = {0, 1, 2, 1, 3, 2};
@@ -69,7 +69,7 @@ void Vantor_Graph3dDrawEffectQuad(const float (*points)[4], int count, const flo
                                           -z / 16777215.0f);
 }
 
-void Vantor_Graph3dDrawGouraudTriangles(const float (*points)[4], const uint8_t (*colours)[4], int count) {
+void DrawGouraudTriangles(const float (*points)[4], const uint8_t (*colours)[4], int count) {
     if (!points || !colours || count < 1 || count > kGouraudMax || count % 3 != 0) return;
     for (int i = 0; i < count; ++i) {
         if (!ProjectWorldToHostClip(s_gouraud_clip[i], points[i])) return;
@@ -79,7 +79,7 @@ void Vantor_Graph3dDrawGouraudTriangles(const float (*points)[4], const uint8_t 
     Vantor_RendererDrawClipTriangles(nullptr, &s_gouraud_clip[0][0], nullptr, &s_gouraud_colours[0][0], count, 1);
 }
 
-void Vantor_Graph3dBeginWorldAnchor(const float* point, float value) {
+void BeginWorldAnchor(const float* point, float value) {
     if (!point) {
         Vantor_RendererEndAnchor();
         return;
@@ -93,7 +93,7 @@ void Vantor_Graph3dBeginWorldAnchor(const float* point, float value) {
     }
 }
 
-void Vantor_Graph3dBeginScissorAnchor(const float* point) {
+void BeginScissorAnchor(const float* point) {
     VantorGraph3d::Record("BeginScissorAnchor", nullptr, nullptr, nullptr);
     Vantor_RendererEndScissorAnchor();
     if (!point) return;
@@ -102,4 +102,4 @@ void Vantor_Graph3dBeginScissorAnchor(const float* point) {
     if (ProjectWorldToHostClip(clip, world)) Vantor_RendererBeginScissorAnchor(clip);
 }
 
-}  // extern "C"
+}  // namespace PortGraph3d

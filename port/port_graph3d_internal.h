@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/graph3d/gra3dVu1Light.h"
-#include "vantor/vantor_graph3d.h"
+#include "port/port_graph3d.h"
 #include "vantor/vantor_light_state.h"
 
 struct SGDTRI2FILEHEADER;
@@ -238,3 +238,28 @@ bool WalkPresetStrips(const ByteView& mesh, uint32_t vertexCount, F visit) {
 }
 
 }  // namespace VantorGraph3d
+
+// The bridge's entries (vantor/vantor_graph3d.h describes each).
+namespace PortGraph3d {
+
+void ApplyCamera(const GRA3DCAMERA* camera, const float worldView[4][4]);
+void DrawPresetMesh(SGDFILEHEADER* file, SGDPROCUNITHEADER* header, SGDPROCUNITHEADER* mesh,
+                    const float localToWorld[4][4]);
+void OtsRecordPresetMesh(SGDFILEHEADER* file, SGDPROCUNITHEADER* header, SGDPROCUNITHEADER* mesh,
+                         const float localToWorld[4][4]);
+void DrawRuntimeMesh(SGDFILEHEADER* file, SGDPROCUNITHEADER* header, SGDPROCUNITHEADER* mesh,
+                     const float transform[4][4]);
+void DrawRuntimeMeshPost(SGDFILEHEADER* file, SGDPROCUNITHEADER* header, SGDPROCUNITHEADER* mesh,
+                         const float transform[4][4], const float pairs[][2][4]);
+void UploadGsImage(SGDPROCUNITHEADER* chunk);
+void InvalidateSkinCache(SGDFILEHEADER* file);
+void NotifyUVChange(SGDFILEHEADER* file);
+int TextureUploadBound(const void* firstTri2);
+void NoteTextureUpload(const void* firstTri2);
+void DrawEffectQuad(const float (*points)[4], int count, const float (*uvs)[2], int r, int g, int b, int a,
+                    uint64_t tex0, float z);
+void DrawGouraudTriangles(const float (*points)[4], const uint8_t (*colours)[4], int count);
+void BeginWorldAnchor(const float* point, float value);
+void BeginScissorAnchor(const float* point);
+
+}  // namespace PortGraph3d

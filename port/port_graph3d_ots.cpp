@@ -7,8 +7,8 @@
 
 using namespace VantorGraph3d;
 
-extern "C" void Vantor_Graph3dOtsRecordPresetMesh(SGDFILEHEADER* file, SGDPROCUNITHEADER* header,
-                                                  SGDPROCUNITHEADER* mesh, const float localToWorld[4][4]) {
+void PortGraph3d::OtsRecordPresetMesh(SGDFILEHEADER* file, SGDPROCUNITHEADER* header,
+                                      SGDPROCUNITHEADER* mesh, const float localToWorld[4][4]) {
     Record("OtsRecordPresetMesh", file, header, mesh, localToWorld);
     if (!Vantor_OtsGeomCollecting() || !file || !header || !mesh || !localToWorld) return;
     if (!Vantor_OtsGeomHasMesh(mesh, file)) {

@@ -175,18 +175,18 @@ void ClearSkinCache() {
 
 using namespace VantorGraph3d;
 
-extern "C" {
+namespace PortGraph3d {
 
-void Vantor_Graph3dDrawRuntimeMesh(SGDFILEHEADER* file, SGDPROCUNITHEADER* header, SGDPROCUNITHEADER* mesh,
-                                   const float transform[4][4]) {
+void DrawRuntimeMesh(SGDFILEHEADER* file, SGDPROCUNITHEADER* header, SGDPROCUNITHEADER* mesh,
+                     const float transform[4][4]) {
     Record("DrawRuntimeMesh", file, header, mesh, transform);
     const uint64_t phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_MESHCPU);
-    DrawRuntimeMesh(file, header, mesh, transform, nullptr, nullptr);
+    VantorGraph3d::DrawRuntimeMesh(file, header, mesh, transform, nullptr, nullptr);
     Vantor_ProfilerEndPhase(VANTOR_PHASE_MESHCPU, phase);
 }
 
-void Vantor_Graph3dDrawRuntimeMeshPost(SGDFILEHEADER* file, SGDPROCUNITHEADER* header, SGDPROCUNITHEADER* mesh,
-                                       const float transform[4][4], const float pairs[][2][4]) {
+void DrawRuntimeMeshPost(SGDFILEHEADER* file, SGDPROCUNITHEADER* header, SGDPROCUNITHEADER* mesh,
+                         const float transform[4][4], const float pairs[][2][4]) {
     Record("DrawRuntimeMeshPost", file, header, mesh, transform, pairs != nullptr);
     if (!header) return;
     const uint64_t phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_MESHCPU);
@@ -200,15 +200,15 @@ void Vantor_Graph3dDrawRuntimeMeshPost(SGDFILEHEADER* file, SGDPROCUNITHEADER* h
             std::memcpy(&s_cachedPostVUVNNormals[4 * i], pairs[i][1], 16);
         }
         s_cachedPostVUVNSource = header;
-        DrawRuntimeMesh(file, header, mesh, transform, s_cachedPostVUVNPositions.data(),
-                        s_cachedPostVUVNNormals.data());
+        VantorGraph3d::DrawRuntimeMesh(file, header, mesh, transform, s_cachedPostVUVNPositions.data(),
+                                       s_cachedPostVUVNNormals.data());
     } else if (!pairs && header == s_cachedPostVUVNSource && n > 0 && s_cachedPostVUVNPositions.size() >= 4 * n) {
-        DrawRuntimeMesh(file, header, mesh, transform, s_cachedPostVUVNPositions.data(),
-                        s_cachedPostVUVNNormals.data());
+        VantorGraph3d::DrawRuntimeMesh(file, header, mesh, transform, s_cachedPostVUVNPositions.data(),
+                                       s_cachedPostVUVNNormals.data());
     } else {
-        DrawRuntimeMesh(file, header, mesh, transform, nullptr, nullptr);
+        VantorGraph3d::DrawRuntimeMesh(file, header, mesh, transform, nullptr, nullptr);
     }
     Vantor_ProfilerEndPhase(VANTOR_PHASE_MESHCPU, phase);
 }
 
-}  // extern "C"
+}  // namespace PortGraph3d

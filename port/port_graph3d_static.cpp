@@ -276,10 +276,10 @@ void DrawPreset(SGDFILEHEADER* file, SGDPROCUNITHEADER* header, SGDPROCUNITHEADE
 
 using namespace VantorGraph3d;
 
-extern "C" {
+namespace PortGraph3d {
 
-void Vantor_Graph3dDrawPresetMesh(SGDFILEHEADER* file, SGDPROCUNITHEADER* header, SGDPROCUNITHEADER* mesh,
-                                  const float localToWorld[4][4]) {
+void DrawPresetMesh(SGDFILEHEADER* file, SGDPROCUNITHEADER* header, SGDPROCUNITHEADER* mesh,
+                    const float localToWorld[4][4]) {
     Record("DrawPresetMesh", file, header, mesh, localToWorld);
     if (!file || !header || !mesh || !localToWorld) return;
     const uint64_t phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_MESHCPU);
@@ -287,7 +287,7 @@ void Vantor_Graph3dDrawPresetMesh(SGDFILEHEADER* file, SGDPROCUNITHEADER* header
     Vantor_ProfilerEndPhase(VANTOR_PHASE_MESHCPU, phase);
 }
 
-void Vantor_Graph3dInvalidateSkinCache(SGDFILEHEADER* file) {
+void InvalidateSkinCache(SGDFILEHEADER* file) {
     Record("InvalidateSkinCache", file, nullptr, nullptr);
     Vantor_OtsGeomForgetOwner(file);
     ClearSkinCache();
@@ -300,7 +300,7 @@ void Vantor_Graph3dInvalidateSkinCache(SGDFILEHEADER* file) {
     models.erase(it);
 }
 
-void Vantor_Graph3dNotifyUVChange(SGDFILEHEADER* file) {
+void NotifyUVChange(SGDFILEHEADER* file) {
     Record("NotifyUVChange", file, nullptr, nullptr);
     ClearSkinCache();
     auto& models = ResidentModels();
@@ -313,4 +313,4 @@ void Vantor_Graph3dNotifyUVChange(SGDFILEHEADER* file) {
     model.tried = false;
 }
 
-}  // extern "C"
+}  // namespace PortGraph3d

@@ -204,9 +204,9 @@ void RetireTextureNotes(const void* file) {
 
 using namespace VantorGraph3d;
 
-extern "C" {
+namespace PortGraph3d {
 
-int Vantor_Graph3dTextureUploadBound(const void* firstTri2) {
+int TextureUploadBound(const void* firstTri2) {
     Record("TextureUploadBound", nullptr, nullptr, firstTri2);
     if (g_forced_bound) return 1;
     s_tri2_uploads_before = Uploads();
@@ -237,7 +237,7 @@ int Vantor_Graph3dTextureUploadBound(const void* firstTri2) {
     return 0;
 }
 
-void Vantor_Graph3dNoteTextureUpload(const void* firstTri2) {
+void NoteTextureUpload(const void* firstTri2) {
     Record("NoteTextureUpload", nullptr, nullptr, firstTri2);
     Tri2UploadNote& note = s_tri2_note;
     const void* file = gra3dsgdGetData();
@@ -254,7 +254,7 @@ void Vantor_Graph3dNoteTextureUpload(const void* firstTri2) {
     note.uploads = Uploads();
 }
 
-void Vantor_Graph3dUploadGsImage(SGDPROCUNITHEADER* chunk) {
+void UploadGsImage(SGDPROCUNITHEADER* chunk) {
     Record("UploadGsImage", nullptr, nullptr, chunk);
     if (!chunk || Vantor_Ps2BytesFrom(chunk) < 16) return;
     const ByteView head{reinterpret_cast<uint8_t*>(chunk), 16};
@@ -295,4 +295,4 @@ void Vantor_Graph3dUploadGsImage(SGDPROCUNITHEADER* chunk) {
     }
 }
 
-}  // extern "C"
+}  // namespace PortGraph3d

@@ -1,5 +1,7 @@
 // The options menu's Game, Audio and Controls pages: the game's own options
 // record, mouse look, gyro aiming, rumble and the bindings.
+#include "port/port_rml_options_game.h"
+
 #include <SDL3/SDL.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "vantor/vantor_gyro.h"
 #include "vantor/vantor_haptics.h"
 #include "vantor/vantor_input.h"
-#include "vantor/vantor_rml_options_internal.h"
 
 namespace VantorRmlOptions {
 

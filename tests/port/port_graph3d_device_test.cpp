@@ -18,10 +18,10 @@
 #include "game/graph3d/gra3dVu1Light.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/system/sys_wrk.h"
+#include "port/port_graph3d.h"
 #include "port/port_graph3d_internal.h"
 #include "support/sgd_writer.h"
 #include "vantor/renderer/renderer_draw_fixture.h"
-#include "vantor/vantor_graph3d.h"
 #include "vantor/vantor_memory.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The mesh bridge against a renderer without a device: the camera hand-over,
 // the light block, static models resident and streamed, texture tracking,
 // runtime meshes and effect primitives.
-#include "vantor/vantor_graph3d.h"
+#include "port/port_graph3d.h"
 
 #include <gtest/gtest.h>
 
