@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "ps2/gs_memory.h"
-#include "ps2/gs_texture.h"
-#include "ps2/gs_upload.h"
 #include "ps2/libgraph.h"
+#include "vantor/renderer/gs_memory.h"
+#include "vantor/renderer/gs_texture.h"
+#include "vantor/renderer/gs_upload.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "vantor/vantor_pacing.h"
 
-#include "ps2/gs_upload.h"
 #include "ps2/libgraph.h"
+#include "vantor/renderer/gs_upload.h"
 #include "vantor/renderer/renderer_internal.h"
 #include "vantor/vantor_renderer.h"
 

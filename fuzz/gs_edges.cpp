@@ -4,9 +4,9 @@
 // nothing; a store writes nothing.
 #include <cstdint>
 
-#include "ps2/gs_memory.h"
-#include "ps2/gs_upload.h"
 #include "ps2/libgraph.h"
+#include "vantor/renderer/gs_memory.h"
+#include "vantor/renderer/gs_upload.h"
 
 namespace {
 

@@ -10,9 +10,9 @@ constexpr int kKindPlayer = 6;
 
 }  // namespace
 
-__attribute__((weak)) int EvChapterDispIsActive(void) { return 0; }
+int EvChapterDispIsActive(void) { return 0; }
 
-__attribute__((weak)) int GetObjectPos(float* out, int kind, int) {
+int GetObjectPos(float* out, int kind, int) {
     std::memset(out, 0, 4 * sizeof(float));
     const PLYR_WRK* plyr = PlyrGetCurWrk();
     if (kind != kKindPlayer || !plyr) return 0;
@@ -20,4 +20,4 @@ __attribute__((weak)) int GetObjectPos(float* out, int kind, int) {
     return 1;
 }
 
-__attribute__((weak)) void MovieTitleDispMain(int, int, int, int, int, int, int) {}
+void MovieTitleDispMain(int, int, int, int, int, int, int) {}

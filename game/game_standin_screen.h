@@ -1,8 +1,8 @@
 // Stand-ins for what the subtitles and the radios ask of screen units that
 // are not built yet: the chapter title, object
 // positions and the caption drawer. Each keeps the name and signature of
-// the real call and does the least its callers need; each is weak, so that
-// tests can replace it and the unit that owns it takes its place.
+// the real call and does the least its callers need; the units that own
+// them replace this file (a stand-in beside its real unit fails the link).
 #pragma once
 
 // 1 while a chapter title is being displayed. Stand-in: never.

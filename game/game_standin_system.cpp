@@ -2,68 +2,66 @@
 
 #include "game/system/gphase.h"
 
-#define WEAK __attribute__((weak))
-
-WEAK void MAP_SKY_DATA::Init() {}
-WEAK void MAP_SKY_DATA::Release() {}
-WEAK void MAP_SKY::Init() {}
-WEAK void MAP_SKY::Reset() {}
-WEAK MAP_SKY_DATA* GetMapSkyData() {
+void MAP_SKY_DATA::Init() {}
+void MAP_SKY_DATA::Release() {}
+void MAP_SKY::Init() {}
+void MAP_SKY::Reset() {}
+MAP_SKY_DATA* GetMapSkyData() {
     static MAP_SKY_DATA data;
     return &data;
 }
-WEAK MAP_SKY* GetMapSky() {
+MAP_SKY* GetMapSky() {
     static MAP_SKY sky;
     return &sky;
 }
-WEAK void foot_seRelease() {}
-WEAK void MapDrawRelease() {}
-WEAK void MapObjReleaseAll() {}
-WEAK void MarkDatLoadAll() {}
+void foot_seRelease() {}
+void MapDrawRelease() {}
+void MapObjReleaseAll() {}
+void MarkDatLoadAll() {}
 
-WEAK void EndMovie() {}
-WEAK void MovieResetPlaying() {}
-WEAK void MovieReqInit() {}
-WEAK void ev_seRelease() {}
-WEAK void CBgSe::StopAll() {}
-WEAK CBgSe* GetLayoutSeWrk() {
+void EndMovie() {}
+void MovieResetPlaying() {}
+void MovieReqInit() {}
+void ev_seRelease() {}
+void CBgSe::StopAll() {}
+CBgSe* GetLayoutSeWrk() {
     static CBgSe se;
     return &se;
 }
-WEAK void FurnSaveFree() {}
-WEAK bool IsPauseEnable() { return false; }
-WEAK void PlayTimeCount() {}
-WEAK void SceneVolDataLoadReq() {}
-WEAK void SceneVolDataApply() {}
-WEAK void SceneVolDataFree() {}
-WEAK void SndVolume0MuteReset() {}
-WEAK void TitleStartFlagClear() {}
-WEAK void TitleMenuItemOpenInit() {}
+void FurnSaveFree() {}
+bool IsPauseEnable() { return false; }
+void PlayTimeCount() {}
+void SceneVolDataLoadReq() {}
+void SceneVolDataApply() {}
+void SceneVolDataFree() {}
+void SndVolume0MuteReset() {}
+void TitleStartFlagClear() {}
+void TitleMenuItemOpenInit() {}
 
-WEAK void ENE_SPE_OBJ_TBL::Release() {}
-WEAK ENE_SPE_OBJ_TBL* GetEneSpeObjTbl() {
+void ENE_SPE_OBJ_TBL::Release() {}
+ENE_SPE_OBJ_TBL* GetEneSpeObjTbl() {
     static ENE_SPE_OBJ_TBL table;
     return &table;
 }
 
-WEAK void ScreenEffectDataLoadReq() {}
-WEAK void ScreenEffectDataSetup() {}
-WEAK void ScreenEffectDataFree() {}
+void ScreenEffectDataLoadReq() {}
+void ScreenEffectDataSetup() {}
+void ScreenEffectDataFree() {}
 
-WEAK void StoryMapRelease() {}
-WEAK bool IsMenuEnable() { return false; }
-WEAK bool IsMapEnable() { return false; }
-WEAK bool MemoMenuIsEnable(int) { return false; }
+void StoryMapRelease() {}
+bool IsMenuEnable() { return false; }
+bool IsMapEnable() { return false; }
+bool MemoMenuIsEnable(int) { return false; }
 
-WEAK void TitleMovieFlagClear() {}
-WEAK void TitleMenuFlagSet() {}
-WEAK void Vantor_AssistsFrame() {}
-WEAK int init_LangSel_Main() { return 1; }
-WEAK int one_LangSel_Main() {
+void TitleMovieFlagClear() {}
+void TitleMenuFlagSet() {}
+void Vantor_AssistsFrame() {}
+int init_LangSel_Main() { return 1; }
+int one_LangSel_Main() {
     GetGPhaseCtrl()->SetNext(3, 0);
     return 1;
 }
-WEAK int end_LangSel_Main() { return 1; }
+int end_LangSel_Main() { return 1; }
 
-WEAK void Vantor_WarpFrame() {}
-WEAK void Vantor_EventsFrame() {}
+void Vantor_WarpFrame() {}
+void Vantor_EventsFrame() {}

@@ -3,9 +3,9 @@
 // sky and map releases, in-game movie and sound resets, the enemy sound
 // emitters, the effect texture pack, the story map, the options record, the
 // title flags, the language choice phase and the developer hooks. Each keeps
-// the name and signature of the real call, does the least its callers need
-// and is weak, so that tests can replace it and the unit that owns it takes
-// its place.
+// the name and signature of the real call and does the least its callers
+// need; when the unit that owns one is built, its stand-in here goes (both
+// together fail the link).
 #pragma once
 
 #include "game/game_standin_input.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ps2/gs_upload.h"
+#include "vantor/renderer/gs_upload.h"
 
 namespace {
 

@@ -25,8 +25,10 @@ struct ServiceSlot {
 
 ServiceSlot iop_rpc[kServiceCount];
 
-// The driver's start function; tests may put another in its place.
-int (*s_start_fn)(void) = start;
+// The driver's start function, handed in at start-up; tests may put another
+// in its place.
+int (*s_driver_fn)(void) = nullptr;
+int (*s_start_fn)(void) = nullptr;
 
 std::recursive_mutex s_boot_lock;  // the start function may bind services itself
 bool s_booted;
@@ -68,7 +70,7 @@ void* Dispatch(int number, uint32_t function, void* data, int size, void* receiv
 }  // namespace
 
 namespace VantorSifTest {
-void SetStartFunction(int (*fn)(void)) { s_start_fn = fn ? fn : start; }
+void SetStartFunction(int (*fn)(void)) { s_start_fn = fn ? fn : s_driver_fn; }
 }  // namespace VantorSifTest
 
 extern "C" {
@@ -107,6 +109,8 @@ void sceSifRpcLoop(RpcQueueRecord* queue) {
     for (auto& s : iop_rpc)
         if (s.in_use.load() && s.queue == queue) s.ready.store(1);
 }
+
+void Vantor_IopSetDriver(int (*start_fn)(void)) { s_driver_fn = s_start_fn = start_fn; }
 
 void Vantor_IopBoot(void) {
     std::lock_guard lock(s_boot_lock);

@@ -59,9 +59,12 @@ void Vantor_IopBoot(void);
 int Vantor_IopRpcIsReady(int number);
 void* Vantor_IopRpcDispatch(int number, uint32_t function, void* data, int size);
 
-// The driver's start function, run once by the boot under the run lock: it
-// creates the driver's threads and registers its services.
+// The driver's start function, defined by the game's IOP module: it creates
+// the driver's threads and registers its services.
 int start(void);
+// Hands the driver's start function in at start-up; the boot runs it once
+// under the run lock. Without it the boot starts no driver.
+void Vantor_IopSetDriver(int (*start_fn)(void));
 
 // EE side.
 void sceSifInitRpc(int mode);

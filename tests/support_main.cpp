@@ -2,7 +2,9 @@
 // its own, so that logs and settings never land in the real one and parallel
 // test programs never share a file. A test that wants a particular folder sets
 // VANTOR_USER_DIR itself before the first path call. A test program started
-// again as a child runs one action instead (support/child.h).
+// again as a child runs one action instead (support/child.h). Every test
+// program starts as the program does, with what the port hands the host.
+#include "port/port_start.h"
 #include "support/child.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    Vantor_PortStart();
     ::testing::InitGoogleTest(&argc, argv);
     // A child started by a test keeps its parent's user folder.
     int child_status = 0;

@@ -1,4 +1,4 @@
-// The identity of the user's font data: a fingerprint of the two font files,
+// The identity of the user's font data: a fingerprint of the font files,
 // computed once when the file table is installed.
 #include "vantor/vantor_fonts.h"
 
@@ -6,22 +6,18 @@
 #include <nettle/sha2.h>
 
 #include <algorithm>
-#include <array>
 
-#include "game/file/filetable.h"
-#include "vantor/vantor_fileload.h"
 #include "vantor/vantor_font_internal.h"
 
 namespace VantorFonts {
 
 namespace {
 
-constexpr std::array<int, 2> kFontFiles = {2758, 2759};
-constexpr int64_t kMaxFileBytes = 16 * 1024 * 1024;
 constexpr char kTag[] = "vantor-font-packs-v1:nl3";
 
 std::string identity[1];
 bool prepared = false;
+FontFiles font_files;
 
 std::string Sha256Hex(const uint8_t* data, size_t size) {
     sha256_ctx ctx;
@@ -37,34 +33,6 @@ std::string Sha256Hex(const uint8_t* data, size_t size) {
         text += kHex[b & 15];
     }
     return text;
-}
-
-// The bytes of font file n as the game would load them; false when it
-// cannot be read or is empty or too large.
-bool ReadFontFile(int n, std::vector<uint8_t>& out) {
-    if (n < 0 || n >= GetFileNum()) return false;
-    const int size = GetFileSize(n);
-    const bool compressed = cddatIsCmpFile(n) != 0;
-    const int stored = compressed ? GetFileCmpSize(n) : 0;
-    if (size <= 0 || size > kMaxFileBytes) return false;
-    if (compressed && (stored <= 0 || stored > kMaxFileBytes)) return false;
-    char path[256];
-    Vantor_CdFilePath(n, path, sizeof path);
-
-    std::vector<uint8_t> buffer(static_cast<size_t>(std::max(size, stored)), 0);
-    Vantor_FileLoadRequest request{};
-    request.file = n;
-    request.sector = GetFileStartSector(n);
-    request.bytes = compressed ? stored : size;
-    request.total = request.bytes;
-    request.table_size = size;
-    request.plain_name = path;
-    request.compressed_name = path;
-    request.compressed = compressed ? 1 : 0;
-    if (!Vantor_FileLoadReadData(&request, buffer.data(), nullptr)) return false;
-    buffer.resize(static_cast<size_t>(size), 0);
-    out = std::move(buffer);
-    return true;
 }
 
 }  // namespace
@@ -90,16 +58,18 @@ void Prepare() {
     if (prepared) return;
     prepared = true;
     std::vector<std::vector<uint8_t>> files;
-    for (int n : kFontFiles) {
+    for (int i = 0; i < font_files.count && font_files.read; ++i) {
         std::vector<uint8_t> bytes;
-        if (!ReadFontFile(n, bytes)) break;
+        if (!font_files.read(i, bytes)) break;
         files.push_back(std::move(bytes));
     }
-    if (files.size() == kFontFiles.size()) identity[0] = Fingerprint(files);
+    if (static_cast<int>(files.size()) == font_files.count) identity[0] = Fingerprint(files);
     SDL_Log("Vantor: original font set %d -> %s", 0,
             identity[0].empty() ? "unavailable; using original fonts" : identity[0].c_str());
 }
 
 int CurrentSet() { return 0; }
+
+void SetFontFiles(const FontFiles& files) { font_files = files; }
 
 }  // namespace VantorFonts

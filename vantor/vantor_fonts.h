@@ -1,6 +1,6 @@
 // HD font packs: high-resolution replacements for the game's ten glyph
-// banks, found by a fingerprint of the user's font files (game files 2758
-// and 2759). A pack is the folder "resources/fonts/<fingerprint>/" holding
+// banks, found by a fingerprint of the user's font files (which files, and
+// how they are read, is handed in at start-up). A pack is the folder "resources/fonts/<fingerprint>/" holding
 // "hd_texture_font_<bank>.png" per bank; each picture must be the bank's
 // atlas enlarged 1, 2, 3 or 4 times in both directions. Anything missing or
 // unfit leaves the game's own atlas in use. Game thread only.
@@ -19,6 +19,16 @@ struct Image {
     uint32_t height = 0;
     std::vector<uint8_t> pixels;
 };
+
+// The game's font files, handed in at start-up: how many there are and how
+// file `index` (0 to count - 1) is read as the game would load it (false
+// when it cannot be read, is empty or is too large). Without them there is
+// no fingerprint.
+struct FontFiles {
+    int count = 0;
+    bool (*read)(int index, std::vector<uint8_t>& out) = nullptr;
+};
+void SetFontFiles(const FontFiles& files);
 
 // Computes the fingerprint of the installed font files and logs it; called
 // once the file table is installed. Only the first call does any work.

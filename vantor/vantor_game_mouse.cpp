@@ -5,10 +5,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "game/common/lock_tbl.h"
-#include "game/game_standin_input.h"
-#include "game/system/gphase.h"
-#include "game/system/pad_wrk.h"
 #include "vantor/vantor_config.h"
 #include "vantor/vantor_host.h"
 #include "vantor/vantor_input.h"
@@ -46,23 +42,6 @@ int g_down[kSources], g_pending_press[kSources], g_pending_release[kSources];
 int g_pressed[kSources], g_released[kSources], g_held[kSources];
 int g_wheel_up = 0, g_wheel_down = 0;
 float g_wheel_travel = 0.0f;
-
-// Mouse actions.
-uint16_t g_queue[8];
-int g_queue_len = 0;
-uint16_t g_last_shot = 0;
-bool g_hold_engaged = false;
-bool g_hold_release_pending = false;
-bool g_shutter_engaged = false;
-int g_film_dir = -1;
-
-constexpr int kActionRaise = 3;
-constexpr int kActionLower = 4;
-constexpr int kActionShutter = 6;
-constexpr int kActionLens = 19;
-constexpr uint64_t kBeingRaised = 0x400000;
-constexpr uint64_t kRaised = 0x800000;
-constexpr uint64_t kBeingLowered = 0x1000000;
 
 Vantor_GameMouseSettings& Settings() {
     if (!g_set_init) {
@@ -113,22 +92,6 @@ void SDLCALL SetRelativeMode(void* user) {
 }
 
 bool AcceptsInput(bool pointer_free) { return pointer_free && !Vantor_MenuMouseClaimed() && g_focused; }
-
-void ResetActions() {
-    g_queue_len = 0;
-    g_hold_engaged = g_hold_release_pending = g_shutter_engaged = false;
-    g_last_shot = 0;
-}
-
-void Enqueue(int action) {
-    const uint16_t mask = static_cast<uint16_t>(pad_key[action] & 0xFFFF);
-    if (mask && g_queue_len < 8) g_queue[g_queue_len++] = mask;
-}
-
-int LeafPhase() {
-    const GPHASE_NODE* leaf = GetGPhaseCtrl()->leaf;
-    return leaf ? leaf->phase : -1;
-}
 
 }  // namespace
 
@@ -282,76 +245,5 @@ int Vantor_GameMouseAvailable(void) { return g_available; }
 int Vantor_GameMousePressed(int action) { return ActionFlag(action, g_pressed); }
 int Vantor_GameMouseHeld(int action) { return ActionFlag(action, g_held); }
 int Vantor_GameMouseReleased(int action) { return ActionFlag(action, g_released); }
-
-int Vantor_MouseActionPadBits(void) {
-    g_film_dir = -1;
-    const PLYR_WRK* plyr = PlyrGetCurWrk();
-    const int leaf = LeafPhase();
-    if (!plyr || (leaf != 32 && leaf != 33) || !g_available) {
-        ResetActions();
-        return 0;
-    }
-    const bool raising = plyr->state_flags & kBeingRaised;
-    const bool raised = plyr->state_flags & kRaised;
-    const bool lowering = plyr->state_flags & kBeingLowered;
-    const bool locked = IsLockTblOn(3) || IsLockTblOn(4);
-    const bool press = Vantor_GameMousePressed(VANTOR_MOUSE_ACTION_RAISE);
-    const bool release = Vantor_GameMouseReleased(VANTOR_MOUSE_ACTION_RAISE);
-    bool raised_step = raised;
-
-    if (Settings().camera_button == 1) {
-        g_hold_engaged = g_hold_release_pending = false;
-        if (press) {
-            if (raised) Enqueue(kActionLower);
-            else if (!raising && !lowering && !plyr->busy && !locked) Enqueue(kActionRaise);
-        }
-    } else {
-        bool release_handling = true;
-        if (press && !raised && !raising && !plyr->busy && !lowering && !locked) {
-            Enqueue(kActionRaise);
-            g_hold_engaged = true;
-            g_hold_release_pending = false;
-            release_handling = release;
-        }
-        if (release_handling && ((release && g_hold_engaged) || g_hold_release_pending)) {
-            g_hold_engaged = false;
-            g_hold_release_pending = true;
-            if (raised) {
-                Enqueue(kActionLower);
-                g_hold_release_pending = false;
-            } else {
-                if (!raising && g_queue_len == 0 && g_last_shot == 0) g_hold_release_pending = false;
-                raised_step = false;
-            }
-        }
-    }
-
-    int result = 0;
-    if (raised_step) {
-        if (Vantor_GameMousePressed(VANTOR_MOUSE_ACTION_SHUTTER)) g_shutter_engaged = true;
-        if (Vantor_GameMouseHeld(VANTOR_MOUSE_ACTION_SHUTTER) && g_shutter_engaged)
-            result |= static_cast<int>(pad_key[kActionShutter] & 0xFFFF);
-        else
-            g_shutter_engaged = false;
-        if (Vantor_GameMousePressed(VANTOR_MOUSE_ACTION_LENS)) Enqueue(kActionLens);
-        if (Vantor_GameMousePressed(VANTOR_MOUSE_ACTION_FILM_PREVIOUS)) g_film_dir = 0;
-        else if (Vantor_GameMousePressed(VANTOR_MOUSE_ACTION_FILM_NEXT)) g_film_dir = 1;
-    } else {
-        g_shutter_engaged = false;
-    }
-
-    if (g_last_shot == 0 && g_queue_len > 0) {
-        const uint16_t mask = g_queue[0];
-        for (int i = 1; i < g_queue_len; ++i) g_queue[i - 1] = g_queue[i];
-        --g_queue_len;
-        g_last_shot = mask;
-        result |= mask;
-    } else {
-        g_last_shot = 0;
-    }
-    return result;
-}
-
-int Vantor_MouseActionFilmTrg(int direction) { return g_film_dir == direction && direction >= 0; }
 
 }  // extern "C"

@@ -52,10 +52,4 @@ int Vantor_GameMousePressed(int action);
 int Vantor_GameMouseHeld(int action);
 int Vantor_GameMouseReleased(int action);
 
-// Once per frame from the pad read of port 0: console buttons to add to the
-// held mask.
-int Vantor_MouseActionPadBits(void);
-// 1 when this frame's film direction is `direction` (0 previous, 1 next).
-int Vantor_MouseActionFilmTrg(int direction);
-
 }  // extern "C"

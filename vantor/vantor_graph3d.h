@@ -5,19 +5,17 @@
 // skipped, and the scenery drawn is recorded for the over-the-shoulder
 // camera's collision. Every call runs on the game thread and reports no
 // error: what cannot be drawn is not drawn.
+//
+// The bridge reads the game's models, so it lives with the port
+// (port/port_graph3d.h), which installs it at start-up; these calls pass
+// each draw on to it. The host sees the model records only as pointers.
 #pragma once
 
 #include <cstdint>
 
-#include <string>
-#include <vector>
-
 struct GRA3DCAMERA;
 struct SGDFILEHEADER;
 struct SGDPROCUNITHEADER;
-namespace VantorRenderer {
-struct VantorLightState;
-}
 
 extern "C" {
 
@@ -71,41 +69,31 @@ void Vantor_Graph3dBeginWorldAnchor(const float* point, float value);
 // Anchors the scissor rectangle to a world point; null only ends it.
 void Vantor_Graph3dBeginScissorAnchor(const float* point);
 
+// The bridge's entries, one per call above, handed in by the port.
+typedef struct Vantor_Graph3dBridge {
+    void (*apply_camera)(const GRA3DCAMERA* camera, const float worldView[4][4]);
+    void (*draw_preset_mesh)(SGDFILEHEADER* file, SGDPROCUNITHEADER* header, SGDPROCUNITHEADER* mesh,
+                             const float localToWorld[4][4]);
+    void (*ots_record_preset_mesh)(SGDFILEHEADER* file, SGDPROCUNITHEADER* header, SGDPROCUNITHEADER* mesh,
+                                   const float localToWorld[4][4]);
+    void (*draw_runtime_mesh)(SGDFILEHEADER* file, SGDPROCUNITHEADER* header, SGDPROCUNITHEADER* mesh,
+                              const float transform[4][4]);
+    void (*draw_runtime_mesh_post)(SGDFILEHEADER* file, SGDPROCUNITHEADER* header, SGDPROCUNITHEADER* mesh,
+                                   const float transform[4][4], const float pairs[][2][4]);
+    void (*upload_gs_image)(SGDPROCUNITHEADER* chunk);
+    void (*invalidate_skin_cache)(SGDFILEHEADER* file);
+    void (*notify_uv_change)(SGDFILEHEADER* file);
+    int (*texture_upload_bound)(const void* firstTri2);
+    void (*note_texture_upload)(const void* firstTri2);
+    void (*draw_effect_quad)(const float (*points)[4], int count, const float (*uvs)[2], int r, int g, int b, int a,
+                             uint64_t tex0, float z);
+    void (*draw_gouraud_triangles)(const float (*points)[4], const uint8_t (*colours)[4], int count);
+    void (*begin_world_anchor)(const float* point, float value);
+    void (*begin_scissor_anchor)(const float* point);
+} Vantor_Graph3dBridge;
+
+// Installs the bridge (kept by pointer; null removes it). Without one every
+// call above does nothing and Vantor_Graph3dTextureUploadBound answers 0.
+void Vantor_Graph3dSetBridge(const Vantor_Graph3dBridge* bridge);
+
 }  // extern "C"
-
-// What the bridge has been handed, for tests.
-namespace VantorGraph3dTest {
-
-// One bridge call: its name, the console addresses of its pointer arguments
-// (file, header, chunk) and its matrix, when it has them.
-struct Call {
-    std::string name;
-    uint32_t file = 0;
-    uint32_t header = 0;
-    uint32_t chunk = 0;
-    float matrix[4][4] = {};
-    bool pairs = false;
-};
-// Every model call is appended from the first use of the record on (the
-// list is emptied at 65536 entries).
-std::vector<Call>& Calls();
-// Not 0: Vantor_Graph3dTextureUploadBound answers 1 whatever the model.
-void SetTextureUploadBound(int bound);
-// Replaces how resident meshes are created (normally on the renderer's
-// device); null restores it.
-void SetResidentMeshFactory(uint32_t (*make)(const void* vertices, uint32_t vertex_count, const uint32_t* indices,
-                                             uint32_t index_count));
-
-}  // namespace VantorGraph3dTest
-
-namespace VantorGraph3d {
-
-// Fills `state` for a draw placed by `world` (may be null) and returns its
-// mode flags: 0 (no block: the draw is lit per vertex), 2 (spot lights per
-// fragment) or 7 (every light per fragment).
-uint32_t BuildFragmentLightState(VantorRenderer::VantorLightState* state, const float (*world)[4]);
-
-// The flat-colour debug view's palette entry; -1 picks white.
-extern int32_t g_dbgBlockId;
-
-}  // namespace VantorGraph3d

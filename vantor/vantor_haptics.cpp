@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "game/game_standin_input.h"
 #include "vantor/vantor_config.h"
 #include "vantor/vantor_haptics_internal.h"
 
@@ -471,7 +470,3 @@ int Vantor_XboxMotorsSet(void*, float, float) { return 0; }
 void Vantor_XboxMotorsRelease(void*) {}
 
 }  // extern "C"
-
-extern "C" void Vantor_HapticCue(int cue, float strength) {
-    if (GetOptionWrk()->vibration) Vantor_HapticsCue(cue, strength);
-}

@@ -38,8 +38,6 @@ enum {
     VANTOR_CUE_COUNT = 10,
 };
 
-// The game's entry: passes on only while the game's vibration option is on.
-void Vantor_HapticCue(int cue, float strength);
 // Raises a cue (0..9) when the pad has trigger rumble (cues 7..9 only with
 // the camera setting on). Sustained cues must be raised again within 100 ms.
 void Vantor_HapticsCue(int cue, float strength);

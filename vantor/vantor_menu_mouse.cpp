@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/game_standin_input.h"
-#include "game/2d/menu_mouse.h"
 #include "vantor/vantor_input.h"
 #include "vantor/vantor_renderer.h"
 
@@ -80,6 +78,7 @@ struct MenuMouse {
 };
 
 MenuMouse g_mm;
+void (*g_game_poll)(void) = nullptr;
 
 const DrawnItem* ReadList(int* count) {
     const int read = 1 - g_mm.write_list;
@@ -333,6 +332,8 @@ bool MapPointer(float px, float py, float density, const int rect[4], const floa
 
 extern "C" {
 
+void Vantor_MenuMouseSetGamePoll(void (*poll)(void)) { g_game_poll = poll; }
+
 int Vantor_MenuMouseEvent(const SDL_Event* event, bool pointer_free, bool keys_free) {
     if (!event) return 0;
     ReadScript();
@@ -423,7 +424,7 @@ void Vantor_MenuMousePoll(void) {
     g_mm.write_list = 1 - g_mm.write_list;
     g_mm.item_count[g_mm.write_list] = 0;
 
-    MenuMousePoll();
+    if (g_game_poll) g_game_poll();
     g_mm.targets_at_hook = g_mm.target_count;
 
     if (g_mm.held != 0) {

@@ -38,6 +38,9 @@ enum {
 };
 
 // Host side.
+// The game side's per-frame step, handed in at start-up: run by every poll
+// after the frame's targets are cleared, before the next press is taken.
+void Vantor_MenuMouseSetGamePoll(void (*poll)(void));
 int Vantor_MenuMouseEvent(const SDL_Event* event, bool pointer_free, bool keys_free);
 void Vantor_MenuMousePoll(void);
 int Vantor_MenuMouseHeld(int button);

@@ -2,27 +2,29 @@
 
 #include <utility>
 
-#include "game/sound/snd_ctrl.h"
 #include "vantor/vantor_rmlui.h"
 
 namespace VantorRmlCommon {
 
 namespace {
 
-constexpr uint32_t kSoundCursor = 0x1A9B0000;
-constexpr uint32_t kSoundCancel = 0x1A9B0001;
-constexpr uint32_t kSoundDecide = 0x1A9B0003;
+MenuSounds g_sounds;
+void (*g_sink)(uint32_t) = nullptr;
 
-void EngineSound(uint32_t id) { SndSePlay(id, 100, 4096, 0, nullptr, 0); }
-void (*g_sound)(uint32_t) = EngineSound;
+void Play(uint32_t id) {
+    if (g_sink) g_sink(id);
+    else if (g_sounds.play) g_sounds.play(id);
+}
 
 bool IsKey(int key, Rml::Input::KeyIdentifier id) { return key == static_cast<int>(id); }
 
 }  // namespace
 
-void PlayCursor() { g_sound(kSoundCursor); }
-void PlayDecide() { g_sound(kSoundDecide); }
-void PlayCancel() { g_sound(kSoundCancel); }
+void PlayCursor() { Play(g_sounds.cursor); }
+void PlayDecide() { Play(g_sounds.decide); }
+void PlayCancel() { Play(g_sounds.cancel); }
+
+void SetMenuSounds(const MenuSounds& sounds) { g_sounds = sounds; }
 
 std::string Escape(const std::string& text) {
     std::string out;
@@ -168,6 +170,6 @@ void ConfirmDialog::ProcessEvent(Rml::Event& event) {
 
 namespace VantorRmlCommonTest {
 
-void SetSoundSink(void (*sink)(uint32_t)) { VantorRmlCommon::g_sound = sink ? sink : VantorRmlCommon::EngineSound; }
+void SetSoundSink(void (*sink)(uint32_t)) { VantorRmlCommon::g_sink = sink; }
 
 }  // namespace VantorRmlCommonTest

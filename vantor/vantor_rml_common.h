@@ -13,10 +13,20 @@
 
 namespace VantorRmlCommon {
 
-// The game's cursor-move, decide and cancel sounds (system bank 6811).
+// The game's cursor-move, decide and cancel sounds.
 void PlayCursor();
 void PlayDecide();
 void PlayCancel();
+
+// The game's menu sounds, handed in at start-up: the sound numbers and what
+// plays one. Until then the menus are silent.
+struct MenuSounds {
+    void (*play)(uint32_t id) = nullptr;
+    uint32_t cursor = 0;
+    uint32_t decide = 0;
+    uint32_t cancel = 0;
+};
+void SetMenuSounds(const MenuSounds& sounds);
 
 // The text with ", &, < and > written as entities; every other byte as is.
 std::string Escape(const std::string& text);
@@ -82,8 +92,8 @@ private:
 
 namespace VantorRmlCommonTest {
 
-// Sends every menu sound id to `sink` instead of the sound engine; null
-// restores the engine.
+// Sends every menu sound id to `sink` instead of the player handed in; null
+// restores the player.
 void SetSoundSink(void (*sink)(uint32_t id));
 
 }  // namespace VantorRmlCommonTest

@@ -46,6 +46,7 @@ struct OptionsState {
 };
 
 OptionsState g_opt;
+GamePages g_game_pages;
 
 class Listener final : public Rml::EventListener {
 public:
@@ -268,11 +269,11 @@ void DragTo(Row& row, float x) {
 
 void BuildPages() {
     g_opt.pages.clear();
-    g_opt.pages.push_back(GamePage());
+    if (g_game_pages.game) g_opt.pages.push_back(g_game_pages.game());
     g_opt.pages.push_back(DisplayPage());
     g_opt.pages.push_back(GraphicsPage());
-    g_opt.pages.push_back(AudioPage());
-    g_opt.pages.push_back(ControlsPage());
+    if (g_game_pages.audio) g_opt.pages.push_back(g_game_pages.audio());
+    if (g_game_pages.controls) g_opt.pages.push_back(g_game_pages.controls());
     g_opt.pages.push_back(CameraPage());
     std::string tabs, pages;
     for (size_t i = 0; i < g_opt.pages.size(); ++i) {
@@ -520,6 +521,8 @@ FormatFn Percent(float scale) {
 }
 
 int OpenedFrom() { return g_opt.opened_from; }
+
+void SetGamePages(const GamePages& pages) { g_game_pages = pages; }
 
 void Confirm(const std::string& title, std::function<void()> on_yes) {
     g_opt.confirm.Open(title, "", std::move(on_yes), nullptr);

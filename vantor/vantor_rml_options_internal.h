@@ -73,13 +73,20 @@ int OpenedFrom();
 // Opens the document's yes/no dialog with `title`, no note and `on_yes`.
 void Confirm(const std::string& title, std::function<void()> on_yes);
 
-// The pages, in menu order 0 to 5.
-Page GamePage();
+// The host's pages; with the game's pages the menu's order is Game,
+// Display, Graphics, Audio, Controls, Camera.
 Page DisplayPage();
 Page GraphicsPage();
-Page AudioPage();
-Page ControlsPage();
 Page CameraPage();
+
+// The pages that edit the game's own options, handed in at start-up; a page
+// not handed in is left out of the menu.
+struct GamePages {
+    Page (*game)() = nullptr;
+    Page (*audio)() = nullptr;
+    Page (*controls)() = nullptr;
+};
+void SetGamePages(const GamePages& pages);
 
 }  // namespace VantorRmlOptions
 

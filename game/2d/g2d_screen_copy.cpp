@@ -6,8 +6,8 @@
 
 #include "game/2d/g2d_draw.h"
 #include "game/graph3d/gs_reg.h"
-#include "ps2/gs_upload.h"
 #include "ps2/libgraph.h"
+#include "vantor/renderer/gs_upload.h"
 #include "vantor/vantor_memory.h"
 #include "vantor/vantor_renderer.h"
 

@@ -4,9 +4,9 @@
 
 #include "game/2d/g2d_draw.h"
 #include "game/file/pack.h"
-#include "ps2/gs_memory.h"
-#include "ps2/gs_upload.h"
 #include "ps2/libgraph.h"
+#include "vantor/renderer/gs_memory.h"
+#include "vantor/renderer/gs_upload.h"
 #include "vantor/vantor_memory.h"
 
 namespace {

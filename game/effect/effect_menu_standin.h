@@ -1,8 +1,7 @@
 // Stand-ins for what the menu background asks of the effect module, which is
 // not built yet: the blurred, darkened game picture behind story menus and
-// the menu snow. Each keeps the name and signature of the real call and is
-// weak, so that tests can replace it and the unit that owns it takes its
-// place.
+// the menu snow. Each keeps the name and signature of the real call; the
+// unit that owns them replaces this file (both together fail the link).
 #pragma once
 
 // Draws the frozen game picture blurred and darkened (0-110) over the frame.

@@ -3,11 +3,11 @@
 #include "game/file/cmp.h"
 #include "game/file/filetable.h"
 #include "game/common/utility.h"
+#include "game/file/load_service.h"
 #include "game/sound/ee_iop.h"
 #include "game/system/heap.h"
 #include "ps2/eekernel.h"
 #include "ps2/sifrpc.h"
-#include "vantor/vantor_fileload.h"
 #include "vantor/vantor_log.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "game/graph3d/g3dCore.h"
 #include "game/graph3d/g3dDma.h"

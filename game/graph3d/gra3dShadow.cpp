@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "game/common/utility.h"
 #include "game/graph3d/g3dGeom.h"

@@ -5,7 +5,7 @@
 
 #include "game/graph3d/g3dDma.h"
 #include "ps2/eekernel.h"
-#include "ps2/gs_memory.h"
+#include "vantor/renderer/gs_memory.h"
 #include "vantor/vantor_graph3d.h"
 
 namespace {

@@ -2,4 +2,4 @@
 
 MSG_PIC_KEY_DAT msg_pic_key_dat[MSG_PIC_KEY_ROWS];
 
-__attribute__((weak)) int DocGetMsgType(int, int) { return -1; }
+int DocGetMsgType(int, int) { return -1; }

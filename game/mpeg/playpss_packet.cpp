@@ -4,7 +4,7 @@
 // uploads when no movie is live.
 #include "game/mpeg/playpss.h"
 
-#include "ps2/gs_upload.h"
+#include "vantor/renderer/gs_upload.h"
 #include "vantor/vantor_memory.h"
 #include "vantor/vantor_video.h"
 

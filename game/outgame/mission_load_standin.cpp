@@ -1,3 +1,3 @@
 #include "game/outgame/mission_load_standin.h"
 
-__attribute__((weak)) void MissionLoadSetHooks() {}
+void MissionLoadSetHooks() {}

@@ -1,9 +1,9 @@
 // Stand-ins for what the HUD reads of the camera weapon, which is not built
 // yet: the health display, the loaded film, the lenses, the finder and the
 // slow-motion gauge kept in the camera work. Each keeps the name and
-// signature of the real call and does the least its callers need; each is
-// weak and its record is a plain global tests can fill, until the units that
-// own them take their place.
+// signature of the real call and does the least its callers need, and its
+// record is a plain global tests can fill, until the units that own them
+// replace this file (both together fail the link).
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Stand-ins for what the HUD reads of the player and companions, which are
 // not built yet: what the character in play may use, its flash count,
 // the slow-motion gauge and the dream-world candle. Each keeps the name and
-// signature of the real call and does the least its callers need; each is
-// weak, and its state sits in PlyrHudStandin for tests to fill, until the
-// units that own them take their place.
+// signature of the real call and does the least its callers need, and its
+// state sits in PlyrHudStandin for tests to fill, until the units that own
+// them replace this file (both together fail the link).
 #pragma once
 
 #include <cstdint>

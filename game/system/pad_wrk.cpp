@@ -7,8 +7,8 @@
 #include "game/game_standin_input.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/2d/menu_mouse.h"
+#include "game/system/mouse_action.h"
 #include "ps2/libpad.h"
-#include "vantor/vantor_game_mouse.h"
 
 PAD_WRK pad_wrk[2];
 int32_t pad_lock[2];

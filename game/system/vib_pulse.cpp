@@ -4,6 +4,7 @@
 
 #include "game/game_standin_input.h"
 #include "game/sound/snd_ctrl.h"
+#include "game/system/haptic_cue.h"
 #include "game/system/pad_wrk.h"
 #include "vantor/vantor_haptics.h"
 

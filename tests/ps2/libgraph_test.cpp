@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ps2/gs_memory.h"
+#include "vantor/renderer/gs_memory.h"
 #include "vantor/vantor_pacing.h"
 #include "vantor/vantor_prim.h"
 

@@ -1,4 +1,4 @@
-// The game mouse: look capture and the Spirit Glass mouse actions.
+// The game mouse: its settings and the look capture.
 #include "vantor/vantor_game_mouse.h"
 
 #include <SDL3/SDL.h>
@@ -6,126 +6,11 @@
 
 #include "support/device_skip.h"
 
-#include <vector>
-
-#include "game/common/lock_tbl.h"
-#include "game/game_standin_input.h"
 #include "vantor/debug/vantor_ui.h"
-#include "game/ingame/ingame_wrk.h"
-#include "game/system/gphase.h"
-#include "game/system/pad_wrk.h"
 
 namespace {
 
-constexpr uint64_t kRaising = 0x400000, kRaised = 0x800000;
-
-class GameMouse : public testing::Test {
-protected:
-    void SetUp() override {
-        node_.phase = 32;
-        GetGPhaseCtrl()->leaf = &node_;
-        ingame_wrk.plyr = &plyr_;
-        LockTblInit();
-        PadKeyUpdate();
-    }
-    void TearDown() override {
-        GetGPhaseCtrl()->leaf = nullptr;
-        ingame_wrk.plyr = nullptr;
-    }
-    void Button(Uint8 button, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
-        e.button.button = button;
-        Vantor_GameMouseEvent(&e, true);
-    }
-    // One frame: the poll, then the pad read's mouse bits.
-    int Frame() {
-        Vantor_GameMousePoll();
-        return Vantor_MouseActionPadBits();
-    }
-    GPHASE_NODE node_;
-    PLYR_WRK plyr_{};
-};
-
-TEST_F(GameMouse, HoldModeRaisesAndLowers) {
-    Button(SDL_BUTTON_RIGHT, true);
-    EXPECT_EQ(Frame(), PAD_TRIANGLE);  // action 3, one frame
-    plyr_.state_flags = kRaising;
-    EXPECT_EQ(Frame(), 0);
-    plyr_.state_flags = kRaised;
-    EXPECT_EQ(Frame(), 0);
-    Button(SDL_BUTTON_RIGHT, false);
-    EXPECT_EQ(Frame(), PAD_TRIANGLE);  // action 4
-    EXPECT_EQ(Frame(), 0);
-
-    // Pressed and released within one frame: lowered once it is up.
-    plyr_.state_flags = 0;
-    Button(SDL_BUTTON_RIGHT, true);
-    Button(SDL_BUTTON_RIGHT, false);
-    EXPECT_EQ(Frame(), PAD_TRIANGLE);
-    plyr_.state_flags = kRaising;
-    EXPECT_EQ(Frame(), 0);
-    EXPECT_EQ(Frame(), 0);
-    plyr_.state_flags = kRaised;
-    EXPECT_EQ(Frame(), PAD_TRIANGLE);
-    EXPECT_EQ(Frame(), 0);
-}
-
-TEST_F(GameMouse, ShutterNeedsAPressWhileRaised) {
-    Button(SDL_BUTTON_LEFT, true);  // shutter before the camera is up
-    EXPECT_EQ(Frame(), 0);
-    plyr_.state_flags = kRaised;
-    EXPECT_EQ(Frame(), 0);
-    Button(SDL_BUTTON_LEFT, false);
-    Frame();
-    Button(SDL_BUTTON_LEFT, true);
-    EXPECT_EQ(Frame(), PAD_CROSS);  // action 6 while held
-    EXPECT_EQ(Frame(), PAD_CROSS);
-    Button(SDL_BUTTON_LEFT, false);
-    EXPECT_EQ(Frame(), 0);
-
-    // Lens shot (middle) and film changes (wheel).
-    Button(SDL_BUTTON_MIDDLE, true);
-    EXPECT_EQ(Frame(), PAD_L1);  // action 19 of type 0
-    Button(SDL_BUTTON_MIDDLE, false);
-    SDL_Event wheel{};
-    wheel.type = SDL_EVENT_MOUSE_WHEEL;
-    wheel.wheel.y = -4.5f;
-    Vantor_GameMouseEvent(&wheel, true);
-    std::vector<int> next;
-    for (int i = 0; i < 5; ++i) {
-        Frame();
-        next.push_back(Vantor_MouseActionFilmTrg(1));
-    }
-    EXPECT_EQ(next, (std::vector<int>{1, 1, 1, 0, 0}));
-}
-
-TEST_F(GameMouse, ToggleModeLocksAndOtherPhases) {
-    Vantor_GameMouseSettings s;
-    Vantor_GameMouseDefaults(&s);
-    s.camera_button = 1;
-    Vantor_GameMouseSetSettings(&s);
-    LockTblSet(3);
-    Button(SDL_BUTTON_RIGHT, true);
-    EXPECT_EQ(Frame(), 0);  // locked
-    Button(SDL_BUTTON_RIGHT, false);
-    LockTblReset(3);
-    Button(SDL_BUTTON_RIGHT, true);
-    EXPECT_EQ(Frame(), PAD_TRIANGLE);
-    Button(SDL_BUTTON_RIGHT, false);
-    plyr_.state_flags = kRaised;
-    EXPECT_EQ(Frame(), 0);
-    Button(SDL_BUTTON_RIGHT, true);
-    EXPECT_EQ(Frame(), PAD_TRIANGLE);  // a second click lowers
-
-    // Outside normal play and the camera view nothing comes through.
-    node_.phase = 40;
-    Button(SDL_BUTTON_RIGHT, false);
-    Button(SDL_BUTTON_RIGHT, true);
-    EXPECT_EQ(Frame(), 0);
-}
-
-TEST_F(GameMouse, SettingsAreNormalised) {
+TEST(GameMouse, SettingsAreNormalised) {
     Vantor_GameMouseSettings s;
     Vantor_GameMouseDefaults(&s);
     s.sensitivity = 10.0f;
@@ -143,7 +28,7 @@ TEST_F(GameMouse, SettingsAreNormalised) {
     EXPECT_STREQ(Vantor_GameMouseActionLabel(5), "");
 }
 
-TEST_F(GameMouse, LookWhileCaptured) {
+TEST(GameMouse, LookWhileCaptured) {
     if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) VANTOR_SKIP_WITHOUT_DEVICE() << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("look", 320, 240, 0);
     ASSERT_NE(window, nullptr);

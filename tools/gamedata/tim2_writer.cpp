@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ps2/gs_memory.h"
+#include "vantor/renderer/gs_memory.h"
 
 namespace TestTim2 {
 

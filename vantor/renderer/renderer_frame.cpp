@@ -5,8 +5,8 @@
 // the passes recorded and submits.
 #include <cstring>
 
-#include "ps2/gs_upload.h"
 #include "vantor/debug/vantor_ui.h"
+#include "vantor/renderer/gs_upload.h"
 #include "vantor/renderer/renderer_internal.h"
 #include "vantor/vantor_profiler.h"
 #include "vantor/vantor_renderer.h"

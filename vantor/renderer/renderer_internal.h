@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "ps2/libgraph.h"
+#include "vantor/renderer/gs_registers.h"
 #include "vantor/renderer/renderer_pass_rules.h"
 #include "vantor/renderer/renderer_rules.h"
 #include "vantor/vantor_light_state.h"

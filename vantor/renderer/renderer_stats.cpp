@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ps2/gs_upload.h"
 #include "vantor/debug/vantor_ui.h"
+#include "vantor/renderer/gs_upload.h"
 #include "vantor/renderer/renderer_internal.h"
 #include "vantor/vantor_menu_mouse.h"
 #include "vantor/vantor_png.h"

@@ -9,8 +9,8 @@
 #include <new>
 #include <unordered_map>
 
-#include "ps2/gs_texture.h"
-#include "ps2/gs_upload.h"
+#include "vantor/renderer/gs_texture.h"
+#include "vantor/renderer/gs_upload.h"
 #include "vantor/renderer/renderer_internal.h"
 #include "vantor/vantor_profiler.h"
 #include "vantor/vantor_renderer.h"

@@ -25,7 +25,9 @@ int g_mission_hooks = 0;
 
 }  // namespace
 
-void MissionLoadSetHooks() { ++g_mission_hooks; }
+// The mission screens' call, wrapped (tests/CMakeLists.txt) in place of its
+// stand-in.
+extern "C" void __wrap__Z19MissionLoadSetHooksv() { ++g_mission_hooks; }
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "game/file/fileload.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/system/heap.h"
-#include "ps2/gs_upload.h"
 #include "ps2/libgraph.h"
 #include "support/sound_system.h"
 #include "tools/gamedata/tim2_writer.h"
+#include "vantor/renderer/gs_upload.h"
 
 HEAP_WRK g_test_system_heap;
 HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }

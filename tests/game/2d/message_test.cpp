@@ -13,9 +13,9 @@
 #include "game/2d/font.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/system/mc_ctrl.h"
-#include "ps2/gs_memory.h"
 #include "tools/gamedata/text_writer.h"
 #include "tools/gamedata/tim2_writer.h"
+#include "vantor/renderer/gs_memory.h"
 #include "vantor/renderer/renderer_draw_fixture.h"
 #include "vantor/vantor_memory.h"
 

@@ -15,8 +15,9 @@
 
 #include <algorithm>
 
-// Document row 0 is message {50, 0} with tutorial set 82.
-int DocGetMsgType(int row, int) { return row == 0 ? TestWindows::kGroup : -1; }
+// Document row 0 is message {50, 0} with tutorial set 82 (the document
+// table's call, wrapped in tests/CMakeLists.txt in place of its stand-in).
+extern "C" int __wrap__Z13DocGetMsgTypeii(int row, int) { return row == 0 ? TestWindows::kGroup : -1; }
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include "ps2/gs_memory.h"
-#include "ps2/gs_upload.h"
-#include "ps2/libgraph.h"
 #include "game/file/pack.h"
+#include "ps2/libgraph.h"
 #include "tools/gamedata/tim2_writer.h"
+#include "vantor/renderer/gs_memory.h"
+#include "vantor/renderer/gs_upload.h"
 #include "vantor/vantor_memory.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "game/graph3d/gra3dLight.h"
 #include "game/graph3d/gra3dSGD.h"
+#include "port/port_graph3d.h"
 #include "support/sgd_writer.h"
-#include "vantor/vantor_graph3d.h"
 #include "vantor/vantor_log.h"
 #include "vantor/vantor_log_internal.h"
 

@@ -16,9 +16,9 @@
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dSGD.h"
 #include "game/graph3d/gs_reg.h"
+#include "port/port_graph3d.h"
 #include "support/graph3d_layer.h"
 #include "support/sgd_writer.h"
-#include "vantor/vantor_graph3d.h"
 #include "vantor/vantor_memory.h"
 #include "vantor/vantor_renderer.h"
 

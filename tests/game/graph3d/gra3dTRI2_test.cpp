@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "ps2/gs_upload.h"
+#include "port/port_graph3d.h"
 #include "support/sgd_writer.h"
-#include "vantor/vantor_graph3d.h"
+#include "vantor/renderer/gs_upload.h"
 #include "vantor/vantor_memory.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "game/2d/g2d_draw.h"
 #include "game/system/packet_buf_mgr.h"
 #include "game/system/sys_wrk.h"
-#include "ps2/gs_upload.h"
 #include "ps2/libgraph.h"
+#include "vantor/renderer/gs_upload.h"
 #include "vantor/renderer/renderer_internal.h"
 #include "vantor/vantor_memory.h"
 

@@ -4,11 +4,12 @@
 // uploads they still perform when no movie is live.
 #include "game/mpeg/playpss.h"
 
-#include "ps2/gs_upload.h"
+#include "ps2/libgraph.h"
 #include "ps2/libsd.h"
 #include "support/movie_fixture.h"
 #include "support/movie_player.h"
 #include "support/sound_system.h"
+#include "vantor/renderer/gs_upload.h"
 #include "vantor/vantor_video.h"
 
 #include <gtest/gtest.h>

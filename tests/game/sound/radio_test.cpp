@@ -33,10 +33,13 @@ int g_chapter;
 
 }  // namespace
 
-void MovieTitleDispMain(int group, int message, int y, int colour, int plate, int alpha, int caption) {
+// The screen units' calls, wrapped (tests/CMakeLists.txt) in place of
+// their stand-ins.
+extern "C" void __wrap__Z18MovieTitleDispMainiiiiiii(int group, int message, int y, int colour, int plate,
+                                                     int alpha, int caption) {
     g_drawn.push_back({group, message, y, colour, plate, alpha, caption});
 }
-int EvChapterDispIsActive(void) { return g_chapter; }
+extern "C" int __wrap__Z21EvChapterDispIsActivev(void) { return g_chapter; }
 
 namespace {
 

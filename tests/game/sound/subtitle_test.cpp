@@ -36,12 +36,15 @@ Vu0Vector g_object_pos;
 
 }  // namespace
 
-void MovieTitleDispMain(int group, int message, int y, int colour, int plate, int alpha, int caption) {
+// The screen units' calls, wrapped (tests/CMakeLists.txt) in place of
+// their stand-ins.
+extern "C" void __wrap__Z18MovieTitleDispMainiiiiiii(int group, int message, int y, int colour, int plate,
+                                                     int alpha, int caption) {
     g_drawn.push_back({group, message, y, colour, plate, alpha, caption});
 }
-int EvChapterDispIsActive(void) { return g_chapter; }
+extern "C" int __wrap__Z21EvChapterDispIsActivev(void) { return g_chapter; }
 // Furniture 5 is the only object there is, while it is present.
-int GetObjectPos(float* out, int kind, int id) {
+extern "C" int __wrap__Z12GetObjectPosPfii(float* out, int kind, int id) {
     std::memset(out, 0, 4 * sizeof(float));
     if (kind != 8 || id != 5 || !g_object_present) return 0;
     std::memcpy(out, g_object_pos, sizeof g_object_pos);

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <vector>
 
-#include "ps2/gs_texture.h"
 #include "renderer_draw_fixture.h"
+#include "vantor/renderer/gs_texture.h"
 #include "vantor/vantor_video.h"
 
 namespace {
