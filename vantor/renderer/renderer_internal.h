@@ -685,8 +685,12 @@ size_t ResidentMeshCount();
 uint64_t ResidentMeshBytes();
 // Empties the registry (exit); meshes go with their last draw command.
 void ReleaseResidentMeshes();
-// Releases every GPU object the renderer owns besides the device (exit).
-void ShutdownMeshCache();
+// Exit, with the GPU idle: the fences of submissions that read cached
+// meshes released and their pins dropped.
+void ReleaseMeshSubmissions();
+// Exit, after the draw list is emptied: every cache entry, block and
+// reservation dropped, both arenas released, the cache unavailable.
+void ReleaseMeshCache();
 
 // ---- Capture slots and the screen mirror -------------------------------------------------------
 

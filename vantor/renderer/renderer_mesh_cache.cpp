@@ -3,8 +3,7 @@
 // reserves a build within the frame's budgets, the draw builds the entry
 // and records its command, and presents place new entries in the mesh
 // arenas and upload them. Submissions that read cached data are fenced, and
-// the entries they read are pinned until the fence signals. This file also
-// holds the renderer's exit shutdown.
+// the entries they read are pinned until the fence signals.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -534,16 +533,14 @@ void RecordCopyOnlyUploads(SDL_GPUCommandBuffer* cb, const char* label) {
     for (SDL_GPUTransferBuffer* transfer : mesh.transfer_buffers) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
 }
 
-void ShutdownMeshCache() {
-    if (!g_device) return;
-    SDL_WaitForGPUIdle(g_device);
+void ReleaseMeshSubmissions() {
     for (InflightSubmission& s : g_inflight_mesh_submissions) {
         if (s.fence) SDL_ReleaseGPUFence(g_device, s.fence);
     }
     g_inflight_mesh_submissions.clear();
-    g_draws.clear();
-    ReleaseResidentMeshes();
-    g_pending_texture_uploads.clear();
+}
+
+void ReleaseMeshCache() {
     g_mesh_cache.clear();
     g_mesh_cache_retry_after.clear();
     g_mesh_cache_retry_expiries.clear();
@@ -553,27 +550,6 @@ void ShutdownMeshCache() {
     ReleaseMeshArena(g_mesh_vertex_arena);
     ReleaseMeshArena(g_mesh_index_arena);
     g_mesh_cache_available = false;
-    auto release = [](SDL_GPUBuffer** buffer, uint32_t* size) {
-        if (*buffer) SDL_ReleaseGPUBuffer(g_device, *buffer);
-        *buffer = nullptr;
-        *size = 0;
-    };
-    release(&g_mesh_colour_buffer, &g_mesh_colour_buffer_size);
-    release(&g_animated_mesh_buffer, &g_animated_mesh_buffer_size);
-    g_animated_mesh_vertices_stream.clear();
-    g_vertex_light_states.clear();
-    g_fragment_light_states.clear();
-    ReleaseVisibilityProbes();
-    ReleaseCachedShaders();
-    ReleasePipelines();
-    ReleaseSamplers();
-    ReleasePassTargets();
-    ReleaseCaptureTargets();
-    ReleaseRetiredTextures();
-    ReleaseRoomGlowTextures();
-    if (g_film_grain_sheet) SDL_ReleaseGPUTexture(g_device, g_film_grain_sheet);
-    g_film_grain_sheet = nullptr;
-    g_film_grain_sheet_size = 0;
 }
 
 }  // namespace VantorRenderer

@@ -2,7 +2,9 @@
 // applies the settings, reads the environment overrides, has the window and
 // the device made on the main thread, chooses formats, present mode and
 // multisampling, makes the fixed GPU resources and starts the overlay and the
-// menu host. A start that fails once the window exists is never retried.
+// menu host. A start that fails once the window exists is never retried. At
+// exit, once the GPU is idle, every GPU object the renderer owns besides the
+// device is released.
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -132,11 +134,44 @@ bool CreateShadowResources() {
     return true;
 }
 
+// The exit shutdown: releases every GPU object the renderer owns besides
+// the device, once the GPU is idle.
+void ShutdownRenderer() {
+    if (!g_device) return;
+    SDL_WaitForGPUIdle(g_device);
+    ReleaseMeshSubmissions();
+    g_draws.clear();
+    ReleaseResidentMeshes();
+    g_pending_texture_uploads.clear();
+    ReleaseMeshCache();
+    auto release = [](SDL_GPUBuffer** buffer, uint32_t* size) {
+        if (*buffer) SDL_ReleaseGPUBuffer(g_device, *buffer);
+        *buffer = nullptr;
+        *size = 0;
+    };
+    release(&g_mesh_colour_buffer, &g_mesh_colour_buffer_size);
+    release(&g_animated_mesh_buffer, &g_animated_mesh_buffer_size);
+    g_animated_mesh_vertices_stream.clear();
+    g_vertex_light_states.clear();
+    g_fragment_light_states.clear();
+    ReleaseVisibilityProbes();
+    ReleaseCachedShaders();
+    ReleasePipelines();
+    ReleaseSamplers();
+    ReleasePassTargets();
+    ReleaseCaptureTargets();
+    ReleaseRetiredTextures();
+    ReleaseRoomGlowTextures();
+    if (g_film_grain_sheet) SDL_ReleaseGPUTexture(g_device, g_film_grain_sheet);
+    g_film_grain_sheet = nullptr;
+    g_film_grain_sheet_size = 0;
+}
+
 void StartUiLayers() {
     SDL_GPUShader* fragment = LoadShader("rmlui.frag", SDL_GPU_SHADERSTAGE_FRAGMENT, 1, 0);
     SDL_GPUShader* vertex = LoadShader("rmlui.vert", SDL_GPU_SHADERSTAGE_VERTEX, 0, 1);
     VantorRml::Init(g_window, g_device, g_output_format, vertex, fragment);
-    std::atexit([] { ShutdownMeshCache(); });
+    std::atexit(ShutdownRenderer);
     std::atexit([] { VantorUi::Shutdown(); });
     std::atexit([] { VantorRml::Shutdown(); });
 }
