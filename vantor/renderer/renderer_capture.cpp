@@ -70,12 +70,12 @@ void RemapWorkFrameDraws(const CaptureSlot& slot) {
 
 bool EnsureDownloadBuffer(uint32_t bytes) {
     if (g_screen_mirror_download && g_screen_mirror_download_size >= bytes) return true;
-    if (g_screen_mirror_download) SDL_ReleaseGPUTransferBuffer(g_device, g_screen_mirror_download);
+    if (g_screen_mirror_download) SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, g_screen_mirror_download);
     g_screen_mirror_download_size = 0;
     SDL_GPUTransferBufferCreateInfo info{};
     info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_DOWNLOAD;
     info.size = bytes;
-    g_screen_mirror_download = SDL_CreateGPUTransferBuffer(g_device, &info);
+    g_screen_mirror_download = SDL_CreateGPUTransferBuffer(g_renderer.device.gpu, &info);
     if (!g_screen_mirror_download) {
         LogGpuFailure("SDL_CreateGPUTransferBuffer(screen readback)");
         return false;
@@ -86,7 +86,7 @@ bool EnsureDownloadBuffer(uint32_t bytes) {
 
 // Copies the whole mirror into the download buffer and waits for the GPU.
 bool DownloadMirror() {
-    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device);
+    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_renderer.device.gpu);
     if (!cb) {
         LogGpuFailure("SDL_AcquireGPUCommandBuffer(screen readback)");
         return false;
@@ -113,8 +113,8 @@ bool DownloadMirror() {
         LogGpuFailure("SDL_SubmitGPUCommandBufferAndAcquireFence(screen readback)");
         return false;
     }
-    SDL_WaitForGPUFences(g_device, true, &fence, 1);
-    SDL_ReleaseGPUFence(g_device, fence);
+    SDL_WaitForGPUFences(g_renderer.device.gpu, true, &fence, 1);
+    SDL_ReleaseGPUFence(g_renderer.device.gpu, fence);
     return true;
 }
 
@@ -152,7 +152,9 @@ bool IsCaptureSlotAddr(const sceGsTex0* tex0) {
 }
 
 void EnsureSceneCaptureTexture(uint32_t render_width, uint32_t render_height) {
-    if (render_width == 0 || render_height == 0 || g_scene_format == SDL_GPU_TEXTUREFORMAT_INVALID) return;
+    if (render_width == 0 || render_height == 0 || g_renderer.device.scene_format == SDL_GPU_TEXTUREFORMAT_INVALID) {
+        return;
+    }
     g_capture_alloc_w = render_width;
     g_capture_alloc_h = render_height;
     for (CaptureSlot& slot : g_capture_slots) {
@@ -161,7 +163,7 @@ void EnsureSceneCaptureTexture(uint32_t render_width, uint32_t render_height) {
         if (slot.texture && slot.texture_width == width && slot.texture_height == height) continue;
         // Draws of the open frame may still name the old texture.
         RetireTexture(slot.texture);
-        slot.texture = CreateTexture2D(g_scene_format,
+        slot.texture = CreateTexture2D(g_renderer.device.scene_format,
                                        SDL_GPU_TEXTUREUSAGE_SAMPLER | SDL_GPU_TEXTUREUSAGE_COLOR_TARGET, width, height,
                                        1, "SDL_CreateGPUTexture(GS capture slot)");
         slot.captured = false;
@@ -185,13 +187,13 @@ bool EnsureScreenMirror() {
 
 void ReleaseCaptureTargets() {
     for (CaptureSlot& slot : g_capture_slots) {
-        if (slot.texture) SDL_ReleaseGPUTexture(g_device, slot.texture);
+        if (slot.texture) SDL_ReleaseGPUTexture(g_renderer.device.gpu, slot.texture);
         slot.texture = nullptr;
         slot.texture_width = slot.texture_height = 0;
         slot.captured = false;
     }
-    if (g_screen_mirror_texture) SDL_ReleaseGPUTexture(g_device, g_screen_mirror_texture);
-    if (g_screen_mirror_download) SDL_ReleaseGPUTransferBuffer(g_device, g_screen_mirror_download);
+    if (g_screen_mirror_texture) SDL_ReleaseGPUTexture(g_renderer.device.gpu, g_screen_mirror_texture);
+    if (g_screen_mirror_download) SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, g_screen_mirror_download);
     g_screen_mirror_texture = nullptr;
     g_screen_mirror_download = nullptr;
     g_screen_mirror_download_size = 0;
@@ -255,19 +257,19 @@ int32_t Vantor_RendererReadbackScreen(uint8_t* buffer, int32_t stride, int32_t x
                                       int32_t out_w, int32_t out_h) {
     if (stride < 1) stride = out_w;
     if (!buffer || out_w <= 0 || out_h <= 0 || stride < out_w || w <= 0 || h <= 0) return 0;
-    if (!EnsureRenderer() || !g_device || !g_screen_mirror_valid || !g_screen_mirror_texture) return 0;
+    if (!EnsureRenderer() || !g_renderer.device.gpu || !g_screen_mirror_valid || !g_screen_mirror_texture) return 0;
     const uint32_t mw = g_screen_mirror_width;
     const uint32_t mh = g_screen_mirror_height;
     if (mw == 0 || mh == 0) return 0;
     if (!EnsureDownloadBuffer(mw * mh * 4) || !DownloadMirror()) return 0;
-    const void* mapped = SDL_MapGPUTransferBuffer(g_device, g_screen_mirror_download, false);
+    const void* mapped = SDL_MapGPUTransferBuffer(g_renderer.device.gpu, g_screen_mirror_download, false);
     if (!mapped) {
         LogGpuFailure("SDL_MapGPUTransferBuffer(screen readback)");
         return 0;
     }
     ResampleScreen(static_cast<const uint8_t*>(mapped), static_cast<int32_t>(mw), static_cast<int32_t>(mh), buffer,
                    stride, x, y, w, h, out_w, out_h);
-    SDL_UnmapGPUTransferBuffer(g_device, g_screen_mirror_download);
+    SDL_UnmapGPUTransferBuffer(g_renderer.device.gpu, g_screen_mirror_download);
     return 1;
 }
 

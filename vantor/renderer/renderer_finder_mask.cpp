@@ -24,7 +24,7 @@ using namespace VantorRenderer;
 extern "C" {
 
 void Vantor_RendererDrawFinderMask(int32_t alpha, float offset_x, float offset_y) {
-    if (!g_finder_mask_enabled || !g_frame_active || !g_renderer_initialized || alpha <= 0) return;
+    if (!g_finder_mask_enabled || !g_frame_active || !g_renderer.device.initialized || alpha <= 0) return;
     if (!(g_finder_mask_blur > 0.0f || g_finder_mask_darken > 0.0f || g_finder_mask_tint > 0.0f)) return;
     const float ex = g_view_extend_x, ey = g_view_extend_y;
     const float cx = 320.0f + offset_x, cy = 224.0f + offset_y;

@@ -52,12 +52,12 @@ bool GrowBuffer(SDL_GPUBuffer** buffer, uint32_t* size, size_t bytes, uint64_t f
     SDL_GPUBufferCreateInfo info{};
     info.usage = SDL_GPU_BUFFERUSAGE_VERTEX;
     info.size = static_cast<uint32_t>(grown);
-    SDL_GPUBuffer* made = SDL_CreateGPUBuffer(g_device, &info);
+    SDL_GPUBuffer* made = SDL_CreateGPUBuffer(g_renderer.device.gpu, &info);
     if (!made) {
         LogGpuFailure(label);
         return false;
     }
-    if (*buffer) SDL_ReleaseGPUBuffer(g_device, *buffer);
+    if (*buffer) SDL_ReleaseGPUBuffer(g_renderer.device.gpu, *buffer);
     *buffer = made;
     *size = info.size;
     return true;
@@ -77,23 +77,23 @@ bool UploadStream(SDL_GPUCommandBuffer* cb, const void* data, uint32_t bytes, SD
     SDL_GPUTransferBufferCreateInfo info{};
     info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_UPLOAD;
     info.size = bytes;
-    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_device, &info);
+    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_renderer.device.gpu, &info);
     if (!transfer) {
         LogGpuFailure(labels.create);
         return false;
     }
-    void* mapped = SDL_MapGPUTransferBuffer(g_device, transfer, true);
+    void* mapped = SDL_MapGPUTransferBuffer(g_renderer.device.gpu, transfer, true);
     if (!mapped) {
         LogGpuFailure(labels.map);
-        SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+        SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
         return false;
     }
     std::memcpy(mapped, data, bytes);
-    SDL_UnmapGPUTransferBuffer(g_device, transfer);
+    SDL_UnmapGPUTransferBuffer(g_renderer.device.gpu, transfer);
     SDL_GPUCopyPass* pass = SDL_BeginGPUCopyPass(cb);
     if (!pass) {
         LogGpuFailure(labels.copy);
-        SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+        SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
         return false;
     }
     const SDL_GPUTransferBufferLocation source{transfer, 0};
@@ -129,7 +129,7 @@ bool UploadMeshStream(SDL_GPUCommandBuffer* cb, const std::vector<T>& stream, bo
 // A frame the present interval skips still gets its textures uploaded.
 void SubmitSkippedFrameUploads() {
     const uint64_t phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RACQUIRE);
-    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device);
+    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_renderer.device.gpu);
     Vantor_ProfilerEndPhase(VANTOR_PHASE_RACQUIRE, phase);
     if (!cb) {
         LogGpuFailure("SDL_AcquireGPUCommandBuffer(texture batch)");
@@ -167,7 +167,7 @@ void UpdateViewExtentsFromWindow() {
     g_view_extend_x = 1.0f;
     g_view_extend_y = 1.0f;
     int width = 0, height = 0;
-    if (!g_window || !SDL_GetWindowSizeInPixels(g_window, &width, &height)) return;
+    if (!g_renderer.device.window || !SDL_GetWindowSizeInPixels(g_renderer.device.window, &width, &height)) return;
     const ViewExtents e = ComputeViewExtents(g_aspect_mode, g_aspect_custom, width, height);
     g_view_extend_x = e.x;
     g_view_extend_y = e.y;
@@ -176,7 +176,10 @@ void UpdateViewExtentsFromWindow() {
 // Capture slots are sized for the render size of the window as it is now.
 void SizeCaptureSlots() {
     int width = 0, height = 0;
-    if (!g_window || !SDL_GetWindowSizeInPixels(g_window, &width, &height) || width <= 0 || height <= 0) return;
+    if (!g_renderer.device.window || !SDL_GetWindowSizeInPixels(g_renderer.device.window, &width, &height) ||
+        width <= 0 || height <= 0) {
+        return;
+    }
     uint32_t render_width = 0, render_height = 0;
     ComputeRenderSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height), &render_width, &render_height);
     EnsureSceneCaptureTexture(render_width, render_height);
@@ -210,9 +213,9 @@ bool EnsureDepthTexture(uint32_t width, uint32_t height, int samples) {
     if (g_depth_texture && g_depth_width == width && g_depth_height == height && g_depth_samples == samples) {
         return true;
     }
-    if (g_depth_texture) SDL_ReleaseGPUTexture(g_device, g_depth_texture);
-    g_depth_texture = CreateTexture2D(g_depth_format, SDL_GPU_TEXTUREUSAGE_DEPTH_STENCIL_TARGET, width, height, samples,
-                                      "SDL_CreateGPUTexture(depth)");
+    if (g_depth_texture) SDL_ReleaseGPUTexture(g_renderer.device.gpu, g_depth_texture);
+    g_depth_texture = CreateTexture2D(g_renderer.device.depth_format, SDL_GPU_TEXTUREUSAGE_DEPTH_STENCIL_TARGET, width,
+                                      height, samples, "SDL_CreateGPUTexture(depth)");
     if (!g_depth_texture) {
         g_depth_width = 0;
         g_depth_height = 0;
@@ -245,10 +248,10 @@ bool PresentWithoutDevice(bool repeat, float blend, bool last) {
 }  // namespace
 
 bool PresentFrame(bool repeat, float blend, bool last) {
-    if (!g_device && g_present_hook) return PresentWithoutDevice(repeat, blend, last);
-    if (!g_device || !g_window) return false;
+    if (!g_renderer.device.gpu && g_present_hook) return PresentWithoutDevice(repeat, blend, last);
+    if (!g_renderer.device.gpu || !g_renderer.device.window) return false;
     uint64_t phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RACQUIRE);
-    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device);
+    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_renderer.device.gpu);
     if (!cb) {
         Vantor_ProfilerEndPhase(VANTOR_PHASE_RACQUIRE, phase);
         LogGpuFailure("SDL_AcquireGPUCommandBuffer");
@@ -256,7 +259,7 @@ bool PresentFrame(bool repeat, float blend, bool last) {
     }
     SDL_GPUTexture* swapchain = nullptr;
     uint32_t width = 0, height = 0;
-    const bool acquired = SDL_AcquireGPUSwapchainTexture(cb, g_window, &swapchain, &width, &height);
+    const bool acquired = SDL_AcquireGPUSwapchainTexture(cb, g_renderer.device.window, &swapchain, &width, &height);
     Vantor_ProfilerEndPhase(VANTOR_PHASE_RACQUIRE, phase);
     if (!acquired) {
         Vantor_ProfilerRecordSwapchainAcquire(0);
@@ -286,7 +289,9 @@ bool PresentFrame(bool repeat, float blend, bool last) {
         Vantor_ProfilerEndPhase(VANTOR_PHASE_RUPLOAD, phase);
         if (!uploaded) {
             SDL_CancelGPUCommandBuffer(cb);
-            for (SDL_GPUTransferBuffer* transfer : transfers) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+            for (SDL_GPUTransferBuffer* transfer : transfers) {
+                SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
+            }
             transfers.clear();
             return false;
         }
@@ -338,8 +343,10 @@ bool PresentFrame(bool repeat, float blend, bool last) {
         LogGpuFailure("SDL_SubmitGPUCommandBuffer");
         g_visibility_depth_recorded = false;
     }
-    for (SDL_GPUTransferBuffer* transfer : transfers) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
-    for (SDL_GPUTransferBuffer* transfer : textures.transfer_buffers) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+    for (SDL_GPUTransferBuffer* transfer : transfers) SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
+    for (SDL_GPUTransferBuffer* transfer : textures.transfer_buffers) {
+        SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
+    }
     transfers.clear();
     return submitted;
 }
@@ -355,7 +362,7 @@ void Vantor_RendererBeginFrame(void) {
     KeepPreviousCamera();
     Vantor_ProfilerBeginFrame();
     PumpEvents();
-    if (g_device && !g_window) {
+    if (g_renderer.device.gpu && !g_renderer.device.window) {
         g_view_extend_x = 1.0f;
         g_view_extend_y = 1.0f;
     } else {
@@ -411,7 +418,7 @@ void Vantor_RendererEndFrame(void) {
                 WriteSmokeShotIfDue();
                 presented = true;
             }
-        } else if (g_device && (!g_pending_texture_uploads.empty() || MeshUploadsPending())) {
+        } else if (g_renderer.device.gpu && (!g_pending_texture_uploads.empty() || MeshUploadsPending())) {
             SubmitSkippedFrameUploads();
         }
     }

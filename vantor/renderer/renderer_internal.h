@@ -1,6 +1,7 @@
-// State and operations shared by the renderer's files. One instance of each
-// variable, touched on the game thread only (the main-thread callbacks run
-// while the game thread waits for them).
+// State and operations shared by the renderer's files. The state not yet in
+// a record of the renderer context: one instance of each variable, touched
+// on the game thread only (the main-thread callbacks run while the game
+// thread waits for them).
 #pragma once
 
 #include <SDL3/SDL.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "vantor/renderer/gs_registers.h"
+#include "vantor/renderer/renderer_context.h"
 #include "vantor/renderer/renderer_pass_rules.h"
 #include "vantor/renderer/renderer_rules.h"
 #include "vantor/vantor_light_state.h"
@@ -30,36 +32,10 @@ SDL_GPUTexture* CreateTexture2D(SDL_GPUTextureFormat format, SDL_GPUTextureUsage
 
 // ---- Window, device and start-up ----------------------------------------------------
 
-extern SDL_Window* g_window;
-extern SDL_GPUDevice* g_device;
-extern bool g_renderer_initialized;
-extern bool g_config_loaded;
-extern bool g_lighting_env_checked;
-extern bool g_render_res_env_initialized;
 extern int g_backend;
-extern int g_backend_started;
-extern bool g_backend_overridden;
-extern bool g_backend_fell_back;
 extern int g_window_mode;
-extern int g_windowed_width;
-extern int g_windowed_height;
-extern SDL_GPUPresentMode g_present_mode;
-extern SDL_GPUTextureFormat g_swapchain_format;
-extern SDL_GPUTextureFormat g_scene_format;
-extern SDL_GPUTextureFormat g_output_format;
-extern SDL_GPUTextureFormat g_depth_format;
 extern int g_hdr_mode;
-extern SDL_GPUSwapchainComposition g_hdr_composition;
-extern bool g_hdr_full_precision;
-extern bool g_display_hdr_enabled;
-extern float g_display_sdr_white;
-extern float g_display_headroom;
 extern int g_msaa_request;
-extern int g_msaa_max_supported;
-extern int g_msaa_active;
-extern int g_pipeline_sample_count;
-extern SDL_GPUTexture* g_white_texture;
-extern SDL_GPUTexture* g_shadow_texture;
 
 // True when the renderer runs; the first call starts it. Cheap afterwards.
 bool EnsureRenderer();
@@ -87,8 +63,6 @@ extern float g_render_res_scale;
 extern int g_upscale_filter;
 extern bool g_smooth_2d;
 extern int g_anisotropy_request;
-extern int g_anisotropy_active;
-extern int g_anisotropy_max_supported;
 extern int g_aspect_mode;
 extern float g_aspect_custom;
 extern int g_lighting_mode;

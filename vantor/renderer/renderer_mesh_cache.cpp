@@ -263,27 +263,27 @@ void UploadPendingMeshCacheEntries(SDL_GPUCommandBuffer* cb, const std::vector<E
         bytes += vb + ib;
     }
     g_counters.mesh_cache_upload_deferred += static_cast<int32_t>(result->deferred.size());
-    if (staged.empty() || !g_device) {
+    if (staged.empty() || !g_renderer.device.gpu) {
         for (Staged& s : staged) result->failed.push_back(s.entry);
         return;
     }
     auto fail = [&](const char* what, SDL_GPUTransferBuffer* transfer) {
         LogGpuFailure(what);
-        if (transfer) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+        if (transfer) SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
         for (Staged& s : staged) result->failed.push_back(s.entry);
     };
     SDL_GPUTransferBufferCreateInfo info{};
     info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_UPLOAD;
     info.size = static_cast<uint32_t>(staging);
-    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_device, &info);
+    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_renderer.device.gpu, &info);
     if (!transfer) return fail("SDL_CreateGPUTransferBuffer(mesh cache batch)", nullptr);
-    auto* mapped = static_cast<uint8_t*>(SDL_MapGPUTransferBuffer(g_device, transfer, true));
+    auto* mapped = static_cast<uint8_t*>(SDL_MapGPUTransferBuffer(g_renderer.device.gpu, transfer, true));
     if (!mapped) return fail("SDL_MapGPUTransferBuffer(mesh cache batch)", transfer);
     for (const Staged& s : staged) {
         std::memcpy(mapped + s.vertex_at, VertexData(*s.entry), VertexBytes(*s.entry));
         std::memcpy(mapped + s.index_at, s.entry->indices.data(), IndexBytes(*s.entry));
     }
-    SDL_UnmapGPUTransferBuffer(g_device, transfer);
+    SDL_UnmapGPUTransferBuffer(g_renderer.device.gpu, transfer);
     SDL_GPUCopyPass* pass = SDL_BeginGPUCopyPass(cb);
     if (!pass) return fail("SDL_BeginGPUCopyPass(mesh cache batch)", transfer);
     for (const Staged& s : staged) {
@@ -396,12 +396,12 @@ bool SubmitMeshCommandBuffer(SDL_GPUCommandBuffer* cb, std::vector<EntryRef> pin
         }
     } catch (const std::bad_alloc&) {
         const bool submitted = SDL_SubmitGPUCommandBuffer(cb);
-        SDL_WaitForGPUIdle(g_device);
+        SDL_WaitForGPUIdle(g_renderer.device.gpu);
         return submitted;
     }
     SDL_GPUFence* fence = SDL_SubmitGPUCommandBufferAndAcquireFence(cb);
     if (!fence) {
-        SDL_WaitForGPUIdle(g_device);
+        SDL_WaitForGPUIdle(g_renderer.device.gpu);
         return false;
     }
     g_inflight_mesh_submissions.push_back({fence, std::move(pins)});
@@ -422,8 +422,8 @@ bool PreferMeshCacheVictim(const MeshCacheEntry& a, const MeshCacheEntry& b) {
 void MeshCacheFrameStep() {
     for (size_t i = 0; i < g_inflight_mesh_submissions.size();) {
         InflightSubmission& s = g_inflight_mesh_submissions[i];
-        if (!s.fence || !g_device || SDL_QueryGPUFence(g_device, s.fence)) {
-            if (s.fence && g_device) SDL_ReleaseGPUFence(g_device, s.fence);
+        if (!s.fence || !g_renderer.device.gpu || SDL_QueryGPUFence(g_renderer.device.gpu, s.fence)) {
+            if (s.fence && g_renderer.device.gpu) SDL_ReleaseGPUFence(g_renderer.device.gpu, s.fence);
             g_inflight_mesh_submissions.erase(g_inflight_mesh_submissions.begin() + static_cast<long>(i));
         } else {
             ++i;
@@ -494,7 +494,7 @@ bool SubmitPresentCommandBuffer(SDL_GPUCommandBuffer* cb, bool first_present) {
         pins = BuildMeshSubmissionPins(first_present ? &g_present_upload : nullptr);
     } catch (const std::bad_alloc&) {
         const bool submitted = SDL_SubmitGPUCommandBuffer(cb);
-        SDL_WaitForGPUIdle(g_device);
+        SDL_WaitForGPUIdle(g_renderer.device.gpu);
         return submitted;
     }
     return SubmitMeshCommandBuffer(cb, std::move(pins));
@@ -503,7 +503,7 @@ bool SubmitPresentCommandBuffer(SDL_GPUCommandBuffer* cb, bool first_present) {
 void FinishPresentUploads(bool submitted) {
     if (submitted) MakeUploadedResident(g_present_upload);
     for (SDL_GPUTransferBuffer* transfer : g_present_upload.transfer_buffers) {
-        SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+        SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
     }
     g_present_upload = MeshUploadResult{};
 }
@@ -529,13 +529,17 @@ void RecordCopyOnlyUploads(SDL_GPUCommandBuffer* cb, const char* label) {
     } else {
         LogGpuFailure(label);
     }
-    for (SDL_GPUTransferBuffer* transfer : textures.transfer_buffers) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
-    for (SDL_GPUTransferBuffer* transfer : mesh.transfer_buffers) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+    for (SDL_GPUTransferBuffer* transfer : textures.transfer_buffers) {
+        SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
+    }
+    for (SDL_GPUTransferBuffer* transfer : mesh.transfer_buffers) {
+        SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
+    }
 }
 
 void ReleaseMeshSubmissions() {
     for (InflightSubmission& s : g_inflight_mesh_submissions) {
-        if (s.fence) SDL_ReleaseGPUFence(g_device, s.fence);
+        if (s.fence) SDL_ReleaseGPUFence(g_renderer.device.gpu, s.fence);
     }
     g_inflight_mesh_submissions.clear();
 }

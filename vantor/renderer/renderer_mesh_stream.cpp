@@ -114,7 +114,7 @@ void PrepareMeshCommand(DrawCommand& command, const float* local_to_world, const
 void ChooseMeshTexture(DrawCommand& command, const sceGsTex0* tex0, const TextureEntry* resolved) {
     const TextureEntry* entry = resolved ? resolved : (tex0 ? GetTexture(tex0) : nullptr);
     if (!entry || !entry->texture || g_dbg_flatcolor) {
-        command.texture = g_white_texture;
+        command.texture = g_renderer.device.white_texture;
         command.texture_width = command.texture_height = 1;
         return;
     }
@@ -153,7 +153,7 @@ int OpenStream(const sceGsTex0* tex0, int vertex_count, const float* local_to_wo
     try {
         if (!AllFinite16(stream.command.clip_matrix)) {
             stream.drop_all = true;
-            stream.command.texture = g_white_texture;
+            stream.command.texture = g_renderer.device.white_texture;
             stream.command.texture_width = stream.command.texture_height = 1;
         } else {
             ChooseMeshTexture(stream.command, tex0, resolved);

@@ -45,7 +45,7 @@ bool EnsureKept(KeptTexture& kept, SDL_GPUTextureFormat format, SDL_GPUTextureUs
         kept.format == format) {
         return true;
     }
-    if (kept.texture) SDL_ReleaseGPUTexture(g_device, kept.texture);
+    if (kept.texture) SDL_ReleaseGPUTexture(g_renderer.device.gpu, kept.texture);
     kept = KeptTexture{};
     kept.texture = CreateTexture2D(format, usage, width, height, samples, failure);
     if (!kept.texture) return false;
@@ -58,7 +58,7 @@ bool EnsureKept(KeptTexture& kept, SDL_GPUTextureFormat format, SDL_GPUTextureUs
 }
 
 void ReleaseKept(KeptTexture& kept) {
-    if (kept.texture && g_device) SDL_ReleaseGPUTexture(g_device, kept.texture);
+    if (kept.texture && g_renderer.device.gpu) SDL_ReleaseGPUTexture(g_renderer.device.gpu, kept.texture);
     kept = KeptTexture{};
 }
 
@@ -160,9 +160,9 @@ struct Uploads {
 bool RecordShadowAtlas(SDL_GPUCommandBuffer* cb, const Uploads& up) {
     const bool any = std::any_of(g_shadow_episodes.begin(), g_shadow_episodes.end(),
                                  [](const ShadowEpisode& e) { return e.has_casters; });
-    if (!g_shadow_texture || !any) return false;
+    if (!g_renderer.device.shadow_texture || !any) return false;
     SDL_GPUColorTargetInfo info{};
-    info.texture = g_shadow_texture;
+    info.texture = g_renderer.device.shadow_texture;
     info.load_op = SDL_GPU_LOADOP_CLEAR;
     info.store_op = SDL_GPU_STOREOP_STORE;
     info.clear_color = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -172,7 +172,8 @@ bool RecordShadowAtlas(SDL_GPUCommandBuffer* cb, const Uploads& up) {
         return false;
     }
     SDL_GPUSampler* sampler = GetSampler(0, SamplerIndex(false, true, true));
-    const SDL_GPUTextureSamplerBinding white[2] = {{g_white_texture, sampler}, {g_white_texture, sampler}};
+    const SDL_GPUTextureSamplerBinding white[2] = {{g_renderer.device.white_texture, sampler},
+                                                   {g_renderer.device.white_texture, sampler}};
     SDL_GPUGraphicsPipeline* bound = nullptr;
     bool stream_bound = false;
     bool drew = false;
@@ -399,7 +400,7 @@ void RecordPresentPass(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
     float paper_white = 0.0f, peak = 0.0f;
     EffectiveHdr(g_hdr_paper_white, g_hdr_peak, CurrentDisplayHdr(), &paper_white, &peak);
     float block[16];
-    BuildPresentBlock(block, CurrentGrade(), g_hdr_composition, paper_white, peak, g_hdr_expansion,
+    BuildPresentBlock(block, CurrentGrade(), g_renderer.device.hdr_composition, paper_white, peak, g_hdr_expansion,
                       g_hdr_expansion_knee, width, height);
     SDL_BindGPUGraphicsPipeline(pass, g_present_pipeline);
     SDL_PushGPUFragmentUniformData(cb, 0, block, sizeof block);
@@ -428,14 +429,15 @@ void RecordFramePasses(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
 
     // 1. The target: the output texture when the present pass is needed.
     SDL_GPUTexture* target = swapchain;
-    SDL_GPUTextureFormat target_format = g_swapchain_format;
+    SDL_GPUTextureFormat target_format = g_renderer.device.swapchain_format;
     bool use_output = false;
-    if (PresentPassNeeded(g_hdr_composition, CurrentGrade(), g_output_format, g_swapchain_format)) {
+    if (PresentPassNeeded(g_renderer.device.hdr_composition, CurrentGrade(), g_renderer.device.output_format,
+                          g_renderer.device.swapchain_format)) {
         if (EnsurePresentPipeline() && width && height &&
-            EnsureKept(g_output_texture, g_output_format, kSampledTarget, width, height, 1,
+            EnsureKept(g_output_texture, g_renderer.device.output_format, kSampledTarget, width, height, 1,
                        "SDL_CreateGPUTexture(output target)", "Vantor SDL_GPU: output target %ux%u")) {
             target = g_output_texture.texture;
-            target_format = g_output_format;
+            target_format = g_renderer.device.output_format;
             use_output = true;
         } else if (g_hdr_mode != 0) {
             SDL_Log("Vantor SDL_GPU: present pass unavailable; disabling HDR");
@@ -450,13 +452,15 @@ void RecordFramePasses(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
     SDL_GPUTexture* scene = nullptr;
     SDL_GPUTexture* sampled_scene = nullptr;
     bool direct = false;
-    if (use_output && rw == width && rh == height && g_output_format == g_scene_format) {
+    if (use_output && rw == width && rh == height &&
+        g_renderer.device.output_format == g_renderer.device.scene_format) {
         scene = sampled_scene = g_output_texture.texture;
         direct = true;
-    } else if (EnsureKept(g_scene_texture, g_scene_format, kSampledTarget, rw, rh, 1,
+    } else if (EnsureKept(g_scene_texture, g_renderer.device.scene_format, kSampledTarget, rw, rh, 1,
                           "SDL_CreateGPUTexture(scene target)", "Vantor SDL_GPU: scene target %ux%u")) {
         scene = sampled_scene = g_scene_texture.texture;
-    } else if (g_scene_format != SDL_GPU_TEXTUREFORMAT_INVALID && g_scene_format == target_format) {
+    } else if (g_renderer.device.scene_format != SDL_GPU_TEXTUREFORMAT_INVALID &&
+               g_renderer.device.scene_format == target_format) {
         scene = target;
         direct = true;
     } else {
@@ -473,10 +477,11 @@ void RecordFramePasses(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
     // 3. Multisampling and depth.
     int samples = 1;
     SDL_GPUTexture* msaa = nullptr;
-    if (g_msaa_active > 1 &&
-        EnsureKept(g_msaa_color_texture, g_scene_format, SDL_GPU_TEXTUREUSAGE_COLOR_TARGET, rw, rh, g_msaa_active,
-                   "SDL_CreateGPUTexture(MSAA colour target)", "Vantor SDL_GPU: MSAA target %ux%u at %dx")) {
-        samples = g_msaa_active;
+    if (g_renderer.device.msaa_active > 1 &&
+        EnsureKept(g_msaa_color_texture, g_renderer.device.scene_format, SDL_GPU_TEXTUREUSAGE_COLOR_TARGET, rw, rh,
+                   g_renderer.device.msaa_active, "SDL_CreateGPUTexture(MSAA colour target)",
+                   "Vantor SDL_GPU: MSAA target %ux%u at %dx")) {
+        samples = g_renderer.device.msaa_active;
         msaa = g_msaa_color_texture.texture;
     }
     bool depth = EnsureDepthTexture(rw, rh, samples);
@@ -485,7 +490,7 @@ void RecordFramePasses(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
         msaa = nullptr;
         depth = EnsureDepthTexture(rw, rh, 1);
     }
-    g_pipeline_sample_count = samples;
+    g_renderer.device.pipeline_sample_count = samples;
     const float output_size[2] = {static_cast<float>(width), static_cast<float>(height)};
     PutUniformFloats(688, output_size, 2);
     SceneTargets st{msaa ? msaa : scene, msaa ? scene : nullptr, depth ? g_depth_texture : nullptr, false, false};
@@ -499,8 +504,8 @@ void RecordFramePasses(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
     if (!extra_present && samples > 1 &&
         std::any_of(g_capture_points.begin(), g_capture_points.end(),
                     [](const CapturePoint& point) { return point.work_slot >= 0; }) &&
-        EnsureKept(g_work_msaa_texture, g_scene_format, SDL_GPU_TEXTUREUSAGE_COLOR_TARGET, rw, rh, samples,
-                   "SDL_CreateGPUTexture(MSAA work frame)", nullptr)) {
+        EnsureKept(g_work_msaa_texture, g_renderer.device.scene_format, SDL_GPU_TEXTUREUSAGE_COLOR_TARGET, rw, rh,
+                   samples, "SDL_CreateGPUTexture(MSAA work frame)", nullptr)) {
         work_msaa = g_work_msaa_texture.texture;
     }
 

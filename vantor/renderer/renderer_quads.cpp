@@ -234,16 +234,16 @@ void Vantor_RendererDrawSolidQuad(const float positions[8], const uint8_t colour
             above_one = above_one || alpha > 1.0f;
             quad[i].r = quad[i].g = quad[i].b = quad[i].a;
         }
-        QueueQuad(g_white_texture, 1, 1, quad, true, false, true, true, kDrawSourceGeneral, depth.depth_test,
-                  depth.depth_compare, false);
+        QueueQuad(g_renderer.device.white_texture, 1, 1, quad, true, false, true, true, kDrawSourceGeneral,
+                  depth.depth_test, depth.depth_compare, false);
         if (!above_one) return;
         for (int i = 0; i < 4; ++i) {
             const float rest = std::max((colours[4 * i + 3] / 128.0f - 1.0f) / 2.0f, 0.0f);
             quad[i].r = quad[i].g = quad[i].b = rest;
         }
     }
-    QueueQuad(g_white_texture, 1, 1, quad, true, false, true, true, kDrawSourceGeneral, depth.depth_test,
-              depth.depth_compare, false);
+    QueueQuad(g_renderer.device.white_texture, 1, 1, quad, true, false, true, true, kDrawSourceGeneral,
+              depth.depth_test, depth.depth_compare, false);
 }
 
 void Vantor_RendererClearMirrorDepth(void) {
@@ -252,7 +252,8 @@ void Vantor_RendererClearMirrorDepth(void) {
     SpriteVertex quad[4];
     BuildQuadVertices(quad, kTarget, nullptr, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f);
     const size_t before = g_draws.size();
-    QueueQuad(g_white_texture, 1, 1, quad, false, false, true, true, kDrawSourceGeneral, true, kDepthAlways, true);
+    QueueQuad(g_renderer.device.white_texture, 1, 1, quad, false, false, true, true, kDrawSourceGeneral, true,
+              kDepthAlways, true);
     if (g_draws.size() != before + 1) return;
     DrawCommand& command = g_draws.back();
     command.blend_mode = kBlendDepthOnly;

@@ -24,9 +24,9 @@ constexpr size_t kMaxColours = 268435455;
 // The deleter of every resident mesh: its buffers go with its last
 // reference.
 void DestroyResidentMesh(ResidentMesh* mesh) {
-    if (g_device) {
-        if (mesh->vertex_buffer) SDL_ReleaseGPUBuffer(g_device, mesh->vertex_buffer);
-        if (mesh->index_buffer) SDL_ReleaseGPUBuffer(g_device, mesh->index_buffer);
+    if (g_renderer.device.gpu) {
+        if (mesh->vertex_buffer) SDL_ReleaseGPUBuffer(g_renderer.device.gpu, mesh->vertex_buffer);
+        if (mesh->index_buffer) SDL_ReleaseGPUBuffer(g_renderer.device.gpu, mesh->index_buffer);
     }
     g_resident_mesh_bytes -= std::min(g_resident_mesh_bytes, mesh->bytes);
     delete mesh;
@@ -36,7 +36,7 @@ SDL_GPUBuffer* CreateBuffer(SDL_GPUBufferUsageFlags usage, uint32_t size) {
     SDL_GPUBufferCreateInfo info{};
     info.usage = usage;
     info.size = size;
-    SDL_GPUBuffer* buffer = SDL_CreateGPUBuffer(g_device, &info);
+    SDL_GPUBuffer* buffer = SDL_CreateGPUBuffer(g_renderer.device.gpu, &info);
     if (!buffer) LogGpuFailure("SDL_CreateGPUBuffer(resident mesh)");
     return buffer;
 }
@@ -48,17 +48,17 @@ bool UploadResidentMesh(const ResidentMesh& mesh, const void* vertices, uint32_t
     SDL_GPUTransferBufferCreateInfo info{};
     info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_UPLOAD;
     info.size = vertex_bytes + index_bytes;
-    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_device, &info);
+    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_renderer.device.gpu, &info);
     if (!transfer) {
         LogGpuFailure("SDL_CreateGPUTransferBuffer(resident mesh)");
         return false;
     }
     bool ok = false;
-    if (auto* mapped = static_cast<uint8_t*>(SDL_MapGPUTransferBuffer(g_device, transfer, false))) {
+    if (auto* mapped = static_cast<uint8_t*>(SDL_MapGPUTransferBuffer(g_renderer.device.gpu, transfer, false))) {
         std::memcpy(mapped, vertices, vertex_bytes);
         std::memcpy(mapped + vertex_bytes, indices, index_bytes);
-        SDL_UnmapGPUTransferBuffer(g_device, transfer);
-        if (SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device)) {
+        SDL_UnmapGPUTransferBuffer(g_renderer.device.gpu, transfer);
+        if (SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_renderer.device.gpu)) {
             if (SDL_GPUCopyPass* pass = SDL_BeginGPUCopyPass(cb)) {
                 const SDL_GPUTransferBufferLocation from_vertices{transfer, 0};
                 const SDL_GPUBufferRegion to_vertices{mesh.vertex_buffer, 0, vertex_bytes};
@@ -79,7 +79,7 @@ bool UploadResidentMesh(const ResidentMesh& mesh, const void* vertices, uint32_t
     } else {
         LogGpuFailure("SDL_MapGPUTransferBuffer(resident mesh)");
     }
-    SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+    SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
     return ok;
 }
 
@@ -173,7 +173,7 @@ uint32_t Vantor_RendererCreateResidentMesh(const void* vertices, uint32_t vertex
     for (uint32_t i = 0; i < index_count; ++i) {
         if (indices[i] >= vertex_count) return 0;
     }
-    if (!g_device) return 0;
+    if (!g_renderer.device.gpu) return 0;
     std::shared_ptr<ResidentMesh> mesh = MakeResidentMesh(vertex_count, index_count);
     mesh->vertex_buffer = CreateBuffer(SDL_GPU_BUFFERUSAGE_VERTEX, static_cast<uint32_t>(vertex_bytes));
     mesh->index_buffer = mesh->vertex_buffer ? CreateBuffer(SDL_GPU_BUFFERUSAGE_INDEX, static_cast<uint32_t>(index_bytes))

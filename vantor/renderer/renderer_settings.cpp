@@ -15,8 +15,6 @@ float g_render_res_scale = 1.0f;
 int g_upscale_filter = 1;
 bool g_smooth_2d = true;
 int g_anisotropy_request = 1;
-int g_anisotropy_active = 1;
-int g_anisotropy_max_supported = 16;
 int g_aspect_mode = 0;
 float g_aspect_custom = 16.0f / 9.0f;
 int g_lighting_mode = 0;
@@ -57,7 +55,7 @@ bool* const kDebugFlags[10] = {&g_dbg_wireframe,
 void SwitchWindowMode(int mode) {
     if (mode == g_window_mode) return;
     g_window_mode = mode;
-    if (g_window) Vantor_HostRunOnMainThread(ApplyWindowModeOnMainThread, nullptr);
+    if (g_renderer.device.window) Vantor_HostRunOnMainThread(ApplyWindowModeOnMainThread, nullptr);
 }
 
 }  // namespace
@@ -73,7 +71,7 @@ void Vantor_RendererSetBackend(int index) { g_backend = index >= 1 && index <= 3
 int Vantor_RendererGetBackend(void) { return g_backend; }
 
 int Vantor_RendererGetBackendActive(void) {
-    return g_device ? BackendIndexOfDriver(SDL_GetGPUDeviceDriver(g_device)) : 0;
+    return g_renderer.device.gpu ? BackendIndexOfDriver(SDL_GetGPUDeviceDriver(g_renderer.device.gpu)) : 0;
 }
 
 int Vantor_RendererBackendIsAvailable(int index) {
@@ -91,8 +89,9 @@ const char* Vantor_RendererGetBackendLabel(int index) {
 }
 
 int Vantor_RendererGetBackendStatus(void) {
-    return BackendStatus({g_device != nullptr, g_backend_overridden, g_backend_fell_back, g_backend,
-                          g_backend_started, Vantor_RendererGetBackendActive()});
+    return BackendStatus({g_renderer.device.gpu != nullptr, g_renderer.device.backend_overridden,
+                          g_renderer.device.backend_fell_back, g_backend, g_renderer.device.backend_started,
+                          Vantor_RendererGetBackendActive()});
 }
 
 void Vantor_RendererSetRenderResolution(int mode, float scale) {
@@ -146,28 +145,28 @@ int Vantor_RendererGetSmooth2d(void) { return g_smooth_2d ? 1 : 0; }
 
 void Vantor_RendererSetMsaaSamples(int samples) {
     g_msaa_request = NormaliseMsaaRequest(samples);
-    if (!g_device) return;
+    if (!g_renderer.device.gpu) return;
     UpdateActiveMsaaLevel();
-    const int previous = g_pipeline_sample_count;
-    g_pipeline_sample_count = g_msaa_active;
+    const int previous = g_renderer.device.pipeline_sample_count;
+    g_renderer.device.pipeline_sample_count = g_renderer.device.msaa_active;
     if (CreatePipelines()) return;
-    SDL_Log("Vantor SDL_GPU: MSAA %dx pipelines unavailable; staying at %dx", g_msaa_active, previous);
-    g_msaa_active = previous;
-    g_pipeline_sample_count = previous;
+    SDL_Log("Vantor SDL_GPU: MSAA %dx pipelines unavailable; staying at %dx", g_renderer.device.msaa_active, previous);
+    g_renderer.device.msaa_active = previous;
+    g_renderer.device.pipeline_sample_count = previous;
 }
 
 int Vantor_RendererGetMsaaSamples(void) { return g_msaa_request; }
-int Vantor_RendererGetMsaaActiveSamples(void) { return g_msaa_active; }
-int Vantor_RendererGetMsaaMaxSamples(void) { return g_msaa_max_supported; }
+int Vantor_RendererGetMsaaActiveSamples(void) { return g_renderer.device.msaa_active; }
+int Vantor_RendererGetMsaaMaxSamples(void) { return g_renderer.device.msaa_max_supported; }
 
 void Vantor_RendererSetAnisotropy(int level) {
     g_anisotropy_request = NormaliseAnisotropy(level);
-    if (g_device) ApplyAnisotropySetting();
+    if (g_renderer.device.gpu) ApplyAnisotropySetting();
 }
 
 int Vantor_RendererGetAnisotropy(void) { return g_anisotropy_request; }
-int Vantor_RendererGetAnisotropyActive(void) { return g_anisotropy_active; }
-int Vantor_RendererGetAnisotropyMax(void) { return g_anisotropy_max_supported; }
+int Vantor_RendererGetAnisotropyActive(void) { return g_renderer.device.anisotropy_active; }
+int Vantor_RendererGetAnisotropyMax(void) { return g_renderer.device.anisotropy_max_supported; }
 
 void Vantor_RendererSetLightingMode(int mode) { g_lighting_mode = mode == 1 || mode == 2 ? mode : 0; }
 
@@ -184,15 +183,15 @@ int Vantor_RendererGetWindowMode(void) { return g_window_mode; }
 void Vantor_RendererToggleFullscreen(void) { SwitchWindowMode(g_window_mode == 1 ? 0 : 1); }
 
 void Vantor_RendererGetWindowedSize(int* width, int* height) {
-    if (width) *width = g_windowed_width;
-    if (height) *height = g_windowed_height;
+    if (width) *width = g_renderer.device.windowed_width;
+    if (height) *height = g_renderer.device.windowed_height;
 }
 
 void Vantor_RendererSetHdrMode(int mode) {
     if (static_cast<unsigned>(mode) >= 4u) mode = 0;
     if (mode == g_hdr_mode) return;
     g_hdr_mode = mode;
-    if (g_device && g_window) {
+    if (g_renderer.device.gpu && g_renderer.device.window) {
         RefreshDisplayHdrInfo();
         ApplyHdrComposition();
     }
@@ -201,14 +200,14 @@ void Vantor_RendererSetHdrMode(int mode) {
 int Vantor_RendererGetHdrMode(void) { return g_hdr_mode; }
 
 int Vantor_RendererGetHdrActive(void) {
-    return g_hdr_composition == SDL_GPU_SWAPCHAINCOMPOSITION_HDR_EXTENDED_LINEAR ||
-                   g_hdr_composition == SDL_GPU_SWAPCHAINCOMPOSITION_HDR10_ST2084
+    return g_renderer.device.hdr_composition == SDL_GPU_SWAPCHAINCOMPOSITION_HDR_EXTENDED_LINEAR ||
+                   g_renderer.device.hdr_composition == SDL_GPU_SWAPCHAINCOMPOSITION_HDR10_ST2084
                ? 1
                : 0;
 }
 
-int Vantor_RendererHdrIsAvailable(void) { return g_display_hdr_enabled ? 1 : 0; }
-int Vantor_RendererHdrIsFullPrecision(void) { return g_hdr_full_precision ? 1 : 0; }
+int Vantor_RendererHdrIsAvailable(void) { return g_renderer.device.display_hdr_enabled ? 1 : 0; }
+int Vantor_RendererHdrIsFullPrecision(void) { return g_renderer.device.hdr_full_precision ? 1 : 0; }
 
 void Vantor_RendererGetHdrDisplayInfo(float* sdr_white_nits, float* peak_nits) {
     DisplayHdrNits(CurrentDisplayHdr(), sdr_white_nits, peak_nits);

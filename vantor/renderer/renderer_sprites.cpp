@@ -46,7 +46,7 @@ bool Drawable(const DrawCommand& c, bool have_vertex_stream, bool have_mesh_colo
         return false;
     }
     if (c.shadow_receiver) {
-        if (!g_shadow_valid || !g_shadow_texture || c.shadow_episode < 0 ||
+        if (!g_shadow_valid || !g_renderer.device.shadow_texture || c.shadow_episode < 0 ||
             static_cast<size_t>(c.shadow_episode) >= g_shadow_episodes.size() ||
             !g_shadow_episodes[c.shadow_episode].has_casters) {
             return false;
@@ -182,7 +182,7 @@ void DrawQueuedSprites(SDL_GPURenderPass* pass, SDL_GPUCommandBuffer* cmd, unsig
     PutUniformFloats(784, target, 2);
     PutUint(948, g_shadow_valid ? 1u : 0u);
     PutUint(952, g_dbg_shadow_view ? 1u : 0u);
-    int set = SamplerSetForActiveLevel(g_anisotropy_active);
+    int set = SamplerSetForActiveLevel(g_renderer.device.anisotropy_active);
     if (!GetSampler(set, SamplerIndex(true, true, true))) set = 0;
     if (first >= last) return;
 
@@ -213,8 +213,10 @@ void DrawQueuedSprites(SDL_GPURenderPass* pass, SDL_GPUCommandBuffer* cmd, unsig
         if (!PushLightStates(c, cmd, depth_only, state)) continue;
 
         const SDL_GPUTextureSamplerBinding samplers[2] = {
-            {c.texture ? c.texture : g_white_texture, GetSampler(set, SamplerIndex(c.wrap, c.linear_min, c.linear_mag))},
-            {c.shadow_receiver ? g_shadow_texture : g_white_texture, GetSampler(0, SamplerIndex(false, true, true))}};
+            {c.texture ? c.texture : g_renderer.device.white_texture,
+             GetSampler(set, SamplerIndex(c.wrap, c.linear_min, c.linear_mag))},
+            {c.shadow_receiver ? g_renderer.device.shadow_texture : g_renderer.device.white_texture,
+             GetSampler(0, SamplerIndex(false, true, true))}};
         SDL_BindGPUFragmentSamplers(pass, 0, samplers, 2);
 
         if (c.resident) {

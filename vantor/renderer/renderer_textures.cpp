@@ -49,7 +49,7 @@ TextureEntry* g_current_font_texture = nullptr;
 std::vector<SDL_GPUTexture*> g_retired_textures;
 
 SDL_GPUTexture* MakeDeviceTexture(uint32_t width, uint32_t height) {
-    if (!g_device) return nullptr;
+    if (!g_renderer.device.gpu) return nullptr;
     return CreateTexture2D(SDL_GPU_TEXTUREFORMAT_R8G8B8A8_UNORM, SDL_GPU_TEXTUREUSAGE_SAMPLER, width, height, 1,
                            "SDL_CreateGPUTexture");
 }
@@ -57,7 +57,7 @@ SDL_GPUTexture* MakeDeviceTexture(uint32_t width, uint32_t height) {
 SDL_GPUTexture* (*g_make_texture)(uint32_t, uint32_t) = MakeDeviceTexture;
 
 void ReleaseTexture(SDL_GPUTexture* texture) {
-    if (g_device && texture) SDL_ReleaseGPUTexture(g_device, texture);
+    if (g_renderer.device.gpu && texture) SDL_ReleaseGPUTexture(g_renderer.device.gpu, texture);
 }
 
 uint64_t Tex0Value(const sceGsTex0* tex0) {

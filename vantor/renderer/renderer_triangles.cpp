@@ -44,7 +44,8 @@ float Clamp01(float v) { return std::fmin(std::fmax(v, 0.0f), 1.0f); }
 
 // The smallest depth bias that moves a draw: four steps of the depth buffer.
 float MinimumDepthBias() {
-    const float step = g_depth_format == SDL_GPU_TEXTUREFORMAT_D16_UNORM ? 1.0f / 65535.0f : std::ldexp(1.0f, -24);
+    const float step =
+        g_renderer.device.depth_format == SDL_GPU_TEXTUREFORMAT_D16_UNORM ? 1.0f / 65535.0f : std::ldexp(1.0f, -24);
     return 4.0f * step;
 }
 
@@ -53,7 +54,7 @@ void DrawClipTrianglesImpl(const sceGsTex0* tex0, const float* clip, const float
     if (!EnsureRenderer()) return;
     if (!clip || count < 1 || count % 3 != 0 || !g_frame_active) return;
     const bool camera_depth = g_3d_camera_valid && IsPlainPerspective(g_3d_projection);
-    SDL_GPUTexture* texture = g_white_texture;
+    SDL_GPUTexture* texture = g_renderer.device.white_texture;
     int32_t width = 1, height = 1;
     if (tex0) {
         bool tex0_hit = false;
@@ -201,8 +202,8 @@ void Vantor_RendererDrawLine2D(float x0, float y0, float x1, float y1, const uin
     const float p1[4] = {x1 / 640.0f * 2.0f - 1.0f, 1.0f - y1 / 448.0f * 2.0f, 0.0f, 1.0f};
     SpriteVertex line[6];
     if (!BuildLineQuad(p0, p1, colour0, colour1, width, line)) return;
-    QueueTriangleList(g_white_texture, 1, 1, line, 6, false, false, true, nullptr, kDrawSourceGeneral, false,
-                      kFollowNone);
+    QueueTriangleList(g_renderer.device.white_texture, 1, 1, line, 6, false, false, true, nullptr, kDrawSourceGeneral,
+                      false, kFollowNone);
 }
 
 void Vantor_RendererDrawClipLine(const float p0[4], const float p1[4], const uint8_t colour0[4],
@@ -224,8 +225,8 @@ void Vantor_RendererDrawClipLine(const float p0[4], const float p1[4], const uin
     project(p1, b);
     SpriteVertex line[6];
     if (!BuildLineQuad(a, b, colour0, colour1, width, line)) return;
-    QueueTriangleList(g_white_texture, 1, 1, line, 6, depth != 0, false, false, nullptr, kDrawSourceGeneral,
-                      camera_depth, camera_depth ? kFollowCamera : kFollowNone);
+    QueueTriangleList(g_renderer.device.white_texture, 1, 1, line, 6, depth != 0, false, false, nullptr,
+                      kDrawSourceGeneral, camera_depth, camera_depth ? kFollowCamera : kFollowNone);
 }
 
 }  // extern "C"

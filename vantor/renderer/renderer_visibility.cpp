@@ -67,7 +67,7 @@ void RecordVisibilityDepth(SDL_GPUCommandBuffer* cb) {
                      [](const VisibilityProbe& p) { return p.requested; })) {
         return;
     }
-    if (g_depth_format != SDL_GPU_TEXTUREFORMAT_D32_FLOAT) {
+    if (g_renderer.device.depth_format != SDL_GPU_TEXTUREFORMAT_D32_FLOAT) {
         SDL_Log("Vantor: visibility needs D32_FLOAT depth; probes unavailable");
         SwitchProbesOff(nullptr);
         return;
@@ -106,7 +106,7 @@ void StartProbeReadback() {
         !g_visibility_depth_texture) {
         return;
     }
-    if (g_depth_format != SDL_GPU_TEXTUREFORMAT_D32_FLOAT) {
+    if (g_renderer.device.depth_format != SDL_GPU_TEXTUREFORMAT_D32_FLOAT) {
         SDL_Log("Vantor SDL_GPU: point-visibility probes need a D32_FLOAT depth buffer; occlusion tests will report "
                 "\"cannot tell\"");
         SwitchProbesOff(nullptr);
@@ -132,16 +132,16 @@ void StartProbeReadback() {
         SDL_GPUTransferBufferCreateInfo info{};
         info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_DOWNLOAD;
         info.size = bytes;
-        SDL_GPUTransferBuffer* made = SDL_CreateGPUTransferBuffer(g_device, &info);
+        SDL_GPUTransferBuffer* made = SDL_CreateGPUTransferBuffer(g_renderer.device.gpu, &info);
         if (!made) {
             SwitchProbesOff("SDL_CreateGPUTransferBuffer(depth probe)");
             return;
         }
-        if (g_depth_probe_transfer) SDL_ReleaseGPUTransferBuffer(g_device, g_depth_probe_transfer);
+        if (g_depth_probe_transfer) SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, g_depth_probe_transfer);
         g_depth_probe_transfer = made;
         g_depth_probe_transfer_size = bytes;
     }
-    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device);
+    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_renderer.device.gpu);
     if (!cb) {
         LogGpuFailure("SDL_AcquireGPUCommandBuffer(depth probe)");
         return;
@@ -181,14 +181,15 @@ void StartProbeReadback() {
 }
 
 void CollectProbeReadback() {
-    if (g_depth_probe_fence && g_device && SDL_QueryGPUFence(g_device, g_depth_probe_fence)) {
-        SDL_ReleaseGPUFence(g_device, g_depth_probe_fence);
+    if (g_depth_probe_fence && g_renderer.device.gpu && SDL_QueryGPUFence(g_renderer.device.gpu, g_depth_probe_fence)) {
+        SDL_ReleaseGPUFence(g_renderer.device.gpu, g_depth_probe_fence);
         g_depth_probe_fence = nullptr;
         const PendingReadback& kept = g_depth_probe_pending;
         const float* floats = nullptr;
         if (kept.generation == g_visibility_generation && kept.texture == g_visibility_depth_texture &&
             kept.width == kWidth && kept.height == kHeight && g_depth_probe_transfer) {
-            floats = static_cast<const float*>(SDL_MapGPUTransferBuffer(g_device, g_depth_probe_transfer, false));
+            floats = static_cast<const float*>(
+                SDL_MapGPUTransferBuffer(g_renderer.device.gpu, g_depth_probe_transfer, false));
             if (!floats) LogGpuFailure("SDL_MapGPUTransferBuffer(depth probe)");
         }
         if (floats) {
@@ -202,7 +203,7 @@ void CollectProbeReadback() {
                     live.has_result = true;
                 }
             }
-            SDL_UnmapGPUTransferBuffer(g_device, g_depth_probe_transfer);
+            SDL_UnmapGPUTransferBuffer(g_renderer.device.gpu, g_depth_probe_transfer);
         } else {
             DropResults();
         }
@@ -215,10 +216,10 @@ void CollectProbeReadback() {
 }
 
 void ReleaseVisibilityProbes() {
-    if (!g_device) return;
-    if (g_depth_probe_fence) SDL_ReleaseGPUFence(g_device, g_depth_probe_fence);
-    if (g_depth_probe_transfer) SDL_ReleaseGPUTransferBuffer(g_device, g_depth_probe_transfer);
-    if (g_visibility_depth_texture) SDL_ReleaseGPUTexture(g_device, g_visibility_depth_texture);
+    if (!g_renderer.device.gpu) return;
+    if (g_depth_probe_fence) SDL_ReleaseGPUFence(g_renderer.device.gpu, g_depth_probe_fence);
+    if (g_depth_probe_transfer) SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, g_depth_probe_transfer);
+    if (g_visibility_depth_texture) SDL_ReleaseGPUTexture(g_renderer.device.gpu, g_visibility_depth_texture);
     g_depth_probe_fence = nullptr;
     g_depth_probe_transfer = nullptr;
     g_depth_probe_transfer_size = 0;

@@ -192,7 +192,7 @@ TEST_F(G2dDraw, HostSpriteForTheEffectModule) {
     std::memcpy(&tex0, &tex0_, sizeof tex0);
     Vantor_G2dHostSprite(xs, ys, us, vs, tex0, 0x161, 5, 1, 0x154, 0, 128, 128, 128, 64);
     ASSERT_EQ(g_draws.size(), 2u);
-    EXPECT_EQ(g_draws[0].texture, g_white_texture);
+    EXPECT_EQ(g_draws[0].texture, g_renderer.device.white_texture);
     EXPECT_FLOAT_EQ(Corner(g_draws[0], 0).x, -1.0f);
     EXPECT_FLOAT_EQ(Corner(g_draws[0], 3).y, -1.0f);
     EXPECT_FLOAT_EQ(Corner(g_draws[1], 3).u, 1.0f);

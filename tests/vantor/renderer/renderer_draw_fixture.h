@@ -78,9 +78,9 @@ inline std::vector<uint8_t> ReadTexture(SDL_GPUTexture* texture, uint32_t width,
     SDL_GPUTransferBufferCreateInfo info{};
     info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_DOWNLOAD;
     info.size = bytes;
-    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_device, &info);
+    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_renderer.device.gpu, &info);
     if (!transfer) return {};
-    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device);
+    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_renderer.device.gpu);
     SDL_GPUCopyPass* pass = SDL_BeginGPUCopyPass(cb);
     SDL_GPUTextureRegion source{};
     source.texture = texture;
@@ -94,14 +94,14 @@ inline std::vector<uint8_t> ReadTexture(SDL_GPUTexture* texture, uint32_t width,
     SDL_GPUFence* fence = SDL_SubmitGPUCommandBufferAndAcquireFence(cb);
     std::vector<uint8_t> texels;
     if (fence) {
-        SDL_WaitForGPUFences(g_device, true, &fence, 1);
-        SDL_ReleaseGPUFence(g_device, fence);
-        if (const void* mapped = SDL_MapGPUTransferBuffer(g_device, transfer, false)) {
+        SDL_WaitForGPUFences(g_renderer.device.gpu, true, &fence, 1);
+        SDL_ReleaseGPUFence(g_renderer.device.gpu, fence);
+        if (const void* mapped = SDL_MapGPUTransferBuffer(g_renderer.device.gpu, transfer, false)) {
             texels.assign(static_cast<const uint8_t*>(mapped), static_cast<const uint8_t*>(mapped) + bytes);
-            SDL_UnmapGPUTransferBuffer(g_device, transfer);
+            SDL_UnmapGPUTransferBuffer(g_renderer.device.gpu, transfer);
         }
     }
-    SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+    SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
     return texels;
 }
 
@@ -110,7 +110,8 @@ inline void QueueFlatQuad(float x0, float y0, float x1, float y1, float r, float
     const float corners[8] = {x0, y0, x1, y0, x0, y1, x1, y1};
     SpriteVertex quad[4];
     BuildQuadVertices(quad, corners, nullptr, 1.0f, 1.0f, r, g, b, a, 0.0f);
-    QueueQuad(g_white_texture, 1, 1, quad, true, false, true, true, kDrawSourceGeneral, false, kDepthGequal, false);
+    QueueQuad(g_renderer.device.white_texture, 1, 1, quad, true, false, true, true, kDrawSourceGeneral, false,
+              kDepthGequal, false);
 }
 
 // Device tests: the renderer started on the test display; whether it has
@@ -118,7 +119,7 @@ inline void QueueFlatQuad(float x0, float y0, float x1, float y1, float r, float
 inline bool StartRendererOnDevice() {
     Vantor_RendererBeginFrame();
     Vantor_RendererEndFrame();
-    return g_device != nullptr;
+    return g_renderer.device.gpu != nullptr;
 }
 
 // The last presented 640x448 picture (device tests).

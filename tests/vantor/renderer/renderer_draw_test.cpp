@@ -34,7 +34,7 @@ TEST_F(RendererDraws, SolidQuadIsSixVerticesInStripOrder) {
     SolidQuad(kQuad, 64);
     ASSERT_EQ(g_draws.size(), 1u);
     const DrawCommand& c = g_draws[0];
-    EXPECT_EQ(c.texture, g_white_texture);
+    EXPECT_EQ(c.texture, g_renderer.device.white_texture);
     EXPECT_EQ(c.texture_width, 1);
     EXPECT_EQ(c.first_vertex, 0u);
     EXPECT_EQ(c.vertex_count, 6u);
@@ -142,10 +142,10 @@ TEST_F(RendererDraws, RefusedDrawsRecordNothing) {
     EXPECT_EQ(g_draws.size(), 1u);
 
     const SpriteVertex three[4] = {};
-    QueueTriangleList(g_white_texture, 1, 1, three, 4, false, false, true, nullptr, kDrawSourceGeneral, false,
-                      kFollowNone);
-    QueueTriangleList(g_white_texture, 1, 1, three, 0, false, false, true, nullptr, kDrawSourceGeneral, false,
-                      kFollowNone);
+    QueueTriangleList(g_renderer.device.white_texture, 1, 1, three, 4, false, false, true, nullptr, kDrawSourceGeneral,
+                      false, kFollowNone);
+    QueueTriangleList(g_renderer.device.white_texture, 1, 1, three, 0, false, false, true, nullptr, kDrawSourceGeneral,
+                      false, kFollowNone);
     QueueQuad(nullptr, 1, 1, three, true, false, true, true, kDrawSourceGeneral, false, kDepthGequal, false);
     EXPECT_EQ(g_draws.size(), 1u);
 }
@@ -193,7 +193,8 @@ TEST_F(RendererDraws, SmoothingForcesLinearExceptForTheSky) {
     };
     for (const Case& k : cases) {
         g_smooth_2d = k.smooth;
-        QueueQuad(g_white_texture, 1, 1, quad, true, false, false, false, k.source, false, kDepthGequal, false);
+        QueueQuad(g_renderer.device.white_texture, 1, 1, quad, true, false, false, false, k.source, false, kDepthGequal,
+                  false);
         EXPECT_EQ(g_draws.back().linear_min, k.linear) << k.source;
         EXPECT_EQ(g_draws.back().linear_mag, k.linear) << k.source;
     }
@@ -203,8 +204,8 @@ TEST_F(RendererDraws, FollowingTheCameraAnchorAndSkyLayer) {
     SpriteVertex quad[4];
     BuildQuadVertices(quad, kQuad, nullptr, 1, 1, 1, 1, 1, 1, 0);
     auto queue = [&] {
-        QueueQuad(g_white_texture, 1, 1, quad, true, false, true, true, kDrawSourceGeneral, false, kDepthGequal,
-                  false);
+        QueueQuad(g_renderer.device.white_texture, 1, 1, quad, true, false, true, true, kDrawSourceGeneral, false,
+                  kDepthGequal, false);
         return g_draws.back();
     };
     g_sky_layer_armed = true;
@@ -233,12 +234,12 @@ TEST_F(RendererDraws, FollowingTheCameraAnchorAndSkyLayer) {
     // A triangle list that asks for the camera keeps it over the anchor.
     g_sky_layer_armed = true;
     g_3d_view_projection[0] = 9.0f;
-    QueueTriangleList(g_white_texture, 1, 1, quad, 3, false, false, false, nullptr, kDrawSourceGeneral, true,
-                      kFollowCamera);
+    QueueTriangleList(g_renderer.device.white_texture, 1, 1, quad, 3, false, false, false, nullptr, kDrawSourceGeneral,
+                      true, kFollowCamera);
     EXPECT_EQ(g_draws.back().follow, kFollowCamera);
     EXPECT_EQ(g_draws.back().world_matrix[0], 9.0f);
-    QueueTriangleList(g_white_texture, 1, 1, quad, 3, false, false, false, nullptr, kDrawSourceGeneral, false,
-                      kFollowNone);
+    QueueTriangleList(g_renderer.device.white_texture, 1, 1, quad, 3, false, false, false, nullptr, kDrawSourceGeneral,
+                      false, kFollowNone);
     EXPECT_EQ(g_draws.back().follow, kFollowSky);
     g_3d_view_projection[0] = 1.0f;
 }
@@ -247,7 +248,8 @@ TEST_F(RendererDraws, GsStateRulesOfTheCommandCopy) {
     SpriteVertex quad[4];
     BuildQuadVertices(quad, kQuad, nullptr, 1, 1, 1, 1, 1, 1, 0);
     auto queue = [&](DrawSource source) {
-        QueueQuad(g_white_texture, 1, 1, quad, true, false, true, true, source, false, kDepthGequal, false);
+        QueueQuad(g_renderer.device.white_texture, 1, 1, quad, true, false, true, true, source, false, kDepthGequal,
+                  false);
         return g_draws.back();
     };
     Vantor_RendererSetGsTestRegister(0x4000 | 1 | (6 << 1) | (0x80 << 4));  // DATE, ATE greater 0x80

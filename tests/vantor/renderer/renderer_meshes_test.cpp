@@ -120,7 +120,7 @@ TEST_F(MeshTest, StreamVerticesAndCounts) {
     EXPECT_EQ(c.depth_compare, kDepthGequal);
     EXPECT_FALSE(c.mesh || c.resident || c.fragment_lit);
     EXPECT_EQ(c.mesh_source, &marker);
-    EXPECT_EQ(c.texture, g_white_texture);
+    EXPECT_EQ(c.texture, g_renderer.device.white_texture);
     EXPECT_EQ(std::memcmp(c.world_matrix, matrix, sizeof matrix), 0);
     float clip[16];
     MulMatrix4(clip, matrix, g_3d_view_projection);

@@ -58,7 +58,7 @@ TEST_F(PassDevice, ShadersPipelinesAndSamplersAreMade) {
     for (const Shader& s : shaders) {
         SDL_GPUShader* shader = LoadShader(s.name, s.stage, s.samplers, s.uniform_buffers);
         EXPECT_NE(shader, nullptr) << s.name;
-        if (shader) SDL_ReleaseGPUShader(g_device, shader);
+        if (shader) SDL_ReleaseGPUShader(g_renderer.device.gpu, shader);
     }
     EXPECT_EQ(LoadShader("missing.frag", fragment, 0, 0), nullptr);
     EXPECT_EQ(CachedPipelineShader("present.vert", vertex), nullptr);  // not a draw pipeline's
@@ -147,10 +147,10 @@ TEST_F(PassDevice, TheSceneIsLetterboxedAndGradedIntoAWiderTarget) {
     // The same frame once more, into a 1920x1080 target of the swapchain's
     // format.
     SDL_GPUTexture* target =
-        CreateTexture2D(g_swapchain_format, SDL_GPU_TEXTUREUSAGE_COLOR_TARGET | SDL_GPU_TEXTUREUSAGE_SAMPLER, 1920,
-                        1080, 1, "test target");
+        CreateTexture2D(g_renderer.device.swapchain_format,
+                        SDL_GPU_TEXTUREUSAGE_COLOR_TARGET | SDL_GPU_TEXTUREUSAGE_SAMPLER, 1920, 1080, 1, "test target");
     ASSERT_NE(target, nullptr);
-    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device);
+    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_renderer.device.gpu);
     bool pause_copied = false, mirror_refreshed = false;
     RecordFramePasses(cb, target, 1920, 1080, true, &pause_copied, &mirror_refreshed);
     ASSERT_TRUE(SDL_SubmitGPUCommandBuffer(cb));
@@ -179,14 +179,14 @@ TEST_F(PassDevice, TheSceneIsLetterboxedAndGradedIntoAWiderTarget) {
     // A grade that is not neutral goes through the present pass: half the
     // brightness, the bars still black.
     Vantor_RendererSetGrade(0.5f, 1.0f, 1.0f, 1.0f);
-    cb = SDL_AcquireGPUCommandBuffer(g_device);
+    cb = SDL_AcquireGPUCommandBuffer(g_renderer.device.gpu);
     RecordFramePasses(cb, target, 1920, 1080, true, &pause_copied, &mirror_refreshed);
     ASSERT_TRUE(SDL_SubmitGPUCommandBuffer(cb));
     pixels = ReadTexture(target, 1920, 1080);
     ASSERT_EQ(pixels.size(), size_t{1920} * 1080 * 4);
     EXPECT_NEAR(channel_sum(960, 540), 3 * 128, 3);
     EXPECT_EQ(channel_sum(100, 540), 0);
-    SDL_ReleaseGPUTexture(g_device, target);
+    SDL_ReleaseGPUTexture(g_renderer.device.gpu, target);
 }
 
 TEST_F(PassDevice, CapturesWorkFramesAndTheReadBack) {

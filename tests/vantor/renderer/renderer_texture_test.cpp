@@ -164,7 +164,7 @@ TEST_F(RendererTextures, UnwrittenTexturesDrawWhiteAndWrittenOnesLeaveThePending
     written.textures = {texture_a, texture_a};
     ShowUnwrittenTexturesWhite(written);
     EXPECT_EQ(g_draws[0].texture, texture_a);
-    EXPECT_EQ(g_draws[1].texture, g_white_texture);
+    EXPECT_EQ(g_draws[1].texture, g_renderer.device.white_texture);
     EXPECT_EQ(g_draws[1].texture_width, 1);
 
     CommitTextureUploads(written);

@@ -1,0 +1,20 @@
+// The renderer's shared state: one record for each owner, reached through
+// the one renderer context. Each record's header says which file owns it
+// and when its values are valid; state that only one file uses stays
+// private to that file. Touched on the game thread only (the main-thread
+// callbacks run while the game thread waits for them).
+#pragma once
+
+#include "vantor/renderer/renderer_start.h"
+
+namespace VantorRenderer {
+
+struct RendererContext {
+    DeviceState device;
+};
+
+// The renderer's one context (renderer_start.cpp). Tests reach the records
+// through it too.
+extern RendererContext g_renderer;
+
+}  // namespace VantorRenderer
