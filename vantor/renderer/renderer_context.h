@@ -5,12 +5,14 @@
 // callbacks run while the game thread waits for them).
 #pragma once
 
+#include "vantor/renderer/renderer_settings.h"
 #include "vantor/renderer/renderer_start.h"
 
 namespace VantorRenderer {
 
 struct RendererContext {
     DeviceState device;
+    RenderSettings settings;
 };
 
 // The renderer's one context (renderer_start.cpp). Tests reach the records

@@ -181,7 +181,7 @@ void QueueQuad(SDL_GPUTexture* texture, int32_t texture_width, int32_t texture_h
                    scene_depth);
     command.first_vertex = static_cast<uint32_t>(base);
     command.vertex_count = 6;
-    const bool smooth = (source & 2) == 0 && g_smooth_2d;
+    const bool smooth = (source & 2) == 0 && g_renderer.settings.smooth_2d;
     command.linear_min = linear_min || smooth;
     command.linear_mag = linear_mag || smooth;
     ApplyGsDrawEnv(command);

@@ -80,7 +80,7 @@ extern "C" {
 
 int32_t Vantor_RendererFilmGrainBegin(int32_t alpmx, int32_t colmx) {
     g_film_grain_active = false;
-    if (g_film_grain_mode != 2 || !g_renderer.device.gpu || g_film_grain_sheet_failed) return 0;
+    if (g_renderer.settings.film_grain_mode != 2 || !g_renderer.device.gpu || g_film_grain_sheet_failed) return 0;
     const int32_t size = FilmGrainSheetSize(g_render_width, g_render_height);
     if (!g_film_grain_sheet || g_film_grain_sheet_size != size || alpmx != g_film_grain_sheet_alpmx ||
         colmx != g_film_grain_sheet_colmx) {

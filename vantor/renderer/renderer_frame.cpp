@@ -16,7 +16,6 @@ namespace VantorRenderer {
 
 bool g_frame_active = false;
 uint64_t g_frame_index = 0;
-int g_present_interval = 1;
 int g_present_counter = 0;
 bool g_frame_upload[4] = {false, false, false, false};
 float g_view_extend_x = 1.0f;
@@ -168,7 +167,8 @@ void UpdateViewExtentsFromWindow() {
     g_view_extend_y = 1.0f;
     int width = 0, height = 0;
     if (!g_renderer.device.window || !SDL_GetWindowSizeInPixels(g_renderer.device.window, &width, &height)) return;
-    const ViewExtents e = ComputeViewExtents(g_aspect_mode, g_aspect_custom, width, height);
+    const ViewExtents e =
+        ComputeViewExtents(g_renderer.settings.aspect_mode, g_renderer.settings.aspect_custom, width, height);
     g_view_extend_x = e.x;
     g_view_extend_y = e.y;
 }
@@ -188,7 +188,9 @@ void SizeCaptureSlots() {
 }  // namespace
 
 void ComputeRenderSize(uint32_t width, uint32_t height, uint32_t* out_width, uint32_t* out_height) {
-    VantorRenderer::ComputeRenderSize({g_render_res_mode, g_render_res_scale, g_aspect_mode,
+    VantorRenderer::ComputeRenderSize({g_renderer.settings.render_res_mode,
+                                       g_renderer.settings.render_res_scale,
+                                       g_renderer.settings.aspect_mode,
                                        {g_view_extend_x, g_view_extend_y}},
                                       width, height, out_width, out_height);
 }
@@ -412,7 +414,7 @@ void Vantor_RendererEndFrame(void) {
     bool presented = false;
     if (g_frame_active) {
         const int closed_before = g_present_counter++;
-        if (PresentDue(closed_before, g_present_interval, false)) {
+        if (PresentDue(closed_before, g_renderer.settings.present_interval, false)) {
             if (PresentLogicalFrame()) {
                 StartProbeReadback();
                 WriteSmokeShotIfDue();

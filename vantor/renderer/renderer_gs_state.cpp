@@ -77,7 +77,9 @@ bool GsAlphaTestPasses(int method, float value, float reference) {
 Armed2dDepth ConsumeArmed2dDepth() {
     if (!g_gs_2d_depth_armed) return {false, kDepthGequal, 0.0f};
     g_gs_2d_depth_armed = false;
-    if (g_dbg_no_2d_depth || (g_gs_ztst == kDepthAlways && !g_gs_depth_write)) return {false, kDepthGequal, 0.0f};
+    if (g_renderer.settings.dbg_no_2d_depth || (g_gs_ztst == kDepthAlways && !g_gs_depth_write)) {
+        return {false, kDepthGequal, 0.0f};
+    }
     const float z = static_cast<float>(g_gs_2d_z & 0xFFFF);
     return {true, g_gs_ztst, 1.0f - 2.0f * z / 65535.0f};
 }

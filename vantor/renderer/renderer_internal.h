@@ -32,11 +32,6 @@ SDL_GPUTexture* CreateTexture2D(SDL_GPUTextureFormat format, SDL_GPUTextureUsage
 
 // ---- Window, device and start-up ----------------------------------------------------
 
-extern int g_backend;
-extern int g_window_mode;
-extern int g_hdr_mode;
-extern int g_msaa_request;
-
 // True when the renderer runs; the first call starts it. Cheap afterwards.
 bool EnsureRenderer();
 // Main-thread callback: initialises SDL's video, makes the window and the
@@ -47,7 +42,7 @@ void CheckLightingOverride();
 // Chooses the multisample level in use from the request and the device's
 // limit, logging a change.
 void UpdateActiveMsaaLevel();
-// Main-thread callback: puts the window into the mode g_window_mode says.
+// Main-thread callback: puts the window into the settings' window mode.
 void ApplyWindowModeOnMainThread(void*);
 // Re-reads the display's HDR figures from the window.
 void RefreshDisplayHdrInfo();
@@ -58,34 +53,7 @@ void PumpEvents();
 
 // ---- Settings ---------------------------------------------------------------------------
 
-extern int g_render_res_mode;
-extern float g_render_res_scale;
-extern int g_upscale_filter;
-extern bool g_smooth_2d;
-extern int g_anisotropy_request;
-extern int g_aspect_mode;
-extern float g_aspect_custom;
-extern int g_lighting_mode;
-extern int g_shadow_filter;
-extern float g_hdr_paper_white;
-extern float g_hdr_peak;
-extern float g_hdr_expansion;
-extern float g_hdr_expansion_knee;
-extern float g_grade_brightness;
-extern float g_grade_contrast;
-extern float g_grade_gamma;
-extern float g_grade_saturation;
 extern PresentRect g_present_rect;
-extern bool g_dbg_wireframe;
-extern bool g_dbg_nodepth;
-extern bool g_dbg_flatcolor;
-extern bool g_dbg_nolighting;
-extern bool g_dbg_disable_billboard_host;
-extern bool g_dbg_skip_billboard_legacy_packets;
-extern bool g_dbg_disable_sky_dome;
-extern bool g_dbg_disable_sky_horizon;
-extern bool g_dbg_no_2d_depth;
-extern bool g_dbg_shadow_view;
 
 DisplayHdr CurrentDisplayHdr();
 
@@ -93,7 +61,6 @@ DisplayHdr CurrentDisplayHdr();
 
 extern bool g_frame_active;
 extern uint64_t g_frame_index;
-extern int g_present_interval;
 extern int g_present_counter;
 // First present ran its uploads; vertex, mesh-colour and animated uploads
 // succeeded.
@@ -522,7 +489,6 @@ struct PendingTextureUpload {
     std::vector<uint8_t> pixels;
 };
 extern std::vector<PendingTextureUpload> g_pending_texture_uploads;
-extern bool g_resident_textures;
 
 // What one upload step recorded: the textures written and the transfer
 // buffers to release once the command buffer has been submitted.
@@ -714,7 +680,6 @@ int32_t CaptureSlotForTex0(const sceGsTex0* tex0);
 // True when a 32- or 24-bit TEX0 names a declared slot of its buffer width,
 // captured or not.
 bool IsCaptureSlotAddr(const sceGsTex0* tex0);
-
 
 extern SDL_GPUTexture* g_screen_mirror_texture;
 extern uint32_t g_screen_mirror_width;
@@ -910,7 +875,6 @@ bool CommandFollowMatrix(const DrawCommand& command, float out[16]);
 
 // ---- Film grain, viewfinder surround and room glow ----------------------------------------
 
-extern int32_t g_film_grain_mode;
 // While active, textured quads sample the generated grain sheet.
 extern bool g_film_grain_active;
 extern SDL_GPUTexture* g_film_grain_sheet;
@@ -920,14 +884,6 @@ extern int32_t g_film_grain_sheet_colmx;
 extern bool g_film_grain_sheet_failed;
 extern float g_film_grain_tex_w;
 extern float g_film_grain_tex_h;
-// The fragment shaders' alpha shaping settings.
-extern float g_alpha_sharpen;
-extern float g_alpha_cutoff;
-extern bool g_finder_mask_enabled;
-extern float g_finder_mask_blur;
-extern float g_finder_mask_darken;
-extern float g_finder_mask_tint;
-extern float g_finder_mask_scale;
 
 // The side of the grain sheet for a render size: 512, 1024 or 2048.
 int32_t FilmGrainSheetSize(uint32_t render_width, uint32_t render_height);

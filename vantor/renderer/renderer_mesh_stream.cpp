@@ -113,7 +113,7 @@ void PrepareMeshCommand(DrawCommand& command, const float* local_to_world, const
 
 void ChooseMeshTexture(DrawCommand& command, const sceGsTex0* tex0, const TextureEntry* resolved) {
     const TextureEntry* entry = resolved ? resolved : (tex0 ? GetTexture(tex0) : nullptr);
-    if (!entry || !entry->texture || g_dbg_flatcolor) {
+    if (!entry || !entry->texture || g_renderer.settings.dbg_flatcolor) {
         command.texture = g_renderer.device.white_texture;
         command.texture_width = command.texture_height = 1;
         return;

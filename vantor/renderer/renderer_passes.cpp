@@ -372,7 +372,7 @@ void PresentScene(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* scene, SDL_GPUTextur
         ClearPass(cb, target, {0.0f, 0.0f, 0.0f, 1.0f});
     }
     Blit(cb, scene, Whole(g_render_width, g_render_height), target, rect,
-         g_upscale_filter ? SDL_GPU_FILTER_LINEAR : SDL_GPU_FILTER_NEAREST, SDL_GPU_LOADOP_LOAD);
+         g_renderer.settings.upscale_filter ? SDL_GPU_FILTER_LINEAR : SDL_GPU_FILTER_NEAREST, SDL_GPU_LOADOP_LOAD);
 }
 
 void DrawUiLayers(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* target, uint32_t width, uint32_t height) {
@@ -390,7 +390,10 @@ void DrawUiLayers(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* target, uint32_t wid
     SDL_EndGPURenderPass(pass);
 }
 
-Grade CurrentGrade() { return {g_grade_brightness, g_grade_contrast, g_grade_gamma, g_grade_saturation}; }
+Grade CurrentGrade() {
+    return {g_renderer.settings.grade_brightness, g_renderer.settings.grade_contrast, g_renderer.settings.grade_gamma,
+            g_renderer.settings.grade_saturation};
+}
 
 // The output texture onto the swapchain through the grade and the output
 // encoding.
@@ -398,10 +401,11 @@ void RecordPresentPass(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
     SDL_GPURenderPass* pass = BeginFullTargetPass(cb, swapchain, "SDL_BeginGPURenderPass(present)");
     if (!pass) return;
     float paper_white = 0.0f, peak = 0.0f;
-    EffectiveHdr(g_hdr_paper_white, g_hdr_peak, CurrentDisplayHdr(), &paper_white, &peak);
+    EffectiveHdr(g_renderer.settings.hdr_paper_white, g_renderer.settings.hdr_peak, CurrentDisplayHdr(), &paper_white,
+                 &peak);
     float block[16];
-    BuildPresentBlock(block, CurrentGrade(), g_renderer.device.hdr_composition, paper_white, peak, g_hdr_expansion,
-                      g_hdr_expansion_knee, width, height);
+    BuildPresentBlock(block, CurrentGrade(), g_renderer.device.hdr_composition, paper_white, peak,
+                      g_renderer.settings.hdr_expansion, g_renderer.settings.hdr_expansion_knee, width, height);
     SDL_BindGPUGraphicsPipeline(pass, g_present_pipeline);
     SDL_PushGPUFragmentUniformData(cb, 0, block, sizeof block);
     const SDL_GPUTextureSamplerBinding picture{g_output_texture.texture, GetSampler(0, SamplerIndex(false, false, false))};
@@ -439,9 +443,9 @@ void RecordFramePasses(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
             target = g_output_texture.texture;
             target_format = g_renderer.device.output_format;
             use_output = true;
-        } else if (g_hdr_mode != 0) {
+        } else if (g_renderer.settings.hdr_mode != 0) {
             SDL_Log("Vantor SDL_GPU: present pass unavailable; disabling HDR");
-            g_hdr_mode = 0;  // the next frame begin returns the swapchain to SDR
+            g_renderer.settings.hdr_mode = 0;  // the next frame begin returns the swapchain to SDR
         }
     }
 

@@ -58,7 +58,7 @@ bool CreateSamplerSet(int set) {
 }
 
 void ApplyAnisotropySetting() {
-    int level = std::min(std::max(g_anisotropy_request, 1), 16);
+    int level = std::min(std::max(g_renderer.settings.anisotropy_request, 1), 16);
     level = std::min(level, std::max(g_renderer.device.anisotropy_max_supported, 1));
     int set = AnisotropySetForRequest(level);
     if (g_renderer.device.gpu && !CreateSamplerSet(set)) set = 0;

@@ -63,9 +63,10 @@ SDL_GPUGraphicsPipeline* PipelineOf(const DrawCommand& c, bool depth_only) {
     if (c.shadow_receiver) return ShadowReceiverPipeline(layout);
     // The no-depth debug view draws everything untested but the depth-only
     // reset of mirrors.
-    const bool depth_test = g_dbg_nodepth ? c.depth_test && c.blend_mode == kBlendDepthOnly : c.depth_test;
-    return GetPipeline(layout, transformed, depth_test, c.depth_compare, c.depth_write, g_dbg_wireframe, c.blend_mode,
-                       c.fragment_lit, c.mirror_winding);
+    const bool depth_test =
+        g_renderer.settings.dbg_nodepth ? c.depth_test && c.blend_mode == kBlendDepthOnly : c.depth_test;
+    return GetPipeline(layout, transformed, depth_test, c.depth_compare, c.depth_write,
+                       g_renderer.settings.dbg_wireframe, c.blend_mode, c.fragment_lit, c.mirror_winding);
 }
 
 // What a shadow receiver needs of the episode it receives.
@@ -80,7 +81,7 @@ void PutReceiverUniforms(int32_t index) {
     PutFloat(1148, 1.0f);
     const float tile[4] = {0.25f, 0.25f, static_cast<float>(index % 4) * 0.25f, static_cast<float>(index / 4) * 0.25f};
     PutUniformFloats(656, tile, 4);
-    const float sampling[2] = {static_cast<float>(g_shadow_filter), 1.0f / 2048.0f};
+    const float sampling[2] = {static_cast<float>(g_renderer.settings.shadow_filter), 1.0f / 2048.0f};
     PutUniformFloats(1024, sampling, 2);
 }
 
@@ -91,7 +92,7 @@ void PutDrawUniforms(const DrawCommand& c) {
         if (c.fragment_lit || c.animated || c.shadow_receiver) PutUniformFloats(0, c.world_matrix, 16);
     }
     PutUniformFloats(1008, c.alpha_test, 4);
-    const float shape[2] = {g_alpha_sharpen, g_alpha_cutoff};
+    const float shape[2] = {g_renderer.settings.alpha_sharpen, g_renderer.settings.alpha_cutoff};
     PutUniformFloats(1072, shape, 2);
     PutUniformFloats(1080, kZeros, 2);
     PutFloat(1088, c.scene_depth ? 1.0f : 0.0f);
@@ -181,7 +182,7 @@ void DrawQueuedSprites(SDL_GPURenderPass* pass, SDL_GPUCommandBuffer* cmd, unsig
     const float target[2] = {static_cast<float>(width), static_cast<float>(height)};
     PutUniformFloats(784, target, 2);
     PutUint(948, g_shadow_valid ? 1u : 0u);
-    PutUint(952, g_dbg_shadow_view ? 1u : 0u);
+    PutUint(952, g_renderer.settings.dbg_shadow_view ? 1u : 0u);
     int set = SamplerSetForActiveLevel(g_renderer.device.anisotropy_active);
     if (!GetSampler(set, SamplerIndex(true, true, true))) set = 0;
     if (first >= last) return;

@@ -22,11 +22,6 @@ namespace VantorRenderer {
 // whose destructors may still hand things back to it.
 RendererContext g_renderer __attribute__((init_priority(101)));
 
-int g_backend = 0;
-int g_window_mode = 0;
-int g_hdr_mode = 0;
-int g_msaa_request = 1;
-
 void LogGpuFailure(const char* what) { SDL_Log("Vantor SDL_GPU: %s failed: %s", what, SDL_GetError()); }
 
 SDL_GPUTexture* CreateTexture2D(SDL_GPUTextureFormat format, SDL_GPUTextureUsageFlags usage, uint32_t width,
@@ -55,20 +50,21 @@ const char* Override(const char* name) {
 
 void ReadRenderOverrides() {
     if (const char* v = Override("VANTOR_RENDER_RES")) {
-        Vantor_RendererSetRenderResolution(ParseRenderResOverride(v), g_render_res_scale);
+        Vantor_RendererSetRenderResolution(ParseRenderResOverride(v), g_renderer.settings.render_res_scale);
     }
     if (const char* v = Override("VANTOR_RENDER_SCALE")) {
-        Vantor_RendererSetRenderResolution(g_render_res_mode, ParseRenderScaleOverride(v));
+        Vantor_RendererSetRenderResolution(g_renderer.settings.render_res_mode, ParseRenderScaleOverride(v));
     }
     if (const char* v = Override("VANTOR_RENDER_FILTER")) Vantor_RendererSetUpscaleFilter(ParseRenderFilterOverride(v));
     if (const char* v = Override("VANTOR_ASPECT")) {
         const AspectOverride aspect = ParseAspectOverride(v);
-        Vantor_RendererSetAspectMode(aspect.mode, aspect.mode == 5 ? aspect.ratio : g_aspect_custom);
+        Vantor_RendererSetAspectMode(aspect.mode, aspect.mode == 5 ? aspect.ratio : g_renderer.settings.aspect_custom);
     }
     if (const char* v = Override("VANTOR_WINDOW_MODE")) Vantor_RendererSetWindowMode(ParseWindowModeOverride(v));
-    if (g_render_res_mode != 0) {
-        SDL_Log("Vantor SDL_GPU: render resolution mode %d, scale %.2f, %s upscale", g_render_res_mode,
-                static_cast<double>(g_render_res_scale), g_upscale_filter ? "linear" : "nearest");
+    if (g_renderer.settings.render_res_mode != 0) {
+        SDL_Log("Vantor SDL_GPU: render resolution mode %d, scale %.2f, %s upscale",
+                g_renderer.settings.render_res_mode, static_cast<double>(g_renderer.settings.render_res_scale),
+                g_renderer.settings.upscale_filter ? "linear" : "nearest");
     }
 }
 
@@ -187,9 +183,9 @@ void LogStartSummary() {
     int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(g_renderer.device.window, &w, &h);
     SDL_GetWindowSizeInPixels(g_renderer.device.window, &pw, &ph);
-    SDL_Log("Vantor gpu: window %dx%d (%dx%d px, %s), depth %s", w, h, pw, ph, WindowModeName(g_window_mode),
-            DepthFormatName(g_renderer.device.depth_format));
-    SDL_Log("Vantor gpu: hdr mode %d, active %d, 10-bit scene %d", g_hdr_mode,
+    SDL_Log("Vantor gpu: window %dx%d (%dx%d px, %s), depth %s", w, h, pw, ph,
+            WindowModeName(g_renderer.settings.window_mode), DepthFormatName(g_renderer.device.depth_format));
+    SDL_Log("Vantor gpu: hdr mode %d, active %d, 10-bit scene %d", g_renderer.settings.hdr_mode,
             g_renderer.device.hdr_composition != SDL_GPU_SWAPCHAINCOMPOSITION_SDR ? 1 : 0,
             g_renderer.device.hdr_full_precision ? 1 : 0);
 }
@@ -211,9 +207,10 @@ bool StartDevice() {
         SDL_GetGPUSwapchainTextureFormat(g_renderer.device.gpu, g_renderer.device.window);
     g_renderer.device.scene_format = g_renderer.device.swapchain_format;
     RefreshDisplayHdrInfo();
-    if (g_hdr_mode != 0 && SDL_GPUTextureSupportsFormat(
-                               g_renderer.device.gpu, SDL_GPU_TEXTUREFORMAT_R10G10B10A2_UNORM, SDL_GPU_TEXTURETYPE_2D,
-                               SDL_GPU_TEXTUREUSAGE_SAMPLER | SDL_GPU_TEXTUREUSAGE_COLOR_TARGET)) {
+    if (g_renderer.settings.hdr_mode != 0 &&
+        SDL_GPUTextureSupportsFormat(g_renderer.device.gpu, SDL_GPU_TEXTUREFORMAT_R10G10B10A2_UNORM,
+                                     SDL_GPU_TEXTURETYPE_2D,
+                                     SDL_GPU_TEXTUREUSAGE_SAMPLER | SDL_GPU_TEXTUREUSAGE_COLOR_TARGET)) {
         g_renderer.device.hdr_full_precision = true;
         g_renderer.device.scene_format = SDL_GPU_TEXTUREFORMAT_R10G10B10A2_UNORM;
         SDL_Log("Vantor SDL_GPU: 10-bit scene target for HDR");
@@ -258,14 +255,17 @@ void CheckLightingOverride() {
     if (g_renderer.device.lighting_env_checked) return;
     g_renderer.device.lighting_env_checked = true;
     int mode = 0;
-    if (const char* v = Override("VANTOR_LIGHTING_MODE"); v && ParseLightingOverride(v, &mode)) g_lighting_mode = mode;
+    if (const char* v = Override("VANTOR_LIGHTING_MODE"); v && ParseLightingOverride(v, &mode)) {
+        g_renderer.settings.lighting_mode = mode;
+    }
 }
 
 void UpdateActiveMsaaLevel() {
-    const int level = ActiveMsaaSamples(g_msaa_request, g_renderer.device.msaa_max_supported);
+    const int level = ActiveMsaaSamples(g_renderer.settings.msaa_request, g_renderer.device.msaa_max_supported);
     if (level == g_renderer.device.msaa_active) return;
     g_renderer.device.msaa_active = level;
-    SDL_Log("Vantor SDL_GPU: MSAA %dx%s", level, g_msaa_request == level ? "" : " (requested level unsupported)");
+    SDL_Log("Vantor SDL_GPU: MSAA %dx%s", level,
+            g_renderer.settings.msaa_request == level ? "" : " (requested level unsupported)");
 }
 
 bool EnsureRenderer() {

@@ -10,7 +10,6 @@
 namespace VantorRenderer {
 
 std::vector<PendingTextureUpload> g_pending_texture_uploads;
-bool g_resident_textures = true;
 
 namespace {
 

@@ -271,8 +271,8 @@ void Vantor_RendererSetFontTexture(int32_t bank, const sceGsTex0* tex0) {
     }
 }
 
-void Vantor_RendererSetResidentTextures(int on) { g_resident_textures = on != 0; }
-int Vantor_RendererGetResidentTextures(void) { return g_resident_textures ? 1 : 0; }
+void Vantor_RendererSetResidentTextures(int on) { g_renderer.settings.resident_textures = on != 0; }
+int Vantor_RendererGetResidentTextures(void) { return g_renderer.settings.resident_textures ? 1 : 0; }
 void Vantor_RendererCountTextureCapture(void) { g_counters.texture_captures += 1; }
 void Vantor_RendererCountSkippedTextureUpload(void) { g_counters.texture_skipped_uploads += 1; }
 void Vantor_RendererCountTextureReplay(void) { g_counters.texture_replays += 1; }

@@ -46,26 +46,26 @@ void CreateWindowAndDevice(void* ok) {
     }
     Vantor_HostRunOnMainThread(ApplyWindowModeOnMainThread, nullptr);
 
-    g_renderer.device.backend_started = g_backend;
+    g_renderer.device.backend_started = g_renderer.settings.backend;
     g_renderer.device.backend_overridden = SDL_GetHint("SDL_GPU_DRIVER") != nullptr;
-    if (TryCreateDevice(kBackendInfo[g_backend].driver)) {
+    if (TryCreateDevice(kBackendInfo[g_renderer.settings.backend].driver)) {
         *created = true;
         return;
     }
-    if (g_backend == 0 || g_renderer.device.backend_overridden) return;
+    if (g_renderer.settings.backend == 0 || g_renderer.device.backend_overridden) return;
     SDL_Log("Vantor SDL_GPU: the %s backend could not be started; choosing one automatically",
-            kBackendInfo[g_backend].label);
+            kBackendInfo[g_renderer.settings.backend].label);
     g_renderer.device.backend_fell_back = true;
     *created = TryCreateDevice(nullptr);
 }
 
 void ApplyWindowModeOnMainThread(void*) {
     if (!g_renderer.device.window) return;
-    if (g_window_mode == 1) {
+    if (g_renderer.settings.window_mode == 1) {
         SDL_SetWindowFullscreenMode(g_renderer.device.window, nullptr);
         if (!SDL_SetWindowFullscreen(g_renderer.device.window, true)) {
             LogGpuFailure("SDL_SetWindowFullscreen(true)");
-            g_window_mode = 0;
+            g_renderer.settings.window_mode = 0;
             return;
         }
     } else if (!SDL_SetWindowFullscreen(g_renderer.device.window, false)) {
@@ -91,11 +91,11 @@ void RefreshDisplayHdrInfo() {
 void ApplyHdrComposition() {
     if (!g_renderer.device.gpu || !g_renderer.device.window) return;
     CompositionSupport support{true, g_renderer.device.display_hdr_enabled, false, false};
-    if (g_hdr_mode != 0) {
+    if (g_renderer.settings.hdr_mode != 0) {
         support.hdr_extended_linear = CompositionGranted(SDL_GPU_SWAPCHAINCOMPOSITION_HDR_EXTENDED_LINEAR);
         support.hdr10 = CompositionGranted(SDL_GPU_SWAPCHAINCOMPOSITION_HDR10_ST2084);
     }
-    SDL_GPUSwapchainComposition wanted = ChooseComposition(g_hdr_mode, support);
+    SDL_GPUSwapchainComposition wanted = ChooseComposition(g_renderer.settings.hdr_mode, support);
     if (wanted == g_renderer.device.hdr_composition &&
         g_renderer.device.swapchain_format != SDL_GPU_TEXTUREFORMAT_INVALID) {
         return;

@@ -64,7 +64,7 @@ inline void ResetGsState() {
     g_quad_anchor_armed = false;
     g_scissor_anchor_armed = false;
     g_sky_layer_armed = false;
-    g_smooth_2d = true;
+    g_renderer.settings.smooth_2d = true;
     g_mesh_stream = {0, 0};
     g_capture_slots.clear();
     g_capture_order = 0;

@@ -192,7 +192,7 @@ TEST_F(RendererDraws, SmoothingForcesLinearExceptForTheSky) {
         {false, kDrawSourceGeneral, false},
     };
     for (const Case& k : cases) {
-        g_smooth_2d = k.smooth;
+        g_renderer.settings.smooth_2d = k.smooth;
         QueueQuad(g_renderer.device.white_texture, 1, 1, quad, true, false, false, false, k.source, false, kDepthGequal,
                   false);
         EXPECT_EQ(g_draws.back().linear_min, k.linear) << k.source;
@@ -407,7 +407,7 @@ TEST_F(RendererDraws, TexturedQuadsFromGsMemory) {
     EXPECT_FLOAT_EQ(Vertex(c, 0).b, 255.0f / 128);
 
     // TEX1 picks the filters when smoothing leaves them alone; CLAMP 0 repeats.
-    g_smooth_2d = false;
+    g_renderer.settings.smooth_2d = false;
     struct Case {
         uint64_t tex1;
         bool linear_min, linear_mag;
