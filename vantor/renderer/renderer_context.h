@@ -7,12 +7,14 @@
 
 #include "vantor/renderer/renderer_settings.h"
 #include "vantor/renderer/renderer_start.h"
+#include "vantor/renderer/renderer_stats.h"
 
 namespace VantorRenderer {
 
 struct RendererContext {
     DeviceState device;
     RenderSettings settings;
+    Statistics stats;
 };
 
 // The renderer's one context (renderer_start.cpp). Tests reach the records

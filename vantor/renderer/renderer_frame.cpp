@@ -338,8 +338,8 @@ bool PresentFrame(bool repeat, float blend, bool last) {
     if (!repeat) FinishPresentUploads(submitted);
     if (submitted) {
         CommitTextureUploads(textures);
-        g_counters.mesh_colour_upload_bytes += colour_bytes;
-        g_counters.animated_upload_bytes += animated_bytes;
+        g_renderer.stats.counters.mesh_colour_upload_bytes += colour_bytes;
+        g_renderer.stats.counters.animated_upload_bytes += animated_bytes;
         if (mirror_refreshed) g_screen_mirror_valid = true;
     } else {
         LogGpuFailure("SDL_SubmitGPUCommandBuffer");
@@ -440,7 +440,7 @@ int Vantor_RendererRepeatPresent(void) {
     if (!EnsureRenderer() || !g_frame_upload[0]) return 0;
     Vantor_ProfilerBeginRenderer();
     if (!PresentFrame(true, -1.0f, false)) return 0;
-    g_fps_present_frames += 1;
+    g_renderer.stats.present_frames += 1;
     return 1;
 }
 

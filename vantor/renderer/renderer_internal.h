@@ -139,26 +139,6 @@ void ApplyGeometryVertexBlend(float t);
 
 // ---- Statistics -------------------------------------------------------------------------------
 
-// Counters summed over one statistics window and cleared when it is
-// published. The drawing paths increment them as they go.
-struct WindowCounters {
-    int32_t mesh_triangles_submitted, mesh_triangles_clipped;
-    int32_t mesh_cache_hits, mesh_cache_misses, mesh_cache_creates, mesh_cache_evictions,
-        mesh_cache_invalidations, mesh_cache_upload_failures, mesh_cache_build_deferred,
-        mesh_cache_upload_deferred, mesh_cache_promotions;
-    uint64_t mesh_cache_upload_bytes, mesh_colour_upload_bytes, animated_upload_bytes;
-    uint64_t expanded_vertices_avoided, direct_stream_vertices, animated_mesh_vertices,
-        animated_expanded_vertices_avoided;
-    int32_t resident_units, resident_draws, resident_creates;
-    int32_t texture_captures, texture_skipped_uploads, texture_replays;
-    int32_t tex0_hits, tex0_lookups, content_hits, texture_creates, texture_downloads, texture_invalidations;
-    int32_t font_hits, font_selects, font_creates, font_invalidations;
-};
-extern WindowCounters g_counters;
-extern uint64_t g_fps_window_start_counter;
-extern uint32_t g_fps_game_frames;
-extern uint32_t g_fps_present_frames;
-
 // Frame begin: starts a window when none runs and counts the game frame.
 void CountGameFrame();
 void UpdatePerformanceStats(bool presented);

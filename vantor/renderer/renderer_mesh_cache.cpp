@@ -100,7 +100,7 @@ bool EvictOne(Allowed allowed) {
     }
     if (victim == g_mesh_cache.end()) return false;
     g_mesh_cache.erase(victim);
-    g_counters.mesh_cache_evictions += 1;
+    g_renderer.stats.counters.mesh_cache_evictions += 1;
     return true;
 }
 
@@ -124,7 +124,7 @@ void BlockKey(const MeshCacheKey& key) {
     }
 }
 
-void DeferBuild() { g_counters.mesh_cache_build_deferred += 1; }
+void DeferBuild() { g_renderer.stats.counters.mesh_cache_build_deferred += 1; }
 
 bool AllFinite(const float* values, size_t count) {
     for (size_t i = 0; i < count; ++i) {
@@ -216,7 +216,7 @@ bool PlaceEntry(MeshCacheEntry& e) {
             e.index_buffer = index.page->buffer;
             e.vertex_offset = vertex.offset;
             e.index_offset = index.offset;
-            g_counters.mesh_cache_promotions += 1;
+            g_renderer.stats.counters.mesh_cache_promotions += 1;
             return true;
         }
         FreeMeshArenaSlice(&vertex);
@@ -248,7 +248,7 @@ void UploadPendingMeshCacheEntries(SDL_GPUCommandBuffer* cb, const std::vector<E
         }
         if (vb >= (1ull << 32) || ib >= (1ull << 32) || !PlaceEntry(*e)) {
             result->failed.push_back(e);
-            g_counters.mesh_cache_upload_failures += 1;
+            g_renderer.stats.counters.mesh_cache_upload_failures += 1;
             continue;
         }
         const uint64_t vertex_at = (staging + 15) & ~uint64_t{15};
@@ -262,7 +262,7 @@ void UploadPendingMeshCacheEntries(SDL_GPUCommandBuffer* cb, const std::vector<E
         entries += 1;
         bytes += vb + ib;
     }
-    g_counters.mesh_cache_upload_deferred += static_cast<int32_t>(result->deferred.size());
+    g_renderer.stats.counters.mesh_cache_upload_deferred += static_cast<int32_t>(result->deferred.size());
     if (staged.empty() || !g_renderer.device.gpu) {
         for (Staged& s : staged) result->failed.push_back(s.entry);
         return;
@@ -307,7 +307,7 @@ void MakeUploadedResident(const MeshUploadResult& result) {
         if (e->resident) continue;
         e->resident = true;
         e->upload_frame = 0;
-        g_counters.mesh_cache_upload_bytes += e->gpu_bytes;
+        g_renderer.stats.counters.mesh_cache_upload_bytes += e->gpu_bytes;
     }
 }
 
@@ -316,7 +316,7 @@ void DisableMeshCacheEntries(const std::vector<EntryRef>& invalid) {
         BlockKey(e->key);
         const auto found = g_mesh_cache.find(e->key);
         if (found != g_mesh_cache.end() && found->second == e) g_mesh_cache.erase(found);
-        g_counters.mesh_cache_upload_failures += 1;
+        g_renderer.stats.counters.mesh_cache_upload_failures += 1;
     }
 }
 
@@ -368,8 +368,9 @@ void ConvertMeshDrawsToStreamed(const std::unordered_set<const MeshCacheEntry*>&
         c.animated = false;
         c.mesh_entry.reset();
         const uint64_t moved = e.index_count;
-        g_counters.expanded_vertices_avoided -= std::min(g_counters.expanded_vertices_avoided, moved);
-        g_counters.direct_stream_vertices += moved;
+        g_renderer.stats.counters.expanded_vertices_avoided -=
+            std::min(g_renderer.stats.counters.expanded_vertices_avoided, moved);
+        g_renderer.stats.counters.direct_stream_vertices += moved;
     }
 }
 
@@ -476,8 +477,8 @@ bool RecordMeshCacheUploads(SDL_GPUCommandBuffer* cb, bool colours_ok, bool anim
     for (const auto* list : {&g_present_upload.invalid, &g_present_upload.failed, &g_present_upload.deferred}) {
         for (const EntryRef& e : *list) convert.insert(e.get());
     }
-    if (!colours_ok && !colours_empty) g_counters.mesh_cache_upload_failures += 1;
-    if (!animated_ok && !animated_empty) g_counters.mesh_cache_upload_failures += 1;
+    if (!colours_ok && !colours_empty) g_renderer.stats.counters.mesh_cache_upload_failures += 1;
+    if (!animated_ok && !animated_empty) g_renderer.stats.counters.mesh_cache_upload_failures += 1;
     for (const DrawCommand& c : g_draws) {
         if (!c.mesh || !c.mesh_entry) continue;
         if ((!c.animated && !colours_ok) || (c.animated && !animated_ok)) convert.insert(c.mesh_entry.get());
@@ -576,13 +577,13 @@ int Vantor_RendererHasIndexedMesh(uint64_t owner, uint64_t first, uint64_t secon
     if (!owner || !first || !second || (kind != 1 && kind != 2) || !g_frame_active || !EnsureRenderer()) return 0;
     if (g_mesh_cache_build_start == 0) g_mesh_cache_build_start = g_mesh_cache_clock();
     if (!g_mesh_cache_available) {
-        g_counters.mesh_cache_misses += 1;
+        g_renderer.stats.counters.mesh_cache_misses += 1;
         DeferBuild();
         return -2;
     }
     const MeshCacheKey key{owner, first, second, kind, Generation(owner)};
     if (MeshCacheRetryBlocked(key)) {
-        g_counters.mesh_cache_misses += 1;
+        g_renderer.stats.counters.mesh_cache_misses += 1;
         DeferBuild();
         return -2;
     }
@@ -591,13 +592,13 @@ int Vantor_RendererHasIndexedMesh(uint64_t owner, uint64_t first, uint64_t secon
         const MeshCacheEntry& e = *found->second;
         const bool ready = e.resident ? Placed(e) : HasKindData(e);
         if (ready) {
-            g_counters.mesh_cache_hits += 1;
+            g_renderer.stats.counters.mesh_cache_hits += 1;
             found->second->last_used = g_mesh_cache_frame;
             return 1;
         }
         g_mesh_cache.erase(found);
     }
-    g_counters.mesh_cache_misses += 1;
+    g_renderer.stats.counters.mesh_cache_misses += 1;
     if (g_mesh_cache_build_reservations.count(key)) return 0;
     if (vertex_count <= 0) {
         DeferBuild();
@@ -677,15 +678,15 @@ int Vantor_RendererDrawIndexedMesh(uint64_t owner, uint64_t first, uint64_t seco
             return 0;
         }
         g_mesh_cache_bytes += entry->accounted_bytes;
-        g_counters.mesh_cache_creates += 1;
+        g_renderer.stats.counters.mesh_cache_creates += 1;
     }
 
     const int32_t triangles = static_cast<int32_t>(entry->triangle_count);
     DrawCommand command;
     PrepareMeshCommand(command, local_to_world, kind == 1 ? fragment_light : nullptr, nullptr);
     if (!AllFinite(command.clip_matrix, 16)) {
-        g_counters.mesh_triangles_submitted += triangles;
-        g_counters.mesh_triangles_clipped += triangles;
+        g_renderer.stats.counters.mesh_triangles_submitted += triangles;
+        g_renderer.stats.counters.mesh_triangles_clipped += triangles;
         return 1;
     }
     try {
@@ -722,14 +723,14 @@ int Vantor_RendererDrawIndexedMesh(uint64_t owner, uint64_t first, uint64_t seco
         return 0;
     }
     entry->last_used = g_mesh_cache_frame;
-    g_counters.mesh_triangles_clipped += static_cast<int32_t>(entry->dropped_triangles);
-    g_counters.mesh_triangles_submitted += triangles;
+    g_renderer.stats.counters.mesh_triangles_clipped += static_cast<int32_t>(entry->dropped_triangles);
+    g_renderer.stats.counters.mesh_triangles_submitted += triangles;
     const int64_t avoided = 3 * static_cast<int64_t>(triangles) - static_cast<int64_t>(count);
     if (avoided > 0) {
-        g_counters.expanded_vertices_avoided += static_cast<uint64_t>(avoided);
-        if (kind == 2) g_counters.animated_expanded_vertices_avoided += static_cast<uint64_t>(avoided);
+        g_renderer.stats.counters.expanded_vertices_avoided += static_cast<uint64_t>(avoided);
+        if (kind == 2) g_renderer.stats.counters.animated_expanded_vertices_avoided += static_cast<uint64_t>(avoided);
     }
-    if (kind == 2) g_counters.animated_mesh_vertices += count;
+    if (kind == 2) g_renderer.stats.counters.animated_mesh_vertices += count;
     return 1;
 }
 
@@ -763,7 +764,7 @@ void Vantor_RendererInvalidateMeshCache(uint64_t owner) {
             ++it;
         }
     }
-    g_counters.mesh_cache_invalidations += 1;
+    g_renderer.stats.counters.mesh_cache_invalidations += 1;
 }
 
 }  // extern "C"

@@ -212,8 +212,8 @@ void Vantor_RendererAppendMeshTriangle(int stream, const VantorMeshCorner corner
 void Vantor_RendererCommitMeshStream(int stream) {
     if (!IsOpenStream(stream)) return;
     MeshStreamState& s = g_mesh_stream;
-    g_counters.mesh_triangles_submitted += static_cast<int32_t>(s.triangles_appended);
-    g_counters.mesh_triangles_clipped += static_cast<int32_t>(s.triangles_dropped);
+    g_renderer.stats.counters.mesh_triangles_submitted += static_cast<int32_t>(s.triangles_appended);
+    g_renderer.stats.counters.mesh_triangles_clipped += static_cast<int32_t>(s.triangles_dropped);
     const size_t k = g_vertices.size() - s.first_vertex;
     if (k != 0 && (k % 3 != 0 || k > kMaxStreamVertices)) {
         g_vertices.resize(s.first_vertex);
@@ -221,7 +221,7 @@ void Vantor_RendererCommitMeshStream(int stream) {
         s.command.vertex_count = static_cast<uint32_t>(k);
         s.command.mesh_clipped = s.triangles_dropped != 0;
         g_draws.push_back(std::move(s.command));
-        g_counters.direct_stream_vertices += k;
+        g_renderer.stats.counters.direct_stream_vertices += k;
     }
     g_mesh_stream = MeshStreamState{};
 }

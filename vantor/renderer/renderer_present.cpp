@@ -84,7 +84,7 @@ bool PresentSequence(int extra, bool camera, bool geometry) {
             if (!EnsureRenderer() || !g_frame_upload[0]) break;
             Vantor_ProfilerBeginRenderer();
             if (!PresentFrame(true, blend, k == extra)) break;
-            g_fps_present_frames += 1;
+            g_renderer.stats.present_frames += 1;
         }
         if (k + 1 < presents) {
             const uint64_t t0 = Vantor_ProfilerNow();

@@ -185,7 +185,7 @@ uint32_t Vantor_RendererCreateResidentMesh(const void* vertices, uint32_t vertex
                                                    static_cast<uint32_t>(index_bytes))) {
         return 0;  // the mesh and its bytes go with `mesh`
     }
-    g_counters.resident_creates += 1;
+    g_renderer.stats.counters.resident_creates += 1;
     return RegisterResidentMesh(std::move(mesh));
 }
 
@@ -222,8 +222,8 @@ int Vantor_RendererDrawResidentMesh(int mesh_id, uint32_t first_vertex, uint32_t
     const int32_t triangles = static_cast<int32_t>(index_count / 3);
     for (float value : command.clip_matrix) {
         if (!std::isfinite(value)) {
-            g_counters.mesh_triangles_submitted += triangles;
-            g_counters.mesh_triangles_clipped += triangles;
+            g_renderer.stats.counters.mesh_triangles_submitted += triangles;
+            g_renderer.stats.counters.mesh_triangles_clipped += triangles;
             return 1;
         }
     }
@@ -240,8 +240,8 @@ int Vantor_RendererDrawResidentMesh(int mesh_id, uint32_t first_vertex, uint32_t
         g_mesh_colours.push_back({{ClampMeshColour(c[0], 2.0f), ClampMeshColour(c[1], 2.0f),
                                    ClampMeshColour(c[2], 2.0f), ClampMeshColour(c[3], 1.0f)}});
     }
-    g_counters.resident_units += 1;
-    g_counters.mesh_triangles_submitted += triangles;
+    g_renderer.stats.counters.resident_units += 1;
+    g_renderer.stats.counters.mesh_triangles_submitted += triangles;
 
     if (!g_draws.empty()) {
         DrawCommand& last = g_draws.back();
@@ -253,7 +253,7 @@ int Vantor_RendererDrawResidentMesh(int mesh_id, uint32_t first_vertex, uint32_t
         }
     }
     g_draws.push_back(std::move(command));
-    g_counters.resident_draws += 1;
+    g_renderer.stats.counters.resident_draws += 1;
     return 1;
 }
 

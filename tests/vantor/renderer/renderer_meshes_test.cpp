@@ -33,7 +33,7 @@ protected:
         // A camera looking down -z with a reversed-depth projection.
         const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, -1, 0, 0, 0.1f, 0};
         Vantor_RendererSet3DViewProjection(kIdentity, projection);
-        g_counters = WindowCounters{};
+        g_renderer.stats.counters = WindowCounters{};
         Vantor_RendererShadowReset();
         g_log.clear();
         SDL_SetLogOutputFunction(CollectLog, nullptr);
@@ -137,9 +137,9 @@ TEST_F(MeshTest, StreamVerticesAndCounts) {
     EXPECT_EQ(v.w, 1.0f);
     EXPECT_EQ(Vertex(c, 3).r, 1.0f);  // no colour: white
     EXPECT_EQ(Vertex(c, 3).a, 1.0f);  // NaN alpha
-    EXPECT_EQ(g_counters.mesh_triangles_submitted, 4);
-    EXPECT_EQ(g_counters.mesh_triangles_clipped, 2);
-    EXPECT_EQ(g_counters.direct_stream_vertices, 6u);
+    EXPECT_EQ(g_renderer.stats.counters.mesh_triangles_submitted, 4);
+    EXPECT_EQ(g_renderer.stats.counters.mesh_triangles_clipped, 2);
+    EXPECT_EQ(g_renderer.stats.counters.direct_stream_vertices, 6u);
 }
 
 TEST_F(MeshTest, OpenStreamBlocksOtherDrawsAndIsDroppedAtFrameEnd) {
@@ -168,7 +168,7 @@ TEST_F(MeshTest, NonFiniteMatrixDropsEveryTriangle) {
     Vantor_RendererCommitMeshStream(stream);
     EXPECT_TRUE(g_draws.empty());
     EXPECT_TRUE(g_vertices.empty());
-    EXPECT_EQ(g_counters.mesh_triangles_clipped, 1);
+    EXPECT_EQ(g_renderer.stats.counters.mesh_triangles_clipped, 1);
 }
 
 TEST_F(MeshTest, WrongWColumnIsLoggedSixteenTimesAndDrawn) {
@@ -284,9 +284,9 @@ TEST_F(ResidentTest, AdjacentRangesMergeAndACapturePointKeepsThemApart) {
     EXPECT_EQ(merged.mesh_range[2], 0u);
     EXPECT_EQ(merged.mesh_range[3], 24u);
     EXPECT_EQ(g_mesh_colours.size(), 20u);
-    EXPECT_EQ(g_counters.resident_units, 2);
-    EXPECT_EQ(g_counters.resident_draws, 1);
-    EXPECT_EQ(g_counters.mesh_triangles_submitted, 8);
+    EXPECT_EQ(g_renderer.stats.counters.resident_units, 2);
+    EXPECT_EQ(g_renderer.stats.counters.resident_draws, 1);
+    EXPECT_EQ(g_renderer.stats.counters.mesh_triangles_submitted, 8);
 
     // Another texture: two commands.
     TextureEntry texture{reinterpret_cast<SDL_GPUTexture*>(&g_fake_textures[1]), 8, 8, 0};
@@ -331,10 +331,10 @@ TEST_F(ResidentTest, RefusalsAndColourClamping) {
     float matrix[16];
     std::memcpy(matrix, kIdentity, sizeof matrix);
     matrix[5] = kNaN;
-    const int32_t clipped = g_counters.mesh_triangles_clipped;
+    const int32_t clipped = g_renderer.stats.counters.mesh_triangles_clipped;
     EXPECT_EQ(Draw(3, 3, 3, 3, nullptr, matrix), 1);  // accepted, skipped
     EXPECT_EQ(g_draws.size(), 1u);
-    EXPECT_EQ(g_counters.mesh_triangles_clipped, clipped + 1);
+    EXPECT_EQ(g_renderer.stats.counters.mesh_triangles_clipped, clipped + 1);
 }
 
 TEST_F(ResidentTest, ReleasedMeshLivesUntilItsDrawsAreCleared) {
