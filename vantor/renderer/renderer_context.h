@@ -5,6 +5,7 @@
 // callbacks run while the game thread waits for them).
 #pragma once
 
+#include "vantor/renderer/renderer_gs_state.h"
 #include "vantor/renderer/renderer_settings.h"
 #include "vantor/renderer/renderer_start.h"
 #include "vantor/renderer/renderer_stats.h"
@@ -15,6 +16,7 @@ struct RendererContext {
     DeviceState device;
     RenderSettings settings;
     Statistics stats;
+    GsDrawState gs;
 };
 
 // The renderer's one context (renderer_start.cpp). Tests reach the records

@@ -116,21 +116,21 @@ void BuildQuadVertices(SpriteVertex out[4], const float positions[8], const floa
 }
 
 void ApplyGsDrawEnv(DrawCommand& command) {
-    command.depth_write = g_gs_depth_write;
-    command.blend_constant = g_gs_blend_constant;
-    command.blend_mode = g_gs_blend_mode;
-    command.mirror_winding = g_mirror_winding;
-    std::memcpy(command.scissor, g_gs_scissor, sizeof command.scissor);
+    command.depth_write = g_renderer.gs.depth_write;
+    command.blend_constant = g_renderer.gs.blend_constant;
+    command.blend_mode = g_renderer.gs.blend_mode;
+    command.mirror_winding = g_renderer.gs.mirror_winding;
+    std::memcpy(command.scissor, g_renderer.gs.scissor, sizeof command.scissor);
     command.frame_camera = g_frame_camera;
     if (g_scissor_anchor_armed) {
         command.scissor_anchored = true;
         std::memcpy(command.scissor_anchor, g_scissor_anchor, sizeof command.scissor_anchor);
         command.scissor_anchor_camera = g_scissor_anchor_camera;
     }
-    if (g_gs_dest_alpha_test && command.blend_mode == kBlendNormal) command.blend_mode = kBlendNormalKeepAlpha;
-    if (g_2d_alpha_test_scope > 0 && command.source == kDrawSourceGeneral && !command.mesh_transform &&
+    if (g_renderer.gs.dest_alpha_test && command.blend_mode == kBlendNormal) command.blend_mode = kBlendNormalKeepAlpha;
+    if (g_renderer.gs.alpha_test_scope_2d > 0 && command.source == kDrawSourceGeneral && !command.mesh_transform &&
         !command.mesh) {
-        std::memcpy(command.alpha_test, g_gs_alpha_test_raw, sizeof command.alpha_test);
+        std::memcpy(command.alpha_test, g_renderer.gs.alpha_test_raw, sizeof command.alpha_test);
     } else if (command.source == kDrawSourceBillboard &&
                (command.blend_mode == kBlendAddAlpha || command.blend_mode == kBlendAdd ||
                 command.blend_mode == kBlendSourceMinusDest)) {

@@ -394,7 +394,7 @@ void Vantor_RendererBeginFrame(void) {
 
     g_frame_index += 1;
     g_work_frame_slot = -1;
-    g_2d_alpha_test_scope = 0;
+    g_renderer.gs.alpha_test_scope_2d = 0;
     g_frame_active = true;
     CountGameFrame();
 }

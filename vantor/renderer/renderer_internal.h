@@ -166,25 +166,6 @@ inline bool IsFinitePoint(const SpriteVertex& v) {
 enum DrawSource : int32_t { kDrawSourceGeneral = 0, kDrawSourceBillboard = 1, kDrawSourceSky = 2 };
 enum CameraFollow : int32_t { kFollowNone = 0, kFollowCamera = 1, kFollowQuadAnchor = 2, kFollowSky = 3 };
 
-// The GS depth test codes; the larger depth value is nearer.
-enum GsDepthCompare : int32_t { kDepthNever = 0, kDepthAlways = 1, kDepthGequal = 2, kDepthGreater = 3 };
-
-// Blend equations of the GS ALPHA register that the pipelines realise.
-enum GsBlendMode : int32_t {
-    kBlendNormal = 0,            // (Cs - Cd) x As + Cd
-    kBlendAddAlpha = 1,          // Cs x As + Cd
-    kBlendAdd = 2,               // Cs + Cd
-    kBlendSourceMinusDest = 3,   // (Cs - Cd) x As
-    kBlendDarken = 4,            // Cd x (1 - As)
-    kBlendSourceAlpha = 5,       // Cs x As
-    kBlendBrighten = 6,          // Cd x As + Cd
-    kBlendSubtractAlpha = 7,     // Cd - Cs x As
-    kBlendSubtract = 8,          // Cd - Cs
-    kBlendNormalKeepAlpha = 9,   // mode 0 leaving the destination alpha alone
-    kBlendConstant = 10,         // Cs x F + Cd x (1 - F)
-    kBlendDepthOnly = 11,        // no colour writes
-};
-
 // ---- Mesh arenas and the mesh cache -------------------------------------------------------------
 
 struct MeshArenaRange {
@@ -403,23 +384,6 @@ bool BuildLineQuad(const float p0[4], const float p1[4], const uint8_t c0[4], co
                    SpriteVertex out[6]);
 
 // ---- GS register state ------------------------------------------------------------------------
-// Sticky state set from the game's GS register values; every command takes a
-// copy when it is queued.
-
-extern float g_gs_alpha_test_raw[4];  // as TEST sets it; 2D draws inside the alpha-test scope
-extern float g_gs_alpha_test[4];      // off when it would hide opaque pixels; 3D and clip-space draws
-extern bool g_gs_dest_alpha_test;
-extern GsDepthCompare g_gs_ztst;
-extern GsBlendMode g_gs_blend_mode;
-extern float g_gs_blend_constant;
-extern bool g_gs_depth_write;
-extern int32_t g_gs_scissor[4];
-extern int32_t g_gs_2d_z;
-extern bool g_gs_2d_depth_armed;
-extern int32_t g_2d_alpha_test_scope;
-extern bool g_mirror_winding;
-extern float g_gs_fog[4];
-extern float g_gs_fog_color[4];  // r, g, b, enabled
 
 // Whether a GS alpha-test method (ATST 0..7) passes `value` against `reference`.
 bool GsAlphaTestPasses(int method, float value, float reference);

@@ -108,7 +108,7 @@ void PrepareMeshCommand(DrawCommand& command, const float* local_to_world, const
     CheckWColumn(local_to_world, source);
     MulMatrix4(command.clip_matrix, local_to_world, g_3d_view_projection);
     std::memcpy(command.world_matrix, local_to_world, sizeof command.world_matrix);
-    std::memcpy(command.alpha_test, g_gs_alpha_test, sizeof command.alpha_test);
+    std::memcpy(command.alpha_test, g_renderer.gs.alpha_test, sizeof command.alpha_test);
 }
 
 void ChooseMeshTexture(DrawCommand& command, const sceGsTex0* tex0, const TextureEntry* resolved) {

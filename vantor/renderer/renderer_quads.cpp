@@ -101,7 +101,8 @@ void DrawTexturedQuadImpl(const sceGsTex0* tex0, const uint64_t* tex1, const flo
                           const float texels[8], uint8_t r, uint8_t g, uint8_t b, uint8_t a, float z, bool depth_test,
                           int32_t clamp, GsDepthCompare depth_compare, bool scene_depth, int32_t bank) {
     if (!positions || !texels || !g_frame_active) return;
-    if (a == 0 && g_gs_blend_mode == kBlendAdd && !(g_gs_alpha_test[0] != 0.0f && g_gs_alpha_test[2] != 1.0f)) {
+    if (a == 0 && g_renderer.gs.blend_mode == kBlendAdd &&
+        !(g_renderer.gs.alpha_test[0] != 0.0f && g_renderer.gs.alpha_test[2] != 1.0f)) {
         a = 128;
     }
     const Armed2dDepth depth{depth_test, depth_compare, z};
@@ -225,7 +226,7 @@ void Vantor_RendererDrawSolidQuad(const float positions[8], const uint8_t colour
     if (IsFullFrameQuad(corners) && !frame_only_work) StretchToView(corners);
     SpriteVertex quad[4];
     SolidCorners(quad, corners, colours, depth.z);
-    if (g_gs_blend_mode == kBlendBrighten) {
+    if (g_renderer.gs.blend_mode == kBlendBrighten) {
         // The GPU blends destination x source colour + destination, so the
         // alpha becomes the colour; a second pass adds what lies above 1.
         bool above_one = false;

@@ -105,8 +105,9 @@ void PutDrawUniforms(const DrawCommand& c) {
     }
     PutUniformFloats(1096, kZeros, 2);
     if (c.finder_mask) PutUniformFloats(1040, &c.finder_params[0][0], 8);
-    PutUniformFloats(624, g_gs_fog, 4);
-    float fog_colour[4] = {g_gs_fog_color[0], g_gs_fog_color[1], g_gs_fog_color[2], g_gs_fog_color[3]};
+    PutUniformFloats(624, g_renderer.gs.fog, 4);
+    float fog_colour[4] = {g_renderer.gs.fog_color[0], g_renderer.gs.fog_color[1], g_renderer.gs.fog_color[2],
+                           g_renderer.gs.fog_color[3]};
     if (!c.mesh_transform) fog_colour[3] = 0.0f;  // fog is for 3D geometry only
     PutUniformFloats(640, fog_colour, 4);
     const float texture_size[2] = {static_cast<float>(c.texture_width), static_cast<float>(c.texture_height)};

@@ -91,7 +91,7 @@ void DrawClipTrianglesImpl(const sceGsTex0* tex0, const float* clip, const float
     }
     DropBrokenTriangles(vertices);
     QueueTriangleList(texture, width, height, vertices.data(), vertices.size(), depth != 0, depth != 0, false,
-                      g_gs_alpha_test, source, camera_depth, camera_depth ? kFollowCamera : kFollowNone);
+                      g_renderer.gs.alpha_test, source, camera_depth, camera_depth ? kFollowCamera : kFollowNone);
 }
 
 }  // namespace

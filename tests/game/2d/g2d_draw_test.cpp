@@ -99,7 +99,7 @@ TEST_F(G2dDraw, SpriteLandsOnItsRectangleWithItsTexels) {
         EXPECT_FLOAT_EQ(Corner(c, i).u, us[i] / 64.0f) << i;
         EXPECT_FLOAT_EQ(Corner(c, i).v, vs[i] / 64.0f) << i;
     }
-    EXPECT_FALSE(g_gs_2d_depth_armed);  // the armed depth went to this draw
+    EXPECT_FALSE(g_renderer.gs.depth_2d_armed);  // the armed depth went to this draw
     EXPECT_EQ(gs_reg_cache[GS_REG_CLAMP_1], 5u);
     EXPECT_EQ(gs_reg_cache[GS_REG_TEX1_1], 0x141u);
     EXPECT_EQ(gs_reg_cache[GS_REG_TEXA], 0x8000008000u);

@@ -182,12 +182,12 @@ TEST_F(Gra3d, FogCoefficientsAndColour) {
     EXPECT_EQ(stored.farValue, 40.0f);
     EXPECT_EQ(stored.fa, fa);
     EXPECT_EQ(stored.fb, fb);
-    EXPECT_EQ(VantorRenderer::g_gs_fog_color[3], 1.0f);
-    EXPECT_FLOAT_EQ(VantorRenderer::g_gs_fog_color[0], 30.0f / 255.0f);
+    EXPECT_EQ(VantorRenderer::g_renderer.gs.fog_color[3], 1.0f);
+    EXPECT_FLOAT_EQ(VantorRenderer::g_renderer.gs.fog_color[0], 30.0f / 255.0f);
 
     gra3dSetFog(40.0f, 200.0f, 500.0f, 500.0f);  // no span: no fog
     gra3dApplyFog();
-    EXPECT_EQ(VantorRenderer::g_gs_fog_color[3], 0.0f);
+    EXPECT_EQ(VantorRenderer::g_renderer.gs.fog_color[3], 0.0f);
 
     gra3dMonotoneDrawEnable(1);
     gra3dSetFogColor(30, 60, 91);
@@ -197,7 +197,7 @@ TEST_F(Gra3d, FogCoefficientsAndColour) {
     gra3dEnableFog(0);
     EXPECT_FALSE(gra3dGetScratchpadLayout()->gifTextured[0] & kFogBit);
     gra3dApplyFog();
-    EXPECT_EQ(VantorRenderer::g_gs_fog_color[3], 0.0f);
+    EXPECT_EQ(VantorRenderer::g_renderer.gs.fog_color[3], 0.0f);
 }
 
 TEST_F(Gra3d, TransformSlotsAndWorkRecords) {

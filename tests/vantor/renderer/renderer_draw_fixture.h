@@ -46,19 +46,19 @@ inline sceGsTex0 UploadSolidTexture(int tbp, int tw, int th, uint32_t colour) {
 }
 
 inline void ResetGsState() {
-    std::memset(g_gs_alpha_test_raw, 0, sizeof g_gs_alpha_test_raw);
-    std::memset(g_gs_alpha_test, 0, sizeof g_gs_alpha_test);
-    g_gs_dest_alpha_test = false;
-    g_gs_ztst = kDepthAlways;
-    g_gs_blend_mode = kBlendNormal;
-    g_gs_blend_constant = 1.0f;
-    g_gs_depth_write = true;
+    std::memset(g_renderer.gs.alpha_test_raw, 0, sizeof g_renderer.gs.alpha_test_raw);
+    std::memset(g_renderer.gs.alpha_test, 0, sizeof g_renderer.gs.alpha_test);
+    g_renderer.gs.dest_alpha_test = false;
+    g_renderer.gs.ztst = kDepthAlways;
+    g_renderer.gs.blend_mode = kBlendNormal;
+    g_renderer.gs.blend_constant = 1.0f;
+    g_renderer.gs.depth_write = true;
     const int32_t scissor[4] = {0, 0, 639, 447};
-    std::memcpy(g_gs_scissor, scissor, sizeof scissor);
-    g_gs_2d_z = 16777215;
-    g_gs_2d_depth_armed = false;
-    g_2d_alpha_test_scope = 0;
-    g_mirror_winding = false;
+    std::memcpy(g_renderer.gs.scissor, scissor, sizeof scissor);
+    g_renderer.gs.z_2d = 16777215;
+    g_renderer.gs.depth_2d_armed = false;
+    g_renderer.gs.alpha_test_scope_2d = 0;
+    g_renderer.gs.mirror_winding = false;
     g_3d_camera_valid = false;
     g_frame_camera = -1;
     g_quad_anchor_armed = false;

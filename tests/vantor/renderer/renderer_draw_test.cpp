@@ -29,8 +29,8 @@ void SolidQuad(const float* positions, uint8_t alpha) {
 using RendererDraws = RecordingTest;
 
 TEST_F(RendererDraws, SolidQuadIsSixVerticesInStripOrder) {
-    g_gs_blend_mode = kBlendAdd;
-    g_mirror_winding = true;
+    g_renderer.gs.blend_mode = kBlendAdd;
+    g_renderer.gs.mirror_winding = true;
     SolidQuad(kQuad, 64);
     ASSERT_EQ(g_draws.size(), 1u);
     const DrawCommand& c = g_draws[0];
@@ -75,7 +75,7 @@ TEST_F(RendererDraws, FullFrameSolidQuadCoversTheWidenedView) {
 }
 
 TEST_F(RendererDraws, BrightenBlendDrawsAlphaAsColourInUpToTwoPasses) {
-    g_gs_blend_mode = kBlendBrighten;
+    g_renderer.gs.blend_mode = kBlendBrighten;
     SolidQuad(kQuad, 128);
     ASSERT_EQ(g_draws.size(), 1u);
     EXPECT_FLOAT_EQ(Vertex(g_draws[0], 0).r, 1.0f);
@@ -107,8 +107,8 @@ TEST_F(RendererDraws, ArmedDepthGoesToTheNextDepthCapableQuad) {
     };
     for (const Case& k : cases) {
         g_draws.clear();
-        g_gs_ztst = k.ztst;
-        g_gs_depth_write = k.depth_write;
+        g_renderer.gs.ztst = k.ztst;
+        g_renderer.gs.depth_write = k.depth_write;
         Vantor_RendererSetDebugViewFlags(k.debug_flags);
         Vantor_RendererSetGs2dDepth(k.z);
         const float clip[12] = {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1};
@@ -284,7 +284,7 @@ TEST_F(RendererDraws, GsStateRulesOfTheCommandCopy) {
     // A new frame leaves the scope.
     Vantor_RendererEndFrame();
     Vantor_RendererBeginFrame();
-    EXPECT_EQ(g_2d_alpha_test_scope, 0);
+    EXPECT_EQ(g_renderer.gs.alpha_test_scope_2d, 0);
 }
 
 TEST_F(RendererDraws, BillboardStatisticsCountJoinableCommands) {
@@ -341,7 +341,7 @@ TEST_F(RendererDraws, ClipTrianglesTakeTheCameraDepthAndABias) {
 TEST_F(RendererDraws, MirrorDepthResetIsADepthOnlyQuad) {
     Vantor_RendererSet2dAlphaTest(1);
     Vantor_RendererSetGsTestRegister(1 | (5 << 1) | (0x40 << 4));
-    g_gs_depth_write = false;
+    g_renderer.gs.depth_write = false;
     Vantor_RendererClearMirrorDepth();
     ASSERT_EQ(g_draws.size(), 1u);
     const DrawCommand& c = g_draws[0];
@@ -452,7 +452,7 @@ TEST_F(RendererDraws, DepthQuadsUseTheCameraDepth) {
     const sceGsTex0 tex0 = UploadSolidTexture(0, 3, 2, 0x80FFFFFF);
     Vantor_RendererSetGs2dDepth(0);
     Vantor_RendererDrawTexturedQuadDepth(&tex0, nullptr, kQuad, kTexels, 128, 128, 128, 128, 0.25f, 4.0f);
-    EXPECT_TRUE(g_gs_2d_depth_armed);  // not consumed
+    EXPECT_TRUE(g_renderer.gs.depth_2d_armed);  // not consumed
     DrawCommand c = g_draws.back();
     EXPECT_TRUE(c.depth_test);
     EXPECT_EQ(c.depth_compare, kDepthGequal);

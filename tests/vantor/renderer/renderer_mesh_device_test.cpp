@@ -70,7 +70,7 @@ protected:
         if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
         ASSERT_TRUE(StartRendererOnDevice());
         ResetGsState();
-        g_gs_ztst = kDepthGequal;
+        g_renderer.gs.ztst = kDepthGequal;
         cube_ = MakeCube();
         CubeMatrix(matrix_);
     }
@@ -78,7 +78,7 @@ protected:
     void BeginFrame() {
         Vantor_RendererBeginFrame();
         ResetGsState();
-        g_gs_ztst = kDepthGequal;
+        g_renderer.gs.ztst = kDepthGequal;
         Vantor_RendererSet3DViewProjection(kView, kProjection);
     }
 

@@ -107,22 +107,22 @@ TEST_F(PassDevice, BlendModesScissorsOverAKnownBackground) {
     Vantor_RendererBeginFrame();
     for (int mode = 0; mode < 12; ++mode) {
         const float x = 20.0f + 50.0f * mode;
-        g_gs_blend_mode = kBlendNormal;
+        g_renderer.gs.blend_mode = kBlendNormal;
         Quad(x, 100, x + 50, 200, cd[0], cd[1], cd[2], 1.0f);
-        g_gs_blend_mode = static_cast<GsBlendMode>(mode);
-        g_gs_blend_constant = k;
+        g_renderer.gs.blend_mode = static_cast<GsBlendMode>(mode);
+        g_renderer.gs.blend_constant = k;
         Quad(x, 100, x + 50, 200, cs[0], cs[1], cs[2], as);
     }
-    g_gs_blend_mode = kBlendNormal;
+    g_renderer.gs.blend_mode = kBlendNormal;
     // A one-column scissor, and one that admits nothing.
     const int32_t column[4] = {100, 250, 100, 300};
-    std::copy(column, column + 4, g_gs_scissor);
+    std::copy(column, column + 4, g_renderer.gs.scissor);
     Quad(20, 250, 620, 300, 0.0f, 1.0f, 0.0f, 1.0f);
     const int32_t inverted[4] = {300, 320, 200, 360};
-    std::copy(inverted, inverted + 4, g_gs_scissor);
+    std::copy(inverted, inverted + 4, g_renderer.gs.scissor);
     Quad(20, 320, 620, 360, 0.0f, 1.0f, 0.0f, 1.0f);
     const int32_t full[4] = {0, 0, 639, 447};
-    std::copy(full, full + 4, g_gs_scissor);
+    std::copy(full, full + 4, g_renderer.gs.scissor);
     Vantor_RendererEndFrame();
 
     const std::vector<uint8_t> screen = Screen();
