@@ -37,24 +37,25 @@ SkyFollowCacheEntry g_sky_follow_cache{};
 // Whether the current projection is a plain perspective: the clip w is the
 // view depth and the clip z a function of it.
 bool PlainPerspective() {
-    const float* p = g_3d_projection;
+    const float* p = g_renderer.cameras.projection;
     return p[2] == 0.0f && p[6] == 0.0f && p[3] == 0.0f && p[7] == 0.0f && p[15] == 0.0f && p[11] == 1.0f;
 }
 
 void ArmQuadAnchor(float x, float y, float w, float gain) {
     g_quad_anchor[0] = x;
     g_quad_anchor[1] = y;
-    g_quad_anchor[2] = g_3d_projection[10] * w + g_3d_projection[14];
+    g_quad_anchor[2] = g_renderer.cameras.projection[10] * w + g_renderer.cameras.projection[14];
     g_quad_anchor[3] = w;
     g_quad_anchor_gain = gain;
-    g_quad_anchor_camera = g_frame_camera;
-    std::memcpy(g_quad_anchor_view_projection, g_3d_view_projection, sizeof g_quad_anchor_view_projection);
+    g_quad_anchor_camera = g_renderer.cameras.frame_camera;
+    std::memcpy(g_quad_anchor_view_projection, g_renderer.cameras.view_projection,
+                sizeof g_quad_anchor_view_projection);
     g_quad_anchor_armed = true;
 }
 
 void PresentRotation(float out[9]) {
     for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) out[3 * i + j] = g_3d_view[4 * i + j];
+        for (int j = 0; j < 3; ++j) out[3 * i + j] = g_renderer.cameras.view[4 * i + j];
     }
 }
 
@@ -93,7 +94,7 @@ bool AllFiniteFloat(const double* values, int count, float* out) {
 }
 
 bool SkyFollowMatrix(const DrawCommand& c, float out[16]) {
-    if (!g_3d_camera_valid || !g_sky_follow.valid) return false;
+    if (!g_renderer.cameras.valid || !g_sky_follow.valid) return false;
     float present[9];
     PresentRotation(present);
     if (std::memcmp(present, g_sky_follow.recorded_rotation, sizeof present) == 0) return false;
@@ -115,7 +116,7 @@ void DisarmAnchors() {
 }
 
 void RecordSkyRotation() {
-    if (!g_3d_camera_valid) {
+    if (!g_renderer.cameras.valid) {
         g_sky_follow.valid = false;
     } else if (g_sky_follow.valid) {
         PresentRotation(g_sky_follow.recorded_rotation);
@@ -139,8 +140,9 @@ bool AnchorStep(const float* anchor, int camera, double* dx, double* dy) {
 bool CommandFollowMatrix(const DrawCommand& c, float out[16]) {
     if (c.follow == kFollowSky) return SkyFollowMatrix(c, out);
     if (c.follow != kFollowCamera && c.follow != kFollowQuadAnchor) return false;
-    if (c.frame_camera < 0 || c.frame_camera >= g_frame_camera_count ||
-        std::memcmp(c.world_matrix, g_frame_cameras[c.frame_camera].view_projection, sizeof c.world_matrix) != 0) {
+    if (c.frame_camera < 0 || c.frame_camera >= g_renderer.cameras.frame_camera_count ||
+        std::memcmp(c.world_matrix, g_renderer.cameras.frame_cameras[c.frame_camera].view_projection,
+                    sizeof c.world_matrix) != 0) {
         return false;
     }
     if (c.follow == kFollowCamera) {
@@ -166,7 +168,8 @@ void Vantor_RendererBeginAnchor(const float* clip, float gain) {
     g_quad_anchor_armed = false;
     if (!clip || !(clip[3] > 0.0f) || !g_frame_active) return;
     const float x = clip[0] / clip[3], y = clip[1] / clip[3], w = clip[3];
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(gain) || !g_3d_camera_valid) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(gain) ||
+        !g_renderer.cameras.valid) {
         return;
     }
     if (!PlainPerspective()) return;
@@ -178,7 +181,7 @@ void Vantor_RendererBeginScreenAnchor(float x, float y, float depth) {
     if (!g_frame_active || !(depth > 0.0f)) return;
     const float sx = (x / 640.0f * 2.0f - 1.0f) / g_view_extend_x;
     const float sy = (1.0f - y / 448.0f * 2.0f) / g_view_extend_y;
-    if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(depth) || !g_3d_camera_valid) return;
+    if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(depth) || !g_renderer.cameras.valid) return;
     if (!PlainPerspective()) return;
     ArmQuadAnchor(sx * depth, sy * depth, depth, 1.0f);
 }
@@ -188,14 +191,14 @@ void Vantor_RendererEndAnchor(void) { g_quad_anchor_armed = false; }
 void Vantor_RendererBeginScissorAnchor(const float* clip) {
     g_scissor_anchor_armed = false;
     if (!clip || !g_frame_active || !(clip[3] > 0.0f) || !std::isfinite(clip[0]) || !std::isfinite(clip[1]) ||
-        !std::isfinite(clip[3]) || !g_3d_camera_valid || !PlainPerspective()) {
+        !std::isfinite(clip[3]) || !g_renderer.cameras.valid || !PlainPerspective()) {
         return;
     }
     g_scissor_anchor[0] = clip[0];
     g_scissor_anchor[1] = clip[1];
-    g_scissor_anchor[2] = g_3d_projection[10] * clip[3] + g_3d_projection[14];
+    g_scissor_anchor[2] = g_renderer.cameras.projection[10] * clip[3] + g_renderer.cameras.projection[14];
     g_scissor_anchor[3] = clip[3];
-    g_scissor_anchor_camera = g_frame_camera;
+    g_scissor_anchor_camera = g_renderer.cameras.frame_camera;
     g_scissor_anchor_armed = true;
 }
 

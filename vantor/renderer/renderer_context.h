@@ -5,6 +5,7 @@
 // callbacks run while the game thread waits for them).
 #pragma once
 
+#include "vantor/renderer/renderer_cameras.h"
 #include "vantor/renderer/renderer_gs_state.h"
 #include "vantor/renderer/renderer_settings.h"
 #include "vantor/renderer/renderer_start.h"
@@ -17,6 +18,7 @@ struct RendererContext {
     RenderSettings settings;
     Statistics stats;
     GsDrawState gs;
+    CameraState cameras;
 };
 
 // The renderer's one context (renderer_start.cpp). Tests reach the records

@@ -121,7 +121,7 @@ void ApplyGsDrawEnv(DrawCommand& command) {
     command.blend_mode = g_renderer.gs.blend_mode;
     command.mirror_winding = g_renderer.gs.mirror_winding;
     std::memcpy(command.scissor, g_renderer.gs.scissor, sizeof command.scissor);
-    command.frame_camera = g_frame_camera;
+    command.frame_camera = g_renderer.cameras.frame_camera;
     if (g_scissor_anchor_armed) {
         command.scissor_anchored = true;
         std::memcpy(command.scissor_anchor, g_scissor_anchor, sizeof command.scissor_anchor);
@@ -185,7 +185,7 @@ void QueueQuad(SDL_GPUTexture* texture, int32_t texture_width, int32_t texture_h
     command.linear_min = linear_min || smooth;
     command.linear_mag = linear_mag || smooth;
     ApplyGsDrawEnv(command);
-    if (g_3d_camera_valid) {
+    if (g_renderer.cameras.valid) {
         if (g_sky_layer_armed) {
             command.follow = kFollowSky;
         } else if (g_quad_anchor_armed) {
@@ -210,10 +210,10 @@ void QueueTriangleList(SDL_GPUTexture* texture, int32_t texture_width, int32_t t
     command.linear_min = true;
     command.linear_mag = true;
     ApplyGsDrawEnv(command);
-    if (!g_3d_camera_valid) {
+    if (!g_renderer.cameras.valid) {
         follow = kFollowNone;
     } else if (follow == kFollowCamera) {
-        std::memcpy(command.world_matrix, g_3d_view_projection, sizeof command.world_matrix);
+        std::memcpy(command.world_matrix, g_renderer.cameras.view_projection, sizeof command.world_matrix);
     } else if (g_sky_layer_armed) {
         follow = kFollowSky;
     } else if (g_quad_anchor_armed) {

@@ -677,28 +677,6 @@ void LightAnimatedVertex(const VantorLightState* light, const float* world, cons
 
 // ---- Frame cameras -------------------------------------------------------------------------------
 
-constexpr int32_t kMaxFrameCameras = 16;
-// One distinct camera used during the frame.
-struct FrameCamera {
-    float view[16];
-    float projection[16];
-    float view_projection[16];
-};
-
-extern float g_3d_view[16];
-extern float g_3d_projection[16];
-extern float g_3d_view_projection[16];
-extern bool g_3d_camera_valid;
-extern float g_prev_3d_view[16];
-extern float g_prev_3d_projection[16];
-extern bool g_prev_3d_camera_valid;
-extern FrameCamera g_frame_cameras[kMaxFrameCameras];
-extern int32_t g_frame_camera_count;
-// Row of the current camera in the frame camera table; -1 none.
-extern int32_t g_frame_camera;
-// Row of the camera current when the game frame ended; -1 until then.
-extern int32_t g_frame_final_camera;
-
 // Makes a camera current (and the uniform block's matrices) without
 // touching the frame camera table.
 void Install3DCamera(const float* view, const float* projection);

@@ -638,7 +638,7 @@ int Vantor_RendererDrawIndexedMesh(uint64_t owner, uint64_t first, uint64_t seco
                                    const uint32_t* indices, int index_count, const float* local_to_world,
                                    const VantorLightState* vertex_light, const VantorLightState* fragment_light) {
     if (!owner || !first || !second || (kind != 1 && kind != 2) || vertex_count < 1 ||
-        (kind == 2 && (!positions || !normals || !vertex_light)) || !local_to_world || !g_3d_camera_valid ||
+        (kind == 2 && (!positions || !normals || !vertex_light)) || !local_to_world || !g_renderer.cameras.valid ||
         !g_frame_active || g_mesh_stream.stream_id != 0 || !g_mesh_cache_available) {
         return 0;
     }

@@ -106,7 +106,7 @@ void PrepareMeshCommand(DrawCommand& command, const float* local_to_world, const
     SnapshotFragmentLights(command, light);
     ApplyGsDrawEnv(command);
     CheckWColumn(local_to_world, source);
-    MulMatrix4(command.clip_matrix, local_to_world, g_3d_view_projection);
+    MulMatrix4(command.clip_matrix, local_to_world, g_renderer.cameras.view_projection);
     std::memcpy(command.world_matrix, local_to_world, sizeof command.world_matrix);
     std::memcpy(command.alpha_test, g_renderer.gs.alpha_test, sizeof command.alpha_test);
 }
@@ -182,7 +182,7 @@ int Vantor_RendererBeginMeshStream(const sceGsTex0* tex0, int vertex_count, cons
                                    const VantorLightState* light, const TextureEntry* resolved) {
     const void* source = g_next_mesh_stream_source;
     g_next_mesh_stream_source = nullptr;
-    if (vertex_count <= 0 || !local_to_world || !g_3d_camera_valid || !g_frame_active || vertex_count % 3 != 0 ||
+    if (vertex_count <= 0 || !local_to_world || !g_renderer.cameras.valid || !g_frame_active || vertex_count % 3 != 0 ||
         g_mesh_stream.stream_id != 0 || !EnsureRenderer() ||
         g_vertices.size() + static_cast<size_t>(vertex_count) > kMaxStreamVertices) {
         return 0;

@@ -207,8 +207,8 @@ void Vantor_RendererDrawTexturedQuadDepth(const sceGsTex0* tex0, const uint64_t*
                                           const float texels[8], uint8_t r, uint8_t g, uint8_t b, uint8_t a, float z,
                                           float view_depth) {
     bool scene_depth = false;
-    if (view_depth > 0.0f && g_3d_camera_valid && IsPlainPerspective(g_3d_projection)) {
-        z = (g_3d_projection[10] * view_depth + g_3d_projection[14]) / view_depth;
+    if (view_depth > 0.0f && g_renderer.cameras.valid && IsPlainPerspective(g_renderer.cameras.projection)) {
+        z = (g_renderer.cameras.projection[10] * view_depth + g_renderer.cameras.projection[14]) / view_depth;
         scene_depth = true;
     }
     DrawTexturedQuadImpl(tex0, tex1, positions, texels, r, g, b, a, z, true, 5, kDepthGequal, scene_depth, -1);

@@ -194,7 +194,7 @@ int Vantor_RendererDrawResidentMesh(int mesh_id, uint32_t first_vertex, uint32_t
                                     const float* local_to_world, const VantorLightState* light,
                                     const TextureEntry* resolved) {
     if (!g_resident_meshes_enabled || !colours || !local_to_world || vertex_count == 0 || index_count == 0 ||
-        !g_3d_camera_valid || !g_frame_active || index_count % 3 != 0 || g_mesh_stream.stream_id != 0 ||
+        !g_renderer.cameras.valid || !g_frame_active || index_count % 3 != 0 || g_mesh_stream.stream_id != 0 ||
         !EnsureRenderer()) {
         return 0;
     }

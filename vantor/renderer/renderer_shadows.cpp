@@ -66,16 +66,16 @@ using namespace VantorRenderer;
 extern "C" {
 
 void Vantor_RendererShadowSaveCamera(void) {
-    g_shadow_saved_camera_valid = g_3d_camera_valid;
-    if (!g_3d_camera_valid) return;
-    std::memcpy(g_shadow_saved_view, g_3d_view, sizeof g_shadow_saved_view);
-    std::memcpy(g_shadow_saved_projection, g_3d_projection, sizeof g_shadow_saved_projection);
+    g_shadow_saved_camera_valid = g_renderer.cameras.valid;
+    if (!g_renderer.cameras.valid) return;
+    std::memcpy(g_shadow_saved_view, g_renderer.cameras.view, sizeof g_shadow_saved_view);
+    std::memcpy(g_shadow_saved_projection, g_renderer.cameras.projection, sizeof g_shadow_saved_projection);
 }
 
 void Vantor_RendererShadowRestoreCamera(void) {
     if (!g_shadow_saved_camera_valid) return;
     Install3DCamera(g_shadow_saved_view, g_shadow_saved_projection);
-    g_frame_camera = FindOrAddFrameCamera(g_shadow_saved_view, g_shadow_saved_projection);
+    g_renderer.cameras.frame_camera = FindOrAddFrameCamera(g_shadow_saved_view, g_shadow_saved_projection);
 }
 
 void Vantor_RendererShadowBeginCaster(void) {
@@ -96,8 +96,9 @@ void Vantor_RendererShadowEndCaster(void) {
     ShadowEpisode* episode = CurrentEpisode();
     if (g_shadow_caster_depth != 0 || !episode) return;
     episode->end_draw = g_draws.size();
-    if (g_3d_camera_valid) {
-        std::memcpy(episode->light_view_projection, g_3d_view_projection, sizeof episode->light_view_projection);
+    if (g_renderer.cameras.valid) {
+        std::memcpy(episode->light_view_projection, g_renderer.cameras.view_projection,
+                    sizeof episode->light_view_projection);
     }
 }
 

@@ -53,7 +53,7 @@ void DrawClipTrianglesImpl(const sceGsTex0* tex0, const float* clip, const float
                            int32_t count, int32_t depth, float depth_bias, DrawSource source) {
     if (!EnsureRenderer()) return;
     if (!clip || count < 1 || count % 3 != 0 || !g_frame_active) return;
-    const bool camera_depth = g_3d_camera_valid && IsPlainPerspective(g_3d_projection);
+    const bool camera_depth = g_renderer.cameras.valid && IsPlainPerspective(g_renderer.cameras.projection);
     SDL_GPUTexture* texture = g_renderer.device.white_texture;
     int32_t width = 1, height = 1;
     if (tex0) {
@@ -78,7 +78,7 @@ void DrawClipTrianglesImpl(const sceGsTex0* tex0, const float* clip, const float
         const float* p = clip + 4 * i;
         v.x = p[0];
         v.y = p[1];
-        v.z = camera_depth ? g_3d_projection[10] * p[3] + g_3d_projection[14] : p[2];
+        v.z = camera_depth ? g_renderer.cameras.projection[10] * p[3] + g_renderer.cameras.projection[14] : p[2];
         v.w = p[3];
         if (bias != 0.0f) v.z = camera_depth ? v.z - bias * v.w / 2.0f : v.z + bias * v.w;
         v.u = texcoords ? texcoords[2 * i] : 0.0f;
@@ -213,11 +213,12 @@ void Vantor_RendererDrawClipLine(const float p0[4], const float p1[4], const uin
         if (!std::isfinite(p0[i]) || !std::isfinite(p1[i])) return;
     }
     if (p0[3] <= 0.0001f || p1[3] <= 0.0001f) return;
-    const bool camera_depth = g_3d_camera_valid && IsPlainPerspective(g_3d_projection);
+    const bool camera_depth = g_renderer.cameras.valid && IsPlainPerspective(g_renderer.cameras.projection);
     auto project = [camera_depth](const float p[4], float out[4]) {
         out[0] = p[0] / p[3];
         out[1] = p[1] / p[3];
-        out[2] = camera_depth ? (g_3d_projection[10] * p[3] + g_3d_projection[14]) / p[3] : p[2] / p[3];
+        out[2] = camera_depth ? (g_renderer.cameras.projection[10] * p[3] + g_renderer.cameras.projection[14]) / p[3]
+                              : p[2] / p[3];
         out[3] = 1.0f;
     };
     float a[4], b[4];

@@ -62,7 +62,7 @@ bool ProbeDepthFromDownload(const VisibilityProbe& kept, const int32_t rect[4], 
 }
 
 void RecordVisibilityDepth(SDL_GPUCommandBuffer* cb) {
-    if (!g_depth_probe_supported || g_depth_probe_fence || !g_3d_camera_valid) return;
+    if (!g_depth_probe_supported || g_depth_probe_fence || !g_renderer.cameras.valid) return;
     if (std::none_of(std::begin(g_depth_probes), std::end(g_depth_probes),
                      [](const VisibilityProbe& p) { return p.requested; })) {
         return;
@@ -233,10 +233,10 @@ using namespace VantorRenderer;
 extern "C" {
 
 int32_t Vantor_RendererQueryPointOccluded(int32_t index, const float point[3]) {
-    if (index < 0 || index >= kVisibilityProbes || !point || !g_depth_probe_supported || !g_3d_camera_valid) {
+    if (index < 0 || index >= kVisibilityProbes || !point || !g_depth_probe_supported || !g_renderer.cameras.valid) {
         return -1;
     }
-    const float* m = g_3d_view_projection;
+    const float* m = g_renderer.cameras.view_projection;
     float q[4];
     for (int c = 0; c < 4; ++c) q[c] = point[0] * m[c] + point[1] * m[4 + c] + point[2] * m[8 + c] + m[12 + c];
     if (!std::isfinite(q[3]) || q[3] <= 0.0f) return -1;

@@ -59,8 +59,8 @@ inline void ResetGsState() {
     g_renderer.gs.depth_2d_armed = false;
     g_renderer.gs.alpha_test_scope_2d = 0;
     g_renderer.gs.mirror_winding = false;
-    g_3d_camera_valid = false;
-    g_frame_camera = -1;
+    g_renderer.cameras.valid = false;
+    g_renderer.cameras.frame_camera = -1;
     g_quad_anchor_armed = false;
     g_scissor_anchor_armed = false;
     g_sky_layer_armed = false;

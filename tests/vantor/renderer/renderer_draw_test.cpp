@@ -216,8 +216,8 @@ TEST_F(RendererDraws, FollowingTheCameraAnchorAndSkyLayer) {
     g_quad_anchor_view_projection[5] = 7.0f;
     EXPECT_EQ(queue().follow, kFollowNone);  // no 3D camera: nothing is followed
 
-    g_3d_camera_valid = true;
-    g_frame_camera = 1;
+    g_renderer.cameras.valid = true;
+    g_renderer.cameras.frame_camera = 1;
     const DrawCommand sky = queue();
     EXPECT_EQ(sky.follow, kFollowSky);
     EXPECT_EQ(sky.anchor[3], 0.0f);
@@ -233,7 +233,7 @@ TEST_F(RendererDraws, FollowingTheCameraAnchorAndSkyLayer) {
 
     // A triangle list that asks for the camera keeps it over the anchor.
     g_sky_layer_armed = true;
-    g_3d_view_projection[0] = 9.0f;
+    g_renderer.cameras.view_projection[0] = 9.0f;
     QueueTriangleList(g_renderer.device.white_texture, 1, 1, quad, 3, false, false, false, nullptr, kDrawSourceGeneral,
                       true, kFollowCamera);
     EXPECT_EQ(g_draws.back().follow, kFollowCamera);
@@ -241,7 +241,7 @@ TEST_F(RendererDraws, FollowingTheCameraAnchorAndSkyLayer) {
     QueueTriangleList(g_renderer.device.white_texture, 1, 1, quad, 3, false, false, false, nullptr, kDrawSourceGeneral,
                       false, kFollowNone);
     EXPECT_EQ(g_draws.back().follow, kFollowSky);
-    g_3d_view_projection[0] = 1.0f;
+    g_renderer.cameras.view_projection[0] = 1.0f;
 }
 
 TEST_F(RendererDraws, GsStateRulesOfTheCommandCopy) {
@@ -320,9 +320,9 @@ TEST_F(RendererDraws, ClipTrianglesTakeTheCameraDepthAndABias) {
     EXPECT_FLOAT_EQ(Vertex(plain, 0).w, 2.0f);
 
     // A plain perspective: z becomes the camera's depth for w.
-    g_3d_camera_valid = true;
+    g_renderer.cameras.valid = true;
     float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.125f, 1, 0, 0, 0, 0};
-    std::memcpy(g_3d_projection, projection, sizeof projection);
+    std::memcpy(g_renderer.cameras.projection, projection, sizeof projection);
     Vantor_RendererDrawBillboardTriangles(nullptr, clip, nullptr, nullptr, 3, 1, 1e-9f);
     const DrawCommand& c = g_draws.back();
     EXPECT_TRUE(c.scene_depth);
@@ -335,7 +335,7 @@ TEST_F(RendererDraws, ClipTrianglesTakeTheCameraDepthAndABias) {
     EXPECT_FLOAT_EQ(Vertex(c, 0).r, 1.0f);  // no colours: white
     Vantor_RendererDrawBillboardTriangles(nullptr, clip, nullptr, nullptr, 3, 1, -0.5f);
     EXPECT_EQ(Vertex(g_draws.back(), 0).z, 0.25f + 0.5f);
-    std::memcpy(g_3d_projection, g_3d_view, sizeof projection);
+    std::memcpy(g_renderer.cameras.projection, g_renderer.cameras.view, sizeof projection);
 }
 
 TEST_F(RendererDraws, MirrorDepthResetIsADepthOnlyQuad) {
@@ -459,17 +459,17 @@ TEST_F(RendererDraws, DepthQuadsUseTheCameraDepth) {
     EXPECT_FALSE(c.scene_depth);  // no camera: z as given
     EXPECT_FLOAT_EQ(Vertex(c, 0).z, 0.25f);
 
-    g_3d_camera_valid = true;
+    g_renderer.cameras.valid = true;
     const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5f, 1, 0, 0, 3, 0};
-    std::memcpy(g_3d_projection, projection, sizeof projection);
+    std::memcpy(g_renderer.cameras.projection, projection, sizeof projection);
     Vantor_RendererDrawTexturedQuadDepth(&tex0, nullptr, kQuad, kTexels, 128, 128, 128, 128, 0.25f, 4.0f);
     c = g_draws.back();
     EXPECT_TRUE(c.scene_depth);
     EXPECT_FLOAT_EQ(Vertex(c, 0).z, (0.5f * 4 + 3) / 4);
-    g_3d_projection[15] = 1.0f;  // orthographic: not a plain perspective
+    g_renderer.cameras.projection[15] = 1.0f;  // orthographic: not a plain perspective
     Vantor_RendererDrawTexturedQuadDepth(&tex0, nullptr, kQuad, kTexels, 128, 128, 128, 128, 0.25f, 4.0f);
     EXPECT_FALSE(g_draws.back().scene_depth);
-    std::memcpy(g_3d_projection, g_3d_view, sizeof projection);
+    std::memcpy(g_renderer.cameras.projection, g_renderer.cameras.view, sizeof projection);
 }
 
 TEST_F(RendererDraws, FrameBufferAndSlotTexturesDrawNothingWithoutAPicture) {

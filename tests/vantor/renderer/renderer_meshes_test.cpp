@@ -84,9 +84,9 @@ TEST_F(MeshTest, OpenRefusesBadCountsAndASecondStream) {
     EXPECT_EQ(g_draws[0].mesh_source, nullptr);
 
     // Without a camera nothing opens.
-    g_3d_camera_valid = false;
+    g_renderer.cameras.valid = false;
     EXPECT_EQ(Open(3), 0);
-    g_3d_camera_valid = true;
+    g_renderer.cameras.valid = true;
     // Ids wrap past 0.
     g_next_mesh_stream_token = 0xFFFFFFFFu;
     EXPECT_EQ(static_cast<uint32_t>(Open(3)), 0xFFFFFFFFu);
@@ -123,7 +123,7 @@ TEST_F(MeshTest, StreamVerticesAndCounts) {
     EXPECT_EQ(c.texture, g_renderer.device.white_texture);
     EXPECT_EQ(std::memcmp(c.world_matrix, matrix, sizeof matrix), 0);
     float clip[16];
-    MulMatrix4(clip, matrix, g_3d_view_projection);
+    MulMatrix4(clip, matrix, g_renderer.cameras.view_projection);
     EXPECT_EQ(std::memcmp(c.clip_matrix, clip, sizeof clip), 0);
     const SpriteVertex& v = Vertex(c, 0);
     EXPECT_EQ(v.u, 0.25f);
@@ -392,7 +392,8 @@ TEST_F(MeshTest, NestedCasterScopesMakeOneEpisodeAndTheSeventeenthNone) {
     EXPECT_EQ(e.first_draw, 1u);
     EXPECT_EQ(e.end_draw, 3u);
     EXPECT_TRUE(e.has_casters);
-    EXPECT_EQ(std::memcmp(e.light_view_projection, g_3d_view_projection, sizeof e.light_view_projection), 0);
+    EXPECT_EQ(std::memcmp(e.light_view_projection, g_renderer.cameras.view_projection, sizeof e.light_view_projection),
+              0);
     EXPECT_TRUE(g_draws[1].shadow_caster && g_draws[2].shadow_caster);
     EXPECT_EQ(g_draws[2].shadow_episode, 0);
 
@@ -443,16 +444,16 @@ TEST_F(MeshTest, NestedCasterScopesMakeOneEpisodeAndTheSeventeenthNone) {
 
 TEST_F(MeshTest, SavedCameraIsRestoredAsAFrameCamera) {
     Vantor_RendererShadowRestoreCamera();  // nothing saved
-    EXPECT_EQ(g_frame_camera, 0);
+    EXPECT_EQ(g_renderer.cameras.frame_camera, 0);
     Vantor_RendererShadowSaveCamera();
     float light[16];
     std::memcpy(light, kIdentity, sizeof light);
     light[14] = -5.0f;
     Vantor_RendererSet3DViewProjection(light, kIdentity);
-    EXPECT_EQ(g_frame_camera, 1);
+    EXPECT_EQ(g_renderer.cameras.frame_camera, 1);
     Vantor_RendererShadowRestoreCamera();
-    EXPECT_EQ(g_frame_camera, 0);
-    EXPECT_EQ(g_3d_view[14], 0.0f);
+    EXPECT_EQ(g_renderer.cameras.frame_camera, 0);
+    EXPECT_EQ(g_renderer.cameras.view[14], 0.0f);
 }
 
 // ---- Visibility probes -----------------------------------------------------------------------------
