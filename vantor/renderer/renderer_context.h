@@ -5,6 +5,7 @@
 // callbacks run while the game thread waits for them).
 #pragma once
 
+#include "vantor/renderer/renderer_anchors.h"
 #include "vantor/renderer/renderer_cameras.h"
 #include "vantor/renderer/renderer_gs_state.h"
 #include "vantor/renderer/renderer_settings.h"
@@ -19,6 +20,7 @@ struct RendererContext {
     Statistics stats;
     GsDrawState gs;
     CameraState cameras;
+    AnchorState anchors;
 };
 
 // The renderer's one context (renderer_start.cpp). Tests reach the records

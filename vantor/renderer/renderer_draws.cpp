@@ -41,10 +41,10 @@ void PrepareCommand(DrawCommand& command, DrawSource source, SDL_GPUTexture* tex
 
 void FollowQuadAnchor(DrawCommand& command) {
     command.follow = kFollowQuadAnchor;
-    std::memcpy(command.anchor, g_quad_anchor, sizeof command.anchor);
-    command.anchor_gain = g_quad_anchor_gain;
-    command.frame_camera = g_quad_anchor_camera;
-    std::memcpy(command.world_matrix, g_quad_anchor_view_projection, sizeof command.world_matrix);
+    std::memcpy(command.anchor, g_renderer.anchors.quad_anchor, sizeof command.anchor);
+    command.anchor_gain = g_renderer.anchors.quad_anchor_gain;
+    command.frame_camera = g_renderer.anchors.quad_anchor_camera;
+    std::memcpy(command.world_matrix, g_renderer.anchors.quad_anchor_view_projection, sizeof command.world_matrix);
 }
 
 bool SameMatrix(const float a[16], const float b[16]) { return std::memcmp(a, b, 16 * sizeof(float)) == 0; }
@@ -122,10 +122,10 @@ void ApplyGsDrawEnv(DrawCommand& command) {
     command.mirror_winding = g_renderer.gs.mirror_winding;
     std::memcpy(command.scissor, g_renderer.gs.scissor, sizeof command.scissor);
     command.frame_camera = g_renderer.cameras.frame_camera;
-    if (g_scissor_anchor_armed) {
+    if (g_renderer.anchors.scissor_anchor_armed) {
         command.scissor_anchored = true;
-        std::memcpy(command.scissor_anchor, g_scissor_anchor, sizeof command.scissor_anchor);
-        command.scissor_anchor_camera = g_scissor_anchor_camera;
+        std::memcpy(command.scissor_anchor, g_renderer.anchors.scissor_anchor, sizeof command.scissor_anchor);
+        command.scissor_anchor_camera = g_renderer.anchors.scissor_anchor_camera;
     }
     if (g_renderer.gs.dest_alpha_test && command.blend_mode == kBlendNormal) command.blend_mode = kBlendNormalKeepAlpha;
     if (g_renderer.gs.alpha_test_scope_2d > 0 && command.source == kDrawSourceGeneral && !command.mesh_transform &&
@@ -186,9 +186,9 @@ void QueueQuad(SDL_GPUTexture* texture, int32_t texture_width, int32_t texture_h
     command.linear_mag = linear_mag || smooth;
     ApplyGsDrawEnv(command);
     if (g_renderer.cameras.valid) {
-        if (g_sky_layer_armed) {
+        if (g_renderer.anchors.sky_layer_armed) {
             command.follow = kFollowSky;
-        } else if (g_quad_anchor_armed) {
+        } else if (g_renderer.anchors.quad_anchor_armed) {
             FollowQuadAnchor(command);
         }
     }
@@ -214,9 +214,9 @@ void QueueTriangleList(SDL_GPUTexture* texture, int32_t texture_width, int32_t t
         follow = kFollowNone;
     } else if (follow == kFollowCamera) {
         std::memcpy(command.world_matrix, g_renderer.cameras.view_projection, sizeof command.world_matrix);
-    } else if (g_sky_layer_armed) {
+    } else if (g_renderer.anchors.sky_layer_armed) {
         follow = kFollowSky;
-    } else if (g_quad_anchor_armed) {
+    } else if (g_renderer.anchors.quad_anchor_armed) {
         FollowQuadAnchor(command);
         follow = kFollowQuadAnchor;
     }

@@ -377,7 +377,7 @@ void Vantor_RendererBeginFrame(void) {
 
     AbortActiveMeshStream();
     DisarmAnchors();
-    g_sky_follow.valid = false;
+    g_renderer.anchors.sky_follow.valid = false;
     BeginFrameCameras();
     g_draws.clear();
     for (bool& flag : g_frame_upload) flag = false;

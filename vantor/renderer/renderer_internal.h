@@ -765,24 +765,6 @@ bool ProbeDepthFromDownload(const VisibilityProbe& kept, const int32_t rect[4], 
 
 // ---- Anchors and the sky layer --------------------------------------------------------------------
 
-extern float g_quad_anchor[4];
-extern float g_quad_anchor_gain;
-extern int32_t g_quad_anchor_camera;
-extern float g_quad_anchor_view_projection[16];
-extern bool g_quad_anchor_armed;
-extern float g_scissor_anchor[4];
-extern int32_t g_scissor_anchor_camera;
-extern bool g_scissor_anchor_armed;
-extern bool g_sky_layer_armed;
-// The sky camera of the game frame: sky directions (row vectors) to the 2D
-// layer's clip (x, y, w), its inverse, and the view's rotation at frame end.
-struct SkyFollow {
-    bool valid;
-    double map[9];
-    double inverse[9];
-    float recorded_rotation[9];
-};
-extern SkyFollow g_sky_follow;
 // Frame begin and end: quad anchor, scissor anchor and sky layer disarmed.
 void DisarmAnchors();
 // Frame end: the view's rotation kept for the sky layer, or the sky camera

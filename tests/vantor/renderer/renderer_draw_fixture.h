@@ -61,9 +61,9 @@ inline void ResetGsState() {
     g_renderer.gs.mirror_winding = false;
     g_renderer.cameras.valid = false;
     g_renderer.cameras.frame_camera = -1;
-    g_quad_anchor_armed = false;
-    g_scissor_anchor_armed = false;
-    g_sky_layer_armed = false;
+    g_renderer.anchors.quad_anchor_armed = false;
+    g_renderer.anchors.scissor_anchor_armed = false;
+    g_renderer.anchors.sky_layer_armed = false;
     g_renderer.settings.smooth_2d = true;
     g_mesh_stream = {0, 0};
     g_capture_slots.clear();

@@ -208,12 +208,12 @@ TEST_F(RendererDraws, FollowingTheCameraAnchorAndSkyLayer) {
                   kDepthGequal, false);
         return g_draws.back();
     };
-    g_sky_layer_armed = true;
-    g_quad_anchor_armed = true;
-    g_quad_anchor[3] = 2.0f;
-    g_quad_anchor_gain = 1.5f;
-    g_quad_anchor_camera = 3;
-    g_quad_anchor_view_projection[5] = 7.0f;
+    g_renderer.anchors.sky_layer_armed = true;
+    g_renderer.anchors.quad_anchor_armed = true;
+    g_renderer.anchors.quad_anchor[3] = 2.0f;
+    g_renderer.anchors.quad_anchor_gain = 1.5f;
+    g_renderer.anchors.quad_anchor_camera = 3;
+    g_renderer.anchors.quad_anchor_view_projection[5] = 7.0f;
     EXPECT_EQ(queue().follow, kFollowNone);  // no 3D camera: nothing is followed
 
     g_renderer.cameras.valid = true;
@@ -223,7 +223,7 @@ TEST_F(RendererDraws, FollowingTheCameraAnchorAndSkyLayer) {
     EXPECT_EQ(sky.anchor[3], 0.0f);
     EXPECT_EQ(sky.frame_camera, 1);
 
-    g_sky_layer_armed = false;
+    g_renderer.anchors.sky_layer_armed = false;
     const DrawCommand anchored = queue();
     EXPECT_EQ(anchored.follow, kFollowQuadAnchor);
     EXPECT_EQ(anchored.anchor[3], 2.0f);
@@ -232,7 +232,7 @@ TEST_F(RendererDraws, FollowingTheCameraAnchorAndSkyLayer) {
     EXPECT_EQ(anchored.world_matrix[5], 7.0f);
 
     // A triangle list that asks for the camera keeps it over the anchor.
-    g_sky_layer_armed = true;
+    g_renderer.anchors.sky_layer_armed = true;
     g_renderer.cameras.view_projection[0] = 9.0f;
     QueueTriangleList(g_renderer.device.white_texture, 1, 1, quad, 3, false, false, false, nullptr, kDrawSourceGeneral,
                       true, kFollowCamera);
@@ -254,9 +254,9 @@ TEST_F(RendererDraws, GsStateRulesOfTheCommandCopy) {
     };
     Vantor_RendererSetGsTestRegister(0x4000 | 1 | (6 << 1) | (0x80 << 4));  // DATE, ATE greater 0x80
     Vantor_RendererSetGsScissorRegister((uint64_t{447} << 48) | (uint64_t{20} << 32) | (320 << 16) | 10);
-    g_scissor_anchor_armed = true;
-    g_scissor_anchor[0] = 4.0f;
-    g_scissor_anchor_camera = 2;
+    g_renderer.anchors.scissor_anchor_armed = true;
+    g_renderer.anchors.scissor_anchor[0] = 4.0f;
+    g_renderer.anchors.scissor_anchor_camera = 2;
     DrawCommand c = queue(kDrawSourceGeneral);
     EXPECT_EQ(c.blend_mode, kBlendNormalKeepAlpha);
     EXPECT_EQ(c.alpha_test[0], 0.0f);  // outside the 2D alpha-test scope
