@@ -9,6 +9,7 @@
 #include "vantor/renderer/renderer_cameras.h"
 #include "vantor/renderer/renderer_gs_state.h"
 #include "vantor/renderer/renderer_settings.h"
+#include "vantor/renderer/renderer_shadows.h"
 #include "vantor/renderer/renderer_start.h"
 #include "vantor/renderer/renderer_stats.h"
 
@@ -21,6 +22,7 @@ struct RendererContext {
     GsDrawState gs;
     CameraState cameras;
     AnchorState anchors;
+    ShadowState shadows;
 };
 
 // The renderer's one context (renderer_start.cpp). Tests reach the records

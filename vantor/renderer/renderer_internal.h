@@ -706,28 +706,6 @@ void SlerpQuat(const float* a, const float* b, float t, float* out);
 
 // ---- Shadow episodes --------------------------------------------------------------------------------
 
-// The casters of one shadow, drawn into one 512x512 tile of the shadow
-// atlas, and what its receivers need to project that tile.
-struct ShadowEpisode {
-    uint64_t first_draw;
-    uint64_t end_draw;
-    float light_view_projection[16];
-    float strength;
-    float projector_plane[4];
-    float projector_direction[3];
-    float viewer_position[3];
-    bool projector_valid;
-    bool has_casters;
-};
-constexpr size_t kMaxShadowEpisodes = 16;
-extern std::vector<ShadowEpisode> g_shadow_episodes;
-extern int32_t g_shadow_current_episode;
-extern int32_t g_shadow_caster_depth;
-extern int32_t g_shadow_receiver_depth;
-// The main present drew at least one caster into the atlas.
-extern bool g_shadow_valid;
-extern int32_t g_shadow_stat_casters;
-extern int32_t g_shadow_stat_receivers;
 // Frame begin: no episodes, no scopes, no valid shadow, statistics 0.
 void ResetShadowFrame();
 // Marks a 3D draw as caster or receiver of the current episode.

@@ -158,7 +158,7 @@ struct Uploads {
 // The casters of each shadow episode into its 512x512 tile of the atlas;
 // whether any was drawn.
 bool RecordShadowAtlas(SDL_GPUCommandBuffer* cb, const Uploads& up) {
-    const bool any = std::any_of(g_shadow_episodes.begin(), g_shadow_episodes.end(),
+    const bool any = std::any_of(g_renderer.shadows.episodes.begin(), g_renderer.shadows.episodes.end(),
                                  [](const ShadowEpisode& e) { return e.has_casters; });
     if (!g_renderer.device.shadow_texture || !any) return false;
     SDL_GPUColorTargetInfo info{};
@@ -177,8 +177,8 @@ bool RecordShadowAtlas(SDL_GPUCommandBuffer* cb, const Uploads& up) {
     SDL_GPUGraphicsPipeline* bound = nullptr;
     bool stream_bound = false;
     bool drew = false;
-    for (size_t i = 0; i < g_shadow_episodes.size() && i < 16; ++i) {
-        const ShadowEpisode& episode = g_shadow_episodes[i];
+    for (size_t i = 0; i < g_renderer.shadows.episodes.size() && i < 16; ++i) {
+        const ShadowEpisode& episode = g_renderer.shadows.episodes[i];
         if (!episode.has_casters) continue;
         const float x = static_cast<float>(i % 4) * 512.0f;
         const float y = static_cast<float>(i / 4) * 512.0f;
@@ -501,7 +501,7 @@ void RecordFramePasses(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
 
     // 4. The shadow atlas; extra presents reuse the main present's.
     const Uploads up{g_frame_upload[1], g_frame_upload[2], g_frame_upload[3]};
-    if (!extra_present) g_shadow_valid = RecordShadowAtlas(cb, up);
+    if (!extra_present) g_renderer.shadows.valid = RecordShadowAtlas(cb, up);
 
     // 5. The work frames' multisampled target.
     SDL_GPUTexture* work_msaa = nullptr;

@@ -46,9 +46,9 @@ bool Drawable(const DrawCommand& c, bool have_vertex_stream, bool have_mesh_colo
         return false;
     }
     if (c.shadow_receiver) {
-        if (!g_shadow_valid || !g_renderer.device.shadow_texture || c.shadow_episode < 0 ||
-            static_cast<size_t>(c.shadow_episode) >= g_shadow_episodes.size() ||
-            !g_shadow_episodes[c.shadow_episode].has_casters) {
+        if (!g_renderer.shadows.valid || !g_renderer.device.shadow_texture || c.shadow_episode < 0 ||
+            static_cast<size_t>(c.shadow_episode) >= g_renderer.shadows.episodes.size() ||
+            !g_renderer.shadows.episodes[c.shadow_episode].has_casters) {
             return false;
         }
     }
@@ -71,7 +71,7 @@ SDL_GPUGraphicsPipeline* PipelineOf(const DrawCommand& c, bool depth_only) {
 
 // What a shadow receiver needs of the episode it receives.
 void PutReceiverUniforms(int32_t index) {
-    const ShadowEpisode& e = g_shadow_episodes[static_cast<size_t>(index)];
+    const ShadowEpisode& e = g_renderer.shadows.episodes[static_cast<size_t>(index)];
     PutUniformFloats(384, e.light_view_projection, 16);
     PutFloat(804, e.strength);
     PutUniformFloats(1104, e.projector_plane, 4);
@@ -182,7 +182,7 @@ void DrawQueuedSprites(SDL_GPURenderPass* pass, SDL_GPUCommandBuffer* cmd, unsig
     SDL_SetGPUViewport(pass, &viewport);
     const float target[2] = {static_cast<float>(width), static_cast<float>(height)};
     PutUniformFloats(784, target, 2);
-    PutUint(948, g_shadow_valid ? 1u : 0u);
+    PutUint(948, g_renderer.shadows.valid ? 1u : 0u);
     PutUint(952, g_renderer.settings.dbg_shadow_view ? 1u : 0u);
     int set = SamplerSetForActiveLevel(g_renderer.device.anisotropy_active);
     if (!GetSampler(set, SamplerIndex(true, true, true))) set = 0;

@@ -386,9 +386,9 @@ TEST_F(MeshTest, NestedCasterScopesMakeOneEpisodeAndTheSeventeenthNone) {
     Vantor_RendererCommitMeshStream(stream);
     Vantor_RendererShadowEndCaster();
     Vantor_RendererShadowEndCaster();  // stays at 0
-    EXPECT_EQ(g_shadow_caster_depth, 0);
-    ASSERT_EQ(g_shadow_episodes.size(), 1u);
-    const ShadowEpisode& e = g_shadow_episodes[0];
+    EXPECT_EQ(g_renderer.shadows.caster_depth, 0);
+    ASSERT_EQ(g_renderer.shadows.episodes.size(), 1u);
+    const ShadowEpisode& e = g_renderer.shadows.episodes[0];
     EXPECT_EQ(e.first_draw, 1u);
     EXPECT_EQ(e.end_draw, 3u);
     EXPECT_TRUE(e.has_casters);
@@ -398,13 +398,13 @@ TEST_F(MeshTest, NestedCasterScopesMakeOneEpisodeAndTheSeventeenthNone) {
     EXPECT_EQ(g_draws[2].shadow_episode, 0);
 
     Vantor_RendererShadowSetStrength(1.5f);
-    EXPECT_EQ(g_shadow_episodes[0].strength, 1.0f);
+    EXPECT_EQ(g_renderer.shadows.episodes[0].strength, 1.0f);
     Vantor_RendererShadowSetStrength(kNaN);
-    EXPECT_EQ(g_shadow_episodes[0].strength, 0.0f);
+    EXPECT_EQ(g_renderer.shadows.episodes[0].strength, 0.0f);
     const float plane[4] = {0, 1, 0, 2}, direction[3] = {0, -1, 0}, position[3] = {1, 2, kInf};
     Vantor_RendererShadowSetProjector(plane, direction, position);
-    EXPECT_FALSE(g_shadow_episodes[0].projector_valid);
-    EXPECT_EQ(g_shadow_episodes[0].projector_plane[3], 2.0f);
+    EXPECT_FALSE(g_renderer.shadows.episodes[0].projector_valid);
+    EXPECT_EQ(g_renderer.shadows.episodes[0].projector_plane[3], 2.0f);
 
     Vantor_RendererShadowBeginReceiver();
     stream = Open(3);
@@ -418,16 +418,16 @@ TEST_F(MeshTest, NestedCasterScopesMakeOneEpisodeAndTheSeventeenthNone) {
         Vantor_RendererShadowBeginCaster();
         Vantor_RendererShadowEndCaster();
     }
-    EXPECT_EQ(g_shadow_episodes.size(), 16u);
+    EXPECT_EQ(g_renderer.shadows.episodes.size(), 16u);
     Vantor_RendererShadowBeginCaster();
     stream = Open(3);
     Triangle(stream, kP0);
     Vantor_RendererCommitMeshStream(stream);
     Vantor_RendererShadowEndCaster();
-    EXPECT_EQ(g_shadow_episodes.size(), 16u);
+    EXPECT_EQ(g_renderer.shadows.episodes.size(), 16u);
     EXPECT_FALSE(g_draws.back().shadow_caster);
     Vantor_RendererShadowSetStrength(0.5f);  // no current episode: nothing
-    EXPECT_EQ(g_shadow_episodes[15].strength, 0.0f);
+    EXPECT_EQ(g_renderer.shadows.episodes[15].strength, 0.0f);
 
     int32_t episodes = 0, casters = 0, receivers = 0, valid = 1;
     Vantor_RendererGetShadowStats(&episodes, &casters, &receivers, &valid);
