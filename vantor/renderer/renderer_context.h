@@ -12,6 +12,7 @@
 #include "vantor/renderer/renderer_shadows.h"
 #include "vantor/renderer/renderer_start.h"
 #include "vantor/renderer/renderer_stats.h"
+#include "vantor/renderer/renderer_visibility.h"
 
 namespace VantorRenderer {
 
@@ -23,6 +24,7 @@ struct RendererContext {
     CameraState cameras;
     AnchorState anchors;
     ShadowState shadows;
+    VisibilityState visibility;
 };
 
 // The renderer's one context (renderer_start.cpp). Tests reach the records

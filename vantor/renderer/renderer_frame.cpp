@@ -343,7 +343,7 @@ bool PresentFrame(bool repeat, float blend, bool last) {
         if (mirror_refreshed) g_screen_mirror_valid = true;
     } else {
         LogGpuFailure("SDL_SubmitGPUCommandBuffer");
-        g_visibility_depth_recorded = false;
+        g_renderer.visibility.depth_recorded = false;
     }
     for (SDL_GPUTransferBuffer* transfer : transfers) SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
     for (SDL_GPUTransferBuffer* transfer : textures.transfer_buffers) {

@@ -713,19 +713,6 @@ void MarkShadowDraw(DrawCommand& command);
 
 // ---- Visibility probes ------------------------------------------------------------------------------
 
-struct VisibilityProbe {
-    int32_t x, y;
-    float reference;
-    bool requested;
-    float depth;
-    float result_reference;
-    bool has_result;
-};
-constexpr int32_t kVisibilityProbes = 160;
-extern VisibilityProbe g_depth_probes[kVisibilityProbes];
-extern uint64_t g_visibility_generation;
-extern bool g_depth_probe_supported;
-extern bool g_visibility_depth_recorded;
 // Makes every result and outstanding read-back void (view extents changed).
 void InvalidateVisibilityProbes();
 // Last present of a frame: the frame's depth into the visibility image.

@@ -431,7 +431,7 @@ SDL_GPUGraphicsPipeline* VisibilityPipeline(MeshPipelineLayout layout, bool tran
     if (!CreatePipelineVariant(&g_visibility_pipelines[l][t][c], transformed, true, static_cast<GsDepthCompare>(c),
                                true, false, kBlendNormal, static_cast<MeshPipelineLayout>(l), false, 1, true, false)) {
         g_visibility_failed[l][t][c] = true;
-        g_depth_probe_supported = false;
+        g_renderer.visibility.supported = false;
         return nullptr;
     }
     return g_visibility_pipelines[l][t][c];

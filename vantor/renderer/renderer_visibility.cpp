@@ -9,11 +9,6 @@
 
 namespace VantorRenderer {
 
-VisibilityProbe g_depth_probes[kVisibilityProbes] = {};
-uint64_t g_visibility_generation = 0;
-bool g_depth_probe_supported = true;
-bool g_visibility_depth_recorded = false;
-
 namespace {
 
 constexpr uint32_t kWidth = 640;
@@ -37,17 +32,17 @@ PendingReadback g_depth_probe_pending;
 
 void SwitchProbesOff(const char* failed) {
     if (failed) LogGpuFailure(failed);
-    g_depth_probe_supported = false;
+    g_renderer.visibility.supported = false;
 }
 
 void DropResults() {
-    for (VisibilityProbe& probe : g_depth_probes) probe.has_result = false;
+    for (VisibilityProbe& probe : g_renderer.visibility.probes) probe.has_result = false;
 }
 
 }  // namespace
 
 void InvalidateVisibilityProbes() {
-    g_visibility_generation += 1;
+    g_renderer.visibility.generation += 1;
     DropResults();
 }
 
@@ -62,8 +57,8 @@ bool ProbeDepthFromDownload(const VisibilityProbe& kept, const int32_t rect[4], 
 }
 
 void RecordVisibilityDepth(SDL_GPUCommandBuffer* cb) {
-    if (!g_depth_probe_supported || g_depth_probe_fence || !g_renderer.cameras.valid) return;
-    if (std::none_of(std::begin(g_depth_probes), std::end(g_depth_probes),
+    if (!g_renderer.visibility.supported || g_depth_probe_fence || !g_renderer.cameras.valid) return;
+    if (std::none_of(std::begin(g_renderer.visibility.probes), std::end(g_renderer.visibility.probes),
                      [](const VisibilityProbe& p) { return p.requested; })) {
         return;
     }
@@ -98,11 +93,11 @@ void RecordVisibilityDepth(SDL_GPUCommandBuffer* cb) {
                       g_draws.size(), true);
     g_uniforms = saved;
     SDL_EndGPURenderPass(pass);
-    g_visibility_depth_recorded = true;
+    g_renderer.visibility.depth_recorded = true;
 }
 
 void StartProbeReadback() {
-    if (!g_depth_probe_supported || g_depth_probe_fence || !g_visibility_depth_recorded ||
+    if (!g_renderer.visibility.supported || g_depth_probe_fence || !g_renderer.visibility.depth_recorded ||
         !g_visibility_depth_texture) {
         return;
     }
@@ -113,7 +108,7 @@ void StartProbeReadback() {
         return;
     }
     int32_t min_x = INT32_MAX, min_y = INT32_MAX, max_x = INT32_MIN, max_y = INT32_MIN;
-    for (const VisibilityProbe& p : g_depth_probes) {
+    for (const VisibilityProbe& p : g_renderer.visibility.probes) {
         if (!p.requested) continue;
         min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
         min_y = std::min(min_y, p.y), max_y = std::max(max_y, p.y);
@@ -170,8 +165,8 @@ void StartProbeReadback() {
         SwitchProbesOff("SDL_SubmitGPUCommandBufferAndAcquireFence(depth probe)");
         return;
     }
-    std::memcpy(g_depth_probe_pending.probes, g_depth_probes, sizeof g_depth_probes);
-    g_depth_probe_pending.generation = g_visibility_generation;
+    std::memcpy(g_depth_probe_pending.probes, g_renderer.visibility.probes, sizeof g_renderer.visibility.probes);
+    g_depth_probe_pending.generation = g_renderer.visibility.generation;
     g_depth_probe_pending.texture = g_visibility_depth_texture;
     g_depth_probe_pending.width = kWidth;
     g_depth_probe_pending.height = kHeight;
@@ -186,7 +181,7 @@ void CollectProbeReadback() {
         g_depth_probe_fence = nullptr;
         const PendingReadback& kept = g_depth_probe_pending;
         const float* floats = nullptr;
-        if (kept.generation == g_visibility_generation && kept.texture == g_visibility_depth_texture &&
+        if (kept.generation == g_renderer.visibility.generation && kept.texture == g_visibility_depth_texture &&
             kept.width == kWidth && kept.height == kHeight && g_depth_probe_transfer) {
             floats = static_cast<const float*>(
                 SDL_MapGPUTransferBuffer(g_renderer.device.gpu, g_depth_probe_transfer, false));
@@ -194,7 +189,7 @@ void CollectProbeReadback() {
         }
         if (floats) {
             for (int32_t i = 0; i < kVisibilityProbes; ++i) {
-                VisibilityProbe& live = g_depth_probes[i];
+                VisibilityProbe& live = g_renderer.visibility.probes[i];
                 live.has_result = false;
                 float depth = 0.0f;
                 if (ProbeDepthFromDownload(kept.probes[i], kept.rect, floats, kept.row_floats, &depth)) {
@@ -208,11 +203,11 @@ void CollectProbeReadback() {
             DropResults();
         }
     }
-    for (VisibilityProbe& probe : g_depth_probes) {
+    for (VisibilityProbe& probe : g_renderer.visibility.probes) {
         if (!probe.requested) probe.has_result = false;
         probe.requested = false;
     }
-    g_visibility_depth_recorded = false;
+    g_renderer.visibility.depth_recorded = false;
 }
 
 void ReleaseVisibilityProbes() {
@@ -233,7 +228,8 @@ using namespace VantorRenderer;
 extern "C" {
 
 int32_t Vantor_RendererQueryPointOccluded(int32_t index, const float point[3]) {
-    if (index < 0 || index >= kVisibilityProbes || !point || !g_depth_probe_supported || !g_renderer.cameras.valid) {
+    if (index < 0 || index >= kVisibilityProbes || !point || !g_renderer.visibility.supported ||
+        !g_renderer.cameras.valid) {
         return -1;
     }
     const float* m = g_renderer.cameras.view_projection;
@@ -245,7 +241,7 @@ int32_t Vantor_RendererQueryPointOccluded(int32_t index, const float point[3]) {
         y > 1.0f || z < 0.0f || z > 1.0f) {
         return -1;
     }
-    VisibilityProbe& probe = g_depth_probes[index];
+    VisibilityProbe& probe = g_renderer.visibility.probes[index];
     probe.requested = true;
     probe.reference = z;
     probe.x = std::clamp(static_cast<int32_t>((x * 0.5f + 0.5f) * 640.0f), 0, 639);

@@ -218,7 +218,7 @@ TEST_F(MeshDevice, ProbesSeeWhatTheCubeHides) {
     EXPECT_EQ(answers[0], 1);
     EXPECT_EQ(answers[1], 0);
     EXPECT_EQ(answers[2], 0);
-    EXPECT_TRUE(g_depth_probe_supported);
+    EXPECT_TRUE(g_renderer.visibility.supported);
 
     // A frame without the query drops the answer.
     BeginFrame();

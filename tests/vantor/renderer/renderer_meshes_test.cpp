@@ -467,35 +467,35 @@ TEST_F(MeshTest, ProbeQueriesAnswerFromTheLastResult) {
     EXPECT_EQ(Vantor_RendererQueryPointOccluded(3, nullptr), -1);
     EXPECT_EQ(Vantor_RendererQueryPointOccluded(4, behind), -1);
     EXPECT_EQ(Vantor_RendererQueryPointOccluded(5, aside), -1);
-    EXPECT_FALSE(g_depth_probes[4].requested || g_depth_probes[5].requested);
+    EXPECT_FALSE(g_renderer.visibility.probes[4].requested || g_renderer.visibility.probes[5].requested);
 
     EXPECT_EQ(Vantor_RendererQueryPointOccluded(3, ahead), -1);  // first query: no result
-    const VisibilityProbe& probe = g_depth_probes[3];
+    const VisibilityProbe& probe = g_renderer.visibility.probes[3];
     EXPECT_TRUE(probe.requested);
     EXPECT_EQ(probe.x, 480);
     EXPECT_EQ(probe.y, 336);
     EXPECT_NEAR(probe.reference, 0.1f, 1e-6f);
 
     // A read-back gives the probe a result: nearer depth hides, equal shows.
-    g_depth_probes[3].has_result = true;
-    g_depth_probes[3].result_reference = 0.1f;
-    g_depth_probes[3].depth = 0.5f;
+    g_renderer.visibility.probes[3].has_result = true;
+    g_renderer.visibility.probes[3].result_reference = 0.1f;
+    g_renderer.visibility.probes[3].depth = 0.5f;
     EXPECT_EQ(Vantor_RendererQueryPointOccluded(3, ahead), 1);
-    g_depth_probes[3].depth = 0.1f + 0.0000005f;
+    g_renderer.visibility.probes[3].depth = 0.1f + 0.0000005f;
     EXPECT_EQ(Vantor_RendererQueryPointOccluded(3, ahead), 0);
 
     InvalidateVisibilityProbes();  // the view extents changed
     EXPECT_EQ(Vantor_RendererQueryPointOccluded(3, ahead), -1);
 
     // A frame without a query of the probe drops its result.
-    g_depth_probes[3].has_result = true;
+    g_renderer.visibility.probes[3].has_result = true;
     Vantor_RendererEndFrame();
     Vantor_RendererBeginFrame();
-    EXPECT_TRUE(g_depth_probes[3].has_result);  // it was requested
-    EXPECT_FALSE(g_depth_probes[3].requested);
+    EXPECT_TRUE(g_renderer.visibility.probes[3].has_result);  // it was requested
+    EXPECT_FALSE(g_renderer.visibility.probes[3].requested);
     Vantor_RendererEndFrame();
     Vantor_RendererBeginFrame();
-    EXPECT_FALSE(g_depth_probes[3].has_result);
+    EXPECT_FALSE(g_renderer.visibility.probes[3].has_result);
 }
 
 TEST(ProbeDownload, PicksThePixelInsideTheRectangle) {
