@@ -7,6 +7,7 @@
 
 #include "vantor/renderer/renderer_anchors.h"
 #include "vantor/renderer/renderer_cameras.h"
+#include "vantor/renderer/renderer_capture.h"
 #include "vantor/renderer/renderer_gs_state.h"
 #include "vantor/renderer/renderer_settings.h"
 #include "vantor/renderer/renderer_shadows.h"
@@ -25,6 +26,7 @@ struct RendererContext {
     AnchorState anchors;
     ShadowState shadows;
     VisibilityState visibility;
+    CaptureState captures;
 };
 
 // The renderer's one context (renderer_start.cpp). Tests reach the records

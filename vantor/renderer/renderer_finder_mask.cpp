@@ -37,8 +37,8 @@ void Vantor_RendererDrawFinderMask(int32_t alpha, float offset_x, float offset_y
         return;  // the clear rectangle holds the whole view
     }
     const int32_t slot_index = DeclareCaptureSlot(kFinderSlotAddr, 640, 448);
-    if (slot_index < 0 || !g_capture_slots[slot_index].texture) return;
-    const CaptureSlot& slot = g_capture_slots[slot_index];
+    if (slot_index < 0 || !g_renderer.captures.slots[slot_index].texture) return;
+    const CaptureSlot& slot = g_renderer.captures.slots[slot_index];
 
     const float left = 320.0f - 320.0f * ex, right = 320.0f + 320.0f * ex;
     const float top = 224.0f - 224.0f * ey, bottom = 224.0f + 224.0f * ey;
@@ -53,10 +53,10 @@ void Vantor_RendererDrawFinderMask(int32_t alpha, float offset_x, float offset_y
               vertices, true, false, true, true, kDrawSourceGeneral, false, kDepthGequal, false);
     if (g_draws.size() != before + 1) return;
 
-    g_capture_points.push_back({before, slot_index, -1, true, -1, -2});
-    g_capture_order += 1;
-    g_capture_slots[slot_index].captured = true;
-    g_capture_slots[slot_index].order = g_capture_order;
+    g_renderer.captures.points.push_back({before, slot_index, -1, true, -1, -2});
+    g_renderer.captures.order += 1;
+    g_renderer.captures.slots[slot_index].captured = true;
+    g_renderer.captures.slots[slot_index].order = g_renderer.captures.order;
     DrawCommand& command = g_draws.back();
     command.finder_mask = true;
     const float params[2][4] = {

@@ -340,7 +340,7 @@ bool PresentFrame(bool repeat, float blend, bool last) {
         CommitTextureUploads(textures);
         g_renderer.stats.counters.mesh_colour_upload_bytes += colour_bytes;
         g_renderer.stats.counters.animated_upload_bytes += animated_bytes;
-        if (mirror_refreshed) g_screen_mirror_valid = true;
+        if (mirror_refreshed) g_renderer.captures.mirror_valid = true;
     } else {
         LogGpuFailure("SDL_SubmitGPUCommandBuffer");
         g_renderer.visibility.depth_recorded = false;
@@ -370,7 +370,7 @@ void Vantor_RendererBeginFrame(void) {
     } else {
         ApplyHdrComposition();
         UpdateViewExtents();
-        if (g_scene_capture_requested) SizeCaptureSlots();
+        if (g_renderer.captures.scene_capture_requested) SizeCaptureSlots();
         if (g_room_glow_requested) EnsureRoomGlowBuffers();
     }
     VantorUi::BeginFrame();
@@ -389,11 +389,11 @@ void Vantor_RendererBeginFrame(void) {
     ReleaseRetiredTextures();
 
     for (DrawSourceMetrics& metrics : g_draw_source_metrics) metrics = DrawSourceMetrics{};
-    g_capture_points.clear();
+    g_renderer.captures.points.clear();
     g_room_glow_requests.clear();
 
     g_frame_index += 1;
-    g_work_frame_slot = -1;
+    g_renderer.captures.work_frame_slot = -1;
     g_renderer.gs.alpha_test_scope_2d = 0;
     g_frame_active = true;
     CountGameFrame();

@@ -578,40 +578,6 @@ void ReleaseMeshCache();
 
 // ---- Capture slots and the screen mirror -------------------------------------------------------
 
-// A GPU texture standing for one rectangle of console video memory.
-struct CaptureSlot {
-    uint32_t gs_addr;  // a TBP0 block address, a staging address, or one of the reserved keys below
-    SDL_GPUTexture* texture;
-    uint32_t texture_width;
-    uint32_t texture_height;
-    int32_t width;  // logical size in pixels of the 640x448 frame
-    int32_t height;
-    bool captured;
-    uint64_t order;
-    bool full_frame;
-    bool remap_2d;  // holds only its rectangle of the 640x448 frame
-};
-// The frame buffer itself, as a frame-buffer TEX0 samples it.
-constexpr uint32_t kFrameBufferSlotAddr = 0xFFFFFFFEu;
-
-// A place in the draw list where a slot takes the scene or another slot.
-struct CapturePoint {
-    uint64_t draw_index;
-    int32_t slot;
-    int32_t source_slot;
-    bool every_present;
-    int32_t glow_request;
-    int32_t work_slot;
-};
-
-extern std::vector<CaptureSlot> g_capture_slots;
-extern std::vector<CapturePoint> g_capture_points;
-extern uint64_t g_capture_order;
-extern uint32_t g_capture_alloc_w;
-extern uint32_t g_capture_alloc_h;
-extern bool g_scene_capture_requested;
-extern int32_t g_work_frame_slot;
-
 // Gives every slot a texture sized for this render size; a slot whose size
 // changes loses its picture.
 void EnsureSceneCaptureTexture(uint32_t render_width, uint32_t render_height);
@@ -625,10 +591,6 @@ int32_t CaptureSlotForTex0(const sceGsTex0* tex0);
 // captured or not.
 bool IsCaptureSlotAddr(const sceGsTex0* tex0);
 
-extern SDL_GPUTexture* g_screen_mirror_texture;
-extern uint32_t g_screen_mirror_width;
-extern uint32_t g_screen_mirror_height;
-extern bool g_screen_mirror_valid;
 // Makes the 640x448 mirror once; false when it cannot be made.
 bool EnsureScreenMirror();
 void ReleaseCaptureTargets();

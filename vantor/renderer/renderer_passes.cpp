@@ -245,8 +245,8 @@ struct Present {
 
 // A capture point: the scene (or a captured slot) blitted onto the slot.
 void RecordCapture(const Present& p, const CapturePoint& point) {
-    if (point.slot < 0 || static_cast<size_t>(point.slot) >= g_capture_slots.size()) return;
-    CaptureSlot& slot = g_capture_slots[point.slot];
+    if (point.slot < 0 || static_cast<size_t>(point.slot) >= g_renderer.captures.slots.size()) return;
+    CaptureSlot& slot = g_renderer.captures.slots[point.slot];
     if (!slot.texture) return;
     SDL_GPUTexture* source = nullptr;
     PresentRect from{};
@@ -254,8 +254,8 @@ void RecordCapture(const Present& p, const CapturePoint& point) {
         if (!p.scene) return;
         source = p.scene;
         from = Whole(p.width, p.height);
-    } else if (static_cast<size_t>(point.source_slot) < g_capture_slots.size()) {
-        const CaptureSlot& other = g_capture_slots[point.source_slot];
+    } else if (static_cast<size_t>(point.source_slot) < g_renderer.captures.slots.size()) {
+        const CaptureSlot& other = g_renderer.captures.slots[point.source_slot];
         if (!other.texture || !other.captured) return;
         source = other.texture;
         from = Whole(other.texture_width, other.texture_height);
@@ -269,8 +269,8 @@ void RecordCapture(const Present& p, const CapturePoint& point) {
 // The draws [first, last) of an open work frame into its slot (main
 // present only). `clear` says the work frame has not been drawn yet.
 void RecordWorkRange(const Present& p, SceneTargets& st, int32_t slot_index, size_t first, size_t last, bool clear) {
-    if (p.extra || slot_index < 0 || static_cast<size_t>(slot_index) >= g_capture_slots.size()) return;
-    const CaptureSlot& slot = g_capture_slots[slot_index];
+    if (p.extra || slot_index < 0 || static_cast<size_t>(slot_index) >= g_renderer.captures.slots.size()) return;
+    const CaptureSlot& slot = g_renderer.captures.slots[slot_index];
     // The slot shares the scene's depth target, so it must have its size.
     if (!slot.texture || slot.texture_width != p.width || slot.texture_height != p.height) return;
     if (p.multisampled && !p.work_msaa) return;
@@ -291,7 +291,7 @@ void RecordScene(const Present& p, SceneTargets& st) {
     // still follow the work frames so as to leave their draws out.
     static std::vector<const CapturePoint*> points;
     points.clear();
-    for (const CapturePoint& point : g_capture_points) {
+    for (const CapturePoint& point : g_renderer.captures.points) {
         if (!p.extra || point.work_slot != -2 || point.every_present) points.push_back(&point);
     }
     auto index_of = [count](const CapturePoint* point) { return std::min<uint64_t>(point->draw_index, count); };
@@ -351,8 +351,9 @@ void RecordScene(const Present& p, SceneTargets& st) {
 void RefreshScreenMirror(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* scene, bool* mirror_refreshed) {
     if (!EnsureScreenMirror()) return;
     const PresentRect centre = ComputeMirrorSource(g_render_width, g_render_height, {g_view_extend_x, g_view_extend_y});
-    Blit(cb, scene, centre, g_screen_mirror_texture, Whole(g_screen_mirror_width, g_screen_mirror_height),
-         SDL_GPU_FILTER_LINEAR, SDL_GPU_LOADOP_DONT_CARE);
+    Blit(cb, scene, centre, g_renderer.captures.mirror_texture,
+         Whole(g_renderer.captures.mirror_width, g_renderer.captures.mirror_height), SDL_GPU_FILTER_LINEAR,
+         SDL_GPU_LOADOP_DONT_CARE);
     *mirror_refreshed = true;
 }
 
@@ -506,7 +507,7 @@ void RecordFramePasses(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
     // 5. The work frames' multisampled target.
     SDL_GPUTexture* work_msaa = nullptr;
     if (!extra_present && samples > 1 &&
-        std::any_of(g_capture_points.begin(), g_capture_points.end(),
+        std::any_of(g_renderer.captures.points.begin(), g_renderer.captures.points.end(),
                     [](const CapturePoint& point) { return point.work_slot >= 0; }) &&
         EnsureKept(g_work_msaa_texture, g_renderer.device.scene_format, SDL_GPU_TEXTUREUSAGE_COLOR_TARGET, rw, rh,
                    samples, "SDL_CreateGPUTexture(MSAA work frame)", nullptr)) {

@@ -58,11 +58,11 @@ void StretchToView(float positions[8]) {
 // Records that the frame buffer is sampled at this point of the frame.
 int32_t CaptureFrameBuffer() {
     const int32_t slot = DeclareCaptureSlot(kFrameBufferSlotAddr, 640, 448);
-    if (slot < 0 || !g_capture_slots[slot].texture) return -1;
-    g_capture_points.push_back({g_draws.size(), slot, -1, false, -1, -2});
-    g_capture_order += 1;
-    g_capture_slots[slot].captured = true;
-    g_capture_slots[slot].order = g_capture_order;
+    if (slot < 0 || !g_renderer.captures.slots[slot].texture) return -1;
+    g_renderer.captures.points.push_back({g_draws.size(), slot, -1, false, -1, -2});
+    g_renderer.captures.order += 1;
+    g_renderer.captures.slots[slot].captured = true;
+    g_renderer.captures.slots[slot].order = g_renderer.captures.order;
     return slot;
 }
 
@@ -120,10 +120,12 @@ void DrawTexturedQuadImpl(const sceGsTex0* tex0, const uint64_t* tex1, const flo
             entry = GetTexture(tex0);
         } else if (tex0 && IsFrameBufferTex0(*tex0)) {
             const int32_t slot = CaptureFrameBuffer();
-            if (slot >= 0) DrawFromSlot(g_capture_slots[slot], positions, texels, r, g, b, a, depth, scene_depth);
+            if (slot >= 0) {
+                DrawFromSlot(g_renderer.captures.slots[slot], positions, texels, r, g, b, a, depth, scene_depth);
+            }
             return;
         } else if (const int32_t slot = CaptureSlotForTex0(tex0); slot >= 0) {
-            DrawFromSlot(g_capture_slots[slot], positions, texels, r, g, b, a, depth, scene_depth);
+            DrawFromSlot(g_renderer.captures.slots[slot], positions, texels, r, g, b, a, depth, scene_depth);
             return;
         } else if (!tex0 || IsCaptureSlotAddr(tex0)) {
             return;  // nothing named, or a slot with nothing usable yet
@@ -220,9 +222,10 @@ void Vantor_RendererDrawSolidQuad(const float positions[8], const uint8_t colour
     if (!positions || !colours || !g_frame_active) return;
     float corners[8];
     std::copy(positions, positions + 8, corners);
-    const bool frame_only_work = g_work_frame_slot >= 0 &&
-                                 static_cast<size_t>(g_work_frame_slot) < g_capture_slots.size() &&
-                                 CoversOnlyFrame(g_capture_slots[g_work_frame_slot]);
+    const bool frame_only_work =
+        g_renderer.captures.work_frame_slot >= 0 &&
+        static_cast<size_t>(g_renderer.captures.work_frame_slot) < g_renderer.captures.slots.size() &&
+        CoversOnlyFrame(g_renderer.captures.slots[g_renderer.captures.work_frame_slot]);
     if (IsFullFrameQuad(corners) && !frame_only_work) StretchToView(corners);
     SpriteVertex quad[4];
     SolidCorners(quad, corners, colours, depth.z);

@@ -122,7 +122,7 @@ std::shared_ptr<ResidentMesh> MakeResidentMesh(uint32_t vertex_count, uint32_t i
 }
 
 bool NoCapturePointAfter(size_t command_count) {
-    return g_capture_points.empty() || g_capture_points.back().draw_index < command_count;
+    return g_renderer.captures.points.empty() || g_renderer.captures.points.back().draw_index < command_count;
 }
 
 }  // namespace

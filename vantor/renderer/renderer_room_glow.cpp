@@ -175,7 +175,7 @@ void Vantor_RendererDrawRoomGlow(const VantorRoomGlow* request) {
     command.linear_min = command.linear_mag = true;
     std::fill(command.scissor, command.scissor + 4, 0);
     g_room_glow_requests.push_back(*request);
-    g_capture_points.push_back(
+    g_renderer.captures.points.push_back(
         {before, -1, -1, false, static_cast<int32_t>(g_room_glow_requests.size() - 1), -2});
 }
 

@@ -139,7 +139,7 @@ void Vantor_RendererDrawTexturedTriangles2D(const sceGsTex0* tex0, const float* 
     float scale_u = 1.0f, scale_v = 1.0f;
     bool frame_only = false;
     if (const int32_t index = CaptureSlotForTex0(tex0); index >= 0) {
-        const CaptureSlot& slot = g_capture_slots[index];
+        const CaptureSlot& slot = g_renderer.captures.slots[index];
         texture = slot.texture;
         width = static_cast<int32_t>(slot.texture_width);
         height = static_cast<int32_t>(slot.texture_height);

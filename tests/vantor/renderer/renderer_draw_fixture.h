@@ -66,8 +66,8 @@ inline void ResetGsState() {
     g_renderer.anchors.sky_layer_armed = false;
     g_renderer.settings.smooth_2d = true;
     g_mesh_stream = {0, 0};
-    g_capture_slots.clear();
-    g_capture_order = 0;
+    g_renderer.captures.slots.clear();
+    g_renderer.captures.order = 0;
     g_view_extend_x = g_view_extend_y = 1.0f;
 }
 

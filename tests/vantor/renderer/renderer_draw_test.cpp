@@ -476,29 +476,29 @@ TEST_F(RendererDraws, FrameBufferAndSlotTexturesDrawNothingWithoutAPicture) {
     sceGsTex0 frame = Tex0(0, 4480, 10, 10, 9);
     Vantor_RendererDrawTexturedQuad(&frame, nullptr, kQuad, kTexels, 128, 128, 128, 128);
     EXPECT_TRUE(g_draws.empty());
-    ASSERT_EQ(g_capture_slots.size(), 1u);  // declared for the frame buffer, not yet sized
-    EXPECT_EQ(g_capture_slots[0].gs_addr, kFrameBufferSlotAddr);
-    EXPECT_TRUE(g_capture_points.empty());
+    ASSERT_EQ(g_renderer.captures.slots.size(), 1u);  // declared for the frame buffer, not yet sized
+    EXPECT_EQ(g_renderer.captures.slots[0].gs_addr, kFrameBufferSlotAddr);
+    EXPECT_TRUE(g_renderer.captures.points.empty());
 
     // With a picture it samples the slot and marks a capture point here.
     static int fake;
-    g_capture_slots[0].texture = reinterpret_cast<SDL_GPUTexture*>(&fake);
-    g_capture_slots[0].texture_width = 1280;
-    g_capture_slots[0].texture_height = 896;
+    g_renderer.captures.slots[0].texture = reinterpret_cast<SDL_GPUTexture*>(&fake);
+    g_renderer.captures.slots[0].texture_width = 1280;
+    g_renderer.captures.slots[0].texture_height = 896;
     g_view_extend_x = 2.0f;
     SolidQuad(kQuad, 128);
     Vantor_RendererDrawTexturedQuad(&frame, nullptr, kQuad, kTexels, 128, 128, 128, 128);
     Vantor_RendererDrawTexturedQuad(&frame, nullptr, kQuad, kTexels, 128, 128, 128, 128);
     ASSERT_EQ(g_draws.size(), 3u);
-    ASSERT_EQ(g_capture_points.size(), 2u);
-    EXPECT_EQ(g_capture_points[0].draw_index, 1u);
-    EXPECT_EQ(g_capture_points[1].draw_index, 2u);
-    EXPECT_EQ(g_capture_slots[0].order, 2u);
+    ASSERT_EQ(g_renderer.captures.points.size(), 2u);
+    EXPECT_EQ(g_renderer.captures.points[0].draw_index, 1u);
+    EXPECT_EQ(g_renderer.captures.points[1].draw_index, 2u);
+    EXPECT_EQ(g_renderer.captures.slots[0].order, 2u);
     const DrawCommand& c = g_draws[1];
     EXPECT_EQ(c.texture_width, 1280);
     EXPECT_FLOAT_EQ(Vertex(c, 5).u, 8.0f / 640);
     EXPECT_FLOAT_EQ(Vertex(c, 0).x, ((10.0f - 320) * 2 + 320) / 640 * 2 - 1);  // stretched over the view
-    g_capture_slots[0].texture = nullptr;
+    g_renderer.captures.slots[0].texture = nullptr;
 
     // A TEX0 naming a slot that holds nothing usable draws nothing.
     DeclareCaptureSlot(1000, 320, 224);

@@ -296,7 +296,7 @@ TEST_F(ResidentTest, AdjacentRangesMergeAndACapturePointKeepsThemApart) {
     // A capture point between two mergeable draws.
     ASSERT_EQ(Draw(30, 5, 36, 6, &texture), 1);
     EXPECT_EQ(g_draws.size(), 2u);
-    g_capture_points.push_back(CapturePoint{g_draws.size(), 0, -1, false, -1, -2});
+    g_renderer.captures.points.push_back(CapturePoint{g_draws.size(), 0, -1, false, -1, -2});
     ASSERT_EQ(Draw(35, 5, 42, 6, &texture), 1);
     EXPECT_EQ(g_draws.size(), 3u);
     // Not adjacent: no merge either.

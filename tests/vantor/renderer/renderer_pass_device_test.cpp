@@ -201,14 +201,14 @@ TEST_F(PassDevice, CapturesWorkFramesAndTheReadBack) {
     Vantor_RendererBeginFrame();
     Quad(0, 0, 640, 448, 1, 0, 0, 1);
     Vantor_RendererCaptureGsBlock(0x1000, -1, 640, 448);
-    EXPECT_TRUE(g_capture_points.empty());
+    EXPECT_TRUE(g_renderer.captures.points.empty());
     EXPECT_EQ(Vantor_RendererBeginWorkFrame(0x2000, 320, 224, 1), 0);
     Vantor_RendererEndFrame();
 
     Vantor_RendererBeginFrame();
     Quad(0, 0, 640, 448, 1, 0, 0, 1);
     Vantor_RendererCaptureGsBlock(0x1000, -1, 640, 448);
-    EXPECT_EQ(g_capture_points.size(), 1u);
+    EXPECT_EQ(g_renderer.captures.points.size(), 1u);
     Quad(0, 0, 640, 448, 0, 0, 1, 1);
     Vantor_RendererDrawTexturedQuad(&captured, nullptr, left_half, left_half, 128, 128, 128, 128);
     ASSERT_EQ(Vantor_RendererBeginWorkFrame(0x2000, 320, 224, 1), 1);
