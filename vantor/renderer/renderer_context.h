@@ -8,6 +8,7 @@
 #include "vantor/renderer/renderer_anchors.h"
 #include "vantor/renderer/renderer_cameras.h"
 #include "vantor/renderer/renderer_capture.h"
+#include "vantor/renderer/renderer_film_grain.h"
 #include "vantor/renderer/renderer_gs_state.h"
 #include "vantor/renderer/renderer_settings.h"
 #include "vantor/renderer/renderer_shadows.h"
@@ -27,6 +28,7 @@ struct RendererContext {
     ShadowState shadows;
     VisibilityState visibility;
     CaptureState captures;
+    FilmGrainState film_grain;
 };
 
 // The renderer's one context (renderer_start.cpp). Tests reach the records

@@ -706,16 +706,6 @@ bool CommandFollowMatrix(const DrawCommand& command, float out[16]);
 
 // ---- Film grain, viewfinder surround and room glow ----------------------------------------
 
-// While active, textured quads sample the generated grain sheet.
-extern bool g_film_grain_active;
-extern SDL_GPUTexture* g_film_grain_sheet;
-extern int32_t g_film_grain_sheet_size;
-extern int32_t g_film_grain_sheet_alpmx;
-extern int32_t g_film_grain_sheet_colmx;
-extern bool g_film_grain_sheet_failed;
-extern float g_film_grain_tex_w;
-extern float g_film_grain_tex_h;
-
 // The side of the grain sheet for a render size: 512, 1024 or 2048.
 int32_t FilmGrainSheetSize(uint32_t render_width, uint32_t render_height);
 // The RGBA8 texels of an S x S grain sheet for two strengths; the same

@@ -111,9 +111,9 @@ void DrawTexturedQuadImpl(const sceGsTex0* tex0, const uint64_t* tex1, const flo
     const uint32_t mmin = tex1 ? static_cast<uint32_t>((*tex1 >> 6) & 7) : 1;
     const bool linear_min = mmin == 1 || mmin >= 4;
 
-    if (g_film_grain_active && g_film_grain_sheet) {
-        source = {g_film_grain_sheet, g_film_grain_sheet_size, g_film_grain_sheet_size, g_film_grain_tex_w,
-                  g_film_grain_tex_h};
+    if (g_renderer.film_grain.active && g_renderer.film_grain.sheet) {
+        source = {g_renderer.film_grain.sheet, g_renderer.film_grain.sheet_size, g_renderer.film_grain.sheet_size,
+                  g_renderer.film_grain.tex_w, g_renderer.film_grain.tex_h};
     } else {
         TextureEntry* entry = nullptr;
         if (tex0 && NamesLiveMovie(*tex0)) {

@@ -137,9 +137,9 @@ void ShutdownRenderer() {
     ReleaseCaptureTargets();
     ReleaseRetiredTextures();
     ReleaseRoomGlowTextures();
-    if (g_film_grain_sheet) SDL_ReleaseGPUTexture(g_renderer.device.gpu, g_film_grain_sheet);
-    g_film_grain_sheet = nullptr;
-    g_film_grain_sheet_size = 0;
+    if (g_renderer.film_grain.sheet) SDL_ReleaseGPUTexture(g_renderer.device.gpu, g_renderer.film_grain.sheet);
+    g_renderer.film_grain.sheet = nullptr;
+    g_renderer.film_grain.sheet_size = 0;
 }
 
 void StartUiLayers() {

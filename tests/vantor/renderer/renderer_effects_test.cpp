@@ -51,7 +51,7 @@ TEST(FilmGrain, SheetIsDeterministicPerStrengths) {
 TEST(FilmGrain, BeginWithoutDeviceDrawsTheGamesSheet) {
     VantorRendererTest::StartWithoutDevice();
     EXPECT_EQ(Vantor_RendererFilmGrainBegin(128, 64), 0);
-    EXPECT_FALSE(g_film_grain_active);
+    EXPECT_FALSE(g_renderer.film_grain.active);
     Vantor_RendererFilmGrainEnd();
 }
 
