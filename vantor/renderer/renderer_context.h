@@ -10,6 +10,7 @@
 #include "vantor/renderer/renderer_capture.h"
 #include "vantor/renderer/renderer_film_grain.h"
 #include "vantor/renderer/renderer_gs_state.h"
+#include "vantor/renderer/renderer_room_glow.h"
 #include "vantor/renderer/renderer_settings.h"
 #include "vantor/renderer/renderer_shadows.h"
 #include "vantor/renderer/renderer_start.h"
@@ -29,6 +30,7 @@ struct RendererContext {
     VisibilityState visibility;
     CaptureState captures;
     FilmGrainState film_grain;
+    RoomGlowState room_glow;
 };
 
 // The renderer's one context (renderer_start.cpp). Tests reach the records

@@ -371,7 +371,7 @@ void Vantor_RendererBeginFrame(void) {
         ApplyHdrComposition();
         UpdateViewExtents();
         if (g_renderer.captures.scene_capture_requested) SizeCaptureSlots();
-        if (g_room_glow_requested) EnsureRoomGlowBuffers();
+        if (g_renderer.room_glow.requested) EnsureRoomGlowBuffers();
     }
     VantorUi::BeginFrame();
 
@@ -390,7 +390,7 @@ void Vantor_RendererBeginFrame(void) {
 
     for (DrawSourceMetrics& metrics : g_draw_source_metrics) metrics = DrawSourceMetrics{};
     g_renderer.captures.points.clear();
-    g_room_glow_requests.clear();
+    g_renderer.room_glow.requests.clear();
 
     g_frame_index += 1;
     g_renderer.captures.work_frame_slot = -1;

@@ -714,11 +714,6 @@ void FilmGrainTexels(int32_t size, int32_t alpmx, int32_t colmx, std::vector<uin
 // Makes the sheet anew; false (no sheet) when its texture cannot be made.
 bool BuildFilmGrainSheet(int32_t size, int32_t alpmx, int32_t colmx);
 
-extern std::vector<VantorRoomGlow> g_room_glow_requests;
-extern SDL_GPUTexture* g_room_glow_texture[2];
-extern uint32_t g_room_glow_width;
-extern uint32_t g_room_glow_height;
-extern bool g_room_glow_requested;
 // The glow size for a render size: a quarter, the longer side at most 1280.
 void RoomGlowSize(uint32_t render_width, uint32_t render_height, uint32_t* width, uint32_t* height);
 // Frame begin, while room glow is requested: both glow buffers at the glow

@@ -10,12 +10,6 @@
 
 namespace VantorRenderer {
 
-std::vector<VantorRoomGlow> g_room_glow_requests;
-SDL_GPUTexture* g_room_glow_texture[2] = {nullptr, nullptr};
-uint32_t g_room_glow_width = 0;
-uint32_t g_room_glow_height = 0;
-bool g_room_glow_requested = false;
-
 namespace {
 
 // Negative and non-finite values count as 0.
@@ -51,15 +45,17 @@ void RoomGlowSize(uint32_t render_width, uint32_t render_height, uint32_t* width
 }
 
 void ReleaseRoomGlowTextures() {
-    for (SDL_GPUTexture*& texture : g_room_glow_texture) {
+    RoomGlowState& glow = g_renderer.room_glow;
+    for (SDL_GPUTexture*& texture : glow.texture) {
         if (texture && g_renderer.device.gpu) SDL_ReleaseGPUTexture(g_renderer.device.gpu, texture);
         texture = nullptr;
     }
-    g_room_glow_width = 0;
-    g_room_glow_height = 0;
+    glow.width = 0;
+    glow.height = 0;
 }
 
 void EnsureRoomGlowBuffers() {
+    RoomGlowState& glow = g_renderer.room_glow;
     int window_width = 0, window_height = 0;
     if (!g_renderer.device.gpu || !g_renderer.device.window ||
         g_renderer.device.scene_format == SDL_GPU_TEXTUREFORMAT_INVALID ||
@@ -73,20 +69,20 @@ void EnsureRoomGlowBuffers() {
     if (render_width == 0 || render_height == 0) return;
     uint32_t w = 0, h = 0;
     RoomGlowSize(render_width, render_height, &w, &h);
-    if (g_room_glow_texture[0] && g_room_glow_texture[1] && g_room_glow_width == w && g_room_glow_height == h) return;
+    if (glow.texture[0] && glow.texture[1] && glow.width == w && glow.height == h) return;
     // Commands of the open frame never refer to these: frame begin runs
     // before any draw.
     ReleaseRoomGlowTextures();
     constexpr SDL_GPUTextureUsageFlags kUsage = SDL_GPU_TEXTUREUSAGE_SAMPLER | SDL_GPU_TEXTUREUSAGE_COLOR_TARGET;
-    for (SDL_GPUTexture*& texture : g_room_glow_texture) {
+    for (SDL_GPUTexture*& texture : glow.texture) {
         texture = CreateTexture2D(g_renderer.device.scene_format, kUsage, w, h, 1, "SDL_CreateGPUTexture(room glow)");
         if (!texture) {
             ReleaseRoomGlowTextures();
             return;
         }
     }
-    g_room_glow_width = w;
-    g_room_glow_height = h;
+    glow.width = w;
+    glow.height = h;
     SDL_Log("Vantor: room glow buffers %ux%u", w, h);
 }
 
@@ -130,18 +126,19 @@ bool RoomGlowBlocks(const VantorRoomGlow& q, uint32_t width, uint32_t height, ui
 
 void RecordRoomGlowRequest(SDL_GPUCommandBuffer* cb, int32_t request, SDL_GPUTexture* scene, uint32_t width,
                            uint32_t height) {
-    if (request < 0 || static_cast<size_t>(request) >= g_room_glow_requests.size() || !scene) return;
-    if (!g_room_glow_texture[0] || !g_room_glow_texture[1] || !EnsureRoomGlowPipelines()) return;
+    RoomGlowState& glow = g_renderer.room_glow;
+    if (request < 0 || static_cast<size_t>(request) >= glow.requests.size() || !scene) return;
+    if (!glow.texture[0] || !glow.texture[1] || !EnsureRoomGlowPipelines()) return;
     float blocks[60];
-    if (!RoomGlowBlocks(g_room_glow_requests[request], width, height, g_room_glow_width, g_room_glow_height,
-                        g_view_extend_x, g_view_extend_y, blocks)) {
+    if (!RoomGlowBlocks(glow.requests[request], width, height, glow.width, glow.height, g_view_extend_x,
+                        g_view_extend_y, blocks)) {
         return;
     }
-    if (!RecordRoomGlowPass(cb, g_room_glow_prefilter_pipeline, g_room_glow_texture[0], scene, blocks, 48)) return;
+    if (!RecordRoomGlowPass(cb, g_room_glow_prefilter_pipeline, glow.texture[0], scene, blocks, 48)) return;
     for (int i = 0; i < 3; ++i) {
-        if (!RecordRoomGlowPass(cb, g_room_glow_blur_pipeline, g_room_glow_texture[1], g_room_glow_texture[0],
+        if (!RecordRoomGlowPass(cb, g_room_glow_blur_pipeline, glow.texture[1], glow.texture[0],
                                 blocks + 12 + 16 * i, 32) ||
-            !RecordRoomGlowPass(cb, g_room_glow_blur_pipeline, g_room_glow_texture[0], g_room_glow_texture[1],
+            !RecordRoomGlowPass(cb, g_room_glow_blur_pipeline, glow.texture[0], glow.texture[1],
                                 blocks + 20 + 16 * i, 32)) {
             return;
         }
@@ -155,9 +152,10 @@ using namespace VantorRenderer;
 extern "C" {
 
 void Vantor_RendererDrawRoomGlow(const VantorRoomGlow* request) {
+    RoomGlowState& glow = g_renderer.room_glow;
     if (!request || !g_frame_active || !g_renderer.device.initialized) return;
-    g_room_glow_requested = true;
-    if (!g_room_glow_texture[0] || !g_room_glow_texture[1] || !EnsureRoomGlowPipelines()) return;
+    glow.requested = true;
+    if (!glow.texture[0] || !glow.texture[1] || !EnsureRoomGlowPipelines()) return;
     const float ex = g_view_extend_x, ey = g_view_extend_y;
     const float left = 320.0f - 320.0f * ex, right = 320.0f + 320.0f * ex;
     const float top = 224.0f - 224.0f * ey, bottom = 224.0f + 224.0f * ey;
@@ -166,17 +164,16 @@ void Vantor_RendererDrawRoomGlow(const VantorRoomGlow* request) {
     SpriteVertex vertices[4];
     BuildQuadVertices(vertices, corners, uvs, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f);
     const size_t before = g_draws.size();
-    QueueQuad(g_room_glow_texture[0], static_cast<int32_t>(g_room_glow_width), static_cast<int32_t>(g_room_glow_height),
-              vertices, true, false, true, true, kDrawSourceGeneral, false, kDepthGequal, false);
+    QueueQuad(glow.texture[0], static_cast<int32_t>(glow.width), static_cast<int32_t>(glow.height), vertices, true,
+              false, true, true, kDrawSourceGeneral, false, kDepthGequal, false);
     if (g_draws.size() != before + 1) return;
     DrawCommand& command = g_draws.back();
     command.blend_mode = kBlendAdd;
     command.depth_write = false;
     command.linear_min = command.linear_mag = true;
     std::fill(command.scissor, command.scissor + 4, 0);
-    g_room_glow_requests.push_back(*request);
-    g_renderer.captures.points.push_back(
-        {before, -1, -1, false, static_cast<int32_t>(g_room_glow_requests.size() - 1), -2});
+    glow.requests.push_back(*request);
+    g_renderer.captures.points.push_back({before, -1, -1, false, static_cast<int32_t>(glow.requests.size() - 1), -2});
 }
 
 }  // extern "C"

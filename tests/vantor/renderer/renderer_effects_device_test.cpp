@@ -41,12 +41,12 @@ TEST_F(EffectsDevice, RoomGlowSpreadsLightAroundBrightParts) {
         Vantor_RendererEndFrame();
     };
     frame(true);  // the first request makes the buffers for the next frame
-    EXPECT_TRUE(g_room_glow_requested);
+    EXPECT_TRUE(g_renderer.room_glow.requested);
     frame(false);
     const std::vector<uint8_t> plain = Screen();
-    ASSERT_NE(g_room_glow_texture[0], nullptr);
+    ASSERT_NE(g_renderer.room_glow.texture[0], nullptr);
     frame(true);
-    ASSERT_EQ(g_room_glow_requests.size(), 1u);
+    ASSERT_EQ(g_renderer.room_glow.requests.size(), 1u);
     EXPECT_EQ(g_draws.back().blend_mode, kBlendAdd);
     const std::vector<uint8_t> glowing = Screen();
     EXPECT_LT(Red(plain, 212, 224), 8);

@@ -124,12 +124,12 @@ TEST_F(FinderMaskTest, SurroundOnlyWhereTheViewExceedsTheClearRectangle) {
 }
 
 TEST_F(RecordingTest, RoomGlowDrawsNothingInItsFirstFrame) {
-    g_room_glow_requested = false;
+    g_renderer.room_glow.requested = false;
     const VantorRoomGlow request{{255, 200, 160, 128}, 64, 89.6f, 62.72f, {1.4f, 2.044f, 2.38f}};
     Vantor_RendererDrawRoomGlow(&request);
-    EXPECT_TRUE(g_room_glow_requested);  // the next frame begin makes the buffers
+    EXPECT_TRUE(g_renderer.room_glow.requested);  // the next frame begin makes the buffers
     EXPECT_TRUE(g_draws.empty());
-    EXPECT_TRUE(g_room_glow_requests.empty());
+    EXPECT_TRUE(g_renderer.room_glow.requests.empty());
 }
 
 TEST(RoomGlow, BufferSize) {
