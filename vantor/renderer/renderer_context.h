@@ -10,6 +10,7 @@
 #include "vantor/renderer/renderer_capture.h"
 #include "vantor/renderer/renderer_film_grain.h"
 #include "vantor/renderer/renderer_gs_state.h"
+#include "vantor/renderer/renderer_motion.h"
 #include "vantor/renderer/renderer_room_glow.h"
 #include "vantor/renderer/renderer_settings.h"
 #include "vantor/renderer/renderer_shadows.h"
@@ -31,6 +32,7 @@ struct RendererContext {
     CaptureState captures;
     FilmGrainState film_grain;
     RoomGlowState room_glow;
+    Interpolation interp;
 };
 
 // The renderer's one context (renderer_start.cpp). Tests reach the records

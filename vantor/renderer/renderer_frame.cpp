@@ -243,7 +243,7 @@ bool PresentWithoutDevice(bool repeat, float blend, bool last) {
         }
         for (bool& flag : g_frame_upload) flag = true;
     }
-    if (blend >= 0.0f && g_geo_vertices_valid) ApplyGeometryVertexBlend(blend);
+    if (blend >= 0.0f && g_renderer.interp.vertices_valid) ApplyGeometryVertexBlend(blend);
     return g_present_hook(repeat, blend, last);
 }
 
@@ -284,7 +284,7 @@ bool PresentFrame(bool repeat, float blend, bool last) {
     transfers.clear();
     TextureUploadResult textures;
     uint64_t colour_bytes = 0, animated_bytes = 0;
-    if (repeat && blend >= 0.0f && g_geo_vertices_valid) {
+    if (repeat && blend >= 0.0f && g_renderer.interp.vertices_valid) {
         phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RUPLOAD);
         ApplyGeometryVertexBlend(blend);
         const bool uploaded = UploadVertexBuffer(cb, &transfers);
@@ -319,7 +319,7 @@ bool PresentFrame(bool repeat, float blend, bool last) {
                                    g_animated_mesh_vertices_stream.empty())) {
             ResetGeometryFrame(false);
         }
-        if (blend >= 0.0f && g_geo_vertices_valid) ApplyGeometryVertexBlend(blend);
+        if (blend >= 0.0f && g_renderer.interp.vertices_valid) ApplyGeometryVertexBlend(blend);
         const bool vertices = UploadVertexBuffer(cb, &transfers);
         Vantor_ProfilerEndPhase(VANTOR_PHASE_RUPLOAD, phase);
         g_frame_upload[0] = true;

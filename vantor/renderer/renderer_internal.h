@@ -100,8 +100,6 @@ void RecordFramePasses(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
 
 // ---- Extra presents and motion interpolation ------------------------------------------------
 
-extern bool g_interpolate_geometry;
-extern float g_geometry_coverage;
 // The eye position of a view matrix, e_i = -(row_i . translation).
 void ViewEyePosition(const float* view, double eye[3]);
 // Whether the previous and the current camera may be blended (no cut).
@@ -113,11 +111,6 @@ bool BlendCameraBetween(const float* view, const float* projection, float* out_v
 // for it, paired objects blended at t (0 <= t < 1); the draws rebuilt.
 int ReprojectDrawsAt(const float* view, const float* projection, float t);
 
-// Pairing of this frame's draws with the previous presented frame's.
-extern std::vector<int32_t> g_geo_pairs;
-extern uint32_t g_geo_paired;
-extern bool g_geo_vertices_valid;
-extern bool g_geo_snapshot_valid;
 // Empties the frame's pairing results and its snapshot; `all` drops the
 // previous frame's snapshot as well. The coverage becomes -1.
 void ResetGeometryFrame(bool all);

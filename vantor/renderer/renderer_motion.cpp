@@ -17,11 +17,6 @@
 
 namespace VantorRenderer {
 
-std::vector<int32_t> g_geo_pairs;
-uint32_t g_geo_paired = 0;
-bool g_geo_vertices_valid = false;
-bool g_geo_snapshot_valid = false;
-
 namespace {
 
 struct GeometrySnapshotDraw {
@@ -50,6 +45,8 @@ std::vector<GeometrySnapshotDraw> g_geo_prev_draws;
 std::vector<GeometryPosition> g_geo_curr_positions;
 std::vector<GeometryPosition> g_geo_prev_positions;
 std::vector<GeometryBorrowedMotion> g_geo_borrowed;
+// The frame's snapshot was taken (it becomes the previous one at frame end).
+bool g_geo_snapshot_valid = false;
 
 // How a paired draw's vertices are blended before t = 1, decided once per
 // game frame: left as recorded (a jump beyond 200 units), each vertex
@@ -160,8 +157,8 @@ bool SourceBefore(const GeometrySnapshotDraw& a, const void* source, uint32_t oc
 
 void MakePair(size_t current, int32_t previous, std::vector<uint8_t>& used) {
     used[static_cast<size_t>(previous)] = 1;
-    g_geo_pairs[current] = previous;
-    g_geo_paired += 1;
+    g_renderer.interp.pairs[current] = previous;
+    g_renderer.interp.paired += 1;
 }
 
 void PairGeometryDraws() {
@@ -170,7 +167,7 @@ void PairGeometryDraws() {
     const std::vector<GeometrySnapshotDraw>& cur = g_geo_curr_draws;
     const std::vector<GeometrySnapshotDraw>& prev = g_geo_prev_draws;
     try {
-        g_geo_pairs.assign(cur.size(), -1);
+        g_renderer.interp.pairs.assign(cur.size(), -1);
         used.assign(prev.size(), 0);
         resident.clear();
         keyed.clear();
@@ -185,8 +182,8 @@ void PairGeometryDraws() {
             }
         }
     } catch (const std::bad_alloc&) {
-        g_geo_pairs.clear();
-        g_geo_paired = 0;
+        g_renderer.interp.pairs.clear();
+        g_renderer.interp.paired = 0;
         return;
     }
     std::sort(keyed.begin(), keyed.end(), [&](int32_t a, int32_t b) {
@@ -355,7 +352,7 @@ void BorrowGeometryMotion() {
     uint64_t total = 0;
     for (size_t i = 0; i < cur.size(); ++i) {
         const GeometrySnapshotDraw& d = cur[i];
-        if (g_geo_pairs[i] >= 0 || !Eligible(d) || Resident(d) || d.count == 0 ||
+        if (g_renderer.interp.pairs[i] >= 0 || !Eligible(d) || Resident(d) || d.count == 0 ||
             !RangeIn(d.first, d.count, g_geo_curr_positions.size())) {
             continue;
         }
@@ -386,8 +383,8 @@ void BorrowGeometryMotion() {
 
     for (size_t i = 0; i < cur.size(); ++i) {
         const GeometrySnapshotDraw& d = cur[i];
-        if (g_geo_pairs[i] < 0 || !Eligible(d) || Resident(d) || d.count == 0) continue;
-        const GeometrySnapshotDraw& p = prev[static_cast<size_t>(g_geo_pairs[i])];
+        if (g_renderer.interp.pairs[i] < 0 || !Eligible(d) || Resident(d) || d.count == 0) continue;
+        const GeometrySnapshotDraw& p = prev[static_cast<size_t>(g_renderer.interp.pairs[i])];
         if (!RangeIn(d.first, d.count, g_geo_curr_positions.size()) ||
             !RangeIn(p.first, d.count, g_geo_prev_positions.size())) {
             continue;
@@ -532,7 +529,7 @@ void PlanPairedBlends() {
     g_geo_paired_blend.assign(g_geo_curr_draws.size(), PairedBlend{BlendPlan::kKeep, {0, 0, 0}});
     for (size_t i = 0; i < g_geo_curr_draws.size() && i < g_draws.size(); ++i) {
         const GeometrySnapshotDraw& d = g_geo_curr_draws[i];
-        const int32_t partner = g_geo_pairs[i];
+        const int32_t partner = g_renderer.interp.pairs[i];
         if (partner < 0 || !Eligible(d) || g_draws[i].mesh || g_draws[i].resident || d.count == 0) continue;
         const GeometrySnapshotDraw& p = g_geo_prev_draws[static_cast<size_t>(partner)];
         if (p.count != d.count || !RangeIn(d.first, d.count, g_geo_curr_positions.size()) ||
@@ -572,19 +569,19 @@ void PlanPairedBlends() {
 }  // namespace
 
 void ResetGeometryFrame(bool all) {
-    g_geo_pairs.clear();
+    g_renderer.interp.pairs.clear();
     g_geo_borrowed.clear();
     g_geo_paired_blend.clear();
-    g_geo_paired = 0;
+    g_renderer.interp.paired = 0;
     g_geo_snapshot_valid = false;
-    g_geo_vertices_valid = false;
+    g_renderer.interp.vertices_valid = false;
     g_geo_curr_draws.clear();
     g_geo_curr_positions.clear();
     if (all) {
         g_geo_prev_draws.clear();
         g_geo_prev_positions.clear();
     }
-    g_geometry_coverage = -1.0f;
+    g_renderer.interp.coverage = -1.0f;
 }
 
 void SnapshotGeometry() {
@@ -597,9 +594,9 @@ void SnapshotGeometry() {
     }
     g_geo_snapshot_valid = true;
     PairGeometryDraws();
-    if (g_geo_pairs.size() != g_geo_curr_draws.size()) {
-        g_geo_pairs.assign(g_geo_curr_draws.size(), -1);
-        g_geo_paired = 0;
+    if (g_renderer.interp.pairs.size() != g_geo_curr_draws.size()) {
+        g_renderer.interp.pairs.assign(g_geo_curr_draws.size(), -1);
+        g_renderer.interp.paired = 0;
     }
     try {
         BorrowGeometryMotion();
@@ -611,14 +608,14 @@ void SnapshotGeometry() {
     } catch (const std::bad_alloc&) {
         g_geo_paired_blend.clear();
     }
-    g_geo_vertices_valid = g_geo_paired > 0 && !g_geo_prev_positions.empty();
+    g_renderer.interp.vertices_valid = g_renderer.interp.paired > 0 && !g_geo_prev_positions.empty();
     uint32_t eligible = 0, paired = 0;
     for (size_t i = 0; i < g_geo_curr_draws.size(); ++i) {
         if (!Eligible(g_geo_curr_draws[i])) continue;
         eligible += 1;
-        if (g_geo_pairs[i] >= 0) paired += 1;
+        if (g_renderer.interp.pairs[i] >= 0) paired += 1;
     }
-    g_geometry_coverage = eligible ? static_cast<float>(paired) / static_cast<float>(eligible) : -1.0f;
+    g_renderer.interp.coverage = eligible ? static_cast<float>(paired) / static_cast<float>(eligible) : -1.0f;
 }
 
 void RotateGeometrySnapshots() {
@@ -635,8 +632,8 @@ void RotateGeometrySnapshots() {
 }
 
 const float* GeometryPartnerMatrix(size_t draw) {
-    if (draw >= g_geo_pairs.size() || g_geo_pairs[draw] < 0) return nullptr;
-    return g_geo_prev_draws[static_cast<size_t>(g_geo_pairs[draw])].world_matrix;
+    if (draw >= g_renderer.interp.pairs.size() || g_renderer.interp.pairs[draw] < 0) return nullptr;
+    return g_geo_prev_draws[static_cast<size_t>(g_renderer.interp.pairs[draw])].world_matrix;
 }
 
 bool BlendObjectMatrix(const float* a, const float* b, float t, float out[16]) {
@@ -672,7 +669,7 @@ void ApplyGeometryVertexBlend(float t) {
         }
         const GeometryPosition* current = &g_geo_curr_positions[d.first];
         SpriteVertex* out = &g_vertices[d.first];
-        const int32_t partner = i < g_geo_pairs.size() ? g_geo_pairs[i] : -1;
+        const int32_t partner = i < g_renderer.interp.pairs.size() ? g_renderer.interp.pairs[i] : -1;
         if (partner >= 0) {
             const GeometrySnapshotDraw& p = g_geo_prev_draws[static_cast<size_t>(partner)];
             if (p.count != d.count || !RangeIn(p.first, p.count, g_geo_prev_positions.size())) continue;

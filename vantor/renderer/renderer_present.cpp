@@ -15,13 +15,11 @@
 
 namespace VantorRenderer {
 
-bool g_interpolate_geometry = true;
-float g_geometry_coverage = -1.0f;
-
 namespace {
 
 int g_extra_presents = 0;
 bool g_interpolate_presents = true;
+bool g_interpolate_geometry = true;
 float g_camera_motion = -1.0f;
 
 bool AllFinite(const float* values, int count) {
@@ -168,7 +166,7 @@ bool BlendCameraBetween(const float* view, const float* projection, float* out_v
 int ReprojectDrawsAt(const float* view, const float* projection, float t) {
     if (!view || !projection || !g_frame_active || !AllFinite(view, 16) || !AllFinite(projection, 16)) return 0;
     Install3DCamera(view, projection);
-    const bool objects = t >= 0.0f && t < 1.0f && g_geo_paired != 0;
+    const bool objects = t >= 0.0f && t < 1.0f && g_renderer.interp.paired != 0;
     int count = 0;
     for (size_t i = 0; i < g_draws.size(); ++i) {
         DrawCommand& c = g_draws[i];
@@ -206,7 +204,7 @@ bool PresentLogicalFrame() {
             ViewEyePosition(g_renderer.cameras.prev_view, previous_eye);
             ViewEyePosition(g_renderer.cameras.view, current_eye);
             g_camera_motion = static_cast<float>(std::sqrt(SquaredDistance(previous_eye, current_eye)));
-            return PresentSequence(extra, true, g_interpolate_geometry && g_geo_paired != 0);
+            return PresentSequence(extra, true, g_interpolate_geometry && g_renderer.interp.paired != 0);
         }
     }
     g_camera_motion = -1.0f;
@@ -232,7 +230,7 @@ void Vantor_RendererSetGeometryInterpolation(int on) {
 
 int Vantor_RendererGetGeometryInterpolation(void) { return g_interpolate_geometry ? 1 : 0; }
 float Vantor_RendererGetCameraMotion(void) { return g_camera_motion; }
-float Vantor_RendererGetGeometryCoverage(void) { return g_geometry_coverage; }
+float Vantor_RendererGetGeometryCoverage(void) { return g_renderer.interp.coverage; }
 
 int Vantor_RendererBlendCameraFromPrevious(float* out_view, float* out_projection, float t) {
     if (!out_view || !out_projection || !g_renderer.cameras.prev_valid || !g_renderer.cameras.valid ||

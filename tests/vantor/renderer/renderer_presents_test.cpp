@@ -251,9 +251,9 @@ TEST_F(PresentsTest, DrawsPairByMeshSourceOccurrence) {
         EXPECT_EQ(g_draws[0].mesh_source, &source);
     });
     EXPECT_EQ(Vantor_RendererGetGeometryCoverage(), 1.0f);
-    ASSERT_EQ(g_geo_pairs.size(), 2u);
-    EXPECT_EQ(g_geo_pairs[0], 0);
-    EXPECT_EQ(g_geo_pairs[1], 1);
+    ASSERT_EQ(g_renderer.interp.pairs.size(), 2u);
+    EXPECT_EQ(g_renderer.interp.pairs[0], 0);
+    EXPECT_EQ(g_renderer.interp.pairs[1], 1);
     ASSERT_EQ(g_presents.size(), 2u);
     // The first present shows each draw halfway along; the last as recorded.
     EXPECT_FLOAT_EQ(g_presents[0].vertices[g_presents[0].draws[0].first_vertex].x, 2.5f);
