@@ -11,6 +11,7 @@
 #include "vantor/renderer/renderer_film_grain.h"
 #include "vantor/renderer/renderer_gs_state.h"
 #include "vantor/renderer/renderer_motion.h"
+#include "vantor/renderer/renderer_pipelines.h"
 #include "vantor/renderer/renderer_room_glow.h"
 #include "vantor/renderer/renderer_settings.h"
 #include "vantor/renderer/renderer_shadows.h"
@@ -33,6 +34,7 @@ struct RendererContext {
     FilmGrainState film_grain;
     RoomGlowState room_glow;
     Interpolation interp;
+    FixedPipelines pipelines;
 };
 
 // The renderer's one context (renderer_start.cpp). Tests reach the records

@@ -482,12 +482,8 @@ bool CreatePipelines();
 // glow pipelines, built on first use; false while missing.
 bool EnsurePresentPipeline();
 bool EnsureRoomGlowPipelines();
-extern SDL_GPUGraphicsPipeline* g_present_pipeline;
-extern SDL_GPUGraphicsPipeline* g_room_glow_prefilter_pipeline;
-extern SDL_GPUGraphicsPipeline* g_room_glow_blur_pipeline;
 bool CreateShadowPipeline(SDL_GPUGraphicsPipeline** out, MeshPipelineLayout layout, const char* vertex,
                           const char* fragment, bool receiver, int sample_count);
-extern SDL_GPUGraphicsPipeline* g_shadow_caster_pipelines[3];
 // The special pipelines of the sprite pass at the sample count in force,
 // built on first use; null (remembered) when they cannot be had.
 SDL_GPUGraphicsPipeline* ShadowReceiverPipeline(MeshPipelineLayout layout);

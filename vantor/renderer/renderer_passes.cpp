@@ -200,7 +200,7 @@ bool RecordShadowAtlas(SDL_GPUCommandBuffer* cb, const Uploads& up) {
             } else if (!up.vertices || !g_vertex_buffer) {
                 continue;
             }
-            SDL_GPUGraphicsPipeline* pipeline = g_shadow_caster_pipelines[layout];
+            SDL_GPUGraphicsPipeline* pipeline = g_renderer.pipelines.shadow_casters[layout];
             if (!pipeline) continue;
             if (pipeline != bound) {
                 SDL_BindGPUGraphicsPipeline(pass, pipeline);
@@ -407,7 +407,7 @@ void RecordPresentPass(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
     float block[16];
     BuildPresentBlock(block, CurrentGrade(), g_renderer.device.hdr_composition, paper_white, peak,
                       g_renderer.settings.hdr_expansion, g_renderer.settings.hdr_expansion_knee, width, height);
-    SDL_BindGPUGraphicsPipeline(pass, g_present_pipeline);
+    SDL_BindGPUGraphicsPipeline(pass, g_renderer.pipelines.present);
     SDL_PushGPUFragmentUniformData(cb, 0, block, sizeof block);
     const SDL_GPUTextureSamplerBinding picture{g_output_texture.texture, GetSampler(0, SamplerIndex(false, false, false))};
     SDL_BindGPUFragmentSamplers(pass, 0, &picture, 1);

@@ -9,11 +9,6 @@
 
 namespace VantorRenderer {
 
-SDL_GPUGraphicsPipeline* g_shadow_caster_pipelines[3] = {nullptr, nullptr, nullptr};
-SDL_GPUGraphicsPipeline* g_present_pipeline = nullptr;
-SDL_GPUGraphicsPipeline* g_room_glow_prefilter_pipeline = nullptr;
-SDL_GPUGraphicsPipeline* g_room_glow_blur_pipeline = nullptr;
-
 namespace {
 
 SDL_GPUGraphicsPipeline* g_pipeline_cache[kPipelineSlots] = {};
@@ -298,19 +293,19 @@ bool CreatePipelines() {
 
 bool EnsurePresentPipeline() {
     if (!g_renderer.device.gpu || g_renderer.device.swapchain_format == SDL_GPU_TEXTUREFORMAT_INVALID) return false;
-    if (g_present_pipeline && g_present_pipeline_format == g_renderer.device.swapchain_format) return true;
+    if (g_renderer.pipelines.present && g_present_pipeline_format == g_renderer.device.swapchain_format) return true;
     if (g_present_failed_format == g_renderer.device.swapchain_format) return false;
-    Release(&g_present_pipeline);
+    Release(&g_renderer.pipelines.present);
     g_present_pipeline_format = SDL_GPU_TEXTUREFORMAT_INVALID;
     if (!g_present_vertex_shader) g_present_vertex_shader = LoadShader("present.vert", SDL_GPU_SHADERSTAGE_VERTEX, 0, 0);
     if (!g_present_fragment_shader) {
         g_present_fragment_shader = LoadShader("present.frag", SDL_GPU_SHADERSTAGE_FRAGMENT, 1, 1);
     }
     if (g_present_vertex_shader && g_present_fragment_shader) {
-        g_present_pipeline = CreateFullTargetPipeline(g_present_vertex_shader, g_present_fragment_shader,
-                                                      g_renderer.device.swapchain_format);
+        g_renderer.pipelines.present = CreateFullTargetPipeline(g_present_vertex_shader, g_present_fragment_shader,
+                                                                g_renderer.device.swapchain_format);
     }
-    if (!g_present_pipeline) {
+    if (!g_renderer.pipelines.present) {
         LogGpuFailure("SDL_CreateGPUGraphicsPipeline(present)");
         g_present_failed_format = g_renderer.device.swapchain_format;
         return false;
@@ -320,7 +315,7 @@ bool EnsurePresentPipeline() {
 }
 
 bool EnsureRoomGlowPipelines() {
-    if (g_room_glow_prefilter_pipeline && g_room_glow_blur_pipeline) return true;
+    if (g_renderer.pipelines.room_glow_prefilter && g_renderer.pipelines.room_glow_blur) return true;
     if (g_room_glow_failed || !g_renderer.device.gpu ||
         g_renderer.device.scene_format == SDL_GPU_TEXTUREFORMAT_INVALID) {
         return false;
@@ -335,15 +330,15 @@ bool EnsureRoomGlowPipelines() {
         g_room_glow_failed = true;
         return false;
     }
-    if (!g_room_glow_prefilter_pipeline) {
-        g_room_glow_prefilter_pipeline =
+    if (!g_renderer.pipelines.room_glow_prefilter) {
+        g_renderer.pipelines.room_glow_prefilter =
             CreateFullTargetPipeline(g_present_vertex_shader, g_room_glow_shaders[0], g_renderer.device.scene_format);
     }
-    if (!g_room_glow_blur_pipeline) {
-        g_room_glow_blur_pipeline =
+    if (!g_renderer.pipelines.room_glow_blur) {
+        g_renderer.pipelines.room_glow_blur =
             CreateFullTargetPipeline(g_present_vertex_shader, g_room_glow_shaders[1], g_renderer.device.scene_format);
     }
-    if (!g_room_glow_prefilter_pipeline || !g_room_glow_blur_pipeline) {
+    if (!g_renderer.pipelines.room_glow_prefilter || !g_renderer.pipelines.room_glow_blur) {
         LogGpuFailure("SDL_CreateGPUGraphicsPipeline(room glow)");
         g_room_glow_failed = true;
         return false;
@@ -440,7 +435,7 @@ SDL_GPUGraphicsPipeline* VisibilityPipeline(MeshPipelineLayout layout, bool tran
 void ReleasePipelines() {
     for (SDL_GPUGraphicsPipeline*& pipeline : g_pipeline_cache) Release(&pipeline);
     std::memset(g_pipeline_failed, 0, sizeof g_pipeline_failed);
-    for (SDL_GPUGraphicsPipeline*& pipeline : g_shadow_caster_pipelines) Release(&pipeline);
+    for (SDL_GPUGraphicsPipeline*& pipeline : g_renderer.pipelines.shadow_casters) Release(&pipeline);
     for (auto& row : g_shadow_receiver_pipelines) {
         for (SDL_GPUGraphicsPipeline*& pipeline : row) Release(&pipeline);
     }
@@ -450,9 +445,9 @@ void ReleasePipelines() {
             for (SDL_GPUGraphicsPipeline*& pipeline : row) Release(&pipeline);
         }
     }
-    Release(&g_present_pipeline);
-    Release(&g_room_glow_prefilter_pipeline);
-    Release(&g_room_glow_blur_pipeline);
+    Release(&g_renderer.pipelines.present);
+    Release(&g_renderer.pipelines.room_glow_prefilter);
+    Release(&g_renderer.pipelines.room_glow_blur);
     ReleaseShader(&g_present_vertex_shader);
     ReleaseShader(&g_present_fragment_shader);
     for (SDL_GPUShader*& shader : g_room_glow_shaders) ReleaseShader(&shader);

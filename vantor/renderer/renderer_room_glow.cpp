@@ -134,11 +134,11 @@ void RecordRoomGlowRequest(SDL_GPUCommandBuffer* cb, int32_t request, SDL_GPUTex
                         g_view_extend_y, blocks)) {
         return;
     }
-    if (!RecordRoomGlowPass(cb, g_room_glow_prefilter_pipeline, glow.texture[0], scene, blocks, 48)) return;
+    if (!RecordRoomGlowPass(cb, g_renderer.pipelines.room_glow_prefilter, glow.texture[0], scene, blocks, 48)) return;
     for (int i = 0; i < 3; ++i) {
-        if (!RecordRoomGlowPass(cb, g_room_glow_blur_pipeline, glow.texture[1], glow.texture[0],
+        if (!RecordRoomGlowPass(cb, g_renderer.pipelines.room_glow_blur, glow.texture[1], glow.texture[0],
                                 blocks + 12 + 16 * i, 32) ||
-            !RecordRoomGlowPass(cb, g_room_glow_blur_pipeline, glow.texture[0], glow.texture[1],
+            !RecordRoomGlowPass(cb, g_renderer.pipelines.room_glow_blur, glow.texture[0], glow.texture[1],
                                 blocks + 20 + 16 * i, 32)) {
             return;
         }

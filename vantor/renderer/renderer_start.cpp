@@ -101,7 +101,7 @@ bool CreateShadowResources() {
                                                        2048, 2048, 1, "SDL_CreateGPUTexture(shadow)");
     if (!g_renderer.device.shadow_texture) return false;
     for (int layout = 0; layout < 3; ++layout) {
-        if (!CreateShadowPipeline(&g_shadow_caster_pipelines[layout], static_cast<MeshPipelineLayout>(layout),
+        if (!CreateShadowPipeline(&g_renderer.pipelines.shadow_casters[layout], static_cast<MeshPipelineLayout>(layout),
                                   "shadow_silhouette.vert", "shadow_silhouette.frag", false, 1)) {
             return false;
         }
