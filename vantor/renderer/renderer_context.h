@@ -17,6 +17,7 @@
 #include "vantor/renderer/renderer_shadows.h"
 #include "vantor/renderer/renderer_start.h"
 #include "vantor/renderer/renderer_stats.h"
+#include "vantor/renderer/renderer_uniforms.h"
 #include "vantor/renderer/renderer_visibility.h"
 
 namespace VantorRenderer {
@@ -35,6 +36,7 @@ struct RendererContext {
     RoomGlowState room_glow;
     Interpolation interp;
     FixedPipelines pipelines;
+    UniformBlock uniforms{};
 };
 
 // The renderer's one context (renderer_start.cpp). Tests reach the records

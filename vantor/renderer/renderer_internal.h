@@ -499,11 +499,6 @@ void ApplyAnisotropySetting();
 SDL_GPUSampler* GetSampler(int set, int index);
 void ReleaseSamplers();
 
-// The uniform block pushed with every draw.
-struct UniformBlock {
-    alignas(16) uint8_t bytes[1152];
-};
-extern UniformBlock g_uniforms;
 // Clears the block and writes its start values.
 void ResetUniformBlock();
 // Writes `count` floats at a byte offset of the block.

@@ -208,8 +208,8 @@ bool RecordShadowAtlas(SDL_GPUCommandBuffer* cb, const Uploads& up) {
             }
             PutUniformFloats(192, c.clip_matrix, 16);
             PutUniformFloats(0, c.world_matrix, 16);
-            SDL_PushGPUVertexUniformData(cb, 0, g_uniforms.bytes, sizeof g_uniforms.bytes);
-            SDL_PushGPUFragmentUniformData(cb, 0, g_uniforms.bytes, sizeof g_uniforms.bytes);
+            SDL_PushGPUVertexUniformData(cb, 0, g_renderer.uniforms.bytes, sizeof g_renderer.uniforms.bytes);
+            SDL_PushGPUFragmentUniformData(cb, 0, g_renderer.uniforms.bytes, sizeof g_renderer.uniforms.bytes);
             SDL_BindGPUFragmentSamplers(pass, 0, white, 2);
             if (c.resident) {
                 drew = DrawResidentMesh(pass, c) || drew;

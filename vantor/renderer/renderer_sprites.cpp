@@ -24,7 +24,7 @@ struct PassState {
     size_t vertex_light = kNone;
 };
 
-void PutUint(size_t offset, uint32_t value) { std::memcpy(g_uniforms.bytes + offset, &value, sizeof value); }
+void PutUint(size_t offset, uint32_t value) { std::memcpy(g_renderer.uniforms.bytes + offset, &value, sizeof value); }
 
 void PutFloat(size_t offset, float value) { PutUniformFloats(offset, &value, 1); }
 
@@ -210,8 +210,8 @@ void DrawQueuedSprites(SDL_GPURenderPass* pass, SDL_GPUCommandBuffer* cmd, unsig
         }
         SetScissor(pass, box, width, height, state);
         PutDrawUniforms(c);
-        SDL_PushGPUVertexUniformData(cmd, 0, g_uniforms.bytes, sizeof g_uniforms.bytes);
-        SDL_PushGPUFragmentUniformData(cmd, 0, g_uniforms.bytes, sizeof g_uniforms.bytes);
+        SDL_PushGPUVertexUniformData(cmd, 0, g_renderer.uniforms.bytes, sizeof g_renderer.uniforms.bytes);
+        SDL_PushGPUFragmentUniformData(cmd, 0, g_renderer.uniforms.bytes, sizeof g_renderer.uniforms.bytes);
         if (!PushLightStates(c, cmd, depth_only, state)) continue;
 
         const SDL_GPUTextureSamplerBinding samplers[2] = {

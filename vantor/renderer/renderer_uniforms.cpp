@@ -6,13 +6,11 @@
 
 namespace VantorRenderer {
 
-UniformBlock g_uniforms{};
-
 namespace {
 
 void PutFloats(size_t offset, std::initializer_list<float> values) {
     for (float v : values) {
-        std::memcpy(g_uniforms.bytes + offset, &v, sizeof v);
+        std::memcpy(g_renderer.uniforms.bytes + offset, &v, sizeof v);
         offset += sizeof v;
     }
 }
@@ -26,11 +24,11 @@ void PutIdentity(size_t offset) {
 }  // namespace
 
 void PutUniformFloats(size_t offset, const float* values, size_t count) {
-    std::memcpy(g_uniforms.bytes + offset, values, count * sizeof(float));
+    std::memcpy(g_renderer.uniforms.bytes + offset, values, count * sizeof(float));
 }
 
 void ResetUniformBlock() {
-    std::memset(g_uniforms.bytes, 0, sizeof g_uniforms.bytes);
+    std::memset(g_renderer.uniforms.bytes, 0, sizeof g_renderer.uniforms.bytes);
     for (size_t matrix = 0; matrix < 8; ++matrix) PutIdentity(matrix * 64);
     for (size_t rows : {512u, 560u}) PutFloats(rows, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0});
     PutFloats(608, {1, 1, 1, 1});

@@ -88,10 +88,10 @@ void RecordVisibilityDepth(SDL_GPUCommandBuffer* cb) {
         SwitchProbesOff("SDL_BeginGPURenderPass(visibility depth)");
         return;
     }
-    const UniformBlock saved = g_uniforms;
+    const UniformBlock saved = g_renderer.uniforms;
     DrawQueuedSprites(pass, cb, kWidth, kHeight, g_frame_upload[1], g_frame_upload[2], g_frame_upload[3], 0,
                       g_draws.size(), true);
-    g_uniforms = saved;
+    g_renderer.uniforms = saved;
     SDL_EndGPURenderPass(pass);
     g_renderer.visibility.depth_recorded = true;
 }
