@@ -17,6 +17,7 @@
 #include "vantor/renderer/renderer_shadows.h"
 #include "vantor/renderer/renderer_start.h"
 #include "vantor/renderer/renderer_stats.h"
+#include "vantor/renderer/renderer_texture_uploads.h"
 #include "vantor/renderer/renderer_uniforms.h"
 #include "vantor/renderer/renderer_visibility.h"
 
@@ -37,6 +38,7 @@ struct RendererContext {
     Interpolation interp;
     FixedPipelines pipelines;
     UniformBlock uniforms{};
+    TextureUploads texture_uploads;
 };
 
 // The renderer's one context (renderer_start.cpp). Tests reach the records

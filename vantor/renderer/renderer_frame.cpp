@@ -304,7 +304,7 @@ bool PresentFrame(bool repeat, float blend, bool last) {
             NarrowLogicalScreen(g_draws, g_vertices, g_view_extend_x, g_view_extend_y);
         }
         textures = UploadPendingTextures(cb);
-        if (!g_pending_texture_uploads.empty()) ShowUnwrittenTexturesWhite(textures);
+        if (!g_renderer.texture_uploads.pending.empty()) ShowUnwrittenTexturesWhite(textures);
         const bool colours =
             UploadMeshStream(cb, g_mesh_colours, EnsureMeshColourBuffer, &g_mesh_colour_buffer,
                              {"SDL_CreateGPUTransferBuffer(mesh colours)", "SDL_MapGPUTransferBuffer(mesh colours)",
@@ -420,7 +420,7 @@ void Vantor_RendererEndFrame(void) {
                 WriteSmokeShotIfDue();
                 presented = true;
             }
-        } else if (g_renderer.device.gpu && (!g_pending_texture_uploads.empty() || MeshUploadsPending())) {
+        } else if (g_renderer.device.gpu && (!g_renderer.texture_uploads.pending.empty() || MeshUploadsPending())) {
             SubmitSkippedFrameUploads();
         }
     }

@@ -402,7 +402,7 @@ struct TextureEntry {
 };
 
 // The content key of the movie texture.
-extern const uint64_t kVideoTextureHash;
+constexpr uint64_t kVideoTextureHash = 0x564944454F544558ull;  // "VIDEOTEX"
 
 // The texture a TEX0 value names now, decoded from GS memory when its
 // content was never seen; none for a null value, nothing uploaded, a decode
@@ -416,16 +416,6 @@ bool NamesLiveMovie(const sceGsTex0& tex0);
 void RegisterTex0CacheEntry(uint64_t value, const sceGsTex0* tex0, TextureEntry* entry);
 // Forgets the TEX0 values and font banks whose bytes overlap a GS write.
 void InvalidateTex0CacheRange(int first_byte, int byte_count, void* user);
-
-// A decoded texture waiting to be written into its GPU texture.
-struct PendingTextureUpload {
-    uint64_t key;
-    SDL_GPUTexture* texture;
-    uint32_t width;
-    uint32_t height;
-    std::vector<uint8_t> pixels;
-};
-extern std::vector<PendingTextureUpload> g_pending_texture_uploads;
 
 // What one upload step recorded: the textures written and the transfer
 // buffers to release once the command buffer has been submitted.

@@ -117,7 +117,7 @@ void ShutdownRenderer() {
     ReleaseMeshSubmissions();
     g_draws.clear();
     ReleaseResidentMeshes();
-    g_pending_texture_uploads.clear();
+    g_renderer.texture_uploads.pending.clear();
     ReleaseMeshCache();
     auto release = [](SDL_GPUBuffer** buffer, uint32_t* size) {
         if (*buffer) SDL_ReleaseGPUBuffer(g_renderer.device.gpu, *buffer);
@@ -156,7 +156,7 @@ void ReserveFrameContainers() {
     g_draws.reserve(1024);
     g_mesh_colours.reserve(65536);
     g_animated_mesh_vertices_stream.reserve(65536);
-    g_pending_texture_uploads.reserve(64);
+    g_renderer.texture_uploads.pending.reserve(64);
 }
 
 // The device's name and driver version, where the SDL library reports them.

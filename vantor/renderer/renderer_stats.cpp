@@ -129,7 +129,7 @@ void PublishStutterFrameNote() {
                            static_cast<uint32_t>(c.texture_downloads),
                            static_cast<uint32_t>(c.texture_creates)};
     FormatFrameNote(note, sizeof note, now, &last,
-                    {g_pending_texture_uploads.size(), g_draws.size(), g_vertices.size(),
+                    {g_renderer.texture_uploads.pending.size(), g_draws.size(), g_vertices.size(),
                      c.mesh_triangles_submitted, MeshCacheEntries()});
     Vantor_ProfilerSetFrameNote(note);
 }

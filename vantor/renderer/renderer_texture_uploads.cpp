@@ -9,8 +9,6 @@
 
 namespace VantorRenderer {
 
-std::vector<PendingTextureUpload> g_pending_texture_uploads;
-
 namespace {
 
 // Uploads the pixels through a command buffer of its own.
@@ -76,7 +74,7 @@ bool RecordBatch(SDL_GPUCommandBuffer* cb, const TextureUploadBatch& batch,
     }
     for (size_t i = batch.first; i < batch.first + batch.count; ++i) {
         const TextureUploadPlacement& place = placements[i];
-        const PendingTextureUpload& upload = g_pending_texture_uploads[place.record];
+        const PendingTextureUpload& upload = g_renderer.texture_uploads.pending[place.record];
         const size_t row = size_t{upload.width} * 4;
         for (uint32_t y = 0; y < upload.height; ++y) {
             std::memcpy(mapped + place.offset + size_t{y} * place.pitch, upload.pixels.data() + y * row, row);
@@ -91,7 +89,7 @@ bool RecordBatch(SDL_GPUCommandBuffer* cb, const TextureUploadBatch& batch,
     }
     for (size_t i = batch.first; i < batch.first + batch.count; ++i) {
         const TextureUploadPlacement& place = placements[i];
-        const PendingTextureUpload& upload = g_pending_texture_uploads[place.record];
+        const PendingTextureUpload& upload = g_renderer.texture_uploads.pending[place.record];
         SDL_GPUTextureTransferInfo source{};
         source.transfer_buffer = transfer;
         source.offset = place.offset;
@@ -114,10 +112,10 @@ bool RecordBatch(SDL_GPUCommandBuffer* cb, const TextureUploadBatch& batch,
 
 TextureUploadResult UploadPendingTextures(SDL_GPUCommandBuffer* cb) {
     TextureUploadResult result;
-    if (!cb || !g_renderer.device.gpu || g_pending_texture_uploads.empty()) return result;
+    if (!cb || !g_renderer.device.gpu || g_renderer.texture_uploads.pending.empty()) return result;
     std::vector<TextureUploadShape> shapes;
-    shapes.reserve(g_pending_texture_uploads.size());
-    for (const PendingTextureUpload& upload : g_pending_texture_uploads) {
+    shapes.reserve(g_renderer.texture_uploads.pending.size());
+    for (const PendingTextureUpload& upload : g_renderer.texture_uploads.pending) {
         shapes.push_back({upload.texture != nullptr, upload.width, upload.height, upload.pixels.size()});
     }
     std::vector<TextureUploadBatch> batches;
@@ -129,13 +127,13 @@ TextureUploadResult UploadPendingTextures(SDL_GPUCommandBuffer* cb) {
 
 void CommitTextureUploads(const TextureUploadResult& result) {
     if (result.textures.empty()) return;
-    if (result.textures.size() == g_pending_texture_uploads.size()) {
-        g_pending_texture_uploads.clear();
+    if (result.textures.size() == g_renderer.texture_uploads.pending.size()) {
+        g_renderer.texture_uploads.pending.clear();
         return;
     }
     std::vector<SDL_GPUTexture*> written = result.textures;
     std::sort(written.begin(), written.end());
-    std::erase_if(g_pending_texture_uploads, [&written](const PendingTextureUpload& upload) {
+    std::erase_if(g_renderer.texture_uploads.pending, [&written](const PendingTextureUpload& upload) {
         return std::binary_search(written.begin(), written.end(), upload.texture);
     });
 }
@@ -144,7 +142,7 @@ void ShowUnwrittenTexturesWhite(const TextureUploadResult& result) {
     std::vector<SDL_GPUTexture*> written = result.textures;
     std::sort(written.begin(), written.end());
     std::vector<SDL_GPUTexture*> waiting;
-    for (const PendingTextureUpload& upload : g_pending_texture_uploads) {
+    for (const PendingTextureUpload& upload : g_renderer.texture_uploads.pending) {
         if (upload.key == kVideoTextureHash || !upload.texture) continue;
         if (!std::binary_search(written.begin(), written.end(), upload.texture)) waiting.push_back(upload.texture);
     }

@@ -18,8 +18,6 @@
 
 namespace VantorRenderer {
 
-const uint64_t kVideoTextureHash = 0x564944454F544558ull;  // "VIDEOTEX"
-
 namespace {
 
 struct Tex0Record {
@@ -79,7 +77,7 @@ bool RangesOverlap(int64_t first, int64_t end, int32_t start, int32_t bytes) {
 }
 
 void RemovePendingUploadsOf(SDL_GPUTexture* texture) {
-    std::erase_if(g_pending_texture_uploads,
+    std::erase_if(g_renderer.texture_uploads.pending,
                   [texture](const PendingTextureUpload& upload) { return upload.texture == texture; });
 }
 
@@ -108,7 +106,7 @@ TextureEntry* MovieTexture(const sceGsTex0& tex0) {
         TextureEntry& entry = it->second;
         const int32_t generation = Vantor_VideoGeneration();
         if (fresh || generation != g_video_uploaded_generation) {
-            g_pending_texture_uploads.push_back(
+            g_renderer.texture_uploads.pending.push_back(
                 {kVideoTextureHash, entry.texture, width, height, std::vector<uint8_t>(size_t{width} * height * 4, 0)});
             g_video_uploaded_generation = generation;
         }
@@ -116,8 +114,8 @@ TextureEntry* MovieTexture(const sceGsTex0& tex0) {
         int32_t w = 0, h = 0;
         if (Vantor::Video::AcquireFrame(picture, &w, &h) && w > 0 && h > 0 && static_cast<uint32_t>(w) <= width &&
             static_cast<uint32_t>(h) <= height && picture.size() == size_t(w) * size_t(h) * 4) {
-            g_pending_texture_uploads.push_back({kVideoTextureHash, entry.texture, static_cast<uint32_t>(w),
-                                                 static_cast<uint32_t>(h), std::move(picture)});
+            g_renderer.texture_uploads.pending.push_back({kVideoTextureHash, entry.texture, static_cast<uint32_t>(w),
+                                                          static_cast<uint32_t>(h), std::move(picture)});
         }
         return &entry;
     } catch (const std::bad_alloc&) {
@@ -147,7 +145,7 @@ TextureEntry* ResolveByContent(uint64_t value, const sceGsTex0* tex0) {
     try {
         TextureEntry* entry = &g_texture_cache.emplace(key, TextureEntry{texture, width, height, key}).first->second;
         inserted = true;
-        g_pending_texture_uploads.push_back({key, texture, width, height, std::move(pixels)});
+        g_renderer.texture_uploads.pending.push_back({key, texture, width, height, std::move(pixels)});
         g_renderer.stats.counters.texture_creates += 1;
         RegisterTex0CacheEntry(value, tex0, entry);
         return entry;

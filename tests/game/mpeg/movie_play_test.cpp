@@ -122,7 +122,7 @@ protected:
         const float quad[8] = {0, 0, 640, 0, 0, 448, 640, 448};
         const float texels[8] = {0, 0, 1, 0, 0, 1, 1, 1};
         Vantor_RendererDrawTexturedQuad(&tex0, nullptr, quad, texels, 128, 128, 128, 128);
-        for (VantorRenderer::PendingTextureUpload& upload : VantorRenderer::g_pending_texture_uploads) {
+        for (VantorRenderer::PendingTextureUpload& upload : VantorRenderer::g_renderer.texture_uploads.pending) {
             if (upload.key != VantorRenderer::kVideoTextureHash) continue;
             if (upload.width == (1u << tw) && upload.height == (1u << th) &&
                 upload.pixels == Bytes(upload.pixels.size(), 0)) {
@@ -133,7 +133,7 @@ protected:
                 shown.pictures.push_back(std::move(upload.pixels));
             }
         }
-        VantorRenderer::g_pending_texture_uploads.clear();
+        VantorRenderer::g_renderer.texture_uploads.pending.clear();
         Vantor_RendererEndFrame();
         const std::vector<int16_t> out = TestSound::Render(1600);
         sound.insert(sound.end(), out.begin(), out.end());

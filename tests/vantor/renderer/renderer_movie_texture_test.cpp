@@ -16,12 +16,12 @@ class RendererMovieTexture : public RecordingTest {
 protected:
     void SetUp() override {
         RecordingTest::SetUp();
-        g_pending_texture_uploads.clear();
+        g_renderer.texture_uploads.pending.clear();
         Vantor_VideoEnd();
     }
     void TearDown() override {
         Vantor_VideoEnd();
-        g_pending_texture_uploads.clear();
+        g_renderer.texture_uploads.pending.clear();
         RecordingTest::TearDown();
     }
     static void Publish(int32_t w, int32_t h, uint8_t value) {
@@ -32,7 +32,7 @@ protected:
     }
     static std::vector<const PendingTextureUpload*> MovieUploads() {
         std::vector<const PendingTextureUpload*> out;
-        for (const PendingTextureUpload& u : g_pending_texture_uploads)
+        for (const PendingTextureUpload& u : g_renderer.texture_uploads.pending)
             if (u.key == kVideoTextureHash) out.push_back(&u);
         return out;
     }

@@ -53,9 +53,9 @@ TEST(RendererTextureDevice, PresentsWriteExactlyTheTexelsOfGsMemory) {
         Vantor_RendererDrawTexturedQuad(&tex0, nullptr, quad, texels, 128, 128, 128, 128);
     }
     ASSERT_EQ(g_draws.size(), textures.size());
-    EXPECT_EQ(g_pending_texture_uploads.size(), textures.size());
+    EXPECT_EQ(g_renderer.texture_uploads.pending.size(), textures.size());
     Vantor_RendererEndFrame();
-    EXPECT_TRUE(g_pending_texture_uploads.empty());
+    EXPECT_TRUE(g_renderer.texture_uploads.pending.empty());
     for (const DrawCommand& draw : g_draws) EXPECT_NE(draw.texture, g_renderer.device.white_texture);
 
     for (const sceGsTex0& tex0 : textures) {
@@ -72,7 +72,7 @@ TEST(RendererTextureDevice, PresentsWriteExactlyTheTexelsOfGsMemory) {
     // A texture that is already resident is not uploaded again.
     Vantor_RendererBeginFrame();
     Vantor_RendererDrawTexturedQuad(&textures[1], nullptr, quad, texels, 128, 128, 128, 128);
-    EXPECT_TRUE(g_pending_texture_uploads.empty());
+    EXPECT_TRUE(g_renderer.texture_uploads.pending.empty());
     Vantor_RendererEndFrame();
 }
 
@@ -139,7 +139,7 @@ TEST(RendererTextureDevice, TheMovieTextureHoldsThePublishedPicture) {
     ASSERT_EQ(g_draws.size(), 1u);
     SDL_GPUTexture* texture = g_draws[0].texture;
     Vantor_RendererEndFrame();
-    EXPECT_TRUE(g_pending_texture_uploads.empty());
+    EXPECT_TRUE(g_renderer.texture_uploads.pending.empty());
 
     const std::vector<uint8_t> got = ReadTexture(texture, 512, 256);
     ASSERT_EQ(got.size(), 512u * 256 * 4);

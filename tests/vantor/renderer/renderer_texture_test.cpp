@@ -15,7 +15,7 @@ protected:
         RecordingTest::SetUp();
         Vantor_GsConsumePendingUploads(InvalidateTex0CacheRange, nullptr);  // the clear forgets every TEX0
         g_renderer.stats.counters = WindowCounters{};
-        g_pending_texture_uploads.clear();
+        g_renderer.texture_uploads.pending.clear();
     }
 };
 
@@ -42,7 +42,7 @@ TEST_F(RendererTextures, NothingBeforeTheFirstUpload) {
     EXPECT_EQ(GetTexture(nullptr), nullptr);
     EXPECT_EQ(Vantor_RendererResolveTexture(nullptr), nullptr);
     EXPECT_EQ(g_renderer.stats.counters.texture_creates, 0);
-    EXPECT_TRUE(g_pending_texture_uploads.empty());
+    EXPECT_TRUE(g_renderer.texture_uploads.pending.empty());
 }
 
 TEST_F(RendererTextures, ALookupDecodesOnceThenHitsTheTex0Cache) {
@@ -53,8 +53,8 @@ TEST_F(RendererTextures, ALookupDecodesOnceThenHitsTheTex0Cache) {
     EXPECT_EQ(entry->height, 2u);
     EXPECT_EQ(g_renderer.stats.counters.texture_downloads, 1);
     EXPECT_EQ(g_renderer.stats.counters.texture_creates, 1);
-    ASSERT_EQ(g_pending_texture_uploads.size(), 1u);
-    const PendingTextureUpload& upload = g_pending_texture_uploads[0];
+    ASSERT_EQ(g_renderer.texture_uploads.pending.size(), 1u);
+    const PendingTextureUpload& upload = g_renderer.texture_uploads.pending[0];
     EXPECT_EQ(upload.texture, entry->texture);
     EXPECT_EQ(upload.key, entry->key);
     EXPECT_EQ(upload.pixels.size(), 8u * 2 * 4);
@@ -154,11 +154,12 @@ TEST_F(RendererTextures, UnwrittenTexturesDrawWhiteAndWrittenOnesLeaveThePending
     const sceGsTex0 b = UploadSolidTexture(64, 3, 3, 0x80FF0000);
     Vantor_RendererDrawTexturedQuad(&a, nullptr, quad, texels, 128, 128, 128, 128);
     Vantor_RendererDrawTexturedQuad(&b, nullptr, quad, texels, 128, 128, 128, 128);
-    ASSERT_EQ(g_pending_texture_uploads.size(), 2u);
+    ASSERT_EQ(g_renderer.texture_uploads.pending.size(), 2u);
     SDL_GPUTexture* texture_a = g_draws[0].texture;
     SDL_GPUTexture* texture_b = g_draws[1].texture;
     // A movie picture waiting never whitens a draw.
-    g_pending_texture_uploads.push_back({kVideoTextureHash, g_draws[0].texture, 1, 1, std::vector<uint8_t>(4)});
+    g_renderer.texture_uploads.pending.push_back(
+        {kVideoTextureHash, g_draws[0].texture, 1, 1, std::vector<uint8_t>(4)});
 
     TextureUploadResult written;
     written.textures = {texture_a, texture_a};
@@ -168,13 +169,13 @@ TEST_F(RendererTextures, UnwrittenTexturesDrawWhiteAndWrittenOnesLeaveThePending
     EXPECT_EQ(g_draws[1].texture_width, 1);
 
     CommitTextureUploads(written);
-    ASSERT_EQ(g_pending_texture_uploads.size(), 1u);
-    EXPECT_EQ(g_pending_texture_uploads[0].texture, texture_b);
+    ASSERT_EQ(g_renderer.texture_uploads.pending.size(), 1u);
+    EXPECT_EQ(g_renderer.texture_uploads.pending[0].texture, texture_b);
     CommitTextureUploads(TextureUploadResult{});
-    EXPECT_EQ(g_pending_texture_uploads.size(), 1u);
+    EXPECT_EQ(g_renderer.texture_uploads.pending.size(), 1u);
     written.textures = {texture_b};
     CommitTextureUploads(written);
-    EXPECT_TRUE(g_pending_texture_uploads.empty());
+    EXPECT_TRUE(g_renderer.texture_uploads.pending.empty());
 }
 
 }  // namespace
