@@ -10,6 +10,7 @@
 #include "vantor/renderer/renderer_capture.h"
 #include "vantor/renderer/renderer_film_grain.h"
 #include "vantor/renderer/renderer_gs_state.h"
+#include "vantor/renderer/renderer_mesh_cache.h"
 #include "vantor/renderer/renderer_motion.h"
 #include "vantor/renderer/renderer_pipelines.h"
 #include "vantor/renderer/renderer_room_glow.h"
@@ -26,6 +27,7 @@ namespace VantorRenderer {
 struct RendererContext {
     DeviceState device;
     RenderSettings settings;
+    MeshCacheState mesh_cache;
     Statistics stats;
     GsDrawState gs;
     CameraState cameras;

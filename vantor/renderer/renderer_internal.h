@@ -161,29 +161,6 @@ enum CameraFollow : int32_t { kFollowNone = 0, kFollowCamera = 1, kFollowQuadAnc
 
 // ---- Mesh arenas and the mesh cache -------------------------------------------------------------
 
-struct MeshArenaRange {
-    uint32_t offset;
-    uint32_t size;
-};
-struct MeshArenaPage {
-    SDL_GPUBuffer* buffer;
-    uint32_t size;  // a multiple of 16
-    std::vector<MeshArenaRange> free_ranges;  // sorted by offset
-};
-struct MeshArena {
-    SDL_GPUBufferUsageFlags usage;
-    const char* label;
-    std::deque<MeshArenaPage> pages;  // pages never move
-    uint64_t total_bytes;
-};
-// A piece of an arena page; no page when empty.
-struct MeshArenaSlice {
-    MeshArenaPage* page = nullptr;
-    uint32_t offset = 0;
-    uint32_t size = 0;
-};
-extern MeshArena g_mesh_vertex_arena;
-extern MeshArena g_mesh_index_arena;
 // Whether the arenas may take a page of `bytes` more.
 bool MeshArenaPageAllowed(uint64_t bytes);
 // Adds a page made elsewhere (or none, without a device).
@@ -195,51 +172,6 @@ bool AllocateMeshArenaSlice(MeshArena& arena, uint64_t bytes, MeshArenaSlice* sl
 // Gives a slice back, merging adjacent free ranges; clears the slice.
 void FreeMeshArenaSlice(MeshArenaSlice* slice);
 
-// The identity of a cached mesh.
-struct MeshCacheKey {
-    uint64_t owner;
-    uint64_t first;
-    uint64_t second;
-    uint32_t kind;  // 1 static, lit by the caller; 2 animated, lit by the renderer
-    uint64_t generation;
-    bool operator==(const MeshCacheKey& o) const {
-        return owner == o.owner && first == o.first && second == o.second && kind == o.kind &&
-               generation == o.generation;
-    }
-};
-struct MeshCacheKeyHash {
-    size_t operator()(const MeshCacheKey& k) const {
-        uint64_t h = k.owner;
-        for (uint64_t v : {k.first, k.second, uint64_t{k.kind}, k.generation}) h ^= v + (h << 6) + (h >> 2);
-        return static_cast<size_t>(h);
-    }
-};
-
-// A mesh kept on the GPU by the mesh cache: its data and its slices of the
-// mesh arenas.
-struct MeshCacheEntry {
-    MeshCacheKey key{};
-    SDL_GPUBuffer* vertex_buffer = nullptr;
-    SDL_GPUBuffer* index_buffer = nullptr;
-    uint32_t vertex_offset = 0;
-    uint32_t index_offset = 0;
-    MeshArenaSlice vertex_slice;
-    MeshArenaSlice index_slice;
-    uint32_t vertex_count = 0;
-    uint32_t index_count = 0;
-    uint32_t triangle_count = 0;
-    uint32_t dropped_triangles = 0;
-    uint64_t gpu_bytes = 0;
-    uint64_t accounted_bytes = 0;
-    uint64_t last_used = 0;
-    uint64_t upload_frame = 0;  // cache frame of the upload in flight, 0 once resident
-    bool resident = false;
-    std::vector<float> static_vertices;    // kind 1: 12 floats a vertex
-    std::vector<float> animated_vertices;  // kind 2: 4 floats a vertex
-    std::vector<uint32_t> indices;
-};
-// Advanced at every frame begin.
-extern uint64_t g_mesh_cache_frame;
 // Whether victim `a` is to be evicted before `b`: a stale entry first, then
 // the one used least recently.
 bool PreferMeshCacheVictim(const MeshCacheEntry& a, const MeshCacheEntry& b);
@@ -510,7 +442,6 @@ bool DrawCachedMesh(SDL_GPURenderPass* pass, const DrawCommand& command);
 
 // ---- Mesh arenas ---------------------------------------------------------------------------------
 
-extern bool g_mesh_cache_available;
 // Gives both mesh arenas their first page; false (both released) when
 // either cannot be had.
 bool CreateMeshArenas();

@@ -7,9 +7,6 @@
 
 namespace VantorRenderer {
 
-MeshArena g_mesh_vertex_arena{SDL_GPU_BUFFERUSAGE_VERTEX, "SDL_CreateGPUBuffer(mesh vertex arena)", {}, 0};
-MeshArena g_mesh_index_arena{SDL_GPU_BUFFERUSAGE_INDEX, "SDL_CreateGPUBuffer(mesh index arena)", {}, 0};
-
 namespace {
 
 constexpr uint64_t kMiB = 1ull << 20;
@@ -18,7 +15,8 @@ constexpr uint64_t kMiB = 1ull << 20;
 
 bool MeshArenaPageAllowed(uint64_t bytes) {
     bytes = (bytes + 15) & ~uint64_t{15};
-    const uint64_t held = g_mesh_vertex_arena.total_bytes + g_mesh_index_arena.total_bytes;
+    const uint64_t held =
+        g_renderer.mesh_cache.vertex_arena.total_bytes + g_renderer.mesh_cache.index_arena.total_bytes;
     return held <= (bytes == 32 * kMiB ? 96 * kMiB : 64 * kMiB) && bytes <= 0xFFFFFFF0u && bytes > 0;
 }
 
@@ -101,16 +99,21 @@ void FreeMeshArenaSlice(MeshArenaSlice* slice) {
 }
 
 bool CreateMeshArenas() {
-    if (AddMeshArenaPage(g_mesh_vertex_arena, 64 * kMiB) && AddMeshArenaPage(g_mesh_index_arena, 32 * kMiB)) {
+    if (AddMeshArenaPage(g_renderer.mesh_cache.vertex_arena, 64 * kMiB) &&
+        AddMeshArenaPage(g_renderer.mesh_cache.index_arena, 32 * kMiB)) {
         return true;
     }
-    ReleaseMeshArena(g_mesh_vertex_arena);
-    ReleaseMeshArena(g_mesh_index_arena);
+    ReleaseMeshArena(g_renderer.mesh_cache.vertex_arena);
+    ReleaseMeshArena(g_renderer.mesh_cache.index_arena);
     return false;
 }
 
-uint64_t MeshArenaBytes() { return g_mesh_vertex_arena.total_bytes + g_mesh_index_arena.total_bytes; }
+uint64_t MeshArenaBytes() {
+    return g_renderer.mesh_cache.vertex_arena.total_bytes + g_renderer.mesh_cache.index_arena.total_bytes;
+}
 
-size_t MeshArenaPages() { return g_mesh_vertex_arena.pages.size() + g_mesh_index_arena.pages.size(); }
+size_t MeshArenaPages() {
+    return g_renderer.mesh_cache.vertex_arena.pages.size() + g_renderer.mesh_cache.index_arena.pages.size();
+}
 
 }  // namespace VantorRenderer

@@ -18,8 +18,6 @@
 
 namespace VantorRenderer {
 
-bool g_mesh_cache_available = false;
-uint64_t g_mesh_cache_frame = 0;
 std::vector<VantorLightState> g_vertex_light_states;
 
 namespace {
@@ -109,13 +107,13 @@ bool AnyEntry(const MeshCacheEntry&) { return true; }
 bool MeshCacheRetryBlocked(const MeshCacheKey& key) {
     const auto found = g_mesh_cache_retry_after.find(key);
     if (found == g_mesh_cache_retry_after.end()) return false;
-    if (found->second > g_mesh_cache_frame) return true;
+    if (found->second > g_renderer.mesh_cache.frame) return true;
     g_mesh_cache_retry_after.erase(found);
     return false;
 }
 
 void BlockKey(const MeshCacheKey& key) {
-    const uint64_t until = g_mesh_cache_frame + kRetryFrames;
+    const uint64_t until = g_renderer.mesh_cache.frame + kRetryFrames;
     try {
         g_mesh_cache_retry_after[key] = until;
         g_mesh_cache_retry_expiries.emplace_back(key, until);
@@ -206,8 +204,8 @@ bool PlaceEntry(MeshCacheEntry& e) {
     if (Placed(e)) return true;
     for (;;) {
         MeshArenaSlice vertex, index;
-        if (AllocateMeshArenaSlice(g_mesh_vertex_arena, VertexBytes(e), &vertex) &&
-            AllocateMeshArenaSlice(g_mesh_index_arena, IndexBytes(e), &index)) {
+        if (AllocateMeshArenaSlice(g_renderer.mesh_cache.vertex_arena, VertexBytes(e), &vertex) &&
+            AllocateMeshArenaSlice(g_renderer.mesh_cache.index_arena, IndexBytes(e), &index)) {
             FreeMeshArenaSlice(&e.vertex_slice);
             FreeMeshArenaSlice(&e.index_slice);
             e.vertex_slice = vertex;
@@ -294,7 +292,7 @@ void UploadPendingMeshCacheEntries(SDL_GPUCommandBuffer* cb, const std::vector<E
         const SDL_GPUTransferBufferLocation index_from{transfer, static_cast<uint32_t>(s.index_at)};
         const SDL_GPUBufferRegion index_to{e.index_buffer, e.index_offset, static_cast<uint32_t>(IndexBytes(e))};
         SDL_UploadToGPUBuffer(pass, &index_from, &index_to, false);
-        e.upload_frame = g_mesh_cache_frame;
+        e.upload_frame = g_renderer.mesh_cache.frame;
         result->uploaded.push_back(s.entry);
     }
     SDL_EndGPUCopyPass(pass);
@@ -433,10 +431,10 @@ void MeshCacheFrameStep() {
     g_animated_mesh_vertices_stream.clear();
     g_vertex_light_states.clear();
     g_fragment_light_states.clear();
-    g_mesh_cache_frame += 1;
+    g_renderer.mesh_cache.frame += 1;
     for (int n = 0; n < 8 && !g_mesh_cache_retry_expiries.empty(); ++n) {
         const auto& [key, frame] = g_mesh_cache_retry_expiries.front();
-        if (frame > g_mesh_cache_frame) break;
+        if (frame > g_renderer.mesh_cache.frame) break;
         const auto found = g_mesh_cache_retry_after.find(key);
         if (found != g_mesh_cache_retry_after.end() && found->second == frame) g_mesh_cache_retry_after.erase(found);
         g_mesh_cache_retry_expiries.pop_front();
@@ -552,9 +550,9 @@ void ReleaseMeshCache() {
     g_mesh_cache_build_reservations.clear();
     g_mesh_cache_owner_generations.clear();
     g_mesh_cache_reserved_bytes = 0;
-    ReleaseMeshArena(g_mesh_vertex_arena);
-    ReleaseMeshArena(g_mesh_index_arena);
-    g_mesh_cache_available = false;
+    ReleaseMeshArena(g_renderer.mesh_cache.vertex_arena);
+    ReleaseMeshArena(g_renderer.mesh_cache.index_arena);
+    g_renderer.mesh_cache.available = false;
 }
 
 }  // namespace VantorRenderer
@@ -576,7 +574,7 @@ int Vantor_RendererHasIndexedMesh(uint64_t owner, uint64_t first, uint64_t secon
                                   int vertex_count) {
     if (!owner || !first || !second || (kind != 1 && kind != 2) || !g_frame_active || !EnsureRenderer()) return 0;
     if (g_mesh_cache_build_start == 0) g_mesh_cache_build_start = g_mesh_cache_clock();
-    if (!g_mesh_cache_available) {
+    if (!g_renderer.mesh_cache.available) {
         g_renderer.stats.counters.mesh_cache_misses += 1;
         DeferBuild();
         return -2;
@@ -593,7 +591,7 @@ int Vantor_RendererHasIndexedMesh(uint64_t owner, uint64_t first, uint64_t secon
         const bool ready = e.resident ? Placed(e) : HasKindData(e);
         if (ready) {
             g_renderer.stats.counters.mesh_cache_hits += 1;
-            found->second->last_used = g_mesh_cache_frame;
+            found->second->last_used = g_renderer.mesh_cache.frame;
             return 1;
         }
         g_mesh_cache.erase(found);
@@ -639,7 +637,7 @@ int Vantor_RendererDrawIndexedMesh(uint64_t owner, uint64_t first, uint64_t seco
                                    const VantorLightState* vertex_light, const VantorLightState* fragment_light) {
     if (!owner || !first || !second || (kind != 1 && kind != 2) || vertex_count < 1 ||
         (kind == 2 && (!positions || !normals || !vertex_light)) || !local_to_world || !g_renderer.cameras.valid ||
-        !g_frame_active || g_mesh_stream.stream_id != 0 || !g_mesh_cache_available) {
+        !g_frame_active || g_mesh_stream.stream_id != 0 || !g_renderer.mesh_cache.available) {
         return 0;
     }
     const uint32_t count = static_cast<uint32_t>(vertex_count);
@@ -722,7 +720,7 @@ int Vantor_RendererDrawIndexedMesh(uint64_t owner, uint64_t first, uint64_t seco
     } catch (const std::exception&) {
         return 0;
     }
-    entry->last_used = g_mesh_cache_frame;
+    entry->last_used = g_renderer.mesh_cache.frame;
     g_renderer.stats.counters.mesh_triangles_clipped += static_cast<int32_t>(entry->dropped_triangles);
     g_renderer.stats.counters.mesh_triangles_submitted += triangles;
     const int64_t avoided = 3 * static_cast<int64_t>(triangles) - static_cast<int64_t>(count);

@@ -159,7 +159,7 @@ void SetScissor(SDL_GPURenderPass* pass, const ScissorBox& box, unsigned width, 
 
 bool MeshCommandReady(const DrawCommand& c, bool have_mesh_colours, bool have_animated) {
     if (!(c.animated ? have_animated : have_mesh_colours) || !c.mesh_entry) return false;
-    return c.mesh_entry->resident || c.mesh_entry->upload_frame == g_mesh_cache_frame;
+    return c.mesh_entry->resident || c.mesh_entry->upload_frame == g_renderer.mesh_cache.frame;
 }
 
 bool DrawCachedMesh(SDL_GPURenderPass* pass, const DrawCommand& c) {

@@ -240,8 +240,10 @@ bool StartDevice() {
     EnsureVertexBuffer(3u << 20);
     EnsureMeshColourBuffer(1u << 20);
     EnsureAnimatedMeshBuffer(2u << 20);
-    g_mesh_cache_available = CreateMeshArenas();
-    if (!g_mesh_cache_available) SDL_Log("Vantor SDL_GPU: mesh cache arenas unavailable; using streamed meshes");
+    g_renderer.mesh_cache.available = CreateMeshArenas();
+    if (!g_renderer.mesh_cache.available) {
+        SDL_Log("Vantor SDL_GPU: mesh cache arenas unavailable; using streamed meshes");
+    }
 
     if (!VantorUi::Init(g_renderer.device.window, g_renderer.device.gpu, g_renderer.device.output_format)) return false;
     StartUiLayers();

@@ -26,7 +26,7 @@ protected:
         if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
         VantorRendererTest::SetMeshCacheClock(StillCounter, StillFrequency);
         ASSERT_TRUE(StartRendererOnDevice());
-        ASSERT_TRUE(g_mesh_cache_available);
+        ASSERT_TRUE(g_renderer.mesh_cache.available);
         ResetGsState();
         g_renderer.gs.ztst = kDepthGequal;
     }
@@ -81,7 +81,7 @@ TEST_F(MeshCacheDevice, AnEntryWithoutDataBlocksItsKeyFor120Frames) {
     ASSERT_EQ(Vantor_RendererHasIndexedMesh(5, 2, 1, 1, 3), 0);
     ASSERT_EQ(Draw(2, outside), 1);
     EXPECT_EQ(g_draws.back().mesh_entry->dropped_triangles, 2u);
-    const uint64_t disabled_in = g_mesh_cache_frame;
+    const uint64_t disabled_in = g_renderer.mesh_cache.frame;
     Vantor_RendererEndFrame();
     for (int n = 1; n < 120; ++n) {
         Begin();
@@ -89,7 +89,7 @@ TEST_F(MeshCacheDevice, AnEntryWithoutDataBlocksItsKeyFor120Frames) {
         Vantor_RendererEndFrame();
     }
     Begin();
-    EXPECT_EQ(g_mesh_cache_frame, disabled_in + 120);
+    EXPECT_EQ(g_renderer.mesh_cache.frame, disabled_in + 120);
     EXPECT_EQ(Vantor_RendererHasIndexedMesh(5, 2, 1, 1, 3), 0);
     Vantor_RendererEndFrame();
 }

@@ -16,20 +16,20 @@ uint64_t FakeCounter() { return g_fake_now; }
 uint64_t FakeFrequency() { return 1000000; }
 
 TEST(MeshArenas, PagesAreRefusedBeyondTheArenaBudget) {
-    ReleaseMeshArena(g_mesh_vertex_arena);
-    ReleaseMeshArena(g_mesh_index_arena);
-    AppendMeshArenaPage(g_mesh_vertex_arena, 64 * kMiB, nullptr);
-    AppendMeshArenaPage(g_mesh_index_arena, 32 * kMiB, nullptr);
+    ReleaseMeshArena(g_renderer.mesh_cache.vertex_arena);
+    ReleaseMeshArena(g_renderer.mesh_cache.index_arena);
+    AppendMeshArenaPage(g_renderer.mesh_cache.vertex_arena, 64 * kMiB, nullptr);
+    AppendMeshArenaPage(g_renderer.mesh_cache.index_arena, 32 * kMiB, nullptr);
     EXPECT_TRUE(MeshArenaPageAllowed(32 * kMiB));   // 96 MiB held
     EXPECT_FALSE(MeshArenaPageAllowed(64 * kMiB));  // more than 64 MiB held
     EXPECT_FALSE(MeshArenaPageAllowed(16));
-    AppendMeshArenaPage(g_mesh_index_arena, 16, nullptr);
+    AppendMeshArenaPage(g_renderer.mesh_cache.index_arena, 16, nullptr);
     EXPECT_FALSE(MeshArenaPageAllowed(32 * kMiB));  // 96 MiB + 16
-    ReleaseMeshArena(g_mesh_vertex_arena);
-    ReleaseMeshArena(g_mesh_index_arena);
-    AppendMeshArenaPage(g_mesh_vertex_arena, 64 * kMiB, nullptr);
+    ReleaseMeshArena(g_renderer.mesh_cache.vertex_arena);
+    ReleaseMeshArena(g_renderer.mesh_cache.index_arena);
+    AppendMeshArenaPage(g_renderer.mesh_cache.vertex_arena, 64 * kMiB, nullptr);
     EXPECT_TRUE(MeshArenaPageAllowed(64 * kMiB));  // exactly 64 MiB held
-    ReleaseMeshArena(g_mesh_vertex_arena);
+    ReleaseMeshArena(g_renderer.mesh_cache.vertex_arena);
     EXPECT_EQ(MeshArenaBytes(), 0u);
 }
 
@@ -76,14 +76,14 @@ protected:
     void SetUp() override {
         VantorRendererTest::SetMeshCacheClock(FakeCounter, FakeFrequency);
         RecordingTest::SetUp();
-        g_mesh_cache_available = true;
+        g_renderer.mesh_cache.available = true;
         const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1};
         const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0.5f, 0};
         Vantor_RendererSet3DViewProjection(view, projection);
     }
     void TearDown() override {
         RecordingTest::TearDown();
-        g_mesh_cache_available = false;
+        g_renderer.mesh_cache.available = false;
         VantorRendererTest::SetMeshCacheClock(nullptr, nullptr);
     }
     void NextFrame() {
