@@ -9,6 +9,7 @@
 #include "vantor/renderer/renderer_cameras.h"
 #include "vantor/renderer/renderer_capture.h"
 #include "vantor/renderer/renderer_film_grain.h"
+#include "vantor/renderer/renderer_frame.h"
 #include "vantor/renderer/renderer_gs_state.h"
 #include "vantor/renderer/renderer_mesh_cache.h"
 #include "vantor/renderer/renderer_motion.h"
@@ -29,6 +30,7 @@ struct RendererContext {
     RenderSettings settings;
     MeshCacheState mesh_cache;
     Statistics stats;
+    FrameBuffers frame_buffers;
     GsDrawState gs;
     CameraState cameras;
     AnchorState anchors;

@@ -22,16 +22,6 @@ float g_view_extend_x = 1.0f;
 float g_view_extend_y = 1.0f;
 uint32_t g_render_width = 0;
 uint32_t g_render_height = 0;
-SDL_GPUBuffer* g_vertex_buffer = nullptr;
-uint32_t g_vertex_buffer_size = 0;
-SDL_GPUBuffer* g_mesh_colour_buffer = nullptr;
-uint32_t g_mesh_colour_buffer_size = 0;
-SDL_GPUBuffer* g_animated_mesh_buffer = nullptr;
-uint32_t g_animated_mesh_buffer_size = 0;
-SDL_GPUTexture* g_depth_texture = nullptr;
-uint32_t g_depth_width = 0;
-uint32_t g_depth_height = 0;
-int g_depth_samples = 1;
 
 namespace {
 
@@ -107,9 +97,8 @@ bool UploadVertexBuffer(SDL_GPUCommandBuffer* cb, std::vector<SDL_GPUTransferBuf
     const size_t bytes = g_vertices.size() * sizeof(SpriteVertex);
     if (bytes == 0) return true;
     if (!EnsureVertexBuffer(bytes)) return false;
-    return UploadStream(cb, g_vertices.data(), static_cast<uint32_t>(bytes), g_vertex_buffer,
-                        {"SDL_CreateGPUTransferBuffer", "SDL_MapGPUTransferBuffer", "SDL_BeginGPUCopyPass"},
-                        transfers);
+    return UploadStream(cb, g_vertices.data(), static_cast<uint32_t>(bytes), g_renderer.frame_buffers.vertex_buffer,
+                        {"SDL_CreateGPUTransferBuffer", "SDL_MapGPUTransferBuffer", "SDL_BeginGPUCopyPass"}, transfers);
 }
 
 // The mesh-colour and animated-vertex streams; an empty stream succeeds.
@@ -197,36 +186,42 @@ void ComputeRenderSize(uint32_t width, uint32_t height, uint32_t* out_width, uin
 
 bool EnsureVertexBuffer(size_t bytes) {
     if (bytes >= 4 * kGiB) return false;
-    return GrowBuffer(&g_vertex_buffer, &g_vertex_buffer_size, bytes, 3 * kMiB, "SDL_CreateGPUBuffer");
+    return GrowBuffer(&g_renderer.frame_buffers.vertex_buffer, &g_renderer.frame_buffers.vertex_buffer_size, bytes,
+                      3 * kMiB, "SDL_CreateGPUBuffer");
 }
 
 bool EnsureMeshColourBuffer(size_t bytes) {
-    return GrowBuffer(&g_mesh_colour_buffer, &g_mesh_colour_buffer_size, bytes, kMiB,
-                      "SDL_CreateGPUBuffer(mesh colours)");
+    return GrowBuffer(&g_renderer.frame_buffers.mesh_colour_buffer, &g_renderer.frame_buffers.mesh_colour_buffer_size,
+                      bytes, kMiB, "SDL_CreateGPUBuffer(mesh colours)");
 }
 
 bool EnsureAnimatedMeshBuffer(size_t bytes) {
-    return GrowBuffer(&g_animated_mesh_buffer, &g_animated_mesh_buffer_size, bytes, 2 * kMiB,
+    return GrowBuffer(&g_renderer.frame_buffers.animated_mesh_buffer,
+                      &g_renderer.frame_buffers.animated_mesh_buffer_size, bytes, 2 * kMiB,
                       "SDL_CreateGPUBuffer(animated meshes)");
 }
 
 bool EnsureDepthTexture(uint32_t width, uint32_t height, int samples) {
     if (width == 0 || height == 0) return false;
-    if (g_depth_texture && g_depth_width == width && g_depth_height == height && g_depth_samples == samples) {
+    if (g_renderer.frame_buffers.depth_texture && g_renderer.frame_buffers.depth_width == width &&
+        g_renderer.frame_buffers.depth_height == height && g_renderer.frame_buffers.depth_samples == samples) {
         return true;
     }
-    if (g_depth_texture) SDL_ReleaseGPUTexture(g_renderer.device.gpu, g_depth_texture);
-    g_depth_texture = CreateTexture2D(g_renderer.device.depth_format, SDL_GPU_TEXTUREUSAGE_DEPTH_STENCIL_TARGET, width,
-                                      height, samples, "SDL_CreateGPUTexture(depth)");
-    if (!g_depth_texture) {
-        g_depth_width = 0;
-        g_depth_height = 0;
-        g_depth_samples = 1;
+    if (g_renderer.frame_buffers.depth_texture) {
+        SDL_ReleaseGPUTexture(g_renderer.device.gpu, g_renderer.frame_buffers.depth_texture);
+    }
+    g_renderer.frame_buffers.depth_texture =
+        CreateTexture2D(g_renderer.device.depth_format, SDL_GPU_TEXTUREUSAGE_DEPTH_STENCIL_TARGET, width, height,
+                        samples, "SDL_CreateGPUTexture(depth)");
+    if (!g_renderer.frame_buffers.depth_texture) {
+        g_renderer.frame_buffers.depth_width = 0;
+        g_renderer.frame_buffers.depth_height = 0;
+        g_renderer.frame_buffers.depth_samples = 1;
         return false;
     }
-    g_depth_width = width;
-    g_depth_height = height;
-    g_depth_samples = samples;
+    g_renderer.frame_buffers.depth_width = width;
+    g_renderer.frame_buffers.depth_height = height;
+    g_renderer.frame_buffers.depth_samples = samples;
     return true;
 }
 
@@ -306,15 +301,16 @@ bool PresentFrame(bool repeat, float blend, bool last) {
         textures = UploadPendingTextures(cb);
         if (!g_renderer.texture_uploads.pending.empty()) ShowUnwrittenTexturesWhite(textures);
         const bool colours =
-            UploadMeshStream(cb, g_mesh_colours, EnsureMeshColourBuffer, &g_mesh_colour_buffer,
+            UploadMeshStream(cb, g_mesh_colours, EnsureMeshColourBuffer, &g_renderer.frame_buffers.mesh_colour_buffer,
                              {"SDL_CreateGPUTransferBuffer(mesh colours)", "SDL_MapGPUTransferBuffer(mesh colours)",
                               "SDL_BeginGPUCopyPass(mesh colours)"},
                              &colour_bytes, &transfers);
-        const bool animated = UploadMeshStream(
-            cb, g_animated_mesh_vertices_stream, EnsureAnimatedMeshBuffer, &g_animated_mesh_buffer,
-            {"SDL_CreateGPUTransferBuffer(animated meshes)", "SDL_MapGPUTransferBuffer(animated meshes)",
-             "SDL_BeginGPUCopyPass(animated meshes)"},
-            &animated_bytes, &transfers);
+        const bool animated =
+            UploadMeshStream(cb, g_animated_mesh_vertices_stream, EnsureAnimatedMeshBuffer,
+                             &g_renderer.frame_buffers.animated_mesh_buffer,
+                             {"SDL_CreateGPUTransferBuffer(animated meshes)",
+                              "SDL_MapGPUTransferBuffer(animated meshes)", "SDL_BeginGPUCopyPass(animated meshes)"},
+                             &animated_bytes, &transfers);
         if (RecordMeshCacheUploads(cb, colours, animated, g_mesh_colours.empty(),
                                    g_animated_mesh_vertices_stream.empty())) {
             ResetGeometryFrame(false);

@@ -69,16 +69,6 @@ extern float g_view_extend_x;
 extern float g_view_extend_y;
 extern uint32_t g_render_width;
 extern uint32_t g_render_height;
-extern SDL_GPUBuffer* g_vertex_buffer;
-extern uint32_t g_vertex_buffer_size;
-extern SDL_GPUBuffer* g_mesh_colour_buffer;
-extern uint32_t g_mesh_colour_buffer_size;
-extern SDL_GPUBuffer* g_animated_mesh_buffer;
-extern uint32_t g_animated_mesh_buffer_size;
-extern SDL_GPUTexture* g_depth_texture;
-extern uint32_t g_depth_width;
-extern uint32_t g_depth_height;
-extern int g_depth_samples;
 
 // The scene size for a target of width x height pixels under the current
 // settings and view extents.

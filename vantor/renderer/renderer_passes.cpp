@@ -197,7 +197,7 @@ bool RecordShadowAtlas(SDL_GPUCommandBuffer* cb, const Uploads& up) {
             } else if (c.mesh) {
                 if (!MeshCommandReady(c, up.colours, up.animated)) continue;
                 layout = c.animated ? kLayoutAnimated : kLayoutCached;
-            } else if (!up.vertices || !g_vertex_buffer) {
+            } else if (!up.vertices || !g_renderer.frame_buffers.vertex_buffer) {
                 continue;
             }
             SDL_GPUGraphicsPipeline* pipeline = g_renderer.pipelines.shadow_casters[layout];
@@ -219,7 +219,7 @@ bool RecordShadowAtlas(SDL_GPUCommandBuffer* cb, const Uploads& up) {
                 stream_bound = false;
             } else {
                 if (!stream_bound) {
-                    const SDL_GPUBufferBinding stream{g_vertex_buffer, 0};
+                    const SDL_GPUBufferBinding stream{g_renderer.frame_buffers.vertex_buffer, 0};
                     SDL_BindGPUVertexBuffers(pass, 0, &stream, 1);
                     stream_bound = true;
                 }
@@ -498,7 +498,8 @@ void RecordFramePasses(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
     g_renderer.device.pipeline_sample_count = samples;
     const float output_size[2] = {static_cast<float>(width), static_cast<float>(height)};
     PutUniformFloats(688, output_size, 2);
-    SceneTargets st{msaa ? msaa : scene, msaa ? scene : nullptr, depth ? g_depth_texture : nullptr, false, false};
+    SceneTargets st{msaa ? msaa : scene, msaa ? scene : nullptr,
+                    depth ? g_renderer.frame_buffers.depth_texture : nullptr, false, false};
 
     // 4. The shadow atlas; extra presents reuse the main present's.
     const Uploads up{g_frame_upload[1], g_frame_upload[2], g_frame_upload[3]};

@@ -133,11 +133,12 @@ void ReleaseResidentMeshes() { g_resident_meshes.clear(); }
 
 bool DrawResidentMesh(SDL_GPURenderPass* pass, const DrawCommand& command) {
     const ResidentMesh* mesh = command.resident_mesh.get();
-    if (!mesh || !mesh->vertex_buffer || !mesh->index_buffer || !g_mesh_colour_buffer || command.mesh_range[3] == 0) {
+    if (!mesh || !mesh->vertex_buffer || !mesh->index_buffer || !g_renderer.frame_buffers.mesh_colour_buffer ||
+        command.mesh_range[3] == 0) {
         return false;
     }
     const SDL_GPUBufferBinding buffers[2] = {{mesh->vertex_buffer, command.mesh_range[0] * 48u},
-                                             {g_mesh_colour_buffer, command.colour_first * 16u}};
+                                             {g_renderer.frame_buffers.mesh_colour_buffer, command.colour_first * 16u}};
     SDL_BindGPUVertexBuffers(pass, 0, buffers, 2);
     const SDL_GPUBufferBinding indices{mesh->index_buffer, 0};
     SDL_BindGPUIndexBuffer(pass, &indices, SDL_GPU_INDEXELEMENTSIZE_32BIT);

@@ -42,7 +42,7 @@ bool Drawable(const DrawCommand& c, bool have_vertex_stream, bool have_mesh_colo
         if (!have_mesh_colours || !c.resident_mesh) return false;
     } else if (c.mesh) {
         if (!MeshCommandReady(c, have_mesh_colours, have_animated)) return false;
-    } else if (!have_vertex_stream || !g_vertex_buffer) {
+    } else if (!have_vertex_stream || !g_renderer.frame_buffers.vertex_buffer) {
         return false;
     }
     if (c.shadow_receiver) {
@@ -164,7 +164,8 @@ bool MeshCommandReady(const DrawCommand& c, bool have_mesh_colours, bool have_an
 
 bool DrawCachedMesh(SDL_GPURenderPass* pass, const DrawCommand& c) {
     const MeshCacheEntry& entry = *c.mesh_entry;
-    SDL_GPUBuffer* second = c.animated ? g_animated_mesh_buffer : g_mesh_colour_buffer;
+    SDL_GPUBuffer* second =
+        c.animated ? g_renderer.frame_buffers.animated_mesh_buffer : g_renderer.frame_buffers.mesh_colour_buffer;
     if (!entry.vertex_buffer || !entry.index_buffer || !second) return false;
     const uint32_t second_offset = c.animated ? c.animated_first * 32u : c.colour_first * 16u;
     const SDL_GPUBufferBinding buffers[2] = {{entry.vertex_buffer, entry.vertex_offset}, {second, second_offset}};
@@ -229,7 +230,7 @@ void DrawQueuedSprites(SDL_GPURenderPass* pass, SDL_GPUCommandBuffer* cmd, unsig
             state.stream_bound = false;
         } else {
             if (!state.stream_bound) {
-                const SDL_GPUBufferBinding stream{g_vertex_buffer, 0};
+                const SDL_GPUBufferBinding stream{g_renderer.frame_buffers.vertex_buffer, 0};
                 SDL_BindGPUVertexBuffers(pass, 0, &stream, 1);
                 state.stream_bound = true;
             }

@@ -124,8 +124,8 @@ void ShutdownRenderer() {
         *buffer = nullptr;
         *size = 0;
     };
-    release(&g_mesh_colour_buffer, &g_mesh_colour_buffer_size);
-    release(&g_animated_mesh_buffer, &g_animated_mesh_buffer_size);
+    release(&g_renderer.frame_buffers.mesh_colour_buffer, &g_renderer.frame_buffers.mesh_colour_buffer_size);
+    release(&g_renderer.frame_buffers.animated_mesh_buffer, &g_renderer.frame_buffers.animated_mesh_buffer_size);
     g_animated_mesh_vertices_stream.clear();
     g_vertex_light_states.clear();
     g_fragment_light_states.clear();
