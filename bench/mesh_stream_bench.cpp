@@ -45,7 +45,7 @@ void mesh_stream(benchmark::State& state) {
             }
             Vantor_RendererCommitMeshStream(stream);
         }
-        if (VantorRenderer::g_vertices.size() != size_t{kMeshes} * kTriangles * 3) {
+        if (VantorRenderer::g_renderer.frame.vertices.size() != size_t{kMeshes} * kTriangles * 3) {
             state.SkipWithError("vertices went missing");
             return;
         }

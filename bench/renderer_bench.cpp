@@ -68,10 +68,10 @@ void record_quads(benchmark::State& state) {
             Vantor_RendererDrawTexturedQuadClamp(&textures[i % 8], &tex1, corners, texel_rect, 5, 128, 128, 128,
                                                  128);
         }
-        benchmark::DoNotOptimize(VantorRenderer::g_draws.data());
+        benchmark::DoNotOptimize(VantorRenderer::g_renderer.frame.draws.data());
         Vantor_RendererEndFrame();
     }
-    if (VantorRenderer::g_draws.size() != kQuads) state.SkipWithError("the quads were not recorded");
+    if (VantorRenderer::g_renderer.frame.draws.size() != kQuads) state.SkipWithError("the quads were not recorded");
     state.SetItemsProcessed(state.iterations() * kQuads);
     VantorRendererTest::SetTextureFactory(nullptr);
 }
@@ -88,8 +88,8 @@ void frame_4k_3extra(benchmark::State& state) {
     constexpr int kMeshes = 300, kVertices = 180, kQuads = 1000;
     VantorRendererTest::StartWithoutDevice();
     VantorRendererTest::SetPresentHook(PresentNothing);
-    g_render_width = 3840;
-    g_render_height = 2160;
+    g_renderer.frame.render_width = 3840;
+    g_renderer.frame.render_height = 2160;
     Vantor_ResolveVBlankWait(4);
     Vantor_RendererSetExtraPresents(3);
     Vantor_RendererSetPresentInterpolation(1);

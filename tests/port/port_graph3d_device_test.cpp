@@ -78,7 +78,7 @@ std::vector<uint8_t> DrawRoomFrame(const StripModel& room, bool resident, size_t
     Vantor_RendererSet3DViewProjection(kView, kProjection);
     Vantor_Graph3dDrawPresetMesh(room.file, room.header, room.mesh, kPlace);
     *resident_draws = 0;
-    for (const DrawCommand& c : g_draws) *resident_draws += c.resident;
+    for (const DrawCommand& c : g_renderer.frame.draws) *resident_draws += c.resident;
     Vantor_RendererEndFrame();
     std::vector<uint8_t> screen(640 * 448 * 4, 0);
     EXPECT_EQ(Vantor_RendererReadbackScreen(screen.data(), 640, 0, 0, 640, 448, 640, 448), 1);
@@ -205,8 +205,8 @@ TEST(Graph3dDevice, FragmentLightingMatchesTheCpuLighting) {
     g_renderer.gs.ztst = kDepthGequal;
     Vantor_RendererSet3DViewProjection(kFlatView, kOrtho);
     Vantor_Graph3dDrawPresetMesh(wall.file, wall.header, wall.mesh, kIdentity);
-    ASSERT_EQ(g_draws.size(), 1u);
-    EXPECT_TRUE(g_draws[0].fragment_lit);
+    ASSERT_EQ(g_renderer.frame.draws.size(), 1u);
+    EXPECT_TRUE(g_renderer.frame.draws[0].fragment_lit);
     Vantor_RendererEndFrame();
     const std::vector<uint8_t> screen = ReadScreen();
     Vantor_RendererSetLightingMode(mode);

@@ -128,7 +128,9 @@ protected:
 
     static size_t Draws(bool resident) {
         size_t n = 0;
-        for (const DrawCommand& c : g_draws) n += (c.mesh_transform || c.resident) && c.resident == resident;
+        for (const DrawCommand& c : g_renderer.frame.draws) {
+            n += (c.mesh_transform || c.resident) && c.resident == resident;
+        }
         return n;
     }
 };
@@ -290,20 +292,20 @@ TEST_F(Bridge, StaticChunkStreamsWhenResidentMeshesAreOff) {
     model.Draw();
     ASSERT_EQ(Draws(false), 1u);
     EXPECT_EQ(s_creates, 0);
-    const DrawCommand& c = g_draws.back();
+    const DrawCommand& c = g_renderer.frame.draws.back();
     EXPECT_EQ(c.vertex_count, 6u);  // two triangles of one strip of four
     EXPECT_EQ(c.mesh_source, model.mesh);
 
     // A strip that runs past the vertex block ends the walk; the strips
     // before it still draw.
-    g_draws.clear();
+    g_renderer.frame.draws.clear();
     const StaticModel longer(0x1010000, 0x10, {3, 6}, 8);
     longer.Draw();
     ASSERT_EQ(Draws(false), 1u);
-    EXPECT_EQ(g_draws.back().vertex_count, 3u);
+    EXPECT_EQ(g_renderer.frame.draws.back().vertex_count, 3u);
 
     // Missing arguments, an unknown kind or an unrelocated file: nothing.
-    g_draws.clear();
+    g_renderer.frame.draws.clear();
     Vantor_Graph3dDrawPresetMesh(model.file, model.header, model.mesh, nullptr);
     Vantor_Graph3dDrawPresetMesh(model.file, nullptr, model.mesh, kIdentity4);
     sgdRemapInverse(longer.file);
@@ -316,7 +318,7 @@ TEST_F(Bridge, FlatColourViewDrawsWhite) {
     Vantor_RendererSetDebugViewFlags(4);
     model.Draw();
     ASSERT_EQ(Draws(false), 1u);
-    const SpriteVertex& v = Vertex(g_draws.back(), 0);
+    const SpriteVertex& v = Vertex(g_renderer.frame.draws.back(), 0);
     EXPECT_EQ(v.r, 1.0f);
     EXPECT_EQ(v.g, 1.0f);
     EXPECT_EQ(v.b, 1.0f);
@@ -511,14 +513,14 @@ TEST_F(Bridge, ChunkWithoutTex0UsesThePreviousOne) {
     gra3dLoadTRI2FileToVRAM(1, bare.tri2, 1);
     Vantor_Graph3dDrawPresetMesh(bare.file, bare.header, bare.mesh, kIdentity4);
     ASSERT_EQ(Draws(false), 1u);
-    SDL_GPUTexture* const untextured = g_draws.back().texture;
+    SDL_GPUTexture* const untextured = g_renderer.frame.draws.back().texture;
     textured.Frame();
     ASSERT_EQ(Draws(false), 2u);
-    SDL_GPUTexture* const texture = g_draws.back().texture;
+    SDL_GPUTexture* const texture = g_renderer.frame.draws.back().texture;
     EXPECT_NE(texture, untextured);
     Vantor_Graph3dDrawPresetMesh(bare.file, bare.header, bare.mesh, kIdentity4);
     ASSERT_EQ(Draws(false), 3u);
-    EXPECT_EQ(g_draws.back().texture, texture);
+    EXPECT_EQ(g_renderer.frame.draws.back().texture, texture);
 }
 
 TEST_F(BridgeTextures, CapturedOnTheFirstDrawAndSkippedFromTheNextFrame) {
@@ -528,12 +530,12 @@ TEST_F(BridgeTextures, CapturedOnTheFirstDrawAndSkippedFromTheNextFrame) {
     EXPECT_EQ(Vantor_GsGetUploadCountLive(), 1u);
     ASSERT_TRUE(Binding(model).captured);
     EXPECT_EQ(Binding(model).map.count(kTex0), 1u);
-    const DrawCommand& first = g_draws.back();
+    const DrawCommand& first = g_renderer.frame.draws.back();
 
     RunTo(2);
     model.Frame();
     EXPECT_EQ(Vantor_GsGetUploadCountLive(), 0u);  // skipped
-    EXPECT_EQ(g_draws.back().texture, first.texture);
+    EXPECT_EQ(g_renderer.frame.draws.back().texture, first.texture);
 }
 
 TEST_F(BridgeTextures, AnUploadInBetweenBlocksTheCapture) {
@@ -595,7 +597,7 @@ TEST_F(Bridge, SceneryIsRecordedOnlyWhileTheStoreCollects) {
     EXPECT_EQ(Vantor_OtsGeomHasMesh(broken.mesh, broken.file), 1);  // registered empty
     Vantor_OtsGeomNextFrame();
     EXPECT_EQ(Vantor_OtsGeomPieceCount(), 2);  // the empty one is never a piece
-    EXPECT_TRUE(g_draws.empty());              // recording draws nothing
+    EXPECT_TRUE(g_renderer.frame.draws.empty());  // recording draws nothing
 
     // Invalidating the model makes the store forget it.
     Vantor_Graph3dInvalidateSkinCache(model.file);
@@ -650,8 +652,8 @@ TEST_F(Bridge, RuntimeKindsThatDraw) {
     const RuntimeModel model(0x1000000, 4, {RuntimeModel::Mesh(0x80, {4}), RuntimeModel::Mesh(0x02, {4})});
     Vantor_Graph3dDrawRuntimeMesh(model.file, model.header, model.meshes[0], kIdentity4);
     ASSERT_EQ(Draws(false), 1u);
-    EXPECT_EQ(g_draws.back().vertex_count, 6u);
-    EXPECT_EQ(Vertex(g_draws.back(), 0).x, 0.0f);
+    EXPECT_EQ(g_renderer.frame.draws.back().vertex_count, 6u);
+    EXPECT_EQ(Vertex(g_renderer.frame.draws.back(), 0).x, 0.0f);
 
     static const float vertices[4][4] = {{0, 0, -3, 1}, {1, 0, -3, 1}, {0, 1, -3, 1}, {1, 1, -3, 1}};
     static const float normal[4] = {0, 0, -1, 0};
@@ -663,19 +665,19 @@ TEST_F(Bridge, RuntimeKindsThatDraw) {
     for (int i = 0; i < 4; ++i) table[2 * i] = 0x1100000 + 16 * i, table[2 * i + 1] = 0x1100100;
     Vantor_Graph3dDrawRuntimeMesh(model.file, model.header, model.meshes[1], kIdentity4);
     ASSERT_EQ(Draws(false), 2u);
-    EXPECT_EQ(Vertex(g_draws.back(), 0).u, 0.0f);
-    EXPECT_EQ(Vertex(g_draws.back(), 2).u, 0.5f);
+    EXPECT_EQ(Vertex(g_renderer.frame.draws.back(), 0).u, 0.0f);
+    EXPECT_EQ(Vertex(g_renderer.frame.draws.back(), 2).u, 0.5f);
 
     // A vertex whose address does not translate drops its triangles only.
     table[2 * 3] = 0x7FFFFFF0;
     Vantor_Graph3dDrawRuntimeMesh(model.file, model.header, model.meshes[1], kIdentity4);
-    EXPECT_EQ(g_draws.back().vertex_count, 3u);
+    EXPECT_EQ(g_renderer.frame.draws.back().vertex_count, 3u);
 
     // Kind 0x10 is not a runtime kind.
     reinterpret_cast<uint8_t*>(model.meshes[0])[13] = 0x10;
-    const size_t before = g_draws.size();
+    const size_t before = g_renderer.frame.draws.size();
     Vantor_Graph3dDrawRuntimeMesh(model.file, model.header, model.meshes[0], kIdentity4);
-    EXPECT_EQ(g_draws.size(), before);
+    EXPECT_EQ(g_renderer.frame.draws.size(), before);
 }
 
 TEST_F(Bridge, PostChunksShareTheSkinnedVertices) {
@@ -689,8 +691,8 @@ TEST_F(Bridge, PostChunksShareTheSkinnedVertices) {
     Vantor_Graph3dDrawRuntimeMeshPost(model.file, model.header, model.meshes[0], kIdentity4, pairs);
     Vantor_Graph3dDrawRuntimeMeshPost(model.file, model.header, model.meshes[1], kIdentity4, nullptr);
     ASSERT_EQ(Draws(false), 2u);
-    EXPECT_EQ(Vertex(g_draws[0], 0).y, 5.0f);
-    EXPECT_EQ(Vertex(g_draws[1], 0).y, 5.0f);
+    EXPECT_EQ(Vertex(g_renderer.frame.draws[0], 0).y, 5.0f);
+    EXPECT_EQ(Vertex(g_renderer.frame.draws[1], 0).y, 5.0f);
 
     // After a UV change the table is read (all 0 here): nothing to draw.
     Vantor_Graph3dNotifyUVChange(model.file);
@@ -708,8 +710,8 @@ TEST_F(Bridge, RuntimeStripsBeyondTheBlockAndLightingPerFragment) {
     Vantor_RendererSetLightingMode(2);
     Vantor_Graph3dDrawRuntimeMesh(model.file, model.header, model.meshes[0], kIdentity4);
     ASSERT_EQ(Draws(false), 1u);
-    EXPECT_EQ(g_draws.back().vertex_count, 3u);  // the second strip would pass vertex 5
-    const SpriteVertex& v = Vertex(g_draws.back(), 0);
+    EXPECT_EQ(g_renderer.frame.draws.back().vertex_count, 3u);  // the second strip would pass vertex 5
+    const SpriteVertex& v = Vertex(g_renderer.frame.draws.back(), 0);
     EXPECT_EQ(v.r + v.g + v.b, 0.0f);
     EXPECT_FLOAT_EQ(v.a, 0.5f);
 }
@@ -720,38 +722,38 @@ TEST_F(Bridge, EffectQuadsAndGouraudTriangles) {
     const float quad[5][4] = {{-1, -1, 0, 1}, {1, -1, 0, 1}, {-1, 1, 0, 1}, {1, 1, 0, 1}, {9, 9, 9, 1}};
     const float uvs[5][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {5, 5}};
     Vantor_Graph3dDrawEffectQuad(quad, 4, uvs, 128, 64, 255, 128, kTex0, 100);
-    ASSERT_EQ(g_draws.size(), 1u);
-    EXPECT_EQ(g_draws[0].vertex_count, 6u);
+    ASSERT_EQ(g_renderer.frame.draws.size(), 1u);
+    EXPECT_EQ(g_renderer.frame.draws[0].vertex_count, 6u);
     Vantor_Graph3dDrawEffectQuad(quad, 5, uvs, 128, 64, 255, 128, kTex0, 100);
-    ASSERT_EQ(g_draws.size(), 2u);
+    ASSERT_EQ(g_renderer.frame.draws.size(), 2u);
     for (uint32_t i = 0; i < 6; ++i) {
-        const SpriteVertex& a = Vertex(g_draws[0], i);
-        const SpriteVertex& b = Vertex(g_draws[1], i);
+        const SpriteVertex& a = Vertex(g_renderer.frame.draws[0], i);
+        const SpriteVertex& b = Vertex(g_renderer.frame.draws[1], i);
         EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << i;
     }
     Vantor_Graph3dDrawEffectQuad(quad, 3, uvs, 128, 128, 128, 128, kTex0, 100);
-    EXPECT_EQ(g_draws.back().vertex_count, 3u);
+    EXPECT_EQ(g_renderer.frame.draws.back().vertex_count, 3u);
 
     // One corner that does not project: nothing at all.
     float bad[4][4];
     std::memcpy(bad, quad, sizeof bad);
     bad[3][0] = kNaN;
-    const size_t before = g_draws.size();
+    const size_t before = g_renderer.frame.draws.size();
     Vantor_Graph3dDrawEffectQuad(bad, 4, uvs, 128, 128, 128, 128, kTex0, 100);
     Vantor_Graph3dDrawEffectQuad(quad, 2, uvs, 128, 128, 128, 128, kTex0, 100);
-    EXPECT_EQ(g_draws.size(), before);
+    EXPECT_EQ(g_renderer.frame.draws.size(), before);
 
     const uint8_t colours[145][4] = {{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 64}};
     float points[145][4];
     for (auto& p : points) std::memcpy(p, quad[0], 16);
     Vantor_Graph3dDrawGouraudTriangles(points, colours, 145);
     Vantor_Graph3dDrawGouraudTriangles(points, colours, 10);
-    EXPECT_EQ(g_draws.size(), before);
+    EXPECT_EQ(g_renderer.frame.draws.size(), before);
     Vantor_Graph3dDrawGouraudTriangles(quad, colours, 3);
-    ASSERT_EQ(g_draws.size(), before + 1);
-    EXPECT_EQ(Vertex(g_draws.back(), 0).a, 1.0f);  // 255 capped like 128
-    EXPECT_EQ(Vertex(g_draws.back(), 1).a, 1.0f);
-    EXPECT_EQ(Vertex(g_draws.back(), 2).a, 0.5f);
+    ASSERT_EQ(g_renderer.frame.draws.size(), before + 1);
+    EXPECT_EQ(Vertex(g_renderer.frame.draws.back(), 0).a, 1.0f);  // 255 capped like 128
+    EXPECT_EQ(Vertex(g_renderer.frame.draws.back(), 1).a, 1.0f);
+    EXPECT_EQ(Vertex(g_renderer.frame.draws.back(), 2).a, 0.5f);
 }
 
 // ---- Embedded GS images ---------------------------------------------------------------------

@@ -88,10 +88,10 @@ bool SkyFollowMatrix(const DrawCommand& c, float out[16]) {
     float present[9];
     PresentRotation(present);
     if (std::memcmp(present, g_renderer.anchors.sky_follow.recorded_rotation, sizeof present) == 0) return false;
-    if (c.vertex_count < 1 || c.first_vertex >= g_vertices.size()) return false;
+    if (c.vertex_count < 1 || c.first_vertex >= g_renderer.frame.vertices.size()) return false;
     double h[9];
     SkyCorrection(present, h);
-    const double z0 = g_vertices[c.first_vertex].z;
+    const double z0 = g_renderer.frame.vertices[c.first_vertex].z;
     const double m[16] = {h[0], h[1], z0 * h[2], h[2], h[3], h[4], z0 * h[5], h[5],
                           0.0,  0.0,  0.0,       0.0,  h[6], h[7], z0 * h[8], h[8]};
     return AllFiniteFloat(m, 16, out);
@@ -156,7 +156,7 @@ extern "C" {
 
 void Vantor_RendererBeginAnchor(const float* clip, float gain) {
     g_renderer.anchors.quad_anchor_armed = false;
-    if (!clip || !(clip[3] > 0.0f) || !g_frame_active) return;
+    if (!clip || !(clip[3] > 0.0f) || !g_renderer.frame.active) return;
     const float x = clip[0] / clip[3], y = clip[1] / clip[3], w = clip[3];
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(gain) ||
         !g_renderer.cameras.valid) {
@@ -168,9 +168,9 @@ void Vantor_RendererBeginAnchor(const float* clip, float gain) {
 
 void Vantor_RendererBeginScreenAnchor(float x, float y, float depth) {
     g_renderer.anchors.quad_anchor_armed = false;
-    if (!g_frame_active || !(depth > 0.0f)) return;
-    const float sx = (x / 640.0f * 2.0f - 1.0f) / g_view_extend_x;
-    const float sy = (1.0f - y / 448.0f * 2.0f) / g_view_extend_y;
+    if (!g_renderer.frame.active || !(depth > 0.0f)) return;
+    const float sx = (x / 640.0f * 2.0f - 1.0f) / g_renderer.frame.view_extend_x;
+    const float sy = (1.0f - y / 448.0f * 2.0f) / g_renderer.frame.view_extend_y;
     if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(depth) || !g_renderer.cameras.valid) return;
     if (!PlainPerspective()) return;
     ArmQuadAnchor(sx * depth, sy * depth, depth, 1.0f);
@@ -180,7 +180,7 @@ void Vantor_RendererEndAnchor(void) { g_renderer.anchors.quad_anchor_armed = fal
 
 void Vantor_RendererBeginScissorAnchor(const float* clip) {
     g_renderer.anchors.scissor_anchor_armed = false;
-    if (!clip || !g_frame_active || !(clip[3] > 0.0f) || !std::isfinite(clip[0]) || !std::isfinite(clip[1]) ||
+    if (!clip || !g_renderer.frame.active || !(clip[3] > 0.0f) || !std::isfinite(clip[0]) || !std::isfinite(clip[1]) ||
         !std::isfinite(clip[3]) || !g_renderer.cameras.valid || !PlainPerspective()) {
         return;
     }
@@ -197,13 +197,13 @@ void Vantor_RendererEndScissorAnchor(void) { g_renderer.anchors.scissor_anchor_a
 
 void Vantor_RendererSetSkyCamera(const float* rotation, const float* view_screen, float origin_x, float origin_y) {
     g_renderer.anchors.sky_follow.valid = false;
-    if (!rotation || !view_screen || !g_frame_active) return;
+    if (!rotation || !view_screen || !g_renderer.frame.active) return;
     for (int i = 0; i < 16; ++i) {
         if (!std::isfinite(rotation[i]) || !std::isfinite(view_screen[i])) return;
     }
     if (!std::isfinite(origin_x) || !std::isfinite(origin_y)) return;
     if (view_screen[12] != 0.0f || view_screen[13] != 0.0f || view_screen[15] != 0.0f) return;
-    const double ex = g_view_extend_x, ey = g_view_extend_y;
+    const double ex = g_renderer.frame.view_extend_x, ey = g_renderer.frame.view_extend_y;
     double a[9], b[9];
     static const int kColumns[3] = {0, 1, 3};
     for (int i = 0; i < 3; ++i) {

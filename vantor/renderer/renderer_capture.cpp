@@ -40,13 +40,14 @@ int32_t LatestCapturedSlot(uint32_t gs_addr) {
 void RemapWorkFrameDraws(const CaptureSlot& slot) {
     const float sx = 640.0f / static_cast<float>(slot.width);
     const float sy = 448.0f / static_cast<float>(slot.height);
-    for (size_t i = g_work_frame_first; i < g_draws.size(); ++i) {
-        DrawCommand& command = g_draws[i];
+    for (size_t i = g_work_frame_first; i < g_renderer.frame.draws.size(); ++i) {
+        DrawCommand& command = g_renderer.frame.draws[i];
         if (!command.screen_2d || command.mesh || command.mesh_transform || command.resident) continue;
-        const size_t end = std::min<size_t>(size_t{command.first_vertex} + command.vertex_count, g_vertices.size());
+        const size_t end =
+            std::min<size_t>(size_t{command.first_vertex} + command.vertex_count, g_renderer.frame.vertices.size());
         for (size_t v = command.first_vertex; v < end; ++v) {
-            g_vertices[v].x = sx * (g_vertices[v].x + 1.0f) - 1.0f;
-            g_vertices[v].y = 1.0f - sy * (1.0f - g_vertices[v].y);
+            g_renderer.frame.vertices[v].x = sx * (g_renderer.frame.vertices[v].x + 1.0f) - 1.0f;
+            g_renderer.frame.vertices[v].y = 1.0f - sy * (1.0f - g_renderer.frame.vertices[v].y);
         }
         command.screen_2d = false;
         command.depth_test = false;
@@ -197,7 +198,7 @@ using namespace VantorRenderer;
 extern "C" {
 
 void Vantor_RendererCaptureGsBlock(int32_t gs_addr, int32_t source_addr, int32_t width, int32_t height) {
-    if (!EnsureRenderer() || !g_frame_active) return;
+    if (!EnsureRenderer() || !g_renderer.frame.active) return;
     const int32_t index = DeclareCaptureSlot(static_cast<uint32_t>(gs_addr), width, height);
     if (index < 0) return;
     if (!g_renderer.captures.slots[index].texture) {
@@ -211,12 +212,12 @@ void Vantor_RendererCaptureGsBlock(int32_t gs_addr, int32_t source_addr, int32_t
         source = LatestCapturedSlot(static_cast<uint32_t>(source_addr));
         if (source < 0) return;
     }
-    g_renderer.captures.points.push_back({g_draws.size(), index, source, false, -1, -2});
+    g_renderer.captures.points.push_back({g_renderer.frame.draws.size(), index, source, false, -1, -2});
     MarkCaptured(g_renderer.captures.slots[index]);
 }
 
 int32_t Vantor_RendererBeginWorkFrame(int32_t gs_addr, int32_t width, int32_t height, int32_t remap_2d) {
-    if (!g_frame_active || !EnsureRenderer() || g_renderer.captures.work_frame_slot >= 0 ||
+    if (!g_renderer.frame.active || !EnsureRenderer() || g_renderer.captures.work_frame_slot >= 0 ||
         g_mesh_stream.stream_id != 0) {
         return 0;
     }
@@ -231,9 +232,9 @@ int32_t Vantor_RendererBeginWorkFrame(int32_t gs_addr, int32_t width, int32_t he
         return 0;
     }
     MarkCaptured(slot);
-    g_renderer.captures.points.push_back({g_draws.size(), -1, -1, false, -1, index});
+    g_renderer.captures.points.push_back({g_renderer.frame.draws.size(), -1, -1, false, -1, index});
     g_renderer.captures.work_frame_slot = index;
-    g_work_frame_first = g_draws.size();
+    g_work_frame_first = g_renderer.frame.draws.size();
     return 1;
 }
 
@@ -246,7 +247,7 @@ void Vantor_RendererEndWorkFrame(void) {
     if (g_renderer.captures.slots[g_renderer.captures.work_frame_slot].remap_2d) {
         RemapWorkFrameDraws(g_renderer.captures.slots[g_renderer.captures.work_frame_slot]);
     }
-    g_renderer.captures.points.push_back({g_draws.size(), -1, -1, false, -1, -1});
+    g_renderer.captures.points.push_back({g_renderer.frame.draws.size(), -1, -1, false, -1, -1});
     g_renderer.captures.work_frame_slot = -1;
 }
 

@@ -30,6 +30,7 @@ struct RendererContext {
     RenderSettings settings;
     MeshCacheState mesh_cache;
     Statistics stats;
+    FrameRecording frame;
     FrameBuffers frame_buffers;
     GsDrawState gs;
     CameraState cameras;

@@ -14,12 +14,6 @@
 
 namespace VantorRenderer {
 
-std::vector<DrawCommand> g_draws;
-std::vector<SpriteVertex> g_vertices;
-std::vector<MeshColour> g_mesh_colours;
-std::vector<AnimatedMeshVertex> g_animated_mesh_vertices_stream;
-DrawSourceMetrics g_draw_source_metrics[3] = {};
-
 namespace {
 
 constexpr uint64_t kMaxVertexIndex = 4294967295u;
@@ -140,7 +134,7 @@ void ApplyGsDrawEnv(DrawCommand& command) {
 
 void RecordDrawSourceMetrics(const DrawCommand& command, const DrawCommand* last) {
     if (command.source != kDrawSourceBillboard && command.source != kDrawSourceSky) return;
-    DrawSourceMetrics& m = g_draw_source_metrics[command.source];
+    DrawSourceMetrics& m = g_renderer.frame.source_metrics[command.source];
     m.commands += 1;
     m.vertices += command.vertex_count;
     m.vertex_bytes += uint64_t{command.vertex_count} * sizeof(SpriteVertex);
@@ -165,18 +159,18 @@ void QueueQuad(SDL_GPUTexture* texture, int32_t texture_width, int32_t texture_h
                bool screen_2d, bool wrap, bool linear_min, bool linear_mag, DrawSource source, bool depth_test,
                GsDepthCompare depth_compare, bool scene_depth) {
     if (!texture || !vertices || g_mesh_stream.stream_id != 0) return;
-    if (g_vertices.size() > kMaxVertexIndex - 6) return;
+    if (g_renderer.frame.vertices.size() > kMaxVertexIndex - 6) return;
     // A corner that is no point would draw garbage: the quad is left out.
     for (int i = 0; i < 4; ++i) {
         if (!IsFinitePoint(vertices[i])) return;
     }
-    const size_t base = g_vertices.size();
-    for (int corner : {0, 1, 2, 2, 1, 3}) g_vertices.push_back(vertices[corner]);
+    const size_t base = g_renderer.frame.vertices.size();
+    for (int corner : {0, 1, 2, 2, 1, 3}) g_renderer.frame.vertices.push_back(vertices[corner]);
 
     // The command is made in its place in the list, from a copy of a fresh
     // command (cheaper than clearing one field by field).
     static const DrawCommand kFresh;
-    DrawCommand& command = g_draws.emplace_back(kFresh);
+    DrawCommand& command = g_renderer.frame.draws.emplace_back(kFresh);
     PrepareCommand(command, source, texture, texture_width, texture_height, depth_test, depth_compare, wrap, screen_2d,
                    scene_depth);
     command.first_vertex = static_cast<uint32_t>(base);
@@ -192,17 +186,19 @@ void QueueQuad(SDL_GPUTexture* texture, int32_t texture_width, int32_t texture_h
             FollowQuadAnchor(command);
         }
     }
-    RecordDrawSourceMetrics(command, g_draws.size() > 1 ? &g_draws[g_draws.size() - 2] : nullptr);
+    RecordDrawSourceMetrics(command, g_renderer.frame.draws.size() > 1
+                                         ? &g_renderer.frame.draws[g_renderer.frame.draws.size() - 2]
+                                         : nullptr);
 }
 
 void QueueTriangleList(SDL_GPUTexture* texture, int32_t texture_width, int32_t texture_height,
                        const SpriteVertex* vertices, size_t count, bool depth_test, bool wrap, bool screen_2d,
                        const float* alpha_override, DrawSource source, bool scene_depth, CameraFollow follow) {
     if (!texture || !vertices || count < 1 || count % 3 != 0 || g_mesh_stream.stream_id != 0) return;
-    if (count > kMaxVertexIndex || g_vertices.size() > kMaxVertexIndex - count) return;
-    const size_t base = g_vertices.size();
-    g_vertices.insert(g_vertices.end(), vertices, vertices + count);
-    DrawCommand& command = g_draws.emplace_back();
+    if (count > kMaxVertexIndex || g_renderer.frame.vertices.size() > kMaxVertexIndex - count) return;
+    const size_t base = g_renderer.frame.vertices.size();
+    g_renderer.frame.vertices.insert(g_renderer.frame.vertices.end(), vertices, vertices + count);
+    DrawCommand& command = g_renderer.frame.draws.emplace_back();
     PrepareCommand(command, source, texture, texture_width, texture_height, depth_test, kDepthGequal, wrap, screen_2d,
                    scene_depth);
     command.first_vertex = static_cast<uint32_t>(base);
@@ -222,7 +218,9 @@ void QueueTriangleList(SDL_GPUTexture* texture, int32_t texture_width, int32_t t
     }
     command.follow = follow;
     if (alpha_override) std::memcpy(command.alpha_test, alpha_override, sizeof command.alpha_test);
-    RecordDrawSourceMetrics(command, g_draws.size() > 1 ? &g_draws[g_draws.size() - 2] : nullptr);
+    RecordDrawSourceMetrics(command, g_renderer.frame.draws.size() > 1
+                                         ? &g_renderer.frame.draws[g_renderer.frame.draws.size() - 2]
+                                         : nullptr);
 }
 
 }  // namespace VantorRenderer

@@ -74,7 +74,7 @@ int32_t Vantor_RendererFilmGrainBegin(int32_t alpmx, int32_t colmx) {
     FilmGrainState& grain = g_renderer.film_grain;
     grain.active = false;
     if (g_renderer.settings.film_grain_mode != 2 || !g_renderer.device.gpu || grain.sheet_failed) return 0;
-    const int32_t size = FilmGrainSheetSize(g_render_width, g_render_height);
+    const int32_t size = FilmGrainSheetSize(g_renderer.frame.render_width, g_renderer.frame.render_height);
     if (!grain.sheet || grain.sheet_size != size || alpmx != grain.sheet_alpmx || colmx != grain.sheet_colmx) {
         if (!BuildFilmGrainSheet(size, alpmx, colmx)) {
             grain.sheet_failed = true;
@@ -86,10 +86,10 @@ int32_t Vantor_RendererFilmGrainBegin(int32_t alpmx, int32_t colmx) {
         SDL_Log("Vantor: film grain sheet %dx%d (alpmx %d, colmx %d)", size, size, alpmx, colmx);
     }
     grain.active = true;
-    const float w = g_render_width ? static_cast<float>(g_render_width) : 640.0f;
-    const float h = g_render_height ? static_cast<float>(g_render_height) : 448.0f;
-    grain.tex_w = g_view_extend_x * 640.0f * static_cast<float>(size) / w;
-    grain.tex_h = g_view_extend_y * 448.0f * static_cast<float>(size) / h;
+    const float w = g_renderer.frame.render_width ? static_cast<float>(g_renderer.frame.render_width) : 640.0f;
+    const float h = g_renderer.frame.render_height ? static_cast<float>(g_renderer.frame.render_height) : 448.0f;
+    grain.tex_w = g_renderer.frame.view_extend_x * 640.0f * static_cast<float>(size) / w;
+    grain.tex_h = g_renderer.frame.view_extend_y * 448.0f * static_cast<float>(size) / h;
     return 1;
 }
 

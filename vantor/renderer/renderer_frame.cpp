@@ -14,15 +14,6 @@
 
 namespace VantorRenderer {
 
-bool g_frame_active = false;
-uint64_t g_frame_index = 0;
-int g_present_counter = 0;
-bool g_frame_upload[4] = {false, false, false, false};
-float g_view_extend_x = 1.0f;
-float g_view_extend_y = 1.0f;
-uint32_t g_render_width = 0;
-uint32_t g_render_height = 0;
-
 namespace {
 
 constexpr uint64_t kMiB = 1ull << 20;
@@ -94,10 +85,11 @@ bool UploadStream(SDL_GPUCommandBuffer* cb, const void* data, uint32_t bytes, SD
 }
 
 bool UploadVertexBuffer(SDL_GPUCommandBuffer* cb, std::vector<SDL_GPUTransferBuffer*>* transfers) {
-    const size_t bytes = g_vertices.size() * sizeof(SpriteVertex);
+    const size_t bytes = g_renderer.frame.vertices.size() * sizeof(SpriteVertex);
     if (bytes == 0) return true;
     if (!EnsureVertexBuffer(bytes)) return false;
-    return UploadStream(cb, g_vertices.data(), static_cast<uint32_t>(bytes), g_renderer.frame_buffers.vertex_buffer,
+    return UploadStream(cb, g_renderer.frame.vertices.data(), static_cast<uint32_t>(bytes),
+                        g_renderer.frame_buffers.vertex_buffer,
                         {"SDL_CreateGPUTransferBuffer", "SDL_MapGPUTransferBuffer", "SDL_BeginGPUCopyPass"}, transfers);
 }
 
@@ -128,8 +120,8 @@ void SubmitSkippedFrameUploads() {
 
 // The billboard and sky figures of the frame, for the profiler.
 void ReportDrawSources() {
-    const DrawSourceMetrics& billboard = g_draw_source_metrics[kDrawSourceBillboard];
-    const DrawSourceMetrics& sky = g_draw_source_metrics[kDrawSourceSky];
+    const DrawSourceMetrics& billboard = g_renderer.frame.source_metrics[kDrawSourceBillboard];
+    const DrawSourceMetrics& sky = g_renderer.frame.source_metrics[kDrawSourceSky];
     Vantor_ProfilerAddCounter(4, billboard.commands);
     Vantor_ProfilerAddCounter(1, billboard.commands);
     Vantor_ProfilerAddCounter(5, billboard.vertices);
@@ -146,20 +138,22 @@ void ReportDrawSources() {
 void UpdateViewExtentsFromWindow();
 
 void UpdateViewExtents() {
-    const float old_x = g_view_extend_x, old_y = g_view_extend_y;
+    const float old_x = g_renderer.frame.view_extend_x, old_y = g_renderer.frame.view_extend_y;
     UpdateViewExtentsFromWindow();
-    if (g_view_extend_x != old_x || g_view_extend_y != old_y) InvalidateVisibilityProbes();
+    if (g_renderer.frame.view_extend_x != old_x || g_renderer.frame.view_extend_y != old_y) {
+        InvalidateVisibilityProbes();
+    }
 }
 
 void UpdateViewExtentsFromWindow() {
-    g_view_extend_x = 1.0f;
-    g_view_extend_y = 1.0f;
+    g_renderer.frame.view_extend_x = 1.0f;
+    g_renderer.frame.view_extend_y = 1.0f;
     int width = 0, height = 0;
     if (!g_renderer.device.window || !SDL_GetWindowSizeInPixels(g_renderer.device.window, &width, &height)) return;
     const ViewExtents e =
         ComputeViewExtents(g_renderer.settings.aspect_mode, g_renderer.settings.aspect_custom, width, height);
-    g_view_extend_x = e.x;
-    g_view_extend_y = e.y;
+    g_renderer.frame.view_extend_x = e.x;
+    g_renderer.frame.view_extend_y = e.y;
 }
 
 // Capture slots are sized for the render size of the window as it is now.
@@ -180,7 +174,7 @@ void ComputeRenderSize(uint32_t width, uint32_t height, uint32_t* out_width, uin
     VantorRenderer::ComputeRenderSize({g_renderer.settings.render_res_mode,
                                        g_renderer.settings.render_res_scale,
                                        g_renderer.settings.aspect_mode,
-                                       {g_view_extend_x, g_view_extend_y}},
+                                       {g_renderer.frame.view_extend_x, g_renderer.frame.view_extend_y}},
                                       width, height, out_width, out_height);
 }
 
@@ -233,10 +227,11 @@ bool (*g_present_hook)(bool repeat, float blend, bool last) = nullptr;
 // of the present, then the hook.
 bool PresentWithoutDevice(bool repeat, float blend, bool last) {
     if (!repeat) {
-        if (g_view_extend_x != 1.0f || g_view_extend_y != 1.0f) {
-            NarrowLogicalScreen(g_draws, g_vertices, g_view_extend_x, g_view_extend_y);
+        if (g_renderer.frame.view_extend_x != 1.0f || g_renderer.frame.view_extend_y != 1.0f) {
+            NarrowLogicalScreen(g_renderer.frame.draws, g_renderer.frame.vertices, g_renderer.frame.view_extend_x,
+                                g_renderer.frame.view_extend_y);
         }
-        for (bool& flag : g_frame_upload) flag = true;
+        for (bool& flag : g_renderer.frame.upload) flag = true;
     }
     if (blend >= 0.0f && g_renderer.interp.vertices_valid) ApplyGeometryVertexBlend(blend);
     return g_present_hook(repeat, blend, last);
@@ -295,33 +290,34 @@ bool PresentFrame(bool repeat, float blend, bool last) {
     }
     if (!repeat) {
         phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RUPLOAD);
-        if (g_view_extend_x != 1.0f || g_view_extend_y != 1.0f) {
-            NarrowLogicalScreen(g_draws, g_vertices, g_view_extend_x, g_view_extend_y);
+        if (g_renderer.frame.view_extend_x != 1.0f || g_renderer.frame.view_extend_y != 1.0f) {
+            NarrowLogicalScreen(g_renderer.frame.draws, g_renderer.frame.vertices, g_renderer.frame.view_extend_x,
+                                g_renderer.frame.view_extend_y);
         }
         textures = UploadPendingTextures(cb);
         if (!g_renderer.texture_uploads.pending.empty()) ShowUnwrittenTexturesWhite(textures);
-        const bool colours =
-            UploadMeshStream(cb, g_mesh_colours, EnsureMeshColourBuffer, &g_renderer.frame_buffers.mesh_colour_buffer,
-                             {"SDL_CreateGPUTransferBuffer(mesh colours)", "SDL_MapGPUTransferBuffer(mesh colours)",
-                              "SDL_BeginGPUCopyPass(mesh colours)"},
-                             &colour_bytes, &transfers);
+        const bool colours = UploadMeshStream(
+            cb, g_renderer.frame.mesh_colours, EnsureMeshColourBuffer, &g_renderer.frame_buffers.mesh_colour_buffer,
+            {"SDL_CreateGPUTransferBuffer(mesh colours)", "SDL_MapGPUTransferBuffer(mesh colours)",
+             "SDL_BeginGPUCopyPass(mesh colours)"},
+            &colour_bytes, &transfers);
         const bool animated =
-            UploadMeshStream(cb, g_animated_mesh_vertices_stream, EnsureAnimatedMeshBuffer,
+            UploadMeshStream(cb, g_renderer.frame.animated_vertices, EnsureAnimatedMeshBuffer,
                              &g_renderer.frame_buffers.animated_mesh_buffer,
                              {"SDL_CreateGPUTransferBuffer(animated meshes)",
                               "SDL_MapGPUTransferBuffer(animated meshes)", "SDL_BeginGPUCopyPass(animated meshes)"},
                              &animated_bytes, &transfers);
-        if (RecordMeshCacheUploads(cb, colours, animated, g_mesh_colours.empty(),
-                                   g_animated_mesh_vertices_stream.empty())) {
+        if (RecordMeshCacheUploads(cb, colours, animated, g_renderer.frame.mesh_colours.empty(),
+                                   g_renderer.frame.animated_vertices.empty())) {
             ResetGeometryFrame(false);
         }
         if (blend >= 0.0f && g_renderer.interp.vertices_valid) ApplyGeometryVertexBlend(blend);
         const bool vertices = UploadVertexBuffer(cb, &transfers);
         Vantor_ProfilerEndPhase(VANTOR_PHASE_RUPLOAD, phase);
-        g_frame_upload[0] = true;
-        g_frame_upload[1] = vertices;
-        g_frame_upload[2] = colours;
-        g_frame_upload[3] = animated;
+        g_renderer.frame.upload[0] = true;
+        g_renderer.frame.upload[1] = vertices;
+        g_renderer.frame.upload[2] = colours;
+        g_renderer.frame.upload[3] = animated;
     }
 
     bool pause_copied = false, mirror_refreshed = false;
@@ -361,8 +357,8 @@ void Vantor_RendererBeginFrame(void) {
     Vantor_ProfilerBeginFrame();
     PumpEvents();
     if (g_renderer.device.gpu && !g_renderer.device.window) {
-        g_view_extend_x = 1.0f;
-        g_view_extend_y = 1.0f;
+        g_renderer.frame.view_extend_x = 1.0f;
+        g_renderer.frame.view_extend_y = 1.0f;
     } else {
         ApplyHdrComposition();
         UpdateViewExtents();
@@ -375,23 +371,23 @@ void Vantor_RendererBeginFrame(void) {
     DisarmAnchors();
     g_renderer.anchors.sky_follow.valid = false;
     BeginFrameCameras();
-    g_draws.clear();
-    for (bool& flag : g_frame_upload) flag = false;
+    g_renderer.frame.draws.clear();
+    for (bool& flag : g_renderer.frame.upload) flag = false;
     ResetShadowFrame();
-    g_vertices.clear();
-    g_mesh_colours.clear();
+    g_renderer.frame.vertices.clear();
+    g_renderer.frame.mesh_colours.clear();
     MeshCacheFrameStep();
     CollectProbeReadback();
     ReleaseRetiredTextures();
 
-    for (DrawSourceMetrics& metrics : g_draw_source_metrics) metrics = DrawSourceMetrics{};
+    for (DrawSourceMetrics& metrics : g_renderer.frame.source_metrics) metrics = DrawSourceMetrics{};
     g_renderer.captures.points.clear();
     g_renderer.room_glow.requests.clear();
 
-    g_frame_index += 1;
+    g_renderer.frame.index += 1;
     g_renderer.captures.work_frame_slot = -1;
     g_renderer.gs.alpha_test_scope_2d = 0;
-    g_frame_active = true;
+    g_renderer.frame.active = true;
     CountGameFrame();
 }
 
@@ -408,8 +404,8 @@ void Vantor_RendererEndFrame(void) {
     VantorRml::Frame();
 
     bool presented = false;
-    if (g_frame_active) {
-        const int closed_before = g_present_counter++;
+    if (g_renderer.frame.active) {
+        const int closed_before = g_renderer.frame.present_counter++;
         if (PresentDue(closed_before, g_renderer.settings.present_interval, false)) {
             if (PresentLogicalFrame()) {
                 StartProbeReadback();
@@ -420,7 +416,7 @@ void Vantor_RendererEndFrame(void) {
             SubmitSkippedFrameUploads();
         }
     }
-    g_frame_active = false;
+    g_renderer.frame.active = false;
     RotateGeometrySnapshots();
     ReportDrawSources();
 
@@ -430,10 +426,10 @@ void Vantor_RendererEndFrame(void) {
     Vantor_GsResetFrameMetrics();
 }
 
-uint64_t Vantor_RendererGetFrameIndex(void) { return g_frame_index; }
+uint64_t Vantor_RendererGetFrameIndex(void) { return g_renderer.frame.index; }
 
 int Vantor_RendererRepeatPresent(void) {
-    if (!EnsureRenderer() || !g_frame_upload[0]) return 0;
+    if (!EnsureRenderer() || !g_renderer.frame.upload[0]) return 0;
     Vantor_ProfilerBeginRenderer();
     if (!PresentFrame(true, -1.0f, false)) return 0;
     g_renderer.stats.present_frames += 1;

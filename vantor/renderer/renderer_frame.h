@@ -1,12 +1,52 @@
-// One renderer frame per game frame, and its presents: the frame's flags and
-// the GPU buffers its streams are uploaded into.
+// One renderer frame per game frame, and its presents: what the frame
+// records and the GPU buffers its streams are uploaded into.
 #pragma once
 
 #include <SDL3/SDL.h>
 
 #include <cstdint>
+#include <vector>
+
+#include "vantor/renderer/renderer_draws.h"
+#include "vantor/renderer/renderer_rules.h"
+#include "vantor/vantor_light_state.h"
 
 namespace VantorRenderer {
+
+// Owned by renderer_frame.cpp, whose frame begin empties the lists, resets
+// the upload flags and the source statistics and works out the view
+// extents, and whose frame end closes the frame. The drawing files append
+// to the lists while the frame is open (active); the lists stay valid
+// through every present of the frame until the next frame begin. The mesh
+// cache's frame step empties the animated stream and both light block
+// lists at frame begin.
+struct FrameRecording {
+    bool active = false;
+    // Frame begins so far.
+    uint64_t index = 0;
+    // Game frames closed since the present interval was last set.
+    int present_counter = 0;
+    // The first present ran its uploads; the vertex, mesh-colour and
+    // animated uploads succeeded.
+    bool upload[4] = {false, false, false, false};
+    // How far the view reaches beyond the 640x448 picture on each axis (1
+    // without a window).
+    float view_extend_x = 1.0f;
+    float view_extend_y = 1.0f;
+    // The scene size and the picture's rectangle of the last present (the
+    // passes set them); 0 before the first.
+    uint32_t render_width = 0;
+    uint32_t render_height = 0;
+    PresentRect present_rect = {0, 0, 0, 0};
+    std::vector<DrawCommand> draws;
+    std::vector<SpriteVertex> vertices;
+    std::vector<MeshColour> mesh_colours;
+    std::vector<AnimatedMeshVertex> animated_vertices;
+    DrawSourceMetrics source_metrics[3] = {};
+    // The light blocks the draws index.
+    std::vector<VantorLightState> fragment_lights;
+    std::vector<VantorLightState> vertex_lights;
+};
 
 // Owned by renderer_frame.cpp. The presents grow each stream buffer
 // (doubling, never shrinking, the old one kept when a new one cannot be

@@ -18,8 +18,6 @@
 
 namespace VantorRenderer {
 
-std::vector<VantorLightState> g_vertex_light_states;
-
 namespace {
 
 using EntryRef = std::shared_ptr<MeshCacheEntry>;
@@ -193,7 +191,7 @@ struct MeshUploadResult {
 std::vector<EntryRef> CollectPendingMeshCacheEntries() {
     std::vector<EntryRef> pending;
     std::unordered_set<const MeshCacheEntry*> seen;
-    for (const DrawCommand& c : g_draws) {
+    for (const DrawCommand& c : g_renderer.frame.draws) {
         if (!c.mesh || !c.mesh_entry || c.mesh_entry->resident) continue;
         if (seen.insert(c.mesh_entry.get()).second) pending.push_back(c.mesh_entry);
     }
@@ -321,7 +319,7 @@ void DisableMeshCacheEntries(const std::vector<EntryRef>& invalid) {
 // Turns the mesh commands whose entries are in `entries` into streamed
 // geometry of the frame vertex stream.
 void ConvertMeshDrawsToStreamed(const std::unordered_set<const MeshCacheEntry*>& entries) {
-    for (DrawCommand& c : g_draws) {
+    for (DrawCommand& c : g_renderer.frame.draws) {
         if (!c.mesh || !c.mesh_entry || entries.count(c.mesh_entry.get()) == 0) continue;
         const MeshCacheEntry& e = *c.mesh_entry;
         const bool animated = e.key.kind == 2;
@@ -330,21 +328,22 @@ void ConvertMeshDrawsToStreamed(const std::unordered_set<const MeshCacheEntry*>&
             continue;
         }
         const size_t first_extra = animated ? c.animated_first : c.colour_first;
-        const size_t available = animated ? g_animated_mesh_vertices_stream.size() : g_mesh_colours.size();
+        const size_t available =
+            animated ? g_renderer.frame.animated_vertices.size() : g_renderer.frame.mesh_colours.size();
         if (first_extra > available || available - first_extra < e.vertex_count) continue;
-        if (g_vertices.size() + e.index_count > 0xFFFFFFFFull) continue;
+        if (g_renderer.frame.vertices.size() + e.index_count > 0xFFFFFFFFull) continue;
         bool in_range = true;
         for (uint32_t index : e.indices) in_range = in_range && index < e.vertex_count;
         if (!in_range) continue;
-        const VantorLightState* light =
-            animated && c.vertex_light_index < g_vertex_light_states.size() ? &g_vertex_light_states[c.vertex_light_index]
-                                                                             : nullptr;
-        const uint32_t first = static_cast<uint32_t>(g_vertices.size());
+        const VantorLightState* light = animated && c.vertex_light_index < g_renderer.frame.vertex_lights.size()
+                                            ? &g_renderer.frame.vertex_lights[c.vertex_light_index]
+                                            : nullptr;
+        const uint32_t first = static_cast<uint32_t>(g_renderer.frame.vertices.size());
         for (uint32_t index : e.indices) {
             SpriteVertex v{};
             if (animated) {
                 const float* r = &e.animated_vertices[4 * static_cast<size_t>(index)];
-                const AnimatedMeshVertex& a = g_animated_mesh_vertices_stream[first_extra + index];
+                const AnimatedMeshVertex& a = g_renderer.frame.animated_vertices[first_extra + index];
                 float colour[4];
                 LightAnimatedVertex(light, c.world_matrix, a.position, a.normal, colour);
                 v.u = r[0], v.v = r[1];
@@ -352,13 +351,13 @@ void ConvertMeshDrawsToStreamed(const std::unordered_set<const MeshCacheEntry*>&
                 v.x = a.position[0], v.y = a.position[1], v.z = a.position[2], v.w = 1.0f;
             } else {
                 const float* r = &e.static_vertices[12 * static_cast<size_t>(index)];
-                const MeshColour& colour = g_mesh_colours[first_extra + index];
+                const MeshColour& colour = g_renderer.frame.mesh_colours[first_extra + index];
                 v.u = r[0], v.v = r[1];
                 if (c.fragment_lit) EncodeMeshNormal(v.normal, r + 8);
                 v.r = colour.rgba[0], v.g = colour.rgba[1], v.b = colour.rgba[2], v.a = colour.rgba[3];
                 v.x = r[4], v.y = r[5], v.z = r[6], v.w = 1.0f;
             }
-            g_vertices.push_back(v);
+            g_renderer.frame.vertices.push_back(v);
         }
         c.first_vertex = first;
         c.vertex_count = e.index_count;
@@ -374,7 +373,7 @@ void ConvertMeshDrawsToStreamed(const std::unordered_set<const MeshCacheEntry*>&
 
 std::vector<EntryRef> BuildMeshSubmissionPins(const MeshUploadResult* result) {
     std::vector<EntryRef> pins;
-    for (const DrawCommand& c : g_draws) {
+    for (const DrawCommand& c : g_renderer.frame.draws) {
         if (c.mesh && c.mesh_entry && Placed(*c.mesh_entry)) pins.push_back(c.mesh_entry);
     }
     if (result) {
@@ -428,9 +427,9 @@ void MeshCacheFrameStep() {
             ++i;
         }
     }
-    g_animated_mesh_vertices_stream.clear();
-    g_vertex_light_states.clear();
-    g_fragment_light_states.clear();
+    g_renderer.frame.animated_vertices.clear();
+    g_renderer.frame.vertex_lights.clear();
+    g_renderer.frame.fragment_lights.clear();
     g_renderer.mesh_cache.frame += 1;
     for (int n = 0; n < 8 && !g_mesh_cache_retry_expiries.empty(); ++n) {
         const auto& [key, frame] = g_mesh_cache_retry_expiries.front();
@@ -460,7 +459,7 @@ size_t MeshCacheEntriesWaiting() {
 uint64_t MeshCacheBytes() { return g_mesh_cache_bytes; }
 
 bool MeshUploadsPending() {
-    for (const DrawCommand& c : g_draws) {
+    for (const DrawCommand& c : g_renderer.frame.draws) {
         if (c.mesh && c.mesh_entry && !c.mesh_entry->resident) return true;
     }
     return false;
@@ -477,7 +476,7 @@ bool RecordMeshCacheUploads(SDL_GPUCommandBuffer* cb, bool colours_ok, bool anim
     }
     if (!colours_ok && !colours_empty) g_renderer.stats.counters.mesh_cache_upload_failures += 1;
     if (!animated_ok && !animated_empty) g_renderer.stats.counters.mesh_cache_upload_failures += 1;
-    for (const DrawCommand& c : g_draws) {
+    for (const DrawCommand& c : g_renderer.frame.draws) {
         if (!c.mesh || !c.mesh_entry) continue;
         if ((!c.animated && !colours_ok) || (c.animated && !animated_ok)) convert.insert(c.mesh_entry.get());
     }
@@ -572,7 +571,9 @@ extern "C" {
 
 int Vantor_RendererHasIndexedMesh(uint64_t owner, uint64_t first, uint64_t second, uint32_t kind,
                                   int vertex_count) {
-    if (!owner || !first || !second || (kind != 1 && kind != 2) || !g_frame_active || !EnsureRenderer()) return 0;
+    if (!owner || !first || !second || (kind != 1 && kind != 2) || !g_renderer.frame.active || !EnsureRenderer()) {
+        return 0;
+    }
     if (g_mesh_cache_build_start == 0) g_mesh_cache_build_start = g_mesh_cache_clock();
     if (!g_renderer.mesh_cache.available) {
         g_renderer.stats.counters.mesh_cache_misses += 1;
@@ -637,7 +638,7 @@ int Vantor_RendererDrawIndexedMesh(uint64_t owner, uint64_t first, uint64_t seco
                                    const VantorLightState* vertex_light, const VantorLightState* fragment_light) {
     if (!owner || !first || !second || (kind != 1 && kind != 2) || vertex_count < 1 ||
         (kind == 2 && (!positions || !normals || !vertex_light)) || !local_to_world || !g_renderer.cameras.valid ||
-        !g_frame_active || g_mesh_stream.stream_id != 0 || !g_renderer.mesh_cache.available) {
+        !g_renderer.frame.active || g_mesh_stream.stream_id != 0 || !g_renderer.mesh_cache.available) {
         return 0;
     }
     const uint32_t count = static_cast<uint32_t>(vertex_count);
@@ -689,34 +690,34 @@ int Vantor_RendererDrawIndexedMesh(uint64_t owner, uint64_t first, uint64_t seco
     }
     try {
         if (kind == 2) {
-            if (g_animated_mesh_vertices_stream.size() + count > 134217727u) return 0;
-            command.animated_first = static_cast<uint32_t>(g_animated_mesh_vertices_stream.size());
+            if (g_renderer.frame.animated_vertices.size() + count > 134217727u) return 0;
+            command.animated_first = static_cast<uint32_t>(g_renderer.frame.animated_vertices.size());
             for (uint32_t v = 0; v < count; ++v) {
                 const float* n = normals + 3 * static_cast<size_t>(v);
                 const float* p = positions + 3 * static_cast<size_t>(v);
-                g_animated_mesh_vertices_stream.push_back({{n[0], n[1], n[2], 0.0f}, {p[0], p[1], p[2], 1.0f}});
+                g_renderer.frame.animated_vertices.push_back({{n[0], n[1], n[2], 0.0f}, {p[0], p[1], p[2], 1.0f}});
             }
-            if (g_vertex_light_states.empty() ||
-                std::memcmp(&g_vertex_light_states.back(), vertex_light, sizeof(VantorLightState)) != 0) {
-                g_vertex_light_states.push_back(*vertex_light);
+            if (g_renderer.frame.vertex_lights.empty() ||
+                std::memcmp(&g_renderer.frame.vertex_lights.back(), vertex_light, sizeof(VantorLightState)) != 0) {
+                g_renderer.frame.vertex_lights.push_back(*vertex_light);
             }
-            command.vertex_light_index = static_cast<uint32_t>(g_vertex_light_states.size() - 1);
+            command.vertex_light_index = static_cast<uint32_t>(g_renderer.frame.vertex_lights.size() - 1);
         } else {
-            if (g_mesh_colours.size() + count > 268435455u) return 0;
-            command.colour_first = static_cast<uint32_t>(g_mesh_colours.size());
+            if (g_renderer.frame.mesh_colours.size() + count > 268435455u) return 0;
+            command.colour_first = static_cast<uint32_t>(g_renderer.frame.mesh_colours.size());
             for (uint32_t v = 0; v < count; ++v) {
                 static const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
                 const float* c = colours ? colours + 4 * static_cast<size_t>(v) : kWhite;
-                g_mesh_colours.push_back({{ClampMeshColour(c[0], 2.0f), ClampMeshColour(c[1], 2.0f),
-                                           ClampMeshColour(c[2], 2.0f), ClampMeshColour(c[3], 1.0f)}});
+                g_renderer.frame.mesh_colours.push_back({{ClampMeshColour(c[0], 2.0f), ClampMeshColour(c[1], 2.0f),
+                                                          ClampMeshColour(c[2], 2.0f), ClampMeshColour(c[3], 1.0f)}});
             }
         }
         command.mesh = true;
         command.animated = kind == 2;
         command.mesh_entry = entry;
         ChooseMeshTexture(command, tex0, nullptr);
-        ReserveGeometric(g_draws, g_draws.size() + 1, 256);
-        g_draws.push_back(std::move(command));
+        ReserveGeometric(g_renderer.frame.draws, g_renderer.frame.draws.size() + 1, 256);
+        g_renderer.frame.draws.push_back(std::move(command));
     } catch (const std::exception&) {
         return 0;
     }

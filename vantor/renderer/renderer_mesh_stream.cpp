@@ -14,7 +14,6 @@ namespace VantorRenderer {
 
 MeshStreamState g_mesh_stream;
 uint32_t g_next_mesh_stream_token = 1;
-std::vector<VantorLightState> g_fragment_light_states;
 
 namespace {
 
@@ -34,10 +33,10 @@ void CheckWColumn(const float* m, const void* source) {
 }
 
 void ReserveVertices(size_t needed) {
-    if (g_vertices.capacity() >= needed) return;
-    size_t capacity = std::max<size_t>(4096, g_vertices.capacity());
+    if (g_renderer.frame.vertices.capacity() >= needed) return;
+    size_t capacity = std::max<size_t>(4096, g_renderer.frame.vertices.capacity());
     while (capacity < needed) capacity *= 2;
-    g_vertices.reserve(capacity);
+    g_renderer.frame.vertices.reserve(capacity);
 }
 
 void BuildStreamVertex(SpriteVertex& out, const VantorMeshCorner& in, bool lit) {
@@ -64,16 +63,16 @@ void SnapshotFragmentLights(DrawCommand& command, const VantorLightState* state)
     command.fragment_lit = false;
     command.fragment_light_index = 0;
     if (!state || state->words[2] == 0) return;
-    if (!g_fragment_light_states.empty() &&
-        std::memcmp(&g_fragment_light_states.back(), state, sizeof *state) == 0) {
+    if (!g_renderer.frame.fragment_lights.empty() &&
+        std::memcmp(&g_renderer.frame.fragment_lights.back(), state, sizeof *state) == 0) {
         command.fragment_lit = true;
-        command.fragment_light_index = static_cast<uint32_t>(g_fragment_light_states.size() - 1);
+        command.fragment_light_index = static_cast<uint32_t>(g_renderer.frame.fragment_lights.size() - 1);
         return;
     }
-    if (g_fragment_light_states.size() >= std::numeric_limits<uint32_t>::max()) return;
-    g_fragment_light_states.push_back(*state);
+    if (g_renderer.frame.fragment_lights.size() >= std::numeric_limits<uint32_t>::max()) return;
+    g_renderer.frame.fragment_lights.push_back(*state);
     command.fragment_lit = true;
-    command.fragment_light_index = static_cast<uint32_t>(g_fragment_light_states.size() - 1);
+    command.fragment_light_index = static_cast<uint32_t>(g_renderer.frame.fragment_lights.size() - 1);
 }
 
 void EncodeMeshNormal(float out[2], const float* normal) {
@@ -125,7 +124,9 @@ void ChooseMeshTexture(DrawCommand& command, const sceGsTex0* tex0, const Textur
 
 void AbortActiveMeshStream() {
     if (g_mesh_stream.stream_id == 0) return;
-    if (g_vertices.size() > g_mesh_stream.first_vertex) g_vertices.resize(g_mesh_stream.first_vertex);
+    if (g_renderer.frame.vertices.size() > g_mesh_stream.first_vertex) {
+        g_renderer.frame.vertices.resize(g_mesh_stream.first_vertex);
+    }
     g_mesh_stream = MeshStreamState{};
 }
 
@@ -146,7 +147,7 @@ bool AllFinite16(const float* m) {
 int OpenStream(const sceGsTex0* tex0, int vertex_count, const float* local_to_world, const VantorLightState* light,
                const TextureEntry* resolved, const void* source) {
     MeshStreamState stream;
-    stream.first_vertex = static_cast<uint32_t>(g_vertices.size());
+    stream.first_vertex = static_cast<uint32_t>(g_renderer.frame.vertices.size());
     stream.vertex_count = static_cast<uint32_t>(vertex_count);
     stream.command.first_vertex = stream.first_vertex;
     PrepareMeshCommand(stream.command, local_to_world, light, source);
@@ -157,9 +158,9 @@ int OpenStream(const sceGsTex0* tex0, int vertex_count, const float* local_to_wo
             stream.command.texture_width = stream.command.texture_height = 1;
         } else {
             ChooseMeshTexture(stream.command, tex0, resolved);
-            ReserveVertices(g_vertices.size() + static_cast<size_t>(vertex_count));
+            ReserveVertices(g_renderer.frame.vertices.size() + static_cast<size_t>(vertex_count));
         }
-        ReserveGeometric(g_draws, g_draws.size() + 1, 256);
+        ReserveGeometric(g_renderer.frame.draws, g_renderer.frame.draws.size() + 1, 256);
     } catch (const std::exception&) {
         return 0;
     }
@@ -182,9 +183,9 @@ int Vantor_RendererBeginMeshStream(const sceGsTex0* tex0, int vertex_count, cons
                                    const VantorLightState* light, const TextureEntry* resolved) {
     const void* source = g_next_mesh_stream_source;
     g_next_mesh_stream_source = nullptr;
-    if (vertex_count <= 0 || !local_to_world || !g_renderer.cameras.valid || !g_frame_active || vertex_count % 3 != 0 ||
-        g_mesh_stream.stream_id != 0 || !EnsureRenderer() ||
-        g_vertices.size() + static_cast<size_t>(vertex_count) > kMaxStreamVertices) {
+    if (vertex_count <= 0 || !local_to_world || !g_renderer.cameras.valid || !g_renderer.frame.active ||
+        vertex_count % 3 != 0 || g_mesh_stream.stream_id != 0 || !EnsureRenderer() ||
+        g_renderer.frame.vertices.size() + static_cast<size_t>(vertex_count) > kMaxStreamVertices) {
         return 0;
     }
     return OpenStream(tex0, vertex_count, local_to_world, light, resolved, source);
@@ -194,7 +195,7 @@ void Vantor_RendererAppendMeshTriangle(int stream, const VantorMeshCorner corner
     if (!IsOpenStream(stream)) return;
     MeshStreamState& s = g_mesh_stream;
     s.triangles_appended += 1;
-    const size_t stored = g_vertices.size() - s.first_vertex;
+    const size_t stored = g_renderer.frame.vertices.size() - s.first_vertex;
     bool keep = !s.drop_all && corners && stored + 3 <= s.vertex_count;
     for (int i = 0; keep && i < 3; ++i) {
         const float* p = corners[i].position;
@@ -204,9 +205,11 @@ void Vantor_RendererAppendMeshTriangle(int stream, const VantorMeshCorner corner
         s.triangles_dropped += 1;
         return;
     }
-    const size_t base = g_vertices.size();
-    g_vertices.resize(base + 3);  // room was reserved at open
-    for (int i = 0; i < 3; ++i) BuildStreamVertex(g_vertices[base + i], corners[i], s.command.fragment_lit);
+    const size_t base = g_renderer.frame.vertices.size();
+    g_renderer.frame.vertices.resize(base + 3);  // room was reserved at open
+    for (int i = 0; i < 3; ++i) {
+        BuildStreamVertex(g_renderer.frame.vertices[base + i], corners[i], s.command.fragment_lit);
+    }
 }
 
 void Vantor_RendererCommitMeshStream(int stream) {
@@ -214,13 +217,13 @@ void Vantor_RendererCommitMeshStream(int stream) {
     MeshStreamState& s = g_mesh_stream;
     g_renderer.stats.counters.mesh_triangles_submitted += static_cast<int32_t>(s.triangles_appended);
     g_renderer.stats.counters.mesh_triangles_clipped += static_cast<int32_t>(s.triangles_dropped);
-    const size_t k = g_vertices.size() - s.first_vertex;
+    const size_t k = g_renderer.frame.vertices.size() - s.first_vertex;
     if (k != 0 && (k % 3 != 0 || k > kMaxStreamVertices)) {
-        g_vertices.resize(s.first_vertex);
+        g_renderer.frame.vertices.resize(s.first_vertex);
     } else if (k != 0) {
         s.command.vertex_count = static_cast<uint32_t>(k);
         s.command.mesh_clipped = s.triangles_dropped != 0;
-        g_draws.push_back(std::move(s.command));
+        g_renderer.frame.draws.push_back(std::move(s.command));
         g_renderer.stats.counters.direct_stream_vertices += k;
     }
     g_mesh_stream = MeshStreamState{};

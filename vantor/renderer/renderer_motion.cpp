@@ -484,9 +484,9 @@ void BorrowGeometryMotion() {
 void BuildSnapshot() {
     thread_local std::unordered_map<const void*, uint32_t> occurrences;
     occurrences.clear();
-    g_geo_curr_draws.resize(g_draws.size());
-    for (size_t i = 0; i < g_draws.size(); ++i) {
-        const DrawCommand& c = g_draws[i];
+    g_geo_curr_draws.resize(g_renderer.frame.draws.size());
+    for (size_t i = 0; i < g_renderer.frame.draws.size(); ++i) {
+        const DrawCommand& c = g_renderer.frame.draws[i];
         GeometrySnapshotDraw& d = g_geo_curr_draws[i];
         d.first = c.resident ? c.mesh_range[2] : c.first_vertex;
         d.count = c.resident ? c.mesh_range[3] : c.vertex_count;
@@ -498,9 +498,9 @@ void BuildSnapshot() {
         d.mesh_source = c.resident ? nullptr : c.mesh_source;
         d.source_occurrence = d.mesh_source ? occurrences[d.mesh_source]++ : 0;
     }
-    g_geo_curr_positions.resize(g_vertices.size());
-    for (size_t i = 0; i < g_vertices.size(); ++i) {
-        const SpriteVertex& v = g_vertices[i];
+    g_geo_curr_positions.resize(g_renderer.frame.vertices.size());
+    for (size_t i = 0; i < g_renderer.frame.vertices.size(); ++i) {
+        const SpriteVertex& v = g_renderer.frame.vertices[i];
         g_geo_curr_positions[i] = {v.x, v.y, v.z, v.w};
     }
 }
@@ -527,10 +527,13 @@ bool Decompose(const float* m, float unit[16], float scale[3], float q[4]) {
 // The blend of every paired draw whose vertices live in the frame stream.
 void PlanPairedBlends() {
     g_geo_paired_blend.assign(g_geo_curr_draws.size(), PairedBlend{BlendPlan::kKeep, {0, 0, 0}});
-    for (size_t i = 0; i < g_geo_curr_draws.size() && i < g_draws.size(); ++i) {
+    for (size_t i = 0; i < g_geo_curr_draws.size() && i < g_renderer.frame.draws.size(); ++i) {
         const GeometrySnapshotDraw& d = g_geo_curr_draws[i];
         const int32_t partner = g_renderer.interp.pairs[i];
-        if (partner < 0 || !Eligible(d) || g_draws[i].mesh || g_draws[i].resident || d.count == 0) continue;
+        if (partner < 0 || !Eligible(d) || g_renderer.frame.draws[i].mesh || g_renderer.frame.draws[i].resident ||
+            d.count == 0) {
+            continue;
+        }
         const GeometrySnapshotDraw& p = g_geo_prev_draws[static_cast<size_t>(partner)];
         if (p.count != d.count || !RangeIn(d.first, d.count, g_geo_curr_positions.size()) ||
             !RangeIn(p.first, p.count, g_geo_prev_positions.size())) {
@@ -659,16 +662,17 @@ bool BlendObjectMatrix(const float* a, const float* b, float t, float out[16]) {
 }
 
 void ApplyGeometryVertexBlend(float t) {
-    const size_t draws = std::min(g_draws.size(), g_geo_curr_draws.size());
+    const size_t draws = std::min(g_renderer.frame.draws.size(), g_geo_curr_draws.size());
     for (size_t i = 0; i < draws; ++i) {
-        const DrawCommand& c = g_draws[i];
+        const DrawCommand& c = g_renderer.frame.draws[i];
         const GeometrySnapshotDraw& d = g_geo_curr_draws[i];
         if (!Eligible(d) || c.mesh || c.resident || d.count == 0) continue;
-        if (!RangeIn(d.first, d.count, g_geo_curr_positions.size()) || !RangeIn(d.first, d.count, g_vertices.size())) {
+        if (!RangeIn(d.first, d.count, g_geo_curr_positions.size()) ||
+            !RangeIn(d.first, d.count, g_renderer.frame.vertices.size())) {
             continue;
         }
         const GeometryPosition* current = &g_geo_curr_positions[d.first];
-        SpriteVertex* out = &g_vertices[d.first];
+        SpriteVertex* out = &g_renderer.frame.vertices[d.first];
         const int32_t partner = i < g_renderer.interp.pairs.size() ? g_renderer.interp.pairs[i] : -1;
         if (partner >= 0) {
             const GeometrySnapshotDraw& p = g_geo_prev_draws[static_cast<size_t>(partner)];

@@ -186,9 +186,9 @@ bool RecordShadowAtlas(SDL_GPUCommandBuffer* cb, const Uploads& up) {
         SDL_SetGPUViewport(pass, &viewport);
         const SDL_Rect inset{static_cast<int>(x) + 2, static_cast<int>(y) + 2, 508, 508};
         SDL_SetGPUScissor(pass, &inset);
-        const size_t end = std::min<uint64_t>(episode.end_draw, g_draws.size());
+        const size_t end = std::min<uint64_t>(episode.end_draw, g_renderer.frame.draws.size());
         for (size_t d = episode.first_draw; d < end; ++d) {
-            const DrawCommand& c = g_draws[d];
+            const DrawCommand& c = g_renderer.frame.draws[d];
             if (!c.shadow_caster || c.shadow_episode != static_cast<int32_t>(i)) continue;
             MeshPipelineLayout layout = kLayoutStreamed;
             if (c.resident) {
@@ -282,7 +282,7 @@ void RecordWorkRange(const Present& p, SceneTargets& st, int32_t slot_index, siz
 
 // The scene in ranges cut at the capture points, then the last pass.
 void RecordScene(const Present& p, SceneTargets& st) {
-    const size_t count = g_draws.size();
+    const size_t count = g_renderer.frame.draws.size();
     if (!p.up.vertices && !p.up.colours && !p.up.animated) {
         if (SDL_GPURenderPass* pass = BeginScenePass(p.cb, st, true)) SDL_EndGPURenderPass(pass);
         return;
@@ -350,7 +350,8 @@ void RecordScene(const Present& p, SceneTargets& st) {
 
 void RefreshScreenMirror(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* scene, bool* mirror_refreshed) {
     if (!EnsureScreenMirror()) return;
-    const PresentRect centre = ComputeMirrorSource(g_render_width, g_render_height, {g_view_extend_x, g_view_extend_y});
+    const PresentRect centre = ComputeMirrorSource(g_renderer.frame.render_width, g_renderer.frame.render_height,
+                                                   {g_renderer.frame.view_extend_x, g_renderer.frame.view_extend_y});
     Blit(cb, scene, centre, g_renderer.captures.mirror_texture,
          Whole(g_renderer.captures.mirror_width, g_renderer.captures.mirror_height), SDL_GPU_FILTER_LINEAR,
          SDL_GPU_LOADOP_DONT_CARE);
@@ -360,9 +361,10 @@ void RefreshScreenMirror(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* scene, bool* 
 void PresentScene(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* scene, SDL_GPUTexture* target, uint32_t width,
                   uint32_t height, bool direct) {
     const PresentRect rect =
-        direct ? Whole(width, height) : ComputeLetterbox(g_render_width, g_render_height, width, height);
-    if (std::memcmp(&rect, &g_present_rect, sizeof rect) != 0) {
-        g_present_rect = rect;
+        direct ? Whole(width, height)
+               : ComputeLetterbox(g_renderer.frame.render_width, g_renderer.frame.render_height, width, height);
+    if (std::memcmp(&rect, &g_renderer.frame.present_rect, sizeof rect) != 0) {
+        g_renderer.frame.present_rect = rect;
         SDL_Log("Vantor SDL_GPU: presenting %ux%u at +%u+%u in %ux%u", static_cast<unsigned>(rect.width),
                 static_cast<unsigned>(rect.height), static_cast<unsigned>(rect.x), static_cast<unsigned>(rect.y),
                 width, height);
@@ -372,7 +374,7 @@ void PresentScene(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* scene, SDL_GPUTextur
         static_cast<uint32_t>(rect.height) != height) {
         ClearPass(cb, target, {0.0f, 0.0f, 0.0f, 1.0f});
     }
-    Blit(cb, scene, Whole(g_render_width, g_render_height), target, rect,
+    Blit(cb, scene, Whole(g_renderer.frame.render_width, g_renderer.frame.render_height), target, rect,
          g_renderer.settings.upscale_filter ? SDL_GPU_FILTER_LINEAR : SDL_GPU_FILTER_NEAREST, SDL_GPU_LOADOP_LOAD);
 }
 
@@ -452,8 +454,8 @@ void RecordFramePasses(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
 
     // 2. The scene texture. Drawn straight into the output texture, that
     // texture serves as the scene for captures and the mirror as well.
-    ComputeRenderSize(width, height, &g_render_width, &g_render_height);
-    const uint32_t rw = g_render_width, rh = g_render_height;
+    ComputeRenderSize(width, height, &g_renderer.frame.render_width, &g_renderer.frame.render_height);
+    const uint32_t rw = g_renderer.frame.render_width, rh = g_renderer.frame.render_height;
     SDL_GPUTexture* scene = nullptr;
     SDL_GPUTexture* sampled_scene = nullptr;
     bool direct = false;
@@ -502,7 +504,7 @@ void RecordFramePasses(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
                     depth ? g_renderer.frame_buffers.depth_texture : nullptr, false, false};
 
     // 4. The shadow atlas; extra presents reuse the main present's.
-    const Uploads up{g_frame_upload[1], g_frame_upload[2], g_frame_upload[3]};
+    const Uploads up{g_renderer.frame.upload[1], g_renderer.frame.upload[2], g_renderer.frame.upload[3]};
     if (!extra_present) g_renderer.shadows.valid = RecordShadowAtlas(cb, up);
 
     // 5. The work frames' multisampled target.

@@ -79,7 +79,7 @@ bool PresentSequence(int extra, bool camera, bool geometry) {
             first = PresentFrame(false, blend, false);
             if (!first) return false;
         } else {
-            if (!EnsureRenderer() || !g_frame_upload[0]) break;
+            if (!EnsureRenderer() || !g_renderer.frame.upload[0]) break;
             Vantor_ProfilerBeginRenderer();
             if (!PresentFrame(true, blend, k == extra)) break;
             g_renderer.stats.present_frames += 1;
@@ -164,12 +164,14 @@ bool BlendCameraBetween(const float* view, const float* projection, float* out_v
 }
 
 int ReprojectDrawsAt(const float* view, const float* projection, float t) {
-    if (!view || !projection || !g_frame_active || !AllFinite(view, 16) || !AllFinite(projection, 16)) return 0;
+    if (!view || !projection || !g_renderer.frame.active || !AllFinite(view, 16) || !AllFinite(projection, 16)) {
+        return 0;
+    }
     Install3DCamera(view, projection);
     const bool objects = t >= 0.0f && t < 1.0f && g_renderer.interp.paired != 0;
     int count = 0;
-    for (size_t i = 0; i < g_draws.size(); ++i) {
-        DrawCommand& c = g_draws[i];
+    for (size_t i = 0; i < g_renderer.frame.draws.size(); ++i) {
+        DrawCommand& c = g_renderer.frame.draws[i];
         if (!c.mesh_transform || c.shadow_caster) continue;
         const float* present = PresentCameraMatrix(c.frame_camera);
         const float* world = c.world_matrix;
@@ -198,7 +200,7 @@ bool PresentLogicalFrame() {
     if (extra < 1) return PresentFrame(false, -1.0f, true);
 
     if (g_interpolate_presents) {
-        if (g_interpolate_geometry && !g_draws.empty()) SnapshotGeometry();
+        if (g_interpolate_geometry && !g_renderer.frame.draws.empty()) SnapshotGeometry();
         if (g_renderer.cameras.prev_valid && g_renderer.cameras.valid && CameraCanInterpolate()) {
             double previous_eye[3], current_eye[3];
             ViewEyePosition(g_renderer.cameras.prev_view, previous_eye);

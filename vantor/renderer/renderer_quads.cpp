@@ -50,8 +50,8 @@ bool CoversOnlyFrame(const CaptureSlot& slot) { return slot.remap_2d; }
 // whole widened view.
 void StretchToView(float positions[8]) {
     for (int i = 0; i < 4; ++i) {
-        positions[2 * i] = (positions[2 * i] - 320.0f) * g_view_extend_x + 320.0f;
-        positions[2 * i + 1] = (positions[2 * i + 1] - 224.0f) * g_view_extend_y + 224.0f;
+        positions[2 * i] = (positions[2 * i] - 320.0f) * g_renderer.frame.view_extend_x + 320.0f;
+        positions[2 * i + 1] = (positions[2 * i + 1] - 224.0f) * g_renderer.frame.view_extend_y + 224.0f;
     }
 }
 
@@ -59,7 +59,7 @@ void StretchToView(float positions[8]) {
 int32_t CaptureFrameBuffer() {
     const int32_t slot = DeclareCaptureSlot(kFrameBufferSlotAddr, 640, 448);
     if (slot < 0 || !g_renderer.captures.slots[slot].texture) return -1;
-    g_renderer.captures.points.push_back({g_draws.size(), slot, -1, false, -1, -2});
+    g_renderer.captures.points.push_back({g_renderer.frame.draws.size(), slot, -1, false, -1, -2});
     g_renderer.captures.order += 1;
     g_renderer.captures.slots[slot].captured = true;
     g_renderer.captures.slots[slot].order = g_renderer.captures.order;
@@ -100,7 +100,7 @@ const HdFontTexture* HdFontPage(int32_t bank, uint32_t width, uint32_t height) {
 void DrawTexturedQuadImpl(const sceGsTex0* tex0, const uint64_t* tex1, const float positions[8],
                           const float texels[8], uint8_t r, uint8_t g, uint8_t b, uint8_t a, float z, bool depth_test,
                           int32_t clamp, GsDepthCompare depth_compare, bool scene_depth, int32_t bank) {
-    if (!positions || !texels || !g_frame_active) return;
+    if (!positions || !texels || !g_renderer.frame.active) return;
     if (a == 0 && g_renderer.gs.blend_mode == kBlendAdd &&
         !(g_renderer.gs.alpha_test[0] != 0.0f && g_renderer.gs.alpha_test[2] != 1.0f)) {
         a = 128;
@@ -219,7 +219,7 @@ void Vantor_RendererDrawTexturedQuadDepth(const sceGsTex0* tex0, const uint64_t*
 void Vantor_RendererDrawSolidQuad(const float positions[8], const uint8_t colours[16]) {
     if (!EnsureRenderer()) return;
     const Armed2dDepth depth = ConsumeArmed2dDepth();
-    if (!positions || !colours || !g_frame_active) return;
+    if (!positions || !colours || !g_renderer.frame.active) return;
     float corners[8];
     std::copy(positions, positions + 8, corners);
     const bool frame_only_work =
@@ -251,15 +251,15 @@ void Vantor_RendererDrawSolidQuad(const float positions[8], const uint8_t colour
 }
 
 void Vantor_RendererClearMirrorDepth(void) {
-    if (!g_frame_active) return;
+    if (!g_renderer.frame.active) return;
     static const float kTarget[8] = {0, 0, 640, 0, 0, 448, 640, 448};
     SpriteVertex quad[4];
     BuildQuadVertices(quad, kTarget, nullptr, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f);
-    const size_t before = g_draws.size();
+    const size_t before = g_renderer.frame.draws.size();
     QueueQuad(g_renderer.device.white_texture, 1, 1, quad, false, false, true, true, kDrawSourceGeneral, true,
               kDepthAlways, true);
-    if (g_draws.size() != before + 1) return;
-    DrawCommand& command = g_draws.back();
+    if (g_renderer.frame.draws.size() != before + 1) return;
+    DrawCommand& command = g_renderer.frame.draws.back();
     command.blend_mode = kBlendDepthOnly;
     command.depth_write = true;
     std::fill(std::begin(command.alpha_test), std::end(command.alpha_test), 0.0f);

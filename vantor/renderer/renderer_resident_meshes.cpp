@@ -195,7 +195,7 @@ int Vantor_RendererDrawResidentMesh(int mesh_id, uint32_t first_vertex, uint32_t
                                     const float* local_to_world, const VantorLightState* light,
                                     const TextureEntry* resolved) {
     if (!g_resident_meshes_enabled || !colours || !local_to_world || vertex_count == 0 || index_count == 0 ||
-        !g_renderer.cameras.valid || !g_frame_active || index_count % 3 != 0 || g_mesh_stream.stream_id != 0 ||
+        !g_renderer.cameras.valid || !g_renderer.frame.active || index_count % 3 != 0 || g_mesh_stream.stream_id != 0 ||
         !EnsureRenderer()) {
         return 0;
     }
@@ -204,16 +204,16 @@ int Vantor_RendererDrawResidentMesh(int mesh_id, uint32_t first_vertex, uint32_t
     const ResidentMesh& mesh = *found->second;
     if (uint64_t{first_vertex} + vertex_count > mesh.vertex_count ||
         uint64_t{first_index} + index_count > mesh.index_count ||
-        g_mesh_colours.size() + vertex_count > kMaxColours) {
+        g_renderer.frame.mesh_colours.size() + vertex_count > kMaxColours) {
         return 0;
     }
     try {
-        if (g_mesh_colours.capacity() < g_mesh_colours.size() + vertex_count) {
-            size_t capacity = std::max<size_t>(4096, g_mesh_colours.capacity());
-            while (capacity < g_mesh_colours.size() + vertex_count) capacity *= 2;
-            g_mesh_colours.reserve(capacity);
+        if (g_renderer.frame.mesh_colours.capacity() < g_renderer.frame.mesh_colours.size() + vertex_count) {
+            size_t capacity = std::max<size_t>(4096, g_renderer.frame.mesh_colours.capacity());
+            while (capacity < g_renderer.frame.mesh_colours.size() + vertex_count) capacity *= 2;
+            g_renderer.frame.mesh_colours.reserve(capacity);
         }
-        ReserveGeometric(g_draws, g_draws.size() + 1, 256);
+        ReserveGeometric(g_renderer.frame.draws, g_renderer.frame.draws.size() + 1, 256);
     } catch (const std::exception&) {
         return 0;
     }
@@ -235,25 +235,25 @@ int Vantor_RendererDrawResidentMesh(int mesh_id, uint32_t first_vertex, uint32_t
     command.mesh_range[1] = vertex_count;
     command.mesh_range[2] = first_index;
     command.mesh_range[3] = index_count;
-    command.colour_first = static_cast<uint32_t>(g_mesh_colours.size());
+    command.colour_first = static_cast<uint32_t>(g_renderer.frame.mesh_colours.size());
     for (uint32_t i = 0; i < vertex_count; ++i) {
         const float* c = colours + 4 * static_cast<size_t>(i);
-        g_mesh_colours.push_back({{ClampMeshColour(c[0], 2.0f), ClampMeshColour(c[1], 2.0f),
-                                   ClampMeshColour(c[2], 2.0f), ClampMeshColour(c[3], 1.0f)}});
+        g_renderer.frame.mesh_colours.push_back({{ClampMeshColour(c[0], 2.0f), ClampMeshColour(c[1], 2.0f),
+                                                  ClampMeshColour(c[2], 2.0f), ClampMeshColour(c[3], 1.0f)}});
     }
     g_renderer.stats.counters.resident_units += 1;
     g_renderer.stats.counters.mesh_triangles_submitted += triangles;
 
-    if (!g_draws.empty()) {
-        DrawCommand& last = g_draws.back();
-        if (last.resident && last.resident_mesh == command.resident_mesh && NoCapturePointAfter(g_draws.size()) &&
-            Mergeable(last, command)) {
+    if (!g_renderer.frame.draws.empty()) {
+        DrawCommand& last = g_renderer.frame.draws.back();
+        if (last.resident && last.resident_mesh == command.resident_mesh &&
+            NoCapturePointAfter(g_renderer.frame.draws.size()) && Mergeable(last, command)) {
             last.mesh_range[1] += vertex_count;
             last.mesh_range[3] += index_count;
             return 1;
         }
     }
-    g_draws.push_back(std::move(command));
+    g_renderer.frame.draws.push_back(std::move(command));
     g_renderer.stats.counters.resident_draws += 1;
     return 1;
 }

@@ -130,8 +130,8 @@ void RecordRoomGlowRequest(SDL_GPUCommandBuffer* cb, int32_t request, SDL_GPUTex
     if (request < 0 || static_cast<size_t>(request) >= glow.requests.size() || !scene) return;
     if (!glow.texture[0] || !glow.texture[1] || !EnsureRoomGlowPipelines()) return;
     float blocks[60];
-    if (!RoomGlowBlocks(glow.requests[request], width, height, glow.width, glow.height, g_view_extend_x,
-                        g_view_extend_y, blocks)) {
+    if (!RoomGlowBlocks(glow.requests[request], width, height, glow.width, glow.height, g_renderer.frame.view_extend_x,
+                        g_renderer.frame.view_extend_y, blocks)) {
         return;
     }
     if (!RecordRoomGlowPass(cb, g_renderer.pipelines.room_glow_prefilter, glow.texture[0], scene, blocks, 48)) return;
@@ -153,21 +153,21 @@ extern "C" {
 
 void Vantor_RendererDrawRoomGlow(const VantorRoomGlow* request) {
     RoomGlowState& glow = g_renderer.room_glow;
-    if (!request || !g_frame_active || !g_renderer.device.initialized) return;
+    if (!request || !g_renderer.frame.active || !g_renderer.device.initialized) return;
     glow.requested = true;
     if (!glow.texture[0] || !glow.texture[1] || !EnsureRoomGlowPipelines()) return;
-    const float ex = g_view_extend_x, ey = g_view_extend_y;
+    const float ex = g_renderer.frame.view_extend_x, ey = g_renderer.frame.view_extend_y;
     const float left = 320.0f - 320.0f * ex, right = 320.0f + 320.0f * ex;
     const float top = 224.0f - 224.0f * ey, bottom = 224.0f + 224.0f * ey;
     const float corners[8] = {left, top, right, top, left, bottom, right, bottom};
     const float uvs[8] = {0, 0, 1, 0, 0, 1, 1, 1};
     SpriteVertex vertices[4];
     BuildQuadVertices(vertices, corners, uvs, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f);
-    const size_t before = g_draws.size();
+    const size_t before = g_renderer.frame.draws.size();
     QueueQuad(glow.texture[0], static_cast<int32_t>(glow.width), static_cast<int32_t>(glow.height), vertices, true,
               false, true, true, kDrawSourceGeneral, false, kDepthGequal, false);
-    if (g_draws.size() != before + 1) return;
-    DrawCommand& command = g_draws.back();
+    if (g_renderer.frame.draws.size() != before + 1) return;
+    DrawCommand& command = g_renderer.frame.draws.back();
     command.blend_mode = kBlendAdd;
     command.depth_write = false;
     command.linear_min = command.linear_mag = true;

@@ -10,8 +10,6 @@
 
 namespace VantorRenderer {
 
-PresentRect g_present_rect = {0, 0, 0, 0};
-
 namespace {
 
 bool* const kDebugFlags[10] = {&g_renderer.settings.dbg_wireframe,
@@ -78,8 +76,8 @@ void Vantor_RendererGetRenderResolution(int* mode, float* scale) {
 }
 
 void Vantor_RendererGetRenderSize(uint32_t* width, uint32_t* height) {
-    if (width) *width = g_render_width;
-    if (height) *height = g_render_height;
+    if (width) *width = g_renderer.frame.render_width;
+    if (height) *height = g_renderer.frame.render_height;
 }
 
 void Vantor_RendererSetAspectMode(int mode, float ratio) {
@@ -96,19 +94,19 @@ void Vantor_RendererGetAspectMode(int* mode, float* ratio) {
 }
 
 void Vantor_RendererGetViewExtend(float* x, float* y) {
-    if (x) *x = g_view_extend_x;
-    if (y) *y = g_view_extend_y;
+    if (x) *x = g_renderer.frame.view_extend_x;
+    if (y) *y = g_renderer.frame.view_extend_y;
 }
 
 void Vantor_RendererGetViewBounds(float* left, float* top, float* right, float* bottom) {
-    ComputeViewBounds({g_view_extend_x, g_view_extend_y}, left, top, right, bottom);
+    ComputeViewBounds({g_renderer.frame.view_extend_x, g_renderer.frame.view_extend_y}, left, top, right, bottom);
 }
 
 void Vantor_RendererGetPresentRect(int* x, int* y, int* width, int* height) {
-    if (x) *x = g_present_rect.x;
-    if (y) *y = g_present_rect.y;
-    if (width) *width = g_present_rect.width;
-    if (height) *height = g_present_rect.height;
+    if (x) *x = g_renderer.frame.present_rect.x;
+    if (y) *y = g_renderer.frame.present_rect.y;
+    if (width) *width = g_renderer.frame.present_rect.width;
+    if (height) *height = g_renderer.frame.present_rect.height;
 }
 
 void Vantor_RendererSetUpscaleFilter(int linear) { g_renderer.settings.upscale_filter = linear != 0 ? 1 : 0; }
@@ -221,7 +219,7 @@ void Vantor_RendererGetGrade(float* brightness, float* contrast, float* gamma, f
 }
 
 void Vantor_RendererSetPresentInterval(int n) {
-    g_present_counter = 0;
+    g_renderer.frame.present_counter = 0;
     ResetStatisticsWindow();
     g_renderer.settings.present_interval = n <= 0 ? 1 : n;
     Vantor_ProfilerReset();

@@ -78,7 +78,7 @@ void Vantor_RendererShadowBeginCaster(void) {
         return;
     }
     ShadowEpisode episode{};
-    episode.first_draw = episode.end_draw = g_draws.size();
+    episode.first_draw = episode.end_draw = g_renderer.frame.draws.size();
     std::memcpy(episode.light_view_projection, kIdentity, sizeof kIdentity);
     g_renderer.shadows.episodes.push_back(episode);
     g_renderer.shadows.current_episode = static_cast<int32_t>(g_renderer.shadows.episodes.size() - 1);
@@ -88,7 +88,7 @@ void Vantor_RendererShadowEndCaster(void) {
     if (g_renderer.shadows.caster_depth > 0) g_renderer.shadows.caster_depth -= 1;
     ShadowEpisode* episode = CurrentEpisode();
     if (g_renderer.shadows.caster_depth != 0 || !episode) return;
-    episode->end_draw = g_draws.size();
+    episode->end_draw = g_renderer.frame.draws.size();
     if (g_renderer.cameras.valid) {
         std::memcpy(episode->light_view_projection, g_renderer.cameras.view_projection,
                     sizeof episode->light_view_projection);

@@ -124,17 +124,17 @@ void PutDrawUniforms(const DrawCommand& c) {
 bool PushLightStates(const DrawCommand& c, SDL_GPUCommandBuffer* cmd, bool depth_only, PassState& state) {
     if (!depth_only && c.fragment_lit) {
         const size_t index = c.fragment_light_index;
-        if (index >= g_fragment_light_states.size()) return false;
+        if (index >= g_renderer.frame.fragment_lights.size()) return false;
         if (index != state.fragment_light) {
-            SDL_PushGPUFragmentUniformData(cmd, 1, &g_fragment_light_states[index], sizeof(VantorLightState));
+            SDL_PushGPUFragmentUniformData(cmd, 1, &g_renderer.frame.fragment_lights[index], sizeof(VantorLightState));
             state.fragment_light = index;
         }
     }
     if (c.animated) {
         const size_t index = c.vertex_light_index;
-        if (index >= g_vertex_light_states.size()) return false;
+        if (index >= g_renderer.frame.vertex_lights.size()) return false;
         if (index != state.vertex_light) {
-            VantorLightState block = g_vertex_light_states[index];
+            VantorLightState block = g_renderer.frame.vertex_lights[index];
             if (depth_only) block.words[1] &= ~1u;  // depth needs no lighting
             SDL_PushGPUVertexUniformData(cmd, 1, &block, sizeof block);
             state.vertex_light = index;
@@ -191,13 +191,13 @@ void DrawQueuedSprites(SDL_GPURenderPass* pass, SDL_GPUCommandBuffer* cmd, unsig
 
     PassState state;
     for (size_t i = first; i < last; ++i) {
-        const DrawCommand& c = g_draws[i];
+        const DrawCommand& c = g_renderer.frame.draws[i];
         if (!Drawable(c, have_vertex_stream, have_mesh_colours, have_animated, depth_only)) continue;
         double shift[2];
         const bool shifted =
             c.scissor_anchored && AnchorStep(c.scissor_anchor, c.scissor_anchor_camera, &shift[0], &shift[1]);
-        const ScissorBox box = ConvertScissor(c.scissor, c.screen_2d, g_view_extend_x, g_view_extend_y,
-                                              shifted ? shift : nullptr, width, height);
+        const ScissorBox box = ConvertScissor(c.scissor, c.screen_2d, g_renderer.frame.view_extend_x,
+                                              g_renderer.frame.view_extend_y, shifted ? shift : nullptr, width, height);
         if (box.use == ScissorUse::kNothing) continue;  // a rectangle that admits nothing
         SDL_GPUGraphicsPipeline* pipeline = PipelineOf(c, depth_only);
         if (!pipeline) continue;

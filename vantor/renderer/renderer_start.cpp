@@ -115,7 +115,7 @@ void ShutdownRenderer() {
     if (!g_renderer.device.gpu) return;
     SDL_WaitForGPUIdle(g_renderer.device.gpu);
     ReleaseMeshSubmissions();
-    g_draws.clear();
+    g_renderer.frame.draws.clear();
     ReleaseResidentMeshes();
     g_renderer.texture_uploads.pending.clear();
     ReleaseMeshCache();
@@ -126,9 +126,9 @@ void ShutdownRenderer() {
     };
     release(&g_renderer.frame_buffers.mesh_colour_buffer, &g_renderer.frame_buffers.mesh_colour_buffer_size);
     release(&g_renderer.frame_buffers.animated_mesh_buffer, &g_renderer.frame_buffers.animated_mesh_buffer_size);
-    g_animated_mesh_vertices_stream.clear();
-    g_vertex_light_states.clear();
-    g_fragment_light_states.clear();
+    g_renderer.frame.animated_vertices.clear();
+    g_renderer.frame.vertex_lights.clear();
+    g_renderer.frame.fragment_lights.clear();
     ReleaseVisibilityProbes();
     ReleaseCachedShaders();
     ReleasePipelines();
@@ -152,10 +152,10 @@ void StartUiLayers() {
 }
 
 void ReserveFrameContainers() {
-    g_vertices.reserve(65536);
-    g_draws.reserve(1024);
-    g_mesh_colours.reserve(65536);
-    g_animated_mesh_vertices_stream.reserve(65536);
+    g_renderer.frame.vertices.reserve(65536);
+    g_renderer.frame.draws.reserve(1024);
+    g_renderer.frame.mesh_colours.reserve(65536);
+    g_renderer.frame.animated_vertices.reserve(65536);
     g_renderer.texture_uploads.pending.reserve(64);
 }
 

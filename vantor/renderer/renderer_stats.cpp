@@ -27,8 +27,9 @@ void FillRecord(VantorUi::PerformanceStats& s, double seconds) {
     s.game_fps = g_renderer.stats.game_frames / seconds;
     s.present_fps = g_renderer.stats.present_frames / seconds;
     Vantor_ProfilerConsumeStats(&s.profiler);
-    s.draws = g_draws.size();
-    s.vertices = g_vertices.size() + g_mesh_colours.size() + g_animated_mesh_vertices_stream.size();
+    s.draws = g_renderer.frame.draws.size();
+    s.vertices = g_renderer.frame.vertices.size() + g_renderer.frame.mesh_colours.size() +
+                 g_renderer.frame.animated_vertices.size();
     s.mesh_triangles_submitted = c.mesh_triangles_submitted;
     s.mesh_triangles_clipped = c.mesh_triangles_clipped;
     s.mesh_cache_hits = c.mesh_cache_hits;
@@ -129,8 +130,8 @@ void PublishStutterFrameNote() {
                            static_cast<uint32_t>(c.texture_downloads),
                            static_cast<uint32_t>(c.texture_creates)};
     FormatFrameNote(note, sizeof note, now, &last,
-                    {g_renderer.texture_uploads.pending.size(), g_draws.size(), g_vertices.size(),
-                     c.mesh_triangles_submitted, MeshCacheEntries()});
+                    {g_renderer.texture_uploads.pending.size(), g_renderer.frame.draws.size(),
+                     g_renderer.frame.vertices.size(), c.mesh_triangles_submitted, MeshCacheEntries()});
     Vantor_ProfilerSetFrameNote(note);
 }
 

@@ -148,7 +148,7 @@ void ShowUnwrittenTexturesWhite(const TextureUploadResult& result) {
     }
     if (waiting.empty()) return;
     std::sort(waiting.begin(), waiting.end());
-    for (DrawCommand& draw : g_draws) {
+    for (DrawCommand& draw : g_renderer.frame.draws) {
         if (!std::binary_search(waiting.begin(), waiting.end(), draw.texture)) continue;
         draw.texture = g_renderer.device.white_texture;
         draw.texture_width = 1;

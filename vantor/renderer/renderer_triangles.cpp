@@ -52,7 +52,7 @@ float MinimumDepthBias() {
 void DrawClipTrianglesImpl(const sceGsTex0* tex0, const float* clip, const float* texcoords, const float* colours,
                            int32_t count, int32_t depth, float depth_bias, DrawSource source) {
     if (!EnsureRenderer()) return;
-    if (!clip || count < 1 || count % 3 != 0 || !g_frame_active) return;
+    if (!clip || count < 1 || count % 3 != 0 || !g_renderer.frame.active) return;
     const bool camera_depth = g_renderer.cameras.valid && IsPlainPerspective(g_renderer.cameras.projection);
     SDL_GPUTexture* texture = g_renderer.device.white_texture;
     int32_t width = 1, height = 1;
@@ -60,8 +60,8 @@ void DrawClipTrianglesImpl(const sceGsTex0* tex0, const float* clip, const float
         bool tex0_hit = false;
         const TextureEntry* entry = GetTexture(tex0, &tex0_hit);
         if (source == kDrawSourceBillboard) {
-            g_draw_source_metrics[source].texture_lookups += 1;
-            if (!tex0_hit) g_draw_source_metrics[source].texture_first_level_misses += 1;
+            g_renderer.frame.source_metrics[source].texture_lookups += 1;
+            if (!tex0_hit) g_renderer.frame.source_metrics[source].texture_first_level_misses += 1;
         }
         if (entry && entry->texture) {
             texture = entry->texture;
@@ -133,7 +133,7 @@ extern "C" {
 void Vantor_RendererDrawTexturedTriangles2D(const sceGsTex0* tex0, const float* positions, const float* texcoords,
                                             const uint8_t* colours, const float* depths, int32_t count,
                                             int32_t normalised, int32_t zoom, int32_t depth_test) {
-    if (!positions || !texcoords || !colours || count < 1 || count % 3 != 0 || !g_frame_active) return;
+    if (!positions || !texcoords || !colours || count < 1 || count % 3 != 0 || !g_renderer.frame.active) return;
     SDL_GPUTexture* texture = nullptr;
     int32_t width = 0, height = 0;
     float scale_u = 1.0f, scale_v = 1.0f;
@@ -167,11 +167,11 @@ void Vantor_RendererDrawTexturedTriangles2D(const sceGsTex0* tex0, const float* 
         v.u = texcoords[2 * i] * scale_u;
         v.v = texcoords[2 * i + 1] * scale_v;
         if (!frame_only && zoom) {
-            v.u = (v.u - 0.5f) / g_view_extend_x + 0.5f;
-            v.v = (v.v - 0.5f) / g_view_extend_y + 0.5f;
+            v.u = (v.u - 0.5f) / g_renderer.frame.view_extend_x + 0.5f;
+            v.v = (v.v - 0.5f) / g_renderer.frame.view_extend_y + 0.5f;
         } else if (!frame_only) {
-            x = (x - 320.0f) * g_view_extend_x + 320.0f;
-            y = (y - 224.0f) * g_view_extend_y + 224.0f;
+            x = (x - 320.0f) * g_renderer.frame.view_extend_x + 320.0f;
+            y = (y - 224.0f) * g_renderer.frame.view_extend_y + 224.0f;
         }
         v.normal[0] = v.normal[1] = 0.0f;
         SetColourBytes(v, colours + 4 * i, 128.0f);
@@ -197,7 +197,7 @@ void Vantor_RendererDrawBillboardTriangles(const sceGsTex0* tex0, const float* c
 
 void Vantor_RendererDrawLine2D(float x0, float y0, float x1, float y1, const uint8_t colour0[4],
                                const uint8_t colour1[4], float width) {
-    if (!EnsureRenderer() || !colour0 || !colour1 || !g_frame_active) return;
+    if (!EnsureRenderer() || !colour0 || !colour1 || !g_renderer.frame.active) return;
     const float p0[4] = {x0 / 640.0f * 2.0f - 1.0f, 1.0f - y0 / 448.0f * 2.0f, 0.0f, 1.0f};
     const float p1[4] = {x1 / 640.0f * 2.0f - 1.0f, 1.0f - y1 / 448.0f * 2.0f, 0.0f, 1.0f};
     SpriteVertex line[6];
@@ -208,7 +208,7 @@ void Vantor_RendererDrawLine2D(float x0, float y0, float x1, float y1, const uin
 
 void Vantor_RendererDrawClipLine(const float p0[4], const float p1[4], const uint8_t colour0[4],
                                  const uint8_t colour1[4], int32_t depth, float width) {
-    if (!EnsureRenderer() || !p0 || !p1 || !colour0 || !colour1 || !g_frame_active) return;
+    if (!EnsureRenderer() || !p0 || !p1 || !colour0 || !colour1 || !g_renderer.frame.active) return;
     for (int i = 0; i < 4; ++i) {
         if (!std::isfinite(p0[i]) || !std::isfinite(p1[i])) return;
     }

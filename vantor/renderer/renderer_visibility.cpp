@@ -89,8 +89,8 @@ void RecordVisibilityDepth(SDL_GPUCommandBuffer* cb) {
         return;
     }
     const UniformBlock saved = g_renderer.uniforms;
-    DrawQueuedSprites(pass, cb, kWidth, kHeight, g_frame_upload[1], g_frame_upload[2], g_frame_upload[3], 0,
-                      g_draws.size(), true);
+    DrawQueuedSprites(pass, cb, kWidth, kHeight, g_renderer.frame.upload[1], g_renderer.frame.upload[2],
+                      g_renderer.frame.upload[3], 0, g_renderer.frame.draws.size(), true);
     g_renderer.uniforms = saved;
     SDL_EndGPURenderPass(pass);
     g_renderer.visibility.depth_recorded = true;

@@ -25,9 +25,9 @@ HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
 namespace {
 
 using RendererDrawFixture::RecordingTest;
-using VantorRenderer::g_draws;
 using TestB2d::Writer;
 using TestPhf::Bytes;
+using VantorRenderer::g_renderer;
 
 constexpr int kPackage = 100, kBare = 101, kTooBig = 102, kNoLayout = 103, kNumbers = 104, kArena = 4623;
 constexpr int kHeapSize = 0x100000;
@@ -63,7 +63,7 @@ public:
         B2D_HOOK_ARGS a{};
         a.slot[0] = h;
         BpTexSetFunc(&a);
-        g_draws.clear();
+        g_renderer.frame.draws.clear();
     }
 
 protected:
@@ -134,16 +134,16 @@ TEST_F(Layouts, PlayedLabelIsDrawnOncePerFrameUntilItEnds) {
     const int h = Ready(kPackage);
     ASSERT_EQ(BpPlayLabel(h, "show"), 0);
     EXPECT_EQ(BpCtlGetState(h), 3);
-    g_draws.clear();
+    g_renderer.frame.draws.clear();
     EXPECT_EQ(Frame(), 45);
-    ASSERT_EQ(g_draws.size(), 1u);
+    ASSERT_EQ(g_renderer.frame.draws.size(), 1u);
     EXPECT_EQ(BpCtlMain(), 0);  // the same frame: nothing stepped
-    EXPECT_EQ(g_draws.size(), 1u);
+    EXPECT_EQ(g_renderer.frame.draws.size(), 1u);
     for (int i = 0; i < 6 && BpCtlGetState(h) == 3; ++i) Frame();
     EXPECT_EQ(BpCtlGetState(h), 4);
     EXPECT_EQ(Frame(), 44);
     // The final pose: 8x8 at (110, 50).
-    const auto& c = g_draws.back();
+    const auto& c = g_renderer.frame.draws.back();
     EXPECT_FLOAT_EQ(Vertex(c, 0).x, 110.0f / 320 - 1);
     EXPECT_FLOAT_EQ(Vertex(c, 5).x, 118.0f / 320 - 1);
     EXPECT_FLOAT_EQ(Vertex(c, 0).y, 1 - 50.0f / 224);
@@ -156,13 +156,13 @@ TEST_F(Layouts, HiddenLayoutIsNeitherSteppedNorDrawn) {
     const int h = Ready(kPackage);
     ASSERT_EQ(BpPlayLabel(h, "show"), 0);
     BpCtlSetFlag(h, BP_FLAG_NO_DRAW);
-    g_draws.clear();
+    g_renderer.frame.draws.clear();
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(BpCtlGetState(h), 3);
-    EXPECT_TRUE(g_draws.empty());
+    EXPECT_TRUE(g_renderer.frame.draws.empty());
     BpCtlClearFlag(h, BP_FLAG_NO_DRAW);
     Frame();
-    EXPECT_EQ(g_draws.size(), 1u);
+    EXPECT_EQ(g_renderer.frame.draws.size(), 1u);
 }
 
 TEST_F(Layouts, PackageTexturesGetTheSharedAreaAndMissingMembersAreLogged) {
@@ -239,20 +239,20 @@ TEST_F(Layouts, SpriteHookScalesMirrorsAndBlends) {
     const int64_t sprite[12] = {0, 16, 0, 10, 4, 20, 30, 1536, 1024, 128, 0x808080, 0};
     std::copy(sprite, sprite + 12, a.slot);
     B2dDrawSpriteDirect(&a);
-    ASSERT_EQ(g_draws.size(), 1u);
-    EXPECT_FLOAT_EQ((Vertex(g_draws[0], 5).x - Vertex(g_draws[0], 0).x) * 320, 15.0f);
+    ASSERT_EQ(g_renderer.frame.draws.size(), 1u);
+    EXPECT_FLOAT_EQ((Vertex(g_renderer.frame.draws[0], 5).x - Vertex(g_renderer.frame.draws[0], 0).x) * 320, 15.0f);
     a.slot[7] = 1;
     B2dDrawSpriteDirect(&a);  // (10 + 512) / 1024 = 0 wide
-    ASSERT_EQ(g_draws.size(), 2u);
-    EXPECT_FLOAT_EQ(Vertex(g_draws[1], 5).x, Vertex(g_draws[1], 0).x);
+    ASSERT_EQ(g_renderer.frame.draws.size(), 2u);
+    EXPECT_FLOAT_EQ(Vertex(g_renderer.frame.draws[1], 5).x, Vertex(g_renderer.frame.draws[1], 0).x);
     // Mirror U with u = 16, w = 8: host U 23.5 at the left, 16.5 at the right.
     a.slot[3] = 8;
     a.slot[7] = 1024;
     a.slot[11] = 0x1000;
-    const size_t before = g_draws.size();
+    const size_t before = g_renderer.frame.draws.size();
     B2dDrawSpriteDirect(&a);
-    ASSERT_EQ(g_draws.size(), before + 1);
-    const auto& c = g_draws.back();
+    ASSERT_EQ(g_renderer.frame.draws.size(), before + 1);
+    const auto& c = g_renderer.frame.draws.back();
     EXPECT_NEAR(Vertex(c, 0).u * c.texture_width, 23.5f, 1e-3);
     EXPECT_NEAR(Vertex(c, 5).u * c.texture_width, 16.5f, 1e-3);
 
@@ -272,8 +272,8 @@ TEST_F(Layouts, QuadHookPermutesTextureCornersForMirrors) {
     a.slot[4] = 0x808080;
     a.slot[5] = 0x3000;  // both: p0 samples t2
     B2dDrawQuadDirect(&a);
-    ASSERT_EQ(g_draws.size(), 1u);
-    const auto& c = g_draws[0];
+    ASSERT_EQ(g_renderer.frame.draws.size(), 1u);
+    const auto& c = g_renderer.frame.draws[0];
     // Host corner 2 is p0 (top-left).
     int seen = 0;
     for (int i = 0; i < 6; ++i) {
@@ -292,9 +292,9 @@ TEST_F(Layouts, NumberFontDrawsRightAlignedGlyphs) {
     B2dNumSetFont(h, "numX", "sep");
     B2dNumSetTex();
     auto glyphs = [&](int value, int min_length) {
-        g_draws.clear();
+        g_renderer.frame.draws.clear();
         B2dNumDraw(value, 200, 100, 128, min_length);
-        return g_draws.size();
+        return g_renderer.frame.draws.size();
     };
     EXPECT_EQ(glyphs(0, 0), 1u);
     EXPECT_EQ(glyphs(-42, 0), 2u);
@@ -306,7 +306,7 @@ TEST_F(Layouts, NumberFontDrawsRightAlignedGlyphs) {
     // The last glyph drawn for 1000 is the 1 (6 wide), after three zeros (8
     // wide) and the separator (4): its right edge lies at 200 - 28.
     glyphs(1000, 0);
-    const auto& one = g_draws.back();
+    const auto& one = g_renderer.frame.draws.back();
     EXPECT_FLOAT_EQ(Vertex(one, 5).x, 172.0f / 320 - 1);
     EXPECT_FLOAT_EQ(Vertex(one, 0).x, 166.0f / 320 - 1);
     EXPECT_FLOAT_EQ(Vertex(one, 0).y, 1 - 90.0f / 224);
@@ -314,15 +314,15 @@ TEST_F(Layouts, NumberFontDrawsRightAlignedGlyphs) {
 
 TEST_F(Layouts, SpriteByNameDrawsTheItemOutsideThePass) {
     const int h = Ready(kNumbers);
-    const size_t before = g_draws.size();
+    const size_t before = g_renderer.frame.draws.size();
     B2dDrawSpriteByName(h, "nobody", 10, 20, 0, 0, 0, 1.0f, 0, 1, 1, 0, 0);
     B2dDrawSpriteByName(h, "num3", 10, 20, 0, 0, 0, 0.0f, 0, 1, 1, 0, 0);
-    EXPECT_EQ(g_draws.size(), before);  // no such item; fully transparent
+    EXPECT_EQ(g_renderer.frame.draws.size(), before);  // no such item; fully transparent
     B2dDrawSpriteByName(h, "num3", 10, 20, 255, 0, 0, 0.5f, 0.0f, 1.0f, 1.0f, 4.0f, 5.0f);
-    ASSERT_EQ(g_draws.size(), before + 1);
+    ASSERT_EQ(g_renderer.frame.draws.size(), before + 1);
     // The item's 8x10 part at (10, 20), unrotated and unscaled, with the
     // layout's texture.
-    const auto& sprite = g_draws.back();
+    const auto& sprite = g_renderer.frame.draws.back();
     EXPECT_NE(sprite.texture, VantorRenderer::g_renderer.device.white_texture);
     EXPECT_FLOAT_EQ(Vertex(sprite, 0).x, 10.0f / 320 - 1);
     EXPECT_FLOAT_EQ(Vertex(sprite, 0).y, 1 - 20.0f / 224);

@@ -34,7 +34,7 @@ namespace {
 using RendererDrawFixture::RecordingTest;
 using TestB2d::Writer;
 using TestPhf::Bytes;
-using VantorRenderer::g_draws;
+using VantorRenderer::g_renderer;
 
 constexpr int kNormal = CCM_LOADING_FILE_NORMAL, kMission = CCM_LOADING_FILE_MISSION + 2, kPlay = 500,
               kAbsent = CCM_LOADING_FILE_NORMAL + 1;
@@ -80,7 +80,7 @@ protected:
     // One frame of the loading phase; the state.
     static int Frame(CcmLoading& screen) {
         BpCtlFrameReset();
-        g_draws.clear();
+        g_renderer.frame.draws.clear();
         return screen.Main();
     }
     // Frames until the layout has arrived and been set up.
@@ -109,7 +109,7 @@ TEST_F(Loading, NormalScreenShowsWhileFilesLoadAndLeavesWhenTheyAreDone) {
         EXPECT_EQ(Frame(*screen), CCM_LOADING_STATE_SHOW);
         EXPECT_EQ(screen->alpha, 8 * i);
     }
-    EXPECT_EQ(g_draws.size(), 2u);  // background and layout
+    EXPECT_EQ(g_renderer.frame.draws.size(), 2u);  // background and layout
     Frame(*screen);
     EXPECT_EQ(B2dCtlGetAlpha(screen->Handle()), 128);
     Arrive();
@@ -135,7 +135,7 @@ TEST_F(Loading, NormalScreenEndedDuringItsFadeInLeavesFromTheAlphaReached) {
     screen.End();
     Frame(screen);
     EXPECT_EQ(screen.alpha, 32);
-    const auto& corner = RecordingTest::Vertex(g_draws[0], 0);
+    const auto& corner = RecordingTest::Vertex(g_renderer.frame.draws[0], 0);
     EXPECT_FLOAT_EQ(corner.r, 1.0f);
     EXPECT_FLOAT_EQ(corner.b, 51 / 255.0f);
     EXPECT_FLOAT_EQ(corner.a, 0.5f);
@@ -148,8 +148,8 @@ TEST_F(Loading, NormalScreenWithoutItsLayoutIsTheBackgroundAndStillFinishes) {
     CcmLoadingNormal screen(kAbsent);
     EXPECT_EQ(screen.Handle(), -1);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(screen), CCM_LOADING_STATE_LOADING);
-    ASSERT_EQ(g_draws.size(), 1u);  // black over the whole frame
-    const auto& corner = RecordingTest::Vertex(g_draws[0], 0);
+    ASSERT_EQ(g_renderer.frame.draws.size(), 1u);  // black over the whole frame
+    const auto& corner = RecordingTest::Vertex(g_renderer.frame.draws[0], 0);
     EXPECT_FLOAT_EQ(corner.a, 1.0f);
     EXPECT_FLOAT_EQ(corner.r, 0.0f);
     EXPECT_FLOAT_EQ(std::fabs(corner.x), 1.0f);

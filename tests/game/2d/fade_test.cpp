@@ -17,11 +17,11 @@ using Fade = RecordingTest;
 // Steps the fade once; the alpha it drew (0..128), or -1 when it drew
 // nothing.
 int Step() {
-    const size_t before = g_draws.size();
+    const size_t before = g_renderer.frame.draws.size();
     FadeMain();
-    if (g_draws.size() == before) return -1;
-    EXPECT_EQ(g_draws.size(), before + 1);
-    return static_cast<int>(g_vertices[g_draws.back().first_vertex].a * 128.0f + 0.5f);
+    if (g_renderer.frame.draws.size() == before) return -1;
+    EXPECT_EQ(g_renderer.frame.draws.size(), before + 1);
+    return static_cast<int>(g_renderer.frame.vertices[g_renderer.frame.draws.back().first_vertex].a * 128.0f + 0.5f);
 }
 
 TEST_F(Fade, FadeInDrawsDownToItsLastStepThenStops) {
@@ -61,8 +61,8 @@ TEST_F(Fade, FadeOutReachesCoveredExactlyAndStaysCovered) {
     EXPECT_EQ(GetFadeState(), 1);
     EXPECT_EQ(GetFadeAlpha(1), 0);
     EXPECT_EQ(Step(), 128);  // white stays over the screen
-    EXPECT_FLOAT_EQ(g_vertices[g_draws.back().first_vertex].r, 1.0f);
-    EXPECT_EQ(g_draws.back().texture, g_renderer.device.white_texture);
+    EXPECT_FLOAT_EQ(g_renderer.frame.vertices[g_renderer.frame.draws.back().first_vertex].r, 1.0f);
+    EXPECT_EQ(g_renderer.frame.draws.back().texture, g_renderer.device.white_texture);
 
     // Long fades step by one from clear: 128 calls to cover.
     FadeOutReq(0, 0, 0, 200);

@@ -21,7 +21,7 @@ float PixelY(const SpriteVertex& v) { return (1.0f - v.y) * 224.0f; }
 // left, bottom right (vertices 0, 1, 2 and 5 of its two triangles).
 const SpriteVertex& Corner(const DrawCommand& c, int i) {
     static const uint32_t kVertex[4] = {0, 1, 2, 5};
-    return g_vertices[c.first_vertex + kVertex[i]];
+    return g_renderer.frame.vertices[c.first_vertex + kVertex[i]];
 }
 
 uint32_t PacketWritePosition() {
@@ -89,8 +89,8 @@ TEST_F(G2dDraw, SpriteLandsOnItsRectangleWithItsTexels) {
     s.scale_cy = -5.0f;
     const uint32_t packets = PacketWritePosition();
     DispSprD(&s);
-    ASSERT_EQ(g_draws.size(), 1u);
-    const DrawCommand& c = g_draws[0];
+    ASSERT_EQ(g_renderer.frame.draws.size(), 1u);
+    const DrawCommand& c = g_renderer.frame.draws[0];
     const float xs[4] = {100, 132, 100, 132}, ys[4] = {50, 50, 66, 66};
     const float us[4] = {8, 40, 8, 40}, vs[4] = {4, 4, 20, 20};
     for (int i = 0; i < 4; ++i) {
@@ -110,12 +110,12 @@ TEST_F(G2dDraw, SpriteLandsOnItsRectangleWithItsTexels) {
     DispSprD(&s);
     s.flip = 3;
     DispSprD(&s);
-    ASSERT_EQ(g_draws.size(), 3u);
-    EXPECT_FLOAT_EQ(Corner(g_draws[1], 0).u, 40 / 64.0f);
-    EXPECT_FLOAT_EQ(Corner(g_draws[1], 0).v, 4 / 64.0f);
-    EXPECT_NEAR(PixelX(Corner(g_draws[1], 0)), 100, 1e-3);
-    EXPECT_FLOAT_EQ(Corner(g_draws[2], 0).u, 40 / 64.0f);
-    EXPECT_FLOAT_EQ(Corner(g_draws[2], 0).v, 20 / 64.0f);
+    ASSERT_EQ(g_renderer.frame.draws.size(), 3u);
+    EXPECT_FLOAT_EQ(Corner(g_renderer.frame.draws[1], 0).u, 40 / 64.0f);
+    EXPECT_FLOAT_EQ(Corner(g_renderer.frame.draws[1], 0).v, 4 / 64.0f);
+    EXPECT_NEAR(PixelX(Corner(g_renderer.frame.draws[1], 0)), 100, 1e-3);
+    EXPECT_FLOAT_EQ(Corner(g_renderer.frame.draws[2], 0).u, 40 / 64.0f);
+    EXPECT_FLOAT_EQ(Corner(g_renderer.frame.draws[2], 0).v, 20 / 64.0f);
 }
 
 TEST_F(G2dDraw, ScaleAndRotationWorkAboutTheirCentres) {
@@ -126,9 +126,9 @@ TEST_F(G2dDraw, ScaleAndRotationWorkAboutTheirCentres) {
     s.scale_x = s.scale_y = 2.0f;
     s.scale_cx = 100, s.scale_cy = 50;
     DispSprD(&s);
-    ASSERT_EQ(g_draws.size(), 1u);
-    EXPECT_NEAR(PixelX(Corner(g_draws[0], 3)), 164, 1e-3);
-    EXPECT_NEAR(PixelY(Corner(g_draws[0], 3)), 82, 1e-3);
+    ASSERT_EQ(g_renderer.frame.draws.size(), 1u);
+    EXPECT_NEAR(PixelX(Corner(g_renderer.frame.draws[0], 3)), 164, 1e-3);
+    EXPECT_NEAR(PixelY(Corner(g_renderer.frame.draws[0], 3)), 82, 1e-3);
 
     // A quad turned 90 degrees about its centre turns clockwise on screen,
     // each corner keeping its colour.
@@ -139,32 +139,32 @@ TEST_F(G2dDraw, ScaleAndRotationWorkAboutTheirCentres) {
     quad.rot = 90.0f;
     quad.rot_cx = 150, quad.rot_cy = 125;
     DispSqrD(&quad);
-    ASSERT_EQ(g_draws.size(), 2u);
+    ASSERT_EQ(g_renderer.frame.draws.size(), 2u);
     const float xs[4] = {175, 175, 125, 125}, ys[4] = {75, 175, 75, 175};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(PixelX(Corner(g_draws[1], i)), xs[i], 0.05) << i;
-        EXPECT_NEAR(PixelY(Corner(g_draws[1], i)), ys[i], 0.05) << i;
-        EXPECT_FLOAT_EQ(Corner(g_draws[1], i).r, 50.0f * i / 255.0f) << i;
+        EXPECT_NEAR(PixelX(Corner(g_renderer.frame.draws[1], i)), xs[i], 0.05) << i;
+        EXPECT_NEAR(PixelY(Corner(g_renderer.frame.draws[1], i)), ys[i], 0.05) << i;
+        EXPECT_FLOAT_EQ(Corner(g_renderer.frame.draws[1], i).r, 50.0f * i / 255.0f) << i;
     }
 }
 
 TEST_F(G2dDraw, RectanglesAndSubTexelSprites) {
     // x1 < x0: a rectangle of negative width drawn from x0 to the left.
     DispSqrRect(300.7f, 20.2f, 250.0f, 60.9f, 0, 10, 20, 30, 64);
-    ASSERT_EQ(g_draws.size(), 1u);
-    EXPECT_NEAR(PixelX(Corner(g_draws[0], 0)), 300, 1e-3);
-    EXPECT_NEAR(PixelX(Corner(g_draws[0], 1)), 250, 1e-3);  // 300 + int(-50.7)
-    EXPECT_NEAR(PixelY(Corner(g_draws[0], 2)), 60, 1e-3);   // 20 + int(40.7)
-    EXPECT_FLOAT_EQ(Corner(g_draws[0], 3).a, 0.5f);
+    ASSERT_EQ(g_renderer.frame.draws.size(), 1u);
+    EXPECT_NEAR(PixelX(Corner(g_renderer.frame.draws[0], 0)), 300, 1e-3);
+    EXPECT_NEAR(PixelX(Corner(g_renderer.frame.draws[0], 1)), 250, 1e-3);  // 300 + int(-50.7)
+    EXPECT_NEAR(PixelY(Corner(g_renderer.frame.draws[0], 2)), 60, 1e-3);   // 20 + int(40.7)
+    EXPECT_FLOAT_EQ(Corner(g_renderer.frame.draws[0], 3).a, 0.5f);
     EXPECT_EQ(gs_reg_cache[GS_REG_ZBUF_1], 0x10A000118u);
 
     // Four float corners, cut to whole pixels; depth written without the mask.
     const float x4[4] = {10.9f, 50, 20, 60}, y4[4] = {5, 6, 70.5f, 80};
     DispSqr4Zmsk(x4, y4, 0, 1, 2, 3, 128, 0);
-    ASSERT_EQ(g_draws.size(), 2u);
-    EXPECT_NEAR(PixelX(Corner(g_draws[1], 0)), 10, 1e-3);
-    EXPECT_NEAR(PixelY(Corner(g_draws[1], 2)), 70, 1e-3);
-    EXPECT_NEAR(PixelX(Corner(g_draws[1], 3)), 60, 1e-3);
+    ASSERT_EQ(g_renderer.frame.draws.size(), 2u);
+    EXPECT_NEAR(PixelX(Corner(g_renderer.frame.draws[1], 0)), 10, 1e-3);
+    EXPECT_NEAR(PixelY(Corner(g_renderer.frame.draws[1], 2)), 70, 1e-3);
+    EXPECT_NEAR(PixelX(Corner(g_renderer.frame.draws[1], 3)), 60, 1e-3);
     EXPECT_EQ(gs_reg_cache[GS_REG_ZBUF_1], 0xA000118u);
 
     SPRT_DAT2 d2{};
@@ -175,12 +175,12 @@ TEST_F(G2dDraw, RectanglesAndSubTexelSprites) {
     CopySprDToSpr2(&s2, &d2);
     s2.clamp = 0;
     DispSprD2(&s2);
-    ASSERT_EQ(g_draws.size(), 3u);
-    EXPECT_FLOAT_EQ(Corner(g_draws[2], 0).u, 0.5f / 64.0f);
-    EXPECT_FLOAT_EQ(Corner(g_draws[2], 3).v, 8.5f / 64.0f);
-    EXPECT_NEAR(PixelX(Corner(g_draws[2], 3)), 74, 1e-3);
+    ASSERT_EQ(g_renderer.frame.draws.size(), 3u);
+    EXPECT_FLOAT_EQ(Corner(g_renderer.frame.draws[2], 0).u, 0.5f / 64.0f);
+    EXPECT_FLOAT_EQ(Corner(g_renderer.frame.draws[2], 3).v, 8.5f / 64.0f);
+    EXPECT_NEAR(PixelX(Corner(g_renderer.frame.draws[2], 3)), 74, 1e-3);
     EXPECT_EQ(gs_reg_cache[GS_REG_CLAMP_1], 0u);
-    EXPECT_TRUE(g_draws[2].wrap);  // CLAMP 0 repeats
+    EXPECT_TRUE(g_renderer.frame.draws[2].wrap);  // CLAMP 0 repeats
 }
 
 TEST_F(G2dDraw, HostSpriteForTheEffectModule) {
@@ -191,20 +191,20 @@ TEST_F(G2dDraw, HostSpriteForTheEffectModule) {
     uint64_t tex0 = 0;
     std::memcpy(&tex0, &tex0_, sizeof tex0);
     Vantor_G2dHostSprite(xs, ys, us, vs, tex0, 0x161, 5, 1, 0x154, 0, 128, 128, 128, 64);
-    ASSERT_EQ(g_draws.size(), 2u);
-    EXPECT_EQ(g_draws[0].texture, g_renderer.device.white_texture);
-    EXPECT_FLOAT_EQ(Corner(g_draws[0], 0).x, -1.0f);
-    EXPECT_FLOAT_EQ(Corner(g_draws[0], 3).y, -1.0f);
-    EXPECT_FLOAT_EQ(Corner(g_draws[1], 3).u, 1.0f);
-    EXPECT_FLOAT_EQ(Corner(g_draws[1], 3).a, 0.5f);
+    ASSERT_EQ(g_renderer.frame.draws.size(), 2u);
+    EXPECT_EQ(g_renderer.frame.draws[0].texture, g_renderer.device.white_texture);
+    EXPECT_FLOAT_EQ(Corner(g_renderer.frame.draws[0], 0).x, -1.0f);
+    EXPECT_FLOAT_EQ(Corner(g_renderer.frame.draws[0], 3).y, -1.0f);
+    EXPECT_FLOAT_EQ(Corner(g_renderer.frame.draws[1], 3).u, 1.0f);
+    EXPECT_FLOAT_EQ(Corner(g_renderer.frame.draws[1], 3).a, 0.5f);
 }
 
 TEST_F(G2dDraw, LinesAndCircles) {
     SetLine2DPacket(10, 20, 30, 40, 255, 0, 0, 128);
-    const size_t one = g_vertices.size();
+    const size_t one = g_renderer.frame.vertices.size();
     EXPECT_EQ(one, 6u);
     SetCircle2D(320, 224, 50, 0, 255, 0, 128);
-    EXPECT_EQ(g_vertices.size(), one + 36 * 6);
+    EXPECT_EQ(g_renderer.frame.vertices.size(), one + 36 * 6);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ namespace {
 
 using RendererDrawFixture::RecordingTest;
 using TestHud::HudLayout;
-using VantorRenderer::g_draws;
+using VantorRenderer::g_renderer;
 
 constexpr int kHud = 4576, kHudOff = 4578, kHudOneLens = 4558 + 3, kHudItemCamera = 4556;
 
@@ -45,10 +45,10 @@ struct Box {
 
 std::vector<Box> Boxes() {
     std::vector<Box> out;
-    for (const auto& c : g_draws) {
+    for (const auto& c : g_renderer.frame.draws) {
         Box b{1e9f, 1e9f, -1e9f, -1e9f, 0, c.linear_mag};
         for (uint32_t i = 0; i < c.vertex_count; ++i) {
-            const auto& v = VantorRenderer::g_vertices[c.first_vertex + i];
+            const auto& v = VantorRenderer::g_renderer.frame.vertices[c.first_vertex + i];
             const float px = (v.x + 1) * 320, py = (1 - v.y) * 224;
             b.x0 = std::min(b.x0, px), b.x1 = std::max(b.x1, px);
             b.y0 = std::min(b.y0, py), b.y1 = std::max(b.y1, py);
@@ -103,7 +103,7 @@ protected:
 
     static int Frame(HUD_LAYOUT& hud) {
         BpCtlFrameReset();
-        g_draws.clear();
+        g_renderer.frame.draws.clear();
         return hud.Main();
     }
     // Frames until the layout is bound and opening.

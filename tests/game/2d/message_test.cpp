@@ -33,9 +33,9 @@ struct Glyph {
 
 std::vector<Glyph> Glyphs() {
     std::vector<Glyph> out;
-    for (const DrawCommand& c : g_draws) {
+    for (const DrawCommand& c : g_renderer.frame.draws) {
         for (uint32_t q = 0; q + 6 <= c.vertex_count; q += 6) {
-            const SpriteVertex& v = g_vertices[c.first_vertex + q];
+            const SpriteVertex& v = g_renderer.frame.vertices[c.first_vertex + q];
             auto round = [](float f) { return static_cast<int>(std::lround(f)); };
             out.push_back({round((v.x + 1.0f) * 320.0f), round((1.0f - v.y) * 224.0f),
                            round(v.u * static_cast<float>(c.texture_width)),

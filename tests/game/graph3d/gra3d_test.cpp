@@ -23,8 +23,8 @@ constexpr uint64_t kFogBit = uint64_t{1} << 52;
 class Gra3d : public ::testing::Test {
 protected:
     void SetUp() override {
-        VantorRenderer::g_view_extend_x = 1.0f;
-        VantorRenderer::g_view_extend_y = 1.0f;
+        VantorRenderer::g_renderer.frame.view_extend_x = 1.0f;
+        VantorRenderer::g_renderer.frame.view_extend_y = 1.0f;
         GetSysWrk()->video_mode = VIDEO_MODE_NTSC;
         InitGsRegCache();
         gra3dInit(Vantor_GetHostPointer(0x8E0000), 0x10000);
@@ -121,7 +121,7 @@ TEST_F(Gra3d, CameraMatricesAndTheirHandOver) {
     }
 
     // A view four thirds wide widens the screen span to +-426.67 pixels.
-    VantorRenderer::g_view_extend_x = 4.0f / 3.0f;
+    VantorRenderer::g_renderer.frame.view_extend_x = 4.0f / 3.0f;
     gra3dApplyCamera(nullptr, 1, 0);
     Project(c->viewClip, 426.6667f * 7.0f / d, 0.0f, 7.0f, p);
     EXPECT_NEAR(p[0], 1.0f, 1e-5f);

@@ -22,9 +22,9 @@ using namespace RendererDrawFixture;
 // The top-left corners of the glyph quads recorded so far.
 std::vector<std::pair<int, int>> GlyphCorners() {
     std::vector<std::pair<int, int>> out;
-    for (const DrawCommand& c : g_draws) {
+    for (const DrawCommand& c : g_renderer.frame.draws) {
         for (uint32_t q = 0; q + 6 <= c.vertex_count; q += 6) {
-            const SpriteVertex& v = g_vertices[c.first_vertex + q];
+            const SpriteVertex& v = g_renderer.frame.vertices[c.first_vertex + q];
             out.emplace_back(static_cast<int>(std::lround((v.x + 1.0f) * 320.0f)),
                              static_cast<int>(std::lround((1.0f - v.y) * 224.0f)));
         }

@@ -88,17 +88,17 @@ TEST_F(AnchorsTest, AnchoredQuadsMoveWithTheirPointTimesTheGain) {
     Vantor_RendererBeginAnchor(clip, 2.0f);
     Quad();
     Vantor_RendererEndAnchor();
-    ASSERT_EQ(g_draws.size(), 2u);
-    EXPECT_EQ(g_draws[0].follow, kFollowQuadAnchor);
+    ASSERT_EQ(g_renderer.frame.draws.size(), 2u);
+    EXPECT_EQ(g_renderer.frame.draws[0].follow, kFollowQuadAnchor);
     float follow[16];
-    EXPECT_FALSE(CommandFollowMatrix(g_draws[0], follow));  // the recorded camera: no motion
+    EXPECT_FALSE(CommandFollowMatrix(g_renderer.frame.draws[0], follow));  // the recorded camera: no motion
 
     float moved[16];
     MakeView(moved, 0.05f, 0.5f, 10.0f);
     PresentThrough(moved);
     float one[16], two[16];
-    ASSERT_TRUE(CommandFollowMatrix(g_draws[0], one));
-    ASSERT_TRUE(CommandFollowMatrix(g_draws[1], two));
+    ASSERT_TRUE(CommandFollowMatrix(g_renderer.frame.draws[0], one));
+    ASSERT_TRUE(CommandFollowMatrix(g_renderer.frame.draws[1], two));
     EXPECT_NE(one[12], 0.0f);
     EXPECT_NEAR(two[12], 2.0f * one[12], 1e-6);
     EXPECT_NEAR(two[13], 2.0f * one[13], 1e-6);
@@ -106,7 +106,7 @@ TEST_F(AnchorsTest, AnchoredQuadsMoveWithTheirPointTimesTheGain) {
     EXPECT_EQ(one[15], 1.0f);
     // The step is the anchor's own screen motion.
     double dx = 0, dy = 0;
-    ASSERT_TRUE(AnchorStep(g_draws[0].anchor, g_draws[0].frame_camera, &dx, &dy));
+    ASSERT_TRUE(AnchorStep(g_renderer.frame.draws[0].anchor, g_renderer.frame.draws[0].frame_camera, &dx, &dy));
     EXPECT_FLOAT_EQ(one[12], static_cast<float>(dx));
 
     // A point that crosses behind the present camera does not move.
@@ -114,7 +114,7 @@ TEST_F(AnchorsTest, AnchoredQuadsMoveWithTheirPointTimesTheGain) {
     float turned[16];
     MakeView(turned, 3.0f, 0.0f, 10.0f);
     Install3DCamera(turned, projection_);
-    EXPECT_FALSE(AnchorStep(near_eye, g_draws[0].frame_camera, &dx, &dy));
+    EXPECT_FALSE(AnchorStep(near_eye, g_renderer.frame.draws[0].frame_camera, &dx, &dy));
 }
 
 TEST_F(AnchorsTest, TheSkyTurnsWithTheCameraButIgnoresItsPosition) {
@@ -132,21 +132,21 @@ TEST_F(AnchorsTest, TheSkyTurnsWithTheCameraButIgnoresItsPosition) {
     Vantor_RendererBeginSkyLayer();
     Quad();
     Vantor_RendererEndSkyLayer();
-    ASSERT_EQ(g_draws.size(), 1u);
-    EXPECT_EQ(g_draws[0].follow, kFollowSky);
+    ASSERT_EQ(g_renderer.frame.draws.size(), 1u);
+    EXPECT_EQ(g_renderer.frame.draws[0].follow, kFollowSky);
 
     float moved[16];
     MakeView(moved, 0.0f, 40.0f, -3.0f);  // only the position changes
     PresentThrough(moved);
     float follow[16];
-    EXPECT_FALSE(CommandFollowMatrix(g_draws[0], follow));
+    EXPECT_FALSE(CommandFollowMatrix(g_renderer.frame.draws[0], follow));
 
     float turned[16];
     MakeView(turned, 0.1f, 40.0f, -3.0f);
     Install3DCamera(turned, projection_);
-    ASSERT_TRUE(CommandFollowMatrix(g_draws[0], follow));
+    ASSERT_TRUE(CommandFollowMatrix(g_renderer.frame.draws[0], follow));
     // The depth column keeps the vertex's z / w.
-    const float z0 = g_vertices[g_draws[0].first_vertex].z;
+    const float z0 = g_renderer.frame.vertices[g_renderer.frame.draws[0].first_vertex].z;
     EXPECT_FLOAT_EQ(follow[2], z0 * follow[3]);
     EXPECT_EQ(follow[8], 0.0f);
     EXPECT_EQ(follow[11], 0.0f);

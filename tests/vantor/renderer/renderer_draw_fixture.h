@@ -68,7 +68,7 @@ inline void ResetGsState() {
     g_mesh_stream = {0, 0};
     g_renderer.captures.slots.clear();
     g_renderer.captures.order = 0;
-    g_view_extend_x = g_view_extend_y = 1.0f;
+    g_renderer.frame.view_extend_x = g_renderer.frame.view_extend_y = 1.0f;
 }
 
 // A texture's texels (4 bytes each, rows packed), read back from the GPU;
@@ -143,7 +143,9 @@ protected:
         VantorRendererTest::SetTextureFactory(nullptr);
     }
 
-    static const SpriteVertex& Vertex(const DrawCommand& c, uint32_t i) { return g_vertices[c.first_vertex + i]; }
+    static const SpriteVertex& Vertex(const DrawCommand& c, uint32_t i) {
+        return g_renderer.frame.vertices[c.first_vertex + i];
+    }
 };
 
 }  // namespace RendererDrawFixture

@@ -47,7 +47,7 @@ TEST_F(EffectsDevice, RoomGlowSpreadsLightAroundBrightParts) {
     ASSERT_NE(g_renderer.room_glow.texture[0], nullptr);
     frame(true);
     ASSERT_EQ(g_renderer.room_glow.requests.size(), 1u);
-    EXPECT_EQ(g_draws.back().blend_mode, kBlendAdd);
+    EXPECT_EQ(g_renderer.frame.draws.back().blend_mode, kBlendAdd);
     const std::vector<uint8_t> glowing = Screen();
     EXPECT_LT(Red(plain, 212, 224), 8);
     EXPECT_GT(Red(glowing, 212, 224), Red(plain, 212, 224) + 8);  // light beyond the quad's edge
@@ -66,8 +66,8 @@ TEST_F(EffectsDevice, FinderSurroundLeavesTheClearRectangleAlone) {
     frame(false);
     const std::vector<uint8_t> plain = Screen();
     frame(true);
-    ASSERT_FALSE(g_draws.empty());
-    EXPECT_TRUE(g_draws.back().finder_mask);
+    ASSERT_FALSE(g_renderer.frame.draws.empty());
+    EXPECT_TRUE(g_renderer.frame.draws.back().finder_mask);
     const std::vector<uint8_t> masked = Screen();
     EXPECT_NEAR(Red(masked, 320, 224), Red(plain, 320, 224), 2);  // inside the clear rectangle
     EXPECT_LT(Red(masked, 20, 20), Red(plain, 20, 20) - 20);       // outside: darkened
@@ -79,7 +79,8 @@ TEST_F(EffectsDevice, FilmGrainSheetIsMadeForTheRenderSize) {
     Vantor_RendererBeginFrame();
     EXPECT_EQ(Vantor_RendererFilmGrainBegin(128, 64), 1);
     EXPECT_TRUE(g_renderer.film_grain.active);
-    EXPECT_EQ(g_renderer.film_grain.sheet_size, FilmGrainSheetSize(g_render_width, g_render_height));
+    EXPECT_EQ(g_renderer.film_grain.sheet_size,
+              FilmGrainSheetSize(g_renderer.frame.render_width, g_renderer.frame.render_height));
     SDL_GPUTexture* sheet = g_renderer.film_grain.sheet;
     EXPECT_EQ(Vantor_RendererFilmGrainBegin(128, 64), 1);
     EXPECT_EQ(g_renderer.film_grain.sheet, sheet);  // the same strengths keep the sheet

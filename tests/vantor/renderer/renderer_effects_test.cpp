@@ -73,9 +73,9 @@ protected:
 
 TEST_F(FinderMaskTest, SurroundOnlyWhereTheViewExceedsTheClearRectangle) {
     // The first frame only declares the slot.
-    g_view_extend_x = 1.2444f;
+    g_renderer.frame.view_extend_x = 1.2444f;
     Vantor_RendererDrawFinderMask(128, 0, 0);
-    EXPECT_TRUE(g_draws.empty());
+    EXPECT_TRUE(g_renderer.frame.draws.empty());
     GiveSlotTexture();
 
     struct Case {
@@ -90,15 +90,15 @@ TEST_F(FinderMaskTest, SurroundOnlyWhereTheViewExceedsTheClearRectangle) {
                           {1.0f, 1.0714f, 1.0f, true},
                           {1.0f, 1.0f, 0.5f, true}};
     for (const Case& c : cases) {
-        g_draws.clear();
+        g_renderer.frame.draws.clear();
         g_renderer.captures.points.clear();
-        g_view_extend_x = c.ex;
-        g_view_extend_y = c.ey;
+        g_renderer.frame.view_extend_x = c.ex;
+        g_renderer.frame.view_extend_y = c.ey;
         Vantor_RendererSetFinderMask(1, 0.75f, 0.45f, 0.55f, c.scale);
         Vantor_RendererDrawFinderMask(128, 0, 0);
-        ASSERT_EQ(g_draws.size(), c.drawn ? 1u : 0u) << c.ex << " " << c.ey << " " << c.scale;
+        ASSERT_EQ(g_renderer.frame.draws.size(), c.drawn ? 1u : 0u) << c.ex << " " << c.ey << " " << c.scale;
         if (!c.drawn) continue;
-        const DrawCommand& command = g_draws[0];
+        const DrawCommand& command = g_renderer.frame.draws[0];
         EXPECT_TRUE(command.finder_mask);
         EXPECT_EQ(command.scissor[2], 0);
         EXPECT_FLOAT_EQ(command.finder_params[0][2], 320.0f * c.scale);
@@ -111,16 +111,16 @@ TEST_F(FinderMaskTest, SurroundOnlyWhereTheViewExceedsTheClearRectangle) {
         EXPECT_EQ(g_renderer.captures.points[0].source_slot, -1);
     }
     // Off, or nothing to do.
-    g_draws.clear();
-    g_view_extend_x = 1.2444f;
-    g_view_extend_y = 1.0f;
+    g_renderer.frame.draws.clear();
+    g_renderer.frame.view_extend_x = 1.2444f;
+    g_renderer.frame.view_extend_y = 1.0f;
     Vantor_RendererSetFinderMask(1, 0.0f, 0.0f, 0.0f, 1.0f);
     Vantor_RendererDrawFinderMask(128, 0, 0);
     Vantor_RendererSetFinderMask(0, 0.75f, 0.45f, 0.55f, 1.0f);
     Vantor_RendererDrawFinderMask(128, 0, 0);
     Vantor_RendererSetFinderMask(1, 0.75f, 0.45f, 0.55f, 1.0f);
     Vantor_RendererDrawFinderMask(0, 0, 0);
-    EXPECT_TRUE(g_draws.empty());
+    EXPECT_TRUE(g_renderer.frame.draws.empty());
 }
 
 TEST_F(RecordingTest, RoomGlowDrawsNothingInItsFirstFrame) {
@@ -128,7 +128,7 @@ TEST_F(RecordingTest, RoomGlowDrawsNothingInItsFirstFrame) {
     const VantorRoomGlow request{{255, 200, 160, 128}, 64, 89.6f, 62.72f, {1.4f, 2.044f, 2.38f}};
     Vantor_RendererDrawRoomGlow(&request);
     EXPECT_TRUE(g_renderer.room_glow.requested);  // the next frame begin makes the buffers
-    EXPECT_TRUE(g_draws.empty());
+    EXPECT_TRUE(g_renderer.frame.draws.empty());
     EXPECT_TRUE(g_renderer.room_glow.requests.empty());
 }
 

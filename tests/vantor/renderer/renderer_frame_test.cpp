@@ -40,15 +40,15 @@ TEST(RendererFrame, FrameBeginEmptiesTheFrameLists) {
     using namespace VantorRenderer;
     VantorRendererTest::StartWithoutDevice();
     Vantor_RendererBeginFrame();
-    g_draws.push_back(DrawCommand{});
-    g_vertices.push_back(SpriteVertex{});
-    g_mesh_colours.push_back(MeshColour{});
+    g_renderer.frame.draws.push_back(DrawCommand{});
+    g_renderer.frame.vertices.push_back(SpriteVertex{});
+    g_renderer.frame.mesh_colours.push_back(MeshColour{});
     Vantor_RendererEndFrame();
     Vantor_RendererBeginFrame();
-    EXPECT_TRUE(g_draws.empty());
-    EXPECT_TRUE(g_vertices.empty());
-    EXPECT_TRUE(g_mesh_colours.empty());
-    EXPECT_FALSE(g_frame_upload[0]);
+    EXPECT_TRUE(g_renderer.frame.draws.empty());
+    EXPECT_TRUE(g_renderer.frame.vertices.empty());
+    EXPECT_TRUE(g_renderer.frame.mesh_colours.empty());
+    EXPECT_FALSE(g_renderer.frame.upload[0]);
 }
 
 TEST(RendererFrame, StatisticsWindowPublishesAfterASecond) {

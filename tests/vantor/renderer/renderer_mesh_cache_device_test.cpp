@@ -55,7 +55,7 @@ TEST_F(MeshCacheDevice, EntriesAreUploadedOnceAndDrawnFromTheArenas) {
     Begin();
     ASSERT_EQ(Vantor_RendererHasIndexedMesh(5, 1, 1, 1, 3), 0);
     ASSERT_EQ(Draw(1, indices), 1);
-    std::shared_ptr<MeshCacheEntry> entry = g_draws.back().mesh_entry;
+    std::shared_ptr<MeshCacheEntry> entry = g_renderer.frame.draws.back().mesh_entry;
     Vantor_RendererEndFrame();
     EXPECT_TRUE(entry->resident);
     EXPECT_NE(entry->vertex_buffer, nullptr);
@@ -68,7 +68,7 @@ TEST_F(MeshCacheDevice, EntriesAreUploadedOnceAndDrawnFromTheArenas) {
     Begin();
     EXPECT_EQ(Vantor_RendererHasIndexedMesh(5, 1, 1, 1, 3), 1);
     ASSERT_EQ(Draw(1, indices), 1);
-    EXPECT_EQ(g_draws.back().mesh_entry, entry);
+    EXPECT_EQ(g_renderer.frame.draws.back().mesh_entry, entry);
     Vantor_RendererEndFrame();
     screen = ReadScreen();
     EXPECT_GT(screen[(224 * 640 + 320) * 4], 200);
@@ -80,7 +80,7 @@ TEST_F(MeshCacheDevice, AnEntryWithoutDataBlocksItsKeyFor120Frames) {
     Begin();
     ASSERT_EQ(Vantor_RendererHasIndexedMesh(5, 2, 1, 1, 3), 0);
     ASSERT_EQ(Draw(2, outside), 1);
-    EXPECT_EQ(g_draws.back().mesh_entry->dropped_triangles, 2u);
+    EXPECT_EQ(g_renderer.frame.draws.back().mesh_entry->dropped_triangles, 2u);
     const uint64_t disabled_in = g_renderer.mesh_cache.frame;
     Vantor_RendererEndFrame();
     for (int n = 1; n < 120; ++n) {
@@ -127,7 +127,7 @@ TEST_F(MeshCacheDevice, StreamedAnimatedMeshesMatchTheShader) {
     for (uint64_t id = 1; id <= 4; ++id) {
         ASSERT_EQ(Vantor_RendererHasIndexedMesh(6, id, 1, 2, 3), 0);
         ASSERT_EQ(draw(id, 1000), 1);
-        g_draws.pop_back();
+        g_renderer.frame.draws.pop_back();
     }
     Vantor_RendererEndFrame();
 
@@ -135,7 +135,7 @@ TEST_F(MeshCacheDevice, StreamedAnimatedMeshesMatchTheShader) {
     for (uint64_t id = 1; id <= 4; ++id) ASSERT_EQ(draw(id, 1000), 1);
     ASSERT_EQ(Vantor_RendererHasIndexedMesh(6, 9, 1, 2, 3), 0);
     ASSERT_EQ(draw(9, 0), 1);
-    std::shared_ptr<MeshCacheEntry> entry = g_draws.back().mesh_entry;
+    std::shared_ptr<MeshCacheEntry> entry = g_renderer.frame.draws.back().mesh_entry;
     Vantor_RendererEndFrame();
     EXPECT_FALSE(entry->resident);
     const std::vector<uint8_t> streamed = ReadScreen();

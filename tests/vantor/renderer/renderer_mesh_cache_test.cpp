@@ -124,16 +124,16 @@ TEST_F(MeshCacheTest, EntriesAreBuiltFromReservationsAndGoStaleWithTheirOwner) {
     EXPECT_EQ(Draw(9, 1), 0);  // no reservation
     ASSERT_EQ(Vantor_RendererHasIndexedMesh(9, 1, 1, 1, 3), 0);
     ASSERT_EQ(Draw(9, 1), 1);
-    ASSERT_EQ(g_draws.size(), 1u);
-    EXPECT_TRUE(g_draws[0].mesh);
-    ASSERT_NE(g_draws[0].mesh_entry, nullptr);
-    EXPECT_EQ(g_draws[0].mesh_entry->index_count, 3u);
+    ASSERT_EQ(g_renderer.frame.draws.size(), 1u);
+    EXPECT_TRUE(g_renderer.frame.draws[0].mesh);
+    ASSERT_NE(g_renderer.frame.draws[0].mesh_entry, nullptr);
+    EXPECT_EQ(g_renderer.frame.draws[0].mesh_entry->index_count, 3u);
     EXPECT_EQ(MeshCacheBytes(), 2u * (3 * 48 + 3 * 4));
     EXPECT_EQ(MeshCacheEntriesWaiting(), 1u);
     NextFrame();
     EXPECT_EQ(Vantor_RendererHasIndexedMesh(9, 1, 1, 1, 3), 1);  // built, not yet uploaded
     EXPECT_EQ(Draw(9, 1), 1);
-    const MeshCacheEntry fresh = *g_draws[0].mesh_entry;
+    const MeshCacheEntry fresh = *g_renderer.frame.draws[0].mesh_entry;
     NextFrame();
 
     // Invalidation makes the owner's entries stale: probes miss.
@@ -195,13 +195,13 @@ TEST_F(MeshCacheTest, StreamedAnimatedDrawsAreLitOnTheCpu) {
         ASSERT_EQ(Vantor_RendererDrawIndexedMesh(11, id, 1, 2, nullptr, positions, texcoords, normals, nullptr, 3,
                                                  indices, 3, world, id == 1 ? &lit : &unlit, nullptr),
                   1);
-        g_draws.back().mesh_entry->resident = true;
+        g_renderer.frame.draws.back().mesh_entry->resident = true;
     }
-    const size_t first = g_vertices.size();
+    const size_t first = g_renderer.frame.vertices.size();
     // The frame's animated vertices failed to upload.
     EXPECT_TRUE(RecordMeshCacheUploads(nullptr, true, false, true, false));
-    ASSERT_EQ(g_vertices.size(), first + 6);
-    EXPECT_FALSE(g_draws[g_draws.size() - 2].mesh);
+    ASSERT_EQ(g_renderer.frame.vertices.size(), first + 6);
+    EXPECT_FALSE(g_renderer.frame.draws[g_renderer.frame.draws.size() - 2].mesh);
 
     // World positions (1, 0, 0), (2, 0, 0), (1, 1, 0): the point light is
     // 2 above the first (t = 2 / 4 * 2 = 1) and at q = 5 from the others
@@ -210,14 +210,14 @@ TEST_F(MeshCacheTest, StreamedAnimatedDrawsAreLitOnTheCpu) {
                                   {80 / 128.0f, (32 + 0.8f * 128) / 128.0f, (64 + 0.4096f * 200) / 128.0f, 0.5f},
                                   {80 / 128.0f, (32 + 0.8f * 128) / 128.0f, (64 + 0.4096f * 200) / 128.0f, 0.5f}};
     for (int i = 0; i < 3; ++i) {
-        const SpriteVertex& v = g_vertices[first + i];
+        const SpriteVertex& v = g_renderer.frame.vertices[first + i];
         EXPECT_NEAR(v.r, expected[i][0], 1e-5f) << i;
         EXPECT_NEAR(v.g, expected[i][1], 1e-5f) << i;
         EXPECT_NEAR(v.b, expected[i][2], 1e-5f) << i;
         EXPECT_NEAR(v.a, expected[i][3], 1e-6f) << i;
         EXPECT_EQ(v.x, positions[3 * i]) << i;  // local positions: the clip matrix places them
         EXPECT_EQ(v.u, texcoords[2 * i]) << i;
-        const SpriteVertex& white = g_vertices[first + 3 + i];
+        const SpriteVertex& white = g_renderer.frame.vertices[first + 3 + i];
         EXPECT_EQ(white.r, 1.0f);
         EXPECT_EQ(white.g, 1.0f);
         EXPECT_EQ(white.b, 1.0f);

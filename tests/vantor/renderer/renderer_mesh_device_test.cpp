@@ -137,7 +137,7 @@ TEST_F(MeshDevice, ResidentAndStreamedCubesGiveTheSamePixels) {
 
     BeginFrame();
     DrawResident(mesh);
-    EXPECT_EQ(g_draws.size(), 1u);  // the six units merged
+    EXPECT_EQ(g_renderer.frame.draws.size(), 1u);  // the six units merged
     Vantor_RendererEndFrame();
     const std::vector<uint8_t> resident = Screen();
 

@@ -80,8 +80,8 @@ TEST_F(MeshTest, OpenRefusesBadCountsAndASecondStream) {
     ASSERT_NE(next, 0);
     Triangle(next, kP0);
     Vantor_RendererCommitMeshStream(next);
-    ASSERT_EQ(g_draws.size(), 1u);
-    EXPECT_EQ(g_draws[0].mesh_source, nullptr);
+    ASSERT_EQ(g_renderer.frame.draws.size(), 1u);
+    EXPECT_EQ(g_renderer.frame.draws[0].mesh_source, nullptr);
 
     // Without a camera nothing opens.
     g_renderer.cameras.valid = false;
@@ -111,8 +111,8 @@ TEST_F(MeshTest, StreamVerticesAndCounts) {
     Vantor_RendererCommitMeshStream(stream + 1);
     Vantor_RendererCommitMeshStream(stream);
     Vantor_RendererCommitMeshStream(stream);  // stale id: nothing
-    ASSERT_EQ(g_draws.size(), 1u);
-    const DrawCommand& c = g_draws[0];
+    ASSERT_EQ(g_renderer.frame.draws.size(), 1u);
+    const DrawCommand& c = g_renderer.frame.draws[0];
     EXPECT_EQ(c.vertex_count, 6u);
     EXPECT_TRUE(c.mesh_clipped);
     EXPECT_TRUE(c.mesh_transform);
@@ -149,13 +149,13 @@ TEST_F(MeshTest, OpenStreamBlocksOtherDrawsAndIsDroppedAtFrameEnd) {
     const float corners[8] = {0, 0, 10, 0, 0, 10, 10, 10};
     const uint8_t colours[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
     Vantor_RendererDrawSolidQuad(corners, colours);
-    EXPECT_TRUE(g_draws.empty());
-    EXPECT_EQ(g_vertices.size(), 3u);
+    EXPECT_TRUE(g_renderer.frame.draws.empty());
+    EXPECT_EQ(g_renderer.frame.vertices.size(), 3u);
     Vantor_RendererEndFrame();
-    EXPECT_EQ(g_vertices.size(), 0u);
+    EXPECT_EQ(g_renderer.frame.vertices.size(), 0u);
     Vantor_RendererBeginFrame();
     Vantor_RendererCommitMeshStream(stream);
-    EXPECT_TRUE(g_draws.empty());
+    EXPECT_TRUE(g_renderer.frame.draws.empty());
 }
 
 TEST_F(MeshTest, NonFiniteMatrixDropsEveryTriangle) {
@@ -166,8 +166,8 @@ TEST_F(MeshTest, NonFiniteMatrixDropsEveryTriangle) {
     ASSERT_NE(stream, 0);
     Triangle(stream, kP0);
     Vantor_RendererCommitMeshStream(stream);
-    EXPECT_TRUE(g_draws.empty());
-    EXPECT_TRUE(g_vertices.empty());
+    EXPECT_TRUE(g_renderer.frame.draws.empty());
+    EXPECT_TRUE(g_renderer.frame.vertices.empty());
     EXPECT_EQ(g_renderer.stats.counters.mesh_triangles_clipped, 1);
 }
 
@@ -181,7 +181,7 @@ TEST_F(MeshTest, WrongWColumnIsLoggedSixteenTimesAndDrawn) {
         Triangle(stream, kP0);
         Vantor_RendererCommitMeshStream(stream);
     }
-    EXPECT_EQ(g_draws.size(), 20u);
+    EXPECT_EQ(g_renderer.frame.draws.size(), 20u);
     EXPECT_EQ(LogCount("w column (0, 0, 0, 2)"), 16u);
 }
 
@@ -226,16 +226,16 @@ TEST_F(MeshTest, LitStreamsEncodeNormalsAndShareEqualLightStates) {
     Triangle(plain, kP0, down);
     Vantor_RendererCommitMeshStream(plain);
 
-    ASSERT_EQ(g_draws.size(), 6u);
-    EXPECT_EQ(g_fragment_light_states.size(), 2u);
-    EXPECT_TRUE(g_draws[0].fragment_lit);
-    EXPECT_EQ(g_draws[0].fragment_light_index, 0u);
-    EXPECT_EQ(g_draws[2].fragment_light_index, 0u);
-    EXPECT_EQ(g_draws[4].fragment_light_index, 1u);
-    EXPECT_FALSE(g_draws[5].fragment_lit);
-    EXPECT_EQ(Vertex(g_draws[0], 0).normal[0], 1.0f);
-    EXPECT_EQ(Vertex(g_draws[0], 0).normal[1], 1.0f);
-    EXPECT_EQ(Vertex(g_draws[5], 0).normal[0], 0.0f);
+    ASSERT_EQ(g_renderer.frame.draws.size(), 6u);
+    EXPECT_EQ(g_renderer.frame.fragment_lights.size(), 2u);
+    EXPECT_TRUE(g_renderer.frame.draws[0].fragment_lit);
+    EXPECT_EQ(g_renderer.frame.draws[0].fragment_light_index, 0u);
+    EXPECT_EQ(g_renderer.frame.draws[2].fragment_light_index, 0u);
+    EXPECT_EQ(g_renderer.frame.draws[4].fragment_light_index, 1u);
+    EXPECT_FALSE(g_renderer.frame.draws[5].fragment_lit);
+    EXPECT_EQ(Vertex(g_renderer.frame.draws[0], 0).normal[0], 1.0f);
+    EXPECT_EQ(Vertex(g_renderer.frame.draws[0], 0).normal[1], 1.0f);
+    EXPECT_EQ(Vertex(g_renderer.frame.draws[5], 0).normal[0], 0.0f);
 }
 
 TEST_F(MeshTest, DrawMeshTrianglesIsOneWholeStream) {
@@ -243,10 +243,10 @@ TEST_F(MeshTest, DrawMeshTrianglesIsOneWholeStream) {
     const float colours[12] = {0.5f, 0.5f, 0.5f, 0.25f, 1, 1, 1, 1, 1, 1, 1, 1};
     Vantor_RendererDrawMeshTriangles(nullptr, positions, nullptr, colours, 3, kIdentity);
     Vantor_RendererDrawMeshTriangles(nullptr, positions, nullptr, nullptr, 3, kIdentity);
-    ASSERT_EQ(g_draws.size(), 2u);
-    EXPECT_EQ(Vertex(g_draws[0], 0).a, 0.25f);
-    EXPECT_EQ(Vertex(g_draws[0], 0).r, 0.5f);
-    EXPECT_EQ(Vertex(g_draws[1], 0).a, 1.0f);
+    ASSERT_EQ(g_renderer.frame.draws.size(), 2u);
+    EXPECT_EQ(Vertex(g_renderer.frame.draws[0], 0).a, 0.25f);
+    EXPECT_EQ(Vertex(g_renderer.frame.draws[0], 0).r, 0.5f);
+    EXPECT_EQ(Vertex(g_renderer.frame.draws[1], 0).a, 1.0f);
     EXPECT_EQ(g_mesh_stream.stream_id, 0u);
 }
 
@@ -276,14 +276,14 @@ protected:
 TEST_F(ResidentTest, AdjacentRangesMergeAndACapturePointKeepsThemApart) {
     ASSERT_EQ(Draw(0, 10, 0, 12), 1);
     ASSERT_EQ(Draw(10, 10, 12, 12), 1);
-    ASSERT_EQ(g_draws.size(), 1u);
-    const DrawCommand& merged = g_draws[0];
+    ASSERT_EQ(g_renderer.frame.draws.size(), 1u);
+    const DrawCommand& merged = g_renderer.frame.draws[0];
     EXPECT_TRUE(merged.resident);
     EXPECT_EQ(merged.mesh_range[0], 0u);
     EXPECT_EQ(merged.mesh_range[1], 20u);
     EXPECT_EQ(merged.mesh_range[2], 0u);
     EXPECT_EQ(merged.mesh_range[3], 24u);
-    EXPECT_EQ(g_mesh_colours.size(), 20u);
+    EXPECT_EQ(g_renderer.frame.mesh_colours.size(), 20u);
     EXPECT_EQ(g_renderer.stats.counters.resident_units, 2);
     EXPECT_EQ(g_renderer.stats.counters.resident_draws, 1);
     EXPECT_EQ(g_renderer.stats.counters.mesh_triangles_submitted, 8);
@@ -291,17 +291,17 @@ TEST_F(ResidentTest, AdjacentRangesMergeAndACapturePointKeepsThemApart) {
     // Another texture: two commands.
     TextureEntry texture{reinterpret_cast<SDL_GPUTexture*>(&g_fake_textures[1]), 8, 8, 0};
     ASSERT_EQ(Draw(20, 10, 24, 12, &texture), 1);
-    EXPECT_EQ(g_draws.size(), 2u);
+    EXPECT_EQ(g_renderer.frame.draws.size(), 2u);
 
     // A capture point between two mergeable draws.
     ASSERT_EQ(Draw(30, 5, 36, 6, &texture), 1);
-    EXPECT_EQ(g_draws.size(), 2u);
-    g_renderer.captures.points.push_back(CapturePoint{g_draws.size(), 0, -1, false, -1, -2});
+    EXPECT_EQ(g_renderer.frame.draws.size(), 2u);
+    g_renderer.captures.points.push_back(CapturePoint{g_renderer.frame.draws.size(), 0, -1, false, -1, -2});
     ASSERT_EQ(Draw(35, 5, 42, 6, &texture), 1);
-    EXPECT_EQ(g_draws.size(), 3u);
+    EXPECT_EQ(g_renderer.frame.draws.size(), 3u);
     // Not adjacent: no merge either.
     ASSERT_EQ(Draw(0, 5, 0, 6, &texture), 1);
-    EXPECT_EQ(g_draws.size(), 4u);
+    EXPECT_EQ(g_renderer.frame.draws.size(), 4u);
 }
 
 TEST_F(ResidentTest, RefusalsAndColourClamping) {
@@ -318,11 +318,11 @@ TEST_F(ResidentTest, RefusalsAndColourClamping) {
     Vantor_RendererSetResidentMeshes(0);
     EXPECT_EQ(Draw(0, 3, 0, 3), 0);
     Vantor_RendererSetResidentMeshes(1);
-    EXPECT_TRUE(g_draws.empty());
+    EXPECT_TRUE(g_renderer.frame.draws.empty());
 
     colours_[0] = -1.0f, colours_[1] = kNaN, colours_[2] = 2.5f, colours_[3] = 1.5f;
     ASSERT_EQ(Draw(0, 3, 0, 3), 1);
-    const MeshColour& c = g_mesh_colours[0];
+    const MeshColour& c = g_renderer.frame.mesh_colours[0];
     EXPECT_EQ(c.rgba[0], 0.0f);
     EXPECT_EQ(c.rgba[1], 1.0f);
     EXPECT_EQ(c.rgba[2], 2.0f);
@@ -333,13 +333,13 @@ TEST_F(ResidentTest, RefusalsAndColourClamping) {
     matrix[5] = kNaN;
     const int32_t clipped = g_renderer.stats.counters.mesh_triangles_clipped;
     EXPECT_EQ(Draw(3, 3, 3, 3, nullptr, matrix), 1);  // accepted, skipped
-    EXPECT_EQ(g_draws.size(), 1u);
+    EXPECT_EQ(g_renderer.frame.draws.size(), 1u);
     EXPECT_EQ(g_renderer.stats.counters.mesh_triangles_clipped, clipped + 1);
 }
 
 TEST_F(ResidentTest, ReleasedMeshLivesUntilItsDrawsAreCleared) {
     ASSERT_EQ(Draw(0, 3, 0, 3), 1);
-    std::weak_ptr<ResidentMesh> held = g_draws[0].resident_mesh;
+    std::weak_ptr<ResidentMesh> held = g_renderer.frame.draws[0].resident_mesh;
     Vantor_RendererReleaseResidentMesh(static_cast<uint32_t>(mesh_));
     EXPECT_FALSE(held.expired());
     EXPECT_EQ(Draw(0, 3, 0, 3), 0);
@@ -373,7 +373,7 @@ TEST_F(MeshTest, NestedCasterScopesMakeOneEpisodeAndTheSeventeenthNone) {
     Triangle(stream, kP0);
     Vantor_RendererCommitMeshStream(stream);
     Vantor_RendererShadowEndReceiver();
-    EXPECT_FALSE(g_draws[0].shadow_receiver);  // no episode yet
+    EXPECT_FALSE(g_renderer.frame.draws[0].shadow_receiver);  // no episode yet
 
     Vantor_RendererShadowBeginCaster();
     Vantor_RendererShadowBeginCaster();
@@ -394,8 +394,8 @@ TEST_F(MeshTest, NestedCasterScopesMakeOneEpisodeAndTheSeventeenthNone) {
     EXPECT_TRUE(e.has_casters);
     EXPECT_EQ(std::memcmp(e.light_view_projection, g_renderer.cameras.view_projection, sizeof e.light_view_projection),
               0);
-    EXPECT_TRUE(g_draws[1].shadow_caster && g_draws[2].shadow_caster);
-    EXPECT_EQ(g_draws[2].shadow_episode, 0);
+    EXPECT_TRUE(g_renderer.frame.draws[1].shadow_caster && g_renderer.frame.draws[2].shadow_caster);
+    EXPECT_EQ(g_renderer.frame.draws[2].shadow_episode, 0);
 
     Vantor_RendererShadowSetStrength(1.5f);
     EXPECT_EQ(g_renderer.shadows.episodes[0].strength, 1.0f);
@@ -411,8 +411,8 @@ TEST_F(MeshTest, NestedCasterScopesMakeOneEpisodeAndTheSeventeenthNone) {
     Triangle(stream, kP0);
     Vantor_RendererCommitMeshStream(stream);
     Vantor_RendererShadowEndReceiver();
-    EXPECT_TRUE(g_draws[3].shadow_receiver);
-    EXPECT_EQ(g_draws[3].shadow_episode, 0);
+    EXPECT_TRUE(g_renderer.frame.draws[3].shadow_receiver);
+    EXPECT_EQ(g_renderer.frame.draws[3].shadow_episode, 0);
 
     for (int i = 1; i < 16; ++i) {
         Vantor_RendererShadowBeginCaster();
@@ -425,7 +425,7 @@ TEST_F(MeshTest, NestedCasterScopesMakeOneEpisodeAndTheSeventeenthNone) {
     Vantor_RendererCommitMeshStream(stream);
     Vantor_RendererShadowEndCaster();
     EXPECT_EQ(g_renderer.shadows.episodes.size(), 16u);
-    EXPECT_FALSE(g_draws.back().shadow_caster);
+    EXPECT_FALSE(g_renderer.frame.draws.back().shadow_caster);
     Vantor_RendererShadowSetStrength(0.5f);  // no current episode: nothing
     EXPECT_EQ(g_renderer.shadows.episodes[15].strength, 0.0f);
 

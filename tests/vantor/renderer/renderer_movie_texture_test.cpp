@@ -124,12 +124,12 @@ TEST_F(RendererMovieTexture, ADrawOnTheMovieKeepsItsTextureWhileAPictureWaits) {
     const float texels[8] = {0, 0, 640, 0, 0, 448, 640, 448};
     Publish(640, 448, 0x70);
     Vantor_RendererDrawTexturedQuad(&movie, nullptr, quad, texels, 128, 128, 128, 128);
-    ASSERT_EQ(g_draws.size(), 1u);
-    SDL_GPUTexture* texture = g_draws[0].texture;
+    ASSERT_EQ(g_renderer.frame.draws.size(), 1u);
+    SDL_GPUTexture* texture = g_renderer.frame.draws[0].texture;
     EXPECT_NE(texture, nullptr);
     EXPECT_EQ(MovieUploads().size(), 2u);  // clearing, then the picture
     ShowUnwrittenTexturesWhite(TextureUploadResult{});
-    EXPECT_EQ(g_draws[0].texture, texture);
+    EXPECT_EQ(g_renderer.frame.draws[0].texture, texture);
 }
 
 }  // namespace

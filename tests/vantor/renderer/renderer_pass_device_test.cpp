@@ -155,10 +155,10 @@ TEST_F(PassDevice, TheSceneIsLetterboxedAndGradedIntoAWiderTarget) {
     RecordFramePasses(cb, target, 1920, 1080, true, &pause_copied, &mirror_refreshed);
     ASSERT_TRUE(SDL_SubmitGPUCommandBuffer(cb));
     EXPECT_FALSE(mirror_refreshed);  // only a game frame's first present refreshes it
-    EXPECT_EQ(g_present_rect.x, 189);
-    EXPECT_EQ(g_present_rect.y, 0);
-    EXPECT_EQ(g_present_rect.width, 1543);
-    EXPECT_EQ(g_present_rect.height, 1080);
+    EXPECT_EQ(g_renderer.frame.present_rect.x, 189);
+    EXPECT_EQ(g_renderer.frame.present_rect.y, 0);
+    EXPECT_EQ(g_renderer.frame.present_rect.width, 1543);
+    EXPECT_EQ(g_renderer.frame.present_rect.height, 1080);
 
     std::vector<uint8_t> pixels = ReadTexture(target, 1920, 1080);
     ASSERT_EQ(pixels.size(), size_t{1920} * 1080 * 4);

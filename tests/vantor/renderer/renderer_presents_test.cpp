@@ -39,7 +39,7 @@ struct Present {
 std::vector<Present> g_presents;
 
 bool RecordPresent(bool repeat, float blend, bool last) {
-    Present p{repeat, blend, last, {}, g_draws, g_vertices};
+    Present p{repeat, blend, last, {}, g_renderer.frame.draws, g_renderer.frame.vertices};
     std::memcpy(p.view, g_renderer.cameras.view, sizeof p.view);
     g_presents.push_back(std::move(p));
     return true;
@@ -141,7 +141,7 @@ TEST_F(PresentsTest, TheLastPresentRestoresTheRecordedClipMatricesExactly) {
     float recorded[16];
     Frame(view1, projection, [&] {
         DrawTriangles(triangle, 3, world);
-        std::memcpy(recorded, g_draws[0].clip_matrix, sizeof recorded);
+        std::memcpy(recorded, g_renderer.frame.draws[0].clip_matrix, sizeof recorded);
     });
     ASSERT_EQ(g_presents.size(), 4u);
     for (int k = 0; k < 3; ++k) {
@@ -248,7 +248,7 @@ TEST_F(PresentsTest, DrawsPairByMeshSourceOccurrence) {
     Frame(view, projection, [&] {
         DrawTriangles(b, 3, kIdentity, &source);
         DrawTriangles(a, 3, kIdentity, &source);
-        EXPECT_EQ(g_draws[0].mesh_source, &source);
+        EXPECT_EQ(g_renderer.frame.draws[0].mesh_source, &source);
     });
     EXPECT_EQ(Vantor_RendererGetGeometryCoverage(), 1.0f);
     ASSERT_EQ(g_renderer.interp.pairs.size(), 2u);

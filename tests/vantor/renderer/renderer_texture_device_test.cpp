@@ -52,11 +52,11 @@ TEST(RendererTextureDevice, PresentsWriteExactlyTheTexelsOfGsMemory) {
     for (const sceGsTex0& tex0 : textures) {
         Vantor_RendererDrawTexturedQuad(&tex0, nullptr, quad, texels, 128, 128, 128, 128);
     }
-    ASSERT_EQ(g_draws.size(), textures.size());
+    ASSERT_EQ(g_renderer.frame.draws.size(), textures.size());
     EXPECT_EQ(g_renderer.texture_uploads.pending.size(), textures.size());
     Vantor_RendererEndFrame();
     EXPECT_TRUE(g_renderer.texture_uploads.pending.empty());
-    for (const DrawCommand& draw : g_draws) EXPECT_NE(draw.texture, g_renderer.device.white_texture);
+    for (const DrawCommand& draw : g_renderer.frame.draws) EXPECT_NE(draw.texture, g_renderer.device.white_texture);
 
     for (const sceGsTex0& tex0 : textures) {
         const TextureEntry* entry = Vantor_RendererResolveTexture(&tex0);
@@ -136,8 +136,8 @@ TEST(RendererTextureDevice, TheMovieTextureHoldsThePublishedPicture) {
     const float quad[8] = {0, 0, 640, 0, 0, 448, 640, 448};
     const float texels[8] = {0, 0, 320, 0, 0, 240, 320, 240};
     Vantor_RendererDrawTexturedQuad(&movie, nullptr, quad, texels, 128, 128, 128, 128);
-    ASSERT_EQ(g_draws.size(), 1u);
-    SDL_GPUTexture* texture = g_draws[0].texture;
+    ASSERT_EQ(g_renderer.frame.draws.size(), 1u);
+    SDL_GPUTexture* texture = g_renderer.frame.draws[0].texture;
     Vantor_RendererEndFrame();
     EXPECT_TRUE(g_renderer.texture_uploads.pending.empty());
 

@@ -155,18 +155,18 @@ TEST_F(RendererTextures, UnwrittenTexturesDrawWhiteAndWrittenOnesLeaveThePending
     Vantor_RendererDrawTexturedQuad(&a, nullptr, quad, texels, 128, 128, 128, 128);
     Vantor_RendererDrawTexturedQuad(&b, nullptr, quad, texels, 128, 128, 128, 128);
     ASSERT_EQ(g_renderer.texture_uploads.pending.size(), 2u);
-    SDL_GPUTexture* texture_a = g_draws[0].texture;
-    SDL_GPUTexture* texture_b = g_draws[1].texture;
+    SDL_GPUTexture* texture_a = g_renderer.frame.draws[0].texture;
+    SDL_GPUTexture* texture_b = g_renderer.frame.draws[1].texture;
     // A movie picture waiting never whitens a draw.
     g_renderer.texture_uploads.pending.push_back(
-        {kVideoTextureHash, g_draws[0].texture, 1, 1, std::vector<uint8_t>(4)});
+        {kVideoTextureHash, g_renderer.frame.draws[0].texture, 1, 1, std::vector<uint8_t>(4)});
 
     TextureUploadResult written;
     written.textures = {texture_a, texture_a};
     ShowUnwrittenTexturesWhite(written);
-    EXPECT_EQ(g_draws[0].texture, texture_a);
-    EXPECT_EQ(g_draws[1].texture, g_renderer.device.white_texture);
-    EXPECT_EQ(g_draws[1].texture_width, 1);
+    EXPECT_EQ(g_renderer.frame.draws[0].texture, texture_a);
+    EXPECT_EQ(g_renderer.frame.draws[1].texture, g_renderer.device.white_texture);
+    EXPECT_EQ(g_renderer.frame.draws[1].texture_width, 1);
 
     CommitTextureUploads(written);
     ASSERT_EQ(g_renderer.texture_uploads.pending.size(), 1u);
