@@ -218,7 +218,7 @@ void Vantor_RendererCaptureGsBlock(int32_t gs_addr, int32_t source_addr, int32_t
 
 int32_t Vantor_RendererBeginWorkFrame(int32_t gs_addr, int32_t width, int32_t height, int32_t remap_2d) {
     if (!g_renderer.frame.active || !EnsureRenderer() || g_renderer.captures.work_frame_slot >= 0 ||
-        g_mesh_stream.stream_id != 0) {
+        g_renderer.mesh_stream.stream_id != 0) {
         return 0;
     }
     const int32_t index = DeclareCaptureSlot(static_cast<uint32_t>(gs_addr), width, height);

@@ -12,6 +12,7 @@
 #include "vantor/renderer/renderer_frame.h"
 #include "vantor/renderer/renderer_gs_state.h"
 #include "vantor/renderer/renderer_mesh_cache.h"
+#include "vantor/renderer/renderer_mesh_stream.h"
 #include "vantor/renderer/renderer_motion.h"
 #include "vantor/renderer/renderer_pipelines.h"
 #include "vantor/renderer/renderer_room_glow.h"
@@ -32,6 +33,7 @@ struct RendererContext {
     Statistics stats;
     FrameRecording frame;
     FrameBuffers frame_buffers;
+    MeshStreamState mesh_stream;
     GsDrawState gs;
     CameraState cameras;
     AnchorState anchors;

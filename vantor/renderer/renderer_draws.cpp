@@ -158,7 +158,7 @@ void ReserveGeometric(std::vector<DrawCommand>& list, size_t needed, size_t mini
 void QueueQuad(SDL_GPUTexture* texture, int32_t texture_width, int32_t texture_height, const SpriteVertex vertices[4],
                bool screen_2d, bool wrap, bool linear_min, bool linear_mag, DrawSource source, bool depth_test,
                GsDepthCompare depth_compare, bool scene_depth) {
-    if (!texture || !vertices || g_mesh_stream.stream_id != 0) return;
+    if (!texture || !vertices || g_renderer.mesh_stream.stream_id != 0) return;
     if (g_renderer.frame.vertices.size() > kMaxVertexIndex - 6) return;
     // A corner that is no point would draw garbage: the quad is left out.
     for (int i = 0; i < 4; ++i) {
@@ -194,7 +194,7 @@ void QueueQuad(SDL_GPUTexture* texture, int32_t texture_width, int32_t texture_h
 void QueueTriangleList(SDL_GPUTexture* texture, int32_t texture_width, int32_t texture_height,
                        const SpriteVertex* vertices, size_t count, bool depth_test, bool wrap, bool screen_2d,
                        const float* alpha_override, DrawSource source, bool scene_depth, CameraFollow follow) {
-    if (!texture || !vertices || count < 1 || count % 3 != 0 || g_mesh_stream.stream_id != 0) return;
+    if (!texture || !vertices || count < 1 || count % 3 != 0 || g_renderer.mesh_stream.stream_id != 0) return;
     if (count > kMaxVertexIndex || g_renderer.frame.vertices.size() > kMaxVertexIndex - count) return;
     const size_t base = g_renderer.frame.vertices.size();
     g_renderer.frame.vertices.insert(g_renderer.frame.vertices.end(), vertices, vertices + count);

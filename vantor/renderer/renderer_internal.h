@@ -384,19 +384,6 @@ void ReleaseCaptureTargets();
 
 // ---- Mesh streams ---------------------------------------------------------------------------------
 
-// The open mesh stream; id 0 when none is open. While one is open the frame
-// vertex stream must stay contiguous for it, so other draws are refused.
-struct MeshStreamState {
-    uint32_t stream_id = 0;
-    uint32_t first_vertex = 0;
-    uint32_t vertex_count = 0;
-    uint32_t triangles_appended = 0;
-    uint32_t triangles_dropped = 0;
-    bool drop_all = false;
-    DrawCommand command;
-};
-extern MeshStreamState g_mesh_stream;
-extern uint32_t g_next_mesh_stream_token;
 // Throws away whatever stream is open (frame begin and end).
 void AbortActiveMeshStream();
 // The per-draw light block: `fragment_lit` and `fragment_light_index` of
@@ -546,6 +533,8 @@ void SetStatisticsClock(uint64_t (*counter)(void), uint64_t (*frequency)(void));
 void SetPipelineBuilder(VantorRenderer::PipelineBuilder build);
 // The id the next resident mesh is given when free.
 void SetNextResidentMeshId(uint32_t id);
+// The id the next mesh stream is given (0 gives 1).
+void SetNextMeshStreamToken(uint32_t token);
 // Registers a resident mesh without GPU buffers, so that a renderer without
 // a device can record its draws; returns its id.
 uint32_t RegisterResidentMeshWithoutDevice(uint32_t vertex_count, uint32_t index_count);

@@ -638,7 +638,7 @@ int Vantor_RendererDrawIndexedMesh(uint64_t owner, uint64_t first, uint64_t seco
                                    const VantorLightState* vertex_light, const VantorLightState* fragment_light) {
     if (!owner || !first || !second || (kind != 1 && kind != 2) || vertex_count < 1 ||
         (kind == 2 && (!positions || !normals || !vertex_light)) || !local_to_world || !g_renderer.cameras.valid ||
-        !g_renderer.frame.active || g_mesh_stream.stream_id != 0 || !g_renderer.mesh_cache.available) {
+        !g_renderer.frame.active || g_renderer.mesh_stream.stream_id != 0 || !g_renderer.mesh_cache.available) {
         return 0;
     }
     const uint32_t count = static_cast<uint32_t>(vertex_count);

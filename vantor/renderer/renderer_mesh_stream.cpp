@@ -12,11 +12,9 @@
 
 namespace VantorRenderer {
 
-MeshStreamState g_mesh_stream;
-uint32_t g_next_mesh_stream_token = 1;
-
 namespace {
 
+uint32_t g_next_mesh_stream_token = 1;
 const void* g_next_mesh_stream_source = nullptr;
 int g_w_column_messages = 0;
 
@@ -123,11 +121,11 @@ void ChooseMeshTexture(DrawCommand& command, const sceGsTex0* tex0, const Textur
 }
 
 void AbortActiveMeshStream() {
-    if (g_mesh_stream.stream_id == 0) return;
-    if (g_renderer.frame.vertices.size() > g_mesh_stream.first_vertex) {
-        g_renderer.frame.vertices.resize(g_mesh_stream.first_vertex);
+    if (g_renderer.mesh_stream.stream_id == 0) return;
+    if (g_renderer.frame.vertices.size() > g_renderer.mesh_stream.first_vertex) {
+        g_renderer.frame.vertices.resize(g_renderer.mesh_stream.first_vertex);
     }
-    g_mesh_stream = MeshStreamState{};
+    g_renderer.mesh_stream = MeshStreamState{};
 }
 
 }  // namespace VantorRenderer
@@ -167,11 +165,13 @@ int OpenStream(const sceGsTex0* tex0, int vertex_count, const float* local_to_wo
     uint32_t id = g_next_mesh_stream_token == 0 ? 1 : g_next_mesh_stream_token;
     g_next_mesh_stream_token = id + 1;
     stream.stream_id = id;
-    g_mesh_stream = std::move(stream);
+    g_renderer.mesh_stream = std::move(stream);
     return static_cast<int>(id);
 }
 
-bool IsOpenStream(int stream) { return stream != 0 && static_cast<uint32_t>(stream) == g_mesh_stream.stream_id; }
+bool IsOpenStream(int stream) {
+    return stream != 0 && static_cast<uint32_t>(stream) == g_renderer.mesh_stream.stream_id;
+}
 
 }  // namespace
 
@@ -184,7 +184,7 @@ int Vantor_RendererBeginMeshStream(const sceGsTex0* tex0, int vertex_count, cons
     const void* source = g_next_mesh_stream_source;
     g_next_mesh_stream_source = nullptr;
     if (vertex_count <= 0 || !local_to_world || !g_renderer.cameras.valid || !g_renderer.frame.active ||
-        vertex_count % 3 != 0 || g_mesh_stream.stream_id != 0 || !EnsureRenderer() ||
+        vertex_count % 3 != 0 || g_renderer.mesh_stream.stream_id != 0 || !EnsureRenderer() ||
         g_renderer.frame.vertices.size() + static_cast<size_t>(vertex_count) > kMaxStreamVertices) {
         return 0;
     }
@@ -193,7 +193,7 @@ int Vantor_RendererBeginMeshStream(const sceGsTex0* tex0, int vertex_count, cons
 
 void Vantor_RendererAppendMeshTriangle(int stream, const VantorMeshCorner corners[3]) {
     if (!IsOpenStream(stream)) return;
-    MeshStreamState& s = g_mesh_stream;
+    MeshStreamState& s = g_renderer.mesh_stream;
     s.triangles_appended += 1;
     const size_t stored = g_renderer.frame.vertices.size() - s.first_vertex;
     bool keep = !s.drop_all && corners && stored + 3 <= s.vertex_count;
@@ -214,7 +214,7 @@ void Vantor_RendererAppendMeshTriangle(int stream, const VantorMeshCorner corner
 
 void Vantor_RendererCommitMeshStream(int stream) {
     if (!IsOpenStream(stream)) return;
-    MeshStreamState& s = g_mesh_stream;
+    MeshStreamState& s = g_renderer.mesh_stream;
     g_renderer.stats.counters.mesh_triangles_submitted += static_cast<int32_t>(s.triangles_appended);
     g_renderer.stats.counters.mesh_triangles_clipped += static_cast<int32_t>(s.triangles_dropped);
     const size_t k = g_renderer.frame.vertices.size() - s.first_vertex;
@@ -226,7 +226,7 @@ void Vantor_RendererCommitMeshStream(int stream) {
         g_renderer.frame.draws.push_back(std::move(s.command));
         g_renderer.stats.counters.direct_stream_vertices += k;
     }
-    g_mesh_stream = MeshStreamState{};
+    g_renderer.mesh_stream = MeshStreamState{};
 }
 
 void Vantor_RendererAbortMeshStream(int stream) {
@@ -255,3 +255,9 @@ void Vantor_RendererDrawMeshTriangles(const sceGsTex0* tex0, const float* positi
 }
 
 }  // extern "C"
+
+namespace VantorRendererTest {
+
+void SetNextMeshStreamToken(uint32_t token) { VantorRenderer::g_next_mesh_stream_token = token; }
+
+}  // namespace VantorRendererTest

@@ -195,8 +195,8 @@ int Vantor_RendererDrawResidentMesh(int mesh_id, uint32_t first_vertex, uint32_t
                                     const float* local_to_world, const VantorLightState* light,
                                     const TextureEntry* resolved) {
     if (!g_resident_meshes_enabled || !colours || !local_to_world || vertex_count == 0 || index_count == 0 ||
-        !g_renderer.cameras.valid || !g_renderer.frame.active || index_count % 3 != 0 || g_mesh_stream.stream_id != 0 ||
-        !EnsureRenderer()) {
+        !g_renderer.cameras.valid || !g_renderer.frame.active || index_count % 3 != 0 ||
+        g_renderer.mesh_stream.stream_id != 0 || !EnsureRenderer()) {
         return 0;
     }
     const auto found = g_resident_meshes.find(static_cast<uint32_t>(mesh_id));

@@ -127,7 +127,7 @@ TEST_F(RendererDraws, ArmedDepthGoesToTheNextDepthCapableQuad) {
 }
 
 TEST_F(RendererDraws, RefusedDrawsRecordNothing) {
-    g_mesh_stream = {7, 0};
+    g_renderer.mesh_stream = {7, 0};
     SolidQuad(kQuad, 128);
     const uint8_t colour[4] = {255, 255, 255, 128};
     Vantor_RendererDrawLine2D(0, 0, 100, 100, colour, colour, 1);
@@ -137,7 +137,7 @@ TEST_F(RendererDraws, RefusedDrawsRecordNothing) {
     SolidQuad(kQuad, 128);  // no frame open
     EXPECT_TRUE(g_renderer.frame.draws.empty());
     Vantor_RendererBeginFrame();
-    EXPECT_EQ(g_mesh_stream.stream_id, 0u);
+    EXPECT_EQ(g_renderer.mesh_stream.stream_id, 0u);
     SolidQuad(kQuad, 128);
     EXPECT_EQ(g_renderer.frame.draws.size(), 1u);
 

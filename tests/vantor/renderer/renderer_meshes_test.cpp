@@ -88,7 +88,7 @@ TEST_F(MeshTest, OpenRefusesBadCountsAndASecondStream) {
     EXPECT_EQ(Open(3), 0);
     g_renderer.cameras.valid = true;
     // Ids wrap past 0.
-    g_next_mesh_stream_token = 0xFFFFFFFFu;
+    VantorRendererTest::SetNextMeshStreamToken(0xFFFFFFFFu);
     EXPECT_EQ(static_cast<uint32_t>(Open(3)), 0xFFFFFFFFu);
     AbortActiveMeshStream();
     EXPECT_EQ(Open(3), 1);
@@ -247,7 +247,7 @@ TEST_F(MeshTest, DrawMeshTrianglesIsOneWholeStream) {
     EXPECT_EQ(Vertex(g_renderer.frame.draws[0], 0).a, 0.25f);
     EXPECT_EQ(Vertex(g_renderer.frame.draws[0], 0).r, 0.5f);
     EXPECT_EQ(Vertex(g_renderer.frame.draws[1], 0).a, 1.0f);
-    EXPECT_EQ(g_mesh_stream.stream_id, 0u);
+    EXPECT_EQ(g_renderer.mesh_stream.stream_id, 0u);
 }
 
 // ---- Resident meshes ----------------------------------------------------------------------------
