@@ -31,15 +31,16 @@ bool PlainPerspective() {
 }
 
 void ArmQuadAnchor(float x, float y, float w, float gain) {
-    g_renderer.anchors.quad_anchor[0] = x;
-    g_renderer.anchors.quad_anchor[1] = y;
-    g_renderer.anchors.quad_anchor[2] = g_renderer.cameras.projection[10] * w + g_renderer.cameras.projection[14];
-    g_renderer.anchors.quad_anchor[3] = w;
-    g_renderer.anchors.quad_anchor_gain = gain;
-    g_renderer.anchors.quad_anchor_camera = g_renderer.cameras.frame_camera;
-    std::memcpy(g_renderer.anchors.quad_anchor_view_projection, g_renderer.cameras.view_projection,
-                sizeof g_renderer.anchors.quad_anchor_view_projection);
-    g_renderer.anchors.quad_anchor_armed = true;
+    AnchorState& anchors = g_renderer.anchors;
+    anchors.quad_anchor[0] = x;
+    anchors.quad_anchor[1] = y;
+    anchors.quad_anchor[2] = g_renderer.cameras.projection[10] * w + g_renderer.cameras.projection[14];
+    anchors.quad_anchor[3] = w;
+    anchors.quad_anchor_gain = gain;
+    anchors.quad_anchor_camera = g_renderer.cameras.frame_camera;
+    std::memcpy(anchors.quad_anchor_view_projection, g_renderer.cameras.view_projection,
+                sizeof anchors.quad_anchor_view_projection);
+    anchors.quad_anchor_armed = true;
 }
 
 void PresentRotation(float out[9]) {
@@ -179,18 +180,18 @@ void Vantor_RendererBeginScreenAnchor(float x, float y, float depth) {
 void Vantor_RendererEndAnchor(void) { g_renderer.anchors.quad_anchor_armed = false; }
 
 void Vantor_RendererBeginScissorAnchor(const float* clip) {
-    g_renderer.anchors.scissor_anchor_armed = false;
+    AnchorState& anchors = g_renderer.anchors;
+    anchors.scissor_anchor_armed = false;
     if (!clip || !g_renderer.frame.active || !(clip[3] > 0.0f) || !std::isfinite(clip[0]) || !std::isfinite(clip[1]) ||
         !std::isfinite(clip[3]) || !g_renderer.cameras.valid || !PlainPerspective()) {
         return;
     }
-    g_renderer.anchors.scissor_anchor[0] = clip[0];
-    g_renderer.anchors.scissor_anchor[1] = clip[1];
-    g_renderer.anchors.scissor_anchor[2] =
-        g_renderer.cameras.projection[10] * clip[3] + g_renderer.cameras.projection[14];
-    g_renderer.anchors.scissor_anchor[3] = clip[3];
-    g_renderer.anchors.scissor_anchor_camera = g_renderer.cameras.frame_camera;
-    g_renderer.anchors.scissor_anchor_armed = true;
+    anchors.scissor_anchor[0] = clip[0];
+    anchors.scissor_anchor[1] = clip[1];
+    anchors.scissor_anchor[2] = g_renderer.cameras.projection[10] * clip[3] + g_renderer.cameras.projection[14];
+    anchors.scissor_anchor[3] = clip[3];
+    anchors.scissor_anchor_camera = g_renderer.cameras.frame_camera;
+    anchors.scissor_anchor_armed = true;
 }
 
 void Vantor_RendererEndScissorAnchor(void) { g_renderer.anchors.scissor_anchor_armed = false; }

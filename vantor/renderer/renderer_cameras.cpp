@@ -63,45 +63,47 @@ void MulMatrix4(float* out, const float* a, const float* b) { MulMatrix4Of(out, 
 void MulMatrix4d(double* out, const double* a, const double* b) { MulMatrix4Of(out, a, b); }
 
 void Install3DCamera(const float* view, const float* projection) {
-    std::memmove(g_renderer.cameras.view, view, sizeof g_renderer.cameras.view);
-    std::memmove(g_renderer.cameras.projection, projection, sizeof g_renderer.cameras.projection);
-    MulMatrix4(g_renderer.cameras.view_projection, g_renderer.cameras.view, g_renderer.cameras.projection);
-    g_renderer.cameras.valid = true;
-    PutUniformFloats(64, g_renderer.cameras.view, 16);
-    PutUniformFloats(128, g_renderer.cameras.projection, 16);
-    PutUniformFloats(320, g_renderer.cameras.view_projection, 16);
+    CameraState& cameras = g_renderer.cameras;
+    std::memmove(cameras.view, view, sizeof cameras.view);
+    std::memmove(cameras.projection, projection, sizeof cameras.projection);
+    MulMatrix4(cameras.view_projection, cameras.view, cameras.projection);
+    cameras.valid = true;
+    PutUniformFloats(64, cameras.view, 16);
+    PutUniformFloats(128, cameras.projection, 16);
+    PutUniformFloats(320, cameras.view_projection, 16);
 }
 
 int32_t FindOrAddFrameCamera(const float* view, const float* projection) {
-    for (int32_t row = 0; row < g_renderer.cameras.frame_camera_count; ++row) {
-        if (SameBits(g_renderer.cameras.frame_cameras[row].view, view) &&
-            SameBits(g_renderer.cameras.frame_cameras[row].projection, projection)) {
+    CameraState& cameras = g_renderer.cameras;
+    for (int32_t row = 0; row < cameras.frame_camera_count; ++row) {
+        if (SameBits(cameras.frame_cameras[row].view, view) &&
+            SameBits(cameras.frame_cameras[row].projection, projection)) {
             return row;
         }
     }
-    if (g_renderer.cameras.frame_camera_count >= kMaxFrameCameras) return -1;
-    FrameCamera& added = g_renderer.cameras.frame_cameras[g_renderer.cameras.frame_camera_count];
+    if (cameras.frame_camera_count >= kMaxFrameCameras) return -1;
+    FrameCamera& added = cameras.frame_cameras[cameras.frame_camera_count];
     std::memcpy(added.view, view, sizeof added.view);
     std::memcpy(added.projection, projection, sizeof added.projection);
     MulMatrix4(added.view_projection, added.view, added.projection);
-    return g_renderer.cameras.frame_camera_count++;
+    return cameras.frame_camera_count++;
 }
 
 void BeginFrameCameras() {
-    g_renderer.cameras.frame_camera_count = 0;
-    g_renderer.cameras.frame_final_camera = -1;
+    CameraState& cameras = g_renderer.cameras;
+    cameras.frame_camera_count = 0;
+    cameras.frame_final_camera = -1;
     for (PresentCameraCacheEntry& entry : g_present_camera_cache) entry.valid = false;
     for (CameraFollowCacheEntry& entry : g_camera_follow_cache) entry.valid = false;
-    g_renderer.cameras.frame_camera =
-        g_renderer.cameras.valid ? FindOrAddFrameCamera(g_renderer.cameras.view, g_renderer.cameras.projection) : -1;
+    cameras.frame_camera = cameras.valid ? FindOrAddFrameCamera(cameras.view, cameras.projection) : -1;
 }
 
 void KeepPreviousCamera() {
-    if (!g_renderer.cameras.valid) return;
-    std::memcpy(g_renderer.cameras.prev_view, g_renderer.cameras.view, sizeof g_renderer.cameras.prev_view);
-    std::memcpy(g_renderer.cameras.prev_projection, g_renderer.cameras.projection,
-                sizeof g_renderer.cameras.prev_projection);
-    g_renderer.cameras.prev_valid = true;
+    CameraState& cameras = g_renderer.cameras;
+    if (!cameras.valid) return;
+    std::memcpy(cameras.prev_view, cameras.view, sizeof cameras.prev_view);
+    std::memcpy(cameras.prev_projection, cameras.projection, sizeof cameras.prev_projection);
+    cameras.prev_valid = true;
 }
 
 void EndFrameCameras() {
@@ -110,38 +112,37 @@ void EndFrameCameras() {
 }
 
 const float* PresentCameraMatrix(int32_t row) {
-    if (row < 0 || row >= g_renderer.cameras.frame_camera_count || g_renderer.cameras.frame_final_camera < 0 ||
-        row == g_renderer.cameras.frame_final_camera) {
-        return g_renderer.cameras.view_projection;
+    CameraState& cameras = g_renderer.cameras;
+    if (row < 0 || row >= cameras.frame_camera_count || cameras.frame_final_camera < 0 ||
+        row == cameras.frame_final_camera) {
+        return cameras.view_projection;
     }
-    const FrameCamera& camera = g_renderer.cameras.frame_cameras[row];
-    const FrameCamera& final_camera = g_renderer.cameras.frame_cameras[g_renderer.cameras.frame_final_camera];
-    if (SameBits(g_renderer.cameras.view, final_camera.view) &&
-        SameBits(g_renderer.cameras.projection, final_camera.projection)) {
+    const FrameCamera& camera = cameras.frame_cameras[row];
+    const FrameCamera& final_camera = cameras.frame_cameras[cameras.frame_final_camera];
+    if (SameBits(cameras.view, final_camera.view) && SameBits(cameras.projection, final_camera.projection)) {
         return camera.view_projection;
     }
     PresentCameraCacheEntry& entry = g_present_camera_cache[row];
-    if (entry.valid && SameBits(entry.key_view, g_renderer.cameras.view) &&
-        SameBits(entry.key_projection, g_renderer.cameras.projection)) {
+    if (entry.valid && SameBits(entry.key_view, cameras.view) && SameBits(entry.key_projection, cameras.projection)) {
         return entry.ok ? entry.result : camera.view_projection;
     }
-    std::memcpy(entry.key_view, g_renderer.cameras.view, sizeof entry.key_view);
-    std::memcpy(entry.key_projection, g_renderer.cameras.projection, sizeof entry.key_projection);
+    std::memcpy(entry.key_view, cameras.view, sizeof entry.key_view);
+    std::memcpy(entry.key_projection, cameras.projection, sizeof entry.key_projection);
     entry.valid = true;
     entry.ok = false;
 
     double view_row[16], view_final[16], inverse_final[16], view_present[16];
     ToDouble(camera.view, view_row);
     ToDouble(final_camera.view, view_final);
-    ToDouble(g_renderer.cameras.view, view_present);
+    ToDouble(cameras.view, view_present);
     if (!InvertMatrix4(view_final, inverse_final)) return camera.view_projection;
     double moved_view[16];
     MulMatrix4d(moved_view, view_row, inverse_final);
     MulMatrix4d(moved_view, moved_view, view_present);
     double projection[16];
     for (int i = 0; i < 16; ++i) {
-        projection[i] = static_cast<double>(g_renderer.cameras.projection[i]) -
-                        static_cast<double>(final_camera.projection[i]) + static_cast<double>(camera.projection[i]);
+        projection[i] = static_cast<double>(cameras.projection[i]) - static_cast<double>(final_camera.projection[i]) +
+                        static_cast<double>(camera.projection[i]);
     }
     double result[16];
     MulMatrix4d(result, moved_view, projection);

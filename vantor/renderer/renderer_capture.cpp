@@ -38,16 +38,16 @@ int32_t LatestCapturedSlot(uint32_t gs_addr) {
 // Moves the 2D draws of a work frame so that the slot's width x height
 // rectangle of the 640x448 frame fills the slot's texture.
 void RemapWorkFrameDraws(const CaptureSlot& slot) {
+    FrameRecording& frame = g_renderer.frame;
     const float sx = 640.0f / static_cast<float>(slot.width);
     const float sy = 448.0f / static_cast<float>(slot.height);
-    for (size_t i = g_work_frame_first; i < g_renderer.frame.draws.size(); ++i) {
-        DrawCommand& command = g_renderer.frame.draws[i];
+    for (size_t i = g_work_frame_first; i < frame.draws.size(); ++i) {
+        DrawCommand& command = frame.draws[i];
         if (!command.screen_2d || command.mesh || command.mesh_transform || command.resident) continue;
-        const size_t end =
-            std::min<size_t>(size_t{command.first_vertex} + command.vertex_count, g_renderer.frame.vertices.size());
+        const size_t end = std::min<size_t>(size_t{command.first_vertex} + command.vertex_count, frame.vertices.size());
         for (size_t v = command.first_vertex; v < end; ++v) {
-            g_renderer.frame.vertices[v].x = sx * (g_renderer.frame.vertices[v].x + 1.0f) - 1.0f;
-            g_renderer.frame.vertices[v].y = 1.0f - sy * (1.0f - g_renderer.frame.vertices[v].y);
+            frame.vertices[v].x = sx * (frame.vertices[v].x + 1.0f) - 1.0f;
+            frame.vertices[v].y = 1.0f - sy * (1.0f - frame.vertices[v].y);
         }
         command.screen_2d = false;
         command.depth_test = false;
@@ -161,34 +161,34 @@ void EnsureSceneCaptureTexture(uint32_t render_width, uint32_t render_height) {
 }
 
 bool EnsureScreenMirror() {
-    if (g_renderer.captures.mirror_texture) return true;
-    g_renderer.captures.mirror_texture = CreateTexture2D(
-        SDL_GPU_TEXTUREFORMAT_R8G8B8A8_UNORM, SDL_GPU_TEXTUREUSAGE_SAMPLER | SDL_GPU_TEXTUREUSAGE_COLOR_TARGET, 640,
-        448, 1, "SDL_CreateGPUTexture(screen mirror)");
-    if (!g_renderer.captures.mirror_texture) return false;
-    g_renderer.captures.mirror_width = 640;
-    g_renderer.captures.mirror_height = 448;
-    g_renderer.captures.mirror_valid = false;
+    CaptureState& captures = g_renderer.captures;
+    if (captures.mirror_texture) return true;
+    captures.mirror_texture = CreateTexture2D(SDL_GPU_TEXTUREFORMAT_R8G8B8A8_UNORM,
+                                              SDL_GPU_TEXTUREUSAGE_SAMPLER | SDL_GPU_TEXTUREUSAGE_COLOR_TARGET, 640,
+                                              448, 1, "SDL_CreateGPUTexture(screen mirror)");
+    if (!captures.mirror_texture) return false;
+    captures.mirror_width = 640;
+    captures.mirror_height = 448;
+    captures.mirror_valid = false;
     return true;
 }
 
 void ReleaseCaptureTargets() {
-    for (CaptureSlot& slot : g_renderer.captures.slots) {
+    CaptureState& captures = g_renderer.captures;
+    for (CaptureSlot& slot : captures.slots) {
         if (slot.texture) SDL_ReleaseGPUTexture(g_renderer.device.gpu, slot.texture);
         slot.texture = nullptr;
         slot.texture_width = slot.texture_height = 0;
         slot.captured = false;
     }
-    if (g_renderer.captures.mirror_texture) {
-        SDL_ReleaseGPUTexture(g_renderer.device.gpu, g_renderer.captures.mirror_texture);
-    }
+    if (captures.mirror_texture) SDL_ReleaseGPUTexture(g_renderer.device.gpu, captures.mirror_texture);
     if (g_screen_mirror_download) SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, g_screen_mirror_download);
-    g_renderer.captures.mirror_texture = nullptr;
+    captures.mirror_texture = nullptr;
     g_screen_mirror_download = nullptr;
     g_screen_mirror_download_size = 0;
-    g_renderer.captures.mirror_width = 0;
-    g_renderer.captures.mirror_height = 0;
-    g_renderer.captures.mirror_valid = false;
+    captures.mirror_width = 0;
+    captures.mirror_height = 0;
+    captures.mirror_valid = false;
 }
 
 }  // namespace VantorRenderer
@@ -198,57 +198,56 @@ using namespace VantorRenderer;
 extern "C" {
 
 void Vantor_RendererCaptureGsBlock(int32_t gs_addr, int32_t source_addr, int32_t width, int32_t height) {
+    CaptureState& captures = g_renderer.captures;
     if (!EnsureRenderer() || !g_renderer.frame.active) return;
     const int32_t index = DeclareCaptureSlot(static_cast<uint32_t>(gs_addr), width, height);
     if (index < 0) return;
-    if (!g_renderer.captures.slots[index].texture) {
+    if (!captures.slots[index].texture) {
         // Slots get their textures once a frame has told the render size.
-        if (g_renderer.captures.alloc_w == 0 || g_renderer.captures.alloc_h == 0) return;
-        EnsureSceneCaptureTexture(g_renderer.captures.alloc_w, g_renderer.captures.alloc_h);
-        if (!g_renderer.captures.slots[index].texture) return;
+        if (captures.alloc_w == 0 || captures.alloc_h == 0) return;
+        EnsureSceneCaptureTexture(captures.alloc_w, captures.alloc_h);
+        if (!captures.slots[index].texture) return;
     }
     int32_t source = -1;
     if (source_addr != -1) {
         source = LatestCapturedSlot(static_cast<uint32_t>(source_addr));
         if (source < 0) return;
     }
-    g_renderer.captures.points.push_back({g_renderer.frame.draws.size(), index, source, false, -1, -2});
-    MarkCaptured(g_renderer.captures.slots[index]);
+    captures.points.push_back({g_renderer.frame.draws.size(), index, source, false, -1, -2});
+    MarkCaptured(captures.slots[index]);
 }
 
 int32_t Vantor_RendererBeginWorkFrame(int32_t gs_addr, int32_t width, int32_t height, int32_t remap_2d) {
-    if (!g_renderer.frame.active || !EnsureRenderer() || g_renderer.captures.work_frame_slot >= 0 ||
+    CaptureState& captures = g_renderer.captures;
+    if (!g_renderer.frame.active || !EnsureRenderer() || captures.work_frame_slot >= 0 ||
         g_renderer.mesh_stream.stream_id != 0) {
         return 0;
     }
     const int32_t index = DeclareCaptureSlot(static_cast<uint32_t>(gs_addr), width, height);
     if (index < 0) return 0;
-    CaptureSlot& slot = g_renderer.captures.slots[index];
+    CaptureSlot& slot = captures.slots[index];
     slot.remap_2d = remap_2d != 0;
     slot.full_frame = true;
     // The slot's texture comes at a frame begin, at the render size.
-    if (!slot.texture || slot.texture_width != g_renderer.captures.alloc_w ||
-        slot.texture_height != g_renderer.captures.alloc_h) {
-        return 0;
-    }
+    if (!slot.texture || slot.texture_width != captures.alloc_w || slot.texture_height != captures.alloc_h) return 0;
     MarkCaptured(slot);
-    g_renderer.captures.points.push_back({g_renderer.frame.draws.size(), -1, -1, false, -1, index});
-    g_renderer.captures.work_frame_slot = index;
+    captures.points.push_back({g_renderer.frame.draws.size(), -1, -1, false, -1, index});
+    captures.work_frame_slot = index;
     g_work_frame_first = g_renderer.frame.draws.size();
     return 1;
 }
 
 void Vantor_RendererEndWorkFrame(void) {
-    if (g_renderer.captures.work_frame_slot < 0 ||
-        static_cast<size_t>(g_renderer.captures.work_frame_slot) >= g_renderer.captures.slots.size()) {
-        g_renderer.captures.work_frame_slot = -1;
+    CaptureState& captures = g_renderer.captures;
+    if (captures.work_frame_slot < 0 || static_cast<size_t>(captures.work_frame_slot) >= captures.slots.size()) {
+        captures.work_frame_slot = -1;
         return;
     }
-    if (g_renderer.captures.slots[g_renderer.captures.work_frame_slot].remap_2d) {
-        RemapWorkFrameDraws(g_renderer.captures.slots[g_renderer.captures.work_frame_slot]);
+    if (captures.slots[captures.work_frame_slot].remap_2d) {
+        RemapWorkFrameDraws(captures.slots[captures.work_frame_slot]);
     }
-    g_renderer.captures.points.push_back({g_renderer.frame.draws.size(), -1, -1, false, -1, -1});
-    g_renderer.captures.work_frame_slot = -1;
+    captures.points.push_back({g_renderer.frame.draws.size(), -1, -1, false, -1, -1});
+    captures.work_frame_slot = -1;
 }
 
 int32_t Vantor_RendererReadbackScreen(uint8_t* buffer, int32_t stride, int32_t x, int32_t y, int32_t w, int32_t h,

@@ -110,21 +110,22 @@ void BuildQuadVertices(SpriteVertex out[4], const float positions[8], const floa
 }
 
 void ApplyGsDrawEnv(DrawCommand& command) {
-    command.depth_write = g_renderer.gs.depth_write;
-    command.blend_constant = g_renderer.gs.blend_constant;
-    command.blend_mode = g_renderer.gs.blend_mode;
-    command.mirror_winding = g_renderer.gs.mirror_winding;
-    std::memcpy(command.scissor, g_renderer.gs.scissor, sizeof command.scissor);
+    GsDrawState& gs = g_renderer.gs;
+    command.depth_write = gs.depth_write;
+    command.blend_constant = gs.blend_constant;
+    command.blend_mode = gs.blend_mode;
+    command.mirror_winding = gs.mirror_winding;
+    std::memcpy(command.scissor, gs.scissor, sizeof command.scissor);
     command.frame_camera = g_renderer.cameras.frame_camera;
     if (g_renderer.anchors.scissor_anchor_armed) {
         command.scissor_anchored = true;
         std::memcpy(command.scissor_anchor, g_renderer.anchors.scissor_anchor, sizeof command.scissor_anchor);
         command.scissor_anchor_camera = g_renderer.anchors.scissor_anchor_camera;
     }
-    if (g_renderer.gs.dest_alpha_test && command.blend_mode == kBlendNormal) command.blend_mode = kBlendNormalKeepAlpha;
-    if (g_renderer.gs.alpha_test_scope_2d > 0 && command.source == kDrawSourceGeneral && !command.mesh_transform &&
+    if (gs.dest_alpha_test && command.blend_mode == kBlendNormal) command.blend_mode = kBlendNormalKeepAlpha;
+    if (gs.alpha_test_scope_2d > 0 && command.source == kDrawSourceGeneral && !command.mesh_transform &&
         !command.mesh) {
-        std::memcpy(command.alpha_test, g_renderer.gs.alpha_test_raw, sizeof command.alpha_test);
+        std::memcpy(command.alpha_test, gs.alpha_test_raw, sizeof command.alpha_test);
     } else if (command.source == kDrawSourceBillboard &&
                (command.blend_mode == kBlendAddAlpha || command.blend_mode == kBlendAdd ||
                 command.blend_mode == kBlendSourceMinusDest)) {

@@ -71,10 +71,11 @@ using namespace VantorRenderer;
 extern "C" {
 
 int32_t Vantor_RendererFilmGrainBegin(int32_t alpmx, int32_t colmx) {
+    FrameRecording& frame = g_renderer.frame;
     FilmGrainState& grain = g_renderer.film_grain;
     grain.active = false;
     if (g_renderer.settings.film_grain_mode != 2 || !g_renderer.device.gpu || grain.sheet_failed) return 0;
-    const int32_t size = FilmGrainSheetSize(g_renderer.frame.render_width, g_renderer.frame.render_height);
+    const int32_t size = FilmGrainSheetSize(frame.render_width, frame.render_height);
     if (!grain.sheet || grain.sheet_size != size || alpmx != grain.sheet_alpmx || colmx != grain.sheet_colmx) {
         if (!BuildFilmGrainSheet(size, alpmx, colmx)) {
             grain.sheet_failed = true;
@@ -86,10 +87,10 @@ int32_t Vantor_RendererFilmGrainBegin(int32_t alpmx, int32_t colmx) {
         SDL_Log("Vantor: film grain sheet %dx%d (alpmx %d, colmx %d)", size, size, alpmx, colmx);
     }
     grain.active = true;
-    const float w = g_renderer.frame.render_width ? static_cast<float>(g_renderer.frame.render_width) : 640.0f;
-    const float h = g_renderer.frame.render_height ? static_cast<float>(g_renderer.frame.render_height) : 448.0f;
-    grain.tex_w = g_renderer.frame.view_extend_x * 640.0f * static_cast<float>(size) / w;
-    grain.tex_h = g_renderer.frame.view_extend_y * 448.0f * static_cast<float>(size) / h;
+    const float w = frame.render_width ? static_cast<float>(frame.render_width) : 640.0f;
+    const float h = frame.render_height ? static_cast<float>(frame.render_height) : 448.0f;
+    grain.tex_w = frame.view_extend_x * 640.0f * static_cast<float>(size) / w;
+    grain.tex_h = frame.view_extend_y * 448.0f * static_cast<float>(size) / h;
     return 1;
 }
 

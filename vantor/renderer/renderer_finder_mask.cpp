@@ -24,14 +24,14 @@ using namespace VantorRenderer;
 extern "C" {
 
 void Vantor_RendererDrawFinderMask(int32_t alpha, float offset_x, float offset_y) {
+    FrameRecording& frame = g_renderer.frame;
+    CaptureState& captures = g_renderer.captures;
     const RenderSettings& settings = g_renderer.settings;
-    if (!settings.finder_mask_enabled || !g_renderer.frame.active || !g_renderer.device.initialized || alpha <= 0) {
-        return;
-    }
+    if (!settings.finder_mask_enabled || !frame.active || !g_renderer.device.initialized || alpha <= 0) return;
     if (!(settings.finder_mask_blur > 0.0f || settings.finder_mask_darken > 0.0f || settings.finder_mask_tint > 0.0f)) {
         return;
     }
-    const float ex = g_renderer.frame.view_extend_x, ey = g_renderer.frame.view_extend_y;
+    const float ex = frame.view_extend_x, ey = frame.view_extend_y;
     const float cx = 320.0f + offset_x, cy = 224.0f + offset_y;
     const float hw = settings.finder_mask_scale * 320.0f, hh = settings.finder_mask_scale * 224.0f;
     if (cx - hw <= 320.0f - 320.0f * ex && cx + hw >= 320.0f + 320.0f * ex && cy - hh <= 224.0f - 224.0f * ey &&
@@ -39,8 +39,8 @@ void Vantor_RendererDrawFinderMask(int32_t alpha, float offset_x, float offset_y
         return;  // the clear rectangle holds the whole view
     }
     const int32_t slot_index = DeclareCaptureSlot(kFinderSlotAddr, 640, 448);
-    if (slot_index < 0 || !g_renderer.captures.slots[slot_index].texture) return;
-    const CaptureSlot& slot = g_renderer.captures.slots[slot_index];
+    if (slot_index < 0 || !captures.slots[slot_index].texture) return;
+    const CaptureSlot& slot = captures.slots[slot_index];
 
     const float left = 320.0f - 320.0f * ex, right = 320.0f + 320.0f * ex;
     const float top = 224.0f - 224.0f * ey, bottom = 224.0f + 224.0f * ey;
@@ -50,16 +50,16 @@ void Vantor_RendererDrawFinderMask(int32_t alpha, float offset_x, float offset_y
     SpriteVertex vertices[4];
     BuildQuadVertices(vertices, corners, uvs, 1.0f, 1.0f, tint, tint, tint,
                       static_cast<float>(std::min(alpha, 128)) / 128.0f, 0.0f);
-    const size_t before = g_renderer.frame.draws.size();
+    const size_t before = frame.draws.size();
     QueueQuad(slot.texture, static_cast<int32_t>(slot.texture_width), static_cast<int32_t>(slot.texture_height),
               vertices, true, false, true, true, kDrawSourceGeneral, false, kDepthGequal, false);
-    if (g_renderer.frame.draws.size() != before + 1) return;
+    if (frame.draws.size() != before + 1) return;
 
-    g_renderer.captures.points.push_back({before, slot_index, -1, true, -1, -2});
-    g_renderer.captures.order += 1;
-    g_renderer.captures.slots[slot_index].captured = true;
-    g_renderer.captures.slots[slot_index].order = g_renderer.captures.order;
-    DrawCommand& command = g_renderer.frame.draws.back();
+    captures.points.push_back({before, slot_index, -1, true, -1, -2});
+    captures.order += 1;
+    captures.slots[slot_index].captured = true;
+    captures.slots[slot_index].order = captures.order;
+    DrawCommand& command = frame.draws.back();
     command.finder_mask = true;
     const float params[2][4] = {
         {cx, cy, hw, hh},

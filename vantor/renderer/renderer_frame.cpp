@@ -196,26 +196,25 @@ bool EnsureAnimatedMeshBuffer(size_t bytes) {
 }
 
 bool EnsureDepthTexture(uint32_t width, uint32_t height, int samples) {
+    FrameBuffers& frame_buffers = g_renderer.frame_buffers;
     if (width == 0 || height == 0) return false;
-    if (g_renderer.frame_buffers.depth_texture && g_renderer.frame_buffers.depth_width == width &&
-        g_renderer.frame_buffers.depth_height == height && g_renderer.frame_buffers.depth_samples == samples) {
+    if (frame_buffers.depth_texture && frame_buffers.depth_width == width && frame_buffers.depth_height == height &&
+        frame_buffers.depth_samples == samples) {
         return true;
     }
-    if (g_renderer.frame_buffers.depth_texture) {
-        SDL_ReleaseGPUTexture(g_renderer.device.gpu, g_renderer.frame_buffers.depth_texture);
-    }
-    g_renderer.frame_buffers.depth_texture =
+    if (frame_buffers.depth_texture) SDL_ReleaseGPUTexture(g_renderer.device.gpu, frame_buffers.depth_texture);
+    frame_buffers.depth_texture =
         CreateTexture2D(g_renderer.device.depth_format, SDL_GPU_TEXTUREUSAGE_DEPTH_STENCIL_TARGET, width, height,
                         samples, "SDL_CreateGPUTexture(depth)");
-    if (!g_renderer.frame_buffers.depth_texture) {
-        g_renderer.frame_buffers.depth_width = 0;
-        g_renderer.frame_buffers.depth_height = 0;
-        g_renderer.frame_buffers.depth_samples = 1;
+    if (!frame_buffers.depth_texture) {
+        frame_buffers.depth_width = 0;
+        frame_buffers.depth_height = 0;
+        frame_buffers.depth_samples = 1;
         return false;
     }
-    g_renderer.frame_buffers.depth_width = width;
-    g_renderer.frame_buffers.depth_height = height;
-    g_renderer.frame_buffers.depth_samples = samples;
+    frame_buffers.depth_width = width;
+    frame_buffers.depth_height = height;
+    frame_buffers.depth_samples = samples;
     return true;
 }
 
@@ -226,12 +225,12 @@ bool (*g_present_hook)(bool repeat, float blend, bool last) = nullptr;
 // A present without a device (tests and benchmarks): the frame's CPU work
 // of the present, then the hook.
 bool PresentWithoutDevice(bool repeat, float blend, bool last) {
+    FrameRecording& frame = g_renderer.frame;
     if (!repeat) {
-        if (g_renderer.frame.view_extend_x != 1.0f || g_renderer.frame.view_extend_y != 1.0f) {
-            NarrowLogicalScreen(g_renderer.frame.draws, g_renderer.frame.vertices, g_renderer.frame.view_extend_x,
-                                g_renderer.frame.view_extend_y);
+        if (frame.view_extend_x != 1.0f || frame.view_extend_y != 1.0f) {
+            NarrowLogicalScreen(frame.draws, frame.vertices, frame.view_extend_x, frame.view_extend_y);
         }
-        for (bool& flag : g_renderer.frame.upload) flag = true;
+        for (bool& flag : frame.upload) flag = true;
     }
     if (blend >= 0.0f && g_renderer.interp.vertices_valid) ApplyGeometryVertexBlend(blend);
     return g_present_hook(repeat, blend, last);
@@ -240,10 +239,12 @@ bool PresentWithoutDevice(bool repeat, float blend, bool last) {
 }  // namespace
 
 bool PresentFrame(bool repeat, float blend, bool last) {
-    if (!g_renderer.device.gpu && g_present_hook) return PresentWithoutDevice(repeat, blend, last);
-    if (!g_renderer.device.gpu || !g_renderer.device.window) return false;
+    FrameRecording& frame = g_renderer.frame;
+    DeviceState& device = g_renderer.device;
+    if (!device.gpu && g_present_hook) return PresentWithoutDevice(repeat, blend, last);
+    if (!device.gpu || !device.window) return false;
     uint64_t phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RACQUIRE);
-    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_renderer.device.gpu);
+    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(device.gpu);
     if (!cb) {
         Vantor_ProfilerEndPhase(VANTOR_PHASE_RACQUIRE, phase);
         LogGpuFailure("SDL_AcquireGPUCommandBuffer");
@@ -251,7 +252,7 @@ bool PresentFrame(bool repeat, float blend, bool last) {
     }
     SDL_GPUTexture* swapchain = nullptr;
     uint32_t width = 0, height = 0;
-    const bool acquired = SDL_AcquireGPUSwapchainTexture(cb, g_renderer.device.window, &swapchain, &width, &height);
+    const bool acquired = SDL_AcquireGPUSwapchainTexture(cb, device.window, &swapchain, &width, &height);
     Vantor_ProfilerEndPhase(VANTOR_PHASE_RACQUIRE, phase);
     if (!acquired) {
         Vantor_ProfilerRecordSwapchainAcquire(0);
@@ -281,43 +282,39 @@ bool PresentFrame(bool repeat, float blend, bool last) {
         Vantor_ProfilerEndPhase(VANTOR_PHASE_RUPLOAD, phase);
         if (!uploaded) {
             SDL_CancelGPUCommandBuffer(cb);
-            for (SDL_GPUTransferBuffer* transfer : transfers) {
-                SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
-            }
+            for (SDL_GPUTransferBuffer* transfer : transfers) SDL_ReleaseGPUTransferBuffer(device.gpu, transfer);
             transfers.clear();
             return false;
         }
     }
     if (!repeat) {
         phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RUPLOAD);
-        if (g_renderer.frame.view_extend_x != 1.0f || g_renderer.frame.view_extend_y != 1.0f) {
-            NarrowLogicalScreen(g_renderer.frame.draws, g_renderer.frame.vertices, g_renderer.frame.view_extend_x,
-                                g_renderer.frame.view_extend_y);
+        if (frame.view_extend_x != 1.0f || frame.view_extend_y != 1.0f) {
+            NarrowLogicalScreen(frame.draws, frame.vertices, frame.view_extend_x, frame.view_extend_y);
         }
         textures = UploadPendingTextures(cb);
         if (!g_renderer.texture_uploads.pending.empty()) ShowUnwrittenTexturesWhite(textures);
         const bool colours = UploadMeshStream(
-            cb, g_renderer.frame.mesh_colours, EnsureMeshColourBuffer, &g_renderer.frame_buffers.mesh_colour_buffer,
+            cb, frame.mesh_colours, EnsureMeshColourBuffer, &g_renderer.frame_buffers.mesh_colour_buffer,
             {"SDL_CreateGPUTransferBuffer(mesh colours)", "SDL_MapGPUTransferBuffer(mesh colours)",
              "SDL_BeginGPUCopyPass(mesh colours)"},
             &colour_bytes, &transfers);
-        const bool animated =
-            UploadMeshStream(cb, g_renderer.frame.animated_vertices, EnsureAnimatedMeshBuffer,
-                             &g_renderer.frame_buffers.animated_mesh_buffer,
-                             {"SDL_CreateGPUTransferBuffer(animated meshes)",
-                              "SDL_MapGPUTransferBuffer(animated meshes)", "SDL_BeginGPUCopyPass(animated meshes)"},
-                             &animated_bytes, &transfers);
-        if (RecordMeshCacheUploads(cb, colours, animated, g_renderer.frame.mesh_colours.empty(),
-                                   g_renderer.frame.animated_vertices.empty())) {
+        const bool animated = UploadMeshStream(
+            cb, frame.animated_vertices, EnsureAnimatedMeshBuffer, &g_renderer.frame_buffers.animated_mesh_buffer,
+            {"SDL_CreateGPUTransferBuffer(animated meshes)", "SDL_MapGPUTransferBuffer(animated meshes)",
+             "SDL_BeginGPUCopyPass(animated meshes)"},
+            &animated_bytes, &transfers);
+        if (RecordMeshCacheUploads(cb, colours, animated, frame.mesh_colours.empty(),
+                                   frame.animated_vertices.empty())) {
             ResetGeometryFrame(false);
         }
         if (blend >= 0.0f && g_renderer.interp.vertices_valid) ApplyGeometryVertexBlend(blend);
         const bool vertices = UploadVertexBuffer(cb, &transfers);
         Vantor_ProfilerEndPhase(VANTOR_PHASE_RUPLOAD, phase);
-        g_renderer.frame.upload[0] = true;
-        g_renderer.frame.upload[1] = vertices;
-        g_renderer.frame.upload[2] = colours;
-        g_renderer.frame.upload[3] = animated;
+        frame.upload[0] = true;
+        frame.upload[1] = vertices;
+        frame.upload[2] = colours;
+        frame.upload[3] = animated;
     }
 
     bool pause_copied = false, mirror_refreshed = false;
@@ -337,9 +334,9 @@ bool PresentFrame(bool repeat, float blend, bool last) {
         LogGpuFailure("SDL_SubmitGPUCommandBuffer");
         g_renderer.visibility.depth_recorded = false;
     }
-    for (SDL_GPUTransferBuffer* transfer : transfers) SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
+    for (SDL_GPUTransferBuffer* transfer : transfers) SDL_ReleaseGPUTransferBuffer(device.gpu, transfer);
     for (SDL_GPUTransferBuffer* transfer : textures.transfer_buffers) {
-        SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
+        SDL_ReleaseGPUTransferBuffer(device.gpu, transfer);
     }
     transfers.clear();
     return submitted;
@@ -352,13 +349,14 @@ using namespace VantorRenderer;
 extern "C" {
 
 void Vantor_RendererBeginFrame(void) {
+    FrameRecording& frame = g_renderer.frame;
     if (!EnsureRenderer()) return;
     KeepPreviousCamera();
     Vantor_ProfilerBeginFrame();
     PumpEvents();
     if (g_renderer.device.gpu && !g_renderer.device.window) {
-        g_renderer.frame.view_extend_x = 1.0f;
-        g_renderer.frame.view_extend_y = 1.0f;
+        frame.view_extend_x = 1.0f;
+        frame.view_extend_y = 1.0f;
     } else {
         ApplyHdrComposition();
         UpdateViewExtents();
@@ -371,23 +369,23 @@ void Vantor_RendererBeginFrame(void) {
     DisarmAnchors();
     g_renderer.anchors.sky_follow.valid = false;
     BeginFrameCameras();
-    g_renderer.frame.draws.clear();
-    for (bool& flag : g_renderer.frame.upload) flag = false;
+    frame.draws.clear();
+    for (bool& flag : frame.upload) flag = false;
     ResetShadowFrame();
-    g_renderer.frame.vertices.clear();
-    g_renderer.frame.mesh_colours.clear();
+    frame.vertices.clear();
+    frame.mesh_colours.clear();
     MeshCacheFrameStep();
     CollectProbeReadback();
     ReleaseRetiredTextures();
 
-    for (DrawSourceMetrics& metrics : g_renderer.frame.source_metrics) metrics = DrawSourceMetrics{};
+    for (DrawSourceMetrics& metrics : frame.source_metrics) metrics = DrawSourceMetrics{};
     g_renderer.captures.points.clear();
     g_renderer.room_glow.requests.clear();
 
-    g_renderer.frame.index += 1;
+    frame.index += 1;
     g_renderer.captures.work_frame_slot = -1;
     g_renderer.gs.alpha_test_scope_2d = 0;
-    g_renderer.frame.active = true;
+    frame.active = true;
     CountGameFrame();
 }
 

@@ -60,13 +60,14 @@ bool GsAlphaTestPasses(int method, float value, float reference) {
 }
 
 Armed2dDepth ConsumeArmed2dDepth() {
-    if (!g_renderer.gs.depth_2d_armed) return {false, kDepthGequal, 0.0f};
-    g_renderer.gs.depth_2d_armed = false;
-    if (g_renderer.settings.dbg_no_2d_depth || (g_renderer.gs.ztst == kDepthAlways && !g_renderer.gs.depth_write)) {
+    GsDrawState& gs = g_renderer.gs;
+    if (!gs.depth_2d_armed) return {false, kDepthGequal, 0.0f};
+    gs.depth_2d_armed = false;
+    if (g_renderer.settings.dbg_no_2d_depth || (gs.ztst == kDepthAlways && !gs.depth_write)) {
         return {false, kDepthGequal, 0.0f};
     }
-    const float z = static_cast<float>(g_renderer.gs.z_2d & 0xFFFF);
-    return {true, g_renderer.gs.ztst, 1.0f - 2.0f * z / 65535.0f};
+    const float z = static_cast<float>(gs.z_2d & 0xFFFF);
+    return {true, gs.ztst, 1.0f - 2.0f * z / 65535.0f};
 }
 
 }  // namespace VantorRenderer
@@ -136,15 +137,16 @@ void Vantor_RendererSet2dAlphaTest(int32_t on) {
 void Vantor_RendererSetMirrorWinding(int32_t on) { g_renderer.gs.mirror_winding = on != 0; }
 
 void Vantor_RendererSetFog(int32_t on, int32_t r, int32_t g, int32_t b, float c0, float c1, float c2, float c3) {
+    GsDrawState& gs = g_renderer.gs;
     const bool finite = std::isfinite(c0) && std::isfinite(c1) && std::isfinite(c2) && std::isfinite(c3);
-    g_renderer.gs.fog[0] = c0 / 255.0f;
-    g_renderer.gs.fog[1] = c1 / 255.0f;
-    g_renderer.gs.fog[2] = c2 / 255.0f;
-    g_renderer.gs.fog[3] = c3 / 255.0f;
-    g_renderer.gs.fog_color[0] = static_cast<float>(r) / 255.0f;
-    g_renderer.gs.fog_color[1] = static_cast<float>(g) / 255.0f;
-    g_renderer.gs.fog_color[2] = static_cast<float>(b) / 255.0f;
-    g_renderer.gs.fog_color[3] = on != 0 && finite ? 1.0f : 0.0f;
+    gs.fog[0] = c0 / 255.0f;
+    gs.fog[1] = c1 / 255.0f;
+    gs.fog[2] = c2 / 255.0f;
+    gs.fog[3] = c3 / 255.0f;
+    gs.fog_color[0] = static_cast<float>(r) / 255.0f;
+    gs.fog_color[1] = static_cast<float>(g) / 255.0f;
+    gs.fog_color[2] = static_cast<float>(b) / 255.0f;
+    gs.fog_color[3] = on != 0 && finite ? 1.0f : 0.0f;
 }
 
 }  // extern "C"

@@ -319,7 +319,8 @@ void DisableMeshCacheEntries(const std::vector<EntryRef>& invalid) {
 // Turns the mesh commands whose entries are in `entries` into streamed
 // geometry of the frame vertex stream.
 void ConvertMeshDrawsToStreamed(const std::unordered_set<const MeshCacheEntry*>& entries) {
-    for (DrawCommand& c : g_renderer.frame.draws) {
+    FrameRecording& frame = g_renderer.frame;
+    for (DrawCommand& c : frame.draws) {
         if (!c.mesh || !c.mesh_entry || entries.count(c.mesh_entry.get()) == 0) continue;
         const MeshCacheEntry& e = *c.mesh_entry;
         const bool animated = e.key.kind == 2;
@@ -328,22 +329,21 @@ void ConvertMeshDrawsToStreamed(const std::unordered_set<const MeshCacheEntry*>&
             continue;
         }
         const size_t first_extra = animated ? c.animated_first : c.colour_first;
-        const size_t available =
-            animated ? g_renderer.frame.animated_vertices.size() : g_renderer.frame.mesh_colours.size();
+        const size_t available = animated ? frame.animated_vertices.size() : frame.mesh_colours.size();
         if (first_extra > available || available - first_extra < e.vertex_count) continue;
-        if (g_renderer.frame.vertices.size() + e.index_count > 0xFFFFFFFFull) continue;
+        if (frame.vertices.size() + e.index_count > 0xFFFFFFFFull) continue;
         bool in_range = true;
         for (uint32_t index : e.indices) in_range = in_range && index < e.vertex_count;
         if (!in_range) continue;
-        const VantorLightState* light = animated && c.vertex_light_index < g_renderer.frame.vertex_lights.size()
-                                            ? &g_renderer.frame.vertex_lights[c.vertex_light_index]
+        const VantorLightState* light = animated && c.vertex_light_index < frame.vertex_lights.size()
+                                            ? &frame.vertex_lights[c.vertex_light_index]
                                             : nullptr;
-        const uint32_t first = static_cast<uint32_t>(g_renderer.frame.vertices.size());
+        const uint32_t first = static_cast<uint32_t>(frame.vertices.size());
         for (uint32_t index : e.indices) {
             SpriteVertex v{};
             if (animated) {
                 const float* r = &e.animated_vertices[4 * static_cast<size_t>(index)];
-                const AnimatedMeshVertex& a = g_renderer.frame.animated_vertices[first_extra + index];
+                const AnimatedMeshVertex& a = frame.animated_vertices[first_extra + index];
                 float colour[4];
                 LightAnimatedVertex(light, c.world_matrix, a.position, a.normal, colour);
                 v.u = r[0], v.v = r[1];
@@ -351,13 +351,13 @@ void ConvertMeshDrawsToStreamed(const std::unordered_set<const MeshCacheEntry*>&
                 v.x = a.position[0], v.y = a.position[1], v.z = a.position[2], v.w = 1.0f;
             } else {
                 const float* r = &e.static_vertices[12 * static_cast<size_t>(index)];
-                const MeshColour& colour = g_renderer.frame.mesh_colours[first_extra + index];
+                const MeshColour& colour = frame.mesh_colours[first_extra + index];
                 v.u = r[0], v.v = r[1];
                 if (c.fragment_lit) EncodeMeshNormal(v.normal, r + 8);
                 v.r = colour.rgba[0], v.g = colour.rgba[1], v.b = colour.rgba[2], v.a = colour.rgba[3];
                 v.x = r[4], v.y = r[5], v.z = r[6], v.w = 1.0f;
             }
-            g_renderer.frame.vertices.push_back(v);
+            frame.vertices.push_back(v);
         }
         c.first_vertex = first;
         c.vertex_count = e.index_count;

@@ -58,19 +58,19 @@ void BuildStreamVertex(SpriteVertex& out, const VantorMeshCorner& in, bool lit) 
 }  // namespace
 
 void SnapshotFragmentLights(DrawCommand& command, const VantorLightState* state) {
+    FrameRecording& frame = g_renderer.frame;
     command.fragment_lit = false;
     command.fragment_light_index = 0;
     if (!state || state->words[2] == 0) return;
-    if (!g_renderer.frame.fragment_lights.empty() &&
-        std::memcmp(&g_renderer.frame.fragment_lights.back(), state, sizeof *state) == 0) {
+    if (!frame.fragment_lights.empty() && std::memcmp(&frame.fragment_lights.back(), state, sizeof *state) == 0) {
         command.fragment_lit = true;
-        command.fragment_light_index = static_cast<uint32_t>(g_renderer.frame.fragment_lights.size() - 1);
+        command.fragment_light_index = static_cast<uint32_t>(frame.fragment_lights.size() - 1);
         return;
     }
-    if (g_renderer.frame.fragment_lights.size() >= std::numeric_limits<uint32_t>::max()) return;
-    g_renderer.frame.fragment_lights.push_back(*state);
+    if (frame.fragment_lights.size() >= std::numeric_limits<uint32_t>::max()) return;
+    frame.fragment_lights.push_back(*state);
     command.fragment_lit = true;
-    command.fragment_light_index = static_cast<uint32_t>(g_renderer.frame.fragment_lights.size() - 1);
+    command.fragment_light_index = static_cast<uint32_t>(frame.fragment_lights.size() - 1);
 }
 
 void EncodeMeshNormal(float out[2], const float* normal) {

@@ -482,11 +482,12 @@ void BorrowGeometryMotion() {
 }
 
 void BuildSnapshot() {
+    FrameRecording& frame = g_renderer.frame;
     thread_local std::unordered_map<const void*, uint32_t> occurrences;
     occurrences.clear();
-    g_geo_curr_draws.resize(g_renderer.frame.draws.size());
-    for (size_t i = 0; i < g_renderer.frame.draws.size(); ++i) {
-        const DrawCommand& c = g_renderer.frame.draws[i];
+    g_geo_curr_draws.resize(frame.draws.size());
+    for (size_t i = 0; i < frame.draws.size(); ++i) {
+        const DrawCommand& c = frame.draws[i];
         GeometrySnapshotDraw& d = g_geo_curr_draws[i];
         d.first = c.resident ? c.mesh_range[2] : c.first_vertex;
         d.count = c.resident ? c.mesh_range[3] : c.vertex_count;
@@ -498,9 +499,9 @@ void BuildSnapshot() {
         d.mesh_source = c.resident ? nullptr : c.mesh_source;
         d.source_occurrence = d.mesh_source ? occurrences[d.mesh_source]++ : 0;
     }
-    g_geo_curr_positions.resize(g_renderer.frame.vertices.size());
-    for (size_t i = 0; i < g_renderer.frame.vertices.size(); ++i) {
-        const SpriteVertex& v = g_renderer.frame.vertices[i];
+    g_geo_curr_positions.resize(frame.vertices.size());
+    for (size_t i = 0; i < frame.vertices.size(); ++i) {
+        const SpriteVertex& v = frame.vertices[i];
         g_geo_curr_positions[i] = {v.x, v.y, v.z, v.w};
     }
 }
@@ -588,6 +589,7 @@ void ResetGeometryFrame(bool all) {
 }
 
 void SnapshotGeometry() {
+    Interpolation& interp = g_renderer.interp;
     try {
         BuildSnapshot();
     } catch (const std::bad_alloc&) {
@@ -597,9 +599,9 @@ void SnapshotGeometry() {
     }
     g_geo_snapshot_valid = true;
     PairGeometryDraws();
-    if (g_renderer.interp.pairs.size() != g_geo_curr_draws.size()) {
-        g_renderer.interp.pairs.assign(g_geo_curr_draws.size(), -1);
-        g_renderer.interp.paired = 0;
+    if (interp.pairs.size() != g_geo_curr_draws.size()) {
+        interp.pairs.assign(g_geo_curr_draws.size(), -1);
+        interp.paired = 0;
     }
     try {
         BorrowGeometryMotion();
@@ -611,14 +613,14 @@ void SnapshotGeometry() {
     } catch (const std::bad_alloc&) {
         g_geo_paired_blend.clear();
     }
-    g_renderer.interp.vertices_valid = g_renderer.interp.paired > 0 && !g_geo_prev_positions.empty();
+    interp.vertices_valid = interp.paired > 0 && !g_geo_prev_positions.empty();
     uint32_t eligible = 0, paired = 0;
     for (size_t i = 0; i < g_geo_curr_draws.size(); ++i) {
         if (!Eligible(g_geo_curr_draws[i])) continue;
         eligible += 1;
-        if (g_renderer.interp.pairs[i] >= 0) paired += 1;
+        if (interp.pairs[i] >= 0) paired += 1;
     }
-    g_renderer.interp.coverage = eligible ? static_cast<float>(paired) / static_cast<float>(eligible) : -1.0f;
+    interp.coverage = eligible ? static_cast<float>(paired) / static_cast<float>(eligible) : -1.0f;
 }
 
 void RotateGeometrySnapshots() {

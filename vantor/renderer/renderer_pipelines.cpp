@@ -292,9 +292,10 @@ bool CreatePipelines() {
 }
 
 bool EnsurePresentPipeline() {
-    if (!g_renderer.device.gpu || g_renderer.device.swapchain_format == SDL_GPU_TEXTUREFORMAT_INVALID) return false;
-    if (g_renderer.pipelines.present && g_present_pipeline_format == g_renderer.device.swapchain_format) return true;
-    if (g_present_failed_format == g_renderer.device.swapchain_format) return false;
+    DeviceState& device = g_renderer.device;
+    if (!device.gpu || device.swapchain_format == SDL_GPU_TEXTUREFORMAT_INVALID) return false;
+    if (g_renderer.pipelines.present && g_present_pipeline_format == device.swapchain_format) return true;
+    if (g_present_failed_format == device.swapchain_format) return false;
     Release(&g_renderer.pipelines.present);
     g_present_pipeline_format = SDL_GPU_TEXTUREFORMAT_INVALID;
     if (!g_present_vertex_shader) g_present_vertex_shader = LoadShader("present.vert", SDL_GPU_SHADERSTAGE_VERTEX, 0, 0);
@@ -302,15 +303,15 @@ bool EnsurePresentPipeline() {
         g_present_fragment_shader = LoadShader("present.frag", SDL_GPU_SHADERSTAGE_FRAGMENT, 1, 1);
     }
     if (g_present_vertex_shader && g_present_fragment_shader) {
-        g_renderer.pipelines.present = CreateFullTargetPipeline(g_present_vertex_shader, g_present_fragment_shader,
-                                                                g_renderer.device.swapchain_format);
+        g_renderer.pipelines.present =
+            CreateFullTargetPipeline(g_present_vertex_shader, g_present_fragment_shader, device.swapchain_format);
     }
     if (!g_renderer.pipelines.present) {
         LogGpuFailure("SDL_CreateGPUGraphicsPipeline(present)");
-        g_present_failed_format = g_renderer.device.swapchain_format;
+        g_present_failed_format = device.swapchain_format;
         return false;
     }
-    g_present_pipeline_format = g_renderer.device.swapchain_format;
+    g_present_pipeline_format = device.swapchain_format;
     return true;
 }
 

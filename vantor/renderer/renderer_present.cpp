@@ -103,42 +103,44 @@ void ViewEyePosition(const float* view, double eye[3]) {
 }
 
 bool CameraCanInterpolate() {
-    if (!AllFinite(g_renderer.cameras.prev_view, 16) || !AllFinite(g_renderer.cameras.view, 16) ||
-        !AllFinite(g_renderer.cameras.prev_projection, 16) || !AllFinite(g_renderer.cameras.projection, 16)) {
+    CameraState& cameras = g_renderer.cameras;
+    if (!AllFinite(cameras.prev_view, 16) || !AllFinite(cameras.view, 16) || !AllFinite(cameras.prev_projection, 16) ||
+        !AllFinite(cameras.projection, 16)) {
         return false;
     }
-    if (!PlainRotation(g_renderer.cameras.prev_view) || !PlainRotation(g_renderer.cameras.view)) return false;
+    if (!PlainRotation(cameras.prev_view) || !PlainRotation(cameras.view)) return false;
     double previous_eye[3], current_eye[3];
-    ViewEyePosition(g_renderer.cameras.prev_view, previous_eye);
-    ViewEyePosition(g_renderer.cameras.view, current_eye);
+    ViewEyePosition(cameras.prev_view, previous_eye);
+    ViewEyePosition(cameras.view, current_eye);
     if (!(SquaredDistance(previous_eye, current_eye) <= 90000.0)) return false;
     double trace = 0.0;
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
-            trace += static_cast<double>(g_renderer.cameras.prev_view[4 * i + j]) * g_renderer.cameras.view[4 * i + j];
+            trace += static_cast<double>(cameras.prev_view[4 * i + j]) * cameras.view[4 * i + j];
         }
     }
     if (!((trace - 1.0) / 2.0 >= 0.86602540378)) return false;
-    return SimilarScale(g_renderer.cameras.prev_projection[0], g_renderer.cameras.projection[0]) &&
-           SimilarScale(g_renderer.cameras.prev_projection[5], g_renderer.cameras.projection[5]);
+    return SimilarScale(cameras.prev_projection[0], cameras.projection[0]) &&
+           SimilarScale(cameras.prev_projection[5], cameras.projection[5]);
 }
 
 bool BlendCameraBetween(const float* view, const float* projection, float* out_view, float* out_projection, float t) {
+    CameraState& cameras = g_renderer.cameras;
     if (t > 1.0f) t = 1.0f;
     if (t < 0.0f || t <= 0.0f || std::isnan(t)) {
-        std::memmove(out_view, g_renderer.cameras.prev_view, 16 * sizeof(float));
-        std::memmove(out_projection, g_renderer.cameras.prev_projection, 16 * sizeof(float));
+        std::memmove(out_view, cameras.prev_view, 16 * sizeof(float));
+        std::memmove(out_projection, cameras.prev_projection, 16 * sizeof(float));
     } else if (t >= 1.0f) {
         std::memmove(out_view, view, 16 * sizeof(float));
         std::memmove(out_projection, projection, 16 * sizeof(float));
     } else {
         float qa[4], qb[4], q[4], rows[16] = {};
-        RotationRowsToQuat(g_renderer.cameras.prev_view, qa);
+        RotationRowsToQuat(cameras.prev_view, qa);
         RotationRowsToQuat(view, qb);
         SlerpQuat(qa, qb, t, q);
         QuatToRotationRows(q, rows);
         double ea[3], eb[3], e[3];
-        ViewEyePosition(g_renderer.cameras.prev_view, ea);
+        ViewEyePosition(cameras.prev_view, ea);
         ViewEyePosition(view, eb);
         for (int i = 0; i < 3; ++i) e[i] = ea[i] + (eb[i] - ea[i]) * t;
         float result[16];
@@ -154,8 +156,7 @@ bool BlendCameraBetween(const float* view, const float* projection, float* out_v
         result[15] = 1.0f;
         float blended_projection[16];
         for (int i = 0; i < 16; ++i) {
-            blended_projection[i] =
-                g_renderer.cameras.prev_projection[i] + (projection[i] - g_renderer.cameras.prev_projection[i]) * t;
+            blended_projection[i] = cameras.prev_projection[i] + (projection[i] - cameras.prev_projection[i]) * t;
         }
         std::memcpy(out_view, result, sizeof result);
         std::memcpy(out_projection, blended_projection, sizeof blended_projection);

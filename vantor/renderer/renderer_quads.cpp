@@ -57,12 +57,13 @@ void StretchToView(float positions[8]) {
 
 // Records that the frame buffer is sampled at this point of the frame.
 int32_t CaptureFrameBuffer() {
+    CaptureState& captures = g_renderer.captures;
     const int32_t slot = DeclareCaptureSlot(kFrameBufferSlotAddr, 640, 448);
-    if (slot < 0 || !g_renderer.captures.slots[slot].texture) return -1;
-    g_renderer.captures.points.push_back({g_renderer.frame.draws.size(), slot, -1, false, -1, -2});
-    g_renderer.captures.order += 1;
-    g_renderer.captures.slots[slot].captured = true;
-    g_renderer.captures.slots[slot].order = g_renderer.captures.order;
+    if (slot < 0 || !captures.slots[slot].texture) return -1;
+    captures.points.push_back({g_renderer.frame.draws.size(), slot, -1, false, -1, -2});
+    captures.order += 1;
+    captures.slots[slot].captured = true;
+    captures.slots[slot].order = captures.order;
     return slot;
 }
 

@@ -152,22 +152,23 @@ using namespace VantorRenderer;
 extern "C" {
 
 void Vantor_RendererDrawRoomGlow(const VantorRoomGlow* request) {
+    FrameRecording& frame = g_renderer.frame;
     RoomGlowState& glow = g_renderer.room_glow;
-    if (!request || !g_renderer.frame.active || !g_renderer.device.initialized) return;
+    if (!request || !frame.active || !g_renderer.device.initialized) return;
     glow.requested = true;
     if (!glow.texture[0] || !glow.texture[1] || !EnsureRoomGlowPipelines()) return;
-    const float ex = g_renderer.frame.view_extend_x, ey = g_renderer.frame.view_extend_y;
+    const float ex = frame.view_extend_x, ey = frame.view_extend_y;
     const float left = 320.0f - 320.0f * ex, right = 320.0f + 320.0f * ex;
     const float top = 224.0f - 224.0f * ey, bottom = 224.0f + 224.0f * ey;
     const float corners[8] = {left, top, right, top, left, bottom, right, bottom};
     const float uvs[8] = {0, 0, 1, 0, 0, 1, 1, 1};
     SpriteVertex vertices[4];
     BuildQuadVertices(vertices, corners, uvs, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f);
-    const size_t before = g_renderer.frame.draws.size();
+    const size_t before = frame.draws.size();
     QueueQuad(glow.texture[0], static_cast<int32_t>(glow.width), static_cast<int32_t>(glow.height), vertices, true,
               false, true, true, kDrawSourceGeneral, false, kDepthGequal, false);
-    if (g_renderer.frame.draws.size() != before + 1) return;
-    DrawCommand& command = g_renderer.frame.draws.back();
+    if (frame.draws.size() != before + 1) return;
+    DrawCommand& command = frame.draws.back();
     command.blend_mode = kBlendAdd;
     command.depth_write = false;
     command.linear_min = command.linear_mag = true;

@@ -115,15 +115,16 @@ void Vantor_RendererSetSmooth2d(int on) { g_renderer.settings.smooth_2d = on != 
 int Vantor_RendererGetSmooth2d(void) { return g_renderer.settings.smooth_2d ? 1 : 0; }
 
 void Vantor_RendererSetMsaaSamples(int samples) {
+    DeviceState& device = g_renderer.device;
     g_renderer.settings.msaa_request = NormaliseMsaaRequest(samples);
-    if (!g_renderer.device.gpu) return;
+    if (!device.gpu) return;
     UpdateActiveMsaaLevel();
-    const int previous = g_renderer.device.pipeline_sample_count;
-    g_renderer.device.pipeline_sample_count = g_renderer.device.msaa_active;
+    const int previous = device.pipeline_sample_count;
+    device.pipeline_sample_count = device.msaa_active;
     if (CreatePipelines()) return;
-    SDL_Log("Vantor SDL_GPU: MSAA %dx pipelines unavailable; staying at %dx", g_renderer.device.msaa_active, previous);
-    g_renderer.device.msaa_active = previous;
-    g_renderer.device.pipeline_sample_count = previous;
+    SDL_Log("Vantor SDL_GPU: MSAA %dx pipelines unavailable; staying at %dx", device.msaa_active, previous);
+    device.msaa_active = previous;
+    device.pipeline_sample_count = previous;
 }
 
 int Vantor_RendererGetMsaaSamples(void) { return g_renderer.settings.msaa_request; }

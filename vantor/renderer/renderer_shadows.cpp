@@ -28,27 +28,29 @@ ShadowEpisode* CurrentEpisode() {
 }  // namespace
 
 void ResetShadowFrame() {
-    g_renderer.shadows.episodes.clear();
-    g_renderer.shadows.current_episode = -1;
-    g_renderer.shadows.caster_depth = 0;
-    g_renderer.shadows.receiver_depth = 0;
-    g_renderer.shadows.valid = false;
-    g_renderer.shadows.stat_casters = 0;
-    g_renderer.shadows.stat_receivers = 0;
+    ShadowState& shadows = g_renderer.shadows;
+    shadows.episodes.clear();
+    shadows.current_episode = -1;
+    shadows.caster_depth = 0;
+    shadows.receiver_depth = 0;
+    shadows.valid = false;
+    shadows.stat_casters = 0;
+    shadows.stat_receivers = 0;
 }
 
 void MarkShadowDraw(DrawCommand& command) {
+    ShadowState& shadows = g_renderer.shadows;
     ShadowEpisode* episode = CurrentEpisode();
     if (!episode) return;
-    command.shadow_caster = g_renderer.shadows.caster_depth > 0;
-    command.shadow_receiver = g_renderer.shadows.receiver_depth > 0;
+    command.shadow_caster = shadows.caster_depth > 0;
+    command.shadow_receiver = shadows.receiver_depth > 0;
     if (command.shadow_caster) {
-        command.shadow_episode = g_renderer.shadows.current_episode;
-        g_renderer.shadows.stat_casters += 1;
+        command.shadow_episode = shadows.current_episode;
+        shadows.stat_casters += 1;
         episode->has_casters = true;
     } else if (command.shadow_receiver) {
-        command.shadow_episode = g_renderer.shadows.current_episode;
-        g_renderer.shadows.stat_receivers += 1;
+        command.shadow_episode = shadows.current_episode;
+        shadows.stat_receivers += 1;
     }
 }
 
@@ -72,16 +74,17 @@ void Vantor_RendererShadowRestoreCamera(void) {
 }
 
 void Vantor_RendererShadowBeginCaster(void) {
-    if (g_renderer.shadows.caster_depth++ != 0) return;
-    if (g_renderer.shadows.episodes.size() >= kMaxShadowEpisodes) {
-        g_renderer.shadows.current_episode = -1;
+    ShadowState& shadows = g_renderer.shadows;
+    if (shadows.caster_depth++ != 0) return;
+    if (shadows.episodes.size() >= kMaxShadowEpisodes) {
+        shadows.current_episode = -1;
         return;
     }
     ShadowEpisode episode{};
     episode.first_draw = episode.end_draw = g_renderer.frame.draws.size();
     std::memcpy(episode.light_view_projection, kIdentity, sizeof kIdentity);
-    g_renderer.shadows.episodes.push_back(episode);
-    g_renderer.shadows.current_episode = static_cast<int32_t>(g_renderer.shadows.episodes.size() - 1);
+    shadows.episodes.push_back(episode);
+    shadows.current_episode = static_cast<int32_t>(shadows.episodes.size() - 1);
 }
 
 void Vantor_RendererShadowEndCaster(void) {

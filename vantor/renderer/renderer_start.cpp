@@ -49,22 +49,22 @@ const char* Override(const char* name) {
 }
 
 void ReadRenderOverrides() {
+    RenderSettings& settings = g_renderer.settings;
     if (const char* v = Override("VANTOR_RENDER_RES")) {
-        Vantor_RendererSetRenderResolution(ParseRenderResOverride(v), g_renderer.settings.render_res_scale);
+        Vantor_RendererSetRenderResolution(ParseRenderResOverride(v), settings.render_res_scale);
     }
     if (const char* v = Override("VANTOR_RENDER_SCALE")) {
-        Vantor_RendererSetRenderResolution(g_renderer.settings.render_res_mode, ParseRenderScaleOverride(v));
+        Vantor_RendererSetRenderResolution(settings.render_res_mode, ParseRenderScaleOverride(v));
     }
     if (const char* v = Override("VANTOR_RENDER_FILTER")) Vantor_RendererSetUpscaleFilter(ParseRenderFilterOverride(v));
     if (const char* v = Override("VANTOR_ASPECT")) {
         const AspectOverride aspect = ParseAspectOverride(v);
-        Vantor_RendererSetAspectMode(aspect.mode, aspect.mode == 5 ? aspect.ratio : g_renderer.settings.aspect_custom);
+        Vantor_RendererSetAspectMode(aspect.mode, aspect.mode == 5 ? aspect.ratio : settings.aspect_custom);
     }
     if (const char* v = Override("VANTOR_WINDOW_MODE")) Vantor_RendererSetWindowMode(ParseWindowModeOverride(v));
-    if (g_renderer.settings.render_res_mode != 0) {
-        SDL_Log("Vantor SDL_GPU: render resolution mode %d, scale %.2f, %s upscale",
-                g_renderer.settings.render_res_mode, static_cast<double>(g_renderer.settings.render_res_scale),
-                g_renderer.settings.upscale_filter ? "linear" : "nearest");
+    if (settings.render_res_mode != 0) {
+        SDL_Log("Vantor SDL_GPU: render resolution mode %d, scale %.2f, %s upscale", settings.render_res_mode,
+                static_cast<double>(settings.render_res_scale), settings.upscale_filter ? "linear" : "nearest");
     }
 }
 
@@ -81,18 +81,19 @@ SDL_GPUTextureFormat ChooseDepthFormat() {
 }
 
 void ChooseMsaaLimit() {
-    g_renderer.device.msaa_max_supported = 1;
+    DeviceState& device = g_renderer.device;
+    device.msaa_max_supported = 1;
     for (int samples : {2, 4, 8}) {
         const SDL_GPUSampleCount count = MsaaSampleCount(samples);
-        if (!SDL_GPUTextureSupportsSampleCount(g_renderer.device.gpu, g_renderer.device.scene_format, count) ||
-            !SDL_GPUTextureSupportsSampleCount(g_renderer.device.gpu, g_renderer.device.depth_format, count)) {
+        if (!SDL_GPUTextureSupportsSampleCount(device.gpu, device.scene_format, count) ||
+            !SDL_GPUTextureSupportsSampleCount(device.gpu, device.depth_format, count)) {
             break;
         }
-        g_renderer.device.msaa_max_supported = samples;
+        device.msaa_max_supported = samples;
     }
-    SDL_Log("Vantor SDL_GPU: MSAA up to %dx supported", g_renderer.device.msaa_max_supported);
+    SDL_Log("Vantor SDL_GPU: MSAA up to %dx supported", device.msaa_max_supported);
     UpdateActiveMsaaLevel();
-    g_renderer.device.pipeline_sample_count = g_renderer.device.msaa_active;
+    device.pipeline_sample_count = device.msaa_active;
 }
 
 bool CreateShadowResources() {
@@ -172,67 +173,64 @@ void DeviceDescription(const char** name, const char** version) {
 }
 
 void LogStartSummary() {
+    DeviceState& device = g_renderer.device;
     const char* name;
     const char* version;
     DeviceDescription(&name, &version);
-    SDL_Log("Vantor gpu: %s on %s%s%s", SDL_GetGPUDeviceDriver(g_renderer.device.gpu), name,
-            *version ? ", driver " : "", version);
-    SDL_Log("Vantor gpu: swapchain %s %s, present %s, scene %s", TextureFormatName(g_renderer.device.swapchain_format),
-            CompositionName(g_renderer.device.hdr_composition), PresentModeName(g_renderer.device.present_mode),
-            TextureFormatName(g_renderer.device.scene_format));
+    SDL_Log("Vantor gpu: %s on %s%s%s", SDL_GetGPUDeviceDriver(device.gpu), name, *version ? ", driver " : "", version);
+    SDL_Log("Vantor gpu: swapchain %s %s, present %s, scene %s", TextureFormatName(device.swapchain_format),
+            CompositionName(device.hdr_composition), PresentModeName(device.present_mode),
+            TextureFormatName(device.scene_format));
     int w = 0, h = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(g_renderer.device.window, &w, &h);
-    SDL_GetWindowSizeInPixels(g_renderer.device.window, &pw, &ph);
+    SDL_GetWindowSize(device.window, &w, &h);
+    SDL_GetWindowSizeInPixels(device.window, &pw, &ph);
     SDL_Log("Vantor gpu: window %dx%d (%dx%d px, %s), depth %s", w, h, pw, ph,
-            WindowModeName(g_renderer.settings.window_mode), DepthFormatName(g_renderer.device.depth_format));
+            WindowModeName(g_renderer.settings.window_mode), DepthFormatName(device.depth_format));
     SDL_Log("Vantor gpu: hdr mode %d, active %d, 10-bit scene %d", g_renderer.settings.hdr_mode,
-            g_renderer.device.hdr_composition != SDL_GPU_SWAPCHAINCOMPOSITION_SDR ? 1 : 0,
-            g_renderer.device.hdr_full_precision ? 1 : 0);
+            device.hdr_composition != SDL_GPU_SWAPCHAINCOMPOSITION_SDR ? 1 : 0, device.hdr_full_precision ? 1 : 0);
 }
 
 // Everything after the window and the device exist; false ends the start.
 bool StartDevice() {
-    g_renderer.device.present_mode = ChoosePresentMode(
-        SDL_WindowSupportsGPUPresentMode(g_renderer.device.gpu, g_renderer.device.window,
-                                         SDL_GPU_PRESENTMODE_IMMEDIATE),
-        SDL_WindowSupportsGPUPresentMode(g_renderer.device.gpu, g_renderer.device.window, SDL_GPU_PRESENTMODE_MAILBOX));
-    if (!SDL_SetGPUSwapchainParameters(g_renderer.device.gpu, g_renderer.device.window,
-                                       SDL_GPU_SWAPCHAINCOMPOSITION_SDR, g_renderer.device.present_mode)) {
+    DeviceState& device = g_renderer.device;
+    device.present_mode =
+        ChoosePresentMode(SDL_WindowSupportsGPUPresentMode(device.gpu, device.window, SDL_GPU_PRESENTMODE_IMMEDIATE),
+                          SDL_WindowSupportsGPUPresentMode(device.gpu, device.window, SDL_GPU_PRESENTMODE_MAILBOX));
+    if (!SDL_SetGPUSwapchainParameters(device.gpu, device.window, SDL_GPU_SWAPCHAINCOMPOSITION_SDR,
+                                       device.present_mode)) {
         LogGpuFailure("SDL_SetGPUSwapchainParameters");
         return false;
     }
 
-    g_renderer.device.hdr_composition = SDL_GPU_SWAPCHAINCOMPOSITION_SDR;
-    g_renderer.device.swapchain_format =
-        SDL_GetGPUSwapchainTextureFormat(g_renderer.device.gpu, g_renderer.device.window);
-    g_renderer.device.scene_format = g_renderer.device.swapchain_format;
+    device.hdr_composition = SDL_GPU_SWAPCHAINCOMPOSITION_SDR;
+    device.swapchain_format = SDL_GetGPUSwapchainTextureFormat(device.gpu, device.window);
+    device.scene_format = device.swapchain_format;
     RefreshDisplayHdrInfo();
     if (g_renderer.settings.hdr_mode != 0 &&
-        SDL_GPUTextureSupportsFormat(g_renderer.device.gpu, SDL_GPU_TEXTUREFORMAT_R10G10B10A2_UNORM,
-                                     SDL_GPU_TEXTURETYPE_2D,
+        SDL_GPUTextureSupportsFormat(device.gpu, SDL_GPU_TEXTUREFORMAT_R10G10B10A2_UNORM, SDL_GPU_TEXTURETYPE_2D,
                                      SDL_GPU_TEXTUREUSAGE_SAMPLER | SDL_GPU_TEXTUREUSAGE_COLOR_TARGET)) {
-        g_renderer.device.hdr_full_precision = true;
-        g_renderer.device.scene_format = SDL_GPU_TEXTUREFORMAT_R10G10B10A2_UNORM;
+        device.hdr_full_precision = true;
+        device.scene_format = SDL_GPU_TEXTUREFORMAT_R10G10B10A2_UNORM;
         SDL_Log("Vantor SDL_GPU: 10-bit scene target for HDR");
     }
-    g_renderer.device.output_format = g_renderer.device.scene_format;
+    device.output_format = device.scene_format;
     ApplyHdrComposition();
 
-    g_renderer.device.depth_format = ChooseDepthFormat();
-    SDL_Log("Vantor SDL_GPU: using %s depth buffer", DepthFormatName(g_renderer.device.depth_format));
-    if (g_renderer.device.depth_format != SDL_GPU_TEXTUREFORMAT_D32_FLOAT) {
+    device.depth_format = ChooseDepthFormat();
+    SDL_Log("Vantor SDL_GPU: using %s depth buffer", DepthFormatName(device.depth_format));
+    if (device.depth_format != SDL_GPU_TEXTUREFORMAT_D32_FLOAT) {
         SDL_Log(
             "Vantor SDL_GPU: warning - reversed-Z depth needs D32_FLOAT to help; expect z-fighting at distance "
             "on %s",
-            DepthFormatName(g_renderer.device.depth_format));
+            DepthFormatName(device.depth_format));
     }
 
     ResetUniformBlock();
     ChooseMsaaLimit();
     if (!CreateSamplerSet(0)) return false;
     static const uint8_t kWhite[4] = {0xFF, 0xFF, 0xFF, 0xFF};
-    g_renderer.device.white_texture = CreateTexture(1, 1, kWhite);
-    if (!g_renderer.device.white_texture) return false;
+    device.white_texture = CreateTexture(1, 1, kWhite);
+    if (!device.white_texture) return false;
     if (!CreatePipelines()) return false;
     if (!CreateShadowResources()) return false;
 
@@ -245,7 +243,7 @@ bool StartDevice() {
         SDL_Log("Vantor SDL_GPU: mesh cache arenas unavailable; using streamed meshes");
     }
 
-    if (!VantorUi::Init(g_renderer.device.window, g_renderer.device.gpu, g_renderer.device.output_format)) return false;
+    if (!VantorUi::Init(device.window, device.gpu, device.output_format)) return false;
     StartUiLayers();
     ReserveFrameContainers();
     return true;
@@ -271,26 +269,27 @@ void UpdateActiveMsaaLevel() {
 }
 
 bool EnsureRenderer() {
-    if (g_renderer.device.initialized) return true;
-    if (!g_renderer.device.config_loaded) {
-        g_renderer.device.config_loaded = true;
+    DeviceState& device = g_renderer.device;
+    if (device.initialized) return true;
+    if (!device.config_loaded) {
+        device.config_loaded = true;
         Vantor_ConfigLoad();
         Vantor_ConfigApply();
-        g_renderer.device.windowed_width = vantor_config.window_width;
-        g_renderer.device.windowed_height = vantor_config.window_height;
+        device.windowed_width = vantor_config.window_width;
+        device.windowed_height = vantor_config.window_height;
     }
     CheckLightingOverride();
-    if (!g_renderer.device.render_res_env_initialized) {
-        g_renderer.device.render_res_env_initialized = true;
+    if (!device.render_res_env_initialized) {
+        device.render_res_env_initialized = true;
         ReadRenderOverrides();
     }
-    if (g_renderer.device.gpu || g_renderer.device.window) return false;
+    if (device.gpu || device.window) return false;
 
     bool created = false;
     Vantor_HostRunOnMainThread(CreateWindowAndDevice, &created);
     if (!created || !StartDevice()) return false;
 
-    g_renderer.device.initialized = true;
+    device.initialized = true;
     LogStartSummary();
     return true;
 }
@@ -300,14 +299,14 @@ bool EnsureRenderer() {
 namespace VantorRendererTest {
 
 void StartWithoutDevice() {
-    using namespace VantorRenderer;
+    VantorRenderer::DeviceState& device = VantorRenderer::g_renderer.device;
     // Untextured draws record with a white texture; nothing ever samples it.
     static int stand_in_white;
-    if (!g_renderer.device.gpu) g_renderer.device.white_texture = reinterpret_cast<SDL_GPUTexture*>(&stand_in_white);
-    g_renderer.device.config_loaded = true;
-    g_renderer.device.lighting_env_checked = true;
-    g_renderer.device.render_res_env_initialized = true;
-    g_renderer.device.initialized = true;
+    if (!device.gpu) device.white_texture = reinterpret_cast<SDL_GPUTexture*>(&stand_in_white);
+    device.config_loaded = true;
+    device.lighting_env_checked = true;
+    device.render_res_env_initialized = true;
+    device.initialized = true;
 }
 
 }  // namespace VantorRendererTest

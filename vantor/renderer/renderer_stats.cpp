@@ -92,27 +92,27 @@ void ResetStatisticsWindow() {
 }
 
 void UpdatePerformanceStats(bool presented) {
-    if (g_renderer.stats.window_start_counter == 0) return;
+    Statistics& stats = g_renderer.stats;
+    if (stats.window_start_counter == 0) return;
     g_window_gs_uploads += Vantor_GsGetUploadCountLive();
     g_window_gs_upload_bytes += Vantor_GsGetUploadBytesLive();
-    if (presented) g_renderer.stats.present_frames += 1;
+    if (presented) stats.present_frames += 1;
     const uint64_t now = g_clock();
     const uint64_t frequency = g_clock_frequency();
     const double seconds =
-        frequency ? static_cast<double>(now - g_renderer.stats.window_start_counter) / static_cast<double>(frequency)
-                  : 0.0;
+        frequency ? static_cast<double>(now - stats.window_start_counter) / static_cast<double>(frequency) : 0.0;
     if (seconds < 1.0) return;
 
     VantorUi::PerformanceStats record{};
     FillRecord(record, seconds);
     VantorUi::SetPerformanceStats(record);
 
-    g_renderer.stats.window_start_counter = now;
-    g_renderer.stats.game_frames = 0;
-    g_renderer.stats.present_frames = 0;
+    stats.window_start_counter = now;
+    stats.game_frames = 0;
+    stats.present_frames = 0;
     g_window_gs_uploads = 0;
     g_window_gs_upload_bytes = 0;
-    g_renderer.stats.counters = WindowCounters{};
+    stats.counters = WindowCounters{};
 }
 
 void PublishStutterFrameNote() {

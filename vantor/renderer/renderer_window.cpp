@@ -31,31 +31,31 @@ bool CompositionGranted(SDL_GPUSwapchainComposition composition) {
 }  // namespace
 
 void CreateWindowAndDevice(void* ok) {
+    DeviceState& device = g_renderer.device;
     bool* created = static_cast<bool*>(ok);
     *created = false;
     if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD | SDL_INIT_EVENTS)) {
         LogGpuFailure("SDL_Init");
         return;
     }
-    g_renderer.device.window =
-        SDL_CreateWindow("Vantor", g_renderer.device.windowed_width, g_renderer.device.windowed_height,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY);
-    if (!g_renderer.device.window) {
+    device.window = SDL_CreateWindow("Vantor", device.windowed_width, device.windowed_height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY);
+    if (!device.window) {
         LogGpuFailure("SDL_CreateWindow");
         return;
     }
     Vantor_HostRunOnMainThread(ApplyWindowModeOnMainThread, nullptr);
 
-    g_renderer.device.backend_started = g_renderer.settings.backend;
-    g_renderer.device.backend_overridden = SDL_GetHint("SDL_GPU_DRIVER") != nullptr;
+    device.backend_started = g_renderer.settings.backend;
+    device.backend_overridden = SDL_GetHint("SDL_GPU_DRIVER") != nullptr;
     if (TryCreateDevice(kBackendInfo[g_renderer.settings.backend].driver)) {
         *created = true;
         return;
     }
-    if (g_renderer.settings.backend == 0 || g_renderer.device.backend_overridden) return;
+    if (g_renderer.settings.backend == 0 || device.backend_overridden) return;
     SDL_Log("Vantor SDL_GPU: the %s backend could not be started; choosing one automatically",
             kBackendInfo[g_renderer.settings.backend].label);
-    g_renderer.device.backend_fell_back = true;
+    device.backend_fell_back = true;
     *created = TryCreateDevice(nullptr);
 }
 
@@ -89,31 +89,27 @@ void RefreshDisplayHdrInfo() {
 }
 
 void ApplyHdrComposition() {
-    if (!g_renderer.device.gpu || !g_renderer.device.window) return;
-    CompositionSupport support{true, g_renderer.device.display_hdr_enabled, false, false};
+    DeviceState& device = g_renderer.device;
+    if (!device.gpu || !device.window) return;
+    CompositionSupport support{true, device.display_hdr_enabled, false, false};
     if (g_renderer.settings.hdr_mode != 0) {
         support.hdr_extended_linear = CompositionGranted(SDL_GPU_SWAPCHAINCOMPOSITION_HDR_EXTENDED_LINEAR);
         support.hdr10 = CompositionGranted(SDL_GPU_SWAPCHAINCOMPOSITION_HDR10_ST2084);
     }
     SDL_GPUSwapchainComposition wanted = ChooseComposition(g_renderer.settings.hdr_mode, support);
-    if (wanted == g_renderer.device.hdr_composition &&
-        g_renderer.device.swapchain_format != SDL_GPU_TEXTUREFORMAT_INVALID) {
-        return;
-    }
-    if (!SDL_SetGPUSwapchainParameters(g_renderer.device.gpu, g_renderer.device.window, wanted,
-                                       g_renderer.device.present_mode)) {
+    if (wanted == device.hdr_composition && device.swapchain_format != SDL_GPU_TEXTUREFORMAT_INVALID) return;
+    if (!SDL_SetGPUSwapchainParameters(device.gpu, device.window, wanted, device.present_mode)) {
         LogGpuFailure("SDL_SetGPUSwapchainParameters(composition)");
         if (wanted == SDL_GPU_SWAPCHAINCOMPOSITION_SDR) return;
-        if (!SDL_SetGPUSwapchainParameters(g_renderer.device.gpu, g_renderer.device.window,
-                                           SDL_GPU_SWAPCHAINCOMPOSITION_SDR, g_renderer.device.present_mode)) {
+        if (!SDL_SetGPUSwapchainParameters(device.gpu, device.window, SDL_GPU_SWAPCHAINCOMPOSITION_SDR,
+                                           device.present_mode)) {
             LogGpuFailure("SDL_SetGPUSwapchainParameters(SDR recovery)");
             return;
         }
         wanted = SDL_GPU_SWAPCHAINCOMPOSITION_SDR;
     }
-    g_renderer.device.hdr_composition = wanted;
-    g_renderer.device.swapchain_format =
-        SDL_GetGPUSwapchainTextureFormat(g_renderer.device.gpu, g_renderer.device.window);
+    device.hdr_composition = wanted;
+    device.swapchain_format = SDL_GetGPUSwapchainTextureFormat(device.gpu, device.window);
     SDL_Log("Vantor SDL_GPU: swapchain composition %s", CompositionName(wanted));
 }
 
