@@ -27,25 +27,31 @@
 namespace VantorRenderer {
 
 struct RendererContext {
+    // Set up by the start or the setting calls and kept for the process.
     DeviceState device;
     RenderSettings settings;
-    MeshCacheState mesh_cache;
-    Statistics stats;
-    FrameRecording frame;
-    FrameBuffers frame_buffers;
-    MeshStreamState mesh_stream;
-    GsDrawState gs;
-    CameraState cameras;
-    AnchorState anchors;
-    ShadowState shadows;
-    VisibilityState visibility;
-    CaptureState captures;
-    FilmGrainState film_grain;
-    RoomGlowState room_glow;
-    Interpolation interp;
     FixedPipelines pipelines;
     UniformBlock uniforms{};
+    Statistics stats;
+    // Before every record whose draws hold cache entries: the members go in
+    // reverse order at exit, so the entries give their arena slices back
+    // while the arenas still exist.
+    MeshCacheState mesh_cache;
+    // Kept from frame to frame.
+    FrameBuffers frame_buffers;
+    GsDrawState gs;
+    CameraState cameras;
+    CaptureState captures;
+    VisibilityState visibility;
+    FilmGrainState film_grain;
+    RoomGlowState room_glow;
     TextureUploads texture_uploads;
+    // The open frame and its presents.
+    FrameRecording frame;
+    MeshStreamState mesh_stream;
+    AnchorState anchors;
+    ShadowState shadows;
+    Interpolation interp;
 };
 
 // The renderer's one context (renderer_start.cpp). Tests reach the records

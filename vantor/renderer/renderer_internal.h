@@ -1,7 +1,8 @@
-// State and operations shared by the renderer's files. The state not yet in
-// a record of the renderer context: one instance of each variable, touched
-// on the game thread only (the main-thread callbacks run while the game
-// thread waits for them).
+// Operations shared by the renderer's files, with the types they take. The
+// state the files share is in the records of the renderer context
+// (renderer_context.h), each declared in the header of the file that owns
+// it. Called on the game thread only (the main-thread callbacks run while
+// the game thread waits for them).
 #pragma once
 
 #include <SDL3/SDL.h>
@@ -9,8 +10,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <memory>
 #include <vector>
 
 #include "vantor/renderer/gs_registers.h"
@@ -48,12 +47,10 @@ void ApplyWindowModeOnMainThread(void*);
 void RefreshDisplayHdrInfo();
 // Chooses the swapchain composition for the HDR mode and the display.
 void ApplyHdrComposition();
+// The display's HDR figures as last read.
+DisplayHdr CurrentDisplayHdr();
 // Drains the host event queue into the overlay, input and menus.
 void PumpEvents();
-
-// ---- Settings ---------------------------------------------------------------------------
-
-DisplayHdr CurrentDisplayHdr();
 
 // ---- Frame ----------------------------------------------------------------------------------
 
@@ -119,38 +116,6 @@ void ResetStatisticsWindow();
 
 // ---- Draw list and frame streams ---------------------------------------------------------
 
-// ---- Mesh arenas and the mesh cache -------------------------------------------------------------
-
-// Whether the arenas may take a page of `bytes` more.
-bool MeshArenaPageAllowed(uint64_t bytes);
-// Adds a page made elsewhere (or none, without a device).
-void AppendMeshArenaPage(MeshArena& arena, uint32_t bytes, SDL_GPUBuffer* buffer);
-bool AddMeshArenaPage(MeshArena& arena, uint64_t bytes);
-void ReleaseMeshArena(MeshArena& arena);
-// Best fit over every page's free ranges, 16-byte granules.
-bool AllocateMeshArenaSlice(MeshArena& arena, uint64_t bytes, MeshArenaSlice* slice);
-// Gives a slice back, merging adjacent free ranges; clears the slice.
-void FreeMeshArenaSlice(MeshArenaSlice* slice);
-
-// Whether victim `a` is to be evicted before `b`: a stale entry first, then
-// the one used least recently.
-bool PreferMeshCacheVictim(const MeshCacheEntry& a, const MeshCacheEntry& b);
-// Frame begin: retires finished submissions, empties the frame's streams,
-// expires blocks, drops reservations and trims the cache to its budgets.
-void MeshCacheFrameStep();
-
-// A static model's geometry kept on the GPU between frames.
-struct ResidentMesh {
-    SDL_GPUBuffer* vertex_buffer = nullptr;
-    SDL_GPUBuffer* index_buffer = nullptr;
-    uint32_t vertex_count = 0;
-    uint32_t index_count = 0;
-    uint64_t bytes = 0;
-};
-struct DrawCommand;
-// Binds and draws one resident-mesh command in an open pass; whether it drew.
-bool DrawResidentMesh(SDL_GPURenderPass* pass, const DrawCommand& command);
-
 // Keeps the 640x448 picture's shape in a wider or taller view: divides x and
 // y of every 2D command's vertices by the view extents, once per frame.
 void NarrowLogicalScreen(std::vector<DrawCommand>& draws, std::vector<SpriteVertex>& vertices, float extend_x,
@@ -189,6 +154,58 @@ bool IsFullFrameQuad(const float positions[8]);
 // the length is not finite.
 bool BuildLineQuad(const float p0[4], const float p1[4], const uint8_t c0[4], const uint8_t c1[4], float width,
                    SpriteVertex out[6]);
+
+// ---- Mesh arenas and the mesh cache -------------------------------------------------------------
+
+// Whether the arenas may take a page of `bytes` more.
+bool MeshArenaPageAllowed(uint64_t bytes);
+// Adds a page made elsewhere (or none, without a device).
+void AppendMeshArenaPage(MeshArena& arena, uint32_t bytes, SDL_GPUBuffer* buffer);
+bool AddMeshArenaPage(MeshArena& arena, uint64_t bytes);
+void ReleaseMeshArena(MeshArena& arena);
+// Best fit over every page's free ranges, 16-byte granules.
+bool AllocateMeshArenaSlice(MeshArena& arena, uint64_t bytes, MeshArenaSlice* slice);
+// Gives a slice back, merging adjacent free ranges; clears the slice.
+void FreeMeshArenaSlice(MeshArenaSlice* slice);
+
+// Whether victim `a` is to be evicted before `b`: a stale entry first, then
+// the one used least recently.
+bool PreferMeshCacheVictim(const MeshCacheEntry& a, const MeshCacheEntry& b);
+// Frame begin: retires finished submissions, empties the frame's streams,
+// expires blocks, drops reservations and trims the cache to its budgets.
+void MeshCacheFrameStep();
+
+// Gives both mesh arenas their first page; false (both released) when
+// either cannot be had.
+bool CreateMeshArenas();
+// Bytes and pages of both arenas.
+uint64_t MeshArenaBytes();
+size_t MeshArenaPages();
+// The mesh cache's entries, those not yet resident, and its accounted bytes.
+size_t MeshCacheEntries();
+size_t MeshCacheEntriesWaiting();
+uint64_t MeshCacheBytes();
+// Submits a command buffer that holds only the frame's uploads.
+void RecordCopyOnlyUploads(SDL_GPUCommandBuffer* cb, const char* label);
+// A mesh command of the frame waits for its entry's upload.
+bool MeshUploadsPending();
+// First present: places and uploads the frame's new cache entries, turns
+// the commands whose entries cannot be drawn this frame into streamed
+// geometry and blocks entries without data. True when commands were turned
+// (the frame's motion pairing no longer holds).
+bool RecordMeshCacheUploads(SDL_GPUCommandBuffer* cb, bool colours_ok, bool animated_ok, bool colours_empty,
+                            bool animated_empty);
+// Submits a present, fenced when it reads cached meshes.
+bool SubmitPresentCommandBuffer(SDL_GPUCommandBuffer* cb, bool first_present);
+// After the first present's submission: its uploads made resident when it
+// was submitted; its transfer buffers released.
+void FinishPresentUploads(bool submitted);
+// Exit, with the GPU idle: the fences of submissions that read cached
+// meshes released and their pins dropped.
+void ReleaseMeshSubmissions();
+// Exit, after the draw list is emptied: every cache entry, block and
+// reservation dropped, both arenas released, the cache unavailable.
+void ReleaseMeshCache();
 
 // ---- GS register state ------------------------------------------------------------------------
 
@@ -322,46 +339,23 @@ bool MeshCommandReady(const DrawCommand& command, bool have_mesh_colours, bool h
 // false when a buffer is missing.
 bool DrawCachedMesh(SDL_GPURenderPass* pass, const DrawCommand& command);
 
-// ---- Mesh arenas ---------------------------------------------------------------------------------
-
-// Gives both mesh arenas their first page; false (both released) when
-// either cannot be had.
-bool CreateMeshArenas();
-// Bytes and pages of both arenas.
-uint64_t MeshArenaBytes();
-size_t MeshArenaPages();
-// The mesh cache's entries, those not yet resident, and its accounted bytes.
-size_t MeshCacheEntries();
-size_t MeshCacheEntriesWaiting();
-uint64_t MeshCacheBytes();
-// Submits a command buffer that holds only the frame's uploads.
-void RecordCopyOnlyUploads(SDL_GPUCommandBuffer* cb, const char* label);
-// A mesh command of the frame waits for its entry's upload.
-bool MeshUploadsPending();
-// First present: places and uploads the frame's new cache entries, turns
-// the commands whose entries cannot be drawn this frame into streamed
-// geometry and blocks entries without data. True when commands were turned
-// (the frame's motion pairing no longer holds).
-bool RecordMeshCacheUploads(SDL_GPUCommandBuffer* cb, bool colours_ok, bool animated_ok, bool colours_empty,
-                            bool animated_empty);
-// Submits a present, fenced when it reads cached meshes.
-bool SubmitPresentCommandBuffer(SDL_GPUCommandBuffer* cb, bool first_present);
-// After the first present's submission: its uploads made resident when it
-// was submitted; its transfer buffers released.
-void FinishPresentUploads(bool submitted);
-
 // ---- Resident meshes --------------------------------------------------------------------------------
+
+// A static model's geometry kept on the GPU between frames.
+struct ResidentMesh {
+    SDL_GPUBuffer* vertex_buffer = nullptr;
+    SDL_GPUBuffer* index_buffer = nullptr;
+    uint32_t vertex_count = 0;
+    uint32_t index_count = 0;
+    uint64_t bytes = 0;
+};
+// Binds and draws one resident-mesh command in an open pass; whether it drew.
+bool DrawResidentMesh(SDL_GPURenderPass* pass, const DrawCommand& command);
 
 size_t ResidentMeshCount();
 uint64_t ResidentMeshBytes();
 // Empties the registry (exit); meshes go with their last draw command.
 void ReleaseResidentMeshes();
-// Exit, with the GPU idle: the fences of submissions that read cached
-// meshes released and their pins dropped.
-void ReleaseMeshSubmissions();
-// Exit, after the draw list is emptied: every cache entry, block and
-// reservation dropped, both arenas released, the cache unavailable.
-void ReleaseMeshCache();
 
 // ---- Capture slots and the screen mirror -------------------------------------------------------
 
