@@ -103,7 +103,7 @@ void frame_4k_3extra(benchmark::State& state) {
     }
     const float projection[16] = {1.2f, 0, 0, 0, 0, 1.6f, 0, 0, 0, 0, 0, 1, 0, 0, 0.1f, 0};
     static int white = 0;
-    g_white_texture = reinterpret_cast<SDL_GPUTexture*>(&white);
+    g_renderer.device.white_texture = reinterpret_cast<SDL_GPUTexture*>(&white);
     uint64_t frame = 0;
     auto game_frame = [&] {
         const float yaw = static_cast<float>(frame) * 0.01f;

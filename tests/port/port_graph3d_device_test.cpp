@@ -74,7 +74,7 @@ std::vector<uint8_t> DrawRoomFrame(const StripModel& room, bool resident, size_t
     Vantor_RendererSetResidentMeshes(resident ? 1 : 0);
     Vantor_RendererBeginFrame();
     ResetGsState();
-    g_gs_ztst = kDepthGequal;
+    g_renderer.gs.ztst = kDepthGequal;
     Vantor_RendererSet3DViewProjection(kView, kProjection);
     Vantor_Graph3dDrawPresetMesh(room.file, room.header, room.mesh, kPlace);
     *resident_draws = 0;
@@ -202,7 +202,7 @@ TEST(Graph3dDevice, FragmentLightingMatchesTheCpuLighting) {
     Vantor_RendererSetResidentMeshes(0);
     Vantor_RendererBeginFrame();
     ResetGsState();
-    g_gs_ztst = kDepthGequal;
+    g_renderer.gs.ztst = kDepthGequal;
     Vantor_RendererSet3DViewProjection(kFlatView, kOrtho);
     Vantor_Graph3dDrawPresetMesh(wall.file, wall.header, wall.mesh, kIdentity);
     ASSERT_EQ(g_draws.size(), 1u);

@@ -172,14 +172,14 @@ TEST_F(Bridge, CameraDepthRemap) {
     for (int i = 0; i < 4; ++i) camera.viewClip[i][i] = 1.0f;
     camera.viewClip[2][3] = 1.0f;  // clip w = view depth
     camera.viewClip[3][3] = 0.0f;
-    g_3d_camera_valid = false;
+    g_renderer.cameras.valid = false;
     Vantor_Graph3dApplyCamera(&camera, kIdentity4);
-    ASSERT_TRUE(g_3d_camera_valid);
-    EXPECT_FLOAT_EQ(g_3d_projection[4 * 2 + 2], -1.0f / 99.0f);
-    EXPECT_FLOAT_EQ(g_3d_projection[4 * 3 + 2], 100.0f / 99.0f);
+    ASSERT_TRUE(g_renderer.cameras.valid);
+    EXPECT_FLOAT_EQ(g_renderer.cameras.projection[4 * 2 + 2], -1.0f / 99.0f);
+    EXPECT_FLOAT_EQ(g_renderer.cameras.projection[4 * 3 + 2], 100.0f / 99.0f);
     for (float depth : {1.0f, 100.0f}) {
-        const float z = depth * g_3d_projection[10] + g_3d_projection[14];
-        const float w = depth * g_3d_projection[11] + g_3d_projection[15];
+        const float z = depth * g_renderer.cameras.projection[10] + g_renderer.cameras.projection[14];
+        const float w = depth * g_renderer.cameras.projection[11] + g_renderer.cameras.projection[15];
         EXPECT_NEAR(z / w, depth == 1.0f ? 1.0f : 0.0f, 1e-6f);
     }
 
@@ -187,11 +187,11 @@ TEST_F(Bridge, CameraDepthRemap) {
     camera.nearClip = 100.0f;
     camera.viewClip[2][2] = 3.0f;
     Vantor_Graph3dApplyCamera(&camera, kIdentity4);
-    EXPECT_FLOAT_EQ(g_3d_projection[4 * 2 + 2], 0.5f * 1.0f - 0.5f * 3.0f);
-    EXPECT_FLOAT_EQ(g_3d_projection[4 * 3 + 2], 0.0f);
+    EXPECT_FLOAT_EQ(g_renderer.cameras.projection[4 * 2 + 2], 0.5f * 1.0f - 0.5f * 3.0f);
+    EXPECT_FLOAT_EQ(g_renderer.cameras.projection[4 * 3 + 2], 0.0f);
 
     // Not finite: no call, the renderer keeps its camera.
-    g_3d_camera_valid = false;
+    g_renderer.cameras.valid = false;
     float view[4][4];
     std::memcpy(view, kIdentity4, sizeof view);
     view[1][2] = kNaN;
@@ -199,7 +199,7 @@ TEST_F(Bridge, CameraDepthRemap) {
     camera.viewClip[0][0] = kNaN;
     Vantor_Graph3dApplyCamera(&camera, kIdentity4);
     Vantor_Graph3dApplyCamera(nullptr, kIdentity4);
-    EXPECT_FALSE(g_3d_camera_valid);
+    EXPECT_FALSE(g_renderer.cameras.valid);
 }
 
 // ---- Light block ---------------------------------------------------------------------

@@ -110,13 +110,13 @@ TEST(ConfigApply, CaptureKeepsTheWindowedSizeOnlyWhenItIsUsable) {
     RunIsolated([] {
         vantor_config.window_width = 1000;
         vantor_config.window_height = 700;
-        VantorRenderer::g_windowed_width = 200;
-        VantorRenderer::g_windowed_height = 150;
+        VantorRenderer::g_renderer.device.windowed_width = 200;
+        VantorRenderer::g_renderer.device.windowed_height = 150;
         Vantor_ConfigCapture();
         EXPECT_EQ(vantor_config.window_width, 1000);
         EXPECT_EQ(vantor_config.window_height, 700);
-        VantorRenderer::g_windowed_width = 1600;
-        VantorRenderer::g_windowed_height = 240;
+        VantorRenderer::g_renderer.device.windowed_width = 1600;
+        VantorRenderer::g_renderer.device.windowed_height = 240;
         Vantor_ConfigCapture();
         EXPECT_EQ(vantor_config.window_width, 1600);
         EXPECT_EQ(vantor_config.window_height, 240);

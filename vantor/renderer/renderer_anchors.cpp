@@ -12,17 +12,6 @@
 
 namespace VantorRenderer {
 
-float g_quad_anchor[4] = {0, 0, 0, 0};
-float g_quad_anchor_gain = 0.0f;
-int32_t g_quad_anchor_camera = -1;
-float g_quad_anchor_view_projection[16] = {};
-bool g_quad_anchor_armed = false;
-float g_scissor_anchor[4] = {0, 0, 0, 0};
-int32_t g_scissor_anchor_camera = -1;
-bool g_scissor_anchor_armed = false;
-bool g_sky_layer_armed = false;
-SkyFollow g_sky_follow;
-
 namespace {
 
 struct SkyFollowCacheEntry {
@@ -37,24 +26,25 @@ SkyFollowCacheEntry g_sky_follow_cache{};
 // Whether the current projection is a plain perspective: the clip w is the
 // view depth and the clip z a function of it.
 bool PlainPerspective() {
-    const float* p = g_3d_projection;
+    const float* p = g_renderer.cameras.projection;
     return p[2] == 0.0f && p[6] == 0.0f && p[3] == 0.0f && p[7] == 0.0f && p[15] == 0.0f && p[11] == 1.0f;
 }
 
 void ArmQuadAnchor(float x, float y, float w, float gain) {
-    g_quad_anchor[0] = x;
-    g_quad_anchor[1] = y;
-    g_quad_anchor[2] = g_3d_projection[10] * w + g_3d_projection[14];
-    g_quad_anchor[3] = w;
-    g_quad_anchor_gain = gain;
-    g_quad_anchor_camera = g_frame_camera;
-    std::memcpy(g_quad_anchor_view_projection, g_3d_view_projection, sizeof g_quad_anchor_view_projection);
-    g_quad_anchor_armed = true;
+    g_renderer.anchors.quad_anchor[0] = x;
+    g_renderer.anchors.quad_anchor[1] = y;
+    g_renderer.anchors.quad_anchor[2] = g_renderer.cameras.projection[10] * w + g_renderer.cameras.projection[14];
+    g_renderer.anchors.quad_anchor[3] = w;
+    g_renderer.anchors.quad_anchor_gain = gain;
+    g_renderer.anchors.quad_anchor_camera = g_renderer.cameras.frame_camera;
+    std::memcpy(g_renderer.anchors.quad_anchor_view_projection, g_renderer.cameras.view_projection,
+                sizeof g_renderer.anchors.quad_anchor_view_projection);
+    g_renderer.anchors.quad_anchor_armed = true;
 }
 
 void PresentRotation(float out[9]) {
     for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) out[3 * i + j] = g_3d_view[4 * i + j];
+        for (int j = 0; j < 3; ++j) out[3 * i + j] = g_renderer.cameras.view[4 * i + j];
     }
 }
 
@@ -62,24 +52,25 @@ void PresentRotation(float out[9]) {
 // keys match bit for bit.
 void SkyCorrection(const float present[9], double h[9]) {
     SkyFollowCacheEntry& cache = g_sky_follow_cache;
+    const SkyFollow& sky = g_renderer.anchors.sky_follow;
     if (cache.valid && std::memcmp(cache.key_rotation, present, sizeof cache.key_rotation) == 0 &&
-        std::memcmp(cache.key_map, g_sky_follow.map, sizeof cache.key_map) == 0) {
+        std::memcmp(cache.key_map, sky.map, sizeof cache.key_map) == 0) {
         std::memcpy(h, cache.result, sizeof cache.result);
         return;
     }
     double d[9];
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
-            d[3 * i + j] = static_cast<double>(present[3 * i]) * g_sky_follow.recorded_rotation[3 * j] +
-                           static_cast<double>(present[3 * i + 1]) * g_sky_follow.recorded_rotation[3 * j + 1] +
-                           static_cast<double>(present[3 * i + 2]) * g_sky_follow.recorded_rotation[3 * j + 2];
+            d[3 * i + j] = static_cast<double>(present[3 * i]) * sky.recorded_rotation[3 * j] +
+                           static_cast<double>(present[3 * i + 1]) * sky.recorded_rotation[3 * j + 1] +
+                           static_cast<double>(present[3 * i + 2]) * sky.recorded_rotation[3 * j + 2];
         }
     }
     double step[9];
-    MulMatrix3(step, g_sky_follow.inverse, d);
-    MulMatrix3(h, step, g_sky_follow.map);
+    MulMatrix3(step, sky.inverse, d);
+    MulMatrix3(h, step, sky.map);
     std::memcpy(cache.key_rotation, present, sizeof cache.key_rotation);
-    std::memcpy(cache.key_map, g_sky_follow.map, sizeof cache.key_map);
+    std::memcpy(cache.key_map, sky.map, sizeof cache.key_map);
     std::memcpy(cache.result, h, sizeof cache.result);
     cache.valid = true;
 }
@@ -93,10 +84,10 @@ bool AllFiniteFloat(const double* values, int count, float* out) {
 }
 
 bool SkyFollowMatrix(const DrawCommand& c, float out[16]) {
-    if (!g_3d_camera_valid || !g_sky_follow.valid) return false;
+    if (!g_renderer.cameras.valid || !g_renderer.anchors.sky_follow.valid) return false;
     float present[9];
     PresentRotation(present);
-    if (std::memcmp(present, g_sky_follow.recorded_rotation, sizeof present) == 0) return false;
+    if (std::memcmp(present, g_renderer.anchors.sky_follow.recorded_rotation, sizeof present) == 0) return false;
     if (c.vertex_count < 1 || c.first_vertex >= g_vertices.size()) return false;
     double h[9];
     SkyCorrection(present, h);
@@ -109,16 +100,16 @@ bool SkyFollowMatrix(const DrawCommand& c, float out[16]) {
 }  // namespace
 
 void DisarmAnchors() {
-    g_quad_anchor_armed = false;
-    g_scissor_anchor_armed = false;
-    g_sky_layer_armed = false;
+    g_renderer.anchors.quad_anchor_armed = false;
+    g_renderer.anchors.scissor_anchor_armed = false;
+    g_renderer.anchors.sky_layer_armed = false;
 }
 
 void RecordSkyRotation() {
-    if (!g_3d_camera_valid) {
-        g_sky_follow.valid = false;
-    } else if (g_sky_follow.valid) {
-        PresentRotation(g_sky_follow.recorded_rotation);
+    if (!g_renderer.cameras.valid) {
+        g_renderer.anchors.sky_follow.valid = false;
+    } else if (g_renderer.anchors.sky_follow.valid) {
+        PresentRotation(g_renderer.anchors.sky_follow.recorded_rotation);
     }
 }
 
@@ -139,8 +130,9 @@ bool AnchorStep(const float* anchor, int camera, double* dx, double* dy) {
 bool CommandFollowMatrix(const DrawCommand& c, float out[16]) {
     if (c.follow == kFollowSky) return SkyFollowMatrix(c, out);
     if (c.follow != kFollowCamera && c.follow != kFollowQuadAnchor) return false;
-    if (c.frame_camera < 0 || c.frame_camera >= g_frame_camera_count ||
-        std::memcmp(c.world_matrix, g_frame_cameras[c.frame_camera].view_projection, sizeof c.world_matrix) != 0) {
+    if (c.frame_camera < 0 || c.frame_camera >= g_renderer.cameras.frame_camera_count ||
+        std::memcmp(c.world_matrix, g_renderer.cameras.frame_cameras[c.frame_camera].view_projection,
+                    sizeof c.world_matrix) != 0) {
         return false;
     }
     if (c.follow == kFollowCamera) {
@@ -163,10 +155,11 @@ using namespace VantorRenderer;
 extern "C" {
 
 void Vantor_RendererBeginAnchor(const float* clip, float gain) {
-    g_quad_anchor_armed = false;
+    g_renderer.anchors.quad_anchor_armed = false;
     if (!clip || !(clip[3] > 0.0f) || !g_frame_active) return;
     const float x = clip[0] / clip[3], y = clip[1] / clip[3], w = clip[3];
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(gain) || !g_3d_camera_valid) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(gain) ||
+        !g_renderer.cameras.valid) {
         return;
     }
     if (!PlainPerspective()) return;
@@ -174,35 +167,36 @@ void Vantor_RendererBeginAnchor(const float* clip, float gain) {
 }
 
 void Vantor_RendererBeginScreenAnchor(float x, float y, float depth) {
-    g_quad_anchor_armed = false;
+    g_renderer.anchors.quad_anchor_armed = false;
     if (!g_frame_active || !(depth > 0.0f)) return;
     const float sx = (x / 640.0f * 2.0f - 1.0f) / g_view_extend_x;
     const float sy = (1.0f - y / 448.0f * 2.0f) / g_view_extend_y;
-    if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(depth) || !g_3d_camera_valid) return;
+    if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(depth) || !g_renderer.cameras.valid) return;
     if (!PlainPerspective()) return;
     ArmQuadAnchor(sx * depth, sy * depth, depth, 1.0f);
 }
 
-void Vantor_RendererEndAnchor(void) { g_quad_anchor_armed = false; }
+void Vantor_RendererEndAnchor(void) { g_renderer.anchors.quad_anchor_armed = false; }
 
 void Vantor_RendererBeginScissorAnchor(const float* clip) {
-    g_scissor_anchor_armed = false;
+    g_renderer.anchors.scissor_anchor_armed = false;
     if (!clip || !g_frame_active || !(clip[3] > 0.0f) || !std::isfinite(clip[0]) || !std::isfinite(clip[1]) ||
-        !std::isfinite(clip[3]) || !g_3d_camera_valid || !PlainPerspective()) {
+        !std::isfinite(clip[3]) || !g_renderer.cameras.valid || !PlainPerspective()) {
         return;
     }
-    g_scissor_anchor[0] = clip[0];
-    g_scissor_anchor[1] = clip[1];
-    g_scissor_anchor[2] = g_3d_projection[10] * clip[3] + g_3d_projection[14];
-    g_scissor_anchor[3] = clip[3];
-    g_scissor_anchor_camera = g_frame_camera;
-    g_scissor_anchor_armed = true;
+    g_renderer.anchors.scissor_anchor[0] = clip[0];
+    g_renderer.anchors.scissor_anchor[1] = clip[1];
+    g_renderer.anchors.scissor_anchor[2] =
+        g_renderer.cameras.projection[10] * clip[3] + g_renderer.cameras.projection[14];
+    g_renderer.anchors.scissor_anchor[3] = clip[3];
+    g_renderer.anchors.scissor_anchor_camera = g_renderer.cameras.frame_camera;
+    g_renderer.anchors.scissor_anchor_armed = true;
 }
 
-void Vantor_RendererEndScissorAnchor(void) { g_scissor_anchor_armed = false; }
+void Vantor_RendererEndScissorAnchor(void) { g_renderer.anchors.scissor_anchor_armed = false; }
 
 void Vantor_RendererSetSkyCamera(const float* rotation, const float* view_screen, float origin_x, float origin_y) {
-    g_sky_follow.valid = false;
+    g_renderer.anchors.sky_follow.valid = false;
     if (!rotation || !view_screen || !g_frame_active) return;
     for (int i = 0; i < 16; ++i) {
         if (!std::isfinite(rotation[i]) || !std::isfinite(view_screen[i])) return;
@@ -238,13 +232,13 @@ void Vantor_RendererSetSkyCamera(const float* rotation, const float* view_screen
     const double adjugate[9] = {c0, f[2] * f[7] - f[1] * f[8], f[1] * f[5] - f[2] * f[4],
                                 c1, f[0] * f[8] - f[2] * f[6], f[2] * f[3] - f[0] * f[5],
                                 c2, f[1] * f[6] - f[0] * f[7], f[0] * f[4] - f[1] * f[3]};
-    std::memcpy(g_sky_follow.map, f, sizeof f);
-    for (int i = 0; i < 9; ++i) g_sky_follow.inverse[i] = adjugate[i] / det;
-    g_sky_follow.valid = true;
+    std::memcpy(g_renderer.anchors.sky_follow.map, f, sizeof f);
+    for (int i = 0; i < 9; ++i) g_renderer.anchors.sky_follow.inverse[i] = adjugate[i] / det;
+    g_renderer.anchors.sky_follow.valid = true;
 }
 
-void Vantor_RendererBeginSkyLayer(void) { g_sky_layer_armed = g_sky_follow.valid; }
+void Vantor_RendererBeginSkyLayer(void) { g_renderer.anchors.sky_layer_armed = g_renderer.anchors.sky_follow.valid; }
 
-void Vantor_RendererEndSkyLayer(void) { g_sky_layer_armed = false; }
+void Vantor_RendererEndSkyLayer(void) { g_renderer.anchors.sky_layer_armed = false; }
 
 }  // extern "C"

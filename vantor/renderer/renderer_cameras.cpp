@@ -8,20 +8,6 @@
 
 namespace VantorRenderer {
 
-// No camera is installed yet: the matrices stay identity and draws belong
-// to no frame camera.
-float g_3d_view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-float g_3d_projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-float g_3d_view_projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-bool g_3d_camera_valid = false;
-float g_prev_3d_view[16] = {};
-float g_prev_3d_projection[16] = {};
-bool g_prev_3d_camera_valid = false;
-FrameCamera g_frame_cameras[kMaxFrameCameras];
-int32_t g_frame_camera_count = 0;
-int32_t g_frame_camera = -1;
-int32_t g_frame_final_camera = -1;
-
 namespace {
 
 struct PresentCameraCacheEntry {
@@ -77,78 +63,85 @@ void MulMatrix4(float* out, const float* a, const float* b) { MulMatrix4Of(out, 
 void MulMatrix4d(double* out, const double* a, const double* b) { MulMatrix4Of(out, a, b); }
 
 void Install3DCamera(const float* view, const float* projection) {
-    std::memmove(g_3d_view, view, sizeof g_3d_view);
-    std::memmove(g_3d_projection, projection, sizeof g_3d_projection);
-    MulMatrix4(g_3d_view_projection, g_3d_view, g_3d_projection);
-    g_3d_camera_valid = true;
-    PutUniformFloats(64, g_3d_view, 16);
-    PutUniformFloats(128, g_3d_projection, 16);
-    PutUniformFloats(320, g_3d_view_projection, 16);
+    std::memmove(g_renderer.cameras.view, view, sizeof g_renderer.cameras.view);
+    std::memmove(g_renderer.cameras.projection, projection, sizeof g_renderer.cameras.projection);
+    MulMatrix4(g_renderer.cameras.view_projection, g_renderer.cameras.view, g_renderer.cameras.projection);
+    g_renderer.cameras.valid = true;
+    PutUniformFloats(64, g_renderer.cameras.view, 16);
+    PutUniformFloats(128, g_renderer.cameras.projection, 16);
+    PutUniformFloats(320, g_renderer.cameras.view_projection, 16);
 }
 
 int32_t FindOrAddFrameCamera(const float* view, const float* projection) {
-    for (int32_t row = 0; row < g_frame_camera_count; ++row) {
-        if (SameBits(g_frame_cameras[row].view, view) && SameBits(g_frame_cameras[row].projection, projection)) {
+    for (int32_t row = 0; row < g_renderer.cameras.frame_camera_count; ++row) {
+        if (SameBits(g_renderer.cameras.frame_cameras[row].view, view) &&
+            SameBits(g_renderer.cameras.frame_cameras[row].projection, projection)) {
             return row;
         }
     }
-    if (g_frame_camera_count >= kMaxFrameCameras) return -1;
-    FrameCamera& added = g_frame_cameras[g_frame_camera_count];
+    if (g_renderer.cameras.frame_camera_count >= kMaxFrameCameras) return -1;
+    FrameCamera& added = g_renderer.cameras.frame_cameras[g_renderer.cameras.frame_camera_count];
     std::memcpy(added.view, view, sizeof added.view);
     std::memcpy(added.projection, projection, sizeof added.projection);
     MulMatrix4(added.view_projection, added.view, added.projection);
-    return g_frame_camera_count++;
+    return g_renderer.cameras.frame_camera_count++;
 }
 
 void BeginFrameCameras() {
-    g_frame_camera_count = 0;
-    g_frame_final_camera = -1;
+    g_renderer.cameras.frame_camera_count = 0;
+    g_renderer.cameras.frame_final_camera = -1;
     for (PresentCameraCacheEntry& entry : g_present_camera_cache) entry.valid = false;
     for (CameraFollowCacheEntry& entry : g_camera_follow_cache) entry.valid = false;
-    g_frame_camera = g_3d_camera_valid ? FindOrAddFrameCamera(g_3d_view, g_3d_projection) : -1;
+    g_renderer.cameras.frame_camera =
+        g_renderer.cameras.valid ? FindOrAddFrameCamera(g_renderer.cameras.view, g_renderer.cameras.projection) : -1;
 }
 
 void KeepPreviousCamera() {
-    if (!g_3d_camera_valid) return;
-    std::memcpy(g_prev_3d_view, g_3d_view, sizeof g_prev_3d_view);
-    std::memcpy(g_prev_3d_projection, g_3d_projection, sizeof g_prev_3d_projection);
-    g_prev_3d_camera_valid = true;
+    if (!g_renderer.cameras.valid) return;
+    std::memcpy(g_renderer.cameras.prev_view, g_renderer.cameras.view, sizeof g_renderer.cameras.prev_view);
+    std::memcpy(g_renderer.cameras.prev_projection, g_renderer.cameras.projection,
+                sizeof g_renderer.cameras.prev_projection);
+    g_renderer.cameras.prev_valid = true;
 }
 
 void EndFrameCameras() {
-    g_frame_final_camera = g_3d_camera_valid ? FindOrAddFrameCamera(g_3d_view, g_3d_projection) : -1;
+    g_renderer.cameras.frame_final_camera =
+        g_renderer.cameras.valid ? FindOrAddFrameCamera(g_renderer.cameras.view, g_renderer.cameras.projection) : -1;
 }
 
 const float* PresentCameraMatrix(int32_t row) {
-    if (row < 0 || row >= g_frame_camera_count || g_frame_final_camera < 0 || row == g_frame_final_camera) {
-        return g_3d_view_projection;
+    if (row < 0 || row >= g_renderer.cameras.frame_camera_count || g_renderer.cameras.frame_final_camera < 0 ||
+        row == g_renderer.cameras.frame_final_camera) {
+        return g_renderer.cameras.view_projection;
     }
-    const FrameCamera& camera = g_frame_cameras[row];
-    const FrameCamera& final_camera = g_frame_cameras[g_frame_final_camera];
-    if (SameBits(g_3d_view, final_camera.view) && SameBits(g_3d_projection, final_camera.projection)) {
+    const FrameCamera& camera = g_renderer.cameras.frame_cameras[row];
+    const FrameCamera& final_camera = g_renderer.cameras.frame_cameras[g_renderer.cameras.frame_final_camera];
+    if (SameBits(g_renderer.cameras.view, final_camera.view) &&
+        SameBits(g_renderer.cameras.projection, final_camera.projection)) {
         return camera.view_projection;
     }
     PresentCameraCacheEntry& entry = g_present_camera_cache[row];
-    if (entry.valid && SameBits(entry.key_view, g_3d_view) && SameBits(entry.key_projection, g_3d_projection)) {
+    if (entry.valid && SameBits(entry.key_view, g_renderer.cameras.view) &&
+        SameBits(entry.key_projection, g_renderer.cameras.projection)) {
         return entry.ok ? entry.result : camera.view_projection;
     }
-    std::memcpy(entry.key_view, g_3d_view, sizeof entry.key_view);
-    std::memcpy(entry.key_projection, g_3d_projection, sizeof entry.key_projection);
+    std::memcpy(entry.key_view, g_renderer.cameras.view, sizeof entry.key_view);
+    std::memcpy(entry.key_projection, g_renderer.cameras.projection, sizeof entry.key_projection);
     entry.valid = true;
     entry.ok = false;
 
     double view_row[16], view_final[16], inverse_final[16], view_present[16];
     ToDouble(camera.view, view_row);
     ToDouble(final_camera.view, view_final);
-    ToDouble(g_3d_view, view_present);
+    ToDouble(g_renderer.cameras.view, view_present);
     if (!InvertMatrix4(view_final, inverse_final)) return camera.view_projection;
     double moved_view[16];
     MulMatrix4d(moved_view, view_row, inverse_final);
     MulMatrix4d(moved_view, moved_view, view_present);
     double projection[16];
     for (int i = 0; i < 16; ++i) {
-        projection[i] = static_cast<double>(g_3d_projection[i]) - static_cast<double>(final_camera.projection[i]) +
-                        static_cast<double>(camera.projection[i]);
+        projection[i] = static_cast<double>(g_renderer.cameras.projection[i]) -
+                        static_cast<double>(final_camera.projection[i]) + static_cast<double>(camera.projection[i]);
     }
     double result[16];
     MulMatrix4d(result, moved_view, projection);
@@ -159,9 +152,9 @@ const float* PresentCameraMatrix(int32_t row) {
 }
 
 bool CameraRelative(int32_t row, double out[16]) {
-    if (!g_3d_camera_valid || row < 0 || row >= g_frame_camera_count) return false;
+    if (!g_renderer.cameras.valid || row < 0 || row >= g_renderer.cameras.frame_camera_count) return false;
     const float* present = PresentCameraMatrix(row);
-    const float* recorded = g_frame_cameras[row].view_projection;
+    const float* recorded = g_renderer.cameras.frame_cameras[row].view_projection;
     if (SameBits(present, recorded)) return false;
     CameraFollowCacheEntry& entry = g_camera_follow_cache[row];
     if (!(entry.valid && SameBits(entry.key_recorded, recorded) && SameBits(entry.key_present, present))) {
@@ -191,9 +184,11 @@ extern "C" {
 void Vantor_RendererSet3DViewProjection(const float* view, const float* projection) {
     if (!view || !projection) return;
     Install3DCamera(view, projection);
-    g_frame_camera = FindOrAddFrameCamera(view, projection);
+    g_renderer.cameras.frame_camera = FindOrAddFrameCamera(view, projection);
 }
 
-int Vantor_RendererHavePreviousCamera(void) { return g_prev_3d_camera_valid && g_3d_camera_valid ? 1 : 0; }
+int Vantor_RendererHavePreviousCamera(void) {
+    return g_renderer.cameras.prev_valid && g_renderer.cameras.valid ? 1 : 0;
+}
 
 }  // extern "C"

@@ -41,10 +41,10 @@ void PrepareCommand(DrawCommand& command, DrawSource source, SDL_GPUTexture* tex
 
 void FollowQuadAnchor(DrawCommand& command) {
     command.follow = kFollowQuadAnchor;
-    std::memcpy(command.anchor, g_quad_anchor, sizeof command.anchor);
-    command.anchor_gain = g_quad_anchor_gain;
-    command.frame_camera = g_quad_anchor_camera;
-    std::memcpy(command.world_matrix, g_quad_anchor_view_projection, sizeof command.world_matrix);
+    std::memcpy(command.anchor, g_renderer.anchors.quad_anchor, sizeof command.anchor);
+    command.anchor_gain = g_renderer.anchors.quad_anchor_gain;
+    command.frame_camera = g_renderer.anchors.quad_anchor_camera;
+    std::memcpy(command.world_matrix, g_renderer.anchors.quad_anchor_view_projection, sizeof command.world_matrix);
 }
 
 bool SameMatrix(const float a[16], const float b[16]) { return std::memcmp(a, b, 16 * sizeof(float)) == 0; }
@@ -116,21 +116,21 @@ void BuildQuadVertices(SpriteVertex out[4], const float positions[8], const floa
 }
 
 void ApplyGsDrawEnv(DrawCommand& command) {
-    command.depth_write = g_gs_depth_write;
-    command.blend_constant = g_gs_blend_constant;
-    command.blend_mode = g_gs_blend_mode;
-    command.mirror_winding = g_mirror_winding;
-    std::memcpy(command.scissor, g_gs_scissor, sizeof command.scissor);
-    command.frame_camera = g_frame_camera;
-    if (g_scissor_anchor_armed) {
+    command.depth_write = g_renderer.gs.depth_write;
+    command.blend_constant = g_renderer.gs.blend_constant;
+    command.blend_mode = g_renderer.gs.blend_mode;
+    command.mirror_winding = g_renderer.gs.mirror_winding;
+    std::memcpy(command.scissor, g_renderer.gs.scissor, sizeof command.scissor);
+    command.frame_camera = g_renderer.cameras.frame_camera;
+    if (g_renderer.anchors.scissor_anchor_armed) {
         command.scissor_anchored = true;
-        std::memcpy(command.scissor_anchor, g_scissor_anchor, sizeof command.scissor_anchor);
-        command.scissor_anchor_camera = g_scissor_anchor_camera;
+        std::memcpy(command.scissor_anchor, g_renderer.anchors.scissor_anchor, sizeof command.scissor_anchor);
+        command.scissor_anchor_camera = g_renderer.anchors.scissor_anchor_camera;
     }
-    if (g_gs_dest_alpha_test && command.blend_mode == kBlendNormal) command.blend_mode = kBlendNormalKeepAlpha;
-    if (g_2d_alpha_test_scope > 0 && command.source == kDrawSourceGeneral && !command.mesh_transform &&
+    if (g_renderer.gs.dest_alpha_test && command.blend_mode == kBlendNormal) command.blend_mode = kBlendNormalKeepAlpha;
+    if (g_renderer.gs.alpha_test_scope_2d > 0 && command.source == kDrawSourceGeneral && !command.mesh_transform &&
         !command.mesh) {
-        std::memcpy(command.alpha_test, g_gs_alpha_test_raw, sizeof command.alpha_test);
+        std::memcpy(command.alpha_test, g_renderer.gs.alpha_test_raw, sizeof command.alpha_test);
     } else if (command.source == kDrawSourceBillboard &&
                (command.blend_mode == kBlendAddAlpha || command.blend_mode == kBlendAdd ||
                 command.blend_mode == kBlendSourceMinusDest)) {
@@ -181,14 +181,14 @@ void QueueQuad(SDL_GPUTexture* texture, int32_t texture_width, int32_t texture_h
                    scene_depth);
     command.first_vertex = static_cast<uint32_t>(base);
     command.vertex_count = 6;
-    const bool smooth = (source & 2) == 0 && g_smooth_2d;
+    const bool smooth = (source & 2) == 0 && g_renderer.settings.smooth_2d;
     command.linear_min = linear_min || smooth;
     command.linear_mag = linear_mag || smooth;
     ApplyGsDrawEnv(command);
-    if (g_3d_camera_valid) {
-        if (g_sky_layer_armed) {
+    if (g_renderer.cameras.valid) {
+        if (g_renderer.anchors.sky_layer_armed) {
             command.follow = kFollowSky;
-        } else if (g_quad_anchor_armed) {
+        } else if (g_renderer.anchors.quad_anchor_armed) {
             FollowQuadAnchor(command);
         }
     }
@@ -210,13 +210,13 @@ void QueueTriangleList(SDL_GPUTexture* texture, int32_t texture_width, int32_t t
     command.linear_min = true;
     command.linear_mag = true;
     ApplyGsDrawEnv(command);
-    if (!g_3d_camera_valid) {
+    if (!g_renderer.cameras.valid) {
         follow = kFollowNone;
     } else if (follow == kFollowCamera) {
-        std::memcpy(command.world_matrix, g_3d_view_projection, sizeof command.world_matrix);
-    } else if (g_sky_layer_armed) {
+        std::memcpy(command.world_matrix, g_renderer.cameras.view_projection, sizeof command.world_matrix);
+    } else if (g_renderer.anchors.sky_layer_armed) {
         follow = kFollowSky;
-    } else if (g_quad_anchor_armed) {
+    } else if (g_renderer.anchors.quad_anchor_armed) {
         FollowQuadAnchor(command);
         follow = kFollowQuadAnchor;
     }

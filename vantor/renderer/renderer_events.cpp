@@ -21,11 +21,11 @@ bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
 }
 
 void RememberWindowedSize() {
-    if (g_window_mode != 0 || !g_window) return;
+    if (g_renderer.settings.window_mode != 0 || !g_renderer.device.window) return;
     int width = 0, height = 0;
-    if (SDL_GetWindowSize(g_window, &width, &height) && width > 0 && height > 0) {
-        g_windowed_width = width;
-        g_windowed_height = height;
+    if (SDL_GetWindowSize(g_renderer.device.window, &width, &height) && width > 0 && height > 0) {
+        g_renderer.device.windowed_width = width;
+        g_renderer.device.windowed_height = height;
     }
 }
 
@@ -50,7 +50,7 @@ void PumpEvents() {
                 break;
             case SDL_EVENT_KEY_DOWN:
                 if (IsFullscreenToggle(event.key)) {
-                    g_window_mode = g_window_mode == 1 ? 0 : 1;
+                    g_renderer.settings.window_mode = g_renderer.settings.window_mode == 1 ? 0 : 1;
                     Vantor_HostRunOnMainThread(ApplyWindowModeOnMainThread, nullptr);
                 }
                 break;

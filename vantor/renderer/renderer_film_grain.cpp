@@ -10,15 +10,6 @@
 
 namespace VantorRenderer {
 
-bool g_film_grain_active = false;
-SDL_GPUTexture* g_film_grain_sheet = nullptr;
-int32_t g_film_grain_sheet_size = 0;
-int32_t g_film_grain_sheet_alpmx = -1;
-int32_t g_film_grain_sheet_colmx = -1;
-bool g_film_grain_sheet_failed = false;
-float g_film_grain_tex_w = 1.0f;
-float g_film_grain_tex_h = 1.0f;
-
 namespace {
 
 // A 32-bit xorshift generator; each draw is a number in [0, 1).
@@ -64,12 +55,13 @@ void FilmGrainTexels(int32_t size, int32_t alpmx, int32_t colmx, std::vector<uin
 }
 
 bool BuildFilmGrainSheet(int32_t size, int32_t alpmx, int32_t colmx) {
+    FilmGrainState& grain = g_renderer.film_grain;
     std::vector<uint8_t> texels;
     FilmGrainTexels(size, alpmx, colmx, &texels);
-    if (g_film_grain_sheet) RetireTexture(g_film_grain_sheet);
-    g_film_grain_sheet = CreateTexture(size, size, texels.data());
-    g_film_grain_sheet_size = g_film_grain_sheet ? size : 0;
-    return g_film_grain_sheet != nullptr;
+    if (grain.sheet) RetireTexture(grain.sheet);
+    grain.sheet = CreateTexture(size, size, texels.data());
+    grain.sheet_size = grain.sheet ? size : 0;
+    return grain.sheet != nullptr;
 }
 
 }  // namespace VantorRenderer
@@ -79,28 +71,28 @@ using namespace VantorRenderer;
 extern "C" {
 
 int32_t Vantor_RendererFilmGrainBegin(int32_t alpmx, int32_t colmx) {
-    g_film_grain_active = false;
-    if (g_film_grain_mode != 2 || !g_device || g_film_grain_sheet_failed) return 0;
+    FilmGrainState& grain = g_renderer.film_grain;
+    grain.active = false;
+    if (g_renderer.settings.film_grain_mode != 2 || !g_renderer.device.gpu || grain.sheet_failed) return 0;
     const int32_t size = FilmGrainSheetSize(g_render_width, g_render_height);
-    if (!g_film_grain_sheet || g_film_grain_sheet_size != size || alpmx != g_film_grain_sheet_alpmx ||
-        colmx != g_film_grain_sheet_colmx) {
+    if (!grain.sheet || grain.sheet_size != size || alpmx != grain.sheet_alpmx || colmx != grain.sheet_colmx) {
         if (!BuildFilmGrainSheet(size, alpmx, colmx)) {
-            g_film_grain_sheet_failed = true;
+            grain.sheet_failed = true;
             SDL_Log("Vantor: film grain sheet could not be created; falling back to the PS2 128x128 sheet");
             return 0;
         }
-        g_film_grain_sheet_alpmx = alpmx;
-        g_film_grain_sheet_colmx = colmx;
+        grain.sheet_alpmx = alpmx;
+        grain.sheet_colmx = colmx;
         SDL_Log("Vantor: film grain sheet %dx%d (alpmx %d, colmx %d)", size, size, alpmx, colmx);
     }
-    g_film_grain_active = true;
+    grain.active = true;
     const float w = g_render_width ? static_cast<float>(g_render_width) : 640.0f;
     const float h = g_render_height ? static_cast<float>(g_render_height) : 448.0f;
-    g_film_grain_tex_w = g_view_extend_x * 640.0f * static_cast<float>(size) / w;
-    g_film_grain_tex_h = g_view_extend_y * 448.0f * static_cast<float>(size) / h;
+    grain.tex_w = g_view_extend_x * 640.0f * static_cast<float>(size) / w;
+    grain.tex_h = g_view_extend_y * 448.0f * static_cast<float>(size) / h;
     return 1;
 }
 
-void Vantor_RendererFilmGrainEnd(void) { g_film_grain_active = false; }
+void Vantor_RendererFilmGrainEnd(void) { g_renderer.film_grain.active = false; }
 
 }  // extern "C"

@@ -16,7 +16,6 @@ namespace VantorRenderer {
 
 bool g_frame_active = false;
 uint64_t g_frame_index = 0;
-int g_present_interval = 1;
 int g_present_counter = 0;
 bool g_frame_upload[4] = {false, false, false, false};
 float g_view_extend_x = 1.0f;
@@ -52,12 +51,12 @@ bool GrowBuffer(SDL_GPUBuffer** buffer, uint32_t* size, size_t bytes, uint64_t f
     SDL_GPUBufferCreateInfo info{};
     info.usage = SDL_GPU_BUFFERUSAGE_VERTEX;
     info.size = static_cast<uint32_t>(grown);
-    SDL_GPUBuffer* made = SDL_CreateGPUBuffer(g_device, &info);
+    SDL_GPUBuffer* made = SDL_CreateGPUBuffer(g_renderer.device.gpu, &info);
     if (!made) {
         LogGpuFailure(label);
         return false;
     }
-    if (*buffer) SDL_ReleaseGPUBuffer(g_device, *buffer);
+    if (*buffer) SDL_ReleaseGPUBuffer(g_renderer.device.gpu, *buffer);
     *buffer = made;
     *size = info.size;
     return true;
@@ -77,23 +76,23 @@ bool UploadStream(SDL_GPUCommandBuffer* cb, const void* data, uint32_t bytes, SD
     SDL_GPUTransferBufferCreateInfo info{};
     info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_UPLOAD;
     info.size = bytes;
-    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_device, &info);
+    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_renderer.device.gpu, &info);
     if (!transfer) {
         LogGpuFailure(labels.create);
         return false;
     }
-    void* mapped = SDL_MapGPUTransferBuffer(g_device, transfer, true);
+    void* mapped = SDL_MapGPUTransferBuffer(g_renderer.device.gpu, transfer, true);
     if (!mapped) {
         LogGpuFailure(labels.map);
-        SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+        SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
         return false;
     }
     std::memcpy(mapped, data, bytes);
-    SDL_UnmapGPUTransferBuffer(g_device, transfer);
+    SDL_UnmapGPUTransferBuffer(g_renderer.device.gpu, transfer);
     SDL_GPUCopyPass* pass = SDL_BeginGPUCopyPass(cb);
     if (!pass) {
         LogGpuFailure(labels.copy);
-        SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+        SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
         return false;
     }
     const SDL_GPUTransferBufferLocation source{transfer, 0};
@@ -129,7 +128,7 @@ bool UploadMeshStream(SDL_GPUCommandBuffer* cb, const std::vector<T>& stream, bo
 // A frame the present interval skips still gets its textures uploaded.
 void SubmitSkippedFrameUploads() {
     const uint64_t phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RACQUIRE);
-    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device);
+    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_renderer.device.gpu);
     Vantor_ProfilerEndPhase(VANTOR_PHASE_RACQUIRE, phase);
     if (!cb) {
         LogGpuFailure("SDL_AcquireGPUCommandBuffer(texture batch)");
@@ -167,8 +166,9 @@ void UpdateViewExtentsFromWindow() {
     g_view_extend_x = 1.0f;
     g_view_extend_y = 1.0f;
     int width = 0, height = 0;
-    if (!g_window || !SDL_GetWindowSizeInPixels(g_window, &width, &height)) return;
-    const ViewExtents e = ComputeViewExtents(g_aspect_mode, g_aspect_custom, width, height);
+    if (!g_renderer.device.window || !SDL_GetWindowSizeInPixels(g_renderer.device.window, &width, &height)) return;
+    const ViewExtents e =
+        ComputeViewExtents(g_renderer.settings.aspect_mode, g_renderer.settings.aspect_custom, width, height);
     g_view_extend_x = e.x;
     g_view_extend_y = e.y;
 }
@@ -176,7 +176,10 @@ void UpdateViewExtentsFromWindow() {
 // Capture slots are sized for the render size of the window as it is now.
 void SizeCaptureSlots() {
     int width = 0, height = 0;
-    if (!g_window || !SDL_GetWindowSizeInPixels(g_window, &width, &height) || width <= 0 || height <= 0) return;
+    if (!g_renderer.device.window || !SDL_GetWindowSizeInPixels(g_renderer.device.window, &width, &height) ||
+        width <= 0 || height <= 0) {
+        return;
+    }
     uint32_t render_width = 0, render_height = 0;
     ComputeRenderSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height), &render_width, &render_height);
     EnsureSceneCaptureTexture(render_width, render_height);
@@ -185,7 +188,9 @@ void SizeCaptureSlots() {
 }  // namespace
 
 void ComputeRenderSize(uint32_t width, uint32_t height, uint32_t* out_width, uint32_t* out_height) {
-    VantorRenderer::ComputeRenderSize({g_render_res_mode, g_render_res_scale, g_aspect_mode,
+    VantorRenderer::ComputeRenderSize({g_renderer.settings.render_res_mode,
+                                       g_renderer.settings.render_res_scale,
+                                       g_renderer.settings.aspect_mode,
                                        {g_view_extend_x, g_view_extend_y}},
                                       width, height, out_width, out_height);
 }
@@ -210,9 +215,9 @@ bool EnsureDepthTexture(uint32_t width, uint32_t height, int samples) {
     if (g_depth_texture && g_depth_width == width && g_depth_height == height && g_depth_samples == samples) {
         return true;
     }
-    if (g_depth_texture) SDL_ReleaseGPUTexture(g_device, g_depth_texture);
-    g_depth_texture = CreateTexture2D(g_depth_format, SDL_GPU_TEXTUREUSAGE_DEPTH_STENCIL_TARGET, width, height, samples,
-                                      "SDL_CreateGPUTexture(depth)");
+    if (g_depth_texture) SDL_ReleaseGPUTexture(g_renderer.device.gpu, g_depth_texture);
+    g_depth_texture = CreateTexture2D(g_renderer.device.depth_format, SDL_GPU_TEXTUREUSAGE_DEPTH_STENCIL_TARGET, width,
+                                      height, samples, "SDL_CreateGPUTexture(depth)");
     if (!g_depth_texture) {
         g_depth_width = 0;
         g_depth_height = 0;
@@ -245,10 +250,10 @@ bool PresentWithoutDevice(bool repeat, float blend, bool last) {
 }  // namespace
 
 bool PresentFrame(bool repeat, float blend, bool last) {
-    if (!g_device && g_present_hook) return PresentWithoutDevice(repeat, blend, last);
-    if (!g_device || !g_window) return false;
+    if (!g_renderer.device.gpu && g_present_hook) return PresentWithoutDevice(repeat, blend, last);
+    if (!g_renderer.device.gpu || !g_renderer.device.window) return false;
     uint64_t phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RACQUIRE);
-    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device);
+    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_renderer.device.gpu);
     if (!cb) {
         Vantor_ProfilerEndPhase(VANTOR_PHASE_RACQUIRE, phase);
         LogGpuFailure("SDL_AcquireGPUCommandBuffer");
@@ -256,7 +261,7 @@ bool PresentFrame(bool repeat, float blend, bool last) {
     }
     SDL_GPUTexture* swapchain = nullptr;
     uint32_t width = 0, height = 0;
-    const bool acquired = SDL_AcquireGPUSwapchainTexture(cb, g_window, &swapchain, &width, &height);
+    const bool acquired = SDL_AcquireGPUSwapchainTexture(cb, g_renderer.device.window, &swapchain, &width, &height);
     Vantor_ProfilerEndPhase(VANTOR_PHASE_RACQUIRE, phase);
     if (!acquired) {
         Vantor_ProfilerRecordSwapchainAcquire(0);
@@ -286,7 +291,9 @@ bool PresentFrame(bool repeat, float blend, bool last) {
         Vantor_ProfilerEndPhase(VANTOR_PHASE_RUPLOAD, phase);
         if (!uploaded) {
             SDL_CancelGPUCommandBuffer(cb);
-            for (SDL_GPUTransferBuffer* transfer : transfers) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+            for (SDL_GPUTransferBuffer* transfer : transfers) {
+                SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
+            }
             transfers.clear();
             return false;
         }
@@ -331,15 +338,17 @@ bool PresentFrame(bool repeat, float blend, bool last) {
     if (!repeat) FinishPresentUploads(submitted);
     if (submitted) {
         CommitTextureUploads(textures);
-        g_counters.mesh_colour_upload_bytes += colour_bytes;
-        g_counters.animated_upload_bytes += animated_bytes;
-        if (mirror_refreshed) g_screen_mirror_valid = true;
+        g_renderer.stats.counters.mesh_colour_upload_bytes += colour_bytes;
+        g_renderer.stats.counters.animated_upload_bytes += animated_bytes;
+        if (mirror_refreshed) g_renderer.captures.mirror_valid = true;
     } else {
         LogGpuFailure("SDL_SubmitGPUCommandBuffer");
-        g_visibility_depth_recorded = false;
+        g_renderer.visibility.depth_recorded = false;
     }
-    for (SDL_GPUTransferBuffer* transfer : transfers) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
-    for (SDL_GPUTransferBuffer* transfer : textures.transfer_buffers) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+    for (SDL_GPUTransferBuffer* transfer : transfers) SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
+    for (SDL_GPUTransferBuffer* transfer : textures.transfer_buffers) {
+        SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
+    }
     transfers.clear();
     return submitted;
 }
@@ -355,20 +364,20 @@ void Vantor_RendererBeginFrame(void) {
     KeepPreviousCamera();
     Vantor_ProfilerBeginFrame();
     PumpEvents();
-    if (g_device && !g_window) {
+    if (g_renderer.device.gpu && !g_renderer.device.window) {
         g_view_extend_x = 1.0f;
         g_view_extend_y = 1.0f;
     } else {
         ApplyHdrComposition();
         UpdateViewExtents();
-        if (g_scene_capture_requested) SizeCaptureSlots();
+        if (g_renderer.captures.scene_capture_requested) SizeCaptureSlots();
         if (g_room_glow_requested) EnsureRoomGlowBuffers();
     }
     VantorUi::BeginFrame();
 
     AbortActiveMeshStream();
     DisarmAnchors();
-    g_sky_follow.valid = false;
+    g_renderer.anchors.sky_follow.valid = false;
     BeginFrameCameras();
     g_draws.clear();
     for (bool& flag : g_frame_upload) flag = false;
@@ -380,12 +389,12 @@ void Vantor_RendererBeginFrame(void) {
     ReleaseRetiredTextures();
 
     for (DrawSourceMetrics& metrics : g_draw_source_metrics) metrics = DrawSourceMetrics{};
-    g_capture_points.clear();
+    g_renderer.captures.points.clear();
     g_room_glow_requests.clear();
 
     g_frame_index += 1;
-    g_work_frame_slot = -1;
-    g_2d_alpha_test_scope = 0;
+    g_renderer.captures.work_frame_slot = -1;
+    g_renderer.gs.alpha_test_scope_2d = 0;
     g_frame_active = true;
     CountGameFrame();
 }
@@ -405,13 +414,13 @@ void Vantor_RendererEndFrame(void) {
     bool presented = false;
     if (g_frame_active) {
         const int closed_before = g_present_counter++;
-        if (PresentDue(closed_before, g_present_interval, false)) {
+        if (PresentDue(closed_before, g_renderer.settings.present_interval, false)) {
             if (PresentLogicalFrame()) {
                 StartProbeReadback();
                 WriteSmokeShotIfDue();
                 presented = true;
             }
-        } else if (g_device && (!g_pending_texture_uploads.empty() || MeshUploadsPending())) {
+        } else if (g_renderer.device.gpu && (!g_pending_texture_uploads.empty() || MeshUploadsPending())) {
             SubmitSkippedFrameUploads();
         }
     }
@@ -431,7 +440,7 @@ int Vantor_RendererRepeatPresent(void) {
     if (!EnsureRenderer() || !g_frame_upload[0]) return 0;
     Vantor_ProfilerBeginRenderer();
     if (!PresentFrame(true, -1.0f, false)) return 0;
-    g_fps_present_frames += 1;
+    g_renderer.stats.present_frames += 1;
     return 1;
 }
 

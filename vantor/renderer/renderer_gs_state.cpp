@@ -9,21 +9,6 @@
 
 namespace VantorRenderer {
 
-float g_gs_alpha_test_raw[4] = {0, 0, 0, 0};
-float g_gs_alpha_test[4] = {0, 0, 0, 0};
-bool g_gs_dest_alpha_test = false;
-GsDepthCompare g_gs_ztst = kDepthAlways;
-GsBlendMode g_gs_blend_mode = kBlendNormal;
-float g_gs_blend_constant = 1.0f;
-bool g_gs_depth_write = true;
-int32_t g_gs_scissor[4] = {0, 0, 639, 447};
-int32_t g_gs_2d_z = 16777215;
-bool g_gs_2d_depth_armed = false;
-int32_t g_2d_alpha_test_scope = 0;
-bool g_mirror_winding = false;
-float g_gs_fog[4] = {0.0f, 1.0f, 1.0f, 0.0f};
-float g_gs_fog_color[4] = {0, 0, 0, 0};
-
 namespace {
 
 uint32_t Bits(uint64_t value, int first, int count) {
@@ -75,11 +60,13 @@ bool GsAlphaTestPasses(int method, float value, float reference) {
 }
 
 Armed2dDepth ConsumeArmed2dDepth() {
-    if (!g_gs_2d_depth_armed) return {false, kDepthGequal, 0.0f};
-    g_gs_2d_depth_armed = false;
-    if (g_dbg_no_2d_depth || (g_gs_ztst == kDepthAlways && !g_gs_depth_write)) return {false, kDepthGequal, 0.0f};
-    const float z = static_cast<float>(g_gs_2d_z & 0xFFFF);
-    return {true, g_gs_ztst, 1.0f - 2.0f * z / 65535.0f};
+    if (!g_renderer.gs.depth_2d_armed) return {false, kDepthGequal, 0.0f};
+    g_renderer.gs.depth_2d_armed = false;
+    if (g_renderer.settings.dbg_no_2d_depth || (g_renderer.gs.ztst == kDepthAlways && !g_renderer.gs.depth_write)) {
+        return {false, kDepthGequal, 0.0f};
+    }
+    const float z = static_cast<float>(g_renderer.gs.z_2d & 0xFFFF);
+    return {true, g_renderer.gs.ztst, 1.0f - 2.0f * z / 65535.0f};
 }
 
 }  // namespace VantorRenderer
@@ -93,17 +80,17 @@ void Vantor_RendererSetGsTestRegister(uint64_t test) {
     const uint32_t atst = Bits(test, 1, 3);
     const float aref = static_cast<float>(Bits(test, 4, 8)) / 128.0f;
     const uint32_t afail = Bits(test, 12, 2);
-    g_gs_ztst = Bits(test, 16, 1) ? static_cast<GsDepthCompare>(Bits(test, 17, 2)) : kDepthAlways;
-    g_gs_dest_alpha_test = Bits(test, 14, 1) != 0;
+    g_renderer.gs.ztst = Bits(test, 16, 1) ? static_cast<GsDepthCompare>(Bits(test, 17, 2)) : kDepthAlways;
+    g_renderer.gs.dest_alpha_test = Bits(test, 14, 1) != 0;
     const bool keep = ate && afail == 0;
     const float record[4] = {keep ? 1.0f : 0.0f, keep ? aref : 0.0f, keep ? static_cast<float>(atst) : 0.0f, 0.0f};
-    for (int i = 0; i < 4; ++i) g_gs_alpha_test_raw[i] = record[i];
+    for (int i = 0; i < 4; ++i) g_renderer.gs.alpha_test_raw[i] = record[i];
     // A test that would hide opaque pixels is switched off rather than
     // hiding the draw.
     if (keep && GsAlphaTestPasses(static_cast<int>(atst), 1.0f, aref)) {
-        for (int i = 0; i < 4; ++i) g_gs_alpha_test[i] = record[i];
+        for (int i = 0; i < 4; ++i) g_renderer.gs.alpha_test[i] = record[i];
     } else {
-        g_gs_alpha_test[0] = 0.0f;
+        g_renderer.gs.alpha_test[0] = 0.0f;
     }
 }
 
@@ -113,51 +100,51 @@ void Vantor_RendererSetGsAlphaRegister(uint64_t alpha) {
     const Factor c = FactorSelector(Bits(alpha, 4, 2));
     const Colour d = ColourSelector(Bits(alpha, 6, 2));
     const uint32_t fix = Bits(alpha, 32, 8);
-    g_gs_blend_mode = kBlendNormal;
-    g_gs_blend_constant = 1.0f;
+    g_renderer.gs.blend_mode = kBlendNormal;
+    g_renderer.gs.blend_constant = 1.0f;
     for (const BlendRow& row : kBlendRows) {
         if (row.a != a || row.b != b || row.c != c || row.d != d) continue;
         if ((row.fix > 0 && fix < 128) || (row.fix < 0 && fix > 128)) continue;
-        g_gs_blend_mode = row.mode;
-        if (row.mode == kBlendConstant) g_gs_blend_constant = static_cast<float>(fix) / 128.0f;
+        g_renderer.gs.blend_mode = row.mode;
+        if (row.mode == kBlendConstant) g_renderer.gs.blend_constant = static_cast<float>(fix) / 128.0f;
         break;
     }
 }
 
-void Vantor_RendererSetGsZbufRegister(uint64_t zbuf) { g_gs_depth_write = Bits(zbuf, 32, 1) == 0; }
+void Vantor_RendererSetGsZbufRegister(uint64_t zbuf) { g_renderer.gs.depth_write = Bits(zbuf, 32, 1) == 0; }
 
 void Vantor_RendererSetGsScissorRegister(uint64_t scissor) {
-    g_gs_scissor[0] = static_cast<int32_t>(Bits(scissor, 0, 11));
-    g_gs_scissor[1] = static_cast<int32_t>(Bits(scissor, 32, 11));
-    g_gs_scissor[2] = static_cast<int32_t>(Bits(scissor, 16, 11));
-    g_gs_scissor[3] = static_cast<int32_t>(Bits(scissor, 48, 11));
+    g_renderer.gs.scissor[0] = static_cast<int32_t>(Bits(scissor, 0, 11));
+    g_renderer.gs.scissor[1] = static_cast<int32_t>(Bits(scissor, 32, 11));
+    g_renderer.gs.scissor[2] = static_cast<int32_t>(Bits(scissor, 16, 11));
+    g_renderer.gs.scissor[3] = static_cast<int32_t>(Bits(scissor, 48, 11));
 }
 
 void Vantor_RendererSetGs2dDepth(int32_t z) {
-    g_gs_2d_z = z;
-    g_gs_2d_depth_armed = true;
+    g_renderer.gs.z_2d = z;
+    g_renderer.gs.depth_2d_armed = true;
 }
 
 void Vantor_RendererSet2dAlphaTest(int32_t on) {
     if (on != 0) {
-        if (g_2d_alpha_test_scope < INT32_MAX) g_2d_alpha_test_scope += 1;
-    } else if (g_2d_alpha_test_scope > 0) {
-        g_2d_alpha_test_scope -= 1;
+        if (g_renderer.gs.alpha_test_scope_2d < INT32_MAX) g_renderer.gs.alpha_test_scope_2d += 1;
+    } else if (g_renderer.gs.alpha_test_scope_2d > 0) {
+        g_renderer.gs.alpha_test_scope_2d -= 1;
     }
 }
 
-void Vantor_RendererSetMirrorWinding(int32_t on) { g_mirror_winding = on != 0; }
+void Vantor_RendererSetMirrorWinding(int32_t on) { g_renderer.gs.mirror_winding = on != 0; }
 
 void Vantor_RendererSetFog(int32_t on, int32_t r, int32_t g, int32_t b, float c0, float c1, float c2, float c3) {
     const bool finite = std::isfinite(c0) && std::isfinite(c1) && std::isfinite(c2) && std::isfinite(c3);
-    g_gs_fog[0] = c0 / 255.0f;
-    g_gs_fog[1] = c1 / 255.0f;
-    g_gs_fog[2] = c2 / 255.0f;
-    g_gs_fog[3] = c3 / 255.0f;
-    g_gs_fog_color[0] = static_cast<float>(r) / 255.0f;
-    g_gs_fog_color[1] = static_cast<float>(g) / 255.0f;
-    g_gs_fog_color[2] = static_cast<float>(b) / 255.0f;
-    g_gs_fog_color[3] = on != 0 && finite ? 1.0f : 0.0f;
+    g_renderer.gs.fog[0] = c0 / 255.0f;
+    g_renderer.gs.fog[1] = c1 / 255.0f;
+    g_renderer.gs.fog[2] = c2 / 255.0f;
+    g_renderer.gs.fog[3] = c3 / 255.0f;
+    g_renderer.gs.fog_color[0] = static_cast<float>(r) / 255.0f;
+    g_renderer.gs.fog_color[1] = static_cast<float>(g) / 255.0f;
+    g_renderer.gs.fog_color[2] = static_cast<float>(b) / 255.0f;
+    g_renderer.gs.fog_color[3] = on != 0 && finite ? 1.0f : 0.0f;
 }
 
 }  // extern "C"

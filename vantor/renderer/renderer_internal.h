@@ -1,6 +1,7 @@
-// State and operations shared by the renderer's files. One instance of each
-// variable, touched on the game thread only (the main-thread callbacks run
-// while the game thread waits for them).
+// State and operations shared by the renderer's files. The state not yet in
+// a record of the renderer context: one instance of each variable, touched
+// on the game thread only (the main-thread callbacks run while the game
+// thread waits for them).
 #pragma once
 
 #include <SDL3/SDL.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "vantor/renderer/gs_registers.h"
+#include "vantor/renderer/renderer_context.h"
 #include "vantor/renderer/renderer_pass_rules.h"
 #include "vantor/renderer/renderer_rules.h"
 #include "vantor/vantor_light_state.h"
@@ -30,37 +32,6 @@ SDL_GPUTexture* CreateTexture2D(SDL_GPUTextureFormat format, SDL_GPUTextureUsage
 
 // ---- Window, device and start-up ----------------------------------------------------
 
-extern SDL_Window* g_window;
-extern SDL_GPUDevice* g_device;
-extern bool g_renderer_initialized;
-extern bool g_config_loaded;
-extern bool g_lighting_env_checked;
-extern bool g_render_res_env_initialized;
-extern int g_backend;
-extern int g_backend_started;
-extern bool g_backend_overridden;
-extern bool g_backend_fell_back;
-extern int g_window_mode;
-extern int g_windowed_width;
-extern int g_windowed_height;
-extern SDL_GPUPresentMode g_present_mode;
-extern SDL_GPUTextureFormat g_swapchain_format;
-extern SDL_GPUTextureFormat g_scene_format;
-extern SDL_GPUTextureFormat g_output_format;
-extern SDL_GPUTextureFormat g_depth_format;
-extern int g_hdr_mode;
-extern SDL_GPUSwapchainComposition g_hdr_composition;
-extern bool g_hdr_full_precision;
-extern bool g_display_hdr_enabled;
-extern float g_display_sdr_white;
-extern float g_display_headroom;
-extern int g_msaa_request;
-extern int g_msaa_max_supported;
-extern int g_msaa_active;
-extern int g_pipeline_sample_count;
-extern SDL_GPUTexture* g_white_texture;
-extern SDL_GPUTexture* g_shadow_texture;
-
 // True when the renderer runs; the first call starts it. Cheap afterwards.
 bool EnsureRenderer();
 // Main-thread callback: initialises SDL's video, makes the window and the
@@ -71,7 +42,7 @@ void CheckLightingOverride();
 // Chooses the multisample level in use from the request and the device's
 // limit, logging a change.
 void UpdateActiveMsaaLevel();
-// Main-thread callback: puts the window into the mode g_window_mode says.
+// Main-thread callback: puts the window into the settings' window mode.
 void ApplyWindowModeOnMainThread(void*);
 // Re-reads the display's HDR figures from the window.
 void RefreshDisplayHdrInfo();
@@ -82,36 +53,7 @@ void PumpEvents();
 
 // ---- Settings ---------------------------------------------------------------------------
 
-extern int g_render_res_mode;
-extern float g_render_res_scale;
-extern int g_upscale_filter;
-extern bool g_smooth_2d;
-extern int g_anisotropy_request;
-extern int g_anisotropy_active;
-extern int g_anisotropy_max_supported;
-extern int g_aspect_mode;
-extern float g_aspect_custom;
-extern int g_lighting_mode;
-extern int g_shadow_filter;
-extern float g_hdr_paper_white;
-extern float g_hdr_peak;
-extern float g_hdr_expansion;
-extern float g_hdr_expansion_knee;
-extern float g_grade_brightness;
-extern float g_grade_contrast;
-extern float g_grade_gamma;
-extern float g_grade_saturation;
 extern PresentRect g_present_rect;
-extern bool g_dbg_wireframe;
-extern bool g_dbg_nodepth;
-extern bool g_dbg_flatcolor;
-extern bool g_dbg_nolighting;
-extern bool g_dbg_disable_billboard_host;
-extern bool g_dbg_skip_billboard_legacy_packets;
-extern bool g_dbg_disable_sky_dome;
-extern bool g_dbg_disable_sky_horizon;
-extern bool g_dbg_no_2d_depth;
-extern bool g_dbg_shadow_view;
 
 DisplayHdr CurrentDisplayHdr();
 
@@ -119,7 +61,6 @@ DisplayHdr CurrentDisplayHdr();
 
 extern bool g_frame_active;
 extern uint64_t g_frame_index;
-extern int g_present_interval;
 extern int g_present_counter;
 // First present ran its uploads; vertex, mesh-colour and animated uploads
 // succeeded.
@@ -198,26 +139,6 @@ void ApplyGeometryVertexBlend(float t);
 
 // ---- Statistics -------------------------------------------------------------------------------
 
-// Counters summed over one statistics window and cleared when it is
-// published. The drawing paths increment them as they go.
-struct WindowCounters {
-    int32_t mesh_triangles_submitted, mesh_triangles_clipped;
-    int32_t mesh_cache_hits, mesh_cache_misses, mesh_cache_creates, mesh_cache_evictions,
-        mesh_cache_invalidations, mesh_cache_upload_failures, mesh_cache_build_deferred,
-        mesh_cache_upload_deferred, mesh_cache_promotions;
-    uint64_t mesh_cache_upload_bytes, mesh_colour_upload_bytes, animated_upload_bytes;
-    uint64_t expanded_vertices_avoided, direct_stream_vertices, animated_mesh_vertices,
-        animated_expanded_vertices_avoided;
-    int32_t resident_units, resident_draws, resident_creates;
-    int32_t texture_captures, texture_skipped_uploads, texture_replays;
-    int32_t tex0_hits, tex0_lookups, content_hits, texture_creates, texture_downloads, texture_invalidations;
-    int32_t font_hits, font_selects, font_creates, font_invalidations;
-};
-extern WindowCounters g_counters;
-extern uint64_t g_fps_window_start_counter;
-extern uint32_t g_fps_game_frames;
-extern uint32_t g_fps_present_frames;
-
 // Frame begin: starts a window when none runs and counts the game frame.
 void CountGameFrame();
 void UpdatePerformanceStats(bool presented);
@@ -244,25 +165,6 @@ inline bool IsFinitePoint(const SpriteVertex& v) {
 
 enum DrawSource : int32_t { kDrawSourceGeneral = 0, kDrawSourceBillboard = 1, kDrawSourceSky = 2 };
 enum CameraFollow : int32_t { kFollowNone = 0, kFollowCamera = 1, kFollowQuadAnchor = 2, kFollowSky = 3 };
-
-// The GS depth test codes; the larger depth value is nearer.
-enum GsDepthCompare : int32_t { kDepthNever = 0, kDepthAlways = 1, kDepthGequal = 2, kDepthGreater = 3 };
-
-// Blend equations of the GS ALPHA register that the pipelines realise.
-enum GsBlendMode : int32_t {
-    kBlendNormal = 0,            // (Cs - Cd) x As + Cd
-    kBlendAddAlpha = 1,          // Cs x As + Cd
-    kBlendAdd = 2,               // Cs + Cd
-    kBlendSourceMinusDest = 3,   // (Cs - Cd) x As
-    kBlendDarken = 4,            // Cd x (1 - As)
-    kBlendSourceAlpha = 5,       // Cs x As
-    kBlendBrighten = 6,          // Cd x As + Cd
-    kBlendSubtractAlpha = 7,     // Cd - Cs x As
-    kBlendSubtract = 8,          // Cd - Cs
-    kBlendNormalKeepAlpha = 9,   // mode 0 leaving the destination alpha alone
-    kBlendConstant = 10,         // Cs x F + Cd x (1 - F)
-    kBlendDepthOnly = 11,        // no colour writes
-};
 
 // ---- Mesh arenas and the mesh cache -------------------------------------------------------------
 
@@ -482,23 +384,6 @@ bool BuildLineQuad(const float p0[4], const float p1[4], const uint8_t c0[4], co
                    SpriteVertex out[6]);
 
 // ---- GS register state ------------------------------------------------------------------------
-// Sticky state set from the game's GS register values; every command takes a
-// copy when it is queued.
-
-extern float g_gs_alpha_test_raw[4];  // as TEST sets it; 2D draws inside the alpha-test scope
-extern float g_gs_alpha_test[4];      // off when it would hide opaque pixels; 3D and clip-space draws
-extern bool g_gs_dest_alpha_test;
-extern GsDepthCompare g_gs_ztst;
-extern GsBlendMode g_gs_blend_mode;
-extern float g_gs_blend_constant;
-extern bool g_gs_depth_write;
-extern int32_t g_gs_scissor[4];
-extern int32_t g_gs_2d_z;
-extern bool g_gs_2d_depth_armed;
-extern int32_t g_2d_alpha_test_scope;
-extern bool g_mirror_winding;
-extern float g_gs_fog[4];
-extern float g_gs_fog_color[4];  // r, g, b, enabled
 
 // Whether a GS alpha-test method (ATST 0..7) passes `value` against `reference`.
 bool GsAlphaTestPasses(int method, float value, float reference);
@@ -548,7 +433,6 @@ struct PendingTextureUpload {
     std::vector<uint8_t> pixels;
 };
 extern std::vector<PendingTextureUpload> g_pending_texture_uploads;
-extern bool g_resident_textures;
 
 // What one upload step recorded: the textures written and the transfer
 // buffers to release once the command buffer has been submitted.
@@ -685,44 +569,14 @@ size_t ResidentMeshCount();
 uint64_t ResidentMeshBytes();
 // Empties the registry (exit); meshes go with their last draw command.
 void ReleaseResidentMeshes();
-// Releases every GPU object the renderer owns besides the device (exit).
-void ShutdownMeshCache();
+// Exit, with the GPU idle: the fences of submissions that read cached
+// meshes released and their pins dropped.
+void ReleaseMeshSubmissions();
+// Exit, after the draw list is emptied: every cache entry, block and
+// reservation dropped, both arenas released, the cache unavailable.
+void ReleaseMeshCache();
 
 // ---- Capture slots and the screen mirror -------------------------------------------------------
-
-// A GPU texture standing for one rectangle of console video memory.
-struct CaptureSlot {
-    uint32_t gs_addr;  // a TBP0 block address, a staging address, or one of the reserved keys below
-    SDL_GPUTexture* texture;
-    uint32_t texture_width;
-    uint32_t texture_height;
-    int32_t width;  // logical size in pixels of the 640x448 frame
-    int32_t height;
-    bool captured;
-    uint64_t order;
-    bool full_frame;
-    bool remap_2d;  // holds only its rectangle of the 640x448 frame
-};
-// The frame buffer itself, as a frame-buffer TEX0 samples it.
-constexpr uint32_t kFrameBufferSlotAddr = 0xFFFFFFFEu;
-
-// A place in the draw list where a slot takes the scene or another slot.
-struct CapturePoint {
-    uint64_t draw_index;
-    int32_t slot;
-    int32_t source_slot;
-    bool every_present;
-    int32_t glow_request;
-    int32_t work_slot;
-};
-
-extern std::vector<CaptureSlot> g_capture_slots;
-extern std::vector<CapturePoint> g_capture_points;
-extern uint64_t g_capture_order;
-extern uint32_t g_capture_alloc_w;
-extern uint32_t g_capture_alloc_h;
-extern bool g_scene_capture_requested;
-extern int32_t g_work_frame_slot;
 
 // Gives every slot a texture sized for this render size; a slot whose size
 // changes loses its picture.
@@ -737,11 +591,6 @@ int32_t CaptureSlotForTex0(const sceGsTex0* tex0);
 // captured or not.
 bool IsCaptureSlotAddr(const sceGsTex0* tex0);
 
-
-extern SDL_GPUTexture* g_screen_mirror_texture;
-extern uint32_t g_screen_mirror_width;
-extern uint32_t g_screen_mirror_height;
-extern bool g_screen_mirror_valid;
 // Makes the 640x448 mirror once; false when it cannot be made.
 bool EnsureScreenMirror();
 void ReleaseCaptureTargets();
@@ -790,28 +639,6 @@ void LightAnimatedVertex(const VantorLightState* light, const float* world, cons
 
 // ---- Frame cameras -------------------------------------------------------------------------------
 
-constexpr int32_t kMaxFrameCameras = 16;
-// One distinct camera used during the frame.
-struct FrameCamera {
-    float view[16];
-    float projection[16];
-    float view_projection[16];
-};
-
-extern float g_3d_view[16];
-extern float g_3d_projection[16];
-extern float g_3d_view_projection[16];
-extern bool g_3d_camera_valid;
-extern float g_prev_3d_view[16];
-extern float g_prev_3d_projection[16];
-extern bool g_prev_3d_camera_valid;
-extern FrameCamera g_frame_cameras[kMaxFrameCameras];
-extern int32_t g_frame_camera_count;
-// Row of the current camera in the frame camera table; -1 none.
-extern int32_t g_frame_camera;
-// Row of the camera current when the game frame ended; -1 until then.
-extern int32_t g_frame_final_camera;
-
 // Makes a camera current (and the uniform block's matrices) without
 // touching the frame camera table.
 void Install3DCamera(const float* view, const float* projection);
@@ -841,28 +668,6 @@ void SlerpQuat(const float* a, const float* b, float t, float* out);
 
 // ---- Shadow episodes --------------------------------------------------------------------------------
 
-// The casters of one shadow, drawn into one 512x512 tile of the shadow
-// atlas, and what its receivers need to project that tile.
-struct ShadowEpisode {
-    uint64_t first_draw;
-    uint64_t end_draw;
-    float light_view_projection[16];
-    float strength;
-    float projector_plane[4];
-    float projector_direction[3];
-    float viewer_position[3];
-    bool projector_valid;
-    bool has_casters;
-};
-constexpr size_t kMaxShadowEpisodes = 16;
-extern std::vector<ShadowEpisode> g_shadow_episodes;
-extern int32_t g_shadow_current_episode;
-extern int32_t g_shadow_caster_depth;
-extern int32_t g_shadow_receiver_depth;
-// The main present drew at least one caster into the atlas.
-extern bool g_shadow_valid;
-extern int32_t g_shadow_stat_casters;
-extern int32_t g_shadow_stat_receivers;
 // Frame begin: no episodes, no scopes, no valid shadow, statistics 0.
 void ResetShadowFrame();
 // Marks a 3D draw as caster or receiver of the current episode.
@@ -870,19 +675,6 @@ void MarkShadowDraw(DrawCommand& command);
 
 // ---- Visibility probes ------------------------------------------------------------------------------
 
-struct VisibilityProbe {
-    int32_t x, y;
-    float reference;
-    bool requested;
-    float depth;
-    float result_reference;
-    bool has_result;
-};
-constexpr int32_t kVisibilityProbes = 160;
-extern VisibilityProbe g_depth_probes[kVisibilityProbes];
-extern uint64_t g_visibility_generation;
-extern bool g_depth_probe_supported;
-extern bool g_visibility_depth_recorded;
 // Makes every result and outstanding read-back void (view extents changed).
 void InvalidateVisibilityProbes();
 // Last present of a frame: the frame's depth into the visibility image.
@@ -900,24 +692,6 @@ bool ProbeDepthFromDownload(const VisibilityProbe& kept, const int32_t rect[4], 
 
 // ---- Anchors and the sky layer --------------------------------------------------------------------
 
-extern float g_quad_anchor[4];
-extern float g_quad_anchor_gain;
-extern int32_t g_quad_anchor_camera;
-extern float g_quad_anchor_view_projection[16];
-extern bool g_quad_anchor_armed;
-extern float g_scissor_anchor[4];
-extern int32_t g_scissor_anchor_camera;
-extern bool g_scissor_anchor_armed;
-extern bool g_sky_layer_armed;
-// The sky camera of the game frame: sky directions (row vectors) to the 2D
-// layer's clip (x, y, w), its inverse, and the view's rotation at frame end.
-struct SkyFollow {
-    bool valid;
-    double map[9];
-    double inverse[9];
-    float recorded_rotation[9];
-};
-extern SkyFollow g_sky_follow;
 // Frame begin and end: quad anchor, scissor anchor and sky layer disarmed.
 void DisarmAnchors();
 // Frame end: the view's rotation kept for the sky layer, or the sky camera
@@ -931,25 +705,6 @@ bool AnchorStep(const float* anchor, int camera, double* dx, double* dy);
 bool CommandFollowMatrix(const DrawCommand& command, float out[16]);
 
 // ---- Film grain, viewfinder surround and room glow ----------------------------------------
-
-extern int32_t g_film_grain_mode;
-// While active, textured quads sample the generated grain sheet.
-extern bool g_film_grain_active;
-extern SDL_GPUTexture* g_film_grain_sheet;
-extern int32_t g_film_grain_sheet_size;
-extern int32_t g_film_grain_sheet_alpmx;
-extern int32_t g_film_grain_sheet_colmx;
-extern bool g_film_grain_sheet_failed;
-extern float g_film_grain_tex_w;
-extern float g_film_grain_tex_h;
-// The fragment shaders' alpha shaping settings.
-extern float g_alpha_sharpen;
-extern float g_alpha_cutoff;
-extern bool g_finder_mask_enabled;
-extern float g_finder_mask_blur;
-extern float g_finder_mask_darken;
-extern float g_finder_mask_tint;
-extern float g_finder_mask_scale;
 
 // The side of the grain sheet for a render size: 512, 1024 or 2048.
 int32_t FilmGrainSheetSize(uint32_t render_width, uint32_t render_height);

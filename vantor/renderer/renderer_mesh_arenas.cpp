@@ -36,7 +36,7 @@ bool AddMeshArenaPage(MeshArena& arena, uint64_t bytes) {
     SDL_GPUBufferCreateInfo info{};
     info.usage = arena.usage;
     info.size = static_cast<uint32_t>(bytes);
-    SDL_GPUBuffer* buffer = SDL_CreateGPUBuffer(g_device, &info);
+    SDL_GPUBuffer* buffer = SDL_CreateGPUBuffer(g_renderer.device.gpu, &info);
     if (!buffer) {
         LogGpuFailure(arena.label);
         return false;
@@ -47,7 +47,7 @@ bool AddMeshArenaPage(MeshArena& arena, uint64_t bytes) {
 
 void ReleaseMeshArena(MeshArena& arena) {
     for (MeshArenaPage& page : arena.pages) {
-        if (g_device && page.buffer) SDL_ReleaseGPUBuffer(g_device, page.buffer);
+        if (g_renderer.device.gpu && page.buffer) SDL_ReleaseGPUBuffer(g_renderer.device.gpu, page.buffer);
     }
     arena.pages.clear();
     arena.total_bytes = 0;

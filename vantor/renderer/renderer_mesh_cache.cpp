@@ -3,8 +3,7 @@
 // reserves a build within the frame's budgets, the draw builds the entry
 // and records its command, and presents place new entries in the mesh
 // arenas and upload them. Submissions that read cached data are fenced, and
-// the entries they read are pinned until the fence signals. This file also
-// holds the renderer's exit shutdown.
+// the entries they read are pinned until the fence signals.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -101,7 +100,7 @@ bool EvictOne(Allowed allowed) {
     }
     if (victim == g_mesh_cache.end()) return false;
     g_mesh_cache.erase(victim);
-    g_counters.mesh_cache_evictions += 1;
+    g_renderer.stats.counters.mesh_cache_evictions += 1;
     return true;
 }
 
@@ -125,7 +124,7 @@ void BlockKey(const MeshCacheKey& key) {
     }
 }
 
-void DeferBuild() { g_counters.mesh_cache_build_deferred += 1; }
+void DeferBuild() { g_renderer.stats.counters.mesh_cache_build_deferred += 1; }
 
 bool AllFinite(const float* values, size_t count) {
     for (size_t i = 0; i < count; ++i) {
@@ -217,7 +216,7 @@ bool PlaceEntry(MeshCacheEntry& e) {
             e.index_buffer = index.page->buffer;
             e.vertex_offset = vertex.offset;
             e.index_offset = index.offset;
-            g_counters.mesh_cache_promotions += 1;
+            g_renderer.stats.counters.mesh_cache_promotions += 1;
             return true;
         }
         FreeMeshArenaSlice(&vertex);
@@ -249,7 +248,7 @@ void UploadPendingMeshCacheEntries(SDL_GPUCommandBuffer* cb, const std::vector<E
         }
         if (vb >= (1ull << 32) || ib >= (1ull << 32) || !PlaceEntry(*e)) {
             result->failed.push_back(e);
-            g_counters.mesh_cache_upload_failures += 1;
+            g_renderer.stats.counters.mesh_cache_upload_failures += 1;
             continue;
         }
         const uint64_t vertex_at = (staging + 15) & ~uint64_t{15};
@@ -263,28 +262,28 @@ void UploadPendingMeshCacheEntries(SDL_GPUCommandBuffer* cb, const std::vector<E
         entries += 1;
         bytes += vb + ib;
     }
-    g_counters.mesh_cache_upload_deferred += static_cast<int32_t>(result->deferred.size());
-    if (staged.empty() || !g_device) {
+    g_renderer.stats.counters.mesh_cache_upload_deferred += static_cast<int32_t>(result->deferred.size());
+    if (staged.empty() || !g_renderer.device.gpu) {
         for (Staged& s : staged) result->failed.push_back(s.entry);
         return;
     }
     auto fail = [&](const char* what, SDL_GPUTransferBuffer* transfer) {
         LogGpuFailure(what);
-        if (transfer) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+        if (transfer) SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
         for (Staged& s : staged) result->failed.push_back(s.entry);
     };
     SDL_GPUTransferBufferCreateInfo info{};
     info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_UPLOAD;
     info.size = static_cast<uint32_t>(staging);
-    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_device, &info);
+    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_renderer.device.gpu, &info);
     if (!transfer) return fail("SDL_CreateGPUTransferBuffer(mesh cache batch)", nullptr);
-    auto* mapped = static_cast<uint8_t*>(SDL_MapGPUTransferBuffer(g_device, transfer, true));
+    auto* mapped = static_cast<uint8_t*>(SDL_MapGPUTransferBuffer(g_renderer.device.gpu, transfer, true));
     if (!mapped) return fail("SDL_MapGPUTransferBuffer(mesh cache batch)", transfer);
     for (const Staged& s : staged) {
         std::memcpy(mapped + s.vertex_at, VertexData(*s.entry), VertexBytes(*s.entry));
         std::memcpy(mapped + s.index_at, s.entry->indices.data(), IndexBytes(*s.entry));
     }
-    SDL_UnmapGPUTransferBuffer(g_device, transfer);
+    SDL_UnmapGPUTransferBuffer(g_renderer.device.gpu, transfer);
     SDL_GPUCopyPass* pass = SDL_BeginGPUCopyPass(cb);
     if (!pass) return fail("SDL_BeginGPUCopyPass(mesh cache batch)", transfer);
     for (const Staged& s : staged) {
@@ -308,7 +307,7 @@ void MakeUploadedResident(const MeshUploadResult& result) {
         if (e->resident) continue;
         e->resident = true;
         e->upload_frame = 0;
-        g_counters.mesh_cache_upload_bytes += e->gpu_bytes;
+        g_renderer.stats.counters.mesh_cache_upload_bytes += e->gpu_bytes;
     }
 }
 
@@ -317,7 +316,7 @@ void DisableMeshCacheEntries(const std::vector<EntryRef>& invalid) {
         BlockKey(e->key);
         const auto found = g_mesh_cache.find(e->key);
         if (found != g_mesh_cache.end() && found->second == e) g_mesh_cache.erase(found);
-        g_counters.mesh_cache_upload_failures += 1;
+        g_renderer.stats.counters.mesh_cache_upload_failures += 1;
     }
 }
 
@@ -369,8 +368,9 @@ void ConvertMeshDrawsToStreamed(const std::unordered_set<const MeshCacheEntry*>&
         c.animated = false;
         c.mesh_entry.reset();
         const uint64_t moved = e.index_count;
-        g_counters.expanded_vertices_avoided -= std::min(g_counters.expanded_vertices_avoided, moved);
-        g_counters.direct_stream_vertices += moved;
+        g_renderer.stats.counters.expanded_vertices_avoided -=
+            std::min(g_renderer.stats.counters.expanded_vertices_avoided, moved);
+        g_renderer.stats.counters.direct_stream_vertices += moved;
     }
 }
 
@@ -397,12 +397,12 @@ bool SubmitMeshCommandBuffer(SDL_GPUCommandBuffer* cb, std::vector<EntryRef> pin
         }
     } catch (const std::bad_alloc&) {
         const bool submitted = SDL_SubmitGPUCommandBuffer(cb);
-        SDL_WaitForGPUIdle(g_device);
+        SDL_WaitForGPUIdle(g_renderer.device.gpu);
         return submitted;
     }
     SDL_GPUFence* fence = SDL_SubmitGPUCommandBufferAndAcquireFence(cb);
     if (!fence) {
-        SDL_WaitForGPUIdle(g_device);
+        SDL_WaitForGPUIdle(g_renderer.device.gpu);
         return false;
     }
     g_inflight_mesh_submissions.push_back({fence, std::move(pins)});
@@ -423,8 +423,8 @@ bool PreferMeshCacheVictim(const MeshCacheEntry& a, const MeshCacheEntry& b) {
 void MeshCacheFrameStep() {
     for (size_t i = 0; i < g_inflight_mesh_submissions.size();) {
         InflightSubmission& s = g_inflight_mesh_submissions[i];
-        if (!s.fence || !g_device || SDL_QueryGPUFence(g_device, s.fence)) {
-            if (s.fence && g_device) SDL_ReleaseGPUFence(g_device, s.fence);
+        if (!s.fence || !g_renderer.device.gpu || SDL_QueryGPUFence(g_renderer.device.gpu, s.fence)) {
+            if (s.fence && g_renderer.device.gpu) SDL_ReleaseGPUFence(g_renderer.device.gpu, s.fence);
             g_inflight_mesh_submissions.erase(g_inflight_mesh_submissions.begin() + static_cast<long>(i));
         } else {
             ++i;
@@ -477,8 +477,8 @@ bool RecordMeshCacheUploads(SDL_GPUCommandBuffer* cb, bool colours_ok, bool anim
     for (const auto* list : {&g_present_upload.invalid, &g_present_upload.failed, &g_present_upload.deferred}) {
         for (const EntryRef& e : *list) convert.insert(e.get());
     }
-    if (!colours_ok && !colours_empty) g_counters.mesh_cache_upload_failures += 1;
-    if (!animated_ok && !animated_empty) g_counters.mesh_cache_upload_failures += 1;
+    if (!colours_ok && !colours_empty) g_renderer.stats.counters.mesh_cache_upload_failures += 1;
+    if (!animated_ok && !animated_empty) g_renderer.stats.counters.mesh_cache_upload_failures += 1;
     for (const DrawCommand& c : g_draws) {
         if (!c.mesh || !c.mesh_entry) continue;
         if ((!c.animated && !colours_ok) || (c.animated && !animated_ok)) convert.insert(c.mesh_entry.get());
@@ -495,7 +495,7 @@ bool SubmitPresentCommandBuffer(SDL_GPUCommandBuffer* cb, bool first_present) {
         pins = BuildMeshSubmissionPins(first_present ? &g_present_upload : nullptr);
     } catch (const std::bad_alloc&) {
         const bool submitted = SDL_SubmitGPUCommandBuffer(cb);
-        SDL_WaitForGPUIdle(g_device);
+        SDL_WaitForGPUIdle(g_renderer.device.gpu);
         return submitted;
     }
     return SubmitMeshCommandBuffer(cb, std::move(pins));
@@ -504,7 +504,7 @@ bool SubmitPresentCommandBuffer(SDL_GPUCommandBuffer* cb, bool first_present) {
 void FinishPresentUploads(bool submitted) {
     if (submitted) MakeUploadedResident(g_present_upload);
     for (SDL_GPUTransferBuffer* transfer : g_present_upload.transfer_buffers) {
-        SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+        SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
     }
     g_present_upload = MeshUploadResult{};
 }
@@ -530,20 +530,22 @@ void RecordCopyOnlyUploads(SDL_GPUCommandBuffer* cb, const char* label) {
     } else {
         LogGpuFailure(label);
     }
-    for (SDL_GPUTransferBuffer* transfer : textures.transfer_buffers) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
-    for (SDL_GPUTransferBuffer* transfer : mesh.transfer_buffers) SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+    for (SDL_GPUTransferBuffer* transfer : textures.transfer_buffers) {
+        SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
+    }
+    for (SDL_GPUTransferBuffer* transfer : mesh.transfer_buffers) {
+        SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
+    }
 }
 
-void ShutdownMeshCache() {
-    if (!g_device) return;
-    SDL_WaitForGPUIdle(g_device);
+void ReleaseMeshSubmissions() {
     for (InflightSubmission& s : g_inflight_mesh_submissions) {
-        if (s.fence) SDL_ReleaseGPUFence(g_device, s.fence);
+        if (s.fence) SDL_ReleaseGPUFence(g_renderer.device.gpu, s.fence);
     }
     g_inflight_mesh_submissions.clear();
-    g_draws.clear();
-    ReleaseResidentMeshes();
-    g_pending_texture_uploads.clear();
+}
+
+void ReleaseMeshCache() {
     g_mesh_cache.clear();
     g_mesh_cache_retry_after.clear();
     g_mesh_cache_retry_expiries.clear();
@@ -553,27 +555,6 @@ void ShutdownMeshCache() {
     ReleaseMeshArena(g_mesh_vertex_arena);
     ReleaseMeshArena(g_mesh_index_arena);
     g_mesh_cache_available = false;
-    auto release = [](SDL_GPUBuffer** buffer, uint32_t* size) {
-        if (*buffer) SDL_ReleaseGPUBuffer(g_device, *buffer);
-        *buffer = nullptr;
-        *size = 0;
-    };
-    release(&g_mesh_colour_buffer, &g_mesh_colour_buffer_size);
-    release(&g_animated_mesh_buffer, &g_animated_mesh_buffer_size);
-    g_animated_mesh_vertices_stream.clear();
-    g_vertex_light_states.clear();
-    g_fragment_light_states.clear();
-    ReleaseVisibilityProbes();
-    ReleaseCachedShaders();
-    ReleasePipelines();
-    ReleaseSamplers();
-    ReleasePassTargets();
-    ReleaseCaptureTargets();
-    ReleaseRetiredTextures();
-    ReleaseRoomGlowTextures();
-    if (g_film_grain_sheet) SDL_ReleaseGPUTexture(g_device, g_film_grain_sheet);
-    g_film_grain_sheet = nullptr;
-    g_film_grain_sheet_size = 0;
 }
 
 }  // namespace VantorRenderer
@@ -596,13 +577,13 @@ int Vantor_RendererHasIndexedMesh(uint64_t owner, uint64_t first, uint64_t secon
     if (!owner || !first || !second || (kind != 1 && kind != 2) || !g_frame_active || !EnsureRenderer()) return 0;
     if (g_mesh_cache_build_start == 0) g_mesh_cache_build_start = g_mesh_cache_clock();
     if (!g_mesh_cache_available) {
-        g_counters.mesh_cache_misses += 1;
+        g_renderer.stats.counters.mesh_cache_misses += 1;
         DeferBuild();
         return -2;
     }
     const MeshCacheKey key{owner, first, second, kind, Generation(owner)};
     if (MeshCacheRetryBlocked(key)) {
-        g_counters.mesh_cache_misses += 1;
+        g_renderer.stats.counters.mesh_cache_misses += 1;
         DeferBuild();
         return -2;
     }
@@ -611,13 +592,13 @@ int Vantor_RendererHasIndexedMesh(uint64_t owner, uint64_t first, uint64_t secon
         const MeshCacheEntry& e = *found->second;
         const bool ready = e.resident ? Placed(e) : HasKindData(e);
         if (ready) {
-            g_counters.mesh_cache_hits += 1;
+            g_renderer.stats.counters.mesh_cache_hits += 1;
             found->second->last_used = g_mesh_cache_frame;
             return 1;
         }
         g_mesh_cache.erase(found);
     }
-    g_counters.mesh_cache_misses += 1;
+    g_renderer.stats.counters.mesh_cache_misses += 1;
     if (g_mesh_cache_build_reservations.count(key)) return 0;
     if (vertex_count <= 0) {
         DeferBuild();
@@ -657,7 +638,7 @@ int Vantor_RendererDrawIndexedMesh(uint64_t owner, uint64_t first, uint64_t seco
                                    const uint32_t* indices, int index_count, const float* local_to_world,
                                    const VantorLightState* vertex_light, const VantorLightState* fragment_light) {
     if (!owner || !first || !second || (kind != 1 && kind != 2) || vertex_count < 1 ||
-        (kind == 2 && (!positions || !normals || !vertex_light)) || !local_to_world || !g_3d_camera_valid ||
+        (kind == 2 && (!positions || !normals || !vertex_light)) || !local_to_world || !g_renderer.cameras.valid ||
         !g_frame_active || g_mesh_stream.stream_id != 0 || !g_mesh_cache_available) {
         return 0;
     }
@@ -697,15 +678,15 @@ int Vantor_RendererDrawIndexedMesh(uint64_t owner, uint64_t first, uint64_t seco
             return 0;
         }
         g_mesh_cache_bytes += entry->accounted_bytes;
-        g_counters.mesh_cache_creates += 1;
+        g_renderer.stats.counters.mesh_cache_creates += 1;
     }
 
     const int32_t triangles = static_cast<int32_t>(entry->triangle_count);
     DrawCommand command;
     PrepareMeshCommand(command, local_to_world, kind == 1 ? fragment_light : nullptr, nullptr);
     if (!AllFinite(command.clip_matrix, 16)) {
-        g_counters.mesh_triangles_submitted += triangles;
-        g_counters.mesh_triangles_clipped += triangles;
+        g_renderer.stats.counters.mesh_triangles_submitted += triangles;
+        g_renderer.stats.counters.mesh_triangles_clipped += triangles;
         return 1;
     }
     try {
@@ -742,14 +723,14 @@ int Vantor_RendererDrawIndexedMesh(uint64_t owner, uint64_t first, uint64_t seco
         return 0;
     }
     entry->last_used = g_mesh_cache_frame;
-    g_counters.mesh_triangles_clipped += static_cast<int32_t>(entry->dropped_triangles);
-    g_counters.mesh_triangles_submitted += triangles;
+    g_renderer.stats.counters.mesh_triangles_clipped += static_cast<int32_t>(entry->dropped_triangles);
+    g_renderer.stats.counters.mesh_triangles_submitted += triangles;
     const int64_t avoided = 3 * static_cast<int64_t>(triangles) - static_cast<int64_t>(count);
     if (avoided > 0) {
-        g_counters.expanded_vertices_avoided += static_cast<uint64_t>(avoided);
-        if (kind == 2) g_counters.animated_expanded_vertices_avoided += static_cast<uint64_t>(avoided);
+        g_renderer.stats.counters.expanded_vertices_avoided += static_cast<uint64_t>(avoided);
+        if (kind == 2) g_renderer.stats.counters.animated_expanded_vertices_avoided += static_cast<uint64_t>(avoided);
     }
-    if (kind == 2) g_counters.animated_mesh_vertices += count;
+    if (kind == 2) g_renderer.stats.counters.animated_mesh_vertices += count;
     return 1;
 }
 
@@ -783,7 +764,7 @@ void Vantor_RendererInvalidateMeshCache(uint64_t owner) {
             ++it;
         }
     }
-    g_counters.mesh_cache_invalidations += 1;
+    g_renderer.stats.counters.mesh_cache_invalidations += 1;
 }
 
 }  // extern "C"

@@ -106,15 +106,15 @@ void PrepareMeshCommand(DrawCommand& command, const float* local_to_world, const
     SnapshotFragmentLights(command, light);
     ApplyGsDrawEnv(command);
     CheckWColumn(local_to_world, source);
-    MulMatrix4(command.clip_matrix, local_to_world, g_3d_view_projection);
+    MulMatrix4(command.clip_matrix, local_to_world, g_renderer.cameras.view_projection);
     std::memcpy(command.world_matrix, local_to_world, sizeof command.world_matrix);
-    std::memcpy(command.alpha_test, g_gs_alpha_test, sizeof command.alpha_test);
+    std::memcpy(command.alpha_test, g_renderer.gs.alpha_test, sizeof command.alpha_test);
 }
 
 void ChooseMeshTexture(DrawCommand& command, const sceGsTex0* tex0, const TextureEntry* resolved) {
     const TextureEntry* entry = resolved ? resolved : (tex0 ? GetTexture(tex0) : nullptr);
-    if (!entry || !entry->texture || g_dbg_flatcolor) {
-        command.texture = g_white_texture;
+    if (!entry || !entry->texture || g_renderer.settings.dbg_flatcolor) {
+        command.texture = g_renderer.device.white_texture;
         command.texture_width = command.texture_height = 1;
         return;
     }
@@ -153,7 +153,7 @@ int OpenStream(const sceGsTex0* tex0, int vertex_count, const float* local_to_wo
     try {
         if (!AllFinite16(stream.command.clip_matrix)) {
             stream.drop_all = true;
-            stream.command.texture = g_white_texture;
+            stream.command.texture = g_renderer.device.white_texture;
             stream.command.texture_width = stream.command.texture_height = 1;
         } else {
             ChooseMeshTexture(stream.command, tex0, resolved);
@@ -182,7 +182,7 @@ int Vantor_RendererBeginMeshStream(const sceGsTex0* tex0, int vertex_count, cons
                                    const VantorLightState* light, const TextureEntry* resolved) {
     const void* source = g_next_mesh_stream_source;
     g_next_mesh_stream_source = nullptr;
-    if (vertex_count <= 0 || !local_to_world || !g_3d_camera_valid || !g_frame_active || vertex_count % 3 != 0 ||
+    if (vertex_count <= 0 || !local_to_world || !g_renderer.cameras.valid || !g_frame_active || vertex_count % 3 != 0 ||
         g_mesh_stream.stream_id != 0 || !EnsureRenderer() ||
         g_vertices.size() + static_cast<size_t>(vertex_count) > kMaxStreamVertices) {
         return 0;
@@ -212,8 +212,8 @@ void Vantor_RendererAppendMeshTriangle(int stream, const VantorMeshCorner corner
 void Vantor_RendererCommitMeshStream(int stream) {
     if (!IsOpenStream(stream)) return;
     MeshStreamState& s = g_mesh_stream;
-    g_counters.mesh_triangles_submitted += static_cast<int32_t>(s.triangles_appended);
-    g_counters.mesh_triangles_clipped += static_cast<int32_t>(s.triangles_dropped);
+    g_renderer.stats.counters.mesh_triangles_submitted += static_cast<int32_t>(s.triangles_appended);
+    g_renderer.stats.counters.mesh_triangles_clipped += static_cast<int32_t>(s.triangles_dropped);
     const size_t k = g_vertices.size() - s.first_vertex;
     if (k != 0 && (k % 3 != 0 || k > kMaxStreamVertices)) {
         g_vertices.resize(s.first_vertex);
@@ -221,7 +221,7 @@ void Vantor_RendererCommitMeshStream(int stream) {
         s.command.vertex_count = static_cast<uint32_t>(k);
         s.command.mesh_clipped = s.triangles_dropped != 0;
         g_draws.push_back(std::move(s.command));
-        g_counters.direct_stream_vertices += k;
+        g_renderer.stats.counters.direct_stream_vertices += k;
     }
     g_mesh_stream = MeshStreamState{};
 }

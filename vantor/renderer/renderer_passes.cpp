@@ -45,7 +45,7 @@ bool EnsureKept(KeptTexture& kept, SDL_GPUTextureFormat format, SDL_GPUTextureUs
         kept.format == format) {
         return true;
     }
-    if (kept.texture) SDL_ReleaseGPUTexture(g_device, kept.texture);
+    if (kept.texture) SDL_ReleaseGPUTexture(g_renderer.device.gpu, kept.texture);
     kept = KeptTexture{};
     kept.texture = CreateTexture2D(format, usage, width, height, samples, failure);
     if (!kept.texture) return false;
@@ -58,7 +58,7 @@ bool EnsureKept(KeptTexture& kept, SDL_GPUTextureFormat format, SDL_GPUTextureUs
 }
 
 void ReleaseKept(KeptTexture& kept) {
-    if (kept.texture && g_device) SDL_ReleaseGPUTexture(g_device, kept.texture);
+    if (kept.texture && g_renderer.device.gpu) SDL_ReleaseGPUTexture(g_renderer.device.gpu, kept.texture);
     kept = KeptTexture{};
 }
 
@@ -158,11 +158,11 @@ struct Uploads {
 // The casters of each shadow episode into its 512x512 tile of the atlas;
 // whether any was drawn.
 bool RecordShadowAtlas(SDL_GPUCommandBuffer* cb, const Uploads& up) {
-    const bool any = std::any_of(g_shadow_episodes.begin(), g_shadow_episodes.end(),
+    const bool any = std::any_of(g_renderer.shadows.episodes.begin(), g_renderer.shadows.episodes.end(),
                                  [](const ShadowEpisode& e) { return e.has_casters; });
-    if (!g_shadow_texture || !any) return false;
+    if (!g_renderer.device.shadow_texture || !any) return false;
     SDL_GPUColorTargetInfo info{};
-    info.texture = g_shadow_texture;
+    info.texture = g_renderer.device.shadow_texture;
     info.load_op = SDL_GPU_LOADOP_CLEAR;
     info.store_op = SDL_GPU_STOREOP_STORE;
     info.clear_color = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -172,12 +172,13 @@ bool RecordShadowAtlas(SDL_GPUCommandBuffer* cb, const Uploads& up) {
         return false;
     }
     SDL_GPUSampler* sampler = GetSampler(0, SamplerIndex(false, true, true));
-    const SDL_GPUTextureSamplerBinding white[2] = {{g_white_texture, sampler}, {g_white_texture, sampler}};
+    const SDL_GPUTextureSamplerBinding white[2] = {{g_renderer.device.white_texture, sampler},
+                                                   {g_renderer.device.white_texture, sampler}};
     SDL_GPUGraphicsPipeline* bound = nullptr;
     bool stream_bound = false;
     bool drew = false;
-    for (size_t i = 0; i < g_shadow_episodes.size() && i < 16; ++i) {
-        const ShadowEpisode& episode = g_shadow_episodes[i];
+    for (size_t i = 0; i < g_renderer.shadows.episodes.size() && i < 16; ++i) {
+        const ShadowEpisode& episode = g_renderer.shadows.episodes[i];
         if (!episode.has_casters) continue;
         const float x = static_cast<float>(i % 4) * 512.0f;
         const float y = static_cast<float>(i / 4) * 512.0f;
@@ -244,8 +245,8 @@ struct Present {
 
 // A capture point: the scene (or a captured slot) blitted onto the slot.
 void RecordCapture(const Present& p, const CapturePoint& point) {
-    if (point.slot < 0 || static_cast<size_t>(point.slot) >= g_capture_slots.size()) return;
-    CaptureSlot& slot = g_capture_slots[point.slot];
+    if (point.slot < 0 || static_cast<size_t>(point.slot) >= g_renderer.captures.slots.size()) return;
+    CaptureSlot& slot = g_renderer.captures.slots[point.slot];
     if (!slot.texture) return;
     SDL_GPUTexture* source = nullptr;
     PresentRect from{};
@@ -253,8 +254,8 @@ void RecordCapture(const Present& p, const CapturePoint& point) {
         if (!p.scene) return;
         source = p.scene;
         from = Whole(p.width, p.height);
-    } else if (static_cast<size_t>(point.source_slot) < g_capture_slots.size()) {
-        const CaptureSlot& other = g_capture_slots[point.source_slot];
+    } else if (static_cast<size_t>(point.source_slot) < g_renderer.captures.slots.size()) {
+        const CaptureSlot& other = g_renderer.captures.slots[point.source_slot];
         if (!other.texture || !other.captured) return;
         source = other.texture;
         from = Whole(other.texture_width, other.texture_height);
@@ -268,8 +269,8 @@ void RecordCapture(const Present& p, const CapturePoint& point) {
 // The draws [first, last) of an open work frame into its slot (main
 // present only). `clear` says the work frame has not been drawn yet.
 void RecordWorkRange(const Present& p, SceneTargets& st, int32_t slot_index, size_t first, size_t last, bool clear) {
-    if (p.extra || slot_index < 0 || static_cast<size_t>(slot_index) >= g_capture_slots.size()) return;
-    const CaptureSlot& slot = g_capture_slots[slot_index];
+    if (p.extra || slot_index < 0 || static_cast<size_t>(slot_index) >= g_renderer.captures.slots.size()) return;
+    const CaptureSlot& slot = g_renderer.captures.slots[slot_index];
     // The slot shares the scene's depth target, so it must have its size.
     if (!slot.texture || slot.texture_width != p.width || slot.texture_height != p.height) return;
     if (p.multisampled && !p.work_msaa) return;
@@ -290,7 +291,7 @@ void RecordScene(const Present& p, SceneTargets& st) {
     // still follow the work frames so as to leave their draws out.
     static std::vector<const CapturePoint*> points;
     points.clear();
-    for (const CapturePoint& point : g_capture_points) {
+    for (const CapturePoint& point : g_renderer.captures.points) {
         if (!p.extra || point.work_slot != -2 || point.every_present) points.push_back(&point);
     }
     auto index_of = [count](const CapturePoint* point) { return std::min<uint64_t>(point->draw_index, count); };
@@ -350,8 +351,9 @@ void RecordScene(const Present& p, SceneTargets& st) {
 void RefreshScreenMirror(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* scene, bool* mirror_refreshed) {
     if (!EnsureScreenMirror()) return;
     const PresentRect centre = ComputeMirrorSource(g_render_width, g_render_height, {g_view_extend_x, g_view_extend_y});
-    Blit(cb, scene, centre, g_screen_mirror_texture, Whole(g_screen_mirror_width, g_screen_mirror_height),
-         SDL_GPU_FILTER_LINEAR, SDL_GPU_LOADOP_DONT_CARE);
+    Blit(cb, scene, centre, g_renderer.captures.mirror_texture,
+         Whole(g_renderer.captures.mirror_width, g_renderer.captures.mirror_height), SDL_GPU_FILTER_LINEAR,
+         SDL_GPU_LOADOP_DONT_CARE);
     *mirror_refreshed = true;
 }
 
@@ -371,7 +373,7 @@ void PresentScene(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* scene, SDL_GPUTextur
         ClearPass(cb, target, {0.0f, 0.0f, 0.0f, 1.0f});
     }
     Blit(cb, scene, Whole(g_render_width, g_render_height), target, rect,
-         g_upscale_filter ? SDL_GPU_FILTER_LINEAR : SDL_GPU_FILTER_NEAREST, SDL_GPU_LOADOP_LOAD);
+         g_renderer.settings.upscale_filter ? SDL_GPU_FILTER_LINEAR : SDL_GPU_FILTER_NEAREST, SDL_GPU_LOADOP_LOAD);
 }
 
 void DrawUiLayers(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* target, uint32_t width, uint32_t height) {
@@ -389,7 +391,10 @@ void DrawUiLayers(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* target, uint32_t wid
     SDL_EndGPURenderPass(pass);
 }
 
-Grade CurrentGrade() { return {g_grade_brightness, g_grade_contrast, g_grade_gamma, g_grade_saturation}; }
+Grade CurrentGrade() {
+    return {g_renderer.settings.grade_brightness, g_renderer.settings.grade_contrast, g_renderer.settings.grade_gamma,
+            g_renderer.settings.grade_saturation};
+}
 
 // The output texture onto the swapchain through the grade and the output
 // encoding.
@@ -397,10 +402,11 @@ void RecordPresentPass(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
     SDL_GPURenderPass* pass = BeginFullTargetPass(cb, swapchain, "SDL_BeginGPURenderPass(present)");
     if (!pass) return;
     float paper_white = 0.0f, peak = 0.0f;
-    EffectiveHdr(g_hdr_paper_white, g_hdr_peak, CurrentDisplayHdr(), &paper_white, &peak);
+    EffectiveHdr(g_renderer.settings.hdr_paper_white, g_renderer.settings.hdr_peak, CurrentDisplayHdr(), &paper_white,
+                 &peak);
     float block[16];
-    BuildPresentBlock(block, CurrentGrade(), g_hdr_composition, paper_white, peak, g_hdr_expansion,
-                      g_hdr_expansion_knee, width, height);
+    BuildPresentBlock(block, CurrentGrade(), g_renderer.device.hdr_composition, paper_white, peak,
+                      g_renderer.settings.hdr_expansion, g_renderer.settings.hdr_expansion_knee, width, height);
     SDL_BindGPUGraphicsPipeline(pass, g_present_pipeline);
     SDL_PushGPUFragmentUniformData(cb, 0, block, sizeof block);
     const SDL_GPUTextureSamplerBinding picture{g_output_texture.texture, GetSampler(0, SamplerIndex(false, false, false))};
@@ -428,18 +434,19 @@ void RecordFramePasses(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
 
     // 1. The target: the output texture when the present pass is needed.
     SDL_GPUTexture* target = swapchain;
-    SDL_GPUTextureFormat target_format = g_swapchain_format;
+    SDL_GPUTextureFormat target_format = g_renderer.device.swapchain_format;
     bool use_output = false;
-    if (PresentPassNeeded(g_hdr_composition, CurrentGrade(), g_output_format, g_swapchain_format)) {
+    if (PresentPassNeeded(g_renderer.device.hdr_composition, CurrentGrade(), g_renderer.device.output_format,
+                          g_renderer.device.swapchain_format)) {
         if (EnsurePresentPipeline() && width && height &&
-            EnsureKept(g_output_texture, g_output_format, kSampledTarget, width, height, 1,
+            EnsureKept(g_output_texture, g_renderer.device.output_format, kSampledTarget, width, height, 1,
                        "SDL_CreateGPUTexture(output target)", "Vantor SDL_GPU: output target %ux%u")) {
             target = g_output_texture.texture;
-            target_format = g_output_format;
+            target_format = g_renderer.device.output_format;
             use_output = true;
-        } else if (g_hdr_mode != 0) {
+        } else if (g_renderer.settings.hdr_mode != 0) {
             SDL_Log("Vantor SDL_GPU: present pass unavailable; disabling HDR");
-            g_hdr_mode = 0;  // the next frame begin returns the swapchain to SDR
+            g_renderer.settings.hdr_mode = 0;  // the next frame begin returns the swapchain to SDR
         }
     }
 
@@ -450,13 +457,15 @@ void RecordFramePasses(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
     SDL_GPUTexture* scene = nullptr;
     SDL_GPUTexture* sampled_scene = nullptr;
     bool direct = false;
-    if (use_output && rw == width && rh == height && g_output_format == g_scene_format) {
+    if (use_output && rw == width && rh == height &&
+        g_renderer.device.output_format == g_renderer.device.scene_format) {
         scene = sampled_scene = g_output_texture.texture;
         direct = true;
-    } else if (EnsureKept(g_scene_texture, g_scene_format, kSampledTarget, rw, rh, 1,
+    } else if (EnsureKept(g_scene_texture, g_renderer.device.scene_format, kSampledTarget, rw, rh, 1,
                           "SDL_CreateGPUTexture(scene target)", "Vantor SDL_GPU: scene target %ux%u")) {
         scene = sampled_scene = g_scene_texture.texture;
-    } else if (g_scene_format != SDL_GPU_TEXTUREFORMAT_INVALID && g_scene_format == target_format) {
+    } else if (g_renderer.device.scene_format != SDL_GPU_TEXTUREFORMAT_INVALID &&
+               g_renderer.device.scene_format == target_format) {
         scene = target;
         direct = true;
     } else {
@@ -473,10 +482,11 @@ void RecordFramePasses(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
     // 3. Multisampling and depth.
     int samples = 1;
     SDL_GPUTexture* msaa = nullptr;
-    if (g_msaa_active > 1 &&
-        EnsureKept(g_msaa_color_texture, g_scene_format, SDL_GPU_TEXTUREUSAGE_COLOR_TARGET, rw, rh, g_msaa_active,
-                   "SDL_CreateGPUTexture(MSAA colour target)", "Vantor SDL_GPU: MSAA target %ux%u at %dx")) {
-        samples = g_msaa_active;
+    if (g_renderer.device.msaa_active > 1 &&
+        EnsureKept(g_msaa_color_texture, g_renderer.device.scene_format, SDL_GPU_TEXTUREUSAGE_COLOR_TARGET, rw, rh,
+                   g_renderer.device.msaa_active, "SDL_CreateGPUTexture(MSAA colour target)",
+                   "Vantor SDL_GPU: MSAA target %ux%u at %dx")) {
+        samples = g_renderer.device.msaa_active;
         msaa = g_msaa_color_texture.texture;
     }
     bool depth = EnsureDepthTexture(rw, rh, samples);
@@ -485,22 +495,22 @@ void RecordFramePasses(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
         msaa = nullptr;
         depth = EnsureDepthTexture(rw, rh, 1);
     }
-    g_pipeline_sample_count = samples;
+    g_renderer.device.pipeline_sample_count = samples;
     const float output_size[2] = {static_cast<float>(width), static_cast<float>(height)};
     PutUniformFloats(688, output_size, 2);
     SceneTargets st{msaa ? msaa : scene, msaa ? scene : nullptr, depth ? g_depth_texture : nullptr, false, false};
 
     // 4. The shadow atlas; extra presents reuse the main present's.
     const Uploads up{g_frame_upload[1], g_frame_upload[2], g_frame_upload[3]};
-    if (!extra_present) g_shadow_valid = RecordShadowAtlas(cb, up);
+    if (!extra_present) g_renderer.shadows.valid = RecordShadowAtlas(cb, up);
 
     // 5. The work frames' multisampled target.
     SDL_GPUTexture* work_msaa = nullptr;
     if (!extra_present && samples > 1 &&
-        std::any_of(g_capture_points.begin(), g_capture_points.end(),
+        std::any_of(g_renderer.captures.points.begin(), g_renderer.captures.points.end(),
                     [](const CapturePoint& point) { return point.work_slot >= 0; }) &&
-        EnsureKept(g_work_msaa_texture, g_scene_format, SDL_GPU_TEXTUREUSAGE_COLOR_TARGET, rw, rh, samples,
-                   "SDL_CreateGPUTexture(MSAA work frame)", nullptr)) {
+        EnsureKept(g_work_msaa_texture, g_renderer.device.scene_format, SDL_GPU_TEXTUREUSAGE_COLOR_TARGET, rw, rh,
+                   samples, "SDL_CreateGPUTexture(MSAA work frame)", nullptr)) {
         work_msaa = g_work_msaa_texture.texture;
     }
 

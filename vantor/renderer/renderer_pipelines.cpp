@@ -137,7 +137,7 @@ void AttachDepth(SDL_GPUGraphicsPipelineCreateInfo* info, bool test, SDL_GPUComp
     info->depth_stencil_state.enable_depth_test = test;
     info->depth_stencil_state.compare_op = compare;
     info->depth_stencil_state.enable_depth_write = write;
-    info->target_info.depth_stencil_format = g_depth_format;
+    info->target_info.depth_stencil_format = g_renderer.device.depth_format;
     info->target_info.has_depth_stencil_target = true;
 }
 
@@ -149,7 +149,7 @@ SDL_GPUGraphicsPipeline* CreateFullTargetPipeline(SDL_GPUShader* vertex, SDL_GPU
     colour.format = format;
     const SDL_GPUGraphicsPipelineCreateInfo info = TriangleListInfo(
         vertex, fragment, nullptr, SDL_GPU_CULLMODE_NONE, SDL_GPU_FRONTFACE_COUNTER_CLOCKWISE, 1, &colour);
-    return SDL_CreateGPUGraphicsPipeline(g_device, &info);
+    return SDL_CreateGPUGraphicsPipeline(g_renderer.device.gpu, &info);
 }
 
 bool BuildPipeline(SDL_GPUGraphicsPipeline** out, const PipelineKey& key, int samples) {
@@ -162,11 +162,11 @@ bool BuildPipeline(SDL_GPUGraphicsPipeline** out, const PipelineKey& key, int sa
 
 SDL_GPUGraphicsPipeline* LookUp(PipelineKey key) {
     key = NormalisePipelineKey(key);
-    const size_t slot = PipelineSlot(key, g_pipeline_sample_count);
+    const size_t slot = PipelineSlot(key, g_renderer.device.pipeline_sample_count);
     if (g_pipeline_cache[slot]) return g_pipeline_cache[slot];
     if (!g_pipeline_failed[slot]) {
         SDL_GPUGraphicsPipeline* made = nullptr;
-        if (BuildPipeline(&made, key, g_pipeline_sample_count) && made) {
+        if (BuildPipeline(&made, key, g_renderer.device.pipeline_sample_count) && made) {
             g_pipeline_cache[slot] = made;
             return made;
         }
@@ -198,12 +198,12 @@ PipelineKey Key(MeshPipelineLayout layout, bool transformed, bool depth_test, Gs
 }
 
 void Release(SDL_GPUGraphicsPipeline** pipeline) {
-    if (*pipeline && g_device) SDL_ReleaseGPUGraphicsPipeline(g_device, *pipeline);
+    if (*pipeline && g_renderer.device.gpu) SDL_ReleaseGPUGraphicsPipeline(g_renderer.device.gpu, *pipeline);
     *pipeline = nullptr;
 }
 
 void ReleaseShader(SDL_GPUShader** shader) {
-    if (*shader && g_device) SDL_ReleaseGPUShader(g_device, *shader);
+    if (*shader && g_renderer.device.gpu) SDL_ReleaseGPUShader(g_renderer.device.gpu, *shader);
     *shader = nullptr;
 }
 
@@ -213,7 +213,7 @@ bool CreatePipelineVariant(SDL_GPUGraphicsPipeline** out, bool transformed, bool
                            bool depth_write, bool wireframe, GsBlendMode blend, MeshPipelineLayout layout,
                            bool fragment_lit, int sample_count, bool depth_only, bool mirror_winding) {
     *out = nullptr;
-    if (!g_device) return false;
+    if (!g_renderer.device.gpu) return false;
     PipelineKey key = Key(layout, transformed, depth_test, compare, depth_write, wireframe, blend, fragment_lit,
                           mirror_winding);
     key = NormalisePipelineKey(key);
@@ -225,7 +225,7 @@ bool CreatePipelineVariant(SDL_GPUGraphicsPipeline** out, bool transformed, bool
     VertexLayout input;
     DescribeLayout(static_cast<MeshPipelineLayout>(key.layout), key.fragment_lit, &input);
     SDL_GPUColorTargetDescription colour{};
-    colour.format = g_scene_format;
+    colour.format = g_renderer.device.scene_format;
     SetBlend(&colour.blend_state, BlendForMode(key.blend));
     const bool cull = key.depth_test && (key.transformed || key.layout == kLayoutAnimated);
     SDL_GPUGraphicsPipelineCreateInfo info = TriangleListInfo(
@@ -234,7 +234,7 @@ bool CreatePipelineVariant(SDL_GPUGraphicsPipeline** out, bool transformed, bool
         depth_only ? nullptr : &colour);
     if (key.wireframe) info.rasterizer_state.fill_mode = SDL_GPU_FILLMODE_LINE;
     AttachDepth(&info, key.depth_test, CompareOp(key.compare), key.depth_test && key.depth_write);
-    *out = SDL_CreateGPUGraphicsPipeline(g_device, &info);
+    *out = SDL_CreateGPUGraphicsPipeline(g_renderer.device.gpu, &info);
     if (!*out) {
         LogGpuFailure("SDL_CreateGPUGraphicsPipeline");
         return false;
@@ -297,9 +297,9 @@ bool CreatePipelines() {
 }
 
 bool EnsurePresentPipeline() {
-    if (!g_device || g_swapchain_format == SDL_GPU_TEXTUREFORMAT_INVALID) return false;
-    if (g_present_pipeline && g_present_pipeline_format == g_swapchain_format) return true;
-    if (g_present_failed_format == g_swapchain_format) return false;
+    if (!g_renderer.device.gpu || g_renderer.device.swapchain_format == SDL_GPU_TEXTUREFORMAT_INVALID) return false;
+    if (g_present_pipeline && g_present_pipeline_format == g_renderer.device.swapchain_format) return true;
+    if (g_present_failed_format == g_renderer.device.swapchain_format) return false;
     Release(&g_present_pipeline);
     g_present_pipeline_format = SDL_GPU_TEXTUREFORMAT_INVALID;
     if (!g_present_vertex_shader) g_present_vertex_shader = LoadShader("present.vert", SDL_GPU_SHADERSTAGE_VERTEX, 0, 0);
@@ -307,21 +307,24 @@ bool EnsurePresentPipeline() {
         g_present_fragment_shader = LoadShader("present.frag", SDL_GPU_SHADERSTAGE_FRAGMENT, 1, 1);
     }
     if (g_present_vertex_shader && g_present_fragment_shader) {
-        g_present_pipeline =
-            CreateFullTargetPipeline(g_present_vertex_shader, g_present_fragment_shader, g_swapchain_format);
+        g_present_pipeline = CreateFullTargetPipeline(g_present_vertex_shader, g_present_fragment_shader,
+                                                      g_renderer.device.swapchain_format);
     }
     if (!g_present_pipeline) {
         LogGpuFailure("SDL_CreateGPUGraphicsPipeline(present)");
-        g_present_failed_format = g_swapchain_format;
+        g_present_failed_format = g_renderer.device.swapchain_format;
         return false;
     }
-    g_present_pipeline_format = g_swapchain_format;
+    g_present_pipeline_format = g_renderer.device.swapchain_format;
     return true;
 }
 
 bool EnsureRoomGlowPipelines() {
     if (g_room_glow_prefilter_pipeline && g_room_glow_blur_pipeline) return true;
-    if (g_room_glow_failed || !g_device || g_scene_format == SDL_GPU_TEXTUREFORMAT_INVALID) return false;
+    if (g_room_glow_failed || !g_renderer.device.gpu ||
+        g_renderer.device.scene_format == SDL_GPU_TEXTUREFORMAT_INVALID) {
+        return false;
+    }
     if (!g_present_vertex_shader) g_present_vertex_shader = LoadShader("present.vert", SDL_GPU_SHADERSTAGE_VERTEX, 0, 0);
     const char* names[2] = {"room_glow_prefilter.frag", "room_glow_blur.frag"};
     for (int i = 0; i < 2; ++i) {
@@ -334,10 +337,11 @@ bool EnsureRoomGlowPipelines() {
     }
     if (!g_room_glow_prefilter_pipeline) {
         g_room_glow_prefilter_pipeline =
-            CreateFullTargetPipeline(g_present_vertex_shader, g_room_glow_shaders[0], g_scene_format);
+            CreateFullTargetPipeline(g_present_vertex_shader, g_room_glow_shaders[0], g_renderer.device.scene_format);
     }
     if (!g_room_glow_blur_pipeline) {
-        g_room_glow_blur_pipeline = CreateFullTargetPipeline(g_present_vertex_shader, g_room_glow_shaders[1], g_scene_format);
+        g_room_glow_blur_pipeline =
+            CreateFullTargetPipeline(g_present_vertex_shader, g_room_glow_shaders[1], g_renderer.device.scene_format);
     }
     if (!g_room_glow_prefilter_pipeline || !g_room_glow_blur_pipeline) {
         LogGpuFailure("SDL_CreateGPUGraphicsPipeline(room glow)");
@@ -356,7 +360,7 @@ bool CreateShadowPipeline(SDL_GPUGraphicsPipeline** out, MeshPipelineLayout layo
     VertexLayout input;
     DescribeLayout(layout, false, &input);
     SDL_GPUColorTargetDescription colour{};
-    colour.format = g_scene_format;
+    colour.format = g_renderer.device.scene_format;
     if (receiver) SetBlend(&colour.blend_state, BlendForMode(kBlendNormal));
     // Casters fill their atlas tile; receivers darken the scene where the
     // surface was drawn.
@@ -364,7 +368,7 @@ bool CreateShadowPipeline(SDL_GPUGraphicsPipeline** out, MeshPipelineLayout layo
         TriangleListInfo(vs, fs, &input, receiver ? SDL_GPU_CULLMODE_BACK : SDL_GPU_CULLMODE_NONE,
                          SDL_GPU_FRONTFACE_COUNTER_CLOCKWISE, receiver ? sample_count : 1, &colour);
     if (receiver) AttachDepth(&info, true, SDL_GPU_COMPAREOP_GREATER_OR_EQUAL, false);
-    *out = SDL_CreateGPUGraphicsPipeline(g_device, &info);
+    *out = SDL_CreateGPUGraphicsPipeline(g_renderer.device.gpu, &info);
     if (!*out) {
         LogGpuFailure("SDL_CreateGPUGraphicsPipeline(shadow)");
         return false;
@@ -373,14 +377,14 @@ bool CreateShadowPipeline(SDL_GPUGraphicsPipeline** out, MeshPipelineLayout layo
 }
 
 SDL_GPUGraphicsPipeline* ShadowReceiverPipeline(MeshPipelineLayout layout) {
-    const int index = SampleCountIndex(g_pipeline_sample_count);
-    if (!g_device || !g_shadow_texture || g_shadow_receiver_failed[index]) return nullptr;
+    const int index = SampleCountIndex(g_renderer.device.pipeline_sample_count);
+    if (!g_renderer.device.gpu || !g_renderer.device.shadow_texture || g_shadow_receiver_failed[index]) return nullptr;
     SDL_GPUGraphicsPipeline** row = g_shadow_receiver_pipelines[index];
     if (!row[kLayoutAnimated]) {
         for (int l = kLayoutStreamed; l <= kLayoutAnimated; ++l) {
             if (row[l]) continue;
             if (!CreateShadowPipeline(&row[l], static_cast<MeshPipelineLayout>(l), "shadow_receiver.vert",
-                                      "shadow_receiver.frag", true, g_pipeline_sample_count)) {
+                                      "shadow_receiver.frag", true, g_renderer.device.pipeline_sample_count)) {
                 g_shadow_receiver_failed[index] = true;
                 return nullptr;
             }
@@ -390,9 +394,9 @@ SDL_GPUGraphicsPipeline* ShadowReceiverPipeline(MeshPipelineLayout layout) {
 }
 
 SDL_GPUGraphicsPipeline* FinderMaskPipeline() {
-    const int index = SampleCountIndex(g_pipeline_sample_count);
+    const int index = SampleCountIndex(g_renderer.device.pipeline_sample_count);
     if (g_finder_pipelines[index]) return g_finder_pipelines[index];
-    if (g_finder_failed[index] || !g_device) return nullptr;
+    if (g_finder_failed[index] || !g_renderer.device.gpu) return nullptr;
     SDL_GPUShader* vertex = CachedPipelineShader("sprite.vert", SDL_GPU_SHADERSTAGE_VERTEX);
     SDL_GPUShader* fragment = CachedPipelineShader("finder_mask.frag", SDL_GPU_SHADERSTAGE_FRAGMENT);
     if (!vertex || !fragment) {
@@ -403,14 +407,14 @@ SDL_GPUGraphicsPipeline* FinderMaskPipeline() {
     VertexLayout input;
     DescribeLayout(kLayoutStreamed, false, &input);
     SDL_GPUColorTargetDescription colour{};
-    colour.format = g_scene_format;
+    colour.format = g_renderer.device.scene_format;
     SetBlend(&colour.blend_state, {true, SDL_GPU_BLENDFACTOR_SRC_ALPHA, SDL_GPU_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                    SDL_GPU_BLENDOP_ADD, SDL_GPU_BLENDFACTOR_ONE, SDL_GPU_BLENDFACTOR_ZERO});
     SDL_GPUGraphicsPipelineCreateInfo info =
         TriangleListInfo(vertex, fragment, &input, SDL_GPU_CULLMODE_NONE, SDL_GPU_FRONTFACE_COUNTER_CLOCKWISE,
-                         g_pipeline_sample_count, &colour);
+                         g_renderer.device.pipeline_sample_count, &colour);
     AttachDepth(&info, false, SDL_GPU_COMPAREOP_ALWAYS, false);
-    g_finder_pipelines[index] = SDL_CreateGPUGraphicsPipeline(g_device, &info);
+    g_finder_pipelines[index] = SDL_CreateGPUGraphicsPipeline(g_renderer.device.gpu, &info);
     if (!g_finder_pipelines[index]) {
         LogGpuFailure("SDL_CreateGPUGraphicsPipeline(finder mask)");
         g_finder_failed[index] = true;
@@ -427,7 +431,7 @@ SDL_GPUGraphicsPipeline* VisibilityPipeline(MeshPipelineLayout layout, bool tran
     if (!CreatePipelineVariant(&g_visibility_pipelines[l][t][c], transformed, true, static_cast<GsDepthCompare>(c),
                                true, false, kBlendNormal, static_cast<MeshPipelineLayout>(l), false, 1, true, false)) {
         g_visibility_failed[l][t][c] = true;
-        g_depth_probe_supported = false;
+        g_renderer.visibility.supported = false;
         return nullptr;
     }
     return g_visibility_pipelines[l][t][c];
@@ -460,7 +464,7 @@ namespace VantorRendererTest {
 
 void SetPipelineBuilder(VantorRenderer::PipelineBuilder build) {
     using namespace VantorRenderer;
-    if (g_device) {
+    if (g_renderer.device.gpu) {
         for (SDL_GPUGraphicsPipeline*& pipeline : g_pipeline_cache) Release(&pipeline);
     } else {
         std::memset(g_pipeline_cache, 0, sizeof g_pipeline_cache);

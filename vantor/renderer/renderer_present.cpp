@@ -64,8 +64,8 @@ bool SimilarScale(float a, float b) {
 bool PresentSequence(int extra, bool camera, bool geometry) {
     const int presents = extra + 1;
     float view[16], projection[16];
-    std::memcpy(view, g_3d_view, sizeof view);
-    std::memcpy(projection, g_3d_projection, sizeof projection);
+    std::memcpy(view, g_renderer.cameras.view, sizeof view);
+    std::memcpy(projection, g_renderer.cameras.projection, sizeof projection);
     bool first = false;
     for (int k = 0; k < presents; ++k) {
         const float t = static_cast<float>(k + 1) / static_cast<float>(presents);
@@ -84,7 +84,7 @@ bool PresentSequence(int extra, bool camera, bool geometry) {
             if (!EnsureRenderer() || !g_frame_upload[0]) break;
             Vantor_ProfilerBeginRenderer();
             if (!PresentFrame(true, blend, k == extra)) break;
-            g_fps_present_frames += 1;
+            g_renderer.stats.present_frames += 1;
         }
         if (k + 1 < presents) {
             const uint64_t t0 = Vantor_ProfilerNow();
@@ -105,42 +105,42 @@ void ViewEyePosition(const float* view, double eye[3]) {
 }
 
 bool CameraCanInterpolate() {
-    if (!AllFinite(g_prev_3d_view, 16) || !AllFinite(g_3d_view, 16) || !AllFinite(g_prev_3d_projection, 16) ||
-        !AllFinite(g_3d_projection, 16)) {
+    if (!AllFinite(g_renderer.cameras.prev_view, 16) || !AllFinite(g_renderer.cameras.view, 16) ||
+        !AllFinite(g_renderer.cameras.prev_projection, 16) || !AllFinite(g_renderer.cameras.projection, 16)) {
         return false;
     }
-    if (!PlainRotation(g_prev_3d_view) || !PlainRotation(g_3d_view)) return false;
+    if (!PlainRotation(g_renderer.cameras.prev_view) || !PlainRotation(g_renderer.cameras.view)) return false;
     double previous_eye[3], current_eye[3];
-    ViewEyePosition(g_prev_3d_view, previous_eye);
-    ViewEyePosition(g_3d_view, current_eye);
+    ViewEyePosition(g_renderer.cameras.prev_view, previous_eye);
+    ViewEyePosition(g_renderer.cameras.view, current_eye);
     if (!(SquaredDistance(previous_eye, current_eye) <= 90000.0)) return false;
     double trace = 0.0;
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
-            trace += static_cast<double>(g_prev_3d_view[4 * i + j]) * g_3d_view[4 * i + j];
+            trace += static_cast<double>(g_renderer.cameras.prev_view[4 * i + j]) * g_renderer.cameras.view[4 * i + j];
         }
     }
     if (!((trace - 1.0) / 2.0 >= 0.86602540378)) return false;
-    return SimilarScale(g_prev_3d_projection[0], g_3d_projection[0]) &&
-           SimilarScale(g_prev_3d_projection[5], g_3d_projection[5]);
+    return SimilarScale(g_renderer.cameras.prev_projection[0], g_renderer.cameras.projection[0]) &&
+           SimilarScale(g_renderer.cameras.prev_projection[5], g_renderer.cameras.projection[5]);
 }
 
 bool BlendCameraBetween(const float* view, const float* projection, float* out_view, float* out_projection, float t) {
     if (t > 1.0f) t = 1.0f;
     if (t < 0.0f || t <= 0.0f || std::isnan(t)) {
-        std::memmove(out_view, g_prev_3d_view, 16 * sizeof(float));
-        std::memmove(out_projection, g_prev_3d_projection, 16 * sizeof(float));
+        std::memmove(out_view, g_renderer.cameras.prev_view, 16 * sizeof(float));
+        std::memmove(out_projection, g_renderer.cameras.prev_projection, 16 * sizeof(float));
     } else if (t >= 1.0f) {
         std::memmove(out_view, view, 16 * sizeof(float));
         std::memmove(out_projection, projection, 16 * sizeof(float));
     } else {
         float qa[4], qb[4], q[4], rows[16] = {};
-        RotationRowsToQuat(g_prev_3d_view, qa);
+        RotationRowsToQuat(g_renderer.cameras.prev_view, qa);
         RotationRowsToQuat(view, qb);
         SlerpQuat(qa, qb, t, q);
         QuatToRotationRows(q, rows);
         double ea[3], eb[3], e[3];
-        ViewEyePosition(g_prev_3d_view, ea);
+        ViewEyePosition(g_renderer.cameras.prev_view, ea);
         ViewEyePosition(view, eb);
         for (int i = 0; i < 3; ++i) e[i] = ea[i] + (eb[i] - ea[i]) * t;
         float result[16];
@@ -156,7 +156,8 @@ bool BlendCameraBetween(const float* view, const float* projection, float* out_v
         result[15] = 1.0f;
         float blended_projection[16];
         for (int i = 0; i < 16; ++i) {
-            blended_projection[i] = g_prev_3d_projection[i] + (projection[i] - g_prev_3d_projection[i]) * t;
+            blended_projection[i] =
+                g_renderer.cameras.prev_projection[i] + (projection[i] - g_renderer.cameras.prev_projection[i]) * t;
         }
         std::memcpy(out_view, result, sizeof result);
         std::memcpy(out_projection, blended_projection, sizeof blended_projection);
@@ -200,10 +201,10 @@ bool PresentLogicalFrame() {
 
     if (g_interpolate_presents) {
         if (g_interpolate_geometry && !g_draws.empty()) SnapshotGeometry();
-        if (g_prev_3d_camera_valid && g_3d_camera_valid && CameraCanInterpolate()) {
+        if (g_renderer.cameras.prev_valid && g_renderer.cameras.valid && CameraCanInterpolate()) {
             double previous_eye[3], current_eye[3];
-            ViewEyePosition(g_prev_3d_view, previous_eye);
-            ViewEyePosition(g_3d_view, current_eye);
+            ViewEyePosition(g_renderer.cameras.prev_view, previous_eye);
+            ViewEyePosition(g_renderer.cameras.view, current_eye);
             g_camera_motion = static_cast<float>(std::sqrt(SquaredDistance(previous_eye, current_eye)));
             return PresentSequence(extra, true, g_interpolate_geometry && g_geo_paired != 0);
         }
@@ -234,10 +235,12 @@ float Vantor_RendererGetCameraMotion(void) { return g_camera_motion; }
 float Vantor_RendererGetGeometryCoverage(void) { return g_geometry_coverage; }
 
 int Vantor_RendererBlendCameraFromPrevious(float* out_view, float* out_projection, float t) {
-    if (!out_view || !out_projection || !g_prev_3d_camera_valid || !g_3d_camera_valid || !CameraCanInterpolate()) {
+    if (!out_view || !out_projection || !g_renderer.cameras.prev_valid || !g_renderer.cameras.valid ||
+        !CameraCanInterpolate()) {
         return 0;
     }
-    return BlendCameraBetween(g_3d_view, g_3d_projection, out_view, out_projection, t) ? 1 : 0;
+    return BlendCameraBetween(g_renderer.cameras.view, g_renderer.cameras.projection, out_view, out_projection, t) ? 1
+                                                                                                                   : 0;
 }
 
 int Vantor_RendererReprojectDraws(const float* view, const float* projection) {

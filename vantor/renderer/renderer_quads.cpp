@@ -58,11 +58,11 @@ void StretchToView(float positions[8]) {
 // Records that the frame buffer is sampled at this point of the frame.
 int32_t CaptureFrameBuffer() {
     const int32_t slot = DeclareCaptureSlot(kFrameBufferSlotAddr, 640, 448);
-    if (slot < 0 || !g_capture_slots[slot].texture) return -1;
-    g_capture_points.push_back({g_draws.size(), slot, -1, false, -1, -2});
-    g_capture_order += 1;
-    g_capture_slots[slot].captured = true;
-    g_capture_slots[slot].order = g_capture_order;
+    if (slot < 0 || !g_renderer.captures.slots[slot].texture) return -1;
+    g_renderer.captures.points.push_back({g_draws.size(), slot, -1, false, -1, -2});
+    g_renderer.captures.order += 1;
+    g_renderer.captures.slots[slot].captured = true;
+    g_renderer.captures.slots[slot].order = g_renderer.captures.order;
     return slot;
 }
 
@@ -101,7 +101,8 @@ void DrawTexturedQuadImpl(const sceGsTex0* tex0, const uint64_t* tex1, const flo
                           const float texels[8], uint8_t r, uint8_t g, uint8_t b, uint8_t a, float z, bool depth_test,
                           int32_t clamp, GsDepthCompare depth_compare, bool scene_depth, int32_t bank) {
     if (!positions || !texels || !g_frame_active) return;
-    if (a == 0 && g_gs_blend_mode == kBlendAdd && !(g_gs_alpha_test[0] != 0.0f && g_gs_alpha_test[2] != 1.0f)) {
+    if (a == 0 && g_renderer.gs.blend_mode == kBlendAdd &&
+        !(g_renderer.gs.alpha_test[0] != 0.0f && g_renderer.gs.alpha_test[2] != 1.0f)) {
         a = 128;
     }
     const Armed2dDepth depth{depth_test, depth_compare, z};
@@ -110,19 +111,21 @@ void DrawTexturedQuadImpl(const sceGsTex0* tex0, const uint64_t* tex1, const flo
     const uint32_t mmin = tex1 ? static_cast<uint32_t>((*tex1 >> 6) & 7) : 1;
     const bool linear_min = mmin == 1 || mmin >= 4;
 
-    if (g_film_grain_active && g_film_grain_sheet) {
-        source = {g_film_grain_sheet, g_film_grain_sheet_size, g_film_grain_sheet_size, g_film_grain_tex_w,
-                  g_film_grain_tex_h};
+    if (g_renderer.film_grain.active && g_renderer.film_grain.sheet) {
+        source = {g_renderer.film_grain.sheet, g_renderer.film_grain.sheet_size, g_renderer.film_grain.sheet_size,
+                  g_renderer.film_grain.tex_w, g_renderer.film_grain.tex_h};
     } else {
         TextureEntry* entry = nullptr;
         if (tex0 && NamesLiveMovie(*tex0)) {
             entry = GetTexture(tex0);
         } else if (tex0 && IsFrameBufferTex0(*tex0)) {
             const int32_t slot = CaptureFrameBuffer();
-            if (slot >= 0) DrawFromSlot(g_capture_slots[slot], positions, texels, r, g, b, a, depth, scene_depth);
+            if (slot >= 0) {
+                DrawFromSlot(g_renderer.captures.slots[slot], positions, texels, r, g, b, a, depth, scene_depth);
+            }
             return;
         } else if (const int32_t slot = CaptureSlotForTex0(tex0); slot >= 0) {
-            DrawFromSlot(g_capture_slots[slot], positions, texels, r, g, b, a, depth, scene_depth);
+            DrawFromSlot(g_renderer.captures.slots[slot], positions, texels, r, g, b, a, depth, scene_depth);
             return;
         } else if (!tex0 || IsCaptureSlotAddr(tex0)) {
             return;  // nothing named, or a slot with nothing usable yet
@@ -206,8 +209,8 @@ void Vantor_RendererDrawTexturedQuadDepth(const sceGsTex0* tex0, const uint64_t*
                                           const float texels[8], uint8_t r, uint8_t g, uint8_t b, uint8_t a, float z,
                                           float view_depth) {
     bool scene_depth = false;
-    if (view_depth > 0.0f && g_3d_camera_valid && IsPlainPerspective(g_3d_projection)) {
-        z = (g_3d_projection[10] * view_depth + g_3d_projection[14]) / view_depth;
+    if (view_depth > 0.0f && g_renderer.cameras.valid && IsPlainPerspective(g_renderer.cameras.projection)) {
+        z = (g_renderer.cameras.projection[10] * view_depth + g_renderer.cameras.projection[14]) / view_depth;
         scene_depth = true;
     }
     DrawTexturedQuadImpl(tex0, tex1, positions, texels, r, g, b, a, z, true, 5, kDepthGequal, scene_depth, -1);
@@ -219,13 +222,14 @@ void Vantor_RendererDrawSolidQuad(const float positions[8], const uint8_t colour
     if (!positions || !colours || !g_frame_active) return;
     float corners[8];
     std::copy(positions, positions + 8, corners);
-    const bool frame_only_work = g_work_frame_slot >= 0 &&
-                                 static_cast<size_t>(g_work_frame_slot) < g_capture_slots.size() &&
-                                 CoversOnlyFrame(g_capture_slots[g_work_frame_slot]);
+    const bool frame_only_work =
+        g_renderer.captures.work_frame_slot >= 0 &&
+        static_cast<size_t>(g_renderer.captures.work_frame_slot) < g_renderer.captures.slots.size() &&
+        CoversOnlyFrame(g_renderer.captures.slots[g_renderer.captures.work_frame_slot]);
     if (IsFullFrameQuad(corners) && !frame_only_work) StretchToView(corners);
     SpriteVertex quad[4];
     SolidCorners(quad, corners, colours, depth.z);
-    if (g_gs_blend_mode == kBlendBrighten) {
+    if (g_renderer.gs.blend_mode == kBlendBrighten) {
         // The GPU blends destination x source colour + destination, so the
         // alpha becomes the colour; a second pass adds what lies above 1.
         bool above_one = false;
@@ -234,16 +238,16 @@ void Vantor_RendererDrawSolidQuad(const float positions[8], const uint8_t colour
             above_one = above_one || alpha > 1.0f;
             quad[i].r = quad[i].g = quad[i].b = quad[i].a;
         }
-        QueueQuad(g_white_texture, 1, 1, quad, true, false, true, true, kDrawSourceGeneral, depth.depth_test,
-                  depth.depth_compare, false);
+        QueueQuad(g_renderer.device.white_texture, 1, 1, quad, true, false, true, true, kDrawSourceGeneral,
+                  depth.depth_test, depth.depth_compare, false);
         if (!above_one) return;
         for (int i = 0; i < 4; ++i) {
             const float rest = std::max((colours[4 * i + 3] / 128.0f - 1.0f) / 2.0f, 0.0f);
             quad[i].r = quad[i].g = quad[i].b = rest;
         }
     }
-    QueueQuad(g_white_texture, 1, 1, quad, true, false, true, true, kDrawSourceGeneral, depth.depth_test,
-              depth.depth_compare, false);
+    QueueQuad(g_renderer.device.white_texture, 1, 1, quad, true, false, true, true, kDrawSourceGeneral,
+              depth.depth_test, depth.depth_compare, false);
 }
 
 void Vantor_RendererClearMirrorDepth(void) {
@@ -252,7 +256,8 @@ void Vantor_RendererClearMirrorDepth(void) {
     SpriteVertex quad[4];
     BuildQuadVertices(quad, kTarget, nullptr, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f);
     const size_t before = g_draws.size();
-    QueueQuad(g_white_texture, 1, 1, quad, false, false, true, true, kDrawSourceGeneral, true, kDepthAlways, true);
+    QueueQuad(g_renderer.device.white_texture, 1, 1, quad, false, false, true, true, kDrawSourceGeneral, true,
+              kDepthAlways, true);
     if (g_draws.size() != before + 1) return;
     DrawCommand& command = g_draws.back();
     command.blend_mode = kBlendDepthOnly;

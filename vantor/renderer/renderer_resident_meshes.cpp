@@ -24,9 +24,9 @@ constexpr size_t kMaxColours = 268435455;
 // The deleter of every resident mesh: its buffers go with its last
 // reference.
 void DestroyResidentMesh(ResidentMesh* mesh) {
-    if (g_device) {
-        if (mesh->vertex_buffer) SDL_ReleaseGPUBuffer(g_device, mesh->vertex_buffer);
-        if (mesh->index_buffer) SDL_ReleaseGPUBuffer(g_device, mesh->index_buffer);
+    if (g_renderer.device.gpu) {
+        if (mesh->vertex_buffer) SDL_ReleaseGPUBuffer(g_renderer.device.gpu, mesh->vertex_buffer);
+        if (mesh->index_buffer) SDL_ReleaseGPUBuffer(g_renderer.device.gpu, mesh->index_buffer);
     }
     g_resident_mesh_bytes -= std::min(g_resident_mesh_bytes, mesh->bytes);
     delete mesh;
@@ -36,7 +36,7 @@ SDL_GPUBuffer* CreateBuffer(SDL_GPUBufferUsageFlags usage, uint32_t size) {
     SDL_GPUBufferCreateInfo info{};
     info.usage = usage;
     info.size = size;
-    SDL_GPUBuffer* buffer = SDL_CreateGPUBuffer(g_device, &info);
+    SDL_GPUBuffer* buffer = SDL_CreateGPUBuffer(g_renderer.device.gpu, &info);
     if (!buffer) LogGpuFailure("SDL_CreateGPUBuffer(resident mesh)");
     return buffer;
 }
@@ -48,17 +48,17 @@ bool UploadResidentMesh(const ResidentMesh& mesh, const void* vertices, uint32_t
     SDL_GPUTransferBufferCreateInfo info{};
     info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_UPLOAD;
     info.size = vertex_bytes + index_bytes;
-    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_device, &info);
+    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_renderer.device.gpu, &info);
     if (!transfer) {
         LogGpuFailure("SDL_CreateGPUTransferBuffer(resident mesh)");
         return false;
     }
     bool ok = false;
-    if (auto* mapped = static_cast<uint8_t*>(SDL_MapGPUTransferBuffer(g_device, transfer, false))) {
+    if (auto* mapped = static_cast<uint8_t*>(SDL_MapGPUTransferBuffer(g_renderer.device.gpu, transfer, false))) {
         std::memcpy(mapped, vertices, vertex_bytes);
         std::memcpy(mapped + vertex_bytes, indices, index_bytes);
-        SDL_UnmapGPUTransferBuffer(g_device, transfer);
-        if (SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device)) {
+        SDL_UnmapGPUTransferBuffer(g_renderer.device.gpu, transfer);
+        if (SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_renderer.device.gpu)) {
             if (SDL_GPUCopyPass* pass = SDL_BeginGPUCopyPass(cb)) {
                 const SDL_GPUTransferBufferLocation from_vertices{transfer, 0};
                 const SDL_GPUBufferRegion to_vertices{mesh.vertex_buffer, 0, vertex_bytes};
@@ -79,7 +79,7 @@ bool UploadResidentMesh(const ResidentMesh& mesh, const void* vertices, uint32_t
     } else {
         LogGpuFailure("SDL_MapGPUTransferBuffer(resident mesh)");
     }
-    SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+    SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
     return ok;
 }
 
@@ -122,7 +122,7 @@ std::shared_ptr<ResidentMesh> MakeResidentMesh(uint32_t vertex_count, uint32_t i
 }
 
 bool NoCapturePointAfter(size_t command_count) {
-    return g_capture_points.empty() || g_capture_points.back().draw_index < command_count;
+    return g_renderer.captures.points.empty() || g_renderer.captures.points.back().draw_index < command_count;
 }
 
 }  // namespace
@@ -173,7 +173,7 @@ uint32_t Vantor_RendererCreateResidentMesh(const void* vertices, uint32_t vertex
     for (uint32_t i = 0; i < index_count; ++i) {
         if (indices[i] >= vertex_count) return 0;
     }
-    if (!g_device) return 0;
+    if (!g_renderer.device.gpu) return 0;
     std::shared_ptr<ResidentMesh> mesh = MakeResidentMesh(vertex_count, index_count);
     mesh->vertex_buffer = CreateBuffer(SDL_GPU_BUFFERUSAGE_VERTEX, static_cast<uint32_t>(vertex_bytes));
     mesh->index_buffer = mesh->vertex_buffer ? CreateBuffer(SDL_GPU_BUFFERUSAGE_INDEX, static_cast<uint32_t>(index_bytes))
@@ -185,7 +185,7 @@ uint32_t Vantor_RendererCreateResidentMesh(const void* vertices, uint32_t vertex
                                                    static_cast<uint32_t>(index_bytes))) {
         return 0;  // the mesh and its bytes go with `mesh`
     }
-    g_counters.resident_creates += 1;
+    g_renderer.stats.counters.resident_creates += 1;
     return RegisterResidentMesh(std::move(mesh));
 }
 
@@ -194,7 +194,7 @@ int Vantor_RendererDrawResidentMesh(int mesh_id, uint32_t first_vertex, uint32_t
                                     const float* local_to_world, const VantorLightState* light,
                                     const TextureEntry* resolved) {
     if (!g_resident_meshes_enabled || !colours || !local_to_world || vertex_count == 0 || index_count == 0 ||
-        !g_3d_camera_valid || !g_frame_active || index_count % 3 != 0 || g_mesh_stream.stream_id != 0 ||
+        !g_renderer.cameras.valid || !g_frame_active || index_count % 3 != 0 || g_mesh_stream.stream_id != 0 ||
         !EnsureRenderer()) {
         return 0;
     }
@@ -222,8 +222,8 @@ int Vantor_RendererDrawResidentMesh(int mesh_id, uint32_t first_vertex, uint32_t
     const int32_t triangles = static_cast<int32_t>(index_count / 3);
     for (float value : command.clip_matrix) {
         if (!std::isfinite(value)) {
-            g_counters.mesh_triangles_submitted += triangles;
-            g_counters.mesh_triangles_clipped += triangles;
+            g_renderer.stats.counters.mesh_triangles_submitted += triangles;
+            g_renderer.stats.counters.mesh_triangles_clipped += triangles;
             return 1;
         }
     }
@@ -240,8 +240,8 @@ int Vantor_RendererDrawResidentMesh(int mesh_id, uint32_t first_vertex, uint32_t
         g_mesh_colours.push_back({{ClampMeshColour(c[0], 2.0f), ClampMeshColour(c[1], 2.0f),
                                    ClampMeshColour(c[2], 2.0f), ClampMeshColour(c[3], 1.0f)}});
     }
-    g_counters.resident_units += 1;
-    g_counters.mesh_triangles_submitted += triangles;
+    g_renderer.stats.counters.resident_units += 1;
+    g_renderer.stats.counters.mesh_triangles_submitted += triangles;
 
     if (!g_draws.empty()) {
         DrawCommand& last = g_draws.back();
@@ -253,7 +253,7 @@ int Vantor_RendererDrawResidentMesh(int mesh_id, uint32_t first_vertex, uint32_t
         }
     }
     g_draws.push_back(std::move(command));
-    g_counters.resident_draws += 1;
+    g_renderer.stats.counters.resident_draws += 1;
     return 1;
 }
 

@@ -52,7 +52,7 @@ void RoomGlowSize(uint32_t render_width, uint32_t render_height, uint32_t* width
 
 void ReleaseRoomGlowTextures() {
     for (SDL_GPUTexture*& texture : g_room_glow_texture) {
-        if (texture && g_device) SDL_ReleaseGPUTexture(g_device, texture);
+        if (texture && g_renderer.device.gpu) SDL_ReleaseGPUTexture(g_renderer.device.gpu, texture);
         texture = nullptr;
     }
     g_room_glow_width = 0;
@@ -61,8 +61,9 @@ void ReleaseRoomGlowTextures() {
 
 void EnsureRoomGlowBuffers() {
     int window_width = 0, window_height = 0;
-    if (!g_device || !g_window || g_scene_format == SDL_GPU_TEXTUREFORMAT_INVALID ||
-        !SDL_GetWindowSizeInPixels(g_window, &window_width, &window_height) || window_width <= 0 ||
+    if (!g_renderer.device.gpu || !g_renderer.device.window ||
+        g_renderer.device.scene_format == SDL_GPU_TEXTUREFORMAT_INVALID ||
+        !SDL_GetWindowSizeInPixels(g_renderer.device.window, &window_width, &window_height) || window_width <= 0 ||
         window_height <= 0) {
         return;
     }
@@ -78,7 +79,7 @@ void EnsureRoomGlowBuffers() {
     ReleaseRoomGlowTextures();
     constexpr SDL_GPUTextureUsageFlags kUsage = SDL_GPU_TEXTUREUSAGE_SAMPLER | SDL_GPU_TEXTUREUSAGE_COLOR_TARGET;
     for (SDL_GPUTexture*& texture : g_room_glow_texture) {
-        texture = CreateTexture2D(g_scene_format, kUsage, w, h, 1, "SDL_CreateGPUTexture(room glow)");
+        texture = CreateTexture2D(g_renderer.device.scene_format, kUsage, w, h, 1, "SDL_CreateGPUTexture(room glow)");
         if (!texture) {
             ReleaseRoomGlowTextures();
             return;
@@ -154,7 +155,7 @@ using namespace VantorRenderer;
 extern "C" {
 
 void Vantor_RendererDrawRoomGlow(const VantorRoomGlow* request) {
-    if (!request || !g_frame_active || !g_renderer_initialized) return;
+    if (!request || !g_frame_active || !g_renderer.device.initialized) return;
     g_room_glow_requested = true;
     if (!g_room_glow_texture[0] || !g_room_glow_texture[1] || !EnsureRoomGlowPipelines()) return;
     const float ex = g_view_extend_x, ey = g_view_extend_y;
@@ -174,7 +175,7 @@ void Vantor_RendererDrawRoomGlow(const VantorRoomGlow* request) {
     command.linear_min = command.linear_mag = true;
     std::fill(command.scissor, command.scissor + 4, 0);
     g_room_glow_requests.push_back(*request);
-    g_capture_points.push_back(
+    g_renderer.captures.points.push_back(
         {before, -1, -1, false, static_cast<int32_t>(g_room_glow_requests.size() - 1), -2});
 }
 

@@ -25,17 +25,17 @@ SDL_GPUSampler* CreateSampler(int set, int index) {
     info.address_mode_u = address;
     info.address_mode_v = address;
     info.address_mode_w = address;
-    const bool anisotropic = set >= 1 && linear_min && linear_mag && g_anisotropy_max_supported > 1;
+    const bool anisotropic = set >= 1 && linear_min && linear_mag && g_renderer.device.anisotropy_max_supported > 1;
     if (anisotropic) {
         info.enable_anisotropy = true;
         info.max_anisotropy = static_cast<float>(1 << set);
-        if (SDL_GPUSampler* sampler = SDL_CreateGPUSampler(g_device, &info)) return sampler;
+        if (SDL_GPUSampler* sampler = SDL_CreateGPUSampler(g_renderer.device.gpu, &info)) return sampler;
         // The device cannot filter anisotropically: plain samplers from now on.
-        g_anisotropy_max_supported = 1;
+        g_renderer.device.anisotropy_max_supported = 1;
         info.enable_anisotropy = false;
         info.max_anisotropy = 0.0f;
     }
-    SDL_GPUSampler* sampler = SDL_CreateGPUSampler(g_device, &info);
+    SDL_GPUSampler* sampler = SDL_CreateGPUSampler(g_renderer.device.gpu, &info);
     if (!sampler) LogGpuFailure("SDL_CreateGPUSampler");
     return sampler;
 }
@@ -43,13 +43,13 @@ SDL_GPUSampler* CreateSampler(int set, int index) {
 }  // namespace
 
 bool CreateSamplerSet(int set) {
-    if (set < 0 || set > 4 || !g_device) return false;
+    if (set < 0 || set > 4 || !g_renderer.device.gpu) return false;
     if (SetExists(set)) return true;
     SDL_GPUSampler* made[8] = {};
     for (int i = 0; i < 8; ++i) {
         made[i] = CreateSampler(set, i);
         if (!made[i]) {
-            for (int j = 0; j < i; ++j) SDL_ReleaseGPUSampler(g_device, made[j]);
+            for (int j = 0; j < i; ++j) SDL_ReleaseGPUSampler(g_renderer.device.gpu, made[j]);
             return false;
         }
     }
@@ -58,13 +58,13 @@ bool CreateSamplerSet(int set) {
 }
 
 void ApplyAnisotropySetting() {
-    int level = std::min(std::max(g_anisotropy_request, 1), 16);
-    level = std::min(level, std::max(g_anisotropy_max_supported, 1));
+    int level = std::min(std::max(g_renderer.settings.anisotropy_request, 1), 16);
+    level = std::min(level, std::max(g_renderer.device.anisotropy_max_supported, 1));
     int set = AnisotropySetForRequest(level);
-    if (g_device && !CreateSamplerSet(set)) set = 0;
+    if (g_renderer.device.gpu && !CreateSamplerSet(set)) set = 0;
     const int active = SetExists(set) ? 1 << set : 1;
-    if (active == g_anisotropy_active) return;
-    g_anisotropy_active = active;
+    if (active == g_renderer.device.anisotropy_active) return;
+    g_renderer.device.anisotropy_active = active;
     SDL_Log("Vantor SDL_GPU: anisotropic filtering %dx", active);
 }
 
@@ -76,7 +76,7 @@ SDL_GPUSampler* GetSampler(int set, int index) {
 void ReleaseSamplers() {
     for (auto& set : g_samplers) {
         for (SDL_GPUSampler*& sampler : set) {
-            if (sampler) SDL_ReleaseGPUSampler(g_device, sampler);
+            if (sampler) SDL_ReleaseGPUSampler(g_renderer.device.gpu, sampler);
             sampler = nullptr;
         }
     }

@@ -10,54 +10,25 @@
 
 namespace VantorRenderer {
 
-int g_render_res_mode = 0;
-float g_render_res_scale = 1.0f;
-int g_upscale_filter = 1;
-bool g_smooth_2d = true;
-int g_anisotropy_request = 1;
-int g_anisotropy_active = 1;
-int g_anisotropy_max_supported = 16;
-int g_aspect_mode = 0;
-float g_aspect_custom = 16.0f / 9.0f;
-int g_lighting_mode = 0;
-int g_shadow_filter = 1;
-float g_hdr_paper_white = 200.0f;
-float g_hdr_peak = 0.0f;
-float g_hdr_expansion = 0.35f;
-float g_hdr_expansion_knee = 0.75f;
-float g_grade_brightness = 1.0f;
-float g_grade_contrast = 1.0f;
-float g_grade_gamma = 1.0f;
-float g_grade_saturation = 1.0f;
 PresentRect g_present_rect = {0, 0, 0, 0};
-bool g_dbg_wireframe = false;
-bool g_dbg_nodepth = false;
-bool g_dbg_flatcolor = false;
-bool g_dbg_nolighting = false;
-bool g_dbg_disable_billboard_host = false;
-bool g_dbg_skip_billboard_legacy_packets = false;
-bool g_dbg_disable_sky_dome = false;
-bool g_dbg_disable_sky_horizon = false;
-bool g_dbg_no_2d_depth = false;
-bool g_dbg_shadow_view = false;
 
 namespace {
 
-bool* const kDebugFlags[10] = {&g_dbg_wireframe,
-                               &g_dbg_nodepth,
-                               &g_dbg_flatcolor,
-                               &g_dbg_nolighting,
-                               &g_dbg_disable_billboard_host,
-                               &g_dbg_skip_billboard_legacy_packets,
-                               &g_dbg_disable_sky_dome,
-                               &g_dbg_disable_sky_horizon,
-                               &g_dbg_no_2d_depth,
-                               &g_dbg_shadow_view};
+bool* const kDebugFlags[10] = {&g_renderer.settings.dbg_wireframe,
+                               &g_renderer.settings.dbg_nodepth,
+                               &g_renderer.settings.dbg_flatcolor,
+                               &g_renderer.settings.dbg_nolighting,
+                               &g_renderer.settings.dbg_disable_billboard_host,
+                               &g_renderer.settings.dbg_skip_billboard_legacy_packets,
+                               &g_renderer.settings.dbg_disable_sky_dome,
+                               &g_renderer.settings.dbg_disable_sky_horizon,
+                               &g_renderer.settings.dbg_no_2d_depth,
+                               &g_renderer.settings.dbg_shadow_view};
 
 void SwitchWindowMode(int mode) {
-    if (mode == g_window_mode) return;
-    g_window_mode = mode;
-    if (g_window) Vantor_HostRunOnMainThread(ApplyWindowModeOnMainThread, nullptr);
+    if (mode == g_renderer.settings.window_mode) return;
+    g_renderer.settings.window_mode = mode;
+    if (g_renderer.device.window) Vantor_HostRunOnMainThread(ApplyWindowModeOnMainThread, nullptr);
 }
 
 }  // namespace
@@ -68,12 +39,12 @@ using namespace VantorRenderer;
 
 extern "C" {
 
-void Vantor_RendererSetBackend(int index) { g_backend = index >= 1 && index <= 3 ? index : 0; }
+void Vantor_RendererSetBackend(int index) { g_renderer.settings.backend = index >= 1 && index <= 3 ? index : 0; }
 
-int Vantor_RendererGetBackend(void) { return g_backend; }
+int Vantor_RendererGetBackend(void) { return g_renderer.settings.backend; }
 
 int Vantor_RendererGetBackendActive(void) {
-    return g_device ? BackendIndexOfDriver(SDL_GetGPUDeviceDriver(g_device)) : 0;
+    return g_renderer.device.gpu ? BackendIndexOfDriver(SDL_GetGPUDeviceDriver(g_renderer.device.gpu)) : 0;
 }
 
 int Vantor_RendererBackendIsAvailable(int index) {
@@ -91,18 +62,19 @@ const char* Vantor_RendererGetBackendLabel(int index) {
 }
 
 int Vantor_RendererGetBackendStatus(void) {
-    return BackendStatus({g_device != nullptr, g_backend_overridden, g_backend_fell_back, g_backend,
-                          g_backend_started, Vantor_RendererGetBackendActive()});
+    return BackendStatus({g_renderer.device.gpu != nullptr, g_renderer.device.backend_overridden,
+                          g_renderer.device.backend_fell_back, g_renderer.settings.backend,
+                          g_renderer.device.backend_started, Vantor_RendererGetBackendActive()});
 }
 
 void Vantor_RendererSetRenderResolution(int mode, float scale) {
-    g_render_res_mode = NormaliseRenderMode(mode);
-    g_render_res_scale = NormaliseRenderScale(scale);
+    g_renderer.settings.render_res_mode = NormaliseRenderMode(mode);
+    g_renderer.settings.render_res_scale = NormaliseRenderScale(scale);
 }
 
 void Vantor_RendererGetRenderResolution(int* mode, float* scale) {
-    if (mode) *mode = g_render_res_mode;
-    if (scale) *scale = g_render_res_scale;
+    if (mode) *mode = g_renderer.settings.render_res_mode;
+    if (scale) *scale = g_renderer.settings.render_res_scale;
 }
 
 void Vantor_RendererGetRenderSize(uint32_t* width, uint32_t* height) {
@@ -113,14 +85,14 @@ void Vantor_RendererGetRenderSize(uint32_t* width, uint32_t* height) {
 void Vantor_RendererSetAspectMode(int mode, float ratio) {
     mode = NormaliseAspectMode(mode);
     ratio = NormaliseAspectRatio(ratio);
-    if (mode == g_aspect_mode && ratio == g_aspect_custom) return;
-    g_aspect_mode = mode;
-    g_aspect_custom = ratio;
+    if (mode == g_renderer.settings.aspect_mode && ratio == g_renderer.settings.aspect_custom) return;
+    g_renderer.settings.aspect_mode = mode;
+    g_renderer.settings.aspect_custom = ratio;
 }
 
 void Vantor_RendererGetAspectMode(int* mode, float* ratio) {
-    if (mode) *mode = g_aspect_mode;
-    if (ratio) *ratio = g_aspect_custom;
+    if (mode) *mode = g_renderer.settings.aspect_mode;
+    if (ratio) *ratio = g_renderer.settings.aspect_custom;
 }
 
 void Vantor_RendererGetViewExtend(float* x, float* y) {
@@ -139,118 +111,119 @@ void Vantor_RendererGetPresentRect(int* x, int* y, int* width, int* height) {
     if (height) *height = g_present_rect.height;
 }
 
-void Vantor_RendererSetUpscaleFilter(int linear) { g_upscale_filter = linear != 0 ? 1 : 0; }
-int Vantor_RendererGetUpscaleFilter(void) { return g_upscale_filter; }
-void Vantor_RendererSetSmooth2d(int on) { g_smooth_2d = on != 0; }
-int Vantor_RendererGetSmooth2d(void) { return g_smooth_2d ? 1 : 0; }
+void Vantor_RendererSetUpscaleFilter(int linear) { g_renderer.settings.upscale_filter = linear != 0 ? 1 : 0; }
+int Vantor_RendererGetUpscaleFilter(void) { return g_renderer.settings.upscale_filter; }
+void Vantor_RendererSetSmooth2d(int on) { g_renderer.settings.smooth_2d = on != 0; }
+int Vantor_RendererGetSmooth2d(void) { return g_renderer.settings.smooth_2d ? 1 : 0; }
 
 void Vantor_RendererSetMsaaSamples(int samples) {
-    g_msaa_request = NormaliseMsaaRequest(samples);
-    if (!g_device) return;
+    g_renderer.settings.msaa_request = NormaliseMsaaRequest(samples);
+    if (!g_renderer.device.gpu) return;
     UpdateActiveMsaaLevel();
-    const int previous = g_pipeline_sample_count;
-    g_pipeline_sample_count = g_msaa_active;
+    const int previous = g_renderer.device.pipeline_sample_count;
+    g_renderer.device.pipeline_sample_count = g_renderer.device.msaa_active;
     if (CreatePipelines()) return;
-    SDL_Log("Vantor SDL_GPU: MSAA %dx pipelines unavailable; staying at %dx", g_msaa_active, previous);
-    g_msaa_active = previous;
-    g_pipeline_sample_count = previous;
+    SDL_Log("Vantor SDL_GPU: MSAA %dx pipelines unavailable; staying at %dx", g_renderer.device.msaa_active, previous);
+    g_renderer.device.msaa_active = previous;
+    g_renderer.device.pipeline_sample_count = previous;
 }
 
-int Vantor_RendererGetMsaaSamples(void) { return g_msaa_request; }
-int Vantor_RendererGetMsaaActiveSamples(void) { return g_msaa_active; }
-int Vantor_RendererGetMsaaMaxSamples(void) { return g_msaa_max_supported; }
+int Vantor_RendererGetMsaaSamples(void) { return g_renderer.settings.msaa_request; }
+int Vantor_RendererGetMsaaActiveSamples(void) { return g_renderer.device.msaa_active; }
+int Vantor_RendererGetMsaaMaxSamples(void) { return g_renderer.device.msaa_max_supported; }
 
 void Vantor_RendererSetAnisotropy(int level) {
-    g_anisotropy_request = NormaliseAnisotropy(level);
-    if (g_device) ApplyAnisotropySetting();
+    g_renderer.settings.anisotropy_request = NormaliseAnisotropy(level);
+    if (g_renderer.device.gpu) ApplyAnisotropySetting();
 }
 
-int Vantor_RendererGetAnisotropy(void) { return g_anisotropy_request; }
-int Vantor_RendererGetAnisotropyActive(void) { return g_anisotropy_active; }
-int Vantor_RendererGetAnisotropyMax(void) { return g_anisotropy_max_supported; }
+int Vantor_RendererGetAnisotropy(void) { return g_renderer.settings.anisotropy_request; }
+int Vantor_RendererGetAnisotropyActive(void) { return g_renderer.device.anisotropy_active; }
+int Vantor_RendererGetAnisotropyMax(void) { return g_renderer.device.anisotropy_max_supported; }
 
-void Vantor_RendererSetLightingMode(int mode) { g_lighting_mode = mode == 1 || mode == 2 ? mode : 0; }
+void Vantor_RendererSetLightingMode(int mode) { g_renderer.settings.lighting_mode = mode == 1 || mode == 2 ? mode : 0; }
 
 int Vantor_RendererGetLightingMode(void) {
     CheckLightingOverride();
-    return g_lighting_mode;
+    return g_renderer.settings.lighting_mode;
 }
 
-void Vantor_RendererSetShadowFilter(int filtered) { g_shadow_filter = filtered == 1 ? 1 : 0; }
-int Vantor_RendererGetShadowFilter(void) { return g_shadow_filter; }
+void Vantor_RendererSetShadowFilter(int filtered) { g_renderer.settings.shadow_filter = filtered == 1 ? 1 : 0; }
+int Vantor_RendererGetShadowFilter(void) { return g_renderer.settings.shadow_filter; }
 
 void Vantor_RendererSetWindowMode(int mode) { SwitchWindowMode(mode == 1 ? 1 : 0); }
-int Vantor_RendererGetWindowMode(void) { return g_window_mode; }
-void Vantor_RendererToggleFullscreen(void) { SwitchWindowMode(g_window_mode == 1 ? 0 : 1); }
+int Vantor_RendererGetWindowMode(void) { return g_renderer.settings.window_mode; }
+void Vantor_RendererToggleFullscreen(void) { SwitchWindowMode(g_renderer.settings.window_mode == 1 ? 0 : 1); }
 
 void Vantor_RendererGetWindowedSize(int* width, int* height) {
-    if (width) *width = g_windowed_width;
-    if (height) *height = g_windowed_height;
+    if (width) *width = g_renderer.device.windowed_width;
+    if (height) *height = g_renderer.device.windowed_height;
 }
 
 void Vantor_RendererSetHdrMode(int mode) {
     if (static_cast<unsigned>(mode) >= 4u) mode = 0;
-    if (mode == g_hdr_mode) return;
-    g_hdr_mode = mode;
-    if (g_device && g_window) {
+    if (mode == g_renderer.settings.hdr_mode) return;
+    g_renderer.settings.hdr_mode = mode;
+    if (g_renderer.device.gpu && g_renderer.device.window) {
         RefreshDisplayHdrInfo();
         ApplyHdrComposition();
     }
 }
 
-int Vantor_RendererGetHdrMode(void) { return g_hdr_mode; }
+int Vantor_RendererGetHdrMode(void) { return g_renderer.settings.hdr_mode; }
 
 int Vantor_RendererGetHdrActive(void) {
-    return g_hdr_composition == SDL_GPU_SWAPCHAINCOMPOSITION_HDR_EXTENDED_LINEAR ||
-                   g_hdr_composition == SDL_GPU_SWAPCHAINCOMPOSITION_HDR10_ST2084
+    return g_renderer.device.hdr_composition == SDL_GPU_SWAPCHAINCOMPOSITION_HDR_EXTENDED_LINEAR ||
+                   g_renderer.device.hdr_composition == SDL_GPU_SWAPCHAINCOMPOSITION_HDR10_ST2084
                ? 1
                : 0;
 }
 
-int Vantor_RendererHdrIsAvailable(void) { return g_display_hdr_enabled ? 1 : 0; }
-int Vantor_RendererHdrIsFullPrecision(void) { return g_hdr_full_precision ? 1 : 0; }
+int Vantor_RendererHdrIsAvailable(void) { return g_renderer.device.display_hdr_enabled ? 1 : 0; }
+int Vantor_RendererHdrIsFullPrecision(void) { return g_renderer.device.hdr_full_precision ? 1 : 0; }
 
 void Vantor_RendererGetHdrDisplayInfo(float* sdr_white_nits, float* peak_nits) {
     DisplayHdrNits(CurrentDisplayHdr(), sdr_white_nits, peak_nits);
 }
 
 void Vantor_RendererGetHdrEffective(float* paper_white_nits, float* peak_nits) {
-    EffectiveHdr(g_hdr_paper_white, g_hdr_peak, CurrentDisplayHdr(), paper_white_nits, peak_nits);
+    EffectiveHdr(g_renderer.settings.hdr_paper_white, g_renderer.settings.hdr_peak, CurrentDisplayHdr(),
+                 paper_white_nits, peak_nits);
 }
 
-void Vantor_RendererSetHdrPaperWhite(float nits) { g_hdr_paper_white = NormalisePaperWhite(nits); }
-float Vantor_RendererGetHdrPaperWhite(void) { return g_hdr_paper_white; }
-void Vantor_RendererSetHdrPeak(float nits) { g_hdr_peak = NormalisePeak(nits); }
-float Vantor_RendererGetHdrPeak(void) { return g_hdr_peak; }
+void Vantor_RendererSetHdrPaperWhite(float nits) { g_renderer.settings.hdr_paper_white = NormalisePaperWhite(nits); }
+float Vantor_RendererGetHdrPaperWhite(void) { return g_renderer.settings.hdr_paper_white; }
+void Vantor_RendererSetHdrPeak(float nits) { g_renderer.settings.hdr_peak = NormalisePeak(nits); }
+float Vantor_RendererGetHdrPeak(void) { return g_renderer.settings.hdr_peak; }
 
 void Vantor_RendererSetHdrExpansion(float amount, float knee) {
-    g_hdr_expansion = ClampSetting(amount, 0.0f, 1.0f);
-    g_hdr_expansion_knee = ClampSetting(knee, 0.5f, 1.0f);
+    g_renderer.settings.hdr_expansion = ClampSetting(amount, 0.0f, 1.0f);
+    g_renderer.settings.hdr_expansion_knee = ClampSetting(knee, 0.5f, 1.0f);
 }
 
 void Vantor_RendererGetHdrExpansion(float* amount, float* knee) {
-    if (amount) *amount = g_hdr_expansion;
-    if (knee) *knee = g_hdr_expansion_knee;
+    if (amount) *amount = g_renderer.settings.hdr_expansion;
+    if (knee) *knee = g_renderer.settings.hdr_expansion_knee;
 }
 
 void Vantor_RendererSetGrade(float brightness, float contrast, float gamma, float saturation) {
-    g_grade_brightness = ClampSetting(brightness, 0.25f, 2.0f);
-    g_grade_contrast = ClampSetting(contrast, 0.5f, 2.0f);
-    g_grade_gamma = ClampSetting(gamma, 0.5f, 2.5f);
-    g_grade_saturation = ClampSetting(saturation, 0.0f, 2.0f);
+    g_renderer.settings.grade_brightness = ClampSetting(brightness, 0.25f, 2.0f);
+    g_renderer.settings.grade_contrast = ClampSetting(contrast, 0.5f, 2.0f);
+    g_renderer.settings.grade_gamma = ClampSetting(gamma, 0.5f, 2.5f);
+    g_renderer.settings.grade_saturation = ClampSetting(saturation, 0.0f, 2.0f);
 }
 
 void Vantor_RendererGetGrade(float* brightness, float* contrast, float* gamma, float* saturation) {
-    if (brightness) *brightness = g_grade_brightness;
-    if (contrast) *contrast = g_grade_contrast;
-    if (gamma) *gamma = g_grade_gamma;
-    if (saturation) *saturation = g_grade_saturation;
+    if (brightness) *brightness = g_renderer.settings.grade_brightness;
+    if (contrast) *contrast = g_renderer.settings.grade_contrast;
+    if (gamma) *gamma = g_renderer.settings.grade_gamma;
+    if (saturation) *saturation = g_renderer.settings.grade_saturation;
 }
 
 void Vantor_RendererSetPresentInterval(int n) {
     g_present_counter = 0;
     ResetStatisticsWindow();
-    g_present_interval = n <= 0 ? 1 : n;
+    g_renderer.settings.present_interval = n <= 0 ? 1 : n;
     Vantor_ProfilerReset();
 }
 

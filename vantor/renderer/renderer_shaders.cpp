@@ -46,7 +46,7 @@ CachedShader g_cached_shaders[12] = {
 };
 
 const ShaderFormat* ChooseFormat() {
-    const SDL_GPUShaderFormat accepted = SDL_GetGPUShaderFormats(g_device);
+    const SDL_GPUShaderFormat accepted = SDL_GetGPUShaderFormats(g_renderer.device.gpu);
     for (const ShaderFormat& format : kShaderFormats) {
         if (accepted & format.format) return &format;
     }
@@ -86,7 +86,7 @@ SDL_GPUShader* LoadShader(const char* name, SDL_GPUShaderStage stage, unsigned s
     info.stage = stage;
     info.num_samplers = samplers;
     info.num_uniform_buffers = uniform_buffers;
-    SDL_GPUShader* shader = SDL_CreateGPUShader(g_device, &info);
+    SDL_GPUShader* shader = SDL_CreateGPUShader(g_renderer.device.gpu, &info);
     if (!shader) SDL_Log("Vantor SDL_GPU: shader %s failed: %s", path, SDL_GetError());
     return shader;
 }
@@ -103,7 +103,7 @@ SDL_GPUShader* CachedPipelineShader(const char* name, SDL_GPUShaderStage stage) 
 
 void ReleaseCachedShaders() {
     for (CachedShader& row : g_cached_shaders) {
-        if (row.shader) SDL_ReleaseGPUShader(g_device, row.shader);
+        if (row.shader) SDL_ReleaseGPUShader(g_renderer.device.gpu, row.shader);
         row.shader = nullptr;
     }
 }

@@ -9,14 +9,6 @@
 
 namespace VantorRenderer {
 
-std::vector<ShadowEpisode> g_shadow_episodes;
-int32_t g_shadow_current_episode = -1;
-int32_t g_shadow_caster_depth = 0;
-int32_t g_shadow_receiver_depth = 0;
-bool g_shadow_valid = false;
-int32_t g_shadow_stat_casters = 0;
-int32_t g_shadow_stat_receivers = 0;
-
 namespace {
 
 float g_shadow_saved_view[16];
@@ -26,36 +18,37 @@ bool g_shadow_saved_camera_valid = false;
 constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 ShadowEpisode* CurrentEpisode() {
-    if (g_shadow_current_episode < 0 || static_cast<size_t>(g_shadow_current_episode) >= g_shadow_episodes.size()) {
+    if (g_renderer.shadows.current_episode < 0 ||
+        static_cast<size_t>(g_renderer.shadows.current_episode) >= g_renderer.shadows.episodes.size()) {
         return nullptr;
     }
-    return &g_shadow_episodes[static_cast<size_t>(g_shadow_current_episode)];
+    return &g_renderer.shadows.episodes[static_cast<size_t>(g_renderer.shadows.current_episode)];
 }
 
 }  // namespace
 
 void ResetShadowFrame() {
-    g_shadow_episodes.clear();
-    g_shadow_current_episode = -1;
-    g_shadow_caster_depth = 0;
-    g_shadow_receiver_depth = 0;
-    g_shadow_valid = false;
-    g_shadow_stat_casters = 0;
-    g_shadow_stat_receivers = 0;
+    g_renderer.shadows.episodes.clear();
+    g_renderer.shadows.current_episode = -1;
+    g_renderer.shadows.caster_depth = 0;
+    g_renderer.shadows.receiver_depth = 0;
+    g_renderer.shadows.valid = false;
+    g_renderer.shadows.stat_casters = 0;
+    g_renderer.shadows.stat_receivers = 0;
 }
 
 void MarkShadowDraw(DrawCommand& command) {
     ShadowEpisode* episode = CurrentEpisode();
     if (!episode) return;
-    command.shadow_caster = g_shadow_caster_depth > 0;
-    command.shadow_receiver = g_shadow_receiver_depth > 0;
+    command.shadow_caster = g_renderer.shadows.caster_depth > 0;
+    command.shadow_receiver = g_renderer.shadows.receiver_depth > 0;
     if (command.shadow_caster) {
-        command.shadow_episode = g_shadow_current_episode;
-        g_shadow_stat_casters += 1;
+        command.shadow_episode = g_renderer.shadows.current_episode;
+        g_renderer.shadows.stat_casters += 1;
         episode->has_casters = true;
     } else if (command.shadow_receiver) {
-        command.shadow_episode = g_shadow_current_episode;
-        g_shadow_stat_receivers += 1;
+        command.shadow_episode = g_renderer.shadows.current_episode;
+        g_renderer.shadows.stat_receivers += 1;
     }
 }
 
@@ -66,45 +59,46 @@ using namespace VantorRenderer;
 extern "C" {
 
 void Vantor_RendererShadowSaveCamera(void) {
-    g_shadow_saved_camera_valid = g_3d_camera_valid;
-    if (!g_3d_camera_valid) return;
-    std::memcpy(g_shadow_saved_view, g_3d_view, sizeof g_shadow_saved_view);
-    std::memcpy(g_shadow_saved_projection, g_3d_projection, sizeof g_shadow_saved_projection);
+    g_shadow_saved_camera_valid = g_renderer.cameras.valid;
+    if (!g_renderer.cameras.valid) return;
+    std::memcpy(g_shadow_saved_view, g_renderer.cameras.view, sizeof g_shadow_saved_view);
+    std::memcpy(g_shadow_saved_projection, g_renderer.cameras.projection, sizeof g_shadow_saved_projection);
 }
 
 void Vantor_RendererShadowRestoreCamera(void) {
     if (!g_shadow_saved_camera_valid) return;
     Install3DCamera(g_shadow_saved_view, g_shadow_saved_projection);
-    g_frame_camera = FindOrAddFrameCamera(g_shadow_saved_view, g_shadow_saved_projection);
+    g_renderer.cameras.frame_camera = FindOrAddFrameCamera(g_shadow_saved_view, g_shadow_saved_projection);
 }
 
 void Vantor_RendererShadowBeginCaster(void) {
-    if (g_shadow_caster_depth++ != 0) return;
-    if (g_shadow_episodes.size() >= kMaxShadowEpisodes) {
-        g_shadow_current_episode = -1;
+    if (g_renderer.shadows.caster_depth++ != 0) return;
+    if (g_renderer.shadows.episodes.size() >= kMaxShadowEpisodes) {
+        g_renderer.shadows.current_episode = -1;
         return;
     }
     ShadowEpisode episode{};
     episode.first_draw = episode.end_draw = g_draws.size();
     std::memcpy(episode.light_view_projection, kIdentity, sizeof kIdentity);
-    g_shadow_episodes.push_back(episode);
-    g_shadow_current_episode = static_cast<int32_t>(g_shadow_episodes.size() - 1);
+    g_renderer.shadows.episodes.push_back(episode);
+    g_renderer.shadows.current_episode = static_cast<int32_t>(g_renderer.shadows.episodes.size() - 1);
 }
 
 void Vantor_RendererShadowEndCaster(void) {
-    if (g_shadow_caster_depth > 0) g_shadow_caster_depth -= 1;
+    if (g_renderer.shadows.caster_depth > 0) g_renderer.shadows.caster_depth -= 1;
     ShadowEpisode* episode = CurrentEpisode();
-    if (g_shadow_caster_depth != 0 || !episode) return;
+    if (g_renderer.shadows.caster_depth != 0 || !episode) return;
     episode->end_draw = g_draws.size();
-    if (g_3d_camera_valid) {
-        std::memcpy(episode->light_view_projection, g_3d_view_projection, sizeof episode->light_view_projection);
+    if (g_renderer.cameras.valid) {
+        std::memcpy(episode->light_view_projection, g_renderer.cameras.view_projection,
+                    sizeof episode->light_view_projection);
     }
 }
 
-void Vantor_RendererShadowBeginReceiver(void) { g_shadow_receiver_depth += 1; }
+void Vantor_RendererShadowBeginReceiver(void) { g_renderer.shadows.receiver_depth += 1; }
 
 void Vantor_RendererShadowEndReceiver(void) {
-    if (g_shadow_receiver_depth > 0) g_shadow_receiver_depth -= 1;
+    if (g_renderer.shadows.receiver_depth > 0) g_renderer.shadows.receiver_depth -= 1;
 }
 
 void Vantor_RendererShadowSetStrength(float strength) {
@@ -132,10 +126,10 @@ void Vantor_RendererShadowReset(void) {
 }
 
 void Vantor_RendererGetShadowStats(int32_t* episodes, int32_t* casters, int32_t* receivers, int32_t* valid) {
-    if (episodes) *episodes = static_cast<int32_t>(g_shadow_episodes.size());
-    if (casters) *casters = g_shadow_stat_casters;
-    if (receivers) *receivers = g_shadow_stat_receivers;
-    if (valid) *valid = g_shadow_valid ? 1 : 0;
+    if (episodes) *episodes = static_cast<int32_t>(g_renderer.shadows.episodes.size());
+    if (casters) *casters = g_renderer.shadows.stat_casters;
+    if (receivers) *receivers = g_renderer.shadows.stat_receivers;
+    if (valid) *valid = g_renderer.shadows.valid ? 1 : 0;
 }
 
 }  // extern "C"

@@ -46,9 +46,9 @@ bool Drawable(const DrawCommand& c, bool have_vertex_stream, bool have_mesh_colo
         return false;
     }
     if (c.shadow_receiver) {
-        if (!g_shadow_valid || !g_shadow_texture || c.shadow_episode < 0 ||
-            static_cast<size_t>(c.shadow_episode) >= g_shadow_episodes.size() ||
-            !g_shadow_episodes[c.shadow_episode].has_casters) {
+        if (!g_renderer.shadows.valid || !g_renderer.device.shadow_texture || c.shadow_episode < 0 ||
+            static_cast<size_t>(c.shadow_episode) >= g_renderer.shadows.episodes.size() ||
+            !g_renderer.shadows.episodes[c.shadow_episode].has_casters) {
             return false;
         }
     }
@@ -63,14 +63,15 @@ SDL_GPUGraphicsPipeline* PipelineOf(const DrawCommand& c, bool depth_only) {
     if (c.shadow_receiver) return ShadowReceiverPipeline(layout);
     // The no-depth debug view draws everything untested but the depth-only
     // reset of mirrors.
-    const bool depth_test = g_dbg_nodepth ? c.depth_test && c.blend_mode == kBlendDepthOnly : c.depth_test;
-    return GetPipeline(layout, transformed, depth_test, c.depth_compare, c.depth_write, g_dbg_wireframe, c.blend_mode,
-                       c.fragment_lit, c.mirror_winding);
+    const bool depth_test =
+        g_renderer.settings.dbg_nodepth ? c.depth_test && c.blend_mode == kBlendDepthOnly : c.depth_test;
+    return GetPipeline(layout, transformed, depth_test, c.depth_compare, c.depth_write,
+                       g_renderer.settings.dbg_wireframe, c.blend_mode, c.fragment_lit, c.mirror_winding);
 }
 
 // What a shadow receiver needs of the episode it receives.
 void PutReceiverUniforms(int32_t index) {
-    const ShadowEpisode& e = g_shadow_episodes[static_cast<size_t>(index)];
+    const ShadowEpisode& e = g_renderer.shadows.episodes[static_cast<size_t>(index)];
     PutUniformFloats(384, e.light_view_projection, 16);
     PutFloat(804, e.strength);
     PutUniformFloats(1104, e.projector_plane, 4);
@@ -80,7 +81,7 @@ void PutReceiverUniforms(int32_t index) {
     PutFloat(1148, 1.0f);
     const float tile[4] = {0.25f, 0.25f, static_cast<float>(index % 4) * 0.25f, static_cast<float>(index / 4) * 0.25f};
     PutUniformFloats(656, tile, 4);
-    const float sampling[2] = {static_cast<float>(g_shadow_filter), 1.0f / 2048.0f};
+    const float sampling[2] = {static_cast<float>(g_renderer.settings.shadow_filter), 1.0f / 2048.0f};
     PutUniformFloats(1024, sampling, 2);
 }
 
@@ -91,7 +92,7 @@ void PutDrawUniforms(const DrawCommand& c) {
         if (c.fragment_lit || c.animated || c.shadow_receiver) PutUniformFloats(0, c.world_matrix, 16);
     }
     PutUniformFloats(1008, c.alpha_test, 4);
-    const float shape[2] = {g_alpha_sharpen, g_alpha_cutoff};
+    const float shape[2] = {g_renderer.settings.alpha_sharpen, g_renderer.settings.alpha_cutoff};
     PutUniformFloats(1072, shape, 2);
     PutUniformFloats(1080, kZeros, 2);
     PutFloat(1088, c.scene_depth ? 1.0f : 0.0f);
@@ -104,8 +105,9 @@ void PutDrawUniforms(const DrawCommand& c) {
     }
     PutUniformFloats(1096, kZeros, 2);
     if (c.finder_mask) PutUniformFloats(1040, &c.finder_params[0][0], 8);
-    PutUniformFloats(624, g_gs_fog, 4);
-    float fog_colour[4] = {g_gs_fog_color[0], g_gs_fog_color[1], g_gs_fog_color[2], g_gs_fog_color[3]};
+    PutUniformFloats(624, g_renderer.gs.fog, 4);
+    float fog_colour[4] = {g_renderer.gs.fog_color[0], g_renderer.gs.fog_color[1], g_renderer.gs.fog_color[2],
+                           g_renderer.gs.fog_color[3]};
     if (!c.mesh_transform) fog_colour[3] = 0.0f;  // fog is for 3D geometry only
     PutUniformFloats(640, fog_colour, 4);
     const float texture_size[2] = {static_cast<float>(c.texture_width), static_cast<float>(c.texture_height)};
@@ -180,9 +182,9 @@ void DrawQueuedSprites(SDL_GPURenderPass* pass, SDL_GPUCommandBuffer* cmd, unsig
     SDL_SetGPUViewport(pass, &viewport);
     const float target[2] = {static_cast<float>(width), static_cast<float>(height)};
     PutUniformFloats(784, target, 2);
-    PutUint(948, g_shadow_valid ? 1u : 0u);
-    PutUint(952, g_dbg_shadow_view ? 1u : 0u);
-    int set = SamplerSetForActiveLevel(g_anisotropy_active);
+    PutUint(948, g_renderer.shadows.valid ? 1u : 0u);
+    PutUint(952, g_renderer.settings.dbg_shadow_view ? 1u : 0u);
+    int set = SamplerSetForActiveLevel(g_renderer.device.anisotropy_active);
     if (!GetSampler(set, SamplerIndex(true, true, true))) set = 0;
     if (first >= last) return;
 
@@ -213,8 +215,10 @@ void DrawQueuedSprites(SDL_GPURenderPass* pass, SDL_GPUCommandBuffer* cmd, unsig
         if (!PushLightStates(c, cmd, depth_only, state)) continue;
 
         const SDL_GPUTextureSamplerBinding samplers[2] = {
-            {c.texture ? c.texture : g_white_texture, GetSampler(set, SamplerIndex(c.wrap, c.linear_min, c.linear_mag))},
-            {c.shadow_receiver ? g_shadow_texture : g_white_texture, GetSampler(0, SamplerIndex(false, true, true))}};
+            {c.texture ? c.texture : g_renderer.device.white_texture,
+             GetSampler(set, SamplerIndex(c.wrap, c.linear_min, c.linear_mag))},
+            {c.shadow_receiver ? g_renderer.device.shadow_texture : g_renderer.device.white_texture,
+             GetSampler(0, SamplerIndex(false, true, true))}};
         SDL_BindGPUFragmentSamplers(pass, 0, samplers, 2);
 
         if (c.resident) {

@@ -2,7 +2,9 @@
 // applies the settings, reads the environment overrides, has the window and
 // the device made on the main thread, chooses formats, present mode and
 // multisampling, makes the fixed GPU resources and starts the overlay and the
-// menu host. A start that fails once the window exists is never retried.
+// menu host. A start that fails once the window exists is never retried. At
+// exit, once the GPU is idle, every GPU object the renderer owns besides the
+// device is released.
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -16,36 +18,9 @@
 
 namespace VantorRenderer {
 
-SDL_Window* g_window = nullptr;
-SDL_GPUDevice* g_device = nullptr;
-bool g_renderer_initialized = false;
-bool g_config_loaded = false;
-bool g_lighting_env_checked = false;
-bool g_render_res_env_initialized = false;
-int g_backend = 0;
-int g_backend_started = 0;
-bool g_backend_overridden = false;
-bool g_backend_fell_back = false;
-int g_window_mode = 0;
-int g_windowed_width = 1280;
-int g_windowed_height = 896;
-SDL_GPUPresentMode g_present_mode = SDL_GPU_PRESENTMODE_VSYNC;
-SDL_GPUTextureFormat g_swapchain_format = SDL_GPU_TEXTUREFORMAT_INVALID;
-SDL_GPUTextureFormat g_scene_format = SDL_GPU_TEXTUREFORMAT_INVALID;
-SDL_GPUTextureFormat g_output_format = SDL_GPU_TEXTUREFORMAT_INVALID;
-SDL_GPUTextureFormat g_depth_format = SDL_GPU_TEXTUREFORMAT_INVALID;
-int g_hdr_mode = 0;
-SDL_GPUSwapchainComposition g_hdr_composition = SDL_GPU_SWAPCHAINCOMPOSITION_SDR;
-bool g_hdr_full_precision = false;
-bool g_display_hdr_enabled = false;
-float g_display_sdr_white = 1.0f;
-float g_display_headroom = 1.0f;
-int g_msaa_request = 1;
-int g_msaa_max_supported = 1;
-int g_msaa_active = 1;
-int g_pipeline_sample_count = 1;
-SDL_GPUTexture* g_white_texture = nullptr;
-SDL_GPUTexture* g_shadow_texture = nullptr;
+// Made before, and destroyed after, the renderer files' own static state,
+// whose destructors may still hand things back to it.
+RendererContext g_renderer __attribute__((init_priority(101)));
 
 void LogGpuFailure(const char* what) { SDL_Log("Vantor SDL_GPU: %s failed: %s", what, SDL_GetError()); }
 
@@ -60,7 +35,7 @@ SDL_GPUTexture* CreateTexture2D(SDL_GPUTextureFormat format, SDL_GPUTextureUsage
     info.layer_count_or_depth = 1;
     info.num_levels = 1;
     info.sample_count = MsaaSampleCount(samples);
-    SDL_GPUTexture* texture = SDL_CreateGPUTexture(g_device, &info);
+    SDL_GPUTexture* texture = SDL_CreateGPUTexture(g_renderer.device.gpu, &info);
     if (!texture) LogGpuFailure(what);
     return texture;
 }
@@ -75,20 +50,21 @@ const char* Override(const char* name) {
 
 void ReadRenderOverrides() {
     if (const char* v = Override("VANTOR_RENDER_RES")) {
-        Vantor_RendererSetRenderResolution(ParseRenderResOverride(v), g_render_res_scale);
+        Vantor_RendererSetRenderResolution(ParseRenderResOverride(v), g_renderer.settings.render_res_scale);
     }
     if (const char* v = Override("VANTOR_RENDER_SCALE")) {
-        Vantor_RendererSetRenderResolution(g_render_res_mode, ParseRenderScaleOverride(v));
+        Vantor_RendererSetRenderResolution(g_renderer.settings.render_res_mode, ParseRenderScaleOverride(v));
     }
     if (const char* v = Override("VANTOR_RENDER_FILTER")) Vantor_RendererSetUpscaleFilter(ParseRenderFilterOverride(v));
     if (const char* v = Override("VANTOR_ASPECT")) {
         const AspectOverride aspect = ParseAspectOverride(v);
-        Vantor_RendererSetAspectMode(aspect.mode, aspect.mode == 5 ? aspect.ratio : g_aspect_custom);
+        Vantor_RendererSetAspectMode(aspect.mode, aspect.mode == 5 ? aspect.ratio : g_renderer.settings.aspect_custom);
     }
     if (const char* v = Override("VANTOR_WINDOW_MODE")) Vantor_RendererSetWindowMode(ParseWindowModeOverride(v));
-    if (g_render_res_mode != 0) {
-        SDL_Log("Vantor SDL_GPU: render resolution mode %d, scale %.2f, %s upscale", g_render_res_mode,
-                static_cast<double>(g_render_res_scale), g_upscale_filter ? "linear" : "nearest");
+    if (g_renderer.settings.render_res_mode != 0) {
+        SDL_Log("Vantor SDL_GPU: render resolution mode %d, scale %.2f, %s upscale",
+                g_renderer.settings.render_res_mode, static_cast<double>(g_renderer.settings.render_res_scale),
+                g_renderer.settings.upscale_filter ? "linear" : "nearest");
     }
 }
 
@@ -96,7 +72,7 @@ SDL_GPUTextureFormat ChooseDepthFormat() {
     const SDL_GPUTextureFormat candidates[] = {SDL_GPU_TEXTUREFORMAT_D32_FLOAT, SDL_GPU_TEXTUREFORMAT_D24_UNORM,
                                                SDL_GPU_TEXTUREFORMAT_D16_UNORM};
     for (SDL_GPUTextureFormat format : candidates) {
-        if (SDL_GPUTextureSupportsFormat(g_device, format, SDL_GPU_TEXTURETYPE_2D,
+        if (SDL_GPUTextureSupportsFormat(g_renderer.device.gpu, format, SDL_GPU_TEXTURETYPE_2D,
                                          SDL_GPU_TEXTUREUSAGE_DEPTH_STENCIL_TARGET)) {
             return format;
         }
@@ -105,24 +81,25 @@ SDL_GPUTextureFormat ChooseDepthFormat() {
 }
 
 void ChooseMsaaLimit() {
-    g_msaa_max_supported = 1;
+    g_renderer.device.msaa_max_supported = 1;
     for (int samples : {2, 4, 8}) {
         const SDL_GPUSampleCount count = MsaaSampleCount(samples);
-        if (!SDL_GPUTextureSupportsSampleCount(g_device, g_scene_format, count) ||
-            !SDL_GPUTextureSupportsSampleCount(g_device, g_depth_format, count)) {
+        if (!SDL_GPUTextureSupportsSampleCount(g_renderer.device.gpu, g_renderer.device.scene_format, count) ||
+            !SDL_GPUTextureSupportsSampleCount(g_renderer.device.gpu, g_renderer.device.depth_format, count)) {
             break;
         }
-        g_msaa_max_supported = samples;
+        g_renderer.device.msaa_max_supported = samples;
     }
-    SDL_Log("Vantor SDL_GPU: MSAA up to %dx supported", g_msaa_max_supported);
+    SDL_Log("Vantor SDL_GPU: MSAA up to %dx supported", g_renderer.device.msaa_max_supported);
     UpdateActiveMsaaLevel();
-    g_pipeline_sample_count = g_msaa_active;
+    g_renderer.device.pipeline_sample_count = g_renderer.device.msaa_active;
 }
 
 bool CreateShadowResources() {
-    g_shadow_texture = CreateTexture2D(g_scene_format, SDL_GPU_TEXTUREUSAGE_SAMPLER | SDL_GPU_TEXTUREUSAGE_COLOR_TARGET,
-                                       2048, 2048, 1, "SDL_CreateGPUTexture(shadow)");
-    if (!g_shadow_texture) return false;
+    g_renderer.device.shadow_texture = CreateTexture2D(g_renderer.device.scene_format,
+                                                       SDL_GPU_TEXTUREUSAGE_SAMPLER | SDL_GPU_TEXTUREUSAGE_COLOR_TARGET,
+                                                       2048, 2048, 1, "SDL_CreateGPUTexture(shadow)");
+    if (!g_renderer.device.shadow_texture) return false;
     for (int layout = 0; layout < 3; ++layout) {
         if (!CreateShadowPipeline(&g_shadow_caster_pipelines[layout], static_cast<MeshPipelineLayout>(layout),
                                   "shadow_silhouette.vert", "shadow_silhouette.frag", false, 1)) {
@@ -132,11 +109,44 @@ bool CreateShadowResources() {
     return true;
 }
 
+// The exit shutdown: releases every GPU object the renderer owns besides
+// the device, once the GPU is idle.
+void ShutdownRenderer() {
+    if (!g_renderer.device.gpu) return;
+    SDL_WaitForGPUIdle(g_renderer.device.gpu);
+    ReleaseMeshSubmissions();
+    g_draws.clear();
+    ReleaseResidentMeshes();
+    g_pending_texture_uploads.clear();
+    ReleaseMeshCache();
+    auto release = [](SDL_GPUBuffer** buffer, uint32_t* size) {
+        if (*buffer) SDL_ReleaseGPUBuffer(g_renderer.device.gpu, *buffer);
+        *buffer = nullptr;
+        *size = 0;
+    };
+    release(&g_mesh_colour_buffer, &g_mesh_colour_buffer_size);
+    release(&g_animated_mesh_buffer, &g_animated_mesh_buffer_size);
+    g_animated_mesh_vertices_stream.clear();
+    g_vertex_light_states.clear();
+    g_fragment_light_states.clear();
+    ReleaseVisibilityProbes();
+    ReleaseCachedShaders();
+    ReleasePipelines();
+    ReleaseSamplers();
+    ReleasePassTargets();
+    ReleaseCaptureTargets();
+    ReleaseRetiredTextures();
+    ReleaseRoomGlowTextures();
+    if (g_renderer.film_grain.sheet) SDL_ReleaseGPUTexture(g_renderer.device.gpu, g_renderer.film_grain.sheet);
+    g_renderer.film_grain.sheet = nullptr;
+    g_renderer.film_grain.sheet_size = 0;
+}
+
 void StartUiLayers() {
     SDL_GPUShader* fragment = LoadShader("rmlui.frag", SDL_GPU_SHADERSTAGE_FRAGMENT, 1, 0);
     SDL_GPUShader* vertex = LoadShader("rmlui.vert", SDL_GPU_SHADERSTAGE_VERTEX, 0, 1);
-    VantorRml::Init(g_window, g_device, g_output_format, vertex, fragment);
-    std::atexit([] { ShutdownMeshCache(); });
+    VantorRml::Init(g_renderer.device.window, g_renderer.device.gpu, g_renderer.device.output_format, vertex, fragment);
+    std::atexit(ShutdownRenderer);
     std::atexit([] { VantorUi::Shutdown(); });
     std::atexit([] { VantorRml::Shutdown(); });
 }
@@ -156,7 +166,7 @@ void DeviceDescription(const char** name, const char** version) {
     using PropertiesFn = SDL_PropertiesID(SDLCALL*)(SDL_GPUDevice*);
     const auto properties = reinterpret_cast<PropertiesFn>(dlsym(RTLD_DEFAULT, "SDL_GetGPUDeviceProperties"));
     if (!properties) return;
-    const SDL_PropertiesID props = properties(g_device);
+    const SDL_PropertiesID props = properties(g_renderer.device.gpu);
     *name = SDL_GetStringProperty(props, "SDL.gpu.device.name", "unknown");
     *version = SDL_GetStringProperty(props, "SDL.gpu.device.driver_version", "");
 }
@@ -165,56 +175,64 @@ void LogStartSummary() {
     const char* name;
     const char* version;
     DeviceDescription(&name, &version);
-    SDL_Log("Vantor gpu: %s on %s%s%s", SDL_GetGPUDeviceDriver(g_device), name, *version ? ", driver " : "", version);
-    SDL_Log("Vantor gpu: swapchain %s %s, present %s, scene %s", TextureFormatName(g_swapchain_format),
-            CompositionName(g_hdr_composition), PresentModeName(g_present_mode), TextureFormatName(g_scene_format));
+    SDL_Log("Vantor gpu: %s on %s%s%s", SDL_GetGPUDeviceDriver(g_renderer.device.gpu), name,
+            *version ? ", driver " : "", version);
+    SDL_Log("Vantor gpu: swapchain %s %s, present %s, scene %s", TextureFormatName(g_renderer.device.swapchain_format),
+            CompositionName(g_renderer.device.hdr_composition), PresentModeName(g_renderer.device.present_mode),
+            TextureFormatName(g_renderer.device.scene_format));
     int w = 0, h = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(g_window, &w, &h);
-    SDL_GetWindowSizeInPixels(g_window, &pw, &ph);
-    SDL_Log("Vantor gpu: window %dx%d (%dx%d px, %s), depth %s", w, h, pw, ph, WindowModeName(g_window_mode),
-            DepthFormatName(g_depth_format));
-    SDL_Log("Vantor gpu: hdr mode %d, active %d, 10-bit scene %d", g_hdr_mode,
-            g_hdr_composition != SDL_GPU_SWAPCHAINCOMPOSITION_SDR ? 1 : 0, g_hdr_full_precision ? 1 : 0);
+    SDL_GetWindowSize(g_renderer.device.window, &w, &h);
+    SDL_GetWindowSizeInPixels(g_renderer.device.window, &pw, &ph);
+    SDL_Log("Vantor gpu: window %dx%d (%dx%d px, %s), depth %s", w, h, pw, ph,
+            WindowModeName(g_renderer.settings.window_mode), DepthFormatName(g_renderer.device.depth_format));
+    SDL_Log("Vantor gpu: hdr mode %d, active %d, 10-bit scene %d", g_renderer.settings.hdr_mode,
+            g_renderer.device.hdr_composition != SDL_GPU_SWAPCHAINCOMPOSITION_SDR ? 1 : 0,
+            g_renderer.device.hdr_full_precision ? 1 : 0);
 }
 
 // Everything after the window and the device exist; false ends the start.
 bool StartDevice() {
-    g_present_mode = ChoosePresentMode(
-        SDL_WindowSupportsGPUPresentMode(g_device, g_window, SDL_GPU_PRESENTMODE_IMMEDIATE),
-        SDL_WindowSupportsGPUPresentMode(g_device, g_window, SDL_GPU_PRESENTMODE_MAILBOX));
-    if (!SDL_SetGPUSwapchainParameters(g_device, g_window, SDL_GPU_SWAPCHAINCOMPOSITION_SDR, g_present_mode)) {
+    g_renderer.device.present_mode = ChoosePresentMode(
+        SDL_WindowSupportsGPUPresentMode(g_renderer.device.gpu, g_renderer.device.window,
+                                         SDL_GPU_PRESENTMODE_IMMEDIATE),
+        SDL_WindowSupportsGPUPresentMode(g_renderer.device.gpu, g_renderer.device.window, SDL_GPU_PRESENTMODE_MAILBOX));
+    if (!SDL_SetGPUSwapchainParameters(g_renderer.device.gpu, g_renderer.device.window,
+                                       SDL_GPU_SWAPCHAINCOMPOSITION_SDR, g_renderer.device.present_mode)) {
         LogGpuFailure("SDL_SetGPUSwapchainParameters");
         return false;
     }
 
-    g_hdr_composition = SDL_GPU_SWAPCHAINCOMPOSITION_SDR;
-    g_swapchain_format = SDL_GetGPUSwapchainTextureFormat(g_device, g_window);
-    g_scene_format = g_swapchain_format;
+    g_renderer.device.hdr_composition = SDL_GPU_SWAPCHAINCOMPOSITION_SDR;
+    g_renderer.device.swapchain_format =
+        SDL_GetGPUSwapchainTextureFormat(g_renderer.device.gpu, g_renderer.device.window);
+    g_renderer.device.scene_format = g_renderer.device.swapchain_format;
     RefreshDisplayHdrInfo();
-    if (g_hdr_mode != 0 &&
-        SDL_GPUTextureSupportsFormat(g_device, SDL_GPU_TEXTUREFORMAT_R10G10B10A2_UNORM, SDL_GPU_TEXTURETYPE_2D,
+    if (g_renderer.settings.hdr_mode != 0 &&
+        SDL_GPUTextureSupportsFormat(g_renderer.device.gpu, SDL_GPU_TEXTUREFORMAT_R10G10B10A2_UNORM,
+                                     SDL_GPU_TEXTURETYPE_2D,
                                      SDL_GPU_TEXTUREUSAGE_SAMPLER | SDL_GPU_TEXTUREUSAGE_COLOR_TARGET)) {
-        g_hdr_full_precision = true;
-        g_scene_format = SDL_GPU_TEXTUREFORMAT_R10G10B10A2_UNORM;
+        g_renderer.device.hdr_full_precision = true;
+        g_renderer.device.scene_format = SDL_GPU_TEXTUREFORMAT_R10G10B10A2_UNORM;
         SDL_Log("Vantor SDL_GPU: 10-bit scene target for HDR");
     }
-    g_output_format = g_scene_format;
+    g_renderer.device.output_format = g_renderer.device.scene_format;
     ApplyHdrComposition();
 
-    g_depth_format = ChooseDepthFormat();
-    SDL_Log("Vantor SDL_GPU: using %s depth buffer", DepthFormatName(g_depth_format));
-    if (g_depth_format != SDL_GPU_TEXTUREFORMAT_D32_FLOAT) {
-        SDL_Log("Vantor SDL_GPU: warning - reversed-Z depth needs D32_FLOAT to help; expect z-fighting at distance "
-                "on %s",
-                DepthFormatName(g_depth_format));
+    g_renderer.device.depth_format = ChooseDepthFormat();
+    SDL_Log("Vantor SDL_GPU: using %s depth buffer", DepthFormatName(g_renderer.device.depth_format));
+    if (g_renderer.device.depth_format != SDL_GPU_TEXTUREFORMAT_D32_FLOAT) {
+        SDL_Log(
+            "Vantor SDL_GPU: warning - reversed-Z depth needs D32_FLOAT to help; expect z-fighting at distance "
+            "on %s",
+            DepthFormatName(g_renderer.device.depth_format));
     }
 
     ResetUniformBlock();
     ChooseMsaaLimit();
     if (!CreateSamplerSet(0)) return false;
     static const uint8_t kWhite[4] = {0xFF, 0xFF, 0xFF, 0xFF};
-    g_white_texture = CreateTexture(1, 1, kWhite);
-    if (!g_white_texture) return false;
+    g_renderer.device.white_texture = CreateTexture(1, 1, kWhite);
+    if (!g_renderer.device.white_texture) return false;
     if (!CreatePipelines()) return false;
     if (!CreateShadowResources()) return false;
 
@@ -225,7 +243,7 @@ bool StartDevice() {
     g_mesh_cache_available = CreateMeshArenas();
     if (!g_mesh_cache_available) SDL_Log("Vantor SDL_GPU: mesh cache arenas unavailable; using streamed meshes");
 
-    if (!VantorUi::Init(g_window, g_device, g_output_format)) return false;
+    if (!VantorUi::Init(g_renderer.device.window, g_renderer.device.gpu, g_renderer.device.output_format)) return false;
     StartUiLayers();
     ReserveFrameContainers();
     return true;
@@ -234,40 +252,43 @@ bool StartDevice() {
 }  // namespace
 
 void CheckLightingOverride() {
-    if (g_lighting_env_checked) return;
-    g_lighting_env_checked = true;
+    if (g_renderer.device.lighting_env_checked) return;
+    g_renderer.device.lighting_env_checked = true;
     int mode = 0;
-    if (const char* v = Override("VANTOR_LIGHTING_MODE"); v && ParseLightingOverride(v, &mode)) g_lighting_mode = mode;
+    if (const char* v = Override("VANTOR_LIGHTING_MODE"); v && ParseLightingOverride(v, &mode)) {
+        g_renderer.settings.lighting_mode = mode;
+    }
 }
 
 void UpdateActiveMsaaLevel() {
-    const int level = ActiveMsaaSamples(g_msaa_request, g_msaa_max_supported);
-    if (level == g_msaa_active) return;
-    g_msaa_active = level;
-    SDL_Log("Vantor SDL_GPU: MSAA %dx%s", level, g_msaa_request == level ? "" : " (requested level unsupported)");
+    const int level = ActiveMsaaSamples(g_renderer.settings.msaa_request, g_renderer.device.msaa_max_supported);
+    if (level == g_renderer.device.msaa_active) return;
+    g_renderer.device.msaa_active = level;
+    SDL_Log("Vantor SDL_GPU: MSAA %dx%s", level,
+            g_renderer.settings.msaa_request == level ? "" : " (requested level unsupported)");
 }
 
 bool EnsureRenderer() {
-    if (g_renderer_initialized) return true;
-    if (!g_config_loaded) {
-        g_config_loaded = true;
+    if (g_renderer.device.initialized) return true;
+    if (!g_renderer.device.config_loaded) {
+        g_renderer.device.config_loaded = true;
         Vantor_ConfigLoad();
         Vantor_ConfigApply();
-        g_windowed_width = vantor_config.window_width;
-        g_windowed_height = vantor_config.window_height;
+        g_renderer.device.windowed_width = vantor_config.window_width;
+        g_renderer.device.windowed_height = vantor_config.window_height;
     }
     CheckLightingOverride();
-    if (!g_render_res_env_initialized) {
-        g_render_res_env_initialized = true;
+    if (!g_renderer.device.render_res_env_initialized) {
+        g_renderer.device.render_res_env_initialized = true;
         ReadRenderOverrides();
     }
-    if (g_device || g_window) return false;
+    if (g_renderer.device.gpu || g_renderer.device.window) return false;
 
     bool created = false;
     Vantor_HostRunOnMainThread(CreateWindowAndDevice, &created);
     if (!created || !StartDevice()) return false;
 
-    g_renderer_initialized = true;
+    g_renderer.device.initialized = true;
     LogStartSummary();
     return true;
 }
@@ -280,11 +301,11 @@ void StartWithoutDevice() {
     using namespace VantorRenderer;
     // Untextured draws record with a white texture; nothing ever samples it.
     static int stand_in_white;
-    if (!g_device) g_white_texture = reinterpret_cast<SDL_GPUTexture*>(&stand_in_white);
-    g_config_loaded = true;
-    g_lighting_env_checked = true;
-    g_render_res_env_initialized = true;
-    g_renderer_initialized = true;
+    if (!g_renderer.device.gpu) g_renderer.device.white_texture = reinterpret_cast<SDL_GPUTexture*>(&stand_in_white);
+    g_renderer.device.config_loaded = true;
+    g_renderer.device.lighting_env_checked = true;
+    g_renderer.device.render_res_env_initialized = true;
+    g_renderer.device.initialized = true;
 }
 
 }  // namespace VantorRendererTest

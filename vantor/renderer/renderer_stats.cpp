@@ -15,11 +15,6 @@
 
 namespace VantorRenderer {
 
-WindowCounters g_counters{};
-uint64_t g_fps_window_start_counter = 0;
-uint32_t g_fps_game_frames = 0;
-uint32_t g_fps_present_frames = 0;
-
 namespace {
 
 uint64_t g_window_gs_uploads = 0;
@@ -28,9 +23,9 @@ uint64_t (*g_clock)(void) = SDL_GetPerformanceCounter;
 uint64_t (*g_clock_frequency)(void) = SDL_GetPerformanceFrequency;
 
 void FillRecord(VantorUi::PerformanceStats& s, double seconds) {
-    const WindowCounters& c = g_counters;
-    s.game_fps = g_fps_game_frames / seconds;
-    s.present_fps = g_fps_present_frames / seconds;
+    const WindowCounters& c = g_renderer.stats.counters;
+    s.game_fps = g_renderer.stats.game_frames / seconds;
+    s.present_fps = g_renderer.stats.present_frames / seconds;
     Vantor_ProfilerConsumeStats(&s.profiler);
     s.draws = g_draws.size();
     s.vertices = g_vertices.size() + g_mesh_colours.size() + g_animated_mesh_vertices_stream.size();
@@ -67,7 +62,7 @@ void FillRecord(VantorUi::PerformanceStats& s, double seconds) {
     s.resident_texture_replays = c.texture_replays;
     s.gs_uploads = g_window_gs_uploads;
     s.gs_upload_bytes = g_window_gs_upload_bytes;
-    s.game_frames = static_cast<int32_t>(g_fps_game_frames);
+    s.game_frames = static_cast<int32_t>(g_renderer.stats.game_frames);
     s.tex0_hits = c.tex0_hits;
     s.tex0_lookups = c.tex0_lookups;
     s.content_hits = c.content_hits;
@@ -85,43 +80,44 @@ std::string ShotPath(const std::string& dir, const char* name) { return dir + "/
 }  // namespace
 
 void CountGameFrame() {
-    if (g_fps_window_start_counter == 0) g_fps_window_start_counter = g_clock();
-    g_fps_game_frames += 1;
+    if (g_renderer.stats.window_start_counter == 0) g_renderer.stats.window_start_counter = g_clock();
+    g_renderer.stats.game_frames += 1;
 }
 
 void ResetStatisticsWindow() {
-    g_fps_window_start_counter = 0;
-    g_fps_game_frames = 0;
-    g_fps_present_frames = 0;
+    g_renderer.stats.window_start_counter = 0;
+    g_renderer.stats.game_frames = 0;
+    g_renderer.stats.present_frames = 0;
 }
 
 void UpdatePerformanceStats(bool presented) {
-    if (g_fps_window_start_counter == 0) return;
+    if (g_renderer.stats.window_start_counter == 0) return;
     g_window_gs_uploads += Vantor_GsGetUploadCountLive();
     g_window_gs_upload_bytes += Vantor_GsGetUploadBytesLive();
-    if (presented) g_fps_present_frames += 1;
+    if (presented) g_renderer.stats.present_frames += 1;
     const uint64_t now = g_clock();
     const uint64_t frequency = g_clock_frequency();
     const double seconds =
-        frequency ? static_cast<double>(now - g_fps_window_start_counter) / static_cast<double>(frequency) : 0.0;
+        frequency ? static_cast<double>(now - g_renderer.stats.window_start_counter) / static_cast<double>(frequency)
+                  : 0.0;
     if (seconds < 1.0) return;
 
     VantorUi::PerformanceStats record{};
     FillRecord(record, seconds);
     VantorUi::SetPerformanceStats(record);
 
-    g_fps_window_start_counter = now;
-    g_fps_game_frames = 0;
-    g_fps_present_frames = 0;
+    g_renderer.stats.window_start_counter = now;
+    g_renderer.stats.game_frames = 0;
+    g_renderer.stats.present_frames = 0;
     g_window_gs_uploads = 0;
     g_window_gs_upload_bytes = 0;
-    g_counters = WindowCounters{};
+    g_renderer.stats.counters = WindowCounters{};
 }
 
 void PublishStutterFrameNote() {
     static NoteCounters last{};
     static char note[512];
-    const WindowCounters& c = g_counters;
+    const WindowCounters& c = g_renderer.stats.counters;
     const NoteCounters now{static_cast<uint32_t>(c.mesh_cache_hits),
                            static_cast<uint32_t>(c.mesh_cache_misses),
                            static_cast<uint32_t>(c.mesh_cache_creates),

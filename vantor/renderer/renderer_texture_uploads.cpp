@@ -10,7 +10,6 @@
 namespace VantorRenderer {
 
 std::vector<PendingTextureUpload> g_pending_texture_uploads;
-bool g_resident_textures = true;
 
 namespace {
 
@@ -21,16 +20,16 @@ bool FillTexture(SDL_GPUTexture* texture, int width, int height, const uint8_t* 
     SDL_GPUTransferBufferCreateInfo info{};
     info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_UPLOAD;
     info.size = static_cast<uint32_t>(bytes);
-    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_device, &info);
+    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_renderer.device.gpu, &info);
     if (!transfer) {
         LogGpuFailure("SDL_CreateGPUTransferBuffer");
         return false;
     }
     bool ok = false;
-    if (void* mapped = SDL_MapGPUTransferBuffer(g_device, transfer, true)) {
+    if (void* mapped = SDL_MapGPUTransferBuffer(g_renderer.device.gpu, transfer, true)) {
         std::memcpy(mapped, rgba, bytes);
-        SDL_UnmapGPUTransferBuffer(g_device, transfer);
-        if (SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device)) {
+        SDL_UnmapGPUTransferBuffer(g_renderer.device.gpu, transfer);
+        if (SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_renderer.device.gpu)) {
             if (SDL_GPUCopyPass* pass = SDL_BeginGPUCopyPass(cb)) {
                 SDL_GPUTextureTransferInfo source{};
                 source.transfer_buffer = transfer;
@@ -53,7 +52,7 @@ bool FillTexture(SDL_GPUTexture* texture, int width, int height, const uint8_t* 
     } else {
         LogGpuFailure("SDL_MapGPUTransferBuffer");
     }
-    SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+    SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
     return ok;
 }
 
@@ -64,15 +63,15 @@ bool RecordBatch(SDL_GPUCommandBuffer* cb, const TextureUploadBatch& batch,
     SDL_GPUTransferBufferCreateInfo info{};
     info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_UPLOAD;
     info.size = batch.size;
-    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_device, &info);
+    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_renderer.device.gpu, &info);
     if (!transfer) {
         LogGpuFailure("SDL_CreateGPUTransferBuffer(texture batch)");
         return false;
     }
-    auto* mapped = static_cast<uint8_t*>(SDL_MapGPUTransferBuffer(g_device, transfer, true));
+    auto* mapped = static_cast<uint8_t*>(SDL_MapGPUTransferBuffer(g_renderer.device.gpu, transfer, true));
     if (!mapped) {
         LogGpuFailure("SDL_MapGPUTransferBuffer(texture batch)");
-        SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+        SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
         return false;
     }
     for (size_t i = batch.first; i < batch.first + batch.count; ++i) {
@@ -83,11 +82,11 @@ bool RecordBatch(SDL_GPUCommandBuffer* cb, const TextureUploadBatch& batch,
             std::memcpy(mapped + place.offset + size_t{y} * place.pitch, upload.pixels.data() + y * row, row);
         }
     }
-    SDL_UnmapGPUTransferBuffer(g_device, transfer);
+    SDL_UnmapGPUTransferBuffer(g_renderer.device.gpu, transfer);
     SDL_GPUCopyPass* pass = SDL_BeginGPUCopyPass(cb);
     if (!pass) {
         LogGpuFailure("SDL_BeginGPUCopyPass(texture batch)");
-        SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+        SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
         return false;
     }
     for (size_t i = batch.first; i < batch.first + batch.count; ++i) {
@@ -115,7 +114,7 @@ bool RecordBatch(SDL_GPUCommandBuffer* cb, const TextureUploadBatch& batch,
 
 TextureUploadResult UploadPendingTextures(SDL_GPUCommandBuffer* cb) {
     TextureUploadResult result;
-    if (!cb || !g_device || g_pending_texture_uploads.empty()) return result;
+    if (!cb || !g_renderer.device.gpu || g_pending_texture_uploads.empty()) return result;
     std::vector<TextureUploadShape> shapes;
     shapes.reserve(g_pending_texture_uploads.size());
     for (const PendingTextureUpload& upload : g_pending_texture_uploads) {
@@ -153,20 +152,20 @@ void ShowUnwrittenTexturesWhite(const TextureUploadResult& result) {
     std::sort(waiting.begin(), waiting.end());
     for (DrawCommand& draw : g_draws) {
         if (!std::binary_search(waiting.begin(), waiting.end(), draw.texture)) continue;
-        draw.texture = g_white_texture;
+        draw.texture = g_renderer.device.white_texture;
         draw.texture_width = 1;
         draw.texture_height = 1;
     }
 }
 
 SDL_GPUTexture* CreateTexture(int width, int height, const uint8_t* rgba) {
-    if (!rgba || width <= 0 || height <= 0 || !g_device) return nullptr;
+    if (!rgba || width <= 0 || height <= 0 || !g_renderer.device.gpu) return nullptr;
     SDL_GPUTexture* texture =
         CreateTexture2D(SDL_GPU_TEXTUREFORMAT_R8G8B8A8_UNORM, SDL_GPU_TEXTUREUSAGE_SAMPLER,
                         static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1, "SDL_CreateGPUTexture");
     if (!texture) return nullptr;
     if (!FillTexture(texture, width, height, rgba)) {
-        SDL_ReleaseGPUTexture(g_device, texture);
+        SDL_ReleaseGPUTexture(g_renderer.device.gpu, texture);
         return nullptr;
     }
     return texture;

@@ -49,7 +49,7 @@ TextureEntry* g_current_font_texture = nullptr;
 std::vector<SDL_GPUTexture*> g_retired_textures;
 
 SDL_GPUTexture* MakeDeviceTexture(uint32_t width, uint32_t height) {
-    if (!g_device) return nullptr;
+    if (!g_renderer.device.gpu) return nullptr;
     return CreateTexture2D(SDL_GPU_TEXTUREFORMAT_R8G8B8A8_UNORM, SDL_GPU_TEXTUREUSAGE_SAMPLER, width, height, 1,
                            "SDL_CreateGPUTexture");
 }
@@ -57,7 +57,7 @@ SDL_GPUTexture* MakeDeviceTexture(uint32_t width, uint32_t height) {
 SDL_GPUTexture* (*g_make_texture)(uint32_t, uint32_t) = MakeDeviceTexture;
 
 void ReleaseTexture(SDL_GPUTexture* texture) {
-    if (g_device && texture) SDL_ReleaseGPUTexture(g_device, texture);
+    if (g_renderer.device.gpu && texture) SDL_ReleaseGPUTexture(g_renderer.device.gpu, texture);
 }
 
 uint64_t Tex0Value(const sceGsTex0* tex0) {
@@ -131,12 +131,12 @@ TextureEntry* ResolveByContent(uint64_t value, const sceGsTex0* tex0) {
     if (key == 0) return nullptr;
     const auto known = g_texture_cache.find(key);
     if (known != g_texture_cache.end()) {
-        g_counters.content_hits += 1;
+        g_renderer.stats.counters.content_hits += 1;
         RegisterTex0CacheEntry(value, tex0, &known->second);
         return &known->second;
     }
     if (!Vantor_GsDownloadTexture(tex0, nullptr)) return nullptr;
-    g_counters.texture_downloads += 1;
+    g_renderer.stats.counters.texture_downloads += 1;
     std::vector<uint8_t> pixels = Vantor::GS::TakeDownloadedTexture();
     const uint32_t width = 1u << tex0->TW;
     const uint32_t height = 1u << tex0->TH;
@@ -148,7 +148,7 @@ TextureEntry* ResolveByContent(uint64_t value, const sceGsTex0* tex0) {
         TextureEntry* entry = &g_texture_cache.emplace(key, TextureEntry{texture, width, height, key}).first->second;
         inserted = true;
         g_pending_texture_uploads.push_back({key, texture, width, height, std::move(pixels)});
-        g_counters.texture_creates += 1;
+        g_renderer.stats.counters.texture_creates += 1;
         RegisterTex0CacheEntry(value, tex0, entry);
         return entry;
     } catch (const std::bad_alloc&) {
@@ -173,10 +173,10 @@ TextureEntry* GetTexture(const sceGsTex0* tex0, bool* tex0_hit) {
     ConsumeGsWrites();
     if (NamesLiveMovie(*tex0)) return MovieTexture(*tex0);
     const uint64_t value = Tex0Value(tex0);
-    g_counters.tex0_lookups += 1;
+    g_renderer.stats.counters.tex0_lookups += 1;
     const auto cached = g_tex0_cache.find(value);
     if (cached != g_tex0_cache.end() && cached->second.entry && cached->second.entry->texture) {
-        g_counters.tex0_hits += 1;
+        g_renderer.stats.counters.tex0_hits += 1;
         if (tex0_hit) *tex0_hit = true;
         return cached->second.entry;
     }
@@ -198,7 +198,7 @@ void InvalidateTex0CacheRange(int first_byte, int byte_count, void*) {
     for (auto it = g_tex0_cache.begin(); it != g_tex0_cache.end();) {
         if (RangesOverlap(first_byte, end, it->second.first_byte, it->second.byte_count)) {
             it = g_tex0_cache.erase(it);
-            g_counters.texture_invalidations += 1;
+            g_renderer.stats.counters.texture_invalidations += 1;
         } else {
             ++it;
         }
@@ -208,7 +208,7 @@ void InvalidateTex0CacheRange(int first_byte, int byte_count, void*) {
         if (!slot.valid || !RangesOverlap(first_byte, end, slot.first_byte, slot.byte_count)) continue;
         slot.valid = false;
         slot.entry = nullptr;
-        g_counters.font_invalidations += 1;
+        g_renderer.stats.counters.font_invalidations += 1;
         if (bank == g_current_font_bank) g_current_font_texture = nullptr;
     }
 }
@@ -243,7 +243,7 @@ TextureEntry* Vantor_RendererResolveTexture(const sceGsTex0* tex0) {
 }
 
 void Vantor_RendererSetFontTexture(int32_t bank, const sceGsTex0* tex0) {
-    g_counters.font_selects += 1;
+    g_renderer.stats.counters.font_selects += 1;
     if (bank < 0 || bank > 5 || !tex0 || !EnsureRenderer()) {
         g_current_font_texture = nullptr;
         g_current_font_bank = -1;
@@ -254,7 +254,7 @@ void Vantor_RendererSetFontTexture(int32_t bank, const sceGsTex0* tex0) {
     FontSlot& slot = g_font_textures[bank];
     const uint64_t value = Tex0Value(tex0);
     if (slot.valid && slot.tex0 == value && slot.entry && slot.entry->texture) {
-        g_counters.font_hits += 1;
+        g_renderer.stats.counters.font_hits += 1;
         g_current_font_texture = slot.entry;
         return;
     }
@@ -262,7 +262,7 @@ void Vantor_RendererSetFontTexture(int32_t bank, const sceGsTex0* tex0) {
     int first = 0, count = 0;
     Vantor_GetTextureGsRegion(tex0, &first, &count);
     if (entry && entry->texture && count > 0) {
-        g_counters.font_creates += 1;
+        g_renderer.stats.counters.font_creates += 1;
         slot = {entry, value, first, count, true};
         g_current_font_texture = entry;
     } else {
@@ -271,10 +271,10 @@ void Vantor_RendererSetFontTexture(int32_t bank, const sceGsTex0* tex0) {
     }
 }
 
-void Vantor_RendererSetResidentTextures(int on) { g_resident_textures = on != 0; }
-int Vantor_RendererGetResidentTextures(void) { return g_resident_textures ? 1 : 0; }
-void Vantor_RendererCountTextureCapture(void) { g_counters.texture_captures += 1; }
-void Vantor_RendererCountSkippedTextureUpload(void) { g_counters.texture_skipped_uploads += 1; }
-void Vantor_RendererCountTextureReplay(void) { g_counters.texture_replays += 1; }
+void Vantor_RendererSetResidentTextures(int on) { g_renderer.settings.resident_textures = on != 0; }
+int Vantor_RendererGetResidentTextures(void) { return g_renderer.settings.resident_textures ? 1 : 0; }
+void Vantor_RendererCountTextureCapture(void) { g_renderer.stats.counters.texture_captures += 1; }
+void Vantor_RendererCountSkippedTextureUpload(void) { g_renderer.stats.counters.texture_skipped_uploads += 1; }
+void Vantor_RendererCountTextureReplay(void) { g_renderer.stats.counters.texture_replays += 1; }
 
 }  // extern "C"

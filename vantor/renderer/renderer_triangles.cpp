@@ -44,7 +44,8 @@ float Clamp01(float v) { return std::fmin(std::fmax(v, 0.0f), 1.0f); }
 
 // The smallest depth bias that moves a draw: four steps of the depth buffer.
 float MinimumDepthBias() {
-    const float step = g_depth_format == SDL_GPU_TEXTUREFORMAT_D16_UNORM ? 1.0f / 65535.0f : std::ldexp(1.0f, -24);
+    const float step =
+        g_renderer.device.depth_format == SDL_GPU_TEXTUREFORMAT_D16_UNORM ? 1.0f / 65535.0f : std::ldexp(1.0f, -24);
     return 4.0f * step;
 }
 
@@ -52,8 +53,8 @@ void DrawClipTrianglesImpl(const sceGsTex0* tex0, const float* clip, const float
                            int32_t count, int32_t depth, float depth_bias, DrawSource source) {
     if (!EnsureRenderer()) return;
     if (!clip || count < 1 || count % 3 != 0 || !g_frame_active) return;
-    const bool camera_depth = g_3d_camera_valid && IsPlainPerspective(g_3d_projection);
-    SDL_GPUTexture* texture = g_white_texture;
+    const bool camera_depth = g_renderer.cameras.valid && IsPlainPerspective(g_renderer.cameras.projection);
+    SDL_GPUTexture* texture = g_renderer.device.white_texture;
     int32_t width = 1, height = 1;
     if (tex0) {
         bool tex0_hit = false;
@@ -77,7 +78,7 @@ void DrawClipTrianglesImpl(const sceGsTex0* tex0, const float* clip, const float
         const float* p = clip + 4 * i;
         v.x = p[0];
         v.y = p[1];
-        v.z = camera_depth ? g_3d_projection[10] * p[3] + g_3d_projection[14] : p[2];
+        v.z = camera_depth ? g_renderer.cameras.projection[10] * p[3] + g_renderer.cameras.projection[14] : p[2];
         v.w = p[3];
         if (bias != 0.0f) v.z = camera_depth ? v.z - bias * v.w / 2.0f : v.z + bias * v.w;
         v.u = texcoords ? texcoords[2 * i] : 0.0f;
@@ -90,7 +91,7 @@ void DrawClipTrianglesImpl(const sceGsTex0* tex0, const float* clip, const float
     }
     DropBrokenTriangles(vertices);
     QueueTriangleList(texture, width, height, vertices.data(), vertices.size(), depth != 0, depth != 0, false,
-                      g_gs_alpha_test, source, camera_depth, camera_depth ? kFollowCamera : kFollowNone);
+                      g_renderer.gs.alpha_test, source, camera_depth, camera_depth ? kFollowCamera : kFollowNone);
 }
 
 }  // namespace
@@ -138,7 +139,7 @@ void Vantor_RendererDrawTexturedTriangles2D(const sceGsTex0* tex0, const float* 
     float scale_u = 1.0f, scale_v = 1.0f;
     bool frame_only = false;
     if (const int32_t index = CaptureSlotForTex0(tex0); index >= 0) {
-        const CaptureSlot& slot = g_capture_slots[index];
+        const CaptureSlot& slot = g_renderer.captures.slots[index];
         texture = slot.texture;
         width = static_cast<int32_t>(slot.texture_width);
         height = static_cast<int32_t>(slot.texture_height);
@@ -201,8 +202,8 @@ void Vantor_RendererDrawLine2D(float x0, float y0, float x1, float y1, const uin
     const float p1[4] = {x1 / 640.0f * 2.0f - 1.0f, 1.0f - y1 / 448.0f * 2.0f, 0.0f, 1.0f};
     SpriteVertex line[6];
     if (!BuildLineQuad(p0, p1, colour0, colour1, width, line)) return;
-    QueueTriangleList(g_white_texture, 1, 1, line, 6, false, false, true, nullptr, kDrawSourceGeneral, false,
-                      kFollowNone);
+    QueueTriangleList(g_renderer.device.white_texture, 1, 1, line, 6, false, false, true, nullptr, kDrawSourceGeneral,
+                      false, kFollowNone);
 }
 
 void Vantor_RendererDrawClipLine(const float p0[4], const float p1[4], const uint8_t colour0[4],
@@ -212,11 +213,12 @@ void Vantor_RendererDrawClipLine(const float p0[4], const float p1[4], const uin
         if (!std::isfinite(p0[i]) || !std::isfinite(p1[i])) return;
     }
     if (p0[3] <= 0.0001f || p1[3] <= 0.0001f) return;
-    const bool camera_depth = g_3d_camera_valid && IsPlainPerspective(g_3d_projection);
+    const bool camera_depth = g_renderer.cameras.valid && IsPlainPerspective(g_renderer.cameras.projection);
     auto project = [camera_depth](const float p[4], float out[4]) {
         out[0] = p[0] / p[3];
         out[1] = p[1] / p[3];
-        out[2] = camera_depth ? (g_3d_projection[10] * p[3] + g_3d_projection[14]) / p[3] : p[2] / p[3];
+        out[2] = camera_depth ? (g_renderer.cameras.projection[10] * p[3] + g_renderer.cameras.projection[14]) / p[3]
+                              : p[2] / p[3];
         out[3] = 1.0f;
     };
     float a[4], b[4];
@@ -224,8 +226,8 @@ void Vantor_RendererDrawClipLine(const float p0[4], const float p1[4], const uin
     project(p1, b);
     SpriteVertex line[6];
     if (!BuildLineQuad(a, b, colour0, colour1, width, line)) return;
-    QueueTriangleList(g_white_texture, 1, 1, line, 6, depth != 0, false, false, nullptr, kDrawSourceGeneral,
-                      camera_depth, camera_depth ? kFollowCamera : kFollowNone);
+    QueueTriangleList(g_renderer.device.white_texture, 1, 1, line, 6, depth != 0, false, false, nullptr,
+                      kDrawSourceGeneral, camera_depth, camera_depth ? kFollowCamera : kFollowNone);
 }
 
 }  // extern "C"

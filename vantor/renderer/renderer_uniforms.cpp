@@ -41,10 +41,10 @@ void ResetUniformBlock() {
     PutFloats(804, {0.6f, 1, 1});
     PutFloats(904, {1});
     PutFloats(912, {0.5f, 0.5f, 0.5f});
-    if (g_3d_camera_valid) {
-        PutUniformFloats(64, g_3d_view, 16);
-        PutUniformFloats(128, g_3d_projection, 16);
-        PutUniformFloats(320, g_3d_view_projection, 16);
+    if (g_renderer.cameras.valid) {
+        PutUniformFloats(64, g_renderer.cameras.view, 16);
+        PutUniformFloats(128, g_renderer.cameras.projection, 16);
+        PutUniformFloats(320, g_renderer.cameras.view_projection, 16);
     }
 }
 

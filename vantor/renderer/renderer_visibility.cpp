@@ -9,11 +9,6 @@
 
 namespace VantorRenderer {
 
-VisibilityProbe g_depth_probes[kVisibilityProbes] = {};
-uint64_t g_visibility_generation = 0;
-bool g_depth_probe_supported = true;
-bool g_visibility_depth_recorded = false;
-
 namespace {
 
 constexpr uint32_t kWidth = 640;
@@ -37,17 +32,17 @@ PendingReadback g_depth_probe_pending;
 
 void SwitchProbesOff(const char* failed) {
     if (failed) LogGpuFailure(failed);
-    g_depth_probe_supported = false;
+    g_renderer.visibility.supported = false;
 }
 
 void DropResults() {
-    for (VisibilityProbe& probe : g_depth_probes) probe.has_result = false;
+    for (VisibilityProbe& probe : g_renderer.visibility.probes) probe.has_result = false;
 }
 
 }  // namespace
 
 void InvalidateVisibilityProbes() {
-    g_visibility_generation += 1;
+    g_renderer.visibility.generation += 1;
     DropResults();
 }
 
@@ -62,12 +57,12 @@ bool ProbeDepthFromDownload(const VisibilityProbe& kept, const int32_t rect[4], 
 }
 
 void RecordVisibilityDepth(SDL_GPUCommandBuffer* cb) {
-    if (!g_depth_probe_supported || g_depth_probe_fence || !g_3d_camera_valid) return;
-    if (std::none_of(std::begin(g_depth_probes), std::end(g_depth_probes),
+    if (!g_renderer.visibility.supported || g_depth_probe_fence || !g_renderer.cameras.valid) return;
+    if (std::none_of(std::begin(g_renderer.visibility.probes), std::end(g_renderer.visibility.probes),
                      [](const VisibilityProbe& p) { return p.requested; })) {
         return;
     }
-    if (g_depth_format != SDL_GPU_TEXTUREFORMAT_D32_FLOAT) {
+    if (g_renderer.device.depth_format != SDL_GPU_TEXTUREFORMAT_D32_FLOAT) {
         SDL_Log("Vantor: visibility needs D32_FLOAT depth; probes unavailable");
         SwitchProbesOff(nullptr);
         return;
@@ -98,22 +93,22 @@ void RecordVisibilityDepth(SDL_GPUCommandBuffer* cb) {
                       g_draws.size(), true);
     g_uniforms = saved;
     SDL_EndGPURenderPass(pass);
-    g_visibility_depth_recorded = true;
+    g_renderer.visibility.depth_recorded = true;
 }
 
 void StartProbeReadback() {
-    if (!g_depth_probe_supported || g_depth_probe_fence || !g_visibility_depth_recorded ||
+    if (!g_renderer.visibility.supported || g_depth_probe_fence || !g_renderer.visibility.depth_recorded ||
         !g_visibility_depth_texture) {
         return;
     }
-    if (g_depth_format != SDL_GPU_TEXTUREFORMAT_D32_FLOAT) {
+    if (g_renderer.device.depth_format != SDL_GPU_TEXTUREFORMAT_D32_FLOAT) {
         SDL_Log("Vantor SDL_GPU: point-visibility probes need a D32_FLOAT depth buffer; occlusion tests will report "
                 "\"cannot tell\"");
         SwitchProbesOff(nullptr);
         return;
     }
     int32_t min_x = INT32_MAX, min_y = INT32_MAX, max_x = INT32_MIN, max_y = INT32_MIN;
-    for (const VisibilityProbe& p : g_depth_probes) {
+    for (const VisibilityProbe& p : g_renderer.visibility.probes) {
         if (!p.requested) continue;
         min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
         min_y = std::min(min_y, p.y), max_y = std::max(max_y, p.y);
@@ -132,16 +127,16 @@ void StartProbeReadback() {
         SDL_GPUTransferBufferCreateInfo info{};
         info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_DOWNLOAD;
         info.size = bytes;
-        SDL_GPUTransferBuffer* made = SDL_CreateGPUTransferBuffer(g_device, &info);
+        SDL_GPUTransferBuffer* made = SDL_CreateGPUTransferBuffer(g_renderer.device.gpu, &info);
         if (!made) {
             SwitchProbesOff("SDL_CreateGPUTransferBuffer(depth probe)");
             return;
         }
-        if (g_depth_probe_transfer) SDL_ReleaseGPUTransferBuffer(g_device, g_depth_probe_transfer);
+        if (g_depth_probe_transfer) SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, g_depth_probe_transfer);
         g_depth_probe_transfer = made;
         g_depth_probe_transfer_size = bytes;
     }
-    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device);
+    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_renderer.device.gpu);
     if (!cb) {
         LogGpuFailure("SDL_AcquireGPUCommandBuffer(depth probe)");
         return;
@@ -170,8 +165,8 @@ void StartProbeReadback() {
         SwitchProbesOff("SDL_SubmitGPUCommandBufferAndAcquireFence(depth probe)");
         return;
     }
-    std::memcpy(g_depth_probe_pending.probes, g_depth_probes, sizeof g_depth_probes);
-    g_depth_probe_pending.generation = g_visibility_generation;
+    std::memcpy(g_depth_probe_pending.probes, g_renderer.visibility.probes, sizeof g_renderer.visibility.probes);
+    g_depth_probe_pending.generation = g_renderer.visibility.generation;
     g_depth_probe_pending.texture = g_visibility_depth_texture;
     g_depth_probe_pending.width = kWidth;
     g_depth_probe_pending.height = kHeight;
@@ -181,19 +176,20 @@ void StartProbeReadback() {
 }
 
 void CollectProbeReadback() {
-    if (g_depth_probe_fence && g_device && SDL_QueryGPUFence(g_device, g_depth_probe_fence)) {
-        SDL_ReleaseGPUFence(g_device, g_depth_probe_fence);
+    if (g_depth_probe_fence && g_renderer.device.gpu && SDL_QueryGPUFence(g_renderer.device.gpu, g_depth_probe_fence)) {
+        SDL_ReleaseGPUFence(g_renderer.device.gpu, g_depth_probe_fence);
         g_depth_probe_fence = nullptr;
         const PendingReadback& kept = g_depth_probe_pending;
         const float* floats = nullptr;
-        if (kept.generation == g_visibility_generation && kept.texture == g_visibility_depth_texture &&
+        if (kept.generation == g_renderer.visibility.generation && kept.texture == g_visibility_depth_texture &&
             kept.width == kWidth && kept.height == kHeight && g_depth_probe_transfer) {
-            floats = static_cast<const float*>(SDL_MapGPUTransferBuffer(g_device, g_depth_probe_transfer, false));
+            floats = static_cast<const float*>(
+                SDL_MapGPUTransferBuffer(g_renderer.device.gpu, g_depth_probe_transfer, false));
             if (!floats) LogGpuFailure("SDL_MapGPUTransferBuffer(depth probe)");
         }
         if (floats) {
             for (int32_t i = 0; i < kVisibilityProbes; ++i) {
-                VisibilityProbe& live = g_depth_probes[i];
+                VisibilityProbe& live = g_renderer.visibility.probes[i];
                 live.has_result = false;
                 float depth = 0.0f;
                 if (ProbeDepthFromDownload(kept.probes[i], kept.rect, floats, kept.row_floats, &depth)) {
@@ -202,23 +198,23 @@ void CollectProbeReadback() {
                     live.has_result = true;
                 }
             }
-            SDL_UnmapGPUTransferBuffer(g_device, g_depth_probe_transfer);
+            SDL_UnmapGPUTransferBuffer(g_renderer.device.gpu, g_depth_probe_transfer);
         } else {
             DropResults();
         }
     }
-    for (VisibilityProbe& probe : g_depth_probes) {
+    for (VisibilityProbe& probe : g_renderer.visibility.probes) {
         if (!probe.requested) probe.has_result = false;
         probe.requested = false;
     }
-    g_visibility_depth_recorded = false;
+    g_renderer.visibility.depth_recorded = false;
 }
 
 void ReleaseVisibilityProbes() {
-    if (!g_device) return;
-    if (g_depth_probe_fence) SDL_ReleaseGPUFence(g_device, g_depth_probe_fence);
-    if (g_depth_probe_transfer) SDL_ReleaseGPUTransferBuffer(g_device, g_depth_probe_transfer);
-    if (g_visibility_depth_texture) SDL_ReleaseGPUTexture(g_device, g_visibility_depth_texture);
+    if (!g_renderer.device.gpu) return;
+    if (g_depth_probe_fence) SDL_ReleaseGPUFence(g_renderer.device.gpu, g_depth_probe_fence);
+    if (g_depth_probe_transfer) SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, g_depth_probe_transfer);
+    if (g_visibility_depth_texture) SDL_ReleaseGPUTexture(g_renderer.device.gpu, g_visibility_depth_texture);
     g_depth_probe_fence = nullptr;
     g_depth_probe_transfer = nullptr;
     g_depth_probe_transfer_size = 0;
@@ -232,10 +228,11 @@ using namespace VantorRenderer;
 extern "C" {
 
 int32_t Vantor_RendererQueryPointOccluded(int32_t index, const float point[3]) {
-    if (index < 0 || index >= kVisibilityProbes || !point || !g_depth_probe_supported || !g_3d_camera_valid) {
+    if (index < 0 || index >= kVisibilityProbes || !point || !g_renderer.visibility.supported ||
+        !g_renderer.cameras.valid) {
         return -1;
     }
-    const float* m = g_3d_view_projection;
+    const float* m = g_renderer.cameras.view_projection;
     float q[4];
     for (int c = 0; c < 4; ++c) q[c] = point[0] * m[c] + point[1] * m[4 + c] + point[2] * m[8 + c] + m[12 + c];
     if (!std::isfinite(q[3]) || q[3] <= 0.0f) return -1;
@@ -244,7 +241,7 @@ int32_t Vantor_RendererQueryPointOccluded(int32_t index, const float point[3]) {
         y > 1.0f || z < 0.0f || z > 1.0f) {
         return -1;
     }
-    VisibilityProbe& probe = g_depth_probes[index];
+    VisibilityProbe& probe = g_renderer.visibility.probes[index];
     probe.requested = true;
     probe.reference = z;
     probe.x = std::clamp(static_cast<int32_t>((x * 0.5f + 0.5f) * 640.0f), 0, 639);

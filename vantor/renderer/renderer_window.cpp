@@ -15,17 +15,17 @@ bool TryCreateDevice(const char* driver) {
         LogGpuFailure("SDL_CreateGPUDevice");
         return false;
     }
-    if (!SDL_ClaimWindowForGPUDevice(device, g_window)) {
+    if (!SDL_ClaimWindowForGPUDevice(device, g_renderer.device.window)) {
         LogGpuFailure("SDL_ClaimWindowForGPUDevice");
         SDL_DestroyGPUDevice(device);
         return false;
     }
-    g_device = device;
+    g_renderer.device.gpu = device;
     return true;
 }
 
 bool CompositionGranted(SDL_GPUSwapchainComposition composition) {
-    return SDL_WindowSupportsGPUSwapchainComposition(g_device, g_window, composition);
+    return SDL_WindowSupportsGPUSwapchainComposition(g_renderer.device.gpu, g_renderer.device.window, composition);
 }
 
 }  // namespace
@@ -37,79 +37,89 @@ void CreateWindowAndDevice(void* ok) {
         LogGpuFailure("SDL_Init");
         return;
     }
-    g_window = SDL_CreateWindow("Vantor", g_windowed_width, g_windowed_height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY);
-    if (!g_window) {
+    g_renderer.device.window =
+        SDL_CreateWindow("Vantor", g_renderer.device.windowed_width, g_renderer.device.windowed_height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY);
+    if (!g_renderer.device.window) {
         LogGpuFailure("SDL_CreateWindow");
         return;
     }
     Vantor_HostRunOnMainThread(ApplyWindowModeOnMainThread, nullptr);
 
-    g_backend_started = g_backend;
-    g_backend_overridden = SDL_GetHint("SDL_GPU_DRIVER") != nullptr;
-    if (TryCreateDevice(kBackendInfo[g_backend].driver)) {
+    g_renderer.device.backend_started = g_renderer.settings.backend;
+    g_renderer.device.backend_overridden = SDL_GetHint("SDL_GPU_DRIVER") != nullptr;
+    if (TryCreateDevice(kBackendInfo[g_renderer.settings.backend].driver)) {
         *created = true;
         return;
     }
-    if (g_backend == 0 || g_backend_overridden) return;
+    if (g_renderer.settings.backend == 0 || g_renderer.device.backend_overridden) return;
     SDL_Log("Vantor SDL_GPU: the %s backend could not be started; choosing one automatically",
-            kBackendInfo[g_backend].label);
-    g_backend_fell_back = true;
+            kBackendInfo[g_renderer.settings.backend].label);
+    g_renderer.device.backend_fell_back = true;
     *created = TryCreateDevice(nullptr);
 }
 
 void ApplyWindowModeOnMainThread(void*) {
-    if (!g_window) return;
-    if (g_window_mode == 1) {
-        SDL_SetWindowFullscreenMode(g_window, nullptr);
-        if (!SDL_SetWindowFullscreen(g_window, true)) {
+    if (!g_renderer.device.window) return;
+    if (g_renderer.settings.window_mode == 1) {
+        SDL_SetWindowFullscreenMode(g_renderer.device.window, nullptr);
+        if (!SDL_SetWindowFullscreen(g_renderer.device.window, true)) {
             LogGpuFailure("SDL_SetWindowFullscreen(true)");
-            g_window_mode = 0;
+            g_renderer.settings.window_mode = 0;
             return;
         }
-    } else if (!SDL_SetWindowFullscreen(g_window, false)) {
+    } else if (!SDL_SetWindowFullscreen(g_renderer.device.window, false)) {
         LogGpuFailure("SDL_SetWindowFullscreen(false)");
         return;
     }
-    SDL_SyncWindow(g_window);
+    SDL_SyncWindow(g_renderer.device.window);
 }
 
 void RefreshDisplayHdrInfo() {
-    if (!g_window) return;
-    const SDL_PropertiesID props = SDL_GetWindowProperties(g_window);
+    if (!g_renderer.device.window) return;
+    const SDL_PropertiesID props = SDL_GetWindowProperties(g_renderer.device.window);
     if (!props) return;
     const DisplayHdr display =
         SaneDisplayHdr(SDL_GetBooleanProperty(props, SDL_PROP_WINDOW_HDR_ENABLED_BOOLEAN, false),
                        SDL_GetFloatProperty(props, SDL_PROP_WINDOW_SDR_WHITE_LEVEL_FLOAT, 1.0f),
                        SDL_GetFloatProperty(props, SDL_PROP_WINDOW_HDR_HEADROOM_FLOAT, 1.0f));
-    g_display_hdr_enabled = display.enabled;
-    g_display_sdr_white = display.sdr_white;
-    g_display_headroom = display.headroom;
+    g_renderer.device.display_hdr_enabled = display.enabled;
+    g_renderer.device.display_sdr_white = display.sdr_white;
+    g_renderer.device.display_headroom = display.headroom;
 }
 
 void ApplyHdrComposition() {
-    if (!g_device || !g_window) return;
-    CompositionSupport support{true, g_display_hdr_enabled, false, false};
-    if (g_hdr_mode != 0) {
+    if (!g_renderer.device.gpu || !g_renderer.device.window) return;
+    CompositionSupport support{true, g_renderer.device.display_hdr_enabled, false, false};
+    if (g_renderer.settings.hdr_mode != 0) {
         support.hdr_extended_linear = CompositionGranted(SDL_GPU_SWAPCHAINCOMPOSITION_HDR_EXTENDED_LINEAR);
         support.hdr10 = CompositionGranted(SDL_GPU_SWAPCHAINCOMPOSITION_HDR10_ST2084);
     }
-    SDL_GPUSwapchainComposition wanted = ChooseComposition(g_hdr_mode, support);
-    if (wanted == g_hdr_composition && g_swapchain_format != SDL_GPU_TEXTUREFORMAT_INVALID) return;
-    if (!SDL_SetGPUSwapchainParameters(g_device, g_window, wanted, g_present_mode)) {
+    SDL_GPUSwapchainComposition wanted = ChooseComposition(g_renderer.settings.hdr_mode, support);
+    if (wanted == g_renderer.device.hdr_composition &&
+        g_renderer.device.swapchain_format != SDL_GPU_TEXTUREFORMAT_INVALID) {
+        return;
+    }
+    if (!SDL_SetGPUSwapchainParameters(g_renderer.device.gpu, g_renderer.device.window, wanted,
+                                       g_renderer.device.present_mode)) {
         LogGpuFailure("SDL_SetGPUSwapchainParameters(composition)");
         if (wanted == SDL_GPU_SWAPCHAINCOMPOSITION_SDR) return;
-        if (!SDL_SetGPUSwapchainParameters(g_device, g_window, SDL_GPU_SWAPCHAINCOMPOSITION_SDR, g_present_mode)) {
+        if (!SDL_SetGPUSwapchainParameters(g_renderer.device.gpu, g_renderer.device.window,
+                                           SDL_GPU_SWAPCHAINCOMPOSITION_SDR, g_renderer.device.present_mode)) {
             LogGpuFailure("SDL_SetGPUSwapchainParameters(SDR recovery)");
             return;
         }
         wanted = SDL_GPU_SWAPCHAINCOMPOSITION_SDR;
     }
-    g_hdr_composition = wanted;
-    g_swapchain_format = SDL_GetGPUSwapchainTextureFormat(g_device, g_window);
+    g_renderer.device.hdr_composition = wanted;
+    g_renderer.device.swapchain_format =
+        SDL_GetGPUSwapchainTextureFormat(g_renderer.device.gpu, g_renderer.device.window);
     SDL_Log("Vantor SDL_GPU: swapchain composition %s", CompositionName(wanted));
 }
 
-DisplayHdr CurrentDisplayHdr() { return {g_display_hdr_enabled, g_display_sdr_white, g_display_headroom}; }
+DisplayHdr CurrentDisplayHdr() {
+    return {g_renderer.device.display_hdr_enabled, g_renderer.device.display_sdr_white,
+            g_renderer.device.display_headroom};
+}
 
 }  // namespace VantorRenderer

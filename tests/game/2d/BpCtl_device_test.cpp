@@ -40,7 +40,7 @@ TEST(LayoutDevice, PlayedPackageShowsItsSpriteTexels) {
     ASSERT_TRUE(TestSound::WaitUntil([] { return AllFileLoadIsEnd() == 1; }));
     for (int frame = 0; frame < 10 && BpCtlGetState(h) != 4; ++frame) {
         Vantor_RendererBeginFrame();
-        ASSERT_NE(RendererDrawFixture::g_device, nullptr);
+        ASSERT_NE(RendererDrawFixture::g_renderer.device.gpu, nullptr);
         BpCtlFrameReset();
         EXPECT_GE(BpCtlMain(), 0);
         if (BpCtlGetState(h) == 2) {

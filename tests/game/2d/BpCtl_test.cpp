@@ -323,7 +323,7 @@ TEST_F(Layouts, SpriteByNameDrawsTheItemOutsideThePass) {
     // The item's 8x10 part at (10, 20), unrotated and unscaled, with the
     // layout's texture.
     const auto& sprite = g_draws.back();
-    EXPECT_NE(sprite.texture, VantorRenderer::g_white_texture);
+    EXPECT_NE(sprite.texture, VantorRenderer::g_renderer.device.white_texture);
     EXPECT_FLOAT_EQ(Vertex(sprite, 0).x, 10.0f / 320 - 1);
     EXPECT_FLOAT_EQ(Vertex(sprite, 0).y, 1 - 20.0f / 224);
     EXPECT_FLOAT_EQ(Vertex(sprite, 5).x, 18.0f / 320 - 1);

@@ -62,7 +62,7 @@ TEST_F(Fade, FadeOutReachesCoveredExactlyAndStaysCovered) {
     EXPECT_EQ(GetFadeAlpha(1), 0);
     EXPECT_EQ(Step(), 128);  // white stays over the screen
     EXPECT_FLOAT_EQ(g_vertices[g_draws.back().first_vertex].r, 1.0f);
-    EXPECT_EQ(g_draws.back().texture, g_white_texture);
+    EXPECT_EQ(g_draws.back().texture, g_renderer.device.white_texture);
 
     // Long fades step by one from clear: 128 calls to cover.
     FadeOutReq(0, 0, 0, 200);

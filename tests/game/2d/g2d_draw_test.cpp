@@ -99,7 +99,7 @@ TEST_F(G2dDraw, SpriteLandsOnItsRectangleWithItsTexels) {
         EXPECT_FLOAT_EQ(Corner(c, i).u, us[i] / 64.0f) << i;
         EXPECT_FLOAT_EQ(Corner(c, i).v, vs[i] / 64.0f) << i;
     }
-    EXPECT_FALSE(g_gs_2d_depth_armed);  // the armed depth went to this draw
+    EXPECT_FALSE(g_renderer.gs.depth_2d_armed);  // the armed depth went to this draw
     EXPECT_EQ(gs_reg_cache[GS_REG_CLAMP_1], 5u);
     EXPECT_EQ(gs_reg_cache[GS_REG_TEX1_1], 0x141u);
     EXPECT_EQ(gs_reg_cache[GS_REG_TEXA], 0x8000008000u);
@@ -192,7 +192,7 @@ TEST_F(G2dDraw, HostSpriteForTheEffectModule) {
     std::memcpy(&tex0, &tex0_, sizeof tex0);
     Vantor_G2dHostSprite(xs, ys, us, vs, tex0, 0x161, 5, 1, 0x154, 0, 128, 128, 128, 64);
     ASSERT_EQ(g_draws.size(), 2u);
-    EXPECT_EQ(g_draws[0].texture, g_white_texture);
+    EXPECT_EQ(g_draws[0].texture, g_renderer.device.white_texture);
     EXPECT_FLOAT_EQ(Corner(g_draws[0], 0).x, -1.0f);
     EXPECT_FLOAT_EQ(Corner(g_draws[0], 3).y, -1.0f);
     EXPECT_FLOAT_EQ(Corner(g_draws[1], 3).u, 1.0f);

@@ -26,7 +26,7 @@ TEST(ScreenCopyDevice, ACopyReadsBackWhatWasDrawn) {
     Vantor_RendererSetRenderResolution(1, 1.0f);
     Vantor_RendererBeginFrame();
     Vantor_RendererEndFrame();
-    ASSERT_NE(VantorRenderer::g_device, nullptr);
+    ASSERT_NE(VantorRenderer::g_renderer.device.gpu, nullptr);
 
     Vantor_RendererBeginFrame();
     DispSqrRect(0, 0, 320, 448, 0, 255, 0, 0, 128);

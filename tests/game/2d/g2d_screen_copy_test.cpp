@@ -19,7 +19,7 @@ const G2D_SCREEN_PAGE* Page(int tbp) {
 }
 
 bool HasSlot(uint32_t key, int w, int h) {
-    for (const CaptureSlot& slot : g_capture_slots)
+    for (const CaptureSlot& slot : g_renderer.captures.slots)
         if (slot.gs_addr == key && slot.width == w && slot.height == h) return true;
     return false;
 }
@@ -69,10 +69,10 @@ TEST_F(ScreenCopy, CopiesAskForCapturesUnderTheirKeys) {
     LocalCopyBtoL(1, 1, 0x3000);
     EXPECT_TRUE(HasSlot(0x3000, 320, 224));
     // Page to page has no host effect; rows outside the table do nothing.
-    const size_t slots = g_capture_slots.size();
+    const size_t slots = g_renderer.captures.slots.size();
     LocalCopyLtoL(0, 0x2BC0, 0x3000);
     EXPECT_EQ(LocalCopyLtoL(7, 0, 0x3000), 0);
-    EXPECT_EQ(g_capture_slots.size(), slots);
+    EXPECT_EQ(g_renderer.captures.slots.size(), slots);
 }
 
 TEST_F(ScreenCopy, OrdinaryRamGoesThroughGsMemoryAndForgetsThePage) {

@@ -51,7 +51,7 @@ TEST(HudDevice, OpenHudShowsTheHealthBarAtThePlayersHealth) {
     bool played = false;
     for (int frame = 0; frame < 12; ++frame) {
         Vantor_RendererBeginFrame();
-        ASSERT_NE(RendererDrawFixture::g_device, nullptr);
+        ASSERT_NE(RendererDrawFixture::g_renderer.device.gpu, nullptr);
         BpCtlFrameReset();
         EXPECT_GE(hud.Main(), 0);
         if (hud.state == HUD_LAYOUT::STATE_OPEN && !played) {

@@ -73,7 +73,7 @@ class Hud : public RecordingTest {
 protected:
     void SetUp() override {
         RecordingTest::SetUp();
-        VantorRenderer::g_smooth_2d = false;
+        VantorRenderer::g_renderer.settings.smooth_2d = false;
         static TestSound::System system([](TestSound::DataSet& set) {
             set.Add(kHud, HudLayout());
             set.Add(kHudOff, HudLayout());

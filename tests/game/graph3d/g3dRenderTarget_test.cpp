@@ -19,7 +19,7 @@
 
 namespace {
 
-using VantorRenderer::g_gs_scissor;
+using VantorRenderer::g_renderer;
 
 PACKET_BUF_MGR* Mgr() { return GetPacketBufMgr(); }
 uint32_t Cur() { return Mgr()->cur[Mgr()->index]; }
@@ -60,8 +60,8 @@ TEST_F(G3dPackets, RenderTargetBracketsRestoreTheDrawingRegisters) {
     EXPECT_EQ(gs_reg_cache[GS_REG_FRAME_1], 0x180u | 4u << 16);  // FBP 0x3000 / 32, FBW 4, 32-bit
     EXPECT_EQ(gs_reg_cache[GS_REG_XYOFFSET_1], 0x7800u | uint64_t{0x7800} << 32);
     EXPECT_EQ(gs_reg_cache[GS_REG_SCISSOR_1], 0xFFu << 16 | uint64_t{0xFF} << 48);
-    EXPECT_EQ(g_gs_scissor[2], 255);
-    EXPECT_EQ(g_gs_scissor[3], 255);
+    EXPECT_EQ(g_renderer.gs.scissor[2], 255);
+    EXPECT_EQ(g_renderer.gs.scissor[3], 255);
 
     gs_reg_cache[GS_REG_TEXFLUSH] = 5;
     target.Begin();  // only flushes
@@ -70,8 +70,8 @@ TEST_F(G3dPackets, RenderTargetBracketsRestoreTheDrawingRegisters) {
     EXPECT_EQ(gs_reg_cache[GS_REG_FRAME_1], frame);
     EXPECT_EQ(gs_reg_cache[GS_REG_XYOFFSET_1], offset);
     EXPECT_EQ(gs_reg_cache[GS_REG_SCISSOR_1], scissor);
-    EXPECT_EQ(g_gs_scissor[2], 639);
-    EXPECT_EQ(g_gs_scissor[3], 447);
+    EXPECT_EQ(g_renderer.gs.scissor[2], 639);
+    EXPECT_EQ(g_renderer.gs.scissor[3], 447);
 
     SetGsRegCached(0x1234, GS_REG_XYOFFSET_1, 1);
     target.End();  // not begun: nothing
@@ -90,10 +90,10 @@ TEST_F(G3dPackets, RenderTargetBracketsRestoreTheDrawingRegisters) {
         CRenderTarget inner;
         inner.Create(&data);
         inner.Begin();
-        EXPECT_EQ(g_gs_scissor[2], 255);
+        EXPECT_EQ(g_renderer.gs.scissor[2], 255);
     }
     EXPECT_EQ(gs_reg_cache[GS_REG_XYOFFSET_1], 0x1234u);
-    EXPECT_EQ(g_gs_scissor[2], 639);
+    EXPECT_EQ(g_renderer.gs.scissor[2], 639);
 }
 
 TEST_F(G3dPackets, SpritesWithAndWithoutTexture) {

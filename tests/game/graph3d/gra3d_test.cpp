@@ -74,7 +74,7 @@ TEST_F(Gra3d, InitBringsTheLayerUp) {
     EXPECT_EQ(IG3DCompatible::s_pFuncSetTransform, &gra3dSetTransform);
     EXPECT_EQ(IG3DCompatible::s_pFuncGetTransformRef, &gra3dGetTransformRef);
     EXPECT_EQ(gra3dGetCamera()->farClip, 3050.0f);
-    EXPECT_TRUE(VantorRenderer::g_3d_camera_valid);
+    EXPECT_TRUE(VantorRenderer::g_renderer.cameras.valid);
 
     gra3dSetGsRegisterDefault();
     EXPECT_EQ(gs_reg_cache[GS_REG_TEST_1], 0x5001Bu);
@@ -109,8 +109,8 @@ TEST_F(Gra3d, CameraMatricesAndTheirHandOver) {
 
     // The renderer takes the view as it is and the screen projection with
     // its depth reversed into 0..1: the near plane at 1, the far one at 0.
-    EXPECT_EQ(std::memcmp(VantorRenderer::g_3d_view, c->worldView, 64), 0);
-    const float* vp = VantorRenderer::g_3d_view_projection;
+    EXPECT_EQ(std::memcmp(VantorRenderer::g_renderer.cameras.view, c->worldView, 64), 0);
+    const float* vp = VantorRenderer::g_renderer.cameras.view_projection;
     for (float z : {c->nearClip, c->farClip}) {
         const float point[4] = {0, 0, z, 1};
         float clip[4] = {0, 0, 0, 0};
@@ -128,14 +128,14 @@ TEST_F(Gra3d, CameraMatricesAndTheirHandOver) {
 
     // A camera of its own: only the matrices are computed.
     float installed[16];
-    std::memcpy(installed, VantorRenderer::g_3d_view, sizeof installed);
+    std::memcpy(installed, VantorRenderer::g_renderer.cameras.view, sizeof installed);
     GRA3DCAMERA other = *c;
     const float at[4] = {0, 0, 5, 1};
     std::memcpy(other.coord[3], at, 16);
     other.target[2] = 50.0f;
     Vu0Matrix ws;
     gra3dCalcWorldScreenMatrix(ws, &other, 1);
-    EXPECT_EQ(std::memcmp(installed, VantorRenderer::g_3d_view, sizeof installed), 0);
+    EXPECT_EQ(std::memcmp(installed, VantorRenderer::g_renderer.cameras.view, sizeof installed), 0);
     EXPECT_NEAR(other.worldView[3][2], -5.0f, 1e-6f);
 }
 
@@ -182,12 +182,12 @@ TEST_F(Gra3d, FogCoefficientsAndColour) {
     EXPECT_EQ(stored.farValue, 40.0f);
     EXPECT_EQ(stored.fa, fa);
     EXPECT_EQ(stored.fb, fb);
-    EXPECT_EQ(VantorRenderer::g_gs_fog_color[3], 1.0f);
-    EXPECT_FLOAT_EQ(VantorRenderer::g_gs_fog_color[0], 30.0f / 255.0f);
+    EXPECT_EQ(VantorRenderer::g_renderer.gs.fog_color[3], 1.0f);
+    EXPECT_FLOAT_EQ(VantorRenderer::g_renderer.gs.fog_color[0], 30.0f / 255.0f);
 
     gra3dSetFog(40.0f, 200.0f, 500.0f, 500.0f);  // no span: no fog
     gra3dApplyFog();
-    EXPECT_EQ(VantorRenderer::g_gs_fog_color[3], 0.0f);
+    EXPECT_EQ(VantorRenderer::g_renderer.gs.fog_color[3], 0.0f);
 
     gra3dMonotoneDrawEnable(1);
     gra3dSetFogColor(30, 60, 91);
@@ -197,7 +197,7 @@ TEST_F(Gra3d, FogCoefficientsAndColour) {
     gra3dEnableFog(0);
     EXPECT_FALSE(gra3dGetScratchpadLayout()->gifTextured[0] & kFogBit);
     gra3dApplyFog();
-    EXPECT_EQ(VantorRenderer::g_gs_fog_color[3], 0.0f);
+    EXPECT_EQ(VantorRenderer::g_renderer.gs.fog_color[3], 0.0f);
 }
 
 TEST_F(Gra3d, TransformSlotsAndWorkRecords) {

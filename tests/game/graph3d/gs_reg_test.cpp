@@ -34,35 +34,35 @@ TEST(GsRegCache, StartUpState) {
     for (const GS_REG_SET& set : gs_reg_default) EXPECT_EQ(GetGsRegCache()[set.reg], set.value) << set.reg;
     EXPECT_EQ(gs_reg_cache[GS_REG_XYOFFSET_1], 0x720000006C00u);
     // The renderer starts from the default set.
-    EXPECT_EQ(g_gs_scissor[0], 0);
-    EXPECT_EQ(g_gs_scissor[2], 639);
-    EXPECT_EQ(g_gs_scissor[3], 447);
-    EXPECT_EQ(g_gs_blend_mode, kBlendNormal);
-    EXPECT_TRUE(g_gs_depth_write);
-    EXPECT_EQ(g_gs_ztst, kDepthGequal);
+    EXPECT_EQ(g_renderer.gs.scissor[0], 0);
+    EXPECT_EQ(g_renderer.gs.scissor[2], 639);
+    EXPECT_EQ(g_renderer.gs.scissor[3], 447);
+    EXPECT_EQ(g_renderer.gs.blend_mode, kBlendNormal);
+    EXPECT_TRUE(g_renderer.gs.depth_write);
+    EXPECT_EQ(g_renderer.gs.ztst, kDepthGequal);
 }
 
 TEST(GsRegCache, OnlyContextOneOfFourRegistersIsMirrored) {
     InitGsRegCache();
     SetGsRegCached(kAlphaAddAlpha, GS_REG_ALPHA_1, 1);
-    EXPECT_EQ(g_gs_blend_mode, kBlendAddAlpha);
+    EXPECT_EQ(g_renderer.gs.blend_mode, kBlendAddAlpha);
     SetGsRegCached(kAlphaNormal, GS_REG_ALPHA_2, 1);
     EXPECT_EQ(gs_reg_cache[GS_REG_ALPHA_2], kAlphaNormal);
-    EXPECT_EQ(g_gs_blend_mode, kBlendAddAlpha);
+    EXPECT_EQ(g_renderer.gs.blend_mode, kBlendAddAlpha);
     g3dSetGsRegister(kAlphaNormal, GS_REG_ALPHA_1, 1);
-    EXPECT_EQ(g_gs_blend_mode, kBlendNormal);
+    EXPECT_EQ(g_renderer.gs.blend_mode, kBlendNormal);
 
     SetGsRegCached(0x100000000ull, GS_REG_ZBUF_2, 1);
-    EXPECT_TRUE(g_gs_depth_write);
+    EXPECT_TRUE(g_renderer.gs.depth_write);
     SetGsRegCached(0x100000000ull, GS_REG_ZBUF_1, 1);
-    EXPECT_FALSE(g_gs_depth_write);
+    EXPECT_FALSE(g_renderer.gs.depth_write);
     SetGsRegCached(0x30000, GS_REG_TEST_1, 1);  // depth test always
-    EXPECT_EQ(g_gs_ztst, kDepthAlways);
+    EXPECT_EQ(g_renderer.gs.ztst, kDepthAlways);
 
     // Mode -1 writes nothing at all.
     const uint32_t cur = GetPacketBufMgr()->cur[GetPacketBufMgr()->index];
     EXPECT_EQ(SetGsRegCached(kAlphaAddAlpha, GS_REG_ALPHA_1, -1), 1);
-    EXPECT_EQ(g_gs_blend_mode, kBlendNormal);
+    EXPECT_EQ(g_renderer.gs.blend_mode, kBlendNormal);
     EXPECT_EQ(gs_reg_cache[GS_REG_ALPHA_1], kAlphaNormal);
     EXPECT_EQ(GetPacketBufMgr()->cur[GetPacketBufMgr()->index], cur);
 }
@@ -77,10 +77,10 @@ TEST(GsRegCache, MultiRegisterWritesFollowArrayOrder) {
     PACKET_BUF_MGR* m = GetPacketBufMgr();
     const uint32_t start = m->cur[m->index];
     EXPECT_EQ(g3dSetGsRegisters(twice, 3, 1), 1);
-    EXPECT_EQ(g_gs_scissor[0], 1);
-    EXPECT_EQ(g_gs_scissor[1], 3);
-    EXPECT_EQ(g_gs_scissor[2], 2);
-    EXPECT_EQ(g_gs_scissor[3], 4);
+    EXPECT_EQ(g_renderer.gs.scissor[0], 1);
+    EXPECT_EQ(g_renderer.gs.scissor[1], 3);
+    EXPECT_EQ(g_renderer.gs.scissor[2], 2);
+    EXPECT_EQ(g_renderer.gs.scissor[3], 4);
     EXPECT_EQ(*g3dGetGsRegisterRef(GS_REG_TEXA), 0x1234u);
 
     // One packet: DMA tag with DIRECT and FLUSH, GIF tag (A+D, three loops),
@@ -107,7 +107,7 @@ TEST(GsRegCache, MultiRegisterWritesFollowArrayOrder) {
 
     // The frame's defaults put everything back.
     SetDefaultGsRegs();
-    EXPECT_EQ(g_gs_scissor[2], 639);
+    EXPECT_EQ(g_renderer.gs.scissor[2], 639);
 }
 
 TEST(GsRegCache, CaptureSavesTheShownFrameAndDrawsItBack) {

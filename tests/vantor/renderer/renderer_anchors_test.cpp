@@ -52,32 +52,32 @@ TEST_F(AnchorsTest, UnusableAnchorsAreRefused) {
     const float behind[4] = {0.1f, 0.2f, 0.3f, 0.0f};
     const float good[4] = {0.1f, 0.2f, 0.3f, 2.0f};
     Vantor_RendererBeginAnchor(good, 1.0f);
-    EXPECT_TRUE(g_quad_anchor_armed);
+    EXPECT_TRUE(g_renderer.anchors.quad_anchor_armed);
     Vantor_RendererBeginAnchor(behind, 1.0f);
-    EXPECT_FALSE(g_quad_anchor_armed);
+    EXPECT_FALSE(g_renderer.anchors.quad_anchor_armed);
     Vantor_RendererBeginAnchor(good, NAN);
-    EXPECT_FALSE(g_quad_anchor_armed);
+    EXPECT_FALSE(g_renderer.anchors.quad_anchor_armed);
     Vantor_RendererBeginScreenAnchor(320, 224, 0.0f);
-    EXPECT_FALSE(g_quad_anchor_armed);
+    EXPECT_FALSE(g_renderer.anchors.quad_anchor_armed);
     Vantor_RendererBeginScreenAnchor(320, 224, 5.0f);
-    EXPECT_TRUE(g_quad_anchor_armed);
-    EXPECT_FLOAT_EQ(g_quad_anchor[3], 5.0f);
-    EXPECT_FLOAT_EQ(g_quad_anchor[2], 0.5f);  // [2][2] x depth + [3][2]
+    EXPECT_TRUE(g_renderer.anchors.quad_anchor_armed);
+    EXPECT_FLOAT_EQ(g_renderer.anchors.quad_anchor[3], 5.0f);
+    EXPECT_FLOAT_EQ(g_renderer.anchors.quad_anchor[2], 0.5f);  // [2][2] x depth + [3][2]
     Vantor_RendererEndAnchor();
-    EXPECT_FALSE(g_quad_anchor_armed);
+    EXPECT_FALSE(g_renderer.anchors.quad_anchor_armed);
     Vantor_RendererBeginScissorAnchor(behind);
-    EXPECT_FALSE(g_scissor_anchor_armed);
+    EXPECT_FALSE(g_renderer.anchors.scissor_anchor_armed);
     Vantor_RendererBeginScissorAnchor(good);
-    EXPECT_TRUE(g_scissor_anchor_armed);
+    EXPECT_TRUE(g_renderer.anchors.scissor_anchor_armed);
     Vantor_RendererEndScissorAnchor();
-    EXPECT_FALSE(g_scissor_anchor_armed);
+    EXPECT_FALSE(g_renderer.anchors.scissor_anchor_armed);
 
     // An orthographic projection arms nothing.
     float ortho[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     Vantor_RendererSet3DViewProjection(view_, ortho);
     Vantor_RendererBeginAnchor(good, 1.0f);
     Vantor_RendererBeginScreenAnchor(320, 224, 5.0f);
-    EXPECT_FALSE(g_quad_anchor_armed);
+    EXPECT_FALSE(g_renderer.anchors.quad_anchor_armed);
 }
 
 TEST_F(AnchorsTest, AnchoredQuadsMoveWithTheirPointTimesTheGain) {
@@ -123,12 +123,12 @@ TEST_F(AnchorsTest, TheSkyTurnsWithTheCameraButIgnoresItsPosition) {
     // translation row.
     const float view_screen[16] = {300, 0, 0, 0, 0, -300, 0, 0, 2048, 2048, 0, 1, 0, 0, 5, 0};
     Vantor_RendererBeginSkyLayer();
-    EXPECT_FALSE(g_sky_layer_armed);  // no sky camera yet
+    EXPECT_FALSE(g_renderer.anchors.sky_layer_armed);  // no sky camera yet
     const float bad_screen[16] = {300, 0, 0, 0, 0, -300, 0, 0, 2048, 2048, 0, 1, 1, 0, 5, 0};
     Vantor_RendererSetSkyCamera(rotation, bad_screen, 1728, 1824);
-    EXPECT_FALSE(g_sky_follow.valid);
+    EXPECT_FALSE(g_renderer.anchors.sky_follow.valid);
     Vantor_RendererSetSkyCamera(rotation, view_screen, 1728, 1824);
-    ASSERT_TRUE(g_sky_follow.valid);
+    ASSERT_TRUE(g_renderer.anchors.sky_follow.valid);
     Vantor_RendererBeginSkyLayer();
     Quad();
     Vantor_RendererEndSkyLayer();

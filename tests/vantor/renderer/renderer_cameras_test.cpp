@@ -30,43 +30,43 @@ TEST_F(CameraTest, FrameCameraRowsCompareBits) {
     MakeView(view, 0.3f, 5.0f);
     MakeProjection(projection, 1.5f);
     Vantor_RendererSet3DViewProjection(view, projection);
-    EXPECT_EQ(g_frame_camera, 0);
+    EXPECT_EQ(g_renderer.cameras.frame_camera, 0);
     Vantor_RendererSet3DViewProjection(view, projection);
-    EXPECT_EQ(g_frame_camera, 0);
+    EXPECT_EQ(g_renderer.cameras.frame_camera, 0);
     ASSERT_EQ(view[1], 0.0f);
     view[1] = -0.0f;  // equal as a number, another camera by its bits
     Vantor_RendererSet3DViewProjection(view, projection);
-    EXPECT_EQ(g_frame_camera, 1);
+    EXPECT_EQ(g_renderer.cameras.frame_camera, 1);
     for (int i = 2; i < 16; ++i) {
         view[12] = static_cast<float>(i);
         EXPECT_EQ(FindOrAddFrameCamera(view, projection), i);
     }
     view[12] = 99.0f;
     Vantor_RendererSet3DViewProjection(view, projection);
-    EXPECT_EQ(g_frame_camera, -1);  // the 17th
+    EXPECT_EQ(g_renderer.cameras.frame_camera, -1);  // the 17th
     view[12] = 7.0f;
     EXPECT_EQ(FindOrAddFrameCamera(view, projection), 7);
     Vantor_RendererSet3DViewProjection(nullptr, projection);
-    EXPECT_EQ(g_3d_view[12], 99.0f);
+    EXPECT_EQ(g_renderer.cameras.view[12], 99.0f);
 }
 
 TEST_F(CameraTest, FrameBeginEntersTheCarriedCameraAndKeepsThePrevious) {
     float view[16], projection[16];
     MakeView(view, 0.1f, 3.0f);
     MakeProjection(projection, 2.0f);
-    g_prev_3d_camera_valid = false;
+    g_renderer.cameras.prev_valid = false;
     Vantor_RendererSet3DViewProjection(view, projection);
     EXPECT_EQ(Vantor_RendererHavePreviousCamera(), 0);
     MakeView(view, 0.2f, 3.0f);
     Vantor_RendererSet3DViewProjection(view, projection);
     Vantor_RendererEndFrame();
-    EXPECT_EQ(g_frame_final_camera, 1);
+    EXPECT_EQ(g_renderer.cameras.frame_final_camera, 1);
     Vantor_RendererBeginFrame();
     EXPECT_EQ(Vantor_RendererHavePreviousCamera(), 1);
-    EXPECT_EQ(std::memcmp(g_prev_3d_view, view, sizeof view), 0);
-    EXPECT_EQ(g_frame_camera_count, 1);
-    EXPECT_EQ(g_frame_camera, 0);
-    EXPECT_EQ(std::memcmp(g_frame_cameras[0].view, view, sizeof view), 0);
+    EXPECT_EQ(std::memcmp(g_renderer.cameras.prev_view, view, sizeof view), 0);
+    EXPECT_EQ(g_renderer.cameras.frame_camera_count, 1);
+    EXPECT_EQ(g_renderer.cameras.frame_camera, 0);
+    EXPECT_EQ(std::memcmp(g_renderer.cameras.frame_cameras[0].view, view, sizeof view), 0);
 }
 
 TEST_F(CameraTest, PresentCameraMatrixRebuildsRowsAroundThePresentCamera) {
@@ -79,14 +79,14 @@ TEST_F(CameraTest, PresentCameraMatrixRebuildsRowsAroundThePresentCamera) {
     Vantor_RendererSet3DViewProjection(view1, projection1);
     Vantor_RendererSet3DViewProjection(view0, projection0);
     EndFrameCameras();
-    ASSERT_EQ(g_frame_final_camera, 0);
-    ASSERT_EQ(g_frame_camera_count, 2);
+    ASSERT_EQ(g_renderer.cameras.frame_final_camera, 0);
+    ASSERT_EQ(g_renderer.cameras.frame_camera_count, 2);
 
     // Present with the recorded camera: every row as recorded.
-    EXPECT_EQ(PresentCameraMatrix(1), g_frame_cameras[1].view_projection);
-    EXPECT_EQ(PresentCameraMatrix(0), g_3d_view_projection);
-    EXPECT_EQ(PresentCameraMatrix(-1), g_3d_view_projection);
-    EXPECT_EQ(PresentCameraMatrix(5), g_3d_view_projection);
+    EXPECT_EQ(PresentCameraMatrix(1), g_renderer.cameras.frame_cameras[1].view_projection);
+    EXPECT_EQ(PresentCameraMatrix(0), g_renderer.cameras.view_projection);
+    EXPECT_EQ(PresentCameraMatrix(-1), g_renderer.cameras.view_projection);
+    EXPECT_EQ(PresentCameraMatrix(5), g_renderer.cameras.view_projection);
     double relative[16];
     EXPECT_FALSE(CameraRelative(1, relative));
 
@@ -112,7 +112,9 @@ TEST_F(CameraTest, PresentCameraMatrixRebuildsRowsAroundThePresentCamera) {
     const float world[4] = {0.3f, -0.2f, -1.0f, 1.0f};
     double recorded[4] = {0, 0, 0, 0}, carried[4] = {0, 0, 0, 0}, direct[4] = {0, 0, 0, 0};
     for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 4; ++r) recorded[c] += world[r] * g_frame_cameras[1].view_projection[4 * r + c];
+        for (int r = 0; r < 4; ++r) {
+            recorded[c] += world[r] * g_renderer.cameras.frame_cameras[1].view_projection[4 * r + c];
+        }
     }
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < 4; ++r) {

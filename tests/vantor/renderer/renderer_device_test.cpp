@@ -184,9 +184,9 @@ TEST_F(RendererDevice, AnHdrModeGivesATenBitSceneEvenOnAnSdrDisplay) {
 
 TEST_F(RendererDevice, AResizedWindowIsRememberedAndWidensTheView) {
     RunFrame();
-    ASSERT_NE(VantorRenderer::g_window, nullptr);
-    SDL_SetWindowSize(VantorRenderer::g_window, 1260, 700);
-    SDL_SyncWindow(VantorRenderer::g_window);
+    ASSERT_NE(VantorRenderer::g_renderer.device.window, nullptr);
+    SDL_SetWindowSize(VantorRenderer::g_renderer.device.window, 1260, 700);
+    SDL_SyncWindow(VantorRenderer::g_renderer.device.window);
     for (int frame = 0; frame < 3; ++frame) RunFrame();
     int w = 0, h = 0;
     Vantor_RendererGetWindowedSize(&w, &h);

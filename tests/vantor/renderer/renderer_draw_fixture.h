@@ -46,28 +46,28 @@ inline sceGsTex0 UploadSolidTexture(int tbp, int tw, int th, uint32_t colour) {
 }
 
 inline void ResetGsState() {
-    std::memset(g_gs_alpha_test_raw, 0, sizeof g_gs_alpha_test_raw);
-    std::memset(g_gs_alpha_test, 0, sizeof g_gs_alpha_test);
-    g_gs_dest_alpha_test = false;
-    g_gs_ztst = kDepthAlways;
-    g_gs_blend_mode = kBlendNormal;
-    g_gs_blend_constant = 1.0f;
-    g_gs_depth_write = true;
+    std::memset(g_renderer.gs.alpha_test_raw, 0, sizeof g_renderer.gs.alpha_test_raw);
+    std::memset(g_renderer.gs.alpha_test, 0, sizeof g_renderer.gs.alpha_test);
+    g_renderer.gs.dest_alpha_test = false;
+    g_renderer.gs.ztst = kDepthAlways;
+    g_renderer.gs.blend_mode = kBlendNormal;
+    g_renderer.gs.blend_constant = 1.0f;
+    g_renderer.gs.depth_write = true;
     const int32_t scissor[4] = {0, 0, 639, 447};
-    std::memcpy(g_gs_scissor, scissor, sizeof scissor);
-    g_gs_2d_z = 16777215;
-    g_gs_2d_depth_armed = false;
-    g_2d_alpha_test_scope = 0;
-    g_mirror_winding = false;
-    g_3d_camera_valid = false;
-    g_frame_camera = -1;
-    g_quad_anchor_armed = false;
-    g_scissor_anchor_armed = false;
-    g_sky_layer_armed = false;
-    g_smooth_2d = true;
+    std::memcpy(g_renderer.gs.scissor, scissor, sizeof scissor);
+    g_renderer.gs.z_2d = 16777215;
+    g_renderer.gs.depth_2d_armed = false;
+    g_renderer.gs.alpha_test_scope_2d = 0;
+    g_renderer.gs.mirror_winding = false;
+    g_renderer.cameras.valid = false;
+    g_renderer.cameras.frame_camera = -1;
+    g_renderer.anchors.quad_anchor_armed = false;
+    g_renderer.anchors.scissor_anchor_armed = false;
+    g_renderer.anchors.sky_layer_armed = false;
+    g_renderer.settings.smooth_2d = true;
     g_mesh_stream = {0, 0};
-    g_capture_slots.clear();
-    g_capture_order = 0;
+    g_renderer.captures.slots.clear();
+    g_renderer.captures.order = 0;
     g_view_extend_x = g_view_extend_y = 1.0f;
 }
 
@@ -78,9 +78,9 @@ inline std::vector<uint8_t> ReadTexture(SDL_GPUTexture* texture, uint32_t width,
     SDL_GPUTransferBufferCreateInfo info{};
     info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_DOWNLOAD;
     info.size = bytes;
-    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_device, &info);
+    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_renderer.device.gpu, &info);
     if (!transfer) return {};
-    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device);
+    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_renderer.device.gpu);
     SDL_GPUCopyPass* pass = SDL_BeginGPUCopyPass(cb);
     SDL_GPUTextureRegion source{};
     source.texture = texture;
@@ -94,14 +94,14 @@ inline std::vector<uint8_t> ReadTexture(SDL_GPUTexture* texture, uint32_t width,
     SDL_GPUFence* fence = SDL_SubmitGPUCommandBufferAndAcquireFence(cb);
     std::vector<uint8_t> texels;
     if (fence) {
-        SDL_WaitForGPUFences(g_device, true, &fence, 1);
-        SDL_ReleaseGPUFence(g_device, fence);
-        if (const void* mapped = SDL_MapGPUTransferBuffer(g_device, transfer, false)) {
+        SDL_WaitForGPUFences(g_renderer.device.gpu, true, &fence, 1);
+        SDL_ReleaseGPUFence(g_renderer.device.gpu, fence);
+        if (const void* mapped = SDL_MapGPUTransferBuffer(g_renderer.device.gpu, transfer, false)) {
             texels.assign(static_cast<const uint8_t*>(mapped), static_cast<const uint8_t*>(mapped) + bytes);
-            SDL_UnmapGPUTransferBuffer(g_device, transfer);
+            SDL_UnmapGPUTransferBuffer(g_renderer.device.gpu, transfer);
         }
     }
-    SDL_ReleaseGPUTransferBuffer(g_device, transfer);
+    SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
     return texels;
 }
 
@@ -110,7 +110,8 @@ inline void QueueFlatQuad(float x0, float y0, float x1, float y1, float r, float
     const float corners[8] = {x0, y0, x1, y0, x0, y1, x1, y1};
     SpriteVertex quad[4];
     BuildQuadVertices(quad, corners, nullptr, 1.0f, 1.0f, r, g, b, a, 0.0f);
-    QueueQuad(g_white_texture, 1, 1, quad, true, false, true, true, kDrawSourceGeneral, false, kDepthGequal, false);
+    QueueQuad(g_renderer.device.white_texture, 1, 1, quad, true, false, true, true, kDrawSourceGeneral, false,
+              kDepthGequal, false);
 }
 
 // Device tests: the renderer started on the test display; whether it has
@@ -118,7 +119,7 @@ inline void QueueFlatQuad(float x0, float y0, float x1, float y1, float r, float
 inline bool StartRendererOnDevice() {
     Vantor_RendererBeginFrame();
     Vantor_RendererEndFrame();
-    return g_device != nullptr;
+    return g_renderer.device.gpu != nullptr;
 }
 
 // The last presented 640x448 picture (device tests).

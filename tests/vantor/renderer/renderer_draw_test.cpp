@@ -29,12 +29,12 @@ void SolidQuad(const float* positions, uint8_t alpha) {
 using RendererDraws = RecordingTest;
 
 TEST_F(RendererDraws, SolidQuadIsSixVerticesInStripOrder) {
-    g_gs_blend_mode = kBlendAdd;
-    g_mirror_winding = true;
+    g_renderer.gs.blend_mode = kBlendAdd;
+    g_renderer.gs.mirror_winding = true;
     SolidQuad(kQuad, 64);
     ASSERT_EQ(g_draws.size(), 1u);
     const DrawCommand& c = g_draws[0];
-    EXPECT_EQ(c.texture, g_white_texture);
+    EXPECT_EQ(c.texture, g_renderer.device.white_texture);
     EXPECT_EQ(c.texture_width, 1);
     EXPECT_EQ(c.first_vertex, 0u);
     EXPECT_EQ(c.vertex_count, 6u);
@@ -75,7 +75,7 @@ TEST_F(RendererDraws, FullFrameSolidQuadCoversTheWidenedView) {
 }
 
 TEST_F(RendererDraws, BrightenBlendDrawsAlphaAsColourInUpToTwoPasses) {
-    g_gs_blend_mode = kBlendBrighten;
+    g_renderer.gs.blend_mode = kBlendBrighten;
     SolidQuad(kQuad, 128);
     ASSERT_EQ(g_draws.size(), 1u);
     EXPECT_FLOAT_EQ(Vertex(g_draws[0], 0).r, 1.0f);
@@ -107,8 +107,8 @@ TEST_F(RendererDraws, ArmedDepthGoesToTheNextDepthCapableQuad) {
     };
     for (const Case& k : cases) {
         g_draws.clear();
-        g_gs_ztst = k.ztst;
-        g_gs_depth_write = k.depth_write;
+        g_renderer.gs.ztst = k.ztst;
+        g_renderer.gs.depth_write = k.depth_write;
         Vantor_RendererSetDebugViewFlags(k.debug_flags);
         Vantor_RendererSetGs2dDepth(k.z);
         const float clip[12] = {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1};
@@ -142,10 +142,10 @@ TEST_F(RendererDraws, RefusedDrawsRecordNothing) {
     EXPECT_EQ(g_draws.size(), 1u);
 
     const SpriteVertex three[4] = {};
-    QueueTriangleList(g_white_texture, 1, 1, three, 4, false, false, true, nullptr, kDrawSourceGeneral, false,
-                      kFollowNone);
-    QueueTriangleList(g_white_texture, 1, 1, three, 0, false, false, true, nullptr, kDrawSourceGeneral, false,
-                      kFollowNone);
+    QueueTriangleList(g_renderer.device.white_texture, 1, 1, three, 4, false, false, true, nullptr, kDrawSourceGeneral,
+                      false, kFollowNone);
+    QueueTriangleList(g_renderer.device.white_texture, 1, 1, three, 0, false, false, true, nullptr, kDrawSourceGeneral,
+                      false, kFollowNone);
     QueueQuad(nullptr, 1, 1, three, true, false, true, true, kDrawSourceGeneral, false, kDepthGequal, false);
     EXPECT_EQ(g_draws.size(), 1u);
 }
@@ -192,8 +192,9 @@ TEST_F(RendererDraws, SmoothingForcesLinearExceptForTheSky) {
         {false, kDrawSourceGeneral, false},
     };
     for (const Case& k : cases) {
-        g_smooth_2d = k.smooth;
-        QueueQuad(g_white_texture, 1, 1, quad, true, false, false, false, k.source, false, kDepthGequal, false);
+        g_renderer.settings.smooth_2d = k.smooth;
+        QueueQuad(g_renderer.device.white_texture, 1, 1, quad, true, false, false, false, k.source, false, kDepthGequal,
+                  false);
         EXPECT_EQ(g_draws.back().linear_min, k.linear) << k.source;
         EXPECT_EQ(g_draws.back().linear_mag, k.linear) << k.source;
     }
@@ -203,26 +204,26 @@ TEST_F(RendererDraws, FollowingTheCameraAnchorAndSkyLayer) {
     SpriteVertex quad[4];
     BuildQuadVertices(quad, kQuad, nullptr, 1, 1, 1, 1, 1, 1, 0);
     auto queue = [&] {
-        QueueQuad(g_white_texture, 1, 1, quad, true, false, true, true, kDrawSourceGeneral, false, kDepthGequal,
-                  false);
+        QueueQuad(g_renderer.device.white_texture, 1, 1, quad, true, false, true, true, kDrawSourceGeneral, false,
+                  kDepthGequal, false);
         return g_draws.back();
     };
-    g_sky_layer_armed = true;
-    g_quad_anchor_armed = true;
-    g_quad_anchor[3] = 2.0f;
-    g_quad_anchor_gain = 1.5f;
-    g_quad_anchor_camera = 3;
-    g_quad_anchor_view_projection[5] = 7.0f;
+    g_renderer.anchors.sky_layer_armed = true;
+    g_renderer.anchors.quad_anchor_armed = true;
+    g_renderer.anchors.quad_anchor[3] = 2.0f;
+    g_renderer.anchors.quad_anchor_gain = 1.5f;
+    g_renderer.anchors.quad_anchor_camera = 3;
+    g_renderer.anchors.quad_anchor_view_projection[5] = 7.0f;
     EXPECT_EQ(queue().follow, kFollowNone);  // no 3D camera: nothing is followed
 
-    g_3d_camera_valid = true;
-    g_frame_camera = 1;
+    g_renderer.cameras.valid = true;
+    g_renderer.cameras.frame_camera = 1;
     const DrawCommand sky = queue();
     EXPECT_EQ(sky.follow, kFollowSky);
     EXPECT_EQ(sky.anchor[3], 0.0f);
     EXPECT_EQ(sky.frame_camera, 1);
 
-    g_sky_layer_armed = false;
+    g_renderer.anchors.sky_layer_armed = false;
     const DrawCommand anchored = queue();
     EXPECT_EQ(anchored.follow, kFollowQuadAnchor);
     EXPECT_EQ(anchored.anchor[3], 2.0f);
@@ -231,30 +232,31 @@ TEST_F(RendererDraws, FollowingTheCameraAnchorAndSkyLayer) {
     EXPECT_EQ(anchored.world_matrix[5], 7.0f);
 
     // A triangle list that asks for the camera keeps it over the anchor.
-    g_sky_layer_armed = true;
-    g_3d_view_projection[0] = 9.0f;
-    QueueTriangleList(g_white_texture, 1, 1, quad, 3, false, false, false, nullptr, kDrawSourceGeneral, true,
-                      kFollowCamera);
+    g_renderer.anchors.sky_layer_armed = true;
+    g_renderer.cameras.view_projection[0] = 9.0f;
+    QueueTriangleList(g_renderer.device.white_texture, 1, 1, quad, 3, false, false, false, nullptr, kDrawSourceGeneral,
+                      true, kFollowCamera);
     EXPECT_EQ(g_draws.back().follow, kFollowCamera);
     EXPECT_EQ(g_draws.back().world_matrix[0], 9.0f);
-    QueueTriangleList(g_white_texture, 1, 1, quad, 3, false, false, false, nullptr, kDrawSourceGeneral, false,
-                      kFollowNone);
+    QueueTriangleList(g_renderer.device.white_texture, 1, 1, quad, 3, false, false, false, nullptr, kDrawSourceGeneral,
+                      false, kFollowNone);
     EXPECT_EQ(g_draws.back().follow, kFollowSky);
-    g_3d_view_projection[0] = 1.0f;
+    g_renderer.cameras.view_projection[0] = 1.0f;
 }
 
 TEST_F(RendererDraws, GsStateRulesOfTheCommandCopy) {
     SpriteVertex quad[4];
     BuildQuadVertices(quad, kQuad, nullptr, 1, 1, 1, 1, 1, 1, 0);
     auto queue = [&](DrawSource source) {
-        QueueQuad(g_white_texture, 1, 1, quad, true, false, true, true, source, false, kDepthGequal, false);
+        QueueQuad(g_renderer.device.white_texture, 1, 1, quad, true, false, true, true, source, false, kDepthGequal,
+                  false);
         return g_draws.back();
     };
     Vantor_RendererSetGsTestRegister(0x4000 | 1 | (6 << 1) | (0x80 << 4));  // DATE, ATE greater 0x80
     Vantor_RendererSetGsScissorRegister((uint64_t{447} << 48) | (uint64_t{20} << 32) | (320 << 16) | 10);
-    g_scissor_anchor_armed = true;
-    g_scissor_anchor[0] = 4.0f;
-    g_scissor_anchor_camera = 2;
+    g_renderer.anchors.scissor_anchor_armed = true;
+    g_renderer.anchors.scissor_anchor[0] = 4.0f;
+    g_renderer.anchors.scissor_anchor_camera = 2;
     DrawCommand c = queue(kDrawSourceGeneral);
     EXPECT_EQ(c.blend_mode, kBlendNormalKeepAlpha);
     EXPECT_EQ(c.alpha_test[0], 0.0f);  // outside the 2D alpha-test scope
@@ -282,7 +284,7 @@ TEST_F(RendererDraws, GsStateRulesOfTheCommandCopy) {
     // A new frame leaves the scope.
     Vantor_RendererEndFrame();
     Vantor_RendererBeginFrame();
-    EXPECT_EQ(g_2d_alpha_test_scope, 0);
+    EXPECT_EQ(g_renderer.gs.alpha_test_scope_2d, 0);
 }
 
 TEST_F(RendererDraws, BillboardStatisticsCountJoinableCommands) {
@@ -318,9 +320,9 @@ TEST_F(RendererDraws, ClipTrianglesTakeTheCameraDepthAndABias) {
     EXPECT_FLOAT_EQ(Vertex(plain, 0).w, 2.0f);
 
     // A plain perspective: z becomes the camera's depth for w.
-    g_3d_camera_valid = true;
+    g_renderer.cameras.valid = true;
     float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.125f, 1, 0, 0, 0, 0};
-    std::memcpy(g_3d_projection, projection, sizeof projection);
+    std::memcpy(g_renderer.cameras.projection, projection, sizeof projection);
     Vantor_RendererDrawBillboardTriangles(nullptr, clip, nullptr, nullptr, 3, 1, 1e-9f);
     const DrawCommand& c = g_draws.back();
     EXPECT_TRUE(c.scene_depth);
@@ -333,13 +335,13 @@ TEST_F(RendererDraws, ClipTrianglesTakeTheCameraDepthAndABias) {
     EXPECT_FLOAT_EQ(Vertex(c, 0).r, 1.0f);  // no colours: white
     Vantor_RendererDrawBillboardTriangles(nullptr, clip, nullptr, nullptr, 3, 1, -0.5f);
     EXPECT_EQ(Vertex(g_draws.back(), 0).z, 0.25f + 0.5f);
-    std::memcpy(g_3d_projection, g_3d_view, sizeof projection);
+    std::memcpy(g_renderer.cameras.projection, g_renderer.cameras.view, sizeof projection);
 }
 
 TEST_F(RendererDraws, MirrorDepthResetIsADepthOnlyQuad) {
     Vantor_RendererSet2dAlphaTest(1);
     Vantor_RendererSetGsTestRegister(1 | (5 << 1) | (0x40 << 4));
-    g_gs_depth_write = false;
+    g_renderer.gs.depth_write = false;
     Vantor_RendererClearMirrorDepth();
     ASSERT_EQ(g_draws.size(), 1u);
     const DrawCommand& c = g_draws[0];
@@ -405,7 +407,7 @@ TEST_F(RendererDraws, TexturedQuadsFromGsMemory) {
     EXPECT_FLOAT_EQ(Vertex(c, 0).b, 255.0f / 128);
 
     // TEX1 picks the filters when smoothing leaves them alone; CLAMP 0 repeats.
-    g_smooth_2d = false;
+    g_renderer.settings.smooth_2d = false;
     struct Case {
         uint64_t tex1;
         bool linear_min, linear_mag;
@@ -450,53 +452,53 @@ TEST_F(RendererDraws, DepthQuadsUseTheCameraDepth) {
     const sceGsTex0 tex0 = UploadSolidTexture(0, 3, 2, 0x80FFFFFF);
     Vantor_RendererSetGs2dDepth(0);
     Vantor_RendererDrawTexturedQuadDepth(&tex0, nullptr, kQuad, kTexels, 128, 128, 128, 128, 0.25f, 4.0f);
-    EXPECT_TRUE(g_gs_2d_depth_armed);  // not consumed
+    EXPECT_TRUE(g_renderer.gs.depth_2d_armed);  // not consumed
     DrawCommand c = g_draws.back();
     EXPECT_TRUE(c.depth_test);
     EXPECT_EQ(c.depth_compare, kDepthGequal);
     EXPECT_FALSE(c.scene_depth);  // no camera: z as given
     EXPECT_FLOAT_EQ(Vertex(c, 0).z, 0.25f);
 
-    g_3d_camera_valid = true;
+    g_renderer.cameras.valid = true;
     const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5f, 1, 0, 0, 3, 0};
-    std::memcpy(g_3d_projection, projection, sizeof projection);
+    std::memcpy(g_renderer.cameras.projection, projection, sizeof projection);
     Vantor_RendererDrawTexturedQuadDepth(&tex0, nullptr, kQuad, kTexels, 128, 128, 128, 128, 0.25f, 4.0f);
     c = g_draws.back();
     EXPECT_TRUE(c.scene_depth);
     EXPECT_FLOAT_EQ(Vertex(c, 0).z, (0.5f * 4 + 3) / 4);
-    g_3d_projection[15] = 1.0f;  // orthographic: not a plain perspective
+    g_renderer.cameras.projection[15] = 1.0f;  // orthographic: not a plain perspective
     Vantor_RendererDrawTexturedQuadDepth(&tex0, nullptr, kQuad, kTexels, 128, 128, 128, 128, 0.25f, 4.0f);
     EXPECT_FALSE(g_draws.back().scene_depth);
-    std::memcpy(g_3d_projection, g_3d_view, sizeof projection);
+    std::memcpy(g_renderer.cameras.projection, g_renderer.cameras.view, sizeof projection);
 }
 
 TEST_F(RendererDraws, FrameBufferAndSlotTexturesDrawNothingWithoutAPicture) {
     sceGsTex0 frame = Tex0(0, 4480, 10, 10, 9);
     Vantor_RendererDrawTexturedQuad(&frame, nullptr, kQuad, kTexels, 128, 128, 128, 128);
     EXPECT_TRUE(g_draws.empty());
-    ASSERT_EQ(g_capture_slots.size(), 1u);  // declared for the frame buffer, not yet sized
-    EXPECT_EQ(g_capture_slots[0].gs_addr, kFrameBufferSlotAddr);
-    EXPECT_TRUE(g_capture_points.empty());
+    ASSERT_EQ(g_renderer.captures.slots.size(), 1u);  // declared for the frame buffer, not yet sized
+    EXPECT_EQ(g_renderer.captures.slots[0].gs_addr, kFrameBufferSlotAddr);
+    EXPECT_TRUE(g_renderer.captures.points.empty());
 
     // With a picture it samples the slot and marks a capture point here.
     static int fake;
-    g_capture_slots[0].texture = reinterpret_cast<SDL_GPUTexture*>(&fake);
-    g_capture_slots[0].texture_width = 1280;
-    g_capture_slots[0].texture_height = 896;
+    g_renderer.captures.slots[0].texture = reinterpret_cast<SDL_GPUTexture*>(&fake);
+    g_renderer.captures.slots[0].texture_width = 1280;
+    g_renderer.captures.slots[0].texture_height = 896;
     g_view_extend_x = 2.0f;
     SolidQuad(kQuad, 128);
     Vantor_RendererDrawTexturedQuad(&frame, nullptr, kQuad, kTexels, 128, 128, 128, 128);
     Vantor_RendererDrawTexturedQuad(&frame, nullptr, kQuad, kTexels, 128, 128, 128, 128);
     ASSERT_EQ(g_draws.size(), 3u);
-    ASSERT_EQ(g_capture_points.size(), 2u);
-    EXPECT_EQ(g_capture_points[0].draw_index, 1u);
-    EXPECT_EQ(g_capture_points[1].draw_index, 2u);
-    EXPECT_EQ(g_capture_slots[0].order, 2u);
+    ASSERT_EQ(g_renderer.captures.points.size(), 2u);
+    EXPECT_EQ(g_renderer.captures.points[0].draw_index, 1u);
+    EXPECT_EQ(g_renderer.captures.points[1].draw_index, 2u);
+    EXPECT_EQ(g_renderer.captures.slots[0].order, 2u);
     const DrawCommand& c = g_draws[1];
     EXPECT_EQ(c.texture_width, 1280);
     EXPECT_FLOAT_EQ(Vertex(c, 5).u, 8.0f / 640);
     EXPECT_FLOAT_EQ(Vertex(c, 0).x, ((10.0f - 320) * 2 + 320) / 640 * 2 - 1);  // stretched over the view
-    g_capture_slots[0].texture = nullptr;
+    g_renderer.captures.slots[0].texture = nullptr;
 
     // A TEX0 naming a slot that holds nothing usable draws nothing.
     DeclareCaptureSlot(1000, 320, 224);

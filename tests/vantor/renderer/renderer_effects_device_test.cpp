@@ -78,15 +78,15 @@ TEST_F(EffectsDevice, FilmGrainSheetIsMadeForTheRenderSize) {
     Vantor_RendererSetFilmGrain(2);
     Vantor_RendererBeginFrame();
     EXPECT_EQ(Vantor_RendererFilmGrainBegin(128, 64), 1);
-    EXPECT_TRUE(g_film_grain_active);
-    EXPECT_EQ(g_film_grain_sheet_size, FilmGrainSheetSize(g_render_width, g_render_height));
-    SDL_GPUTexture* sheet = g_film_grain_sheet;
+    EXPECT_TRUE(g_renderer.film_grain.active);
+    EXPECT_EQ(g_renderer.film_grain.sheet_size, FilmGrainSheetSize(g_render_width, g_render_height));
+    SDL_GPUTexture* sheet = g_renderer.film_grain.sheet;
     EXPECT_EQ(Vantor_RendererFilmGrainBegin(128, 64), 1);
-    EXPECT_EQ(g_film_grain_sheet, sheet);  // the same strengths keep the sheet
+    EXPECT_EQ(g_renderer.film_grain.sheet, sheet);  // the same strengths keep the sheet
     EXPECT_EQ(Vantor_RendererFilmGrainBegin(100, 64), 1);
-    EXPECT_NE(g_film_grain_sheet, sheet);
+    EXPECT_NE(g_renderer.film_grain.sheet, sheet);
     Vantor_RendererFilmGrainEnd();
-    EXPECT_FALSE(g_film_grain_active);
+    EXPECT_FALSE(g_renderer.film_grain.active);
     Vantor_RendererSetFilmGrain(1);
     EXPECT_EQ(Vantor_RendererFilmGrainBegin(128, 64), 0);
     Vantor_RendererSetFilmGrain(2);

@@ -51,7 +51,7 @@ TEST(FilmGrain, SheetIsDeterministicPerStrengths) {
 TEST(FilmGrain, BeginWithoutDeviceDrawsTheGamesSheet) {
     VantorRendererTest::StartWithoutDevice();
     EXPECT_EQ(Vantor_RendererFilmGrainBegin(128, 64), 0);
-    EXPECT_FALSE(g_film_grain_active);
+    EXPECT_FALSE(g_renderer.film_grain.active);
     Vantor_RendererFilmGrainEnd();
 }
 
@@ -65,9 +65,9 @@ protected:
     void GiveSlotTexture() {
         const int32_t slot = DeclareCaptureSlot(0xFFFFFFFDu, 640, 448);
         ASSERT_GE(slot, 0);
-        g_capture_slots[slot].texture = MakeFakeTexture(0, 0);
-        g_capture_slots[slot].texture_width = 1280;
-        g_capture_slots[slot].texture_height = 720;
+        g_renderer.captures.slots[slot].texture = MakeFakeTexture(0, 0);
+        g_renderer.captures.slots[slot].texture_width = 1280;
+        g_renderer.captures.slots[slot].texture_height = 720;
     }
 };
 
@@ -91,7 +91,7 @@ TEST_F(FinderMaskTest, SurroundOnlyWhereTheViewExceedsTheClearRectangle) {
                           {1.0f, 1.0f, 0.5f, true}};
     for (const Case& c : cases) {
         g_draws.clear();
-        g_capture_points.clear();
+        g_renderer.captures.points.clear();
         g_view_extend_x = c.ex;
         g_view_extend_y = c.ey;
         Vantor_RendererSetFinderMask(1, 0.75f, 0.45f, 0.55f, c.scale);
@@ -105,10 +105,10 @@ TEST_F(FinderMaskTest, SurroundOnlyWhereTheViewExceedsTheClearRectangle) {
         EXPECT_FLOAT_EQ(command.finder_params[1][1], 0.45f);
         EXPECT_FLOAT_EQ(command.finder_params[1][2], 32.0f * 0.75f / (640.0f * c.ex));
         EXPECT_FLOAT_EQ(Vertex(command, 0).r, 0.55f);
-        ASSERT_EQ(g_capture_points.size(), 1u);
-        EXPECT_TRUE(g_capture_points[0].every_present);
-        EXPECT_EQ(g_capture_points[0].draw_index, 0u);
-        EXPECT_EQ(g_capture_points[0].source_slot, -1);
+        ASSERT_EQ(g_renderer.captures.points.size(), 1u);
+        EXPECT_TRUE(g_renderer.captures.points[0].every_present);
+        EXPECT_EQ(g_renderer.captures.points[0].draw_index, 0u);
+        EXPECT_EQ(g_renderer.captures.points[0].source_slot, -1);
     }
     // Off, or nothing to do.
     g_draws.clear();

@@ -43,8 +43,8 @@ TEST(RendererGsState, AlphaRegisterGivesTheBlendMode) {
     };
     for (const Case& k : cases) {
         Vantor_RendererSetGsAlphaRegister(k.alpha);
-        EXPECT_EQ(g_gs_blend_mode, k.mode) << std::hex << k.alpha;
-        EXPECT_FLOAT_EQ(g_gs_blend_constant, k.constant) << std::hex << k.alpha;
+        EXPECT_EQ(g_renderer.gs.blend_mode, k.mode) << std::hex << k.alpha;
+        EXPECT_FLOAT_EQ(g_renderer.gs.blend_constant, k.constant) << std::hex << k.alpha;
     }
 }
 
@@ -72,15 +72,15 @@ TEST(RendererGsState, TestRegisterGivesTheAlphaAndDepthTests) {
     };
     for (const Case& k : cases) {
         Vantor_RendererSetGsTestRegister(k.test);
-        EXPECT_EQ(g_gs_alpha_test_raw[0], k.raw[0]) << std::hex << k.test;
-        EXPECT_FLOAT_EQ(g_gs_alpha_test_raw[1], k.raw[1]) << std::hex << k.test;
-        EXPECT_EQ(g_gs_alpha_test_raw[2], k.raw[2]) << std::hex << k.test;
-        EXPECT_EQ(g_gs_alpha_test[0], k.kept ? 1.0f : 0.0f) << std::hex << k.test;
+        EXPECT_EQ(g_renderer.gs.alpha_test_raw[0], k.raw[0]) << std::hex << k.test;
+        EXPECT_FLOAT_EQ(g_renderer.gs.alpha_test_raw[1], k.raw[1]) << std::hex << k.test;
+        EXPECT_EQ(g_renderer.gs.alpha_test_raw[2], k.raw[2]) << std::hex << k.test;
+        EXPECT_EQ(g_renderer.gs.alpha_test[0], k.kept ? 1.0f : 0.0f) << std::hex << k.test;
         if (k.kept) {
-            EXPECT_EQ(g_gs_alpha_test[2], k.raw[2]);
+            EXPECT_EQ(g_renderer.gs.alpha_test[2], k.raw[2]);
         }
-        EXPECT_EQ(g_gs_ztst, k.ztst) << std::hex << k.test;
-        EXPECT_EQ(g_gs_dest_alpha_test, k.date) << std::hex << k.test;
+        EXPECT_EQ(g_renderer.gs.ztst, k.ztst) << std::hex << k.test;
+        EXPECT_EQ(g_renderer.gs.dest_alpha_test, k.date) << std::hex << k.test;
     }
 }
 
@@ -99,36 +99,36 @@ TEST(RendererGsState, AlphaTestMethods) {
 
 TEST(RendererGsState, ZbufScissorScopeAndFog) {
     Vantor_RendererSetGsZbufRegister(0x10A000118ull);  // ZMSK set
-    EXPECT_FALSE(g_gs_depth_write);
+    EXPECT_FALSE(g_renderer.gs.depth_write);
     Vantor_RendererSetGsZbufRegister(0x0A000118ull);
-    EXPECT_TRUE(g_gs_depth_write);
+    EXPECT_TRUE(g_renderer.gs.depth_write);
 
     // 11 bits each; higher bits are masked away.
     Vantor_RendererSetGsScissorRegister(uint64_t(0xF9BF) << 48 | uint64_t(0x801) << 32 | uint64_t(0x27F) << 16 | 5);
-    EXPECT_EQ(g_gs_scissor[0], 5);
-    EXPECT_EQ(g_gs_scissor[1], 1);
-    EXPECT_EQ(g_gs_scissor[2], 639);
-    EXPECT_EQ(g_gs_scissor[3], 0x1BF);
+    EXPECT_EQ(g_renderer.gs.scissor[0], 5);
+    EXPECT_EQ(g_renderer.gs.scissor[1], 1);
+    EXPECT_EQ(g_renderer.gs.scissor[2], 639);
+    EXPECT_EQ(g_renderer.gs.scissor[3], 0x1BF);
 
-    g_2d_alpha_test_scope = 0;
+    g_renderer.gs.alpha_test_scope_2d = 0;
     Vantor_RendererSet2dAlphaTest(0);
-    EXPECT_EQ(g_2d_alpha_test_scope, 0);
+    EXPECT_EQ(g_renderer.gs.alpha_test_scope_2d, 0);
     Vantor_RendererSet2dAlphaTest(1);
     Vantor_RendererSet2dAlphaTest(5);
     Vantor_RendererSet2dAlphaTest(0);
-    EXPECT_EQ(g_2d_alpha_test_scope, 1);
+    EXPECT_EQ(g_renderer.gs.alpha_test_scope_2d, 1);
 
     Vantor_RendererSetFog(1, 255, 128, 0, 0.0f, 255.0f, 510.0f, 51.0f);
-    EXPECT_FLOAT_EQ(g_gs_fog[1], 1.0f);
-    EXPECT_FLOAT_EQ(g_gs_fog[2], 2.0f);
-    EXPECT_FLOAT_EQ(g_gs_fog_color[0], 1.0f);
-    EXPECT_FLOAT_EQ(g_gs_fog_color[1], 128.0f / 255);
-    EXPECT_EQ(g_gs_fog_color[3], 1.0f);
+    EXPECT_FLOAT_EQ(g_renderer.gs.fog[1], 1.0f);
+    EXPECT_FLOAT_EQ(g_renderer.gs.fog[2], 2.0f);
+    EXPECT_FLOAT_EQ(g_renderer.gs.fog_color[0], 1.0f);
+    EXPECT_FLOAT_EQ(g_renderer.gs.fog_color[1], 128.0f / 255);
+    EXPECT_EQ(g_renderer.gs.fog_color[3], 1.0f);
     Vantor_RendererSetFog(1, 10, 20, 30, 0.0f, std::numeric_limits<float>::quiet_NaN(), 1.0f, 1.0f);
-    EXPECT_FLOAT_EQ(g_gs_fog_color[2], 30.0f / 255);
-    EXPECT_EQ(g_gs_fog_color[3], 0.0f);
+    EXPECT_FLOAT_EQ(g_renderer.gs.fog_color[2], 30.0f / 255);
+    EXPECT_EQ(g_renderer.gs.fog_color[3], 0.0f);
     Vantor_RendererSetFog(0, 10, 20, 30, 0, 0, 0, 0);
-    EXPECT_EQ(g_gs_fog_color[3], 0.0f);
+    EXPECT_EQ(g_renderer.gs.fog_color[3], 0.0f);
 }
 
 }  // namespace

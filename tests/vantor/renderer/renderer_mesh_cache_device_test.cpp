@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(StartRendererOnDevice());
         ASSERT_TRUE(g_mesh_cache_available);
         ResetGsState();
-        g_gs_ztst = kDepthGequal;
+        g_renderer.gs.ztst = kDepthGequal;
     }
     void TearDown() override { VantorRendererTest::SetMeshCacheClock(nullptr, nullptr); }
     void Begin() {

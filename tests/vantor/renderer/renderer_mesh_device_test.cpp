@@ -70,7 +70,7 @@ protected:
         if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
         ASSERT_TRUE(StartRendererOnDevice());
         ResetGsState();
-        g_gs_ztst = kDepthGequal;
+        g_renderer.gs.ztst = kDepthGequal;
         cube_ = MakeCube();
         CubeMatrix(matrix_);
     }
@@ -78,7 +78,7 @@ protected:
     void BeginFrame() {
         Vantor_RendererBeginFrame();
         ResetGsState();
-        g_gs_ztst = kDepthGequal;
+        g_renderer.gs.ztst = kDepthGequal;
         Vantor_RendererSet3DViewProjection(kView, kProjection);
     }
 
@@ -218,7 +218,7 @@ TEST_F(MeshDevice, ProbesSeeWhatTheCubeHides) {
     EXPECT_EQ(answers[0], 1);
     EXPECT_EQ(answers[1], 0);
     EXPECT_EQ(answers[2], 0);
-    EXPECT_TRUE(g_depth_probe_supported);
+    EXPECT_TRUE(g_renderer.visibility.supported);
 
     // A frame without the query drops the answer.
     BeginFrame();

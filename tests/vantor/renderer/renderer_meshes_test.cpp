@@ -33,7 +33,7 @@ protected:
         // A camera looking down -z with a reversed-depth projection.
         const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, -1, 0, 0, 0.1f, 0};
         Vantor_RendererSet3DViewProjection(kIdentity, projection);
-        g_counters = WindowCounters{};
+        g_renderer.stats.counters = WindowCounters{};
         Vantor_RendererShadowReset();
         g_log.clear();
         SDL_SetLogOutputFunction(CollectLog, nullptr);
@@ -84,9 +84,9 @@ TEST_F(MeshTest, OpenRefusesBadCountsAndASecondStream) {
     EXPECT_EQ(g_draws[0].mesh_source, nullptr);
 
     // Without a camera nothing opens.
-    g_3d_camera_valid = false;
+    g_renderer.cameras.valid = false;
     EXPECT_EQ(Open(3), 0);
-    g_3d_camera_valid = true;
+    g_renderer.cameras.valid = true;
     // Ids wrap past 0.
     g_next_mesh_stream_token = 0xFFFFFFFFu;
     EXPECT_EQ(static_cast<uint32_t>(Open(3)), 0xFFFFFFFFu);
@@ -120,10 +120,10 @@ TEST_F(MeshTest, StreamVerticesAndCounts) {
     EXPECT_EQ(c.depth_compare, kDepthGequal);
     EXPECT_FALSE(c.mesh || c.resident || c.fragment_lit);
     EXPECT_EQ(c.mesh_source, &marker);
-    EXPECT_EQ(c.texture, g_white_texture);
+    EXPECT_EQ(c.texture, g_renderer.device.white_texture);
     EXPECT_EQ(std::memcmp(c.world_matrix, matrix, sizeof matrix), 0);
     float clip[16];
-    MulMatrix4(clip, matrix, g_3d_view_projection);
+    MulMatrix4(clip, matrix, g_renderer.cameras.view_projection);
     EXPECT_EQ(std::memcmp(c.clip_matrix, clip, sizeof clip), 0);
     const SpriteVertex& v = Vertex(c, 0);
     EXPECT_EQ(v.u, 0.25f);
@@ -137,9 +137,9 @@ TEST_F(MeshTest, StreamVerticesAndCounts) {
     EXPECT_EQ(v.w, 1.0f);
     EXPECT_EQ(Vertex(c, 3).r, 1.0f);  // no colour: white
     EXPECT_EQ(Vertex(c, 3).a, 1.0f);  // NaN alpha
-    EXPECT_EQ(g_counters.mesh_triangles_submitted, 4);
-    EXPECT_EQ(g_counters.mesh_triangles_clipped, 2);
-    EXPECT_EQ(g_counters.direct_stream_vertices, 6u);
+    EXPECT_EQ(g_renderer.stats.counters.mesh_triangles_submitted, 4);
+    EXPECT_EQ(g_renderer.stats.counters.mesh_triangles_clipped, 2);
+    EXPECT_EQ(g_renderer.stats.counters.direct_stream_vertices, 6u);
 }
 
 TEST_F(MeshTest, OpenStreamBlocksOtherDrawsAndIsDroppedAtFrameEnd) {
@@ -168,7 +168,7 @@ TEST_F(MeshTest, NonFiniteMatrixDropsEveryTriangle) {
     Vantor_RendererCommitMeshStream(stream);
     EXPECT_TRUE(g_draws.empty());
     EXPECT_TRUE(g_vertices.empty());
-    EXPECT_EQ(g_counters.mesh_triangles_clipped, 1);
+    EXPECT_EQ(g_renderer.stats.counters.mesh_triangles_clipped, 1);
 }
 
 TEST_F(MeshTest, WrongWColumnIsLoggedSixteenTimesAndDrawn) {
@@ -284,9 +284,9 @@ TEST_F(ResidentTest, AdjacentRangesMergeAndACapturePointKeepsThemApart) {
     EXPECT_EQ(merged.mesh_range[2], 0u);
     EXPECT_EQ(merged.mesh_range[3], 24u);
     EXPECT_EQ(g_mesh_colours.size(), 20u);
-    EXPECT_EQ(g_counters.resident_units, 2);
-    EXPECT_EQ(g_counters.resident_draws, 1);
-    EXPECT_EQ(g_counters.mesh_triangles_submitted, 8);
+    EXPECT_EQ(g_renderer.stats.counters.resident_units, 2);
+    EXPECT_EQ(g_renderer.stats.counters.resident_draws, 1);
+    EXPECT_EQ(g_renderer.stats.counters.mesh_triangles_submitted, 8);
 
     // Another texture: two commands.
     TextureEntry texture{reinterpret_cast<SDL_GPUTexture*>(&g_fake_textures[1]), 8, 8, 0};
@@ -296,7 +296,7 @@ TEST_F(ResidentTest, AdjacentRangesMergeAndACapturePointKeepsThemApart) {
     // A capture point between two mergeable draws.
     ASSERT_EQ(Draw(30, 5, 36, 6, &texture), 1);
     EXPECT_EQ(g_draws.size(), 2u);
-    g_capture_points.push_back(CapturePoint{g_draws.size(), 0, -1, false, -1, -2});
+    g_renderer.captures.points.push_back(CapturePoint{g_draws.size(), 0, -1, false, -1, -2});
     ASSERT_EQ(Draw(35, 5, 42, 6, &texture), 1);
     EXPECT_EQ(g_draws.size(), 3u);
     // Not adjacent: no merge either.
@@ -331,10 +331,10 @@ TEST_F(ResidentTest, RefusalsAndColourClamping) {
     float matrix[16];
     std::memcpy(matrix, kIdentity, sizeof matrix);
     matrix[5] = kNaN;
-    const int32_t clipped = g_counters.mesh_triangles_clipped;
+    const int32_t clipped = g_renderer.stats.counters.mesh_triangles_clipped;
     EXPECT_EQ(Draw(3, 3, 3, 3, nullptr, matrix), 1);  // accepted, skipped
     EXPECT_EQ(g_draws.size(), 1u);
-    EXPECT_EQ(g_counters.mesh_triangles_clipped, clipped + 1);
+    EXPECT_EQ(g_renderer.stats.counters.mesh_triangles_clipped, clipped + 1);
 }
 
 TEST_F(ResidentTest, ReleasedMeshLivesUntilItsDrawsAreCleared) {
@@ -386,24 +386,25 @@ TEST_F(MeshTest, NestedCasterScopesMakeOneEpisodeAndTheSeventeenthNone) {
     Vantor_RendererCommitMeshStream(stream);
     Vantor_RendererShadowEndCaster();
     Vantor_RendererShadowEndCaster();  // stays at 0
-    EXPECT_EQ(g_shadow_caster_depth, 0);
-    ASSERT_EQ(g_shadow_episodes.size(), 1u);
-    const ShadowEpisode& e = g_shadow_episodes[0];
+    EXPECT_EQ(g_renderer.shadows.caster_depth, 0);
+    ASSERT_EQ(g_renderer.shadows.episodes.size(), 1u);
+    const ShadowEpisode& e = g_renderer.shadows.episodes[0];
     EXPECT_EQ(e.first_draw, 1u);
     EXPECT_EQ(e.end_draw, 3u);
     EXPECT_TRUE(e.has_casters);
-    EXPECT_EQ(std::memcmp(e.light_view_projection, g_3d_view_projection, sizeof e.light_view_projection), 0);
+    EXPECT_EQ(std::memcmp(e.light_view_projection, g_renderer.cameras.view_projection, sizeof e.light_view_projection),
+              0);
     EXPECT_TRUE(g_draws[1].shadow_caster && g_draws[2].shadow_caster);
     EXPECT_EQ(g_draws[2].shadow_episode, 0);
 
     Vantor_RendererShadowSetStrength(1.5f);
-    EXPECT_EQ(g_shadow_episodes[0].strength, 1.0f);
+    EXPECT_EQ(g_renderer.shadows.episodes[0].strength, 1.0f);
     Vantor_RendererShadowSetStrength(kNaN);
-    EXPECT_EQ(g_shadow_episodes[0].strength, 0.0f);
+    EXPECT_EQ(g_renderer.shadows.episodes[0].strength, 0.0f);
     const float plane[4] = {0, 1, 0, 2}, direction[3] = {0, -1, 0}, position[3] = {1, 2, kInf};
     Vantor_RendererShadowSetProjector(plane, direction, position);
-    EXPECT_FALSE(g_shadow_episodes[0].projector_valid);
-    EXPECT_EQ(g_shadow_episodes[0].projector_plane[3], 2.0f);
+    EXPECT_FALSE(g_renderer.shadows.episodes[0].projector_valid);
+    EXPECT_EQ(g_renderer.shadows.episodes[0].projector_plane[3], 2.0f);
 
     Vantor_RendererShadowBeginReceiver();
     stream = Open(3);
@@ -417,16 +418,16 @@ TEST_F(MeshTest, NestedCasterScopesMakeOneEpisodeAndTheSeventeenthNone) {
         Vantor_RendererShadowBeginCaster();
         Vantor_RendererShadowEndCaster();
     }
-    EXPECT_EQ(g_shadow_episodes.size(), 16u);
+    EXPECT_EQ(g_renderer.shadows.episodes.size(), 16u);
     Vantor_RendererShadowBeginCaster();
     stream = Open(3);
     Triangle(stream, kP0);
     Vantor_RendererCommitMeshStream(stream);
     Vantor_RendererShadowEndCaster();
-    EXPECT_EQ(g_shadow_episodes.size(), 16u);
+    EXPECT_EQ(g_renderer.shadows.episodes.size(), 16u);
     EXPECT_FALSE(g_draws.back().shadow_caster);
     Vantor_RendererShadowSetStrength(0.5f);  // no current episode: nothing
-    EXPECT_EQ(g_shadow_episodes[15].strength, 0.0f);
+    EXPECT_EQ(g_renderer.shadows.episodes[15].strength, 0.0f);
 
     int32_t episodes = 0, casters = 0, receivers = 0, valid = 1;
     Vantor_RendererGetShadowStats(&episodes, &casters, &receivers, &valid);
@@ -443,16 +444,16 @@ TEST_F(MeshTest, NestedCasterScopesMakeOneEpisodeAndTheSeventeenthNone) {
 
 TEST_F(MeshTest, SavedCameraIsRestoredAsAFrameCamera) {
     Vantor_RendererShadowRestoreCamera();  // nothing saved
-    EXPECT_EQ(g_frame_camera, 0);
+    EXPECT_EQ(g_renderer.cameras.frame_camera, 0);
     Vantor_RendererShadowSaveCamera();
     float light[16];
     std::memcpy(light, kIdentity, sizeof light);
     light[14] = -5.0f;
     Vantor_RendererSet3DViewProjection(light, kIdentity);
-    EXPECT_EQ(g_frame_camera, 1);
+    EXPECT_EQ(g_renderer.cameras.frame_camera, 1);
     Vantor_RendererShadowRestoreCamera();
-    EXPECT_EQ(g_frame_camera, 0);
-    EXPECT_EQ(g_3d_view[14], 0.0f);
+    EXPECT_EQ(g_renderer.cameras.frame_camera, 0);
+    EXPECT_EQ(g_renderer.cameras.view[14], 0.0f);
 }
 
 // ---- Visibility probes -----------------------------------------------------------------------------
@@ -466,35 +467,35 @@ TEST_F(MeshTest, ProbeQueriesAnswerFromTheLastResult) {
     EXPECT_EQ(Vantor_RendererQueryPointOccluded(3, nullptr), -1);
     EXPECT_EQ(Vantor_RendererQueryPointOccluded(4, behind), -1);
     EXPECT_EQ(Vantor_RendererQueryPointOccluded(5, aside), -1);
-    EXPECT_FALSE(g_depth_probes[4].requested || g_depth_probes[5].requested);
+    EXPECT_FALSE(g_renderer.visibility.probes[4].requested || g_renderer.visibility.probes[5].requested);
 
     EXPECT_EQ(Vantor_RendererQueryPointOccluded(3, ahead), -1);  // first query: no result
-    const VisibilityProbe& probe = g_depth_probes[3];
+    const VisibilityProbe& probe = g_renderer.visibility.probes[3];
     EXPECT_TRUE(probe.requested);
     EXPECT_EQ(probe.x, 480);
     EXPECT_EQ(probe.y, 336);
     EXPECT_NEAR(probe.reference, 0.1f, 1e-6f);
 
     // A read-back gives the probe a result: nearer depth hides, equal shows.
-    g_depth_probes[3].has_result = true;
-    g_depth_probes[3].result_reference = 0.1f;
-    g_depth_probes[3].depth = 0.5f;
+    g_renderer.visibility.probes[3].has_result = true;
+    g_renderer.visibility.probes[3].result_reference = 0.1f;
+    g_renderer.visibility.probes[3].depth = 0.5f;
     EXPECT_EQ(Vantor_RendererQueryPointOccluded(3, ahead), 1);
-    g_depth_probes[3].depth = 0.1f + 0.0000005f;
+    g_renderer.visibility.probes[3].depth = 0.1f + 0.0000005f;
     EXPECT_EQ(Vantor_RendererQueryPointOccluded(3, ahead), 0);
 
     InvalidateVisibilityProbes();  // the view extents changed
     EXPECT_EQ(Vantor_RendererQueryPointOccluded(3, ahead), -1);
 
     // A frame without a query of the probe drops its result.
-    g_depth_probes[3].has_result = true;
+    g_renderer.visibility.probes[3].has_result = true;
     Vantor_RendererEndFrame();
     Vantor_RendererBeginFrame();
-    EXPECT_TRUE(g_depth_probes[3].has_result);  // it was requested
-    EXPECT_FALSE(g_depth_probes[3].requested);
+    EXPECT_TRUE(g_renderer.visibility.probes[3].has_result);  // it was requested
+    EXPECT_FALSE(g_renderer.visibility.probes[3].requested);
     Vantor_RendererEndFrame();
     Vantor_RendererBeginFrame();
-    EXPECT_FALSE(g_depth_probes[3].has_result);
+    EXPECT_FALSE(g_renderer.visibility.probes[3].has_result);
 }
 
 TEST(ProbeDownload, PicksThePixelInsideTheRectangle) {

@@ -49,9 +49,9 @@ TEST_F(RendererMovieTexture, OnlyA32Or24BitTextureAtTheLiveAddressIsTheMovie) {
     EXPECT_FALSE(NamesLiveMovie(Tex0(0, kAddr + 32, 10, 10, 9)));
     // A caller that keeps resolved textures never gets the movie.
     EXPECT_EQ(Vantor_RendererResolveTexture(&movie), nullptr);
-    const uint64_t lookups = g_counters.tex0_lookups;
+    const uint64_t lookups = g_renderer.stats.counters.tex0_lookups;
     EXPECT_NE(GetTexture(&movie), nullptr);
-    EXPECT_EQ(g_counters.tex0_lookups, lookups);  // the TEX0 cache is not asked
+    EXPECT_EQ(g_renderer.stats.counters.tex0_lookups, lookups);  // the TEX0 cache is not asked
 }
 
 TEST_F(RendererMovieTexture, ANewMovieStartsClearedOnceAndShowsEachPictureOnce) {

@@ -58,7 +58,7 @@ TEST_F(PassDevice, ShadersPipelinesAndSamplersAreMade) {
     for (const Shader& s : shaders) {
         SDL_GPUShader* shader = LoadShader(s.name, s.stage, s.samplers, s.uniform_buffers);
         EXPECT_NE(shader, nullptr) << s.name;
-        if (shader) SDL_ReleaseGPUShader(g_device, shader);
+        if (shader) SDL_ReleaseGPUShader(g_renderer.device.gpu, shader);
     }
     EXPECT_EQ(LoadShader("missing.frag", fragment, 0, 0), nullptr);
     EXPECT_EQ(CachedPipelineShader("present.vert", vertex), nullptr);  // not a draw pipeline's
@@ -107,22 +107,22 @@ TEST_F(PassDevice, BlendModesScissorsOverAKnownBackground) {
     Vantor_RendererBeginFrame();
     for (int mode = 0; mode < 12; ++mode) {
         const float x = 20.0f + 50.0f * mode;
-        g_gs_blend_mode = kBlendNormal;
+        g_renderer.gs.blend_mode = kBlendNormal;
         Quad(x, 100, x + 50, 200, cd[0], cd[1], cd[2], 1.0f);
-        g_gs_blend_mode = static_cast<GsBlendMode>(mode);
-        g_gs_blend_constant = k;
+        g_renderer.gs.blend_mode = static_cast<GsBlendMode>(mode);
+        g_renderer.gs.blend_constant = k;
         Quad(x, 100, x + 50, 200, cs[0], cs[1], cs[2], as);
     }
-    g_gs_blend_mode = kBlendNormal;
+    g_renderer.gs.blend_mode = kBlendNormal;
     // A one-column scissor, and one that admits nothing.
     const int32_t column[4] = {100, 250, 100, 300};
-    std::copy(column, column + 4, g_gs_scissor);
+    std::copy(column, column + 4, g_renderer.gs.scissor);
     Quad(20, 250, 620, 300, 0.0f, 1.0f, 0.0f, 1.0f);
     const int32_t inverted[4] = {300, 320, 200, 360};
-    std::copy(inverted, inverted + 4, g_gs_scissor);
+    std::copy(inverted, inverted + 4, g_renderer.gs.scissor);
     Quad(20, 320, 620, 360, 0.0f, 1.0f, 0.0f, 1.0f);
     const int32_t full[4] = {0, 0, 639, 447};
-    std::copy(full, full + 4, g_gs_scissor);
+    std::copy(full, full + 4, g_renderer.gs.scissor);
     Vantor_RendererEndFrame();
 
     const std::vector<uint8_t> screen = Screen();
@@ -147,10 +147,10 @@ TEST_F(PassDevice, TheSceneIsLetterboxedAndGradedIntoAWiderTarget) {
     // The same frame once more, into a 1920x1080 target of the swapchain's
     // format.
     SDL_GPUTexture* target =
-        CreateTexture2D(g_swapchain_format, SDL_GPU_TEXTUREUSAGE_COLOR_TARGET | SDL_GPU_TEXTUREUSAGE_SAMPLER, 1920,
-                        1080, 1, "test target");
+        CreateTexture2D(g_renderer.device.swapchain_format,
+                        SDL_GPU_TEXTUREUSAGE_COLOR_TARGET | SDL_GPU_TEXTUREUSAGE_SAMPLER, 1920, 1080, 1, "test target");
     ASSERT_NE(target, nullptr);
-    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_device);
+    SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_renderer.device.gpu);
     bool pause_copied = false, mirror_refreshed = false;
     RecordFramePasses(cb, target, 1920, 1080, true, &pause_copied, &mirror_refreshed);
     ASSERT_TRUE(SDL_SubmitGPUCommandBuffer(cb));
@@ -179,14 +179,14 @@ TEST_F(PassDevice, TheSceneIsLetterboxedAndGradedIntoAWiderTarget) {
     // A grade that is not neutral goes through the present pass: half the
     // brightness, the bars still black.
     Vantor_RendererSetGrade(0.5f, 1.0f, 1.0f, 1.0f);
-    cb = SDL_AcquireGPUCommandBuffer(g_device);
+    cb = SDL_AcquireGPUCommandBuffer(g_renderer.device.gpu);
     RecordFramePasses(cb, target, 1920, 1080, true, &pause_copied, &mirror_refreshed);
     ASSERT_TRUE(SDL_SubmitGPUCommandBuffer(cb));
     pixels = ReadTexture(target, 1920, 1080);
     ASSERT_EQ(pixels.size(), size_t{1920} * 1080 * 4);
     EXPECT_NEAR(channel_sum(960, 540), 3 * 128, 3);
     EXPECT_EQ(channel_sum(100, 540), 0);
-    SDL_ReleaseGPUTexture(g_device, target);
+    SDL_ReleaseGPUTexture(g_renderer.device.gpu, target);
 }
 
 TEST_F(PassDevice, CapturesWorkFramesAndTheReadBack) {
@@ -201,14 +201,14 @@ TEST_F(PassDevice, CapturesWorkFramesAndTheReadBack) {
     Vantor_RendererBeginFrame();
     Quad(0, 0, 640, 448, 1, 0, 0, 1);
     Vantor_RendererCaptureGsBlock(0x1000, -1, 640, 448);
-    EXPECT_TRUE(g_capture_points.empty());
+    EXPECT_TRUE(g_renderer.captures.points.empty());
     EXPECT_EQ(Vantor_RendererBeginWorkFrame(0x2000, 320, 224, 1), 0);
     Vantor_RendererEndFrame();
 
     Vantor_RendererBeginFrame();
     Quad(0, 0, 640, 448, 1, 0, 0, 1);
     Vantor_RendererCaptureGsBlock(0x1000, -1, 640, 448);
-    EXPECT_EQ(g_capture_points.size(), 1u);
+    EXPECT_EQ(g_renderer.captures.points.size(), 1u);
     Quad(0, 0, 640, 448, 0, 0, 1, 1);
     Vantor_RendererDrawTexturedQuad(&captured, nullptr, left_half, left_half, 128, 128, 128, 128);
     ASSERT_EQ(Vantor_RendererBeginWorkFrame(0x2000, 320, 224, 1), 1);

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         g_built.clear();
         g_refuse = nullptr;
-        g_pipeline_sample_count = 1;
+        g_renderer.device.pipeline_sample_count = 1;
         VantorRendererTest::SetPipelineBuilder(FakeBuild);
     }
     void TearDown() override { VantorRendererTest::SetPipelineBuilder(nullptr); }
@@ -46,7 +46,7 @@ TEST_F(PipelineCache, DepthTestOffKeysShareOnePipeline) {
     // With the depth test on, the compare and the write are told apart, as
     // are the sample counts.
     EXPECT_NE(GetPipeline(kLayoutStreamed, false, true, kDepthGequal, false, false, kBlendAdd, false, false), first);
-    g_pipeline_sample_count = 4;
+    g_renderer.device.pipeline_sample_count = 4;
     EXPECT_NE(GetPipeline(kLayoutStreamed, false, false, kDepthGequal, true, false, kBlendAdd, false, false), first);
     EXPECT_EQ(g_built.size(), 3u);
 }

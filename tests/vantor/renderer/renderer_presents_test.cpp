@@ -40,7 +40,7 @@ std::vector<Present> g_presents;
 
 bool RecordPresent(bool repeat, float blend, bool last) {
     Present p{repeat, blend, last, {}, g_draws, g_vertices};
-    std::memcpy(p.view, g_3d_view, sizeof p.view);
+    std::memcpy(p.view, g_renderer.cameras.view, sizeof p.view);
     g_presents.push_back(std::move(p));
     return true;
 }
@@ -51,7 +51,7 @@ protected:
         VantorRendererTest::StartWithoutDevice();
         VantorRendererTest::SetPresentHook(RecordPresent);
         ResetGsState();
-        g_prev_3d_camera_valid = false;
+        g_renderer.cameras.prev_valid = false;
         Vantor_RendererSetExtraPresents(3);
         Vantor_RendererSetPresentInterpolation(1);
         Vantor_RendererSetGeometryInterpolation(0);
@@ -149,8 +149,8 @@ TEST_F(PresentsTest, TheLastPresentRestoresTheRecordedClipMatricesExactly) {
     }
     EXPECT_EQ(std::memcmp(g_presents[3].draws[0].clip_matrix, recorded, sizeof recorded), 0);
     EXPECT_EQ(std::memcmp(g_presents[3].view, view1, sizeof view1), 0);
-    EXPECT_EQ(std::memcmp(g_3d_view, view1, sizeof view1), 0);
-    EXPECT_EQ(std::memcmp(g_3d_projection, projection, sizeof projection), 0);
+    EXPECT_EQ(std::memcmp(g_renderer.cameras.view, view1, sizeof view1), 0);
+    EXPECT_EQ(std::memcmp(g_renderer.cameras.projection, projection, sizeof projection), 0);
 }
 
 TEST_F(PresentsTest, ACameraCutPresentsPlain) {
@@ -213,8 +213,8 @@ TEST_F(PresentsTest, BlendCameraBetweenEnds) {
     MakeView(view1, 0.4f, 6.0f, 10.0f);
     MakeProjection(projection0, 1.0f);
     MakeProjection(projection1, 1.1f);
-    std::memcpy(g_prev_3d_view, view0, sizeof view0);
-    std::memcpy(g_prev_3d_projection, projection0, sizeof projection0);
+    std::memcpy(g_renderer.cameras.prev_view, view0, sizeof view0);
+    std::memcpy(g_renderer.cameras.prev_projection, projection0, sizeof projection0);
     ASSERT_TRUE(BlendCameraBetween(view1, projection1, out_view, out_projection, -1.0f));
     EXPECT_EQ(std::memcmp(out_view, view0, sizeof view0), 0);
     ASSERT_TRUE(BlendCameraBetween(view1, projection1, out_view, out_projection, 2.0f));
@@ -330,7 +330,7 @@ TEST_F(PresentsTest, ObjectsFarApartOrTurnedTooFarKeepTheirCurrentMatrix) {
         ASSERT_EQ(g_presents.size(), 2u);
         EXPECT_EQ(Vantor_RendererGetGeometryCoverage(), 1.0f) << distance;
         float current[16];
-        MulMatrix4(current, world1, g_frame_cameras[0].view_projection);
+        MulMatrix4(current, world1, g_renderer.cameras.frame_cameras[0].view_projection);
         const bool unchanged =
             std::memcmp(g_presents[0].draws[0].clip_matrix, current, sizeof current) == 0;
         EXPECT_EQ(unchanged, distance > 200.0f) << distance;

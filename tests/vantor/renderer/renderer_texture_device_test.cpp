@@ -25,7 +25,7 @@ TEST(RendererTextureDevice, PresentsWriteExactlyTheTexelsOfGsMemory) {
     if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     Vantor_GsClear();
     Vantor_RendererBeginFrame();
-    ASSERT_NE(g_device, nullptr);
+    ASSERT_NE(g_renderer.device.gpu, nullptr);
 
     std::vector<sceGsTex0> textures;
     // 32-bit textures of 1, 8 and 32 texels a row: rows padded to 256 bytes.
@@ -56,7 +56,7 @@ TEST(RendererTextureDevice, PresentsWriteExactlyTheTexelsOfGsMemory) {
     EXPECT_EQ(g_pending_texture_uploads.size(), textures.size());
     Vantor_RendererEndFrame();
     EXPECT_TRUE(g_pending_texture_uploads.empty());
-    for (const DrawCommand& draw : g_draws) EXPECT_NE(draw.texture, g_white_texture);
+    for (const DrawCommand& draw : g_draws) EXPECT_NE(draw.texture, g_renderer.device.white_texture);
 
     for (const sceGsTex0& tex0 : textures) {
         const TextureEntry* entry = Vantor_RendererResolveTexture(&tex0);
@@ -84,7 +84,7 @@ TEST(RendererTextureDevice, ATextureFromGsMemoryFillsItsQuadAndNothingElse) {
     Vantor_GsClear();
     Vantor_RendererBeginFrame();
     Vantor_RendererEndFrame();
-    ASSERT_NE(g_device, nullptr);
+    ASSERT_NE(g_renderer.device.gpu, nullptr);
 
     // 16x16 texels in four 8x8 quarters: red, green, blue, white (ABGR).
     const uint32_t colours[4] = {0x800000FFu, 0x8000FF00u, 0x80FF0000u, 0x80FFFFFFu};
@@ -122,7 +122,7 @@ TEST(RendererTextureDevice, TheMovieTextureHoldsThePublishedPicture) {
     if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     constexpr int kAddr = 0x2300;
     Vantor_RendererBeginFrame();
-    ASSERT_NE(g_device, nullptr);
+    ASSERT_NE(g_renderer.device.gpu, nullptr);
     Vantor_VideoEnd();
     Vantor_VideoBegin(kAddr);
     std::vector<uint8_t> picture(320 * 240 * 4);

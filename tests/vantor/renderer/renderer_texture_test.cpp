@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         RecordingTest::SetUp();
         Vantor_GsConsumePendingUploads(InvalidateTex0CacheRange, nullptr);  // the clear forgets every TEX0
-        g_counters = WindowCounters{};
+        g_renderer.stats.counters = WindowCounters{};
         g_pending_texture_uploads.clear();
     }
 };
@@ -41,7 +41,7 @@ TEST_F(RendererTextures, NothingBeforeTheFirstUpload) {
     EXPECT_EQ(GetTexture(&tex0), nullptr);
     EXPECT_EQ(GetTexture(nullptr), nullptr);
     EXPECT_EQ(Vantor_RendererResolveTexture(nullptr), nullptr);
-    EXPECT_EQ(g_counters.texture_creates, 0);
+    EXPECT_EQ(g_renderer.stats.counters.texture_creates, 0);
     EXPECT_TRUE(g_pending_texture_uploads.empty());
 }
 
@@ -51,8 +51,8 @@ TEST_F(RendererTextures, ALookupDecodesOnceThenHitsTheTex0Cache) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->width, 8u);
     EXPECT_EQ(entry->height, 2u);
-    EXPECT_EQ(g_counters.texture_downloads, 1);
-    EXPECT_EQ(g_counters.texture_creates, 1);
+    EXPECT_EQ(g_renderer.stats.counters.texture_downloads, 1);
+    EXPECT_EQ(g_renderer.stats.counters.texture_creates, 1);
     ASSERT_EQ(g_pending_texture_uploads.size(), 1u);
     const PendingTextureUpload& upload = g_pending_texture_uploads[0];
     EXPECT_EQ(upload.texture, entry->texture);
@@ -65,9 +65,9 @@ TEST_F(RendererTextures, ALookupDecodesOnceThenHitsTheTex0Cache) {
     EXPECT_EQ(GetTexture(&tex0, &hit), entry);
     EXPECT_TRUE(hit);
     EXPECT_EQ(Vantor_RendererResolveTexture(&tex0), entry);
-    EXPECT_EQ(g_counters.tex0_lookups, 3);
-    EXPECT_EQ(g_counters.tex0_hits, 2);
-    EXPECT_EQ(g_counters.texture_downloads, 1);
+    EXPECT_EQ(g_renderer.stats.counters.tex0_lookups, 3);
+    EXPECT_EQ(g_renderer.stats.counters.tex0_hits, 2);
+    EXPECT_EQ(g_renderer.stats.counters.texture_downloads, 1);
 }
 
 TEST_F(RendererTextures, Tex0ValuesDifferingAnywhereGetTheirOwnTexture) {
@@ -81,7 +81,7 @@ TEST_F(RendererTextures, Tex0ValuesDifferingAnywhereGetTheirOwnTexture) {
     EXPECT_NE(a, b);
     EXPECT_NE(a->texture, b->texture);
     EXPECT_NE(a->key, b->key);
-    EXPECT_EQ(g_counters.texture_creates, 2);
+    EXPECT_EQ(g_renderer.stats.counters.texture_creates, 2);
 }
 
 TEST_F(RendererTextures, GsWritesInvalidateByRangeAndResentTexelsReuseTheEntry) {
@@ -92,11 +92,11 @@ TEST_F(RendererTextures, GsWritesInvalidateByRangeAndResentTexelsReuseTheEntry) 
     TextureEntry* far_entry = GetTexture(&far_away);
     ASSERT_NE(entry, nullptr);
     ASSERT_NE(far_entry, nullptr);
-    EXPECT_EQ(g_counters.texture_downloads, 2);
+    EXPECT_EQ(g_renderer.stats.counters.texture_downloads, 2);
 
     // A write of nothing erases nothing.
     InvalidateTex0CacheRange(0, 0, nullptr);
-    EXPECT_EQ(g_counters.texture_invalidations, 0);
+    EXPECT_EQ(g_renderer.stats.counters.texture_invalidations, 0);
 
     // The same colour-table bytes sent again: the TEX0 record goes, the
     // content is found again, nothing is decoded.
@@ -104,11 +104,11 @@ TEST_F(RendererTextures, GsWritesInvalidateByRangeAndResentTexelsReuseTheEntry) 
     bool hit = true;
     EXPECT_EQ(GetTexture(&tex0, &hit), entry);
     EXPECT_FALSE(hit);
-    EXPECT_EQ(g_counters.texture_invalidations, 1);
-    EXPECT_EQ(g_counters.content_hits, 1);
-    EXPECT_EQ(g_counters.texture_downloads, 2);
+    EXPECT_EQ(g_renderer.stats.counters.texture_invalidations, 1);
+    EXPECT_EQ(g_renderer.stats.counters.content_hits, 1);
+    EXPECT_EQ(g_renderer.stats.counters.texture_downloads, 2);
     EXPECT_EQ(GetTexture(&far_away), far_entry);  // elsewhere in GS memory: untouched
-    EXPECT_EQ(g_counters.tex0_hits, 1);
+    EXPECT_EQ(g_renderer.stats.counters.tex0_hits, 1);
 
     // One table entry changed: new content, a new texture.
     const uint32_t changed = 0x80FF00FF;
@@ -116,8 +116,8 @@ TEST_F(RendererTextures, GsWritesInvalidateByRangeAndResentTexelsReuseTheEntry) 
     TextureEntry* recoloured = GetTexture(&tex0);
     ASSERT_NE(recoloured, nullptr);
     EXPECT_NE(recoloured, entry);
-    EXPECT_EQ(g_counters.texture_downloads, 3);
-    EXPECT_EQ(g_counters.texture_creates, 3);
+    EXPECT_EQ(g_renderer.stats.counters.texture_downloads, 3);
+    EXPECT_EQ(g_renderer.stats.counters.texture_creates, 3);
     EXPECT_EQ(entry->width, 16u);  // the old entry stays valid
 }
 
@@ -134,17 +134,17 @@ TEST_F(RendererTextures, SizesUpTo4096AreDecoded) {
 TEST_F(RendererTextures, FontBanksFollowTheirGsBytes) {
     const sceGsTex0 tex0 = UploadSolidTexture(0, 3, 3, 0x80123456);
     Vantor_RendererSetFontTexture(6, &tex0);  // no such bank
-    EXPECT_EQ(g_counters.font_creates, 0);
+    EXPECT_EQ(g_renderer.stats.counters.font_creates, 0);
     Vantor_RendererSetFontTexture(2, &tex0);
     Vantor_RendererSetFontTexture(2, &tex0);
-    EXPECT_EQ(g_counters.font_selects, 3);
-    EXPECT_EQ(g_counters.font_creates, 1);
-    EXPECT_EQ(g_counters.font_hits, 1);
+    EXPECT_EQ(g_renderer.stats.counters.font_selects, 3);
+    EXPECT_EQ(g_renderer.stats.counters.font_creates, 1);
+    EXPECT_EQ(g_renderer.stats.counters.font_hits, 1);
     const uint32_t texel = 0x80000000;
     GsWrite(0, 0, 1, 0, 0, 1, 1, &texel);
     Vantor_RendererSetFontTexture(2, &tex0);
-    EXPECT_EQ(g_counters.font_invalidations, 1);
-    EXPECT_EQ(g_counters.font_creates, 2);
+    EXPECT_EQ(g_renderer.stats.counters.font_invalidations, 1);
+    EXPECT_EQ(g_renderer.stats.counters.font_creates, 2);
 }
 
 TEST_F(RendererTextures, UnwrittenTexturesDrawWhiteAndWrittenOnesLeaveThePendingList) {
@@ -164,7 +164,7 @@ TEST_F(RendererTextures, UnwrittenTexturesDrawWhiteAndWrittenOnesLeaveThePending
     written.textures = {texture_a, texture_a};
     ShowUnwrittenTexturesWhite(written);
     EXPECT_EQ(g_draws[0].texture, texture_a);
-    EXPECT_EQ(g_draws[1].texture, g_white_texture);
+    EXPECT_EQ(g_draws[1].texture, g_renderer.device.white_texture);
     EXPECT_EQ(g_draws[1].texture_width, 1);
 
     CommitTextureUploads(written);
