@@ -113,8 +113,11 @@ struct Key {
         if (field.store != Store::kInt) throw "only a whole number is a flag";
         return Limited(Limit::kFlag, 0, 1);
     }
+    // Asked of the kind, not of `names`: the undefined-behaviour sanitizer
+    // keeps a static table's address from comparing at compile time.
     constexpr Key Known() const {
-        if (!names) throw "only a named value can be known";
+        if (kind != Kind::kNamed && kind != Kind::kWord && kind != Kind::kAspect)
+            throw "only a named value can be known";
         return Limited(Limit::kKnown, 0, 0);
     }
     // The same row read and written as another kind of a whole number.
