@@ -159,6 +159,8 @@ extern const Vantor_ConfigName kTitleMotions[];
 extern const Vantor_ConfigName kTitleEasings[];
 extern const Vantor_ConfigName kGyroTurns[];
 extern const Vantor_ConfigName kTitleChanges[];
+extern const Vantor_ConfigName kScareCameras[];
+extern const Vantor_ConfigName kCameraButtons[];
 
 // Reads a name without regard to case; 1 and the value when a row matches.
 int Vantor_ConfigNameToValue(const Vantor_ConfigName* table, const char* name, int* value);

@@ -4,14 +4,11 @@
 // checked against the bytes present before it is used.
 #include "vantor/vantor_datacheck.h"
 
-#include "vantor/vantor_config.h"
 #include "vantor/vantor_file.h"
-#include "vantor/vantor_path.h"
 #include "vantor/vantor_path_internal.h"
 
 #include <SDL3/SDL.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -149,75 +146,27 @@ int FindGameInImage(const std::string& path, std::vector<VantorIso9660::Entry>* 
     return kCheckOk;
 }
 
-}  // namespace VantorPath
-
-extern "C" {
-
-int Vantor_PathLooksLikeDataDir(const char* path) {
-    if (!path || !*path) return 0;
-    if (VantorPath::IsRegularFile(path)) return VantorPath::FindGameInImage(path, nullptr) == 0;
-    return VantorPath::LooksLikeDataRoot(path);
-}
-
-int Vantor_PathHasGameFiles(void) {
-    Vantor_ConfigLoad();
-    const char* env = std::getenv("VANTOR_DATA_DIR");
-    if (env && *env) {
-        // Always taken as a folder. One without the game would start the game
-        // without a file table; say so and report the data as missing instead.
-        if (VantorPath::LooksLikeDataRoot(VantorPath::FolderForm(env))) return 1;
-        SDL_Log("Vantor paths: VANTOR_DATA_DIR = %s holds no MURA3.FHD with IMG_BD.BIN or bin/data; the game's data is "
-                "missing",
-                env);
-        return 0;
-    }
-    const std::string setting = vantor_config.paths_data_folder;
-    if (!setting.empty()) {
-        if (VantorPath::IsRegularFile(setting)) {
-            if (VantorPath::FindGameInImage(setting, nullptr) == 0) return 1;
-        } else if (VantorPath::LooksLikeDataRoot(setting)) {
-            return 1;
-        }
-    }
-    return VantorPath::DiscoverDataDir().empty() ? 0 : 1;
-}
-
-int Vantor_PathUseGameFile(const char* path) {
-    if (!path || !VantorPath::IsRegularFile(path)) return VantorPath::kCheckUnreadable;
-    const std::string p = VantorPath::Slashes(path);
+int CheckPickedFile(const std::string& path, std::string* place) {
+    if (!IsRegularFile(path)) return kCheckUnreadable;
+    const std::string p = Slashes(path);
     const size_t slash = p.rfind('/');
     const std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
-    int result;
-    std::string choice;
-    if (VantorPath::EqualsIgnoringCase(name, "IMG_BD.BIN") || VantorPath::EqualsIgnoringCase(name, "IMG_BD.BIN;1")) {
-        const std::string parent = VantorPath::ParentOf(p);
-        const std::string folder = parent.empty() ? "./" : VantorPath::FolderForm(parent);
-        const std::string t = VantorPath::ExistingIsoSpelling(folder + "MURA3.FHD");
-        if (t.empty()) return VantorPath::kCheckNoTableBeside;
-        const int64_t image_size = Vantor_FileSize(p.c_str());
-        const int64_t table_size = Vantor_FileSize(t.c_str());
-        if (image_size < 0 || table_size < 0) return VantorPath::kCheckUnreadable;
-        if (static_cast<uint64_t>(table_size) > VantorPath::kMaxTableBytes) return VantorPath::kCheckBadTable;
-        std::vector<uint8_t> table(static_cast<size_t>(table_size));
-        if (!table.empty() && !Vantor_FileReadAt(t.c_str(), 0, table.data(), table.size())) {
-            return VantorPath::kCheckUnreadable;
-        }
-        result = VantorPath::CheckFileTable(table.data(), table.size(), static_cast<uint64_t>(image_size));
-        choice = folder;
-    } else {
-        result = VantorPath::FindGameInImage(p, nullptr);
-        choice = p;
+    if (!EqualsIgnoringCase(name, "IMG_BD.BIN") && !EqualsIgnoringCase(name, "IMG_BD.BIN;1")) {
+        *place = p;
+        return FindGameInImage(p, nullptr);
     }
-    if (result != VantorPath::kCheckOk) return result;
-    // Told on screen and stored nowhere: the next start would not find it.
-    switch (Vantor_ConfigDataFolderProblem(choice.c_str())) {
-        case 1: return VantorPath::kCheckPathLineBreak;
-        case 2: return VantorPath::kCheckPathTooLong;
-        default: break;
-    }
-    Vantor_ConfigSetDataFolder(choice.c_str());
-    SDL_Log("Vantor paths: the player chose %s", choice.c_str());
-    return result;
+    const std::string parent = ParentOf(p);
+    const std::string folder = parent.empty() ? "./" : FolderForm(parent);
+    const std::string t = ExistingIsoSpelling(folder + "MURA3.FHD");
+    if (t.empty()) return kCheckNoTableBeside;
+    const int64_t image_size = Vantor_FileSize(p.c_str());
+    const int64_t table_size = Vantor_FileSize(t.c_str());
+    if (image_size < 0 || table_size < 0) return kCheckUnreadable;
+    if (static_cast<uint64_t>(table_size) > kMaxTableBytes) return kCheckBadTable;
+    std::vector<uint8_t> table(static_cast<size_t>(table_size));
+    if (!table.empty() && !Vantor_FileReadAt(t.c_str(), 0, table.data(), table.size())) return kCheckUnreadable;
+    *place = folder;
+    return CheckFileTable(table.data(), table.size(), static_cast<uint64_t>(image_size));
 }
 
-}  // extern "C"
+}  // namespace VantorPath

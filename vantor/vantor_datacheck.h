@@ -56,4 +56,9 @@ int CheckFileTable(const uint8_t* table, size_t size, uint64_t image_size);
 // The image check; on success lists the image's root directory.
 int FindGameInImage(const std::string& path, std::vector<VantorIso9660::Entry>* entries);
 
+// The check of a file the player picked: a disc image, or an IMG_BD.BIN with
+// MURA3.FHD beside it. On success `place` is what the settings keep for it
+// (the image, or the folder holding IMG_BD.BIN).
+int CheckPickedFile(const std::string& path, std::string* place);
+
 }  // namespace VantorPath

@@ -1,5 +1,5 @@
-// The user, data and resources folders, each computed once per process, and
-// the mapping of console paths onto them.
+// The user, data and resources folders, each computed once per process, the
+// mapping of console paths onto them, and the game files the player picks.
 #include "vantor/vantor_path.h"
 
 #include "vantor/vantor_config.h"
@@ -296,6 +296,50 @@ const char* Vantor_PathDataDirSource(void) {
 }
 
 const char* Vantor_PathAssetsDir(void) { return AssetsDir().c_str(); }
+
+int Vantor_PathLooksLikeDataDir(const char* path) {
+    if (!path || !*path) return 0;
+    if (VantorPath::IsRegularFile(path)) return VantorPath::FindGameInImage(path, nullptr) == 0;
+    return VantorPath::LooksLikeDataRoot(path);
+}
+
+int Vantor_PathHasGameFiles(void) {
+    Vantor_ConfigLoad();
+    const char* env = std::getenv("VANTOR_DATA_DIR");
+    if (env && *env) {
+        // Always taken as a folder. One without the game would start the game
+        // without a file table; say so and report the data as missing instead.
+        if (VantorPath::LooksLikeDataRoot(VantorPath::FolderForm(env))) return 1;
+        SDL_Log("Vantor paths: VANTOR_DATA_DIR = %s holds no MURA3.FHD with IMG_BD.BIN or bin/data; the game's data is "
+                "missing",
+                env);
+        return 0;
+    }
+    const std::string setting = vantor_config.paths_data_folder;
+    if (!setting.empty()) {
+        if (VantorPath::IsRegularFile(setting)) {
+            if (VantorPath::FindGameInImage(setting, nullptr) == 0) return 1;
+        } else if (VantorPath::LooksLikeDataRoot(setting)) {
+            return 1;
+        }
+    }
+    return VantorPath::DiscoverDataDir().empty() ? 0 : 1;
+}
+
+int Vantor_PathUseGameFile(const char* path) {
+    std::string choice;
+    const int result = path ? VantorPath::CheckPickedFile(path, &choice) : VantorPath::kCheckUnreadable;
+    if (result != VantorPath::kCheckOk) return result;
+    // Told on screen and stored nowhere: the next start would not find it.
+    switch (Vantor_ConfigDataFolderProblem(choice.c_str())) {
+        case 1: return VantorPath::kCheckPathLineBreak;
+        case 2: return VantorPath::kCheckPathTooLong;
+        default: break;
+    }
+    Vantor_ConfigSetDataFolder(choice.c_str());
+    SDL_Log("Vantor paths: the player chose %s", choice.c_str());
+    return result;
+}
 
 int Vantor_PathResolveAsset(const char* relative, char* out, size_t out_size) {
     if (!relative || !*relative) {

@@ -1,5 +1,6 @@
 #include "vantor/vantor_save.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -10,16 +11,11 @@ namespace {
 constexpr size_t kBlocks = 60;
 constexpr size_t kConsoleSize = 63470;
 
-// Block sizes in file order: the European console layout and the native one.
+// Block sizes in file order: the European console layout.
 constexpr std::array<uint16_t, kBlocks> kConsoleBlock = {
     414, 66,  8,  164, 80,  360, 5040, 3600, 3600, 2400, 484, 7136, 96,  508,   8,    6,    8,    20,   16,  16,
     132, 434, 16, 16,  44,  448, 64,   76,   2544, 24,  320, 780,  224, 462,   8,    112,  1,    1,    8,   12,
     11,  28,  12, 480, 20,  8,   12,   2560, 12288, 1028, 3604, 9728, 768, 2048, 688, 192, 7,   200,  16,  12,
-};
-constexpr std::array<uint16_t, kBlocks> kNativeBlock = {
-    414, 66,  8,  164, 80,  360, 5040, 4800, 7200, 2400, 484, 7136, 96,  508,   8,     6,    8,    20,    16,  16,
-    132, 434, 16, 16,  44,  448, 64,   88,   2640, 24,  384, 780,  224, 462,   8,     112,  1,    1,     8,   12,
-    11,  28,  12, 480, 20,  8,   12,   2560, 12288, 1028, 3604, 10240, 768, 2048, 752, 208, 7,    200,   16,  12,
 };
 
 constexpr size_t Total(const std::array<uint16_t, kBlocks>& sizes) {
@@ -28,7 +24,11 @@ constexpr size_t Total(const std::array<uint16_t, kBlocks>& sizes) {
     return total;
 }
 static_assert(Total(kConsoleBlock) == kConsoleSize);
-static_assert(Total(kNativeBlock) == 69034);
+
+// The native layout's block sizes, as the game's are handed in; its total is 0
+// until then.
+std::array<size_t, kBlocks> g_native_block{};
+size_t g_native_size = 0;
 
 uint32_t Checksum(const std::vector<uint8_t>& slot) {
     uint32_t sum = 0;
@@ -56,7 +56,7 @@ bool Empty(const std::vector<uint8_t>& slot) {
 
 // Size, checksum and emptiness of a slot of one of the two sizes.
 bool Check(const std::vector<uint8_t>& slot, std::string& error) {
-    if (slot.size() != kConsoleSize && slot.size() != NativeSize()) {
+    if (NativeSize() == 0 || (slot.size() != kConsoleSize && slot.size() != NativeSize())) {
         error = "Unknown gameplay save size/version.";
         return false;
     }
@@ -69,7 +69,16 @@ bool Check(const std::vector<uint8_t>& slot, std::string& error) {
 
 }  // namespace
 
-size_t NativeSize() { return Total(kNativeBlock); }
+bool SetNativeBlocks(const std::vector<size_t>& sizes) {
+    g_native_size = 0;
+    if (sizes.size() != kBlocks) return false;
+    std::copy(sizes.begin(), sizes.end(), g_native_block.begin());
+    g_native_size = 4;
+    for (size_t s : sizes) g_native_size += s;
+    return true;
+}
+
+size_t NativeSize() { return g_native_size; }
 
 bool ToNative(const std::vector<uint8_t>& slot, std::vector<uint8_t>& out, std::string& error) {
     if (!Check(slot, error)) return false;
@@ -80,9 +89,9 @@ bool ToNative(const std::vector<uint8_t>& slot, std::vector<uint8_t>& out, std::
     std::vector<uint8_t> native(NativeSize(), 0);
     size_t from = 0, to = 0;
     for (size_t b = 0; b < kBlocks; ++b) {
-        if (kConsoleBlock[b] == kNativeBlock[b]) std::memcpy(native.data() + to, slot.data() + from, kNativeBlock[b]);
+        if (kConsoleBlock[b] == g_native_block[b]) std::memcpy(native.data() + to, slot.data() + from, kConsoleBlock[b]);
         from += kConsoleBlock[b];
-        to += kNativeBlock[b];
+        to += g_native_block[b];
     }
     Seal(native);
     out = std::move(native);

@@ -3,7 +3,6 @@
 #include "game/file/filetable.h"
 #include "game/system/mc_ctrl.h"
 #include "game/system/mc_save.h"
-#include "vantor/vantor_save.h"
 
 #include <cstdio>
 #include <cstring>
@@ -190,7 +189,8 @@ int GetMemoryCardDirSizeCluster(int kind) {
 bool MemoryCardCheckDirBroken(int kind) {
     int expected = GetMemoryCardDirSizeCluster(kind);
     if (kind == 0) {
-        const int native = static_cast<int>(VantorSave::NativeSize());
+        // A play file in this program's layout: the blocks of the game's list.
+        const int native = GetMemoryCardDataSize(0, 2);
         for (int i = 0; i < MC_PLAY_SLOT_NUM; ++i) {
             char name[MC_NAME_MAX];
             std::snprintf(name, sizeof name, "Mura3Play%d", i);
