@@ -184,8 +184,11 @@ TEST_F(Hud, ItemsShowThePlayersStateAndHooksDrawIt) {
     const auto bar = At(110, 30);
     ASSERT_EQ(bar.size(), 1u);
     EXPECT_EQ(bar[0], "50x8");
-    for (const Box& b : Boxes())
-        if (std::fabs(b.x0 - 110) < 0.01f && std::fabs(b.y0 - 30) < 0.01f) EXPECT_FLOAT_EQ(b.alpha, 0.5f);
+    for (const Box& b : Boxes()) {
+        if (std::fabs(b.x0 - 110) < 0.01f && std::fabs(b.y0 - 30) < 0.01f) {
+            EXPECT_FLOAT_EQ(b.alpha, 0.5f);
+        }
+    }
     // The film icon of type 2 in place of the first icon.
     EXPECT_EQ(At(310, 20), std::vector<std::string>{"22x20"});
     // 37 films and 5 flashes end at the bottom-right of their items.
