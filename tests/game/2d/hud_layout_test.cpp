@@ -26,8 +26,8 @@
 #include <memory>
 #include <string>
 
-HEAP_WRK g_test_system_heap;
-HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
+// The file's own names, apart from those of the other tests compiled with it.
+namespace HudLayoutCases {
 
 namespace {
 
@@ -81,7 +81,7 @@ protected:
             set.Add(kHudItemCamera, HudLayout());
         });
         ASSERT_TRUE(system.ok);
-        heapCtrlInit(&g_test_system_heap, 0x1000000, 0x200000);
+        heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x200000);
         B2dSystemInit();
         // The first character in the dream world with flash, camera and
         // three lens slots; Spanish.
@@ -345,3 +345,5 @@ TEST_F(Hud, CloseBeforeStartSkipsTheLabelAndAfterwardsPicksOneByTheOpening) {
 }
 
 }  // namespace
+
+}  // namespace HudLayoutCases
