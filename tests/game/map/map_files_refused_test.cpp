@@ -1,0 +1,77 @@
+// Room files are outside data: a damaged file is refused whole, before
+// anything in it is rewritten, and answers no query.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "game/map/map_height.h"
+#include "support/map_files.h"
+#include "vantor/vantor_memory.h"
+
+namespace {
+
+using namespace TestData;
+
+constexpr uint32_t kAt = 0x01100000;
+
+struct BadFile {
+    std::string what;
+    std::function<void(Bytes&)> damage;
+};
+
+// Runs `prepare` on each damaged copy of `good` placed in console memory:
+// it must refuse, and leave every byte as it was.
+void ExpectRefused(const Bytes& good, const std::vector<BadFile>& rows,
+                   const std::function<bool(void*, uint32_t)>& prepare) {
+    for (const BadFile& row : rows) {
+        Bytes bad = good;
+        row.damage(bad);
+        void* p = PlaceBytes(kAt, bad);
+        EXPECT_FALSE(prepare(p, static_cast<uint32_t>(bad.size()))) << row.what;
+        const Bytes after(static_cast<uint8_t*>(p), static_cast<uint8_t*>(p) + bad.size());
+        EXPECT_EQ(after, bad) << row.what << ": rewritten though refused";
+    }
+}
+
+TEST(MapFilesRefused, HeightFiles) {
+    HeightSpec s;
+    s.xBounds = {0, 5, 10};
+    s.zBounds = {-10, 0};
+    s.cells.resize(2);
+    s.FloorSquare(-1, -11, 11, 1, 3);
+    const Bytes good = HeightFile(s);
+    const uint32_t cells = Peek<uint32_t>(good, 40);
+    const uint32_t list0 = Peek<uint32_t>(good, cells + 4);
+    const std::vector<BadFile> rows = {
+        {"shorter than the header", [](Bytes& b) { b.resize(48); }},
+        {"cut inside the vertices", [](Bytes& b) { b.resize(b.size() - 4); }},
+        {"negative column count", [](Bytes& b) { Poke<int32_t>(b, 16, -1); }},
+        {"rows beyond the bounds", [](Bytes& b) { Poke<int32_t>(b, 20, 1000); }},
+        {"vertex count past the end", [](Bytes& b) { Poke<int32_t>(b, 24, 5); }},
+        {"column bounds past the end", [](Bytes& b) { Poke<uint32_t>(b, 32, uint32_t(b.size())); }},
+        {"cell table off its word boundary", [](Bytes& b) { Poke<uint32_t>(b, 40, Peek<uint32_t>(b, 40) + 2); }},
+        {"triangle vertex number = vertex count", [](Bytes& b) { Poke<int32_t>(b, Peek<uint32_t>(b, 44) + 4, 4); }},
+        {"negative triangle vertex number", [](Bytes& b) { Poke<int32_t>(b, Peek<uint32_t>(b, 44), -1); }},
+        {"cell triangle number out of range", [=](Bytes& b) { Poke<int32_t>(b, list0 + 4, 2); }},
+        {"cell list count past the end", [=](Bytes& b) { Poke<int32_t>(b, cells, 1 << 28); }},
+        {"cell list past the end", [=](Bytes& b) { Poke<uint32_t>(b, cells + 4, uint32_t(b.size())); }},
+        {"vertices over the cell table", [=](Bytes& b) { Poke<uint32_t>(b, 48, cells); Poke<int32_t>(b, 24, 1); }},
+        {"bounds over the header", [](Bytes& b) { Poke<uint32_t>(b, 36, 40); }},
+    };
+    MhFirstInit();
+    ExpectRefused(good, rows, [](void* p, uint32_t size) {
+        const float none[4] = {};
+        const int r = MhInitMapHeight(p, size, none, 0);
+        return r != 0 || map_height_ctrl[0].file != nullptr;
+    });
+    // The undamaged file is taken, and a host buffer outside console memory is not.
+    const float none[4] = {};
+    EXPECT_EQ(MhInitMapHeight(PlaceBytes(kAt, good), uint32_t(good.size()), none, 0), 1);
+    Bytes host = good;
+    EXPECT_EQ(MhInitMapHeight(host.data(), uint32_t(host.size()), none, 0), 0);
+    EXPECT_EQ(map_height_ctrl[0].file, nullptr);
+    EXPECT_EQ(MhInitMapHeight(PlaceBytes(kAt, good), uint32_t(good.size()), none, 2), 0) << "slot 2";
+}
+
+}  // namespace
