@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "game/map/PosFile.h"
+#include "game/map/RegDat.h"
 #include "game/map/map_height.h"
 #include "support/map_files.h"
 #include "vantor/vantor_memory.h"
@@ -72,6 +74,51 @@ TEST(MapFilesRefused, HeightFiles) {
     EXPECT_EQ(MhInitMapHeight(host.data(), uint32_t(host.size()), none, 0), 0);
     EXPECT_EQ(map_height_ctrl[0].file, nullptr);
     EXPECT_EQ(MhInitMapHeight(PlaceBytes(kAt, good), uint32_t(good.size()), none, 2), 0) << "slot 2";
+}
+
+TEST(MapFilesRefused, RegionFiles) {
+    RegionSpec s;
+    s.sections = {{6, 12000, {}}, {24, 12001, Bytes(4, 0)}};
+    s.rects = {RegionSquare(0, 0, 0, 10, 10), RegionSquare(1, 2, 2, 3, 3)};
+    const Bytes good = RegionFile(s);
+    const size_t rect1 = kRegionRectsAt + 80, st0 = kRegionRectsAt + 160, st1 = st0 + 8;
+    const std::vector<BadFile> rows = {
+        {"shorter than the header", [](Bytes& b) { b.resize(40); }},
+        {"negative rectangle count", [](Bytes& b) { Poke<int32_t>(b, 16, -1); }},
+        {"rectangles past the end", [](Bytes& b) { Poke<int32_t>(b, 16, 3); }},
+        {"rectangle table past the end", [](Bytes& b) { Poke<uint32_t>(b, 20, uint32_t(b.size())); }},
+        {"sections past the end", [](Bytes& b) { Poke<int32_t>(b, 24, 3); }},
+        {"section table off its word boundary", [](Bytes& b) { Poke<uint32_t>(b, 28, Peek<uint32_t>(b, 28) + 1); }},
+        {"section kind 26", [=](Bytes& b) { Poke<uint16_t>(b, st1, 26); }},
+        {"section of 4 bytes", [=](Bytes& b) { Poke<uint16_t>(b, st0 + 2, 4); }},
+        {"last section past the end", [=](Bytes& b) { Poke<uint16_t>(b, st1 + 2, 16); }},
+        {"rectangle of 76 bytes", [=](Bytes& b) { Poke<uint16_t>(b, rect1 + 2, 76); }},
+        {"rectangle naming section N", [=](Bytes& b) { Poke<int32_t>(b, rect1 + 4, 2); }},
+        {"rectangle naming section -1", [=](Bytes& b) { Poke<int32_t>(b, rect1 + 4, -1); }},
+        {"sections over the rectangles", [](Bytes& b) { Poke<uint32_t>(b, 28, kRegionRectsAt); }},
+    };
+    RegDatInit();
+    ExpectRefused(good, rows,
+                  [](void* p, uint32_t size) { return RegDatRegist(p, size) != -2 || RegDatGetTopAddr(0) != nullptr; });
+    Bytes host = good;
+    EXPECT_EQ(RegDatRegist(host.data(), uint32_t(host.size())), -2) << "outside console memory";
+    EXPECT_EQ(RegDatRegist(PlaceBytes(kAt, good), uint32_t(good.size())), 0);
+}
+
+TEST(MapFilesRefused, PositionFiles) {
+    const Bytes good = PositionFile({{"a.area_pos"}, {"b.light"}});
+    const std::vector<BadFile> rows = {
+        {"shorter than the count", [](Bytes& b) { b.resize(6); }},
+        {"negative count", [](Bytes& b) { Poke<int32_t>(b, 4, -1); }},
+        {"entries past the end", [](Bytes& b) { Poke<int32_t>(b, 4, 3); }},
+        {"a name without its NUL", [](Bytes& b) { std::memset(b.data() + 16 + 80 + 52, 'x', 28); }},
+    };
+    auto visit = [](POS_FILE_ENT*, void*) { return 0; };
+    ExpectRefused(good, rows, [&](void* p, uint32_t size) {
+        return PosFileGetNum(p, size) != 0 || PosFileGetEnt(p, size, 0) != nullptr ||
+               PosFileForEach(p, size, "", visit, nullptr) != -1;
+    });
+    EXPECT_EQ(PosFileGetNum(PlaceBytes(kAt, good), uint32_t(good.size())), 2);
 }
 
 }  // namespace
