@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "game/map/MapRcb.h"
 #include "game/map/PosFile.h"
 #include "game/map/RegDat.h"
 #include "game/map/map_height.h"
@@ -103,6 +104,43 @@ TEST(MapFilesRefused, RegionFiles) {
     Bytes host = good;
     EXPECT_EQ(RegDatRegist(host.data(), uint32_t(host.size())), -2) << "outside console memory";
     EXPECT_EQ(RegDatRegist(PlaceBytes(kAt, good), uint32_t(good.size())), 0);
+}
+
+TEST(MapFilesRefused, CollisionFiles) {
+    RcbGroup g;
+    g.Object("kai_3_2", {{0, 0, 1, 1}}).Object("hit_0", {{2, 2, 3, 3}});
+    const Bytes good = RcbFile({g});
+    const uint32_t verts = Peek<uint32_t>(good, 16 + 4), objs = Peek<uint32_t>(good, 16 + 12);
+    const uint32_t quads0 = Peek<uint32_t>(good, objs + 60);
+    const std::vector<BadFile> rows = {
+        {"no rcb mark", [](Bytes& b) { b[2] = 'x'; }},
+        {"shorter than the header", [](Bytes& b) { b.resize(12); }},
+        {"groups past the end", [](Bytes& b) { Poke<int32_t>(b, 8, 1000); }},
+        {"negative group count", [](Bytes& b) { Poke<int32_t>(b, 8, -1); }},
+        {"vertices past the end", [](Bytes& b) { Poke<int32_t>(b, 16, 1 << 20); }},
+        {"objects past the end", [](Bytes& b) { Poke<int32_t>(b, 24, 3); }},
+        {"a name without a known kind", [=](Bytes& b) { std::memcpy(b.data() + objs + 64, "wall_0", 7); }},
+        {"a name without its NUL", [=](Bytes& b) { std::memset(b.data() + objs, 'k', 32); }},
+        {"quad vertex number = vertex count", [=](Bytes& b) { Poke<int32_t>(b, quads0 + 8, 8); }},
+        {"negative quad vertex number", [=](Bytes& b) { Poke<int32_t>(b, quads0, -1); }},
+        {"quad list past the end", [=](Bytes& b) { Poke<int32_t>(b, objs + 56, 3); }},
+        {"objects over the vertices", [=](Bytes& b) { Poke<uint32_t>(b, 16 + 12, verts); }},
+        {"vertices over the group table", [](Bytes& b) { Poke<uint32_t>(b, 16 + 4, 16); }},
+        // A group table word above the file's address reads as prepared;
+        // checked as such, it lies past the end.
+        {"looks prepared, damaged", [](Bytes& b) { Poke<uint32_t>(b, 12, kAt + uint32_t(b.size())); }},
+    };
+    ExpectRefused(good, rows, [](void* p, uint32_t size) { return RcbInit(0, 0, p, size) != -1 || RcbGetFloor(p, 3) != 11; });
+    Bytes host = good;
+    EXPECT_EQ(RcbInit(0, 0, host.data(), uint32_t(host.size())), -1) << "outside console memory";
+    void* p = PlaceBytes(kAt, good);
+    ASSERT_EQ(RcbInit(0, 0, p, uint32_t(good.size())), 0);
+    EXPECT_EQ(RcbGetFloor(p, 3), 13);
+    // Damage to a prepared file is found when it is handed in again, and
+    // from then on it answers nothing.
+    std::memcpy(static_cast<uint8_t*>(p) + quads0 + 4, "\x09\0\0\0", 4);
+    EXPECT_EQ(RcbInit(0, 0, p, uint32_t(good.size())), -1);
+    EXPECT_EQ(RcbGetFloor(p, 3), 11);
 }
 
 TEST(MapFilesRefused, PositionFiles) {
