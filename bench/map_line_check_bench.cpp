@@ -18,10 +18,7 @@ constexpr int kWalls = 500;
 
 void map_line_check(benchmark::State& state) {
     // Floors: a 50 x 40 grid of squares, 2 units each, at height-map -10.
-    HeightSpec h;
-    h.xBounds = {0, 100};
-    h.zBounds = {-80, 0};
-    h.cells.resize(1);
+    HeightSpec h = HeightSpec::Grid({0, 100}, {-80, 0});
     for (int i = 0; i < kSquares; ++i) {
         const float x = float(i % 50) * 2, z = -float(i / 50) * 2;
         h.FloorSquare(x, z - 2, x + 2, z, -10.0f + float(i % 3));

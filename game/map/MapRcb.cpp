@@ -90,10 +90,11 @@ void Prepare(RCB_HEAD* h, uint32_t base, float x, float z) {
 }  // namespace
 
 RCB_HEAD* RcbUsable(void* file) {
-    if (!RcbIsRcb(file)) return nullptr;
-    auto* h = static_cast<RCB_HEAD*>(file);
+    // Only a file RcbInit accepted is read at all.
     const uint32_t base = static_cast<uint32_t>(Vantor_GetPs2Address(file));
-    return base != 0 && base < h->groupTop && Accepted().count(base) != 0 ? h : nullptr;
+    if (base == 0 || Accepted().count(base) == 0 || !RcbIsRcb(file)) return nullptr;
+    auto* h = static_cast<RCB_HEAD*>(file);
+    return base < h->groupTop ? h : nullptr;
 }
 
 int RcbInit(float x, float z, void* file, uint32_t size) {

@@ -1,5 +1,8 @@
 #include "support/map_files.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace TestData {
 
 RegionRect RegionSquare(int32_t section, float x0, float z0, float x1, float z1) {
@@ -78,6 +81,14 @@ Bytes RcbFile(const std::vector<RcbGroup>& groups) {
             for (const auto& q : o.quads) b.Put(q[0]).Put(q[1]).Put(q[2]).Put(q[3]);
     }
     return b.bytes;
+}
+
+HeightSpec HeightSpec::Grid(std::vector<float> xBounds, std::vector<float> zBounds) {
+    HeightSpec s;
+    s.cells.resize((xBounds.size() - 1) * (zBounds.size() - 1));
+    s.xBounds = std::move(xBounds);
+    s.zBounds = std::move(zBounds);
+    return s;
 }
 
 int32_t HeightSpec::FloorSquare(float x0, float z0, float x1, float z1, float h) {

@@ -73,6 +73,9 @@ Bytes RcbFile(const std::vector<RcbGroup>& groups);
 // Height file, in height-map space (world x, -y, -z): the header, bounds,
 // cell table and lists, triangles, then vertices.
 struct HeightSpec {
+    // A grid with these bounds and empty cells.
+    static HeightSpec Grid(std::vector<float> xBounds, std::vector<float> zBounds);
+
     std::vector<float> xBounds, zBounds;
     std::vector<std::array<float, 4>> vertices;
     std::vector<std::array<int32_t, 3>> tris;

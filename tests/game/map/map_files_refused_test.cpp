@@ -38,10 +38,7 @@ void ExpectRefused(const Bytes& good, const std::vector<BadFile>& rows,
 }
 
 TEST(MapFilesRefused, HeightFiles) {
-    HeightSpec s;
-    s.xBounds = {0, 5, 10};
-    s.zBounds = {-10, 0};
-    s.cells.resize(2);
+    HeightSpec s = HeightSpec::Grid({0, 5, 10}, {-10, 0});
     s.FloorSquare(-1, -11, 11, 1, 3);
     const Bytes good = HeightFile(s);
     const uint32_t cells = Peek<uint32_t>(good, 40);

@@ -35,19 +35,10 @@ protected:
 
 // One cell 0..10 on x and -10..0 on z (world z 0..10) with one floor at
 // height-map height h (world y -h).
-HeightSpec OneCell() {
-    HeightSpec s;
-    s.xBounds = {0, 10};
-    s.zBounds = {-10, 0};
-    s.cells.resize(1);
-    return s;
-}
+HeightSpec OneCell() { return HeightSpec::Grid({0, 10}, {-10, 0}); }
 
 TEST_F(MapHeight, GridBoundsLastInsideBeyondOff) {
-    HeightSpec s;
-    s.xBounds = {0, 5, 10};
-    s.zBounds = {-10, 0};
-    s.cells.resize(2);
+    HeightSpec s = HeightSpec::Grid({0, 5, 10}, {-10, 0});
     s.FloorSquare(-1, -11, 11, 1, 3);
     Prepare(HeightFile(s));
     EXPECT_FLOAT_EQ(Height(10, 0, 5), -3) << "on the last column bound: the last column";

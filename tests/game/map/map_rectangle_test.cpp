@@ -91,7 +91,9 @@ TEST_F(MapRectangle, CameraSetsChooseTheZoneKinds) {
         MrecReset();
         EXPECT_EQ(MrecSetCameraSet(c.set), 0);
         EXPECT_EQ(MrecSetCameraInfo(0, pos, c.kind), c.type >= 0 ? 1 : 0) << c.set << " " << c.kind;
-        if (c.type >= 0) EXPECT_EQ(MrecGetCameraType(), c.type) << c.set << " " << c.kind;
+        if (c.type >= 0) {
+            EXPECT_EQ(MrecGetCameraType(), c.type) << c.set << " " << c.kind;
+        }
     }
 }
 
