@@ -10,6 +10,9 @@
 #include "game/map/PosFile.h"
 #include "support/map_files.h"
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace RegDatCases {
+
 namespace {
 
 using namespace TestData;
@@ -219,3 +222,5 @@ TEST(PosFile, NamesMatchAfterTheFirstDot) {
 }
 
 }  // namespace
+
+}  // namespace RegDatCases

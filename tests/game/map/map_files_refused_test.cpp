@@ -12,6 +12,9 @@
 #include "support/map_files.h"
 #include "vantor/vantor_memory.h"
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace MapFilesRefusedCases {
+
 namespace {
 
 using namespace TestData;
@@ -157,3 +160,5 @@ TEST(MapFilesRefused, PositionFiles) {
 }
 
 }  // namespace
+
+}  // namespace MapFilesRefusedCases

@@ -6,6 +6,9 @@
 #include "support/map_files.h"
 #include "vantor/vantor_memory.h"
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace MapHeightCases {
+
 namespace {
 
 using namespace TestData;
@@ -147,3 +150,5 @@ TEST_F(MapHeight, LineThroughAFloor) {
 }
 
 }  // namespace
+
+}  // namespace MapHeightCases

@@ -9,6 +9,9 @@
 #include "game/map/RegDat.h"
 #include "support/map_files.h"
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace MapRectangleCases {
+
 namespace {
 
 using namespace TestData;
@@ -228,3 +231,5 @@ TEST_F(MapRectangle, FootstepAreaUnderThePlayer) {
 }
 
 }  // namespace
+
+}  // namespace MapRectangleCases
