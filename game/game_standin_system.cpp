@@ -15,8 +15,6 @@ MAP_SKY* GetMapSky() {
     return &sky;
 }
 void foot_seRelease() {}
-void MapDrawRelease() {}
-void MapObjReleaseAll() {}
 void MarkDatLoadAll() {}
 
 void EndMovie() {}
