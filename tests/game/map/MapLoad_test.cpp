@@ -1,0 +1,243 @@
+// Room buffers over the real load queue: a synthetic room (area model pack,
+// object pack with furniture, a motion pack and the room data container)
+// loads into its buffer, is set up, shown and drawn; rooms move between the
+// two buffers; rooms that do not fit are refused.
+#include "game/map/MapLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/file/fileload.h"
+#include "game/file/filetable.h"
+#include "game/graph3d/gra3d.h"
+#include "game/graph3d/gra3dLight.h"
+#include "game/graph3d/mmanage.h"
+#include "game/graph3d/model_object.h"
+#include "game/ingame/map_area_standin.h"
+#include "game/map/MapCtrl.h"
+#include "game/map/MapDraw.h"
+#include "game/map/MapPut.h"
+#include "game/map/RegDat.h"
+#include "game/photo/photo_map_standin.h"
+#include "support/graph3d_layer.h"
+#include "support/map_files.h"
+#include "support/mesh_recorder.h"
+#include "support/model_writer.h"
+#include "support/sound_system.h"
+#include "vantor/vantor_memory.h"
+
+// The file's own names, apart from those of the other tests compiled with it.
+namespace MapLoadCases {
+
+namespace {
+
+using namespace TestData;
+
+constexpr int kMotionPack = 5300;  // of furniture 4 (model file 2787)
+constexpr int kBigRoom = 3;
+
+int AreaPack(int room) { return 7303 + 7 * room; }
+int ObjectPack(int room, int side = 0) { return 7305 + 7 * room + side; }
+
+Bytes MotionPack() {
+    BmdSpec s;
+    s.rot.assign(1, {Vec4{0, 0, 0, 1}});
+    s.trans.assign(1, {Vec4{0, 0, 0, 1}});
+    return Pk4(std::vector<Bytes>{Pk4(std::vector<Bytes>{Bmd(s)})});
+}
+
+// Room r at world x 100 r: its region file 10 + r (section label
+// (10 + r) x 1000) covers 0..20 by 0..20 of the room, its floor lies at
+// height 3, light 3 sits at (1, 2, 3) of the room; furniture 0 and 4 stand
+// in it.
+Bytes ObjectPackOf(int r) {
+    static GRA3DLIGHTDATA set{};
+    set.ambient[0] = 0.5f;
+    set.lights[3].type = G3D_LIGHT_POINT;
+    set.lights[3].position[0] = 1, set.lights[3].position[1] = 2, set.lights[3].position[2] = 3;
+    set.lights[3].position[3] = 1;
+    set.status[3].enabled = 1;
+    RegionSpec region;
+    region.fileNo = 10 + r;
+    region.sections = {{6, uint32_t((10 + r) * 1000), {}}};
+    region.rects = {RegionSquare(0, 0, 0, 20, 20)};
+    HeightSpec height = HeightSpec::Grid({0, 20}, {-20, 0});
+    height.FloorSquare(-1, -21, 21, 1, 3);
+    RcbGroup walls;
+    walls.Object("hit_0", {{0, 0, 1, 1}});
+    const Bytes positions = PositionFile({
+        {"x.area_pos", {100.0f * r, 0, 0, 1}},
+        {"p.f000", {1, 0, 2, 1}},
+        {"p.f004", {3, 0, 4, 1}},
+    });
+    const Bytes container = Pk4(std::vector<Bytes>{LightFile(set), Pk4(std::vector<Bytes>{RegionFile(region)}),
+                                                   HeightFile(height), RcbFile({walls}), Phf({{"0", positions}}),
+                                                   Bytes(16, 0)});
+    const Bytes furniture = MeshPackage({-1, -1, -1, 1}, {1, 1, 1, 1});
+    return Phf({{"f000", furniture}, {"f004", furniture}, {"room", container}});
+}
+
+Bytes AreaModel() { return MeshPackage({-8, -8, -8, 1}, {8, 8, 8, 1}, {{"cld", Cld(1, {CldShape{}})}}); }
+
+class MapLoadTest : public testing::Test {
+protected:
+    void SetUp() override {
+        static TestSound::System system([](TestSound::DataSet& set) {
+            for (int r : {1, 2, 48}) set.Add(AreaPack(r), AreaModel());
+            set.Add(ObjectPack(1), ObjectPackOf(1));
+            set.Add(ObjectPack(2), ObjectPackOf(2));
+            set.Add(ObjectPack(48, 1), ObjectPackOf(48));
+            set.Add(kMotionPack, MotionPack());
+            set.Add(AreaPack(kBigRoom), Bytes(0x345000)).in_image = false;
+            set.Add(ObjectPack(kBigRoom), ObjectPackOf(kBigRoom));
+        });
+        ASSERT_TRUE(system.ok);
+        StartGraph3d(0.0f, -20.0f, -100.0f);
+        model_collision_set.Init();
+        MapAreaStandin::Reset();
+        MapContentsStandin::Get() = {};
+        PhotoMapStandin::Get() = {};
+        MapStartNoSet(-1);
+    }
+    void TearDown() override {
+        ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() == 1; }));
+        MapReleaseAll();
+        MapLoadInit(-1);
+        MapPutResetAll();
+    }
+
+    // Polls the load as the frame does until it completes; whether every
+    // queued file had arrived by then.
+    static bool Finish() {
+        bool arrived = false;
+        const bool done = TestSound::WaitUntil([&] {
+            if (MapLoadWaitMain() != 0) return false;
+            arrived = IsLoadEndAll() == 1;
+            return true;
+        });
+        return done && arrived;
+    }
+    static ModelCollision* CollisionOf(int b) { return MapLoadBuff[b].model.manager->GetCollision(); }
+    static uint32_t SgdOf(const MAP_OBJ_MDL& m) {
+        return static_cast<uint32_t>(Vantor_GetPs2Address(m.manager->GetObject()->GetSgd(0)));
+    }
+};
+
+TEST_F(MapLoadTest, TheStartRoomLoadsShowsAndDraws) {
+    EXPECT_EQ(MapPlayStartReset(), 0);
+    EXPECT_EQ(MapLoadDrawID, 0);
+    EXPECT_EQ(MapLoadBuff[0].room, 1) << "no start room: room 1";
+    EXPECT_EQ(MapLoadBuff[0].flags, MAP_ROOM_HIDE | MAP_ROOM_LOADING);
+    EXPECT_EQ(MapLoadCheckLoadNow(), 1);
+    EXPECT_EQ(MapLoadCheckLoadEnd(0), 0);
+    EXPECT_EQ(PhotoMapStandin::Get().lastRoom, 1);
+    EXPECT_EQ(MapLoadWaitMain(), -1) << "the first poll at most takes the object pack over";
+    ASSERT_TRUE(Finish());
+    EXPECT_EQ(MapPlayStartIsReady(), 1);
+
+    // Set up and shown.
+    MAP_ROOM_DAT& r = MapLoadBuff[0];
+    EXPECT_EQ(r.flags, MAP_ROOM_REGIST | MAP_ROOM_PACK);
+    EXPECT_EQ(MapLoadCheckDisp(0), 1);
+    EXPECT_EQ(MapLoadCheckLoadEnd(0), 1);
+    EXPECT_EQ(MapContentsStandin::Get().footRooms, 1);
+    EXPECT_FLOAT_EQ(r.offset[0], 100.0f) << "the area position";
+    ASSERT_NE(r.model.manager, nullptr);
+    ASSERT_NE(CollisionOf(0), nullptr);
+    EXPECT_GE(model_collision_set.Find(CollisionOf(0)), 0);
+    EXPECT_FLOAT_EQ(MapDrawGetLightPtr4BuffBank(0, 0)->lights[3].position[0], 101.0f);
+    EXPECT_EQ(MapLoadCheckRoomDataNum(&r), 0);
+    EXPECT_EQ(MapLoadGetBuffID4Label(11000), 0);
+    const float inside[4] = {107, 0, 3, 1}, outside[4] = {7, 0, 3, 1};
+    EXPECT_EQ(MapLoadGetBuffID4Pos(0, inside), 0);
+    EXPECT_EQ(MapLoadGetBuffID4Pos(0, outside), -1);
+    EXPECT_EQ(MapAreaAtPos(0, inside), 1);
+    float floor[4];
+    EXPECT_EQ(MapAreaGetHeight(floor, inside, 1, 0), 1);
+    EXPECT_FLOAT_EQ(floor[1], -3.0f);
+    EXPECT_EQ(MapAreaGetHeight(floor, inside, 2, 0), -1) << "not resident";
+
+    // The furniture motion pack arrived behind the two packs.
+    void* motion = FurnLoadGetMotPk4(0, "f004");
+    ASSERT_NE(motion, nullptr);
+    EXPECT_GE(Vantor_GetPs2Address(motion), r.file[2] + r.file_size[2]);
+    const Bytes want = MotionPack();
+    EXPECT_EQ(std::memcmp(motion, want.data(), 16), 0) << "its head (the motion itself is prepared in place)";
+    EXPECT_EQ(FurnLoadGetMotPk4(0, "f000"), nullptr) << "no motion for furniture 0";
+
+    // The room and its two pieces of furniture reach the mesh bridge.
+    int furniture = 0;
+    for (const MAP_OBJ_WRK& w : map_obj_wrk) furniture += w.buffer == 0 && w.kind == 1 ? 1 : 0;
+    EXPECT_EQ(furniture, 2);
+    gra3dcamSetPosition(100.0f, -20.0f, -60.0f);
+    gra3dcamSetTarget(100.0f, 0.0f, 0.0f, 1);
+    gra3dApplyCamera(nullptr, 1, 1);
+    MeshRecorder bridge;
+    MapPutDrawFlagClear();
+    MapDrawAll();
+    MapPutDraw(0);
+    EXPECT_GE(bridge.Count(SgdOf(r.model)), 1);
+    EXPECT_GE(bridge.Count(SgdOf(map_obj_wrk[0].model)), 1);
+    EXPECT_GE(bridge.Count(SgdOf(map_obj_wrk[1].model)), 1);
+    EXPECT_FLOAT_EQ(map_obj_wrk[0].put->matrix[3][0], 101.0f);
+}
+
+TEST_F(MapLoadTest, RoomsMoveBetweenTheBuffers) {
+    MapPlayStartReset();
+    ASSERT_TRUE(Finish());
+    EXPECT_EQ(MapLoadGetFreeArea(), MAP_ROOM_ADDR1) << "the other buffer lent out";
+
+    // With the current room in buffer 0 a new room goes to buffer 1.
+    EXPECT_EQ(MapLoadMoveRoom(2), 1);
+    EXPECT_EQ(MapLoadChangeArea(5, -1), -1) << "refused while a load runs";
+    EXPECT_EQ(MapLoadGetFreeArea(), 0u);
+    ASSERT_TRUE(Finish());
+    EXPECT_EQ(MapLoadCheckDisp(1), 1);
+    EXPECT_EQ(MapLoadGetBuffID(2), 1);
+    EXPECT_EQ(MapLoadGetBuffID(-5), -2);
+
+    // Hidden: its objects, collision and regions leave the searches.
+    MapLoadSetDrawFlg(2, 2);
+    EXPECT_EQ(MapLoadCheckDrawFlg(1), 0);
+    const float inRoom2[4] = {207, 0, 3, 1};
+    EXPECT_EQ(MapLoadGetBuffID4Pos(0, inRoom2), -1);
+    ASSERT_EQ(RegDatNoRegNum, 1);
+    EXPECT_EQ(RegDatNoRegList[0], MapLoadBuff[1].reg_list[0]);
+    EXPECT_LT(model_collision_set.Find(CollisionOf(1)), 0);
+    for (const MAP_OBJ_WRK& w : map_obj_wrk) EXPECT_NE(w.buffer, 1);
+    MapLoadSetDrawFlg(2, 2);  // twice: nothing more
+    EXPECT_EQ(RegDatNoRegNum, 1);
+
+    // A resident room is shown, not loaded.
+    EXPECT_EQ(MapLoadMoveRoom(2), 1);
+    EXPECT_EQ(MapLoadCheckLoadNow(), 0);
+    EXPECT_EQ(MapLoadCheckDrawFlg(1), 1);
+    EXPECT_EQ(RegDatNoRegNum, 0);
+    EXPECT_EQ(MapLoadGetBuffID4Pos(0, inRoom2), 1);
+
+    // With the current room in buffer 1 a new room goes to buffer 0; room
+    // 48 on side 1 loads object pack 7642 and keeps its side.
+    MapAreaNoSet(2);
+    EXPECT_EQ(MapLoadMoveRoom(2), 1) << "the current room: the last buffer, nothing loaded";
+    EXPECT_EQ(MapLoadCheckLoadNow(), 0);
+    MapAreaSideSet(1);
+    EXPECT_EQ(MapLoadMoveRoom(48), 0);
+    EXPECT_EQ(MapLoadBuff[0].file_size[2], static_cast<uint32_t>(GetFileSize(7642)));
+    EXPECT_EQ(MapAreaDataGet(48)->side, 1);
+    ASSERT_TRUE(Finish());
+    EXPECT_EQ(MapLoadCheckDisp(0), 1);
+
+    // A room whose files pass the buffer's end is not loaded.
+    MapAreaNoSet(48);
+    EXPECT_EQ(MapLoadMoveRoom(kBigRoom), 1);
+    EXPECT_EQ(MapLoadBuff[1].room, -1);
+    EXPECT_EQ(MapLoadBuff[1].flags, MAP_ROOM_HIDE);
+    EXPECT_EQ(MapLoadCheckLoadNow(), 0);
+    EXPECT_EQ(MapLoadWaitMain(), 0);
+    EXPECT_NE(TestSound::LogText().find("does not fit buffer 1"), std::string::npos);
+}
+
+}  // namespace
+
+}  // namespace MapLoadCases
