@@ -79,3 +79,7 @@ int MapObjPutCheck(float* out, int room, const char* name);
 float* MapObjGetMatrix(int room, const char* name);
 int MapObjGetNoByPut(MAP_PUT* put);
 MAP_OBJ_WRK* MapObjFindWrkByRow(FURN_SAVE_ROW* row);
+// The furniture the player may look at (look kind 9): the nearest shown one
+// with its looking-at flag, within the look distance of the player's head
+// and in sight; 1 when the look work took it.
+int MapObjLookSearch();

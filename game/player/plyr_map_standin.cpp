@@ -26,3 +26,17 @@ int PlyrCameraIsDrawn(PLYR_CAMERA_WRK* work, int) {
 void PlyrCameraMapObjDraw(MAP_PUT*, uint32_t) { ++Get().mapObjDraws; }
 
 float PlyrGaugeTimeStep(PLYR_GAUGE*) { return Get().timeStep; }
+
+const void* PlyrLookGetPrm(int kind) { return kind >= 0 && kind < 10 ? &Get().look[kind] : nullptr; }
+PLYR_LOOK_WRK* PlyrLookGetWrk(int kind) { return kind >= 0 && kind < 10 ? &Get().look[kind] : nullptr; }
+float PlyrLookGetDist(int) { return Get().lookDist; }
+int PlyrLookTimeCheck(int) { return Get().lookTime; }
+
+void PlyrGetJointPos(int, float* out, void*) {
+    for (int k = 0; k < 4; ++k) out[k] = Get().head[k];
+}
+
+int PlyrLineHitCheck(const float*, const float* to) {
+    const float* b = Get().blocked;
+    return b != nullptr && b[0] == to[0] && b[1] == to[1] && b[2] == to[2] ? 1 : 0;
+}

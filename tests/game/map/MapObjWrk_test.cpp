@@ -11,6 +11,7 @@
 #include "game/map/MapDraw.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapPut.h"
+#include "game/player/plyr_map_standin.h"
 #include "support/graph3d_layer.h"
 #include "support/map_room.h"
 #include "support/model_writer.h"
@@ -139,6 +140,45 @@ TEST_F(MapObjWrkTest, ActionsVisibilityAndLookups) {
     EXPECT_FLOAT_EQ(out[2], 3.0f);
     EXPECT_EQ(MapObjGetMatrix(5, "f002"), MapPutGetMatrix(b));
     EXPECT_EQ(MapObjFindWrkByRow(&s.rows[1])->put, b);
+}
+
+TEST_F(MapObjWrkTest, TheLookSearchTakesTheNearestShownFurnitureInSight) {
+    MapAreaStandin::State& s = MapAreaStandin::Get();
+    PlyrMapStandin::State& p = PlyrMapStandin::Get();
+    p = PlyrMapStandin::State{};
+    struct Obj {
+        const char* name;
+        float x;
+        uint8_t visible, look;
+    } objs[] = {{"f001", 5, 1, 1}, {"f002", 3, 1, 1}, {"f003", 1, 1, 0}, {"f005", 2, 2, 1}, {"f006", 30, 1, 1}};
+    for (int i = 0; i < 5; ++i) {
+        s.rows[i] = FURN_SAVE_ROW{5, {}, objs[i].visible, 0, 0, 128, objs[i].look, 0, 0};
+        std::snprintf(s.rows[i].name, sizeof s.rows[i].name, "%s", objs[i].name);
+    }
+    s.rowCount = 5;
+    MAP_PUT* puts[5];
+    for (int i = 0; i < 5; ++i) {
+        const float pos[4] = {objs[i].x, 0, 0, 1}, rot[4] = {}, scale[4] = {1, 1, 1, 1};
+        puts[i] = MapObjRegist(0, objs[i].name, pos, rot, scale, nullptr);
+    }
+
+    const float blockedAt[4] = {3, 0, 0, 1};
+    p.blocked = blockedAt;
+    PLYR_LOOK_WRK* look = PlyrLookGetWrk(9);
+    ASSERT_EQ(MapObjLookSearch(), 1);
+    EXPECT_EQ(static_cast<MAP_OBJ_WRK*>(look->target)->put, puts[0]) << "the nearer one is out of sight";
+    EXPECT_FLOAT_EQ(look->dist, 5.0f);
+    EXPECT_EQ(look->prm, PlyrLookGetPrm(9));
+    p.blocked = nullptr;
+    p.lookTime = 0;
+    EXPECT_EQ(MapObjLookSearch(), 0) << "the look timer disagrees";
+    EXPECT_EQ(static_cast<MAP_OBJ_WRK*>(look->target)->put, puts[1]);
+    EXPECT_FLOAT_EQ(look->dist, 5.0f) << "not stored";
+    for (FURN_SAVE_ROW& r : s.rows) r.look = 0;
+    p.lookTime = 1;
+    EXPECT_EQ(MapObjLookSearch(), 0);
+    EXPECT_EQ(look->target, nullptr);
+    p = PlyrMapStandin::State{};
 }
 
 }  // namespace
