@@ -14,6 +14,15 @@ State& Get() {
 
 using MapContentsStandin::Get;
 
+namespace {
+
+// Counts a call for room buffer 0 or 1.
+void PerBuffer(int (&counts)[2], int buffer) {
+    if (buffer == 0 || buffer == 1) ++counts[buffer];
+}
+
+}  // namespace
+
 void CLightCtl::LoadReq() { ++Get().lightLoads; }
 int CLightCtl::IsLoadEnd() { return 1; }
 void CLightCtl::Start() { ++Get().lightStarts; }
@@ -31,17 +40,11 @@ int MapLBuffIsDoorLoaded(const char* name) {
     return no >= 0 && no == Get().doorLoadedNo ? 1 : 0;
 }
 void MapLBuffLoadDoor(int, const char*, MAP_PUT*) { ++Get().doorWallLoads; }
-void MapLBuffDeleteRoom(int buffer) {
-    if (buffer == 0 || buffer == 1) ++Get().wallDeletes[buffer];
-}
+void MapLBuffDeleteRoom(int buffer) { PerBuffer(Get().wallDeletes, buffer); }
 
 void MapLightRegReset() { ++Get().lightRegResets; }
-void MapLightRegOnBuff(int buffer) {
-    if (buffer == 0 || buffer == 1) ++Get().lightRegOn[buffer];
-}
-void MapLightRegOffBuff(int buffer) {
-    if (buffer == 0 || buffer == 1) ++Get().lightRegOff[buffer];
-}
+void MapLightRegOnBuff(int buffer) { PerBuffer(Get().lightRegOn, buffer); }
+void MapLightRegOffBuff(int buffer) { PerBuffer(Get().lightRegOff, buffer); }
 
 void MapEffResetAll() { ++Get().effResets; }
 void MapEffDeleteAll() { ++Get().effDeleteAll; }
@@ -49,12 +52,8 @@ void MapEffRegist(int, int kind, const float*, const float*, int) {
     ++Get().effRegists;
     Get().lastEffKind = kind;
 }
-void MapEffRoomRegist(int buffer) {
-    if (buffer == 0 || buffer == 1) ++Get().effRoomRegists[buffer];
-}
-void MapEffRoomDelete(int buffer) {
-    if (buffer == 0 || buffer == 1) ++Get().effRoomDeletes[buffer];
-}
+void MapEffRoomRegist(int buffer) { PerBuffer(Get().effRoomRegists, buffer); }
+void MapEffRoomDelete(int buffer) { PerBuffer(Get().effRoomDeletes, buffer); }
 void MapEffVisibleUpdate() { ++Get().effVisibleUpdates; }
 
 void foot_seSetRoom() { ++Get().footRooms; }
