@@ -44,7 +44,7 @@ int ViewRow(int kind) {
     return 2 * (kind != 0 ? 1 : 0) + (view ? 1 : 0);
 }
 
-bool EnabledAndBaked(const GRA3DLIGHTSTATUS& s) { return s.enabled != 0 && s.prelight != 0; }
+bool EnabledAndBaked(const GRA3DLIGHTSTATUS& s) { return MapLightIsEnablePrelight(&s) != 0; }
 
 void SetOff(GRA3DLIGHTDATA* set, int i) { set->status[i].enabled = 0; }
 
@@ -106,6 +106,19 @@ void MapLightSetPlayerOnly() {
     if (IsLockTblOn(6) != 0) return;
     const PLYR_WRK* p = ingame_wrk.plyr;
     if (Forced(p) || LightOn(ModelLight(p))) gra3dLightEnable(kPlayerLight, 1);
+}
+
+void MapLightSetPlayerReal() {
+    MapLightSetPlayerOnly();
+    if (IsLockTblOn(6) != 0) return;
+    for (int i = 3; i <= 37; ++i) {
+        if (i >= 27 && i <= 29) continue;
+        if (gra3dIsLightEnableToPrelight(i) == 0) gra3dLightEnable(i, 1);
+    }
+}
+
+int MapLightIsEnablePrelight(const GRA3DLIGHTSTATUS* status) {
+    return status != nullptr && status->enabled != 0 && status->prelight != 0 ? 1 : 0;
 }
 
 float MapLightMakeRoomReal(GRA3DLIGHTDATA* out, const GRA3DLIGHTDATA* room_set, int kind) {

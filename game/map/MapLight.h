@@ -35,6 +35,12 @@ extern float map_light_dual_max;
 // All lights off; light 38 on (unless lock 6 is on) when the player's light
 // is forced on or the player's model carries a light that is on.
 void MapLightSetPlayerOnly();
+// As MapLightSetPlayerOnly, then (unless lock 6 is on) every room light 3-26
+// and 30-37 not baked into the prelighting switched on as well.
+void MapLightSetPlayerReal();
+// 1 when a light's status entry is both enabled and baked into the
+// prelighting.
+int MapLightIsEnablePrelight(const GRA3DLIGHTSTATUS* status);
 // The per-object set of a room set for kind 0 (cloth) or 1 (point chain);
 // returns the ambient factor used.
 float MapLightMakeRoomReal(GRA3DLIGHTDATA* out, const GRA3DLIGHTDATA* room_set, int kind);

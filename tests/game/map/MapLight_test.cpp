@@ -81,6 +81,35 @@ TEST_F(MapLightTest, PlayerOnlyLeavesLightThirtyEightUnlessLockSix) {
     for (int i = 0; i < 39; ++i) EXPECT_EQ(gra3dIsLightEnable(i), 0) << i;
 }
 
+TEST_F(MapLightTest, PlayerRealAddsTheRoomLightsNotBakedIn) {
+    // Installed statuses: light 3 baked in, the rest not.
+    GRA3DLIGHTSTATUS baked{}, unbaked{};
+    baked.prelight = 1;
+    for (int i = 0; i < 39; ++i) gra3dSetLightStatus(i, i == 3 ? &baked : &unbaked);
+    plyr_.light_state = 0x80;
+    gra3dLightEnableAll(1);
+    MapLightSetPlayerReal();
+    struct Case {
+        int light, on;
+    } cases[] = {{0, 0}, {2, 0}, {3, 0}, {4, 1}, {26, 1}, {27, 0}, {29, 0}, {30, 1}, {37, 1}, {38, 1}};
+    for (const Case& c : cases) EXPECT_EQ(gra3dIsLightEnable(c.light), c.on) << c.light;
+    LockTblSet(6);
+    MapLightSetPlayerReal();
+    for (int i = 0; i < 39; ++i) EXPECT_EQ(gra3dIsLightEnable(i), 0) << i;
+
+    // Enabled and baked, both needed.
+    GRA3DLIGHTSTATUS s{};
+    const int want[2][2] = {{0, 0}, {0, 1}};  // [enabled][baked]
+    for (int e = 0; e < 2; ++e) {
+        for (int b = 0; b < 2; ++b) {
+            s.enabled = e;
+            s.prelight = b;
+            EXPECT_EQ(MapLightIsEnablePrelight(&s), want[e][b]) << e << b;
+        }
+    }
+    EXPECT_EQ(MapLightIsEnablePrelight(nullptr), 0);
+}
+
 TEST_F(MapLightTest, ObjectSetsScaleByKindAndView) {
     static GRA3DLIGHTDATA room{}, out{};
     for (float& a : room.ambient) a = 0.5f;
