@@ -43,26 +43,10 @@ void Name(const MAP_OBJ_WRK& w, char out[8]) {
     std::snprintf(out, 8, "%s%03d", w.kind == 0 ? "d" : "f", w.number % 1000);
 }
 
-void SetWind(MAP_OBJ_WRK& w) {
-    ModelManager* m = w.model.manager;
-    if (m == nullptr || w.row == nullptr) return;
-    const uint32_t kind = w.put->flags & MAP_PUT_LIT_MASK;
-    const int wind = w.row->wind;
-    if (kind == MAP_PUT_LIT_CLOTH) {
-        // The row comes from a save: kinds and directions outside the
-        // tables stop the wind.
-        if (wind <= 0 || wind > 3) {
-            m->StopClothWind(-1);
-            return;
-        }
-        const int dir = w.row->wind_dir >= 0 && w.row->wind_dir < 4 ? w.row->wind_dir : 0;
-        m->SetClothWind(-1, kWindDir[dir], kWindPeriod[wind], kWindPower[wind]);
-    } else if (kind == MAP_PUT_LIT_CHAIN) {
-        ModelCcs* ccs = m->GetCcs();
-        if (ccs == nullptr) return;
-        if (wind == 5) ccs->StopWind();
-        else ccs->SetWind(wind);
-    }
+// Shown when the row is visible under the mask; mask -1 hides.
+void ApplyVisible(MAP_OBJ_WRK& w, int mask) {
+    if (mask != -1 && FurnSaveGetVisible(w.row, mask) == 1) w.put->flags &= ~MAP_PUT_HIDE;
+    else w.put->flags |= MAP_PUT_HIDE;
 }
 
 }  // namespace
@@ -85,12 +69,13 @@ MAP_PUT* MapObjRegist(int buffer, const char* name, const float* pos, const floa
     w->buffer = buffer;
     w->room = MapLoadGetRoomArea(buffer);
     const int number = FurnNameGetNo(name);
-    if (w->room < 0 || number < 0 || (name[0] != 'd' && name[0] != 'f')) {
+    const int kind = MapObjGetKind(name);
+    if (w->room < 0 || number < 0 || kind < 0) {
         GiveUp(*w);
         return nullptr;
     }
     w->number = number;
-    w->kind = name[0] == 'd' ? 0 : 1;
+    w->kind = kind;
     w->row = FurnSaveFindName(w->room, name);
     void* motion = motion_pack != nullptr ? motion_pack : FurnLoadGetMotPk4(buffer, name);
     const int built = w->model.Build(FurnLoadGetMdlPk4(buffer, name), motion);
@@ -167,10 +152,46 @@ void MapObjUpdate(int mask) {
 void MapObjUpdateRoom(int buffer, int mask) {
     for (MAP_OBJ_WRK& w : map_obj_wrk) {
         if (w.buffer == -1 || w.buffer != buffer || w.row == nullptr || w.put == nullptr) continue;
-        SetWind(w);
-        if (mask != -1 && FurnSaveGetVisible(w.row, mask) == 1) w.put->flags &= ~MAP_PUT_HIDE;
-        else w.put->flags |= MAP_PUT_HIDE;
+        MapObjSetWind(&w);
+        ApplyVisible(w, mask);
     }
+}
+
+void MapObjUpdateVisible(int mask) {
+    if (mask < 0) mask = FurnSaveGetVisMask();
+    for (MAP_OBJ_WRK& w : map_obj_wrk)
+        if (w.buffer != -1 && w.row != nullptr && w.put != nullptr) ApplyVisible(w, mask);
+}
+
+void MapObjSetWind(MAP_OBJ_WRK* obj) {
+    if (obj == nullptr || obj->buffer == -1 || obj->put == nullptr) return;
+    MAP_OBJ_WRK& w = *obj;
+    ModelManager* m = w.model.manager;
+    if (m == nullptr || w.row == nullptr) return;
+    const uint32_t kind = w.put->flags & MAP_PUT_LIT_MASK;
+    const int wind = w.row->wind;
+    if (kind == MAP_PUT_LIT_CLOTH) {
+        // The row comes from a save: kinds and directions outside the
+        // tables stop the wind.
+        if (wind <= 0 || wind > 3) {
+            m->StopClothWind(-1);
+            return;
+        }
+        const int dir = w.row->wind_dir >= 0 && w.row->wind_dir < 4 ? w.row->wind_dir : 0;
+        m->SetClothWind(-1, kWindDir[dir], kWindPeriod[wind], kWindPower[wind]);
+    } else if (kind == MAP_PUT_LIT_CHAIN) {
+        ModelCcs* ccs = m->GetCcs();
+        if (ccs == nullptr) return;
+        if (wind == 5) ccs->StopWind();
+        else ccs->SetWind(wind);
+    }
+}
+
+void MapObjSetWindRow(FURN_SAVE_ROW* row) { MapObjSetWind(MapObjFindWrkByRow(row)); }
+
+void MapObjHideRoomKind(int room, int kind) {
+    for (MAP_OBJ_WRK& w : map_obj_wrk)
+        if (w.buffer != -1 && w.room == room && w.kind == kind && w.put != nullptr) w.put->flags |= MAP_PUT_HIDE;
 }
 
 void MapObjSetHide(int buffer, int kind, int number, int show) {
@@ -213,15 +234,13 @@ namespace {
 // MapObjPutCheck otherwise.
 MAP_OBJ_WRK* FindByName(int room, const char* name, int* code) {
     *code = -4;
-    if (name == nullptr || (name[0] != 'd' && name[0] != 'f')) return nullptr;
+    const int kind = MapObjGetKind(name);
+    if (kind < 0) return nullptr;
     *code = -1;
     const int number = FurnNameGetNum(name, 1, 3);
     if (number < 0) return nullptr;
     *code = -2;
-    const int kind = name[0] == 'd' ? 0 : 1;
-    for (MAP_OBJ_WRK& w : map_obj_wrk)
-        if (w.buffer != -1 && w.room == room && w.number == number && w.kind == kind && w.put != nullptr) return &w;
-    return nullptr;
+    return MapObjFindWrk(room, number, kind);
 }
 
 }  // namespace
@@ -245,6 +264,17 @@ int MapObjGetNoByPut(MAP_PUT* put) {
     for (const MAP_OBJ_WRK& w : map_obj_wrk)
         if (w.buffer != -1 && w.put == put && w.kind == 1) return w.number;
     return -1;
+}
+
+MAP_OBJ_WRK* MapObjFindWrk(int room, int number, int kind) {
+    for (MAP_OBJ_WRK& w : map_obj_wrk)
+        if (w.buffer != -1 && w.room == room && w.number == number && w.kind == kind && w.put != nullptr) return &w;
+    return nullptr;
+}
+
+int MapObjGetKind(const char* name) {
+    if (name == nullptr) return -1;
+    return name[0] == 'd' ? 0 : name[0] == 'f' ? 1 : -1;
 }
 
 MAP_OBJ_WRK* MapObjFindWrkByRow(FURN_SAVE_ROW* row) {

@@ -79,6 +79,18 @@ int MapObjPutCheck(float* out, int room, const char* name);
 float* MapObjGetMatrix(int room, const char* name);
 int MapObjGetNoByPut(MAP_PUT* put);
 MAP_OBJ_WRK* MapObjFindWrkByRow(FURN_SAVE_ROW* row);
+// The object of that room, furniture number and kind (0 door, 1 furniture).
+MAP_OBJ_WRK* MapObjFindWrk(int room, int number, int kind);
+// The kind of a name: 0 for a door (d), 1 for furniture (f), -1 otherwise.
+int MapObjGetKind(const char* name);
+// Hides every object of the room of that kind.
+void MapObjHideRoomKind(int room, int kind);
+// Shows or hides every object with a row and a put by the row's visibility
+// under the mask; a negative mask means the current one.
+void MapObjUpdateVisible(int mask);
+// The wind of one object, or of the object bound to a row, from its row.
+void MapObjSetWind(MAP_OBJ_WRK* w);
+void MapObjSetWindRow(FURN_SAVE_ROW* row);
 // The furniture the player may look at (look kind 9): the nearest shown one
 // with its looking-at flag, within the look distance of the player's head
 // and in sight; 1 when the look work took it.

@@ -142,6 +142,67 @@ TEST_F(MapObjWrkTest, ActionsVisibilityAndLookups) {
     EXPECT_EQ(MapObjFindWrkByRow(&s.rows[1])->put, b);
 }
 
+TEST_F(MapObjWrkTest, KindsFindsRoomHidingRowVisibilityAndWind) {
+    struct KindCase {
+        const char* name;
+        int kind;
+    } kinds[] = {{"d001", 0}, {"f001", 1}, {"e001", -1}, {"D001", -1}, {"", -1}, {nullptr, -1}};
+    for (const KindCase& c : kinds) EXPECT_EQ(MapObjGetKind(c.name), c.kind) << (c.name ? c.name : "none");
+
+    MapAreaStandin::State& s = MapAreaStandin::Get();
+    s.rows[0] = FURN_SAVE_ROW{5, "f001", 1, 0, 0, 128, 0, 2, 0};  // shown under mask 1
+    s.rows[1] = FURN_SAVE_ROW{5, "d001", 2, 0, 0, 128, 0, 0, 0};  // shown under mask 2
+    s.rows[2] = FURN_SAVE_ROW{7, "d001", 3, 0, 0, 128, 0, 0, 0};
+    s.rowCount = 3;
+    Furniture("f001", {{"ccs", Ccs(0.9f, {})}});
+    MAP_PUT* chain = Regist("f001");
+    MAP_PUT* door = Regist("d001");
+    MAP_PUT* norow = Regist("d002");
+    MapResidentRoom(1, 7);
+    MAP_PUT* other = Regist("d001", 1);
+    ASSERT_TRUE(chain && door && norow && other);
+
+    // Found by room, number and kind.
+    struct FindCase {
+        int room, number, kind;
+        MAP_PUT* put;
+    } finds[] = {{5, 1, 1, chain}, {5, 1, 0, door}, {7, 1, 0, other}, {7, 1, 1, nullptr}, {5, 3, 0, nullptr}};
+    for (const FindCase& c : finds) {
+        MAP_OBJ_WRK* w = MapObjFindWrk(c.room, c.number, c.kind);
+        EXPECT_EQ(w != nullptr ? w->put : nullptr, c.put) << c.room << " " << c.number << " " << c.kind;
+    }
+
+    // The doors of room 5 hide; its furniture and room 7's door stay.
+    MapObjHideRoomKind(5, 0);
+    EXPECT_NE(door->flags & MAP_PUT_HIDE, 0u);
+    EXPECT_NE(norow->flags & MAP_PUT_HIDE, 0u);
+    EXPECT_EQ(chain->flags & MAP_PUT_HIDE, 0u);
+    EXPECT_EQ(other->flags & MAP_PUT_HIDE, 0u);
+
+    // Visibility through the rows, in both buffers; no wind is set.
+    MapObjUpdateVisible(2);
+    EXPECT_NE(chain->flags & MAP_PUT_HIDE, 0u);
+    EXPECT_EQ(door->flags & MAP_PUT_HIDE, 0u);
+    EXPECT_EQ(other->flags & MAP_PUT_HIDE, 0u);
+    EXPECT_NE(norow->flags & MAP_PUT_HIDE, 0u) << "an object without a row keeps its flag";
+    MapObjUpdateVisible(-1);  // the current mask: 1
+    EXPECT_EQ(chain->flags & MAP_PUT_HIDE, 0u);
+    EXPECT_NE(door->flags & MAP_PUT_HIDE, 0u);
+    ModelCcs* ccs = chain->model->manager->GetCcs();
+    ASSERT_NE(ccs, nullptr);
+    EXPECT_FLOAT_EQ(ccs->GetWindPower(), 0.01f);
+
+    // One object's wind from its row: point chains of wind kind 2.
+    MapObjSetWindRow(&s.rows[0]);
+    EXPECT_FLOAT_EQ(ccs->GetWindPower(), 0.02f);
+    s.rows[0].wind = 3;
+    MapObjSetWind(MapObjFindWrk(5, 1, 1));
+    EXPECT_FLOAT_EQ(ccs->GetWindPower(), 0.03f);
+    FURN_SAVE_ROW unbound{};
+    MapObjSetWindRow(&unbound);
+    MapObjSetWind(nullptr);
+}
+
 TEST_F(MapObjWrkTest, TheLookSearchTakesTheNearestShownFurnitureInSight) {
     MapAreaStandin::State& s = MapAreaStandin::Get();
     PlyrMapStandin::State& p = PlyrMapStandin::Get();
