@@ -14,6 +14,7 @@
 #include "game/map/RegDat.h"
 #include "game/map/RoomLoadAddr.h"
 #include "game/map/map_contents_standin.h"
+#include "game/map/map_height.h"
 #include "game/photo/photo_map_standin.h"
 #include "vantor/vantor_memory.h"
 
@@ -172,27 +173,30 @@ int MapLoadReload(int room) {
     return 0;
 }
 
-int MapLoadWaitMain() {
+int MapLoadObjPackEnd() {
     if ((MapLoadStat & 1) == 0) return 0;
     const int b = MapLoadDrawID & 1;
     MAP_ROOM_DAT& r = MapLoadBuff[b];
-    if ((r.flags & MAP_ROOM_PACK) == 0) {
-        if (RoomObjPackIsLoadEnd() != 0) {
-            void* free = RoomObjPackLoadEnd(&r);
-            if (free == nullptr) {
-                // The furniture motion packs do not fit: the room is not
-                // loaded.
-                MapLoadSlotCancelAll();
-                Empty(b);
-                MapLoadStat &= ~1u;
-                return 0;
-            }
-            foot_seSetRoom();
-            RoomLoadAddrSetBase(b, free);
-            r.flags |= MAP_ROOM_PACK;
-        }
+    if ((r.flags & MAP_ROOM_PACK) != 0) return 1;
+    if (RoomObjPackIsLoadEnd() == 0) return 0;
+    void* free = RoomObjPackLoadEnd(&r);
+    if (free == nullptr) {
+        // The furniture motion packs do not fit: the room is not loaded.
+        MapLoadSlotCancelAll();
+        Empty(b);
+        MapLoadStat &= ~1u;
         return -1;
     }
+    foot_seSetRoom();
+    RoomLoadAddrSetBase(b, free);
+    r.flags |= MAP_ROOM_PACK;
+    return 1;
+}
+
+int MapLoadWaitMain() {
+    if ((MapLoadStat & 1) == 0) return 0;
+    const int b = MapLoadDrawID & 1;
+    if ((MapLoadBuff[b].flags & MAP_ROOM_PACK) == 0) return MapLoadObjPackEnd() < 0 ? 0 : -1;
     if (IsLoadEndAll() == 0) return -1;
     MapLoadStat &= ~1u;
     MapLoadSlotReset();
@@ -227,6 +231,37 @@ void MapLoadDeleteRoom(int buffer) {
     if (buffer == 0 || buffer == 1) Empty(buffer);
 }
 
+void MapLoadDeleteRoomAll() {
+    Empty(0);
+    Empty(1);
+}
+
+int MapLoadRegistRoom(int room, int b) {
+    if ((b != 0 && b != 1) || room < 0 || MapLoadCheckLoadNow() != 0 || MapLoadBuff[1 - b].room == room) return -1;
+    BeginLoad(b, room);
+    return MapLoadBuff[b].room == room ? 0 : -1;  // refused when it does not fit
+}
+
+int MapLoadSetOffset(int buffer, const float* offset) {
+    if ((buffer != 0 && buffer != 1) || MapLoadCheckLoadEnd(buffer) == 0) return -1;
+    MAP_ROOM_DAT& r = MapLoadBuff[buffer];
+    const float by[4] = {offset[0] - r.offset[0], offset[1] - r.offset[1], offset[2] - r.offset[2], 0.0f};
+    std::memcpy(r.offset, offset, sizeof(float) * 3);
+    RegListSetOffset(r.reg_list, r.offset[0], r.offset[1], r.offset[2]);
+    // Only the height map this room prepared moves.
+    void* height = MapLoadGetRoomData(&r, ROOM_DATA_HEIGHT);
+    if (height != nullptr && map_height_ctrl[buffer].file == height) MhSetOffset2(buffer, by);
+    r.model.SetPosRot(r.offset, map_room_rot);
+    return 0;
+}
+
+int MapLoadSetCollision(int buffer, int on) {
+    if (buffer != 0 && buffer != 1) return 0;
+    ModelCollision* c = Collision(MapLoadBuff[buffer]);
+    if (c == nullptr) return 0;
+    return on != 0 ? model_collision_set.Add(c) : model_collision_set.Remove(c);
+}
+
 void MapLoadSetDrawFlg(unsigned which, int type) {
     const int cur = CurrentBuffer();
     if (cur < 0) return;
@@ -237,6 +272,13 @@ void MapLoadSetDrawFlg(unsigned which, int type) {
 void MapLoadSetDrawFlg3(int room, int type) {
     const int b = MapLoadGetBuffID(room);
     if (b >= 0) SetDraw(b, type);
+}
+
+void MapLoadSetDrawOnly(int room) {
+    const int b = MapLoadGetBuffID(room);
+    if (b < 0) return;
+    Hide(1 - b);
+    Show(b);
 }
 
 void* MapLoadSlotReq(int file, int slot, void** addr) {

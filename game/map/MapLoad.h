@@ -56,14 +56,39 @@ uint32_t MapLoadGetFreeArea();
 void MapLoadDeleteRoom(int buffer);
 // Sets the loaded room up (model, lights, heights, regions) and shows it.
 void MapLoadInitRoom();
+// Begins loading `room` into buffer b; 0, or -1 for a bad buffer or room,
+// while a load runs, when the other buffer holds the room or when the room
+// does not fit (the buffer is then empty).
+int MapLoadRegistRoom(int room, int b);
+// Takes the loading buffer's object pack over once it has arrived: 1 taken
+// over (now or before), 0 nothing to take yet, -1 when its furniture motion
+// packs do not fit (the load is dropped and the buffer emptied).
+int MapLoadObjPackEnd();
+void MapLoadDeleteRoomAll();
+// Moves a resident buffer's room to a new world offset: its region files,
+// height map and model follow (its collision file does not). 0, or -1 for a
+// bad buffer or one not holding a loaded room.
+int MapLoadSetOffset(int buffer, const float* offset);
+// Adds (on) or removes the room model's collision in the global collision
+// set; 1 when the set changed.
+int MapLoadSetCollision(int buffer, int on);
 
 // Showing (type 1) and hiding (type 2): bit 1 of `which` the buffer of the
 // current room, bit 2 the other.
 void MapLoadSetDrawFlg(unsigned which, int type);
 void MapLoadSetDrawFlg3(int room, int type);
+// Shows the buffer holding `room` and hides the other.
+void MapLoadSetDrawOnly(int room);
 
 // Queries.
 int MapLoadGetBuffID(int room);
+// The same, -1 for a negative room too.
+int MapLoadGetBuffID2(int room);
+// The region slot of the room's region list whose file has that label; -1
+// when none or the room is not resident.
+int MapLoadFindLabel(int room, int label);
+// The area file number of an area model pack file; -1 for another file.
+int MapLoadGetAreaFileNo(int file);
 int MapLoadGetRoomNoNow();
 MAP_ROOM_DAT* MapLoadGetCurRoomAddr();
 MAP_ROOM_DAT* MapLoadGetFreeMemAddr(int buffer);

@@ -21,6 +21,18 @@ int MapLoadGetBuffID(int room) {
     return -1;
 }
 
+int MapLoadGetBuffID2(int room) { return room < 0 ? -1 : MapLoadGetBuffID(room); }
+
+int MapLoadFindLabel(int room, int label) {
+    const int b = MapLoadGetBuffID(room);
+    return b >= 0 ? RegListFindLabel(MapLoadBuff[b].reg_list, label) : -1;
+}
+
+int MapLoadGetAreaFileNo(int file) {
+    // 7303 + 7 x the area file number.
+    return file >= 7303 && (file - 7303) % 7 == 0 ? (file - 7303) / 7 : -1;
+}
+
 int MapLoadGetRoomNoNow() {
     const int room = MapAreaNoGet();
     return MapLoadGetBuffID(room) >= 0 ? room : -1;

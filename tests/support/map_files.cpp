@@ -15,7 +15,7 @@ Bytes RegionFile(const RegionSpec& spec) {
     const uint32_t rects = static_cast<uint32_t>(kRegionRectsAt);
     const uint32_t sections = rects + static_cast<uint32_t>(spec.rects.size()) * 80;
     ByteSink b;
-    b.Put(uint32_t{0}).Put(spec.fileNo).Put(spec.floor).Put(uint32_t{0});
+    b.Put(spec.label).Put(spec.fileNo).Put(spec.floor).Put(uint32_t{0});
     b.Put(int32_t(spec.rects.size())).Put(rects).Put(int32_t(spec.sections.size())).Put(sections);
     b.Floats({spec.offset[0], spec.offset[1], spec.offset[2], 0});
     for (const RegionRect& r : spec.rects) {

@@ -39,6 +39,7 @@ struct RegionRect {
     std::array<std::array<float, 2>, 4> xz;  // corners 0-3
 };
 struct RegionSpec {
+    uint32_t label = 0;  // the file's own label
     int32_t fileNo = 12;
     int32_t floor = 0;
     std::array<float, 3> offset = {0, 0, 0};

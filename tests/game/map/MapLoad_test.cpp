@@ -19,6 +19,7 @@
 #include "game/map/MapDraw.h"
 #include "game/map/MapPut.h"
 #include "game/map/RegDat.h"
+#include "game/map/map_height.h"
 #include "game/photo/photo_map_standin.h"
 #include "support/graph3d_layer.h"
 #include "support/map_files.h"
@@ -47,7 +48,7 @@ Bytes MotionPack() {
     return Pk4(std::vector<Bytes>{Pk4(std::vector<Bytes>{Bmd(s)})});
 }
 
-// Room r at world x 100 r: its region file 10 + r (section label
+// Room r at world x 100 r: its region file 10 + r (file and section label
 // (10 + r) x 1000) covers 0..20 by 0..20 of the room, its floor lies at
 // height 3, light 3 sits at (1, 2, 3) of the room; furniture 0 and 4 stand
 // in it.
@@ -60,6 +61,7 @@ Bytes ObjectPackOf(int r) {
     set.status[3].enabled = 1;
     RegionSpec region;
     region.fileNo = 10 + r;
+    region.label = uint32_t((10 + r) * 1000);
     region.sections = {{6, uint32_t((10 + r) * 1000), {}}};
     region.rects = {RegionSquare(0, 0, 0, 20, 20)};
     HeightSpec height = HeightSpec::Grid({0, 20}, {-20, 0});
@@ -236,6 +238,90 @@ TEST_F(MapLoadTest, RoomsMoveBetweenTheBuffers) {
     EXPECT_EQ(MapLoadCheckLoadNow(), 0);
     EXPECT_EQ(MapLoadWaitMain(), 0);
     EXPECT_NE(TestSound::LogText().find("does not fit buffer 1"), std::string::npos);
+}
+
+TEST_F(MapLoadTest, RoomsRegisteredIntoABufferMovedShownAloneAndEmptied) {
+    MapPlayStartReset();
+    ASSERT_TRUE(Finish());
+
+    // Registered into a given buffer; refused for a bad buffer or room, a
+    // room the other buffer holds, and while a load runs.
+    EXPECT_EQ(MapLoadRegistRoom(2, 2), -1);
+    EXPECT_EQ(MapLoadRegistRoom(-1, 1), -1);
+    EXPECT_EQ(MapLoadRegistRoom(1, 1), -1);
+    EXPECT_EQ(MapLoadCheckLoadNow(), 0);
+    EXPECT_EQ(MapLoadRegistRoom(2, 1), 0);
+    EXPECT_EQ(MapLoadDrawID, 1);
+    EXPECT_EQ(MapLoadRegistRoom(48, 0), -1) << "a load runs";
+    EXPECT_EQ(MapLoadSetOffset(1, MapLoadBuff[1].offset), -1) << "not loaded yet";
+
+    // The object pack taken over outside the poll; the poll completes.
+    ASSERT_TRUE(TestSound::WaitUntil([] { return MapLoadObjPackEnd() != 0; }));
+    EXPECT_EQ(MapLoadObjPackEnd(), 1) << "taken over already";
+    EXPECT_NE(MapLoadBuff[1].flags & MAP_ROOM_PACK, 0u);
+    EXPECT_EQ(MapContentsStandin::Get().footRooms, 2);
+    EXPECT_FLOAT_EQ(MapLoadBuff[1].offset[0], 200.0f);
+    ASSERT_TRUE(Finish());
+    EXPECT_EQ(MapLoadObjPackEnd(), 0) << "no load runs";
+
+    // Buffer and label lookups by room.
+    struct Find {
+        int room, buffer, buffer2, label, slot;
+    } finds[] = {{1, 0, 0, 11000, MapLoadBuff[0].reg_list[0]}, {2, 1, 1, 12000, MapLoadBuff[1].reg_list[0]},
+                 {2, 1, 1, 11000, -1}, {9, -1, -1, 11000, -1}, {-5, -2, -1, 11000, -1}};
+    for (const Find& f : finds) {
+        EXPECT_EQ(MapLoadGetBuffID(f.room), f.buffer) << f.room;
+        EXPECT_EQ(MapLoadGetBuffID2(f.room), f.buffer2) << f.room;
+        EXPECT_EQ(MapLoadFindLabel(f.room, f.label), f.slot) << f.room << " " << f.label;
+    }
+
+    // One room shown alone, then the other; an absent room changes nothing.
+    MapLoadSetDrawOnly(2);
+    EXPECT_EQ(MapLoadCheckDrawFlg(0), 0);
+    EXPECT_EQ(MapLoadCheckDrawFlg(1), 1);
+    EXPECT_LT(model_collision_set.Find(CollisionOf(0)), 0);
+    MapLoadSetDrawOnly(1);
+    MapLoadSetDrawOnly(9);
+    EXPECT_EQ(MapLoadCheckDrawFlg(0), 1);
+    EXPECT_EQ(MapLoadCheckDrawFlg(1), 0);
+    MapLoadSetDrawOnly(2);
+
+    // Room 2 moved from x 200 to 300: its regions and height map follow.
+    const float to[4] = {300, 0, 0, 1};
+    const float atOld[4] = {207, 0, 3, 1}, atNew[4] = {307, 0, 3, 1};
+    EXPECT_EQ(MapLoadSetOffset(2, to), -1);
+    ASSERT_EQ(MapLoadSetOffset(1, to), 0);
+    EXPECT_FLOAT_EQ(MapLoadGetOffset(1)[0], 300.0f);
+    EXPECT_EQ(MapLoadGetBuffID4Pos(0, atNew), 1);
+    EXPECT_EQ(MapLoadGetBuffID4Pos(0, atOld), -1);
+    float floor[4];
+    EXPECT_EQ(MapAreaGetHeight(floor, atNew, 2, 0), 1);
+    EXPECT_FLOAT_EQ(floor[1], -3.0f);
+    EXPECT_EQ(MhGetMapHeight(floor, atOld, 1, 0), 0) << "off the moved grid";
+
+    // The room model's collision on request.
+    ModelCollision* c = CollisionOf(1);
+    EXPECT_EQ(MapLoadSetCollision(1, 0), 1);
+    EXPECT_LT(model_collision_set.Find(c), 0);
+    EXPECT_EQ(MapLoadSetCollision(1, 0), 0);
+    EXPECT_EQ(MapLoadSetCollision(1, 1), 1);
+    EXPECT_GE(model_collision_set.Find(c), 0);
+    EXPECT_EQ(MapLoadSetCollision(2, 1), 0);
+
+    // Both emptied at once: their regions are freed.
+    const int slots[2] = {MapLoadBuff[0].reg_list[0], MapLoadBuff[1].reg_list[0]};
+    MapLoadDeleteRoomAll();
+    for (int b = 0; b < 2; ++b) {
+        EXPECT_EQ(MapLoadBuff[b].room, -1);
+        EXPECT_EQ(MapLoadBuff[b].flags, MAP_ROOM_HIDE);
+        EXPECT_EQ(RegDatGetTopAddr(slots[b]), nullptr);
+    }
+    EXPECT_EQ(MapLoadSetCollision(1, 1), 0);
+}
+
+TEST(MapLoadAreaFile, AreaModelPacksGiveTheirAreaFileNumber) {
+    const int cases[][2] = {{7303, 0}, {7310, 1}, {7303 + 7 * 48, 48}, {7302, -1}, {7304, -1}, {7305, -1}, {0, -1}};
+    for (const auto& c : cases) EXPECT_EQ(MapLoadGetAreaFileNo(c[0]), c[1]) << c[0];
 }
 
 }  // namespace
