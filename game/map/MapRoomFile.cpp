@@ -3,6 +3,7 @@
 #include "game/map/MapRoomFile.h"
 
 #include <cstring>
+#include <vector>
 
 #include "game/effect/eff_map_standin.h"
 #include "game/file/fileload.h"
@@ -46,6 +47,54 @@ int MotionOf(int model) {
     return -1;
 }
 
+// Whether `need` bytes from console address `at` stay inside its buffer;
+// logged when not.
+bool Fits(uint32_t at, uint64_t need, const char* who, int buffer) {
+    if (at != 0 && at + need <= BufferEnd(at)) return true;
+    Vantor_LogPrintf("%s: 0x%llx bytes do not fit buffer %d\n", who, static_cast<unsigned long long>(need), buffer);
+    return false;
+}
+
+// Queues the motion pack of a furniture model file at addr (when the file
+// exists) and records it for the furniture; the address after it.
+void* QueueMotion(int buffer, const char* name, int motion, void* addr) {
+    if (motion < 0) return addr;
+    void* mine = addr;
+    if (GetFileSize(motion) != -1 && GetFileSize(motion) != 0) addr = LoadReqGetAddr(motion, addr, nullptr);
+    FurnLoadSetMotPk4(buffer, name, mine);
+    return addr;
+}
+
+// The room's world offset, collision and glow from its data container.
+void TakeOverContainer(MAP_ROOM_DAT* buffer) {
+    uint32_t posSize;
+    void* pos = RoomFileGetAreaPos(buffer, &posSize);
+    if (pos != nullptr) PosFileForEach(pos, posSize, "area_pos", RoomFileAreaPosHook, buffer);
+    RoomFileSetHit(buffer);
+}
+
+struct FurnFile {
+    const char* name;
+    int model;
+};
+
+// The furniture a position file places, each model once, whose model file
+// exists.
+std::vector<FurnFile> PlacedFurniture(void* pos, uint32_t size) {
+    std::vector<FurnFile> out;
+    const int count = PosFileGetNum(pos, size);
+    for (int i = 0; i < count; ++i) {
+        const char* dot = std::strchr(PosFileGetEnt(pos, size, i)->name, '.');
+        if (dot == nullptr) continue;
+        const int model = FurnNameGetFileNo(dot + 1);
+        if (model < 0 || FileBytes(model) == 0) continue;
+        bool seen = false;
+        for (const FurnFile& f : out) seen = seen || f.model == model;
+        if (!seen) out.push_back({dot + 1, model});
+    }
+    return out;
+}
+
 // The motion pack of the furniture entry i of the object pack, -1 none.
 int EntryMotion(void* pack, uint32_t size, int i, const char** name) {
     *name = PhfGetFileHead(pack, size, i);
@@ -68,23 +117,50 @@ int RoomFileGetSide(int room) {
 
 int RoomFileGetMdlPk4(int room) { return 7303 + 7 * MapAreaFileNoGet(room); }
 int RoomFileGetObjPack(int room) { return 7305 + 7 * room + RoomFileGetSide(room); }
+int RoomFileGetRoomFile(int room) { return 7304 + 7 * room; }
 
-void* RoomObjPackLoadReq(int room, MAP_ROOM_DAT* buffer) {
-    const int model = RoomFileGetMdlPk4(room), pack = RoomFileGetObjPack(room);
-    const uint64_t need = uint64_t(Footprint(model)) + Footprint(pack);
+namespace {
+
+// Queues the area model pack of `room` and then `file` (into file address
+// `index`, load slot `index`) at the buffer's load address; the first byte
+// after them, or none when they do not fit.
+void* LoadPair(int room, MAP_ROOM_DAT* buffer, int file, int index, const char* who) {
+    const int model = RoomFileGetMdlPk4(room);
+    const uint64_t need = uint64_t(Footprint(model)) + Footprint(file);
     if (buffer->load_addr + need > BufferEnd(buffer->load_addr)) {
-        Vantor_LogPrintf("RoomObjPackLoadReq: room %d (files %d, %d: 0x%llx bytes) does not fit buffer %d\n", room,
-                         model, pack, static_cast<unsigned long long>(need), buffer->id);
+        Vantor_LogPrintf("%s: room %d (files %d, %d: 0x%llx bytes) does not fit buffer %d\n", who, room, model, file,
+                         static_cast<unsigned long long>(need), buffer->id);
         return nullptr;
     }
     void* at = Vantor_GetHostPointer(buffer->load_addr);
-    buffer->file[0] = static_cast<uint32_t>(Vantor_GetPs2Address(MapLoadSlotReq(model, 0, &at)));
-    buffer->file_size[0] = FileBytes(model);
-    buffer->file[2] = static_cast<uint32_t>(Vantor_GetPs2Address(MapLoadSlotReq(pack, 2, &at)));
-    buffer->file_size[2] = FileBytes(pack);
+    RoomFileMdlLoadReq(buffer, room, &at);
+    buffer->file[index] = static_cast<uint32_t>(Vantor_GetPs2Address(MapLoadSlotReq(file, index, &at)));
+    buffer->file_size[index] = FileBytes(file);
     RoomLoadAddrSetBase(buffer->id, at);
     return at;
 }
+
+}  // namespace
+
+void* RoomObjPackLoadReq(int room, MAP_ROOM_DAT* buffer) {
+    return LoadPair(room, buffer, RoomFileGetObjPack(room), 2, "RoomObjPackLoadReq");
+}
+
+void* RoomFileLoadReq(int room, MAP_ROOM_DAT* buffer) {
+    return LoadPair(room, buffer, RoomFileGetRoomFile(room), 1, "RoomFileLoadReq");
+}
+
+void* RoomFileMdlLoadReq(MAP_ROOM_DAT* buffer, int room, void** addr) {
+    const int model = RoomFileGetMdlPk4(room);
+    const uint32_t at = static_cast<uint32_t>(Vantor_GetPs2Address(*addr));
+    if (!Fits(at, Footprint(model), "RoomFileMdlLoadReq", buffer->id)) return nullptr;
+    void* to = MapLoadSlotReq(model, 0, addr);
+    buffer->file[0] = static_cast<uint32_t>(Vantor_GetPs2Address(to));
+    buffer->file_size[0] = FileBytes(model);
+    return to;
+}
+
+int RoomFileIsLoadEnd() { return MapLoadSlotIsEnd(1); }
 
 int RoomObjPackIsLoadEnd() { return MapLoadSlotIsEnd(2); }
 
@@ -111,14 +187,32 @@ void* RoomObjPackLoadEnd(MAP_ROOM_DAT* buffer) {
     void* container = count > 0 ? PhfGetFileData(pack, packSize, count - 1) : nullptr;
     buffer->file[1] = static_cast<uint32_t>(Vantor_GetPs2Address(container));
     buffer->file_size[1] = container != nullptr ? static_cast<uint32_t>(PhfGetFileSize(pack, packSize, count - 1)) : 0;
-    uint32_t posSize;
-    void* pos = RoomFileGetAreaPos(buffer, &posSize);
-    if (pos != nullptr) PosFileForEach(pos, posSize, "area_pos", RoomFileAreaPosHook, buffer);
+    TakeOverContainer(buffer);
+    return MapDrawInitFurn(buffer->id, pack, packSize, RoomLoadAddrGetCur(buffer->id));
+}
+
+void RoomFileSetHit(MAP_ROOM_DAT* buffer) {
     uint32_t rcbSize;
     if (void* rcb = MapLoadGetRoomData(buffer, ROOM_DATA_RCB, &rcbSize))
         RcbInit(buffer->offset[0], buffer->offset[2], rcb, rcbSize);
     RoomGlowDatSet(buffer->id, MapLoadGetRoomData(buffer, ROOM_DATA_GLOW));
-    return MapDrawInitFurn(buffer->id, pack, packSize, RoomLoadAddrGetCur(buffer->id));
+}
+
+void* RoomFileLoadEnd(MAP_ROOM_DAT* buffer) {
+    TakeOverContainer(buffer);
+    uint32_t posSize;
+    void* pos = RoomFileGetAreaPos(buffer, &posSize);
+    const std::vector<FurnFile> furniture = PlacedFurniture(pos, posSize);
+    void* addr = RoomLoadAddrGetCur(buffer->id);
+    uint64_t need = 0;
+    for (const FurnFile& f : furniture) need += uint64_t(Footprint(f.model)) + Footprint(MotionOf(f.model));
+    if (!Fits(static_cast<uint32_t>(Vantor_GetPs2Address(addr)), need, "RoomFileLoadEnd", buffer->id)) return nullptr;
+    for (const FurnFile& f : furniture) {
+        if (FurnLoadAddRec(buffer->id, f.name, addr, FileBytes(f.model)) != 0) continue;
+        addr = LoadReqGetAddr(f.model, addr, nullptr);
+        addr = QueueMotion(buffer->id, f.name, MotionOf(f.model), addr);
+    }
+    return addr;
 }
 
 void* MapDrawInitFurn(int buffer, void* pack, uint32_t size, void* addr) {
@@ -131,20 +225,13 @@ void* MapDrawInitFurn(int buffer, void* pack, uint32_t size, void* addr) {
         const int motion = EntryMotion(pack, size, i, &name);
         if (motion >= 0) need += Footprint(motion);
     }
-    if (at == 0 || at + need > BufferEnd(at)) {
-        Vantor_LogPrintf("MapDrawInitFurn: the motion packs (0x%llx bytes) do not fit buffer %d\n",
-                         static_cast<unsigned long long>(need), buffer);
-        return nullptr;
-    }
+    if (!Fits(at, need, "MapDrawInitFurn: the motion packs", buffer)) return nullptr;
     for (int i = 0; i < count; ++i) {
         const char* name;
         const int motion = EntryMotion(pack, size, i, &name);
         if (motion == -2) continue;
         FurnLoadAddRec(buffer, name, PhfGetFileData(pack, size, i), PhfFindFileSize(pack, size, name));
-        if (motion < 0) continue;
-        void* mine = addr;
-        if (GetFileSize(motion) != -1 && GetFileSize(motion) != 0) addr = LoadReqGetAddr(motion, addr, nullptr);
-        FurnLoadSetMotPk4(buffer, name, mine);
+        addr = QueueMotion(buffer, name, motion, addr);
     }
     return addr;
 }

@@ -31,6 +31,9 @@ int RoomFileGetSide(int room);
 // The area model pack and the object pack files of a room.
 int RoomFileGetMdlPk4(int room);
 int RoomFileGetObjPack(int room);
+// The room file of the older load path, whose data is the room data
+// container itself.
+int RoomFileGetRoomFile(int room);
 
 // Queues both packs at the buffer's load address; the first byte after them,
 // or none when they do not fit in the buffer's memory (logged, nothing
@@ -45,6 +48,21 @@ void* RoomObjPackLoadEnd(MAP_ROOM_DAT* buffer);
 // `addr` on; the final address, or none when the motion packs would pass
 // the buffer's memory.
 void* MapDrawInitFurn(int buffer, void* pack, uint32_t size, void* addr);
+// The older load path: the area model pack and the room file (file
+// address 1, slot 1) queued at the buffer's load address; the first byte
+// after them, or none when they do not fit (logged, nothing queued).
+void* RoomFileLoadReq(int room, MAP_ROOM_DAT* buffer);
+int RoomFileIsLoadEnd();
+// Takes the arrived room file over as RoomObjPackLoadEnd does, then queues
+// each placed furniture model (once per model, when its file exists) and
+// its motion pack; the first free byte after them, or none when they do not
+// fit (logged, none queued).
+void* RoomFileLoadEnd(MAP_ROOM_DAT* buffer);
+// Queues the room's area model pack at *addr into slot 0 as file address 0
+// and advances *addr past it; where it loads, or none when it does not fit.
+void* RoomFileMdlLoadReq(MAP_ROOM_DAT* buffer, int room, void** addr);
+// The room's collision and glow from its data container.
+void RoomFileSetHit(MAP_ROOM_DAT* buffer);
 // The position file of the room's side and its size; none when missing.
 void* RoomFileGetAreaPos(MAP_ROOM_DAT* buffer, uint32_t* size);
 int RoomFileAreaPosHook(POS_FILE_ENT* entry, void* buffer);

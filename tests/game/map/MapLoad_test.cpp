@@ -18,7 +18,9 @@
 #include "game/map/MapCtrl.h"
 #include "game/map/MapDraw.h"
 #include "game/map/MapPut.h"
+#include "game/map/MapRoomFile.h"
 #include "game/map/RegDat.h"
+#include "game/map/RoomLoadAddr.h"
 #include "game/map/map_height.h"
 #include "game/photo/photo_map_standin.h"
 #include "support/graph3d_layer.h"
@@ -36,7 +38,11 @@ namespace {
 using namespace TestData;
 
 constexpr int kMotionPack = 5300;  // of furniture 4 (model file 2787)
+constexpr int kFurnitureModel0 = 2783;
 constexpr int kBigRoom = 3;
+constexpr int kOldRoom = 4;  // loaded by its room file
+
+int RoomFile(int room) { return 7304 + 7 * room; }
 
 int AreaPack(int room) { return 7303 + 7 * room; }
 int ObjectPack(int room, int side = 0) { return 7305 + 7 * room + side; }
@@ -50,9 +56,9 @@ Bytes MotionPack() {
 
 // Room r at world x 100 r: its region file 10 + r (file and section label
 // (10 + r) x 1000) covers 0..20 by 0..20 of the room, its floor lies at
-// height 3, light 3 sits at (1, 2, 3) of the room; furniture 0 and 4 stand
-// in it.
-Bytes ObjectPackOf(int r) {
+// height 3, light 3 sits at (1, 2, 3) of the room; the position file places
+// `placed` (furniture 0 and 4 by default).
+Bytes ContainerOf(int r, std::vector<PosEntry> placed = {{"p.f000", {1, 0, 2, 1}}, {"p.f004", {3, 0, 4, 1}}}) {
     static GRA3DLIGHTDATA set{};
     set.ambient[0] = 0.5f;
     set.lights[3].type = G3D_LIGHT_POINT;
@@ -68,17 +74,15 @@ Bytes ObjectPackOf(int r) {
     height.FloorSquare(-1, -21, 21, 1, 3);
     RcbGroup walls;
     walls.Object("hit_0", {{0, 0, 1, 1}});
-    const Bytes positions = PositionFile({
-        {"x.area_pos", {100.0f * r, 0, 0, 1}},
-        {"p.f000", {1, 0, 2, 1}},
-        {"p.f004", {3, 0, 4, 1}},
-    });
-    const Bytes container = Pk4(std::vector<Bytes>{LightFile(set), Pk4(std::vector<Bytes>{RegionFile(region)}),
-                                                   HeightFile(height), RcbFile({walls}), Phf({{"0", positions}}),
-                                                   Bytes(16, 0)});
-    const Bytes furniture = MeshPackage({-1, -1, -1, 1}, {1, 1, 1, 1});
-    return Phf({{"f000", furniture}, {"f004", furniture}, {"room", container}});
+    placed.insert(placed.begin(), PosEntry{"x.area_pos", {100.0f * r, 0, 0, 1}});
+    return Pk4(std::vector<Bytes>{LightFile(set), Pk4(std::vector<Bytes>{RegionFile(region)}), HeightFile(height),
+                                  RcbFile({walls}), Phf({{"0", PositionFile(placed)}}), Bytes(16, 0)});
 }
+
+Bytes Furniture() { return MeshPackage({-1, -1, -1, 1}, {1, 1, 1, 1}); }
+
+// The object pack of room r: furniture 0 and 4, then the room data container.
+Bytes ObjectPackOf(int r) { return Phf({{"f000", Furniture()}, {"f004", Furniture()}, {"room", ContainerOf(r)}}); }
 
 Bytes AreaModel() { return MeshPackage({-8, -8, -8, 1}, {8, 8, 8, 1}, {{"cld", Cld(1, {CldShape{}})}}); }
 
@@ -93,6 +97,17 @@ protected:
             set.Add(kMotionPack, MotionPack());
             set.Add(AreaPack(kBigRoom), Bytes(0x345000)).in_image = false;
             set.Add(ObjectPack(kBigRoom), ObjectPackOf(kBigRoom));
+            set.Add(RoomFile(kBigRoom), ContainerOf(kBigRoom));
+            // Furniture 0 and 4 (twice), a furniture whose model file does
+            // not exist and an entry without a '.'.
+            set.Add(AreaPack(kOldRoom), AreaModel());
+            set.Add(RoomFile(kOldRoom), ContainerOf(kOldRoom, {{"p.f000", {1, 0, 2, 1}},
+                                                               {"p.f004", {3, 0, 4, 1}},
+                                                               {"p.f004_zN010", {5, 0, 4, 1}},
+                                                               {"p.f099", {5, 0, 5, 1}},
+                                                               {"f000", {5, 0, 6, 1}}}));
+            set.Add(kFurnitureModel0, Furniture());
+            set.Add(kFurnitureModel0 + 4, Furniture());
         });
         ASSERT_TRUE(system.ok);
         StartGraph3d(0.0f, -20.0f, -100.0f);
@@ -317,6 +332,57 @@ TEST_F(MapLoadTest, RoomsRegisteredIntoABufferMovedShownAloneAndEmptied) {
         EXPECT_EQ(RegDatGetTopAddr(slots[b]), nullptr);
     }
     EXPECT_EQ(MapLoadSetCollision(1, 1), 0);
+}
+
+TEST_F(MapLoadTest, TheOlderPathLoadsTheRoomFileAndEachPlacedFurniture) {
+    MapPlayStartReset();
+    ASSERT_TRUE(Finish());
+    EXPECT_EQ(RoomFileGetSide(kOldRoom), 0);
+    EXPECT_EQ(RoomFileGetMdlPk4(kOldRoom), AreaPack(kOldRoom));
+
+    // Refused when the files pass the buffer's end: nothing queued.
+    MAP_ROOM_DAT& r = MapLoadBuff[1];
+    EXPECT_EQ(RoomFileLoadReq(kBigRoom, &r), nullptr);
+    EXPECT_EQ(r.file[0], 0u);
+    EXPECT_EQ(RoomFileIsLoadEnd(), 1) << "slot 1 empty";
+    void* past = Vantor_GetHostPointer(MAP_ROOM_END1 - 0x10);
+    EXPECT_EQ(RoomFileMdlLoadReq(&r, kOldRoom, &past), nullptr);
+
+    // The area model pack, then the room file, whose data is the container.
+    r.room = kOldRoom;
+    void* end = RoomFileLoadReq(kOldRoom, &r);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(r.file[0], MAP_ROOM_ADDR1);
+    EXPECT_GT(r.file[1], r.file[0]);
+    EXPECT_EQ(r.file_size[1], static_cast<uint32_t>(GetFileSize(RoomFile(kOldRoom))));
+    EXPECT_EQ(r.file[2], 0u);
+    EXPECT_EQ(RoomLoadAddrGetCur(1), end);
+    ASSERT_TRUE(TestSound::WaitUntil([] { return RoomFileIsLoadEnd() == 1; }));
+
+    // Taken over: offset, collision, then furniture 0 and 4 once each, 4
+    // followed by its motion pack.
+    void* free = RoomFileLoadEnd(&r);
+    ASSERT_NE(free, nullptr);
+    ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() == 1; }));
+    EXPECT_FLOAT_EQ(r.offset[0], 400.0f);
+    EXPECT_EQ(MapLoadCheckRoomDataNum(&r), 0);
+    EXPECT_NE(MapLoadGetRoomData(&r, ROOM_DATA_RCB), nullptr);
+    void* f0 = FurnLoadGetMdlPk4(1, "f000");
+    void* f4 = FurnLoadGetMdlPk4(1, "f004");
+    void* m4 = FurnLoadGetMotPk4(1, "f004");
+    EXPECT_EQ(f0, end);
+    ASSERT_TRUE(f0 && f4 && m4);
+    const Bytes model = Furniture(), motion = MotionPack();
+    EXPECT_EQ(std::memcmp(f0, model.data(), model.size()), 0);
+    EXPECT_EQ(std::memcmp(f4, model.data(), model.size()), 0);
+    EXPECT_EQ(std::memcmp(m4, motion.data(), 16), 0);
+    const auto after = [](void* p, int file) { return static_cast<uint8_t*>(p) + ((GetFileSize(file) + 63) & ~63); };
+    EXPECT_EQ(f4, after(f0, kFurnitureModel0));
+    EXPECT_EQ(m4, after(f4, kFurnitureModel0 + 4));
+    EXPECT_EQ(free, after(m4, kMotionPack)) << "nothing more: each model once";
+    EXPECT_EQ(FurnLoadGetMotPk4(1, "f000"), nullptr);
+    EXPECT_EQ(FurnLoadGetMdlPk4(1, "f099"), nullptr) << "its model file does not exist";
+    r.room = -1;
 }
 
 TEST(MapLoadAreaFile, AreaModelPacksGiveTheirAreaFileNumber) {
