@@ -2,7 +2,8 @@
 # Builds the fuzz targets of every reader of outside data (file table, disc
 # image, compression container, packs, TIM2 pictures, menu documents,
 # settings file, movies, layout files and packages, game text, SGD models and
-# their TRI2 textures, model packages with their motions and shapes) with
+# their TRI2 textures, model packages with their motions and shapes, room
+# height, region, collision and position files) with
 # clang's libFuzzer, AddressSanitizer and UBSan. Every run first replays each
 # target's committed seeds (fuzz/corpus/<target>/) and the inputs of earlier
 # failures kept in build-fuzz/findings/<target>/: a regression fails there.
@@ -76,6 +77,7 @@ TARGETS=(
   "tri2_fuzz 16384"
   "sgd_fuzz 65536"
   "model_fuzz 16384"
+  "room_files_fuzz 4096"
 )
 declare -A MAX_LEN=()
 NAMES=()

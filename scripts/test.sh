@@ -40,22 +40,27 @@ LVP_ICD="$(ls /usr/share/vulkan/icd.d/lvp_icd.*.json 2>/dev/null | head -n1 || t
 if [ -n "$LVP_ICD" ]; then export VK_ICD_FILENAMES="$LVP_ICD"; fi
 
 XVFB_PID=""
+DISPLAY_FILE="$(mktemp)"
 cleanup() {
   if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+  rm -f "$DISPLAY_FILE"
 }
 trap cleanup EXIT
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 1 100); do
-      [ -e "/tmp/.X11-unix/X$n" ] && break
-      sleep 0.05
-    done
-    break
-  fi
+# The server picks a free display itself and writes its number: two runs
+# starting together never share one (the first to end would take the
+# other's display with it).
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$DISPLAY_FILE" >/dev/null 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 1 200); do
+  [ -s "$DISPLAY_FILE" ] && break
+  kill -0 "$XVFB_PID" 2>/dev/null || break
+  sleep 0.05
 done
+if [ -s "$DISPLAY_FILE" ]; then
+  export DISPLAY=":$(head -n1 "$DISPLAY_FILE")"
+else
+  echo "test: Xvfb did not start; the tests that need a display will fail" >&2
+fi
 unset WAYLAND_DISPLAY
 
 # Device tests must not skip here, where a display and a GPU device exist.

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "vantor/vantor_file.h"
+#include "vantor/vantor_gpu_upload.h"
 #include "vantor/vantor_path.h"
 #include "vantor/vantor_png.h"
 #include "vantor/vantor_rmlui.h"
@@ -43,43 +44,9 @@ SDL_GPUTexture* CreateTexture(const uint8_t* pixels, int width, int height, int 
         SDL_Log("Vantor RmlUi: SDL_CreateGPUTexture(%dx%d) failed: %s", width, height, SDL_GetError());
         return nullptr;
     }
-    SDL_GPUTransferBufferCreateInfo staging_info{};
-    staging_info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_UPLOAD;
-    staging_info.size = bytes;
-    SDL_GPUTransferBuffer* staging = SDL_CreateGPUTransferBuffer(g_rml.device, &staging_info);
-    void* mapped = staging ? SDL_MapGPUTransferBuffer(g_rml.device, staging, false) : nullptr;
-    if (!mapped) {
-        SDL_Log("Vantor RmlUi: texture staging failed: %s", SDL_GetError());
-        if (staging) SDL_ReleaseGPUTransferBuffer(g_rml.device, staging);
-        SDL_ReleaseGPUTexture(g_rml.device, texture);
-        return nullptr;
-    }
-    const size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(static_cast<uint8_t*>(mapped) + row * static_cast<size_t>(y),
-                    pixels + static_cast<size_t>(stride) * static_cast<size_t>(y), row);
-    }
-    SDL_UnmapGPUTransferBuffer(g_rml.device, staging);
-
-    bool uploaded = false;
-    if (SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_rml.device)) {
-        SDL_GPUCopyPass* copy = SDL_BeginGPUCopyPass(cb);
-        SDL_GPUTextureTransferInfo source{};
-        source.transfer_buffer = staging;
-        source.pixels_per_row = static_cast<uint32_t>(width);
-        source.rows_per_layer = static_cast<uint32_t>(height);
-        SDL_GPUTextureRegion region{};
-        region.texture = texture;
-        region.w = static_cast<uint32_t>(width);
-        region.h = static_cast<uint32_t>(height);
-        region.d = 1;
-        SDL_UploadToGPUTexture(copy, &source, &region, false);
-        SDL_EndGPUCopyPass(copy);
-        uploaded = SDL_SubmitGPUCommandBuffer(cb);
-    }
-    SDL_ReleaseGPUTransferBuffer(g_rml.device, staging);
+    const bool uploaded = Vantor_GpuUploadTextureOnce(g_rml.device, texture, width, height, pixels,
+                                                      static_cast<size_t>(stride), "menu texture");
     if (!uploaded) {
-        SDL_Log("Vantor RmlUi: texture upload failed: %s", SDL_GetError());
         SDL_ReleaseGPUTexture(g_rml.device, texture);
         return nullptr;
     }

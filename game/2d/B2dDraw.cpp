@@ -36,6 +36,17 @@ struct TrigStart {
 // Tiles per row and per column at most: tile counts come from layout files,
 // and a screen of 640x448 pixels needs far fewer.
 constexpr int64_t kMaxTiles = 256;
+// Tiles of all items of one layout draw at most: a layout of many items at
+// full tile counts would otherwise make millions of sprites a frame.
+constexpr int64_t kMaxTilesPerDraw = kMaxTiles * kMaxTiles;
+int64_t g_tiles_left = kMaxTilesPerDraw;
+
+// Takes one tile from the draw's allowance; false when none is left.
+bool TakeTile() {
+    if (g_tiles_left <= 0) return false;
+    --g_tiles_left;
+    return true;
+}
 
 using Corners = int32_t[4][2];
 
@@ -170,6 +181,7 @@ void DrawTiles(const Layout& l, const B2D_ITEM* item, const B2D_ITEM* parent, co
             along(area[0], area[1], r + 1, rows, a1);
             along(area[3], area[2], r + 1, rows, b1);
             for (int64_t k = 0; k < columns; ++k) {
+                if (!TakeTile()) return;
                 Corners q;
                 along(a0, b0, k, columns, q[0]);
                 along(a1, b1, k, columns, q[1]);
@@ -191,6 +203,7 @@ void DrawTiles(const Layout& l, const B2D_ITEM* item, const B2D_ITEM* parent, co
     }
     for (int64_t r = 0; r < rows; ++r) {
         for (int64_t k = 0; k < columns; ++k) {
+            if (!TakeTile()) return;
             B2D_HOOK_ARGS a = SpriteArgs(item, Wrap(int64_t{area.x} + l.x + k * tile_w),
                                          Wrap(int64_t{area.y} + l.y + r * tile_h), c.scale_x, c.scale_y, alpha,
                                          c.colour);
@@ -458,6 +471,7 @@ int B2dCtlDraw(int layout, int start_frame) {
     if (!e) return -1;
     const int stepped = StepLayout(e, start_frame);
     const Layout l{layout, e->x, e->y, e->alpha, e->scale_x, e->scale_y};
+    g_tiles_left = kMaxTilesPerDraw;
     ForEachListed(e, [&](B2D_ITEM* item) {
         b2d_draw_item = item;
         const B2D_ITEM* parent = nullptr;

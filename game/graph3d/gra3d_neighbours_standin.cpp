@@ -33,6 +33,13 @@ int MapLoadGetBuffID(int area) {
     return -1;
 }
 
+int MapLoadGetRoomNoNow() { return MapLoadGetBuffID(Get().roomNow) >= 0 ? Get().roomNow : -1; }
+
+void* MapLoadGetAreaData(int room, int entry) {
+    const int b = MapLoadGetBuffID(room);
+    return b < 0 || entry < 0 || entry >= 7 ? nullptr : Get().roomData[b][entry];
+}
+
 int MapLoadCheckDrawFlg(int buffer) { return buffer == 0 || buffer == 1 ? Get().drawable[buffer] : 0; }
 int MapLoadCheckLoadEnd(int buffer) { return buffer == 0 || buffer == 1 ? Get().loadEnd[buffer] : 1; }
 

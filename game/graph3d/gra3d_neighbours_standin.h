@@ -12,8 +12,12 @@ struct GRA3DCHARLIGHTS;
 int GetPlyrAreaNo();
 GRA3DCHARLIGHTS* GetPlyrCharLights();
 
-// Map: room buffers and their light sets.
+// Map: room buffers, their room data and their light sets.
 int MapLoadGetBuffID(int area);
+// The current room when resident, else -1.
+int MapLoadGetRoomNoNow();
+// Entry 0-6 of a resident room's data; none for a negative or absent room.
+void* MapLoadGetAreaData(int room, int entry);
 int MapLoadCheckDrawFlg(int buffer);
 int MapLoadCheckLoadEnd(int buffer);
 int MapDrawPrelightRoom(int buffer, int mode);
@@ -30,6 +34,8 @@ struct World {
     int playerArea = 0;
     GRA3DCHARLIGHTS* charLights = nullptr;
     int bufferArea[2] = {-1, -1};  // the area each room buffer holds
+    int roomNow = -1;
+    void* roomData[2][7] = {};  // [buffer][entry]
     int drawable[2] = {0, 0};
     int loadEnd[2] = {1, 1};
     GRA3DLIGHTDATA* lights[2][2] = {};  // [buffer][bank]

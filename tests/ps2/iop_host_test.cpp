@@ -7,6 +7,9 @@
 #include <atomic>
 #include <cstring>
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace IopHostCases {
+
 namespace {
 
 constexpr int kWaitMs = 5000;
@@ -268,3 +271,5 @@ TEST(IopShutdown, BlockedThreadsAreReleasedAndTablesCleared) {
 }
 
 }  // namespace
+
+}  // namespace IopHostCases

@@ -13,6 +13,9 @@
 #include <cstring>
 #include <vector>
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace LibmpegCases {
+
 namespace {
 
 using TestMovie::Bytes;
@@ -412,3 +415,5 @@ TEST_F(MpegDecode, TheNoDataCallbackIsAskedEightTimesPerPictureRequest) {
 }
 
 }  // namespace
+
+}  // namespace LibmpegCases

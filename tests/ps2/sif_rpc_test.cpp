@@ -9,6 +9,9 @@
 #include <cstring>
 #include <thread>
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace SifRpcCases {
+
 namespace {
 
 constexpr int kWaitMs = 5000;
@@ -188,3 +191,5 @@ TEST(SifDma, TransfersCopyButBareOffsetsAreDropped) {
 }
 
 }  // namespace
+
+}  // namespace SifRpcCases

@@ -126,11 +126,14 @@ std::vector<int16_t> PlayFrame() {
 }
 
 bool PlayUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 2000; ++i) {
-        if (done()) return true;
+    // Bounded by time, not by frames: the loader thread that brings the
+    // banks in may be slow to get a core on a busy machine.
+    const uint64_t end = Vantor_GetTicksMs() + kWaitMs;
+    while (!done()) {
+        if (Vantor_GetTicksMs() > end) return false;
         PlayFrame();
     }
-    return done();
+    return true;
 }
 
 std::string LogText() {

@@ -62,7 +62,7 @@ std::vector<int16_t> RenderStreams(int frames);
 // at 30 frames a second) is rendered as RenderStreams does.
 std::vector<int16_t> PlayFrame();
 
-// Plays frames (PlayFrame) until `done`, at most 2000 of them.
+// Plays frames (PlayFrame) until `done`, for up to a generous time-out.
 bool PlayUntil(const std::function<bool()>& done);
 
 // Everything the log file holds so far (the game's and the port's lines).

@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace VantorConfigCases {
+
 namespace {
 
 using namespace TestData;
@@ -435,3 +438,5 @@ TEST(Config, SettingTheDataFolderSavesTheWholeFile) {
 }
 
 }  // namespace
+
+}  // namespace VantorConfigCases

@@ -16,6 +16,9 @@
 #include "vantor/vantor_rml_gamefiles.h"
 #include "vantor/vantor_rmlui.h"
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace VantorRmlGamefilesCases {
+
 namespace {
 
 using namespace TestData;
@@ -289,3 +292,5 @@ TEST_F(GameFiles, WithoutItsElementsOrTheHostTheGameStartsWithoutTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace VantorRmlGamefilesCases

@@ -23,6 +23,9 @@
 #include "vantor/vantor_rml_options_internal.h"
 #include "vantor/vantor_rmlui.h"
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace VantorRmlOptionsCases {
+
 namespace {
 
 using namespace TestMenuDocuments;
@@ -415,3 +418,5 @@ TEST_F(OptionsMenu, DisplayAndGraphicsRowsReadTheRenderer) {
 }
 
 }  // namespace
+
+}  // namespace VantorRmlOptionsCases

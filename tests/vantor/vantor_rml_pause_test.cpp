@@ -13,6 +13,9 @@
 #include "vantor/vantor_rml_pause.h"
 #include "vantor/vantor_rmlui.h"
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace VantorRmlPauseCases {
+
 namespace {
 
 using namespace TestMenuDocuments;
@@ -191,3 +194,5 @@ TEST(PauseMenuOff, WithoutTheHostItDoesNotOpen) {
 }
 
 }  // namespace
+
+}  // namespace VantorRmlPauseCases

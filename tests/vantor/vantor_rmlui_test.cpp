@@ -14,6 +14,9 @@
 #include "vantor/vantor_rmlui.h"
 #include "vantor/vantor_rmlui_internal.h"
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace VantorRmluiCases {
+
 namespace {
 
 using namespace TestMenuHost;
@@ -456,3 +459,5 @@ TEST_F(MenuHost, EachFrameRecordsItsDrawsAfresh) {
 }
 
 }  // namespace
+
+}  // namespace VantorRmluiCases

@@ -187,6 +187,23 @@ bool ForEachCell(const BlockGeometry& g, int64_t x, int64_t y, int64_t w, int64_
     return true;
 }
 
+// Calls fn(word, bit) for the mask bit of every nibble of the pixels in
+// [x0, x1) x [y0, y1) of one block. Stops when fn returns false.
+template <typename Fn>
+bool ForEachNibbleBit(int psm, int bp, int bw, int64_t x0, int64_t y0, int64_t x1, int64_t y1, Fn&& fn) {
+    for (int64_t py = y0; py < y1; ++py) {
+        for (int64_t px = x0; px < x1; ++px) {
+            int64_t a;
+            const int count = PixelNibbles(psm, bp, bw, px, py, &a);
+            for (int k = 0; k < count; ++k) {
+                const int64_t bit = (a + k) % 512;
+                if (!fn(bit / 64, uint64_t{1} << (bit % 64))) return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<uint8_t> TakeDownloadedTexture() {
@@ -239,17 +256,10 @@ void UploadCoverage::Mark(int psm, int bp, int bw, int x, int y, int w, int h) {
             return true;
         }
         NibbleMask& mask = partial_[block];
-        for (int64_t py = y0; py < y1; ++py) {
-            for (int64_t px = x0; px < x1; ++px) {
-                int64_t a;
-                const int count = PixelNibbles(psm, bp, bw, px, py, &a);
-                for (int k = 0; k < count; ++k) {
-                    const int64_t bit = (a + k) % 512;
-                    mask[bit / 64] |= uint64_t{1} << (bit % 64);
-                }
-            }
-        }
-        return true;
+        return ForEachNibbleBit(psm, bp, bw, x0, y0, x1, y1, [&](int64_t word, uint64_t bit) {
+            mask[word] |= bit;
+            return true;
+        });
     });
 }
 
@@ -266,17 +276,8 @@ bool UploadCoverage::Marked(int psm, int bp, int bw, int x, int y, int w, int h)
         const auto it = partial_.find(block);
         if (it == partial_.end()) return false;
         const NibbleMask& mask = it->second;
-        for (int64_t py = y0; py < y1; ++py) {
-            for (int64_t px = x0; px < x1; ++px) {
-                int64_t a;
-                const int count = PixelNibbles(psm, bp, bw, px, py, &a);
-                for (int k = 0; k < count; ++k) {
-                    const int64_t bit = (a + k) % 512;
-                    if (!(mask[bit / 64] & (uint64_t{1} << (bit % 64)))) return false;
-                }
-            }
-        }
-        return true;
+        return ForEachNibbleBit(psm, bp, bw, x0, y0, x1, y1,
+                                [&](int64_t word, uint64_t bit) { return (mask[word] & bit) != 0; });
     });
 }
 

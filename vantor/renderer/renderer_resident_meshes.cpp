@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "vantor/renderer/renderer_internal.h"
+#include "vantor/vantor_gpu_upload.h"
 #include "vantor/vantor_renderer.h"
 
 namespace VantorRenderer {
@@ -45,42 +46,20 @@ SDL_GPUBuffer* CreateBuffer(SDL_GPUBufferUsageFlags usage, uint32_t size) {
 // own, not waited for.
 bool UploadResidentMesh(const ResidentMesh& mesh, const void* vertices, uint32_t vertex_bytes, const uint32_t* indices,
                         uint32_t index_bytes) {
-    SDL_GPUTransferBufferCreateInfo info{};
-    info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_UPLOAD;
-    info.size = vertex_bytes + index_bytes;
-    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_renderer.device.gpu, &info);
-    if (!transfer) {
-        LogGpuFailure("SDL_CreateGPUTransferBuffer(resident mesh)");
-        return false;
-    }
-    bool ok = false;
-    if (auto* mapped = static_cast<uint8_t*>(SDL_MapGPUTransferBuffer(g_renderer.device.gpu, transfer, false))) {
-        std::memcpy(mapped, vertices, vertex_bytes);
-        std::memcpy(mapped + vertex_bytes, indices, index_bytes);
-        SDL_UnmapGPUTransferBuffer(g_renderer.device.gpu, transfer);
-        if (SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_renderer.device.gpu)) {
-            if (SDL_GPUCopyPass* pass = SDL_BeginGPUCopyPass(cb)) {
-                const SDL_GPUTransferBufferLocation from_vertices{transfer, 0};
-                const SDL_GPUBufferRegion to_vertices{mesh.vertex_buffer, 0, vertex_bytes};
-                SDL_UploadToGPUBuffer(pass, &from_vertices, &to_vertices, false);
-                const SDL_GPUTransferBufferLocation from_indices{transfer, vertex_bytes};
-                const SDL_GPUBufferRegion to_indices{mesh.index_buffer, 0, index_bytes};
-                SDL_UploadToGPUBuffer(pass, &from_indices, &to_indices, false);
-                SDL_EndGPUCopyPass(pass);
-                ok = SDL_SubmitGPUCommandBuffer(cb);
-                if (!ok) LogGpuFailure("SDL_SubmitGPUCommandBuffer(resident mesh)");
-            } else {
-                LogGpuFailure("SDL_BeginGPUCopyPass(resident mesh)");
-                SDL_CancelGPUCommandBuffer(cb);
-            }
-        } else {
-            LogGpuFailure("SDL_AcquireGPUCommandBuffer(resident mesh)");
-        }
-    } else {
-        LogGpuFailure("SDL_MapGPUTransferBuffer(resident mesh)");
-    }
-    SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
-    return ok;
+    return Vantor_GpuUploadOnce(
+        g_renderer.device.gpu, vertex_bytes + index_bytes, "resident mesh",
+        [&](uint8_t* mapped) {
+            std::memcpy(mapped, vertices, vertex_bytes);
+            std::memcpy(mapped + vertex_bytes, indices, index_bytes);
+        },
+        [&](SDL_GPUCopyPass* pass, SDL_GPUTransferBuffer* transfer) {
+            const SDL_GPUTransferBufferLocation from_vertices{transfer, 0};
+            const SDL_GPUBufferRegion to_vertices{mesh.vertex_buffer, 0, vertex_bytes};
+            SDL_UploadToGPUBuffer(pass, &from_vertices, &to_vertices, false);
+            const SDL_GPUTransferBufferLocation from_indices{transfer, vertex_bytes};
+            const SDL_GPUBufferRegion to_indices{mesh.index_buffer, 0, index_bytes};
+            SDL_UploadToGPUBuffer(pass, &from_indices, &to_indices, false);
+        });
 }
 
 bool SameFloats(const float* a, const float* b, size_t count) { return std::memcmp(a, b, count * sizeof(float)) == 0; }

@@ -4,55 +4,14 @@
 // once (the 1x1 white texture and the generated pictures).
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "vantor/renderer/renderer_internal.h"
+#include "vantor/vantor_gpu_upload.h"
 
 namespace VantorRenderer {
 
 namespace {
-
-// Uploads the pixels through a command buffer of its own.
-bool FillTexture(SDL_GPUTexture* texture, int width, int height, const uint8_t* rgba) {
-    const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4;
-    if (bytes == 0 || bytes > (4ull << 30)) return false;
-    SDL_GPUTransferBufferCreateInfo info{};
-    info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_UPLOAD;
-    info.size = static_cast<uint32_t>(bytes);
-    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_renderer.device.gpu, &info);
-    if (!transfer) {
-        LogGpuFailure("SDL_CreateGPUTransferBuffer");
-        return false;
-    }
-    bool ok = false;
-    if (void* mapped = SDL_MapGPUTransferBuffer(g_renderer.device.gpu, transfer, true)) {
-        std::memcpy(mapped, rgba, bytes);
-        SDL_UnmapGPUTransferBuffer(g_renderer.device.gpu, transfer);
-        if (SDL_GPUCommandBuffer* cb = SDL_AcquireGPUCommandBuffer(g_renderer.device.gpu)) {
-            if (SDL_GPUCopyPass* pass = SDL_BeginGPUCopyPass(cb)) {
-                SDL_GPUTextureTransferInfo source{};
-                source.transfer_buffer = transfer;
-                SDL_GPUTextureRegion destination{};
-                destination.texture = texture;
-                destination.w = static_cast<uint32_t>(width);
-                destination.h = static_cast<uint32_t>(height);
-                destination.d = 1;
-                SDL_UploadToGPUTexture(pass, &source, &destination, false);
-                SDL_EndGPUCopyPass(pass);
-                ok = SDL_SubmitGPUCommandBuffer(cb);
-                if (!ok) LogGpuFailure("SDL_SubmitGPUCommandBuffer");
-            } else {
-                LogGpuFailure("SDL_BeginGPUCopyPass");
-                SDL_CancelGPUCommandBuffer(cb);
-            }
-        } else {
-            LogGpuFailure("SDL_AcquireGPUCommandBuffer");
-        }
-    } else {
-        LogGpuFailure("SDL_MapGPUTransferBuffer");
-    }
-    SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
-    return ok;
-}
 
 // Copies one batch's records into a transfer buffer of their own and records
 // their uploads; false (logged) when any step fails.
@@ -72,9 +31,10 @@ bool RecordBatch(SDL_GPUCommandBuffer* cb, const TextureUploadBatch& batch,
         SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
         return false;
     }
-    for (size_t i = batch.first; i < batch.first + batch.count; ++i) {
-        const TextureUploadPlacement& place = placements[i];
-        const PendingTextureUpload& upload = g_renderer.texture_uploads.pending[place.record];
+    const std::span<const TextureUploadPlacement> places(placements.data() + batch.first, batch.count);
+    const std::vector<PendingTextureUpload>& pending = g_renderer.texture_uploads.pending;
+    for (const TextureUploadPlacement& place : places) {
+        const PendingTextureUpload& upload = pending[place.record];
         const size_t row = size_t{upload.width} * 4;
         for (uint32_t y = 0; y < upload.height; ++y) {
             std::memcpy(mapped + place.offset + size_t{y} * place.pitch, upload.pixels.data() + y * row, row);
@@ -87,9 +47,8 @@ bool RecordBatch(SDL_GPUCommandBuffer* cb, const TextureUploadBatch& batch,
         SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
         return false;
     }
-    for (size_t i = batch.first; i < batch.first + batch.count; ++i) {
-        const TextureUploadPlacement& place = placements[i];
-        const PendingTextureUpload& upload = g_renderer.texture_uploads.pending[place.record];
+    for (const TextureUploadPlacement& place : places) {
+        const PendingTextureUpload& upload = pending[place.record];
         SDL_GPUTextureTransferInfo source{};
         source.transfer_buffer = transfer;
         source.offset = place.offset;
@@ -162,7 +121,8 @@ SDL_GPUTexture* CreateTexture(int width, int height, const uint8_t* rgba) {
         CreateTexture2D(SDL_GPU_TEXTUREFORMAT_R8G8B8A8_UNORM, SDL_GPU_TEXTUREUSAGE_SAMPLER,
                         static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1, "SDL_CreateGPUTexture");
     if (!texture) return nullptr;
-    if (!FillTexture(texture, width, height, rgba)) {
+    if (!Vantor_GpuUploadTextureOnce(g_renderer.device.gpu, texture, width, height, rgba,
+                                     static_cast<size_t>(width) * 4, "texture")) {
         SDL_ReleaseGPUTexture(g_renderer.device.gpu, texture);
         return nullptr;
     }

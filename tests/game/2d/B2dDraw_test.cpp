@@ -128,6 +128,28 @@ TEST_F(B2dDraw, RotatedSpriteGoesThroughTheQuadHook) {
     EXPECT_EQ(quads[1].slot[5], 0x0000);  // the odd column flips u
 }
 
+// Tile counts come from layout files: each item draws at most 256 x 256
+// tiles, and one layout draw at most as many in all, so a layout of many
+// fully tiled items stays one frame's work.
+TEST_F(B2dDraw, TileCountsAreBoundedPerItemAndPerDraw) {
+    for (int id = 1; id <= 3; ++id) {
+        B2D_ITEM* s = Sprite(id, 0, 0, 1, 1);
+        Set(s, B2D_PART_REPEAT_X, id == 1 ? 1000 : 256);
+        Set(s, B2D_PART_REPEAT_Y, id == 1 ? 2 : 256);
+    }
+    const auto calls = Draw(Form::Sprite);
+    EXPECT_EQ(calls.size(), 256u * 256u);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().item_id, 1);
+    EXPECT_EQ(calls.back().item_id, 2);
+    // The first item drew its 256 x 2 tiles; the second as many as were left.
+    size_t first = 0;
+    for (const auto& c : calls) first += c.item_id == 1;
+    EXPECT_EQ(first, 512u);
+    // The next draw has its whole allowance again.
+    EXPECT_EQ(Draw(Form::Sprite).size(), 256u * 256u);
+}
+
 TEST_F(B2dDraw, TileFlags) {
     struct Case {
         uint32_t mirror, tile_bits, blend;

@@ -15,9 +15,6 @@
 #include <cstdlib>
 #include <vector>
 
-HEAP_WRK g_test_system_heap;
-HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
-
 namespace {
 
 constexpr int kPackage = 100;
@@ -31,7 +28,7 @@ TEST(LayoutDevice, PlayedPackageShowsItsSpriteTexels) {
     if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     static TestSound::System system([](TestSound::DataSet& set) { set.Add(kPackage, Package()); });
     ASSERT_TRUE(system.ok);
-    heapCtrlInit(&g_test_system_heap, 0x1000000, 0x100000);
+    heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x100000);
     Vantor_GsClear();
     B2dSystemInit();
 

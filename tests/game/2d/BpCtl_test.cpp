@@ -19,8 +19,8 @@
 #include <cmath>
 #include <cstring>
 
-HEAP_WRK g_test_system_heap;
-HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
+// The file's own names, apart from those of the other tests compiled with it.
+namespace BpCtlCases {
 
 namespace {
 
@@ -78,7 +78,7 @@ protected:
             set.Add(kArena, TestPhf::Package({{"a.b2d", SlidingSpriteLayout()}, {"tex.tm2", RampTexture()}}));
         });
         ASSERT_TRUE(system.ok);
-        heapCtrlInit(&g_test_system_heap, 0x1000000, kHeapSize);
+        heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, kHeapSize);
         B2dSystemInit();
         BpArenaSet(0x8f8000, 0x345000);
     }
@@ -101,7 +101,7 @@ protected:
         EXPECT_EQ(BpCtlGetState(h), 2);
         return h;
     }
-    static int HeapFree() { return heapCtrlMemSize(&g_test_system_heap); }
+    static int HeapFree() { return heapCtrlMemSize(GetSystemHeapWrkP()); }
 };
 
 TEST_F(Layouts, SlotsAreTakenFromEitherEndAndQueriedByFileNumber) {
@@ -331,3 +331,5 @@ TEST_F(Layouts, SpriteByNameDrawsTheItemOutsideThePass) {
 }
 
 }  // namespace
+
+}  // namespace BpCtlCases

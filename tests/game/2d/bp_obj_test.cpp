@@ -13,9 +13,6 @@
 
 #include <gtest/gtest.h>
 
-HEAP_WRK g_test_system_heap;
-HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
-
 namespace {
 
 using TestB2d::Writer;
@@ -82,7 +79,7 @@ protected:
         RecordingTest::SetUp();
         static TestSound::System system([](TestSound::DataSet& set) { set.Add(kMenu, Menu()); });
         ASSERT_TRUE(system.ok);
-        heapCtrlInit(&g_test_system_heap, 0x1000000, 0x100000);
+        heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x100000);
         B2dSystemInit();
         BpArenaSet(0x8f8000, 0x345000);
     }
@@ -181,7 +178,7 @@ TEST_F(LayoutObject, OnePieceKnobWithoutRowsFillsTheFrameDimmed) {
 TEST_F(LayoutObject, CursorsKeepTheFirstOfAnIdAndGoHomeWhenFreed) {
     BP_OBJ obj(kMenu);
     Load(obj);
-    const int free_before = heapCtrlMemSize(&g_test_system_heap);
+    const int free_before = heapCtrlMemSize(GetSystemHeapWrkP());
     obj.AddCsr(kCursor, 30, 20, 5);
     obj.AddCsr(kCursor, 99, 99, 0);  // kept: the first one
     obj.SetCsrPos(kCursor, 2, 1);
@@ -193,7 +190,7 @@ TEST_F(LayoutObject, CursorsKeepTheFirstOfAnIdAndGoHomeWhenFreed) {
     EXPECT_EQ(Part(Item(kCursor), B2D_PART_X), 50);
     EXPECT_EQ(Part(Item(kCursor), B2D_PART_Y), 65);
     EXPECT_EQ(obj.csr, nullptr);
-    EXPECT_EQ(heapCtrlMemSize(&g_test_system_heap), free_before);
+    EXPECT_EQ(heapCtrlMemSize(GetSystemHeapWrkP()), free_before);
 }
 
 }  // namespace

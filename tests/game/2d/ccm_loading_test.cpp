@@ -16,9 +16,6 @@
 #include <cmath>
 #include <memory>
 
-HEAP_WRK g_test_system_heap;
-HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
-
 namespace {
 
 int g_mission_hooks = 0;
@@ -68,7 +65,7 @@ protected:
             set.Add(kPlay, TestSound::Noise(300000, 7));
         });
         ASSERT_TRUE(system.ok);
-        heapCtrlInit(&g_test_system_heap, 0x1000000, 0x200000);
+        heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x200000);
         B2dSystemInit();
         g_mission_hooks = 0;
     }

@@ -22,9 +22,6 @@
 #include <cstdlib>
 #include <vector>
 
-HEAP_WRK g_test_system_heap;
-HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
-
 namespace {
 
 constexpr int kHud = 4576;
@@ -33,7 +30,7 @@ TEST(HudDevice, OpenHudShowsTheHealthBarAtThePlayersHealth) {
     if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     static TestSound::System system([](TestSound::DataSet& set) { set.Add(kHud, TestHud::HudLayout()); });
     ASSERT_TRUE(system.ok);
-    heapCtrlInit(&g_test_system_heap, 0x1000000, 0x200000);
+    heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x200000);
     Vantor_GsClear();
     B2dSystemInit();
     PlyrChrStandin::Get().curNo = 0;

@@ -26,8 +26,8 @@
 #include <memory>
 #include <string>
 
-HEAP_WRK g_test_system_heap;
-HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
+// The file's own names, apart from those of the other tests compiled with it.
+namespace HudLayoutCases {
 
 namespace {
 
@@ -81,7 +81,7 @@ protected:
             set.Add(kHudItemCamera, HudLayout());
         });
         ASSERT_TRUE(system.ok);
-        heapCtrlInit(&g_test_system_heap, 0x1000000, 0x200000);
+        heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x200000);
         B2dSystemInit();
         // The first character in the dream world with flash, camera and
         // three lens slots; Spanish.
@@ -184,8 +184,11 @@ TEST_F(Hud, ItemsShowThePlayersStateAndHooksDrawIt) {
     const auto bar = At(110, 30);
     ASSERT_EQ(bar.size(), 1u);
     EXPECT_EQ(bar[0], "50x8");
-    for (const Box& b : Boxes())
-        if (std::fabs(b.x0 - 110) < 0.01f && std::fabs(b.y0 - 30) < 0.01f) EXPECT_FLOAT_EQ(b.alpha, 0.5f);
+    for (const Box& b : Boxes()) {
+        if (std::fabs(b.x0 - 110) < 0.01f && std::fabs(b.y0 - 30) < 0.01f) {
+            EXPECT_FLOAT_EQ(b.alpha, 0.5f);
+        }
+    }
     // The film icon of type 2 in place of the first icon.
     EXPECT_EQ(At(310, 20), std::vector<std::string>{"22x20"});
     // 37 films and 5 flashes end at the bottom-right of their items.
@@ -342,3 +345,5 @@ TEST_F(Hud, CloseBeforeStartSkipsTheLabelAndAfterwardsPicksOneByTheOpening) {
 }
 
 }  // namespace
+
+}  // namespace HudLayoutCases

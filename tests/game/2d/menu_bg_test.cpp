@@ -20,8 +20,8 @@
 #include <cstring>
 #include <vector>
 
-HEAP_WRK g_test_system_heap;
-HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
+// The file's own names, apart from those of the other tests compiled with it.
+namespace MenuBgCases {
 
 namespace {
 
@@ -77,7 +77,7 @@ protected:
             set.Add(MENU_BG_PIC_B, Picture(true));
         });
         ASSERT_TRUE(system.ok);
-        heapCtrlInit(&g_test_system_heap, 0x1000000, kHeapSize);
+        heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, kHeapSize);
         B2dSystemInit();
         BpArenaSet(0x8f8000, 0x345000);
         GetCmnFadeLayer()->Load();  // no fade layout in the data: settled at once
@@ -110,10 +110,10 @@ protected:
 };
 
 TEST_F(MenuBg, DisabledLoadsNothingAndStillDarkens) {
-    const int free_before = heapCtrlMemSize(&g_test_system_heap);
+    const int free_before = heapCtrlMemSize(GetSystemHeapWrkP());
     MenuBgStart(kLayout, 0);
     EXPECT_EQ(menu_bg.handle, -1);
-    EXPECT_EQ(heapCtrlMemSize(&g_test_system_heap), free_before);
+    EXPECT_EQ(heapCtrlMemSize(GetSystemHeapWrkP()), free_before);
     EXPECT_EQ(MenuBgIsReady(-1), 1);
     for (int i = 0; i < 16; ++i) MenuBgDraw();
     EXPECT_EQ(menu_bg.darken, 110);
@@ -127,7 +127,7 @@ TEST_F(MenuBg, DisabledLoadsNothingAndStillDarkens) {
 }
 
 TEST_F(MenuBg, ColourTableBlendsFromPictureAToPictureB) {
-    const int free_before = heapCtrlMemSize(&g_test_system_heap);
+    const int free_before = heapCtrlMemSize(GetSystemHeapWrkP());
     Open();
     EXPECT_EQ(MenuBgIsReady(-1), 1);
     Frame();  // fade 1 after the step
@@ -164,7 +164,7 @@ TEST_F(MenuBg, ColourTableBlendsFromPictureAToPictureB) {
     EXPECT_EQ(MenuBgIsInEnd(), 1);
     EXPECT_EQ(MenuBgRelease(), 1);
     EXPECT_EQ(BpCtlGetState(0), -1);
-    EXPECT_EQ(heapCtrlMemSize(&g_test_system_heap), free_before);
+    EXPECT_EQ(heapCtrlMemSize(GetSystemHeapWrkP()), free_before);
 }
 
 TEST_F(MenuBg, PictureWithoutRoomForItsColourTableIsNotBlended) {
@@ -198,3 +198,5 @@ TEST_F(MenuBg, EarlyCancelPlaysCancelAndLateCancelPlaysOut) {
 }
 
 }  // namespace
+
+}  // namespace MenuBgCases

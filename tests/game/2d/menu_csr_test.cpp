@@ -9,20 +9,12 @@
 
 namespace {
 
-HEAP_WRK g_test_system_heap;
-
-}  // namespace
-
-HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
-
-namespace {
-
 constexpr int kHeapBytes = 0x10000;
 
 class MenuCsr : public ::testing::Test {
 protected:
     void SetUp() override {
-        heapCtrlInit(&g_test_system_heap, 0x1000000, kHeapBytes);
+        heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, kHeapBytes);
         pad_wrk[0].held = 0;
     }
     void TearDown() override {

@@ -16,8 +16,8 @@
 #include "tools/gamedata/tim2_writer.h"
 #include "vantor/renderer/gs_upload.h"
 
-HEAP_WRK g_test_system_heap;
-HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
+// The file's own names, apart from those of the other tests compiled with it.
+namespace MenuDrawTexCases {
 
 namespace {
 
@@ -39,14 +39,14 @@ protected:
             set.Add(kP1, Picture(1));
             set.Add(kP2, Picture(2));
             set.Add(kP3, Picture(3));
-            heapCtrlInit(&g_test_system_heap, 0x1000000, 0x200000);
+            heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x200000);
         });
         ASSERT_TRUE(system.ok);
-        free_before_ = heapCtrlMemSize(&g_test_system_heap);
+        free_before_ = heapCtrlMemSize(GetSystemHeapWrkP());
     }
     void TearDown() override {
         file_cache.ReleaseAll();
-        EXPECT_EQ(heapCtrlMemSize(&g_test_system_heap), free_before_);
+        EXPECT_EQ(heapCtrlMemSize(GetSystemHeapWrkP()), free_before_);
     }
     static void Settle() {
         ASSERT_TRUE(TestSound::WaitUntil([] { return AllFileLoadIsEnd() == 1; }));
@@ -230,3 +230,5 @@ TEST(TitleMenuObj, FadesBetweenItems) {
 }
 
 }  // namespace
+
+}  // namespace MenuDrawTexCases

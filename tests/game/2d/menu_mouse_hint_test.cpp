@@ -17,9 +17,6 @@
 #include "tools/gamedata/phf_writer.h"
 #include "support/sound_system.h"
 
-HEAP_WRK g_test_system_heap;
-HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
-
 namespace {
 
 using TestMenuPointer::HeldButton;
@@ -33,7 +30,7 @@ protected:
                     TestPhf::Package({{"tex.tm2", TestPhf::RampTexture()}, {"hint.b2d", TestPhf::SlidingSpriteLayout()}}));
         });
         ASSERT_TRUE(system.ok);
-        heapCtrlInit(&g_test_system_heap, 0x1000000, 0x100000);
+        heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x100000);
         B2dSystemInit();
         BpArenaSet(0x8f8000, 0x345000);
         hint_ = BpCtlLoadReq(4541 + GetSysWrk()->GetLanguage(), nullptr);

@@ -15,9 +15,6 @@
 #include "game/system/pad_wrk.h"
 #include "support/menu_pointer.h"
 
-HEAP_WRK g_test_system_heap;
-HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
-
 namespace {
 
 using TestMenuPointer::HeldButton;
@@ -33,7 +30,7 @@ class MenuMouseGame : public testing::Test {
 protected:
     void SetUp() override {
         if (!pointer_.Open()) VANTOR_SKIP_WITHOUT_DEVICE() << "no window: " << pointer_.error;
-        heapCtrlInit(&g_test_system_heap, 0x1000000, 0x10000);
+        heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x10000);
         MenuCsrWorkInitNoFilter(&work_, 1, 4, 0);
         // Settle: no claim, press or click left over from a previous test.
         for (int i = 0; i < 4; ++i) Vantor_MenuMousePoll();

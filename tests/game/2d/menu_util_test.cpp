@@ -11,8 +11,8 @@
 
 #include <memory>
 
-HEAP_WRK g_test_system_heap;
-HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
+// The file's own names, apart from those of the other tests compiled with it.
+namespace MenuUtilCases {
 
 namespace {
 
@@ -49,8 +49,8 @@ Writer Screen() {
 }
 
 TEST(MenuList, AddsUntilFullAndAnswersMinusOneOutside) {
-    heapCtrlInit(&g_test_system_heap, 0x1000000, 0x10000);
-    const int free_before = heapCtrlMemSize(&g_test_system_heap);
+    heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x10000);
+    const int free_before = heapCtrlMemSize(GetSystemHeapWrkP());
     MENU_LIST* list = MenuListCreate(2);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->buf[1].id, 0);
@@ -70,7 +70,7 @@ TEST(MenuList, AddsUntilFullAndAnswersMinusOneOutside) {
     EXPECT_EQ(MenuListGetId(nullptr, 0), -1);
     MenuListDelete(list);
     MenuListDelete(nullptr);
-    EXPECT_EQ(heapCtrlMemSize(&g_test_system_heap), free_before);
+    EXPECT_EQ(heapCtrlMemSize(GetSystemHeapWrkP()), free_before);
     EXPECT_EQ(MenuGetTopPhase(), 57);
 }
 
@@ -121,3 +121,5 @@ TEST_F(MenuUtil, LinearSpriteHookRestoresTex1) {
 }
 
 }  // namespace
+
+}  // namespace MenuUtilCases

@@ -10,15 +10,11 @@
 #include <cstdio>
 #include <cstring>
 
-HEAP_WRK g_test_system_heap;
-HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
-
 namespace {
 
 using TestSound::Bytes;
 
 constexpr int kShared = 60, kHuge = 61, kOver = 62, kBlocker = 63;
-
 
 class FileCache : public ::testing::Test {
 protected:
@@ -28,11 +24,11 @@ protected:
             set.Add(kHuge, Bytes(0x800000)).in_image = false;  // arrives as 0 bytes
             set.Add(kOver, TestSound::Noise(0x60010, 3));
             set.Add(kBlocker, TestSound::Noise(64, 4));
-            heapCtrlInit(&g_test_system_heap, 0x1000000, 0x2000000);
+            heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x2000000);
         });
         ASSERT_TRUE(system.ok);
         set = &system.set;
-        free_before = heapCtrlMemSize(&g_test_system_heap);
+        free_before = heapCtrlMemSize(GetSystemHeapWrkP());
     }
     void Settle() {
         ASSERT_TRUE(TestSound::WaitUntil([] { return AllFileLoadIsEnd() == 1; }));
@@ -69,7 +65,7 @@ TEST_F(FileCache, TwoRequestsShareOneLoadAndTheLastReleaseFreesIt) {
     file_cache.Release(kShared);
     EXPECT_EQ(file_cache.IsLoaded(kShared), 0);
     EXPECT_EQ(file_cache.UsedSize(), 0);
-    EXPECT_EQ(heapCtrlMemSize(&g_test_system_heap), free_before);
+    EXPECT_EQ(heapCtrlMemSize(GetSystemHeapWrkP()), free_before);
     EXPECT_EQ(file_cache.Req(999), nullptr);  // absent
 }
 
@@ -84,7 +80,7 @@ TEST_F(FileCache, TheBudgetOf0x860000BytesRefusesEvenWithEntriesFree) {
     ASSERT_NE(file_cache.Req(kOver), nullptr);
     Settle();
     file_cache.Release(kOver);
-    EXPECT_EQ(heapCtrlMemSize(&g_test_system_heap), free_before);
+    EXPECT_EQ(heapCtrlMemSize(GetSystemHeapWrkP()), free_before);
 }
 
 TEST_F(FileCache, ReleasingWhileTheLoadIsQueuedFreesTheBufferOnce) {
@@ -97,13 +93,13 @@ TEST_F(FileCache, ReleasingWhileTheLoadIsQueuedFreesTheBufferOnce) {
         EXPECT_EQ(AllFileLoadIsEnd(), 1);
         size = 20000;
         // The memory is free again: a second free would take this block away.
-        reused = heapCtrlMalloc(&g_test_system_heap, size);
+        reused = heapCtrlMalloc(GetSystemHeapWrkP(), size);
     }));
     Settle();
     ASSERT_NE(reused, nullptr);
-    EXPECT_LT(heapCtrlMemSize(&g_test_system_heap), free_before);
-    heapCtrlFree(&g_test_system_heap, reused);
-    EXPECT_EQ(heapCtrlMemSize(&g_test_system_heap), free_before);
+    EXPECT_LT(heapCtrlMemSize(GetSystemHeapWrkP()), free_before);
+    heapCtrlFree(GetSystemHeapWrkP(), reused);
+    EXPECT_EQ(heapCtrlMemSize(GetSystemHeapWrkP()), free_before);
     EXPECT_EQ(Loads(kShared), 0u);
 }
 

@@ -14,9 +14,10 @@
 #include <cstring>
 #include <mutex>
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace FileloadCases {
+
 // The system heap of these tests, for CLoad's own buffers.
-HEAP_WRK g_test_system_heap;
-HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
 
 namespace {
 
@@ -37,7 +38,7 @@ TestSound::System& S() {
         set.Add(kCompressed, TestSound::Text(90000), true);
         set.Add(kSpu, Noise(4096, 6));
         set.Add(kBlocker, Noise(64, 7));
-        heapCtrlInit(&g_test_system_heap, 0x1000000, 0x1000000);
+        heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x1000000);
     });
     return system;
 }
@@ -175,7 +176,7 @@ TEST_F(LoadQueue, ShortFormsMissingFilesAndWaitingLoads) {
 }
 
 TEST_F(LoadQueue, ALoadObjectFreesItsBufferOnceEvenWhileQueued) {
-    const int free_before = heapCtrlMemSize(&g_test_system_heap);
+    const int free_before = heapCtrlMemSize(GetSystemHeapWrkP());
     {
         CLoad load;
         EXPECT_EQ(load.IsEnd(), 1);
@@ -185,7 +186,7 @@ TEST_F(LoadQueue, ALoadObjectFreesItsBufferOnceEvenWhileQueued) {
         ASSERT_TRUE(TestSound::WaitUntil([&] { return load.IsEnd() == 1; }));
         EXPECT_EQ(std::memcmp(b, S().set.File(kMidSector).bytes.data(), 5000), 0);
     }
-    EXPECT_EQ(heapCtrlMemSize(&g_test_system_heap), free_before);
+    EXPECT_EQ(heapCtrlMemSize(GetSystemHeapWrkP()), free_before);
 
     ASSERT_TRUE(TestSound::RunOnLoader(kBlocker, [] {
         auto* load = new CLoad;
@@ -194,7 +195,9 @@ TEST_F(LoadQueue, ALoadObjectFreesItsBufferOnceEvenWhileQueued) {
         delete load;  // still queued: cancelled, freed at once
     }));
     ASSERT_TRUE(TestSound::WaitUntil([] { return AllFileLoadIsEnd() == 1; }));
-    EXPECT_EQ(heapCtrlMemSize(&g_test_system_heap), free_before);
+    EXPECT_EQ(heapCtrlMemSize(GetSystemHeapWrkP()), free_before);
 }
 
 }  // namespace
+
+}  // namespace FileloadCases

@@ -200,7 +200,9 @@ TEST(Ecb, CheckWantsTheFirstExtensionItemHeadInside) {
         Put32(e, 16, c.ext);
         const Exact ecb(e);
         EXPECT_EQ(EcbCheck(ecb.p(), ecb.size), c.ok) << c.ext;
-        if (EcbCheck(ecb.p(), ecb.size) && c.ext != 0) EXPECT_EQ(EcbGetExtNum(ecb.p(), 0), 0) << c.ext;
+        if (EcbCheck(ecb.p(), ecb.size) && c.ext != 0) {
+            EXPECT_EQ(EcbGetExtNum(ecb.p(), 0), 0) << c.ext;
+        }
     }
 }
 

@@ -33,9 +33,6 @@
 #include "support/sound_system.h"
 #include "vantor/vantor_memory.h"
 
-HEAP_WRK g_test_system_heap;
-HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
-
 namespace {
 
 using namespace TestData;
@@ -43,7 +40,6 @@ using namespace TestData;
 constexpr int kPkg = 80, kMot = 81, kSmall = 82;
 constexpr int kBones = 27;  // 28 coordinates with the root
 constexpr float kPi = 3.14159265f;
-
 
 // A star skeleton: bone 0 under the root, turned a quarter about X so that
 // its Y axis lies level, every other bone under bone 0, bone b at
@@ -109,7 +105,7 @@ protected:
             set.Add(kPkg, Package(kBones));
             set.Add(kMot, MotionFile());
             set.Add(kSmall, Package(8));
-            heapCtrlInit(&g_test_system_heap, 0x1000000, 0x2000000);
+            heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x2000000);
         });
         ASSERT_TRUE(system.ok);
         GetSysWrk()->video_mode = VIDEO_MODE_NTSC;

@@ -17,8 +17,8 @@
 #include "support/model_writer.h"
 #include "support/sound_system.h"
 
-HEAP_WRK g_test_system_heap;
-HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
+// The file's own names, apart from those of the other tests compiled with it.
+namespace GameModelCases {
 
 namespace {
 
@@ -52,7 +52,7 @@ protected:
             set.Add(kMotion, MotionFile());
             set.Add(kHuge, Bytes(0x800000)).in_image = false;
             set.Add(kOver, TestSound::Noise(0x60010, 3));
-            heapCtrlInit(&g_test_system_heap, 0x1000000, 0x2000000);
+            heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x2000000);
         });
         ASSERT_TRUE(system.ok);
         model_collision_set.Init();
@@ -132,3 +132,5 @@ TEST_F(GameModelTest, HooksRunOnceEachThenTheRequestGivesUp) {
 }
 
 }  // namespace
+
+}  // namespace GameModelCases

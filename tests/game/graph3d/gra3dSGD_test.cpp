@@ -17,6 +17,9 @@
 #include "support/sgd_writer.h"
 #include "vantor/vantor_memory.h"
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace Gra3dSGDCases {
+
 namespace {
 
 using TestData::SgdWriter;
@@ -145,3 +148,5 @@ TEST_F(SgdDraw, MaterialAlphaAndColourPresets) {
 }
 
 }  // namespace
+
+}  // namespace Gra3dSGDCases

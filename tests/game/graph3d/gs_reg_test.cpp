@@ -14,6 +14,9 @@
 #include "vantor/renderer/renderer_internal.h"
 #include "vantor/vantor_memory.h"
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace GsRegCases {
+
 namespace {
 
 using namespace VantorRenderer;
@@ -153,3 +156,5 @@ TEST(GsRegCache, CaptureSavesTheShownFrameAndDrawsItBack) {
 }
 
 }  // namespace
+
+}  // namespace GsRegCases

@@ -15,6 +15,9 @@
 #include "support/model_writer.h"
 #include "vantor/vantor_memory.h"
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace MmanageCases {
+
 namespace {
 
 using namespace TestData;
@@ -246,3 +249,5 @@ TEST_F(ChainTest, ChainsThatDoNotFitAreNotBuilt) {
 }
 
 }  // namespace
+
+}  // namespace MmanageCases

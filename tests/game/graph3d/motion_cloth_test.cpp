@@ -16,6 +16,9 @@
 #include "support/model_writer.h"
 #include "vantor/vantor_memory.h"
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace MotionClothCases {
+
 namespace {
 
 using namespace TestData;
@@ -312,3 +315,5 @@ TEST_F(ClothTest, RecordsThatDoNotFitStayInert) {
 }
 
 }  // namespace
+
+}  // namespace MotionClothCases

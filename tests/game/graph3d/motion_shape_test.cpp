@@ -19,6 +19,9 @@
 #include "vantor/vantor_log.h"
 #include "vantor/vantor_memory.h"
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace MotionShapeCases {
+
 namespace {
 
 using namespace TestData;
@@ -196,3 +199,5 @@ TEST_F(ShapeTest, ValuesThatAreNotFiniteSkipOrResetTheSpringAndAreLoggedEightTim
 }
 
 }  // namespace
+
+}  // namespace MotionShapeCases

@@ -15,6 +15,9 @@
 #include "support/model_writer.h"
 #include "vantor/vantor_memory.h"
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace MotionCases {
+
 namespace {
 
 using namespace TestData;
@@ -274,3 +277,5 @@ TEST_F(MotionTest, SkeletonMismatchPosesNothing) {
 }
 
 }  // namespace
+
+}  // namespace MotionCases

@@ -13,6 +13,9 @@
 #include <cmath>
 #include <cstring>
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace IopStreamCases {
+
 namespace {
 
 using TestSound::Bytes;
@@ -206,3 +209,5 @@ TEST_F(Stream, StartsThatDoNotFitAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace IopStreamCases

@@ -21,9 +21,6 @@
 #include <functional>
 #include <vector>
 
-HEAP_WRK g_test_system_heap;
-HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
-
 namespace {
 
 using TestMovie::Bytes;
@@ -95,7 +92,7 @@ protected:
             set.Add(kFull, FullMovie().stream);
             set.Add(kScenery, SceneryMovie().stream);
             set.Add(kScenery + 1, SceneryMovie().stream);
-            heapCtrlInit(&g_test_system_heap, 0x1000000, 0x1000000);
+            heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x1000000);
             playPssInit();
         });
         ASSERT_TRUE(system.ok);

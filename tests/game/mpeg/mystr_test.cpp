@@ -13,9 +13,6 @@
 
 #include <vector>
 
-HEAP_WRK g_test_system_heap;
-HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
-
 namespace {
 
 using TestSound::Bytes;
@@ -36,16 +33,16 @@ protected:
             set.Add(kLooping, TestSound::Noise(30000, 43));
             set.Add(kLooping + 1, TestSound::Noise(100000, 44));
             set.Add(kMissing, TestSound::Noise(5000, 46)).in_image = false;
-            heapCtrlInit(&g_test_system_heap, 0x1000000, 0x1000000);
+            heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x1000000);
         });
         ASSERT_TRUE(system.ok);
         set = &system.set;
-        free_before = heapCtrlMemSize(&g_test_system_heap);
+        free_before = heapCtrlMemSize(GetSystemHeapWrkP());
     }
     void TearDown() override {
         PssLoopEnd();
         ASSERT_TRUE(TestSound::WaitUntil([] { return AllFileLoadIsEnd() == 1; }));
-        EXPECT_EQ(heapCtrlMemSize(&g_test_system_heap), free_before);
+        EXPECT_EQ(heapCtrlMemSize(GetSystemHeapWrkP()), free_before);
     }
     Bytes Read(int (*read)(void*, int), int n = kChunk) {
         Bytes b(size_t(n), 0xCD);

@@ -18,6 +18,9 @@
 #include <cstring>
 #include <vector>
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace PlaypssCases {
+
 namespace {
 
 using TestMovie::Bytes;
@@ -313,3 +316,5 @@ TEST(PlayerPackets, TheTexturePacketIsAVifPacketOfSixtyFourPlusNinetySixBytesAMa
 }
 
 }  // namespace
+
+}  // namespace PlaypssCases

@@ -16,6 +16,9 @@
 
 #include <vector>
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace SndCtrlCases {
+
 namespace {
 
 constexpr int kBank = 500;
@@ -267,3 +270,5 @@ TEST_F(SoundFrontEnd, TheGameDefaultsSetGroupsStereoAndTheListener) {
 }
 
 }  // namespace
+
+}  // namespace SndCtrlCases

@@ -12,6 +12,9 @@
 
 #include <vector>
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace SndStreamCases {
+
 namespace {
 
 constexpr uint32_t kPacket = 0x800;
@@ -222,3 +225,5 @@ TEST_F(Streams, PitchAndVolumeFadesStepEveryFrameAndLandOnTheTarget) {
 }
 
 }  // namespace
+
+}  // namespace SndStreamCases

@@ -8,8 +8,6 @@
 #include <vector>
 
 // The system heap for the card-buffer helper: a small heap of its own.
-HEAP_WRK g_test_system_heap;
-HEAP_WRK* GetSystemHeapWrkP(void) { return &g_test_system_heap; }
 
 namespace {
 
@@ -131,7 +129,7 @@ TEST(HeapCtrl, TheObjectHeapBacksTheGamesNew) {
 }
 
 TEST(CmemShelt, StoresAndRestoresThroughTheSystemHeap) {
-    heapCtrlInit(&g_test_system_heap, 0x137C100, 0x10000);
+    heapCtrlInit(GetSystemHeapWrkP(), 0x137C100, 0x10000);
     char source[32] = "work area contents";
     char target[32] = {};
     {
@@ -148,10 +146,10 @@ TEST(CmemShelt, StoresAndRestoresThroughTheSystemHeap) {
         EXPECT_EQ(shelt.used, 4);
         EXPECT_NE(shelt.Alloc(16), nullptr);
         EXPECT_EQ(shelt.size, 16);
-        EXPECT_LT(heapCtrlMemSize(&g_test_system_heap), 0x10000);
+        EXPECT_LT(heapCtrlMemSize(GetSystemHeapWrkP()), 0x10000);
     }
     // Destruction gave the buffer back.
-    EXPECT_EQ(heapCtrlQueryMaxOneSize(&g_test_system_heap), 0x10000);
+    EXPECT_EQ(heapCtrlQueryMaxOneSize(GetSystemHeapWrkP()), 0x10000);
     CmemShelt empty;
     EXPECT_EQ(empty.buffer, nullptr);
     empty.Free();

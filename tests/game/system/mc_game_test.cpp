@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace McGameCases {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -417,3 +420,5 @@ TEST_F(CardGame, ABrokenDirectoryIsReplacedOnlyAfterAsking) {
 }
 
 }  // namespace
+
+}  // namespace McGameCases

@@ -65,7 +65,7 @@ inline void ResetGsState() {
     g_renderer.anchors.scissor_anchor_armed = false;
     g_renderer.anchors.sky_layer_armed = false;
     g_renderer.settings.smooth_2d = true;
-    g_renderer.mesh_stream = {0, 0};
+    g_renderer.mesh_stream = VantorRenderer::MeshStreamState{};
     g_renderer.captures.slots.clear();
     g_renderer.captures.order = 0;
     g_renderer.frame.view_extend_x = g_renderer.frame.view_extend_y = 1.0f;

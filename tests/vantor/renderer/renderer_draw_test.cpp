@@ -127,7 +127,8 @@ TEST_F(RendererDraws, ArmedDepthGoesToTheNextDepthCapableQuad) {
 }
 
 TEST_F(RendererDraws, RefusedDrawsRecordNothing) {
-    g_renderer.mesh_stream = {7, 0};
+    g_renderer.mesh_stream = MeshStreamState{};
+    g_renderer.mesh_stream.stream_id = 7;
     SolidQuad(kQuad, 128);
     const uint8_t colour[4] = {255, 255, 255, 128};
     Vantor_RendererDrawLine2D(0, 0, 100, 100, colour, colour, 1);

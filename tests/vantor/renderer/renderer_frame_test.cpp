@@ -7,6 +7,9 @@
 #include "vantor/renderer/renderer_internal.h"
 #include "vantor/vantor_renderer.h"
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace RendererFrameCases {
+
 namespace {
 
 uint64_t g_now = 1000;
@@ -147,3 +150,5 @@ TEST(RendererFrame, LogicalScreenNarrowing) {
 }
 
 }  // namespace
+
+}  // namespace RendererFrameCases

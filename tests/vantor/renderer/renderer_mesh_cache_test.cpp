@@ -5,6 +5,9 @@
 
 #include "renderer_draw_fixture.h"
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace RendererMeshCacheCases {
+
 namespace {
 
 using namespace RendererDrawFixture;
@@ -226,3 +229,5 @@ TEST_F(MeshCacheTest, StreamedAnimatedDrawsAreLitOnTheCpu) {
 }
 
 }  // namespace
+
+}  // namespace RendererMeshCacheCases

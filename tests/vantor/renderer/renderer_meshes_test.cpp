@@ -8,6 +8,9 @@
 
 #include "renderer_draw_fixture.h"
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace RendererMeshesCases {
+
 namespace {
 
 using namespace RendererDrawFixture;
@@ -516,3 +519,5 @@ TEST(ProbeDownload, PicksThePixelInsideTheRectangle) {
 }
 
 }  // namespace
+
+}  // namespace RendererMeshesCases

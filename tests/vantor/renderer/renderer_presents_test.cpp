@@ -8,6 +8,9 @@
 #include "renderer_draw_fixture.h"
 #include "vantor/vantor_pacing.h"
 
+// The file's own names, apart from those of the other tests compiled with it.
+namespace RendererPresentsCases {
+
 namespace {
 
 using namespace RendererDrawFixture;
@@ -353,3 +356,5 @@ TEST_F(PresentsTest, TurningMotionInterpolationOffForgetsThePreviousFrame) {
 }
 
 }  // namespace
+
+}  // namespace RendererPresentsCases
