@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kSeCursor = 0x1A9B0000;
-constexpr uint32_t kSeCancel = 0x1A9B0001;
-constexpr uint32_t kSeDecide = 0x1A9B0003;
 constexpr int kPlainMessage = 2;
 
 PHASE12_PARAM phase12_param = {0, 0, kPlainMessage, -1, -1, -1, nullptr, nullptr};
@@ -44,25 +41,25 @@ int one_Phase12() {
     const bool cancel = !decide && CheckPadTrgPlaySe(int(pad_key[1] & 0xFFFF), -1, 0);
     if (p.kind == kPlainMessage) {
         if (decide) {
-            Play(kSeDecide);
+            Play(SND_SE_DECIDE);
             phase12_answer = 1;
             return Request(p.next_phase);
         }
         if (cancel && p.cancel_phase >= 0) {
-            Play(kSeCancel);
+            Play(SND_SE_CANCEL);
             phase12_answer = 3;
             return Request(p.cancel_phase);
         }
         return 0;
     }
-    if (CheckPadRptPlaySe(PAD_UP | PAD_DOWN, int(kSeCursor), 0)) phase12_cursor ^= 1;
+    if (CheckPadRptPlaySe(PAD_UP | PAD_DOWN, int(SND_SE_CURSOR), 0)) phase12_cursor ^= 1;
     if (decide) {
-        Play(kSeDecide);
+        Play(SND_SE_DECIDE);
         phase12_answer = phase12_cursor + 1;
         return Request(phase12_cursor == 0 ? p.next_phase : p.no_phase);
     }
     if (cancel) {
-        Play(kSeCancel);
+        Play(SND_SE_CANCEL);
         phase12_answer = 3;
         return Request(p.cancel_phase);
     }

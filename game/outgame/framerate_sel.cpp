@@ -9,6 +9,7 @@
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
+#include "game/sound/snd_ctrl.h"
 
 const uint8_t framerate_mode_tbl[3] = {VIDEO_MODE_480P, VIDEO_MODE_PAL, VIDEO_MODE_NTSC};
 int16_t framerate_timer = 0;
@@ -18,9 +19,6 @@ namespace {
 
 constexpr int kLayout = 4657;  // + the language index
 constexpr int kCsr = 18;
-constexpr uint32_t kSeCursor = 0x1A9B0000;
-constexpr uint32_t kSeBack = 0x1A9B0001;
-constexpr uint32_t kSeDecide = 0x1A9B0003;
 constexpr int kCursorStep = 150;
 
 const B2D_HOOK_REC framerate_hooks[] = {
@@ -96,25 +94,25 @@ int one_Title_FrameRate_Sel() {
     GetCmnFadeLayer()->Update();
     if (framerate_timer <= 0) {
         MenuCsrUpdate(kCsr, 0);
-        if (MenuCsrIsMovedSe(kCsr, int(kSeCursor))) {
+        if (MenuCsrIsMovedSe(kCsr, int(SND_SE_CURSOR))) {
             const int mode = framerate_mode_tbl[MenuCsrGetPos(kCsr) % 3];
             ChangeVideoMode(mode);
             framerate_timer = mode == VIDEO_MODE_PAL ? 375 : 450;
             return 0;
         }
-        if (Pressed(pad_key[0], kSeDecide) || Pressed(pad_key[1], kSeBack)) {
+        if (Pressed(pad_key[0], SND_SE_DECIDE) || Pressed(pad_key[1], SND_SE_CANCEL)) {
             GetGPhaseCtrl()->SetNext(5, 0);
             return 1;
         }
         return 0;
     }
     framerate_timer -= 1;
-    if (Pressed(pad_key[0], kSeDecide)) {
+    if (Pressed(pad_key[0], SND_SE_DECIDE)) {
         framerate_mode = GetSysWrk()->video_mode;
         framerate_timer = 0;
         return 0;
     }
-    if (framerate_timer <= 0 || Pressed(pad_key[1], kSeBack)) {
+    if (framerate_timer <= 0 || Pressed(pad_key[1], SND_SE_CANCEL)) {
         ChangeVideoMode(framerate_mode);
         MenuCsrSetPos(kCsr, PosOfMode(framerate_mode));
         framerate_timer = 0;

@@ -23,8 +23,6 @@ constexpr uint32_t kPackAddress = 0x10EF000;
 // The pack lies in the first screen-copy buffer, before the second one.
 constexpr int kPackRoom = 0x117B000 - 0x10EF000;
 constexpr int kLanguages = 5;
-constexpr uint32_t kSeCursor = 0x1A9B0000;
-constexpr uint32_t kSeDecide = 0x1A9B0003;
 constexpr int kFadeLabel = 10;
 constexpr int kDepthBack = 68;
 constexpr int kDepthFront = 72;
@@ -150,9 +148,9 @@ int one_LangSel_Main() {
             break;
         case 5:
             SeekByMouse();
-            if (CheckPadRptPlaySe(PAD_UP, int(kSeCursor), 0)) c.index = (c.index + kLanguages - 1) % kLanguages;
-            else if (CheckPadRptPlaySe(PAD_DOWN, int(kSeCursor), 0)) c.index = (c.index + 1) % kLanguages;
-            else if (CheckPadTrgPlaySe(int(pad_key[0] & 0xFFFF), int(kSeDecide), 0)) {
+            if (CheckPadRptPlaySe(PAD_UP, int(SND_SE_CURSOR), 0)) c.index = (c.index + kLanguages - 1) % kLanguages;
+            else if (CheckPadRptPlaySe(PAD_DOWN, int(SND_SE_CURSOR), 0)) c.index = (c.index + 1) % kLanguages;
+            else if (CheckPadTrgPlaySe(int(pad_key[0] & 0xFFFF), int(SND_SE_DECIDE), 0)) {
                 GetSysWrk()->language = c.index + 2;
                 c.step = 6;
             }

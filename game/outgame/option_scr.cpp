@@ -222,11 +222,11 @@ int one_OptionTop() {
     MenuCsrUpdate(kTopCsr, 0);
     const int pos = MenuCsrGetPos(kTopCsr);
     if (option_top >= 0) B2dSprSetPos(B2dCtlFindItem(option_top, kTopMarker), 0, kTopLineStep * pos - 2);
-    if (MenuCsrIsMovedSe(kTopCsr, int(kSeCursor))) {
+    if (MenuCsrIsMovedSe(kTopCsr, int(SND_SE_CURSOR))) {
         Help(6 + pos);
         return 0;
     }
-    if (Pressed(pad_key[0], kSeDecide)) {
+    if (Pressed(pad_key[0], SND_SE_DECIDE)) {
         switch (pos) {
             case 0: return Next(20);
             case 1: return Next(22);
@@ -238,7 +238,7 @@ int one_OptionTop() {
             default: return Next(option_from_phase);
         }
     }
-    if (Pressed(pad_key[1], kSeBack)) {
+    if (Pressed(pad_key[1], SND_SE_CANCEL)) {
         if (OptionIsSameAsSaved(GetOptionWrk(), 1)) return Next(option_from_phase);
         Ask(13, option_from_phase, OnDiscardAnswer);
         return 1;

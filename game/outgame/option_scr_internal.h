@@ -6,12 +6,10 @@
 
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
+#include "game/sound/snd_ctrl.h"
 
 namespace OptionScr {
 
-constexpr uint32_t kSeCursor = 0x1A9B0000;
-constexpr uint32_t kSeBack = 0x1A9B0001;
-constexpr uint32_t kSeDecide = 0x1A9B0003;
 constexpr int kGroup = 101;
 constexpr int kPhaseTop = 19;
 

@@ -50,7 +50,7 @@ const char* OutLabel() { return "out"; }
 // repeat); the cursor sound plays on a change.
 template <typename T>
 void StepValue(T& value, int high, bool wrap) {
-    value = T(CsrMoveUpDownSe(value, 0, high + 1, PAD_RIGHT, PAD_LEFT, wrap, int(kSeCursor)));
+    value = T(CsrMoveUpDownSe(value, 0, high + 1, PAD_RIGHT, PAD_LEFT, wrap, int(SND_SE_CURSOR)));
 }
 
 // Shared start (a step machine on the node's step): copy 1 taken, the layout
@@ -101,8 +101,8 @@ int SubEnd(const OptionSub& sub) {
 // Decide and back return to the top screen; back undoes the sub-screen's
 // changes when it ends.
 bool SubLeave() {
-    if (Pressed(pad_key[0], kSeDecide)) return Next(kPhaseTop);
-    if (Pressed(pad_key[1], kSeBack)) {
+    if (Pressed(pad_key[0], SND_SE_DECIDE)) return Next(kPhaseTop);
+    if (Pressed(pad_key[1], SND_SE_CANCEL)) {
         option_cancel = 1;
         return Next(kPhaseTop);
     }
@@ -114,7 +114,7 @@ int Rows(int csr, int marker, const int* row_y, int help) {
     MenuCsrUpdate(csr, 0);
     const int row = MenuCsrGetPos(csr);
     SetPos(marker, 0, row_y[row] - kRowTop);
-    if (MenuCsrIsMovedSe(csr, int(kSeCursor))) Help(help + row);
+    if (MenuCsrIsMovedSe(csr, int(SND_SE_CURSOR))) Help(help + row);
     return row;
 }
 
@@ -334,7 +334,7 @@ int one_OptionButton() {
     ButtonPosition(Handle());
     if (!AnimEnded(Handle())) return 0;
     if (SubLeave()) return 1;
-    if (Pressed(PAD_SQUARE, kSeDecide)) {
+    if (Pressed(PAD_SQUARE, SND_SE_DECIDE)) {
         option_button_view ^= 1;
         if (Handle() >= 0) BpPlayLabel(Handle(), option_button_view ? "finder" : "normal");
         return 0;

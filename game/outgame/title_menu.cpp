@@ -34,9 +34,6 @@ constexpr int kTitleMovie = 2634;
 constexpr int kAttractMovie = 24;
 constexpr int kTitleBank = 7123;
 constexpr uint32_t kSeGameStart = 0x1BD30000;
-constexpr uint32_t kSeCursor = 0x1A9B0000;
-constexpr uint32_t kSeBack = 0x1A9B0001;
-constexpr uint32_t kSeDecide = 0x1A9B0003;
 constexpr int kCsrMenu = 17;
 constexpr int kCsrDifficulty = 51;
 constexpr int kItemFadeFrames = 8;
@@ -244,7 +241,7 @@ int one_Title_Top() {
     title_idle += 1;
     if (TitleRoomHoldsAttract()) title_idle = 0;
     Vantor_MenuMouseConfirm();
-    if (Pressed(pad_key[0] | PAD_START, kSeDecide)) return Next(17);
+    if (Pressed(pad_key[0] | PAD_START, SND_SE_DECIDE)) return Next(17);
     if (title_idle >= (GetPALMode() ? 750 : 900)) {
         title_idle = 0;
         return Next(16);
@@ -322,7 +319,7 @@ int one_Title_Menu() {
     TitleMenuMouse("arw");
     MenuCsrUpdate(kCsrMenu, 0);
     const int pos = MenuCsrGetPos(kCsrMenu);
-    if (MenuCsrIsMovedSe(kCsrMenu, int(kSeCursor))) {
+    if (MenuCsrIsMovedSe(kCsrMenu, int(SND_SE_CURSOR))) {
         Vantor_LogPrintf("title: menu on item %d\n", pos);
         return 0;
     }
@@ -338,7 +335,7 @@ int one_Title_Menu() {
             EventSetMode(0);
             title_start_flg.start_mode = 0;
             Play("next");
-            Se(kSeDecide);
+            Se(SND_SE_DECIDE);
             ReleaseBank(-1);
             return 1;
         }
@@ -348,7 +345,7 @@ int one_Title_Menu() {
         switch (pos) {
             case kItemNewGame:
                 title_start_flg.start_mode = 1;
-                Se(kSeDecide);
+                Se(SND_SE_DECIDE);
                 return 1;
             case kItemLoadGame: {
                 title_start_flg.restore = 1;
@@ -370,11 +367,11 @@ int one_Title_Menu() {
                 break;
         }
         Play("next");
-        Se(kSeDecide);
+        Se(SND_SE_DECIDE);
         ReleaseBank(-1);
         return 1;
     }
-    if (Back(kSeBack)) {
+    if (Back(SND_SE_CANCEL)) {
         Play("START_back");
         return Next(15);
     }
@@ -408,13 +405,13 @@ int init_Title_NewGame() {
 int one_Title_NewGame() {
     TitleMenuMouse("arw_diffuculty");
     MenuCsrUpdate(kCsrDifficulty, 0);
-    if (MenuCsrIsMovedSe(kCsrDifficulty, int(kSeCursor))) return 0;
+    if (MenuCsrIsMovedSe(kCsrDifficulty, int(SND_SE_CURSOR))) return 0;
     if (Decide(uint32_t(-1))) {
         ReleaseBank(SndSePlay(kSeGameStart, 100, 4096, 0, nullptr, 0));
         Play("diffuculty_next");
         return Next(9);
     }
-    if (Back(kSeBack)) {
+    if (Back(SND_SE_CANCEL)) {
         Play("difficulty_back");
         return Next(17);
     }
