@@ -1,11 +1,17 @@
 #include "game/game_standin_system.h"
 
-#include "game/system/gphase.h"
 
 void MAP_SKY_DATA::Init() {}
 void MAP_SKY_DATA::Release() {}
-void MAP_SKY::Init() {}
-void MAP_SKY::Reset() {}
+void MAP_SKY::Init() { movie_file = -1; }
+void MAP_SKY::Reset() { movie_file = -1; }
+void MAP_SKY::MovieSet(int file, int, int, int, int, int) { movie_file = file; }
+int MAP_SKY::MovieIsReady() { return 1; }
+int MAP_SKY::MovieProc(int) { return 0; }
+int MAP_SKY::MovieSendFrame() { return 0; }
+void MAP_SKY::MovieStop() {}
+int MAP_SKY::MovieIsNotStopping() { return 0; }
+void MAP_SKY::MovieRestart() {}
 MAP_SKY_DATA* GetMapSkyData() {
     static MAP_SKY_DATA data;
     return &data;
@@ -34,7 +40,6 @@ void SceneVolDataApply() {}
 void SceneVolDataFree() {}
 void SndVolume0MuteReset() {}
 void TitleStartFlagClear() {}
-void TitleMenuItemOpenInit() {}
 
 void ENE_SPE_OBJ_TBL::Release() {}
 ENE_SPE_OBJ_TBL* GetEneSpeObjTbl() {
@@ -51,15 +56,7 @@ bool IsMenuEnable() { return false; }
 bool IsMapEnable() { return false; }
 bool MemoMenuIsEnable(int) { return false; }
 
-void TitleMovieFlagClear() {}
-void TitleMenuFlagSet() {}
 void Vantor_AssistsFrame() {}
-int init_LangSel_Main() { return 1; }
-int one_LangSel_Main() {
-    GetGPhaseCtrl()->SetNext(3, 0);
-    return 1;
-}
-int end_LangSel_Main() { return 1; }
 
 void Vantor_WarpFrame() {}
 void Vantor_EventsFrame() {}

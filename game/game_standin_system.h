@@ -1,12 +1,14 @@
 // Stand-ins for what the game's system start and end, the boot chain and the
 // fade layer's idle caption call of game units that are not built yet: map
-// sky and map mark releases, in-game movie and sound resets, the enemy sound
-// emitters, the effect texture pack, the story map, the options record, the
-// title flags, the language choice phase and the developer hooks. Each keeps
+// sky with its movie texture player, map mark releases, in-game movie and
+// sound resets, the enemy sound emitters, the effect texture pack, the story
+// map, the options record, the title flags and the developer hooks. Each keeps
 // the name and signature of the real call and does the least its callers
 // need; when the unit that owns one is built, its stand-in here goes (both
 // together fail the link).
 #pragma once
+
+#include <cstdint>
 
 #include "game/game_standin_input.h"
 #include "game/outgame/option.h"
@@ -16,9 +18,19 @@ struct MAP_SKY_DATA {
     void Init();
     void Release();
 };
+// The movie texture player. Stand-in: a set movie is ready at once and
+// never has a frame to show; it is never over.
 struct MAP_SKY {
     void Init();
     void Reset();
+    void MovieSet(int file, int tbp, int width, int height, int loop, int flags);
+    int MovieIsReady();
+    int MovieProc(int paused);  // not 0 when the movie is over
+    int MovieSendFrame();       // 0 when no frame is ready
+    void MovieStop();
+    int MovieIsNotStopping();
+    void MovieRestart();
+    int32_t movie_file = -1;
 };
 MAP_SKY_DATA* GetMapSkyData();
 MAP_SKY* GetMapSky();
@@ -42,7 +54,6 @@ void SceneVolDataApply();
 void SceneVolDataFree();
 void SndVolume0MuteReset();
 void TitleStartFlagClear();
-void TitleMenuItemOpenInit();
 
 // Ghosts.
 struct ENE_SPE_OBJ_TBL {
@@ -62,14 +73,7 @@ bool IsMapEnable();
 bool MemoMenuIsEnable(int kind);
 
 // Out-of-game screens.
-void TitleMovieFlagClear();
-void TitleMenuFlagSet();
 void Vantor_AssistsFrame();
-// Phase 2, the language choice. Stand-in: the language stays and the boot
-// goes on to phase 3 at once.
-int init_LangSel_Main();
-int one_LangSel_Main();
-int end_LangSel_Main();
 
 // Developer tools.
 void Vantor_WarpFrame();

@@ -57,7 +57,7 @@ PACKAGES=(
   libspdlog-dev libfmt-dev zlib1g-dev libcglm-dev libfreetype-dev libpng-dev nettle-dev
   libavcodec-dev libavutil-dev libswscale-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  glslang-tools xvfb xauth mesa-vulkan-drivers xorriso fonts-dejavu-core
+  glslang-tools xvfb xauth mesa-vulkan-drivers xorriso fonts-dejavu-core x11-apps xdotool
   clang libclang-rt-14-dev lld
   # what SDL3 is built against
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxss-dev

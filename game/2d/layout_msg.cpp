@@ -13,10 +13,6 @@ LAYOUT_MSG layout_msg = {-1, 0, -1, 0, 2, 0, 0, 0, 0, 0, 0, 0, LayoutMsgStepSing
 
 namespace {
 
-constexpr uint32_t kSeCursor = 0x1a9b0000;
-constexpr uint32_t kSeCancel = 0x1a9b0001;
-constexpr uint32_t kSeConfirm = 0x1a9b0003;
-
 const B2D_HOOK_REC layout_msg_hooks[] = {
     {LayoutMsgDrawText, 0, 1045, nullptr},  {LayoutMsgDrawChoice0, 0, 1046, nullptr},
     {LayoutMsgDrawChoice1, 0, 1047, nullptr}, {LayoutMsgDrawCsr0, 0, 1012, nullptr},
@@ -49,7 +45,7 @@ void Flip() {
     if (!layout_msg.choice) return;
     if (!CheckPadTrgPlaySe(PAD_LEFT, -1, 0) && !CheckPadTrgPlaySe(PAD_RIGHT, -1, 0)) return;
     layout_msg.csr = layout_msg.csr == 0 ? 1 : 0;
-    Se(kSeCursor, LAYOUT_MSG_NO_CURSOR_SE);
+    Se(SND_SE_CURSOR, LAYOUT_MSG_NO_CURSOR_SE);
 }
 
 void PickStep() {
@@ -121,16 +117,16 @@ int LayoutMsgStepSingle(int handle) {
     if (!InputStart()) return 0;
     if (Confirmed()) {
         if (layout_msg.keep_open) {
-            Se(kSeConfirm, LAYOUT_MSG_NO_CONFIRM_SE);
+            Se(SND_SE_DECIDE, LAYOUT_MSG_NO_CONFIRM_SE);
             layout_msg.result = 2;
             return 0;
         }
         BpPlayLabel(handle, "out");
-        Se(kSeConfirm, LAYOUT_MSG_NO_CONFIRM_SE);
+        Se(SND_SE_DECIDE, LAYOUT_MSG_NO_CONFIRM_SE);
         return 1;
     }
     if (Cancelled() && CancelHonoured()) {
-        Se(kSeCancel, LAYOUT_MSG_NO_CANCEL_SE);
+        Se(SND_SE_CANCEL, LAYOUT_MSG_NO_CANCEL_SE);
         layout_msg.csr = 3;
         if (layout_msg.keep_open) {
             layout_msg.result = 1;
@@ -146,7 +142,7 @@ int LayoutMsgStepSingle(int handle) {
 int LayoutMsgInput(int handle) {
     if (Confirmed()) return 2;
     if (Cancelled() && CancelHonoured()) {
-        Se(kSeCancel, LAYOUT_MSG_NO_CANCEL_SE);
+        Se(SND_SE_CANCEL, LAYOUT_MSG_NO_CANCEL_SE);
         layout_msg.csr = 3;
         if (!layout_msg.keep_open) BpPlayLabel(handle, "out");
         return 1;
@@ -169,7 +165,7 @@ int LayoutMsgStepPaged(int handle) {
         return 0;
     }
     BpPlayLabel(handle, "out");
-    Se(kSeConfirm, LAYOUT_MSG_NO_CONFIRM_SE);
+    Se(SND_SE_DECIDE, LAYOUT_MSG_NO_CONFIRM_SE);
     return 1;
 }
 

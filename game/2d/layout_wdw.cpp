@@ -20,8 +20,6 @@ MENU_PIC* item_get_pic = nullptr;
 
 namespace {
 
-constexpr uint32_t kSeCursor = 0x1a9b0000;
-
 int PlaySe(uint32_t id) { return SndSePlay(id, 100, 4096, 0, nullptr, 0); }
 
 int Part(int handle, int id, int part) { return B2dSprGetPartData(B2dCtlFindItem(handle, id), part); }
@@ -167,7 +165,7 @@ int MenuWdwOnUpdate(int handle) {
         return 1;
     }
     if ((input == 3 || input == 4) && menu_wdw.yes_no) {
-        PlaySe(kSeCursor);
+        PlaySe(SND_SE_CURSOR);
         menu_wdw.choice = menu_wdw.choice == 1 ? 0 : 1;
     }
     B2D_PLACE place(handle);

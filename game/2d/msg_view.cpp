@@ -22,9 +22,6 @@ CTutorial* msg_view_pic = nullptr;
 
 namespace {
 
-constexpr uint32_t kSeCancel = 0x1a9b0001;
-constexpr uint32_t kSeRefused = 0x1a9b0002;
-constexpr uint32_t kSePage = 0x1a9b0005;
 constexpr int kLabelPlain = 5, kLabelPictures = 7, kLabelSecond = 10;
 constexpr int kFadeFrames = 30;
 constexpr int kNoPicture = -2;
@@ -54,7 +51,7 @@ int Pages() { return MsgGetPageBreakNum(msg_view.group, msg_view.number + 2); }
 bool LastPage() { return Page() >= Pages() - 1; }
 
 void TurnPage(bool next) {
-    Se(kSePage);
+    Se(SND_SE_PAGE);
     if (next) MsgPageNext();
     else MsgPagePrev();
     if (msg_view_pic) msg_view_pic->SetPage(Page());
@@ -78,7 +75,7 @@ int UpdatePictures(int handle) {
         MsgViewPicFirst();
     } else if (Pressed(PAD_CIRCLE)) {
         MsgViewBackToText(handle);
-    } else if (Pressed(pad_key[1], static_cast<int>(kSeCancel))) {
+    } else if (Pressed(pad_key[1], static_cast<int>(SND_SE_CANCEL))) {
         BpPlayLabel(handle, "gazou_out");
         HidePicture();
         return 1;
@@ -96,17 +93,17 @@ int UpdateText(int handle) {
         if (!LastPage()) {
             TurnPage(true);
         } else if (mode == 1 || mode == 2) {
-            Se(kSePage);
+            Se(SND_SE_PAGE);
             return CloseText(handle);
         } else {
-            Se(kSeRefused);
+            Se(SND_SE_REFUSE);
         }
     } else if (Pressed(PAD_RIGHT)) {
         if (mode != 1 && !LastPage()) TurnPage(true);
-        else Se(kSeRefused);
+        else Se(SND_SE_REFUSE);
     } else if (Pressed(PAD_LEFT)) {
         if (mode != 1 && Page() > 0) TurnPage(false);
-        else Se(kSeRefused);
+        else Se(SND_SE_REFUSE);
     } else if (mode != 2 && Pressed(PAD_R1 | PAD_L1)) {
         if (mode == 0) MsgViewPicFirst();
     } else if (Pressed(PAD_CIRCLE)) {
@@ -116,9 +113,9 @@ int UpdateText(int handle) {
         }
     } else if (Pressed(pad_key[1])) {
         if (mode == 1) {
-            Se(kSeRefused);
+            Se(SND_SE_REFUSE);
         } else {
-            Se(kSeCancel);
+            Se(SND_SE_CANCEL);
             return CloseText(handle);
         }
     }

@@ -9,14 +9,12 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/system/gphase_boot.h"
 #include "game/system/pad_wrk.h"
+#include "game/sound/snd_ctrl.h"
 
 PAUSE_MENU pause_menu = {0, {}, {}, 3, -1, PauseMenuStepSelect};
 
 namespace {
 
-constexpr uint32_t kSeCursor = 0x1a9b0000;
-constexpr uint32_t kSeCancel = 0x1a9b0001;
-constexpr uint32_t kSeConfirm = 0x1a9b0003;
 constexpr int kFadeLabel = 15;
 constexpr int kConfirmType = 5;
 constexpr int kMissionMode = 2;
@@ -76,7 +74,7 @@ int PauseMenuStepSelect(int handle) {
         pause_menu.step = PauseMenuStepPadErr;
         return 0;
     }
-    if (CheckPadTrgPlaySe(static_cast<int>(pad_key[0]), static_cast<int>(kSeConfirm), 0)) {
+    if (CheckPadTrgPlaySe(static_cast<int>(pad_key[0]), static_cast<int>(SND_SE_DECIDE), 0)) {
         if (pause_menu.sel != 2) {
             BpPlayLabel(handle, "out");
             return 1;
@@ -87,12 +85,12 @@ int PauseMenuStepSelect(int handle) {
         Anim2dMsgSetType(1);
         return 0;
     }
-    if (CheckPadRptPlaySe(PAD_UP, static_cast<int>(kSeCursor), 0)) {
+    if (CheckPadRptPlaySe(PAD_UP, static_cast<int>(SND_SE_CURSOR), 0)) {
         pause_menu.sel = pause_menu.sel <= 0 ? 2 : pause_menu.sel - 1;
-    } else if (CheckPadRptPlaySe(PAD_DOWN, static_cast<int>(kSeCursor), 0)) {
+    } else if (CheckPadRptPlaySe(PAD_DOWN, static_cast<int>(SND_SE_CURSOR), 0)) {
         pause_menu.sel = pause_menu.sel >= 2 ? 0 : pause_menu.sel + 1;
     }
-    if (CheckPadTrgPlaySe(static_cast<int>(pad_key[25] | pad_key[1]), static_cast<int>(kSeCancel), 0)) {
+    if (CheckPadTrgPlaySe(static_cast<int>(pad_key[25] | pad_key[1]), static_cast<int>(SND_SE_CANCEL), 0)) {
         pause_menu.sel = 0;
         BpPlayLabel(handle, "out");
         return 1;

@@ -4,3 +4,4 @@ void SubFocus(float, float, float, float, float, float, float, float, int) {}
 void EffMenuBgStart(int) {}
 void EffMenuBgEnd(int) {}
 void EffMenuBgDraw(float) {}
+void BrightnessAdjustmentFilterDraw(float, float, float, float, float) {}

@@ -40,4 +40,3 @@ int MapAreaNoGet(void) {
 void EventEnd(void) {}
 void EventAfterSave(void) {}
 void EventAfterLoad(void) {}
-int EventGetMode(void) { return 0; }

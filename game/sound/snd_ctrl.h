@@ -23,6 +23,14 @@ enum : int {
     SND_BGM_CHANNELS = 2,
 };
 
+// The menus' sounds in the default bank: the bank's file number above, the
+// sound's number below.
+inline constexpr uint32_t SND_SE_CURSOR = 0x1A9B0000;
+inline constexpr uint32_t SND_SE_CANCEL = 0x1A9B0001;
+inline constexpr uint32_t SND_SE_REFUSE = 0x1A9B0002;  // a refused choice or page turn
+inline constexpr uint32_t SND_SE_DECIDE = 0x1A9B0003;
+inline constexpr uint32_t SND_SE_PAGE = 0x1A9B0005;
+
 // --- System ------------------------------------------------------------------
 
 // Work memory the front end needs: bank slots, automatic streams and

@@ -25,9 +25,6 @@ uint8_t auto_load_scr_alpha = 0;
 
 namespace {
 
-constexpr uint32_t kSeCursor = 0x1A9B0000;
-constexpr uint32_t kSeCancel = 0x1A9B0001;
-constexpr uint32_t kSeDecide = 0x1A9B0003;
 constexpr int kMsgGroup = 131;
 constexpr int kFadeLabelMessage = 10;
 
@@ -68,7 +65,7 @@ void WaitMessage() {
     AUTO_LOAD_CTRL& c = auto_load_ctrl;
     if (AutoLoadScrIsOpen()) {
         Vantor_MenuMouseConfirm();
-        if (CheckPadTrgPlaySe(int(pad_key[0]), int(kSeDecide), 0)) {
+        if (CheckPadTrgPlaySe(int(pad_key[0]), int(SND_SE_DECIDE), 0)) {
             To(c.step == 6 ? 7 : 10, c.step == 6 ? 35 : 36);
             c.choice = 1;
             return;
@@ -115,11 +112,11 @@ void AutoLoadInit() {
 void AutoLoadMcDefStartConf() {
     AUTO_LOAD_CTRL& c = auto_load_ctrl;
     if (!AutoLoadScrIsOpen()) return;
-    if (CheckPadRptPlaySe(PAD_LEFT | PAD_RIGHT, int(kSeCursor), 0)) {
+    if (CheckPadRptPlaySe(PAD_LEFT | PAD_RIGHT, int(SND_SE_CURSOR), 0)) {
         c.choice ^= 1;
         return;
     }
-    if (CheckPadTrgPlaySe(int(pad_key[0]), int(kSeDecide), 0)) {
+    if (CheckPadTrgPlaySe(int(pad_key[0]), int(SND_SE_DECIDE), 0)) {
         if (c.choice == 0) {
             c.state = 3;
             return;
@@ -127,7 +124,7 @@ void AutoLoadMcDefStartConf() {
         To(0, 0);
         return;
     }
-    if (CheckPadTrgPlaySe(int(pad_key[1]), int(kSeCancel), 0)) To(0, 0);
+    if (CheckPadTrgPlaySe(int(pad_key[1]), int(SND_SE_CANCEL), 0)) To(0, 0);
 }
 
 void AutoLoadMcEnd() { ReleaseBuffer(); }

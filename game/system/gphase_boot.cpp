@@ -29,7 +29,6 @@ int32_t pad_check_msg = -1;
 
 namespace {
 
-constexpr uint32_t kSeError = 0x1A9B0002;
 constexpr int kLogoFile = 4655;
 constexpr int kFadeLabelMessage = 10;
 
@@ -85,7 +84,7 @@ int PadErrMsgOpen() {
     LayoutMsgSet(132, 4);
     LayoutMsgSetType(2);
     LayoutMsgSetArg(2);
-    SndSePlay(kSeError, 100, 4096, 0, nullptr, 0);
+    SndSePlay(SND_SE_REFUSE, 100, 4096, 0, nullptr, 0);
     return slot;
 }
 

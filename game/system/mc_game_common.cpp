@@ -66,7 +66,7 @@ void PlaySe(int id) { SndSePlay(static_cast<uint32_t>(id), 100, 4096, 0, nullptr
 
 bool Decide(int sound) { return CheckPadTrgPlaySe(pad_key[0], sound, 0) != 0; }
 
-bool Cancel() { return CheckPadTrgPlaySe(pad_key[1], kSeCancel, 0) != 0; }
+bool Cancel() { return CheckPadTrgPlaySe(pad_key[1], SND_SE_CANCEL, 0) != 0; }
 
 int Direction() {
     if (CheckPadRptPlaySe(kPadPrevious, -1, 0)) return -1;
@@ -173,9 +173,9 @@ bool Watch(MC_GAME_WRK& w, uint32_t unformatted, uint8_t error_step) {
 int YesNo(MC_GAME_WRK& w) {
     if (Direction()) {
         w.choice ^= 1;
-        PlaySe(kSeCursor);
+        PlaySe(SND_SE_CURSOR);
     }
-    if (Decide(kSeDecide)) return w.choice == 0 ? 1 : -1;
+    if (Decide(SND_SE_DECIDE)) return w.choice == 0 ? 1 : -1;
     if (Cancel()) return -1;
     return 0;
 }
@@ -189,7 +189,7 @@ void ErrorEntry(MC_GAME_WRK& w, bool quiet, uint8_t next_step) {
 }
 
 bool ErrorWait(MC_GAME_WRK& w, bool restart_unformatted, bool window_open) {
-    if (window_open && (Decide(kSeDecide) || Cancel())) return true;
+    if (window_open && (Decide(SND_SE_DECIDE) || Cancel())) return true;
     if (w.timer > 0) --w.timer;
     const int r = MemoryCardCheckEveryFrameMain();
     if (r == -1 || (r == -2 && restart_unformatted)) {

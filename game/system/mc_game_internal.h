@@ -2,16 +2,13 @@
 #pragma once
 
 #include "game/system/mc_game.h"
+#include "game/sound/snd_ctrl.h"
 
 namespace McGame {
 
 constexpr int kPort = 0;
 constexpr int kSlot = 0;
 constexpr int kKind = 0;
-constexpr int kSeCursor = 0x1A9B0000;
-constexpr int kSeCancel = 0x1A9B0001;
-constexpr int kSeRefuse = 0x1A9B0002;
-constexpr int kSeDecide = 0x1A9B0003;
 constexpr uint16_t kPadPrevious = 0x8000;
 constexpr uint16_t kPadNext = 0x2000;
 

@@ -54,15 +54,15 @@ void Select(MC_GAME_WRK& w) {
         }
         if (w.slot_flag[slot] == MC_SLOT_USED && slot != w.selected) {
             w.selected = static_cast<uint8_t>(slot);
-            PlaySe(kSeCursor);
+            PlaySe(SND_SE_CURSOR);
         }
     }
     if (Decide(-1)) {
         if (w.slot_flag[w.selected] != MC_SLOT_USED) {
-            PlaySe(kSeRefuse);
+            PlaySe(SND_SE_REFUSE);
             return;
         }
-        PlaySe(kSeDecide);
+        PlaySe(SND_SE_DECIDE);
         w.message = 14;
         w.choice = 1;
         w.step = 7;
@@ -248,7 +248,7 @@ void Step(MC_GAME_WRK& w) {
             break;
         case kStepDone:
             ++w.counter;
-            if ((SaveLoadScrMsgIsOpen() && (Decide(kSeDecide) || Cancel())) || w.counter >= 150) {
+            if ((SaveLoadScrMsgIsOpen() && (Decide(SND_SE_DECIDE) || Cancel())) || w.counter >= 150) {
                 title_start_flg.restore = 1;
                 w.state = 3;
             }

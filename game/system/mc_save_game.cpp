@@ -71,10 +71,10 @@ void Select(MC_GAME_WRK& w) {
         const int row = (w.selected + d + w.rows) % w.rows;
         if (row != w.selected) {
             w.selected = static_cast<uint8_t>(row);
-            PlaySe(kSeCursor);
+            PlaySe(SND_SE_CURSOR);
         }
     }
-    if (Decide(kSeDecide)) {
+    if (Decide(SND_SE_DECIDE)) {
         const bool used = w.selected < MC_PLAY_SLOT_NUM && w.slot_flag[w.selected] == MC_SLOT_USED;
         Ask(w, used ? 11 : 31, 7);
     } else if (Cancel()) {
@@ -289,7 +289,7 @@ void Step(MC_GAME_WRK& w) {
             if (PictureReady(w, w.selected)) w.step = kStepDone;
             break;
         case kStepDone:
-            if (SaveScrMsgIsOpen() && (Decide(kSeDecide) || Cancel())) {
+            if (SaveScrMsgIsOpen() && (Decide(SND_SE_DECIDE) || Cancel())) {
                 title_start_flg.start_menu = 1;
                 w.state = 3;
             }

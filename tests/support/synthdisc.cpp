@@ -26,9 +26,9 @@ const std::vector<TestProgram::Stage>& BootStages() {
 }
 
 std::string AnswerPresses(int first, int count, int every) {
-    std::string script;
+    std::string script = std::to_string(first / 2) + ":CROSS";
     for (int i = 0; i < count; ++i) {
-        if (i) script += ",";
+        script += ",";
         script += std::to_string(first + i * every) + (i % 2 == 0 ? ":CROSS" : ":LEFT");
     }
     return script;

@@ -18,11 +18,12 @@ bool Generate(const std::filesystem::path& folder, const std::filesystem::path& 
 // the log shows.
 const std::vector<TestProgram::Stage>& BootStages();
 
-// Scripted presses (VANTOR_AUTOPAD) that answer the automatic load's
-// question when the card holds no system data: decide opens the question,
-// left picks "go on without loading", decide takes it. Alternating them
-// from `first` works whenever the question opens; with `count` 3 nothing is
-// pressed after the answer, so the logos play out.
+// Scripted presses (VANTOR_AUTOPAD) through the boot's two choices: a
+// decide at read first / 2 takes the language choice's first language; then
+// the automatic load's question when the card holds no system data: decide
+// opens the question, left picks "go on without loading", decide takes it.
+// Alternating them from `first` works whenever the question opens; with
+// `count` 3 nothing is pressed after the answer, so the logos play out.
 std::string AnswerPresses(int first, int count, int every);
 
 }  // namespace TestSynthDisc

@@ -36,6 +36,7 @@ namespace TestWindows {
 std::vector<uint32_t> sounds;
 std::vector<std::string> labels;
 std::vector<Printed> printed;
+void (*extra_files)(TestData::DataSet& set) = nullptr;
 
 namespace {
 
@@ -135,6 +136,7 @@ void Fixture::SetUp() {
         // buffer.
         set.Add(2761, Bytes(0x100, 0));
         set.Add(2762, Bytes(0x90000, 0));
+        if (extra_files) extra_files(set);
     });
     ASSERT_TRUE(system.ok);
     heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, kHeapSize);

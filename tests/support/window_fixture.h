@@ -11,7 +11,15 @@
 #include <string>
 #include <vector>
 
+namespace TestData {
+class DataSet;
+}
+
 namespace TestWindows {
+
+// Further files of the data set, added by a test program's support before
+// its first test starts the file system.
+extern void (*extra_files)(TestData::DataSet& set);
 
 // Text group of the tests: message 0 a title, 1 one page, 2 three pages
 // (each ended by a page break, as the game writes them),

@@ -7,6 +7,7 @@ void AddFiles(TestData::DataSet& set) {
     AddLayouts(set);
     AddSound(set);
     AddResidentData(set);
+    AddTitle(set);
 }
 
 bool Write(const std::filesystem::path& folder, const std::filesystem::path& iso, std::string* error) {

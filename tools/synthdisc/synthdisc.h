@@ -2,7 +2,7 @@
 // the game, so that the program can be started and watched without game
 // data. It holds, under the file numbers the game reads them by, every file
 // that the boot (controller check, shared data, text and fonts, the
-// automatic load of the system data, the logos) and the title load today,
+// automatic load of the system data, the logos, the title) load today,
 // each valid for its reader: plain shapes, plain colours and a few words of
 // text.
 //
@@ -34,9 +34,12 @@ constexpr uint32_t kCompanionScript = 2756; // the companions' action scripts
 constexpr uint32_t kSubtitles = 3857;
 constexpr uint32_t kFadeLayer = 4541;       // + language: the common fade layer layout
 constexpr uint32_t kLogos = 4655;           // the company logos layout
+constexpr uint32_t kTitleLayout = 4649;     // + language: the title layout
+constexpr uint32_t kTitlePicture = 4654;    // the title picture layout
 constexpr uint32_t kYesNoWindow = 4843;     // the yes/no window and the layout message window
 constexpr uint32_t kPlayerTextures = 6521;  // the texture pack the player model sends
 constexpr uint32_t kDefaultBank = 6811;     // + 1: the default sound bank's body and header
+constexpr uint32_t kTitleBank = 7123;       // + 1: the title sound bank
 constexpr int kLanguages = 5;
 
 // The disc's files, added to `set` by number.
@@ -47,6 +50,7 @@ void AddText(TestData::DataSet& set);
 void AddLayouts(TestData::DataSet& set);
 void AddSound(TestData::DataSet& set);
 void AddResidentData(TestData::DataSet& set);
+void AddTitle(TestData::DataSet& set);
 
 // Writes "MURA3.FHD" and "IMG_BD.BIN" into `folder` and, when `iso` is not
 // empty, an ISO 9660 image of the two. False with a reason on failure.

@@ -56,7 +56,8 @@ TEST(SoftReset, AHundredResetsLeakNothing) {
         }
         GameSystemEnd();
     }
-    EXPECT_GE(deepest, 13) << "the boot reached the shared-data load";
+    // The language choice waits for the player, so no cycle gets past it.
+    EXPECT_GE(deepest, 2) << "the boot reached the language choice";
     EXPECT_EQ(TestKernel::FreeSemaphores(), semaphores);
     EXPECT_EQ(TestKernel::FreeThreads(), threads);
     EXPECT_EQ(heapCtrlMemSize(GetIopHeapWrkP()), iop_heap);

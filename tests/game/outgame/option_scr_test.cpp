@@ -1,0 +1,136 @@
+// The game's option screens: leaving the top screen with and without
+// changes, the reset question, a sub-screen's back button, the ranges of the
+// values and the wrapping button layout.
+#include "game/outgame/option_scr.h"
+
+#include "game/2d/menu_csr.h"
+#include "game/ingame/ingame_screens_standin.h"
+#include "game/outgame/option.h"
+#include "game/system/pad_wrk.h"
+#include "support/screen_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Options : public TestScreens::Harness {
+protected:
+    void SetUp() override {
+        Harness::SetUp();
+        OptionInit(GetOptionWrk());
+        ASSERT_TRUE(Enter(19, 300));
+        from_ = option_from_phase;
+    }
+    // Opens the top screen's item and waits until its screen runs.
+    void OpenItem(int item, int phase) {
+        while (MenuCsrGetPos(19) != item) Press(PAD_DOWN);
+        Step(PAD_CROSS);
+        ASSERT_GE(StepUntil(phase, 200), 0);
+    }
+    void BackToTop() {
+        Step(PAD_TRIANGLE);
+        ASSERT_GE(StepUntil(19, 200), 0);
+    }
+    int from_ = -1;
+};
+
+TEST_F(Options, BackWithNothingChangedLeavesAtOnce) {
+    Step(PAD_TRIANGLE);
+    EXPECT_TRUE(Changed(19, from_));
+    EXPECT_FALSE(Changed(19, 12));
+    EXPECT_TRUE(Sounded(0x1A9B0001));
+}
+
+TEST_F(Options, BackAfterAChangeAsksAndTheFirstAnswerDiscardsIt) {
+    GetOptionWrk()->music_level = 3;
+    Step(PAD_TRIANGLE);
+    EXPECT_TRUE(Changed(19, 12));
+    const PHASE12_PARAM* q = Phase12GetParam();
+    EXPECT_EQ(q->group, 101);
+    EXPECT_EQ(q->number, 13);
+    EXPECT_EQ(q->next_phase, from_);
+    EXPECT_EQ(q->no_phase, 19);
+    EXPECT_EQ(q->cancel_phase, 19);
+    ASSERT_GE(StepUntil(12), 0);
+    // The second answer keeps the change and stays.
+    Press(PAD_DOWN);
+    Step(PAD_CROSS);
+    ASSERT_GE(StepUntil(19), 0);
+    EXPECT_EQ(GetOptionWrk()->music_level, 3);
+    Step(PAD_TRIANGLE);
+    ASSERT_GE(StepUntil(12), 0);
+    Step(PAD_CROSS);
+    EXPECT_TRUE(Changed(12, from_));
+    EXPECT_EQ(GetOptionWrk()->music_level, 10);
+}
+
+TEST_F(Options, TheResetItemResetsOnTheFirstAnswerOnly) {
+    GetOptionWrk()->brightness = 2;
+    OpenItem(4, 12);
+    EXPECT_EQ(Phase12GetParam()->number, 12);
+    Step(PAD_TRIANGLE);
+    ASSERT_GE(StepUntil(19), 0);
+    EXPECT_EQ(GetOptionWrk()->brightness, 2);
+    Step(PAD_CROSS);
+    ASSERT_GE(StepUntil(12), 0);
+    Step(PAD_CROSS);
+    ASSERT_GE(StepUntil(19), 0);
+    EXPECT_EQ(GetOptionWrk()->brightness, 6);
+}
+
+TEST_F(Options, BackInASubScreenRestoresItsValuesAndDecideKeepsThem) {
+    OpenItem(2, 21);
+    for (int i = 0; i < 3; ++i) Press(PAD_RIGHT);
+    EXPECT_EQ(GetOptionWrk()->brightness, 9);
+    BackToTop();
+    EXPECT_EQ(GetOptionWrk()->brightness, 6);
+    OpenItem(2, 21);
+    Press(PAD_LEFT);
+    Step(PAD_CROSS);
+    ASSERT_GE(StepUntil(19, 200), 0);
+    EXPECT_EQ(GetOptionWrk()->brightness, 5);
+}
+
+TEST_F(Options, LevelsStopAt0And19AndBrightnessAt11) {
+    OpenItem(0, 20);
+    Press(PAD_DOWN);
+    Press(PAD_DOWN);
+    Press(PAD_DOWN);
+    for (int i = 0; i < 25; ++i) Press(PAD_RIGHT);
+    EXPECT_EQ(GetOptionWrk()->effect_level, 19);
+    Press(PAD_DOWN);
+    for (int i = 0; i < 25; ++i) Press(PAD_LEFT);
+    EXPECT_EQ(GetOptionWrk()->music_level, 0);
+    Press(PAD_DOWN);  // wraps to vibration, which flips
+    Press(PAD_RIGHT);
+    EXPECT_EQ(GetOptionWrk()->vibration, 0);
+    Press(PAD_RIGHT);
+    EXPECT_NE(GetOptionWrk()->vibration, 0);
+    Step(PAD_CROSS);
+    ASSERT_GE(StepUntil(19, 200), 0);
+    OpenItem(2, 21);
+    for (int i = 0; i < 15; ++i) Press(PAD_RIGHT);
+    EXPECT_EQ(GetOptionWrk()->brightness, 11);
+    for (int i = 0; i < 15; ++i) Press(PAD_LEFT);
+    EXPECT_EQ(GetOptionWrk()->brightness, 0);
+}
+
+TEST_F(Options, TheButtonLayoutWrapsBothWays) {
+    OpenItem(3, 23);
+    std::vector<int> seen;
+    for (uint16_t b : {PAD_RIGHT, PAD_RIGHT, PAD_RIGHT, PAD_LEFT}) {
+        Press(b);
+        seen.push_back(GetOptionWrk()->button_type);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 0, 2}));
+    Step(PAD_SQUARE);
+    EXPECT_EQ(option_button_view, 1);
+    EXPECT_TRUE(Played("finder"));
+    // Input waits for the view's animation.
+    for (int i = 0; i < 4; ++i) Step();
+    Step(PAD_CROSS);
+    ASSERT_GE(StepUntil(19, 200), 0);
+    EXPECT_TRUE(Played("findaer_out"));
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include "support/screen_harness.h"
+
+#include "game/2d/BpCtl.h"
+#include "game/2d/layout_anim.h"
+#include "game/common/cap_ctl.h"
+#include "game/system/gphase.h"
+#include "game/system/pad_wrk.h"
+
+#include "tools/gamedata/b2d_writer.h"
+#include "tools/gamedata/data_set.h"
+#include "tools/gamedata/phf_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace TestScreens {
+
+namespace {
+
+using TestB2d::Writer;
+
+// Every label a screen plays; each runs two frames.
+const char* const kLabels[] = {
+    "START_in", "START_back", "START_next", "START_out", "next", "back", "difficulty_in", "difficulty_back",
+    "diffuculty_next", "NewLabel_0", "in", "out", "outgame_in", "finder", "normal", "findaer_out", "nomal_out",
+};
+// Named hook items of the title and the video-mode screen.
+const char* const kHooks[] = {"menu", "arw", "menu_diffuculty", "arw_diffuculty", "movie", "setting_msg", "timer"};
+// Named sprites of the title.
+const char* const kSprites[] = {"R newgame", "R loadgame", "R albm", "R opt", "R Video", "R esy",
+                                "R nml",     "R hrd",      "R nightmare", "R csl", "R arw"};
+constexpr int kTimer = 1001;  // the rectangle whose alpha the labels animate
+
+// One layout for every screen: the named items above, hook items 1002-1040
+// for the screens that name their items by number, and the labels.
+std::vector<uint8_t> ScreenLayout() {
+    Writer w;
+    w.Label("_RegistSprite_").TexLoad("tex", 0).Rect(kTimer, 0x80808080u, 8, 8);
+    for (int id = 1002; id <= 1040; ++id) w.HookItem(id, 100, 20, 0, "");
+    int id = 1100;
+    for (const char* name : kHooks) w.HookItem(id++, 100, 20, 0, name);
+    for (const char* name : kSprites) w.Sprite(id++, 0, 0, 0, 8, 8, 0, name);
+    for (int i = 1001; i < id; ++i) {
+        if (i > 1040 && i < 1100) continue;
+        w.Select(i).KeyXform(100 + i % 7, 100 + 10 * (i % 11), 1024, 1024, 128, 0);
+        if (i >= 1100 + int(std::size(kHooks))) w.Repeat(1, 1);
+    }
+    w.End();
+    for (const char* label : kLabels) w.Label(label, 1).Select(kTimer).KeyAlpha(0, 0).KeyAlpha(128, 2).End();
+    for (const char* label : cmn_fade_layer_label) w.Label(label, 1).Select(kTimer).KeyAlpha(128, 0).End();
+    w.Label("_pool_");
+    for (int i = 0; i < 120; ++i) w.KeyXform(0, 0, 1024, 1024, 128, 0);
+    w.End();
+    return TestPhf::Package({{"s.b2d", w.Bytes()}, {"tex.tm2", TestPhf::RampTexture()}});
+}
+
+void AddScreenFiles(TestData::DataSet& set) {
+    const std::vector<uint8_t> layout = ScreenLayout();
+    // Fade layer, cover, title, title picture, video mode, the five option
+    // layouts, each by language.
+    for (int first : {4541, 4649, 4657, 4693, 4698, 4703, 4708, 4713})
+        for (int language = 0; language < 5; ++language) set.Add(uint32_t(first + language), layout);
+    set.Add(4648, layout);
+    set.Add(4654, layout);
+}
+
+[[maybe_unused]] const bool registered = [] {
+    TestWindows::extra_files = AddScreenFiles;
+    return true;
+}();
+
+std::vector<Change> changes;
+int16_t last_target = -1;
+
+GPHASE_PRE_FUNC saved_pre = nullptr;
+GPHASE_ONE_FUNC saved_one = nullptr;
+GPHASE_AFTER_FUNC saved_after = nullptr;
+
+// The root phase of the tests: no renderer frame, no pad read (the test
+// sets the pad's words), no sound list; the layouts' frame is reset.
+void pre_root() {}
+int one_root() { return 0; }
+void after_root() { BpCtlFrameReset(); }
+
+void Record() {
+    GPHASE_CTRL* ctrl = GetGPhaseCtrl();
+    if (ctrl->target != last_target) {
+        changes.push_back({ctrl->current, ctrl->target});
+        last_target = ctrl->target;
+    }
+}
+
+}  // namespace
+
+void Harness::SetUp() {
+    Fixture::SetUp();
+    saved_pre = pre_func[0];
+    saved_one = one_func[0];
+    saved_after = after_func[0];
+    pre_func[0] = pre_root;
+    one_func[0] = one_root;
+    after_func[0] = after_root;
+    GetGPhaseTree()->Init(gphase_tree_def);
+    GPHASE_CTRL* ctrl = GetGPhaseCtrl();
+    ctrl->Init();
+    ctrl->SetNext(0, 0);
+    ctrl->Change();
+    ctrl->Main();
+    changes.clear();
+    last_target = ctrl->target;
+    pad_lock[0] = 0;
+    capCtl* fade = GetCmnFadeLayer();
+    fade->Init();
+    fade->Load();
+    for (int i = 0; i < 10 && !CmnFadeLayerIsReady(); ++i) {
+        Arrive();
+        BpCtlMain();
+    }
+    ASSERT_TRUE(CmnFadeLayerIsReady());
+}
+
+void Harness::TearDown() {
+    GetGPhaseCtrl()->Term();
+    GetGPhaseTree()->Term();
+    pre_func[0] = saved_pre;
+    one_func[0] = saved_one;
+    after_func[0] = saved_after;
+    GetCmnFadeLayer()->Release();
+    Fixture::TearDown();
+}
+
+bool Harness::Enter(int phase, int max) {
+    GPHASE_CTRL* ctrl = GetGPhaseCtrl();
+    ctrl->SetNext(int16_t(phase), 0);
+    ctrl->Change();
+    Record();
+    return StepUntil(phase, max) >= 0;
+}
+
+void Harness::Step(uint16_t pressed) {
+    pad_wrk[0].pressed = pressed;
+    pad_wrk[0].repeat = pressed;
+    pad_wrk[0].held = pressed;
+    GetGPhaseCtrl()->Main();
+    Record();
+    pad_wrk[0].pressed = pad_wrk[0].repeat = pad_wrk[0].held = 0;
+    Arrive();
+}
+
+void Harness::Press(uint16_t pressed) {
+    Step(pressed);
+    Step();
+}
+
+int Harness::StepUntil(int phase, int max) {
+    for (int n = 0; n <= max; ++n) {
+        if (Leaf() == phase && LeafRunning()) return n;
+        Step();
+    }
+    const GPHASE_NODE* leaf = GetGPhaseCtrl()->leaf;
+    if (leaf)
+        std::fprintf(stderr, "screen harness: phase %d not reached; the leaf is %d in state %d at step %d\n", phase,
+                     leaf->phase, leaf->state, leaf->step);
+    return -1;
+}
+
+int Harness::Leaf() {
+    const GPHASE_NODE* leaf = GetGPhaseCtrl()->leaf;
+    return leaf ? leaf->phase : -1;
+}
+
+bool Harness::LeafRunning() {
+    const GPHASE_NODE* leaf = GetGPhaseCtrl()->leaf;
+    return leaf && leaf->state == GPHASE_STATE_RUN;
+}
+
+const std::vector<Change>& Harness::Changes() { return changes; }
+
+bool Harness::Changed(int from, int to) {
+    return std::find(changes.begin(), changes.end(), Change{from, to}) != changes.end();
+}
+
+bool Harness::Played(const std::string& label) {
+    const auto& l = TestWindows::labels;
+    return std::find(l.begin(), l.end(), label) != l.end();
+}
+
+bool Harness::Sounded(uint32_t id) {
+    const auto& s = TestWindows::sounds;
+    return std::find(s.begin(), s.end(), id) != s.end();
+}
+
+}  // namespace TestScreens

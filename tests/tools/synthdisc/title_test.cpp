@@ -1,0 +1,207 @@
+// The program on the synthetic disc reaches the title, takes a decide into
+// the title menu, and its options item opens the port's options menu over
+// the title, as a player works it with the keyboard; a row toggled there
+// reaches the settings file. Keys are typed with xdotool and the window is
+// captured with xwd, as a person would see it.
+#include "support/gamedata.h"
+#include "support/program.h"
+#include "support/program_stages.h"
+#include "support/synthdisc.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace TitleCases {
+
+using namespace TestData;
+using namespace std::chrono_literals;
+
+// The options menu's selection colour.
+constexpr uint8_t kSelected[3] = {217, 200, 160};
+
+bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
+
+// An X server of the test's own: other tests' windows on a shared display
+// would take the keyboard focus from the program's window.
+struct PrivateDisplay {
+    pid_t pid = -1;
+    std::string name;  // ":N", empty when the server did not start
+
+    explicit PrivateDisplay(const fs::path& folder) {
+        const fs::path number = folder / "display", pid_file = folder / "xvfb.pid";
+        const std::string cmd = "Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>'" + number.string() +
+                                "' >/dev/null 2>&1 & echo $! >'" + pid_file.string() + "'";
+        if (std::system(cmd.c_str()) != 0) return;
+        pid = std::atoi(ReadText(pid_file).c_str());
+        // The server writes its number once it takes connections.
+        for (int i = 0; i < 400 && name.empty() && pid > 0 && kill(pid, 0) == 0; ++i) {
+            const std::string text = ReadText(number);
+            if (!text.empty() && text.back() == '\n') name = ":" + text.substr(0, text.size() - 1);
+            else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    ~PrivateDisplay() {
+        if (pid > 0) kill(pid, SIGTERM);
+    }
+    // A command line run against this display.
+    std::string On(const std::string& cmd) const { return "DISPLAY=" + name + " " + cmd; }
+};
+
+// A command's standard output.
+std::string Output(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[256];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// Keys to the focused window: each held for a little while, so that the
+// game sees it in a frame of its own.
+bool Keys(const PrivateDisplay& display, const std::vector<std::string>& keys) {
+    std::string cmd = "xdotool";
+    for (const std::string& k : keys) cmd += " keydown " + k + " sleep 0.2 keyup " + k + " sleep 0.2";
+    return std::system(display.On(cmd + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+uint32_t Be32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+int Shift(uint32_t mask) {
+    int s = 0;
+    while (mask && !(mask & 1)) mask >>= 1, ++s;
+    return s;
+}
+
+// Pixels of exactly this colour in an xwd capture of a true-colour window.
+int PixelsOf(const fs::path& xwd, const uint8_t rgb[3]) {
+    std::ifstream in(xwd, std::ios::binary);
+    const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (b.size() < 100) return -1;
+    const uint32_t header = Be32(b, 0), width = Be32(b, 16), height = Be32(b, 20), order = Be32(b, 28);
+    const uint32_t bpp = Be32(b, 44), line = Be32(b, 48), colours = Be32(b, 76);
+    const uint32_t masks[3] = {Be32(b, 56), Be32(b, 60), Be32(b, 64)};
+    const size_t start = size_t(header) + size_t(colours) * 12;
+    if (bpp != 32 || b.size() < start + size_t(line) * height) return -1;
+    int n = 0;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint8_t* p = &b[start + size_t(y) * line + size_t(x) * 4];
+            const uint32_t v = order == 0 ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
+                                          : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[0]) << 24;
+            bool same = true;
+            for (int c = 0; c < 3; ++c) same = same && ((v & masks[c]) >> Shift(masks[c])) == rgb[c];
+            n += same;
+        }
+    return n;
+}
+
+TEST(SyntheticDiscTitle, TheOptionsItemOpensThePortsOptionsMenuWhoseRowsReachTheSettings) {
+    if (!Have("xdotool") || !Have("xwd") || !Have("Xvfb")) {
+        GTEST_SKIP() << "xdotool, xwd and Xvfb come with scripts/deps.sh";
+    }
+    const fs::path work = fs::current_path() / "synthetic-disc" / "title";
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    fs::create_directories(work);
+    ASSERT_TRUE(TestSynthDisc::Generate(work / "disc"));
+    WriteText(work / "vantor.ini", "[window]\nwidth = 640\nheight = 448\n");
+    const PrivateDisplay display(work);
+    ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+    // No scripted pad: it would stand in for the keyboard. No VANTOR_*
+    // setting override either: with one the settings are not saved.
+    const pid_t pid = TestProgram::Start({work.string() + "/",
+                                          {{"VANTOR_DATA_DIR", (work / "disc").string()},
+                                           {"VANTOR_AUTOPAD", ""},
+                                           {"DISPLAY", display.name}},
+                                          work});
+    ASSERT_GT(pid, 0);
+    // A failed step ends the test early: the program must not outlive it.
+    struct Running {
+        pid_t pid;
+        ~Running() {
+            if (pid > 0) TestProgram::Stop(pid, SIGKILL);
+        }
+    } running{pid};
+    const std::vector<TestProgram::Stage> up = {{"the language choice", "gphase: 1 -> 2"}};
+    TestProgram::Watch watch = TestProgram::WaitForStages(pid, work / "vantor.log", up, 240s);
+    ASSERT_EQ(watch.reached, 1u) << watch.Report(up) << "\n" << watch.log;
+    const std::string window = Output(display.On("xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
+                                                 " 2>/dev/null | head -n1"));
+    ASSERT_FALSE(window.empty());
+    const std::string id = window.substr(0, window.find('\n'));
+    // The pointer rests outside the window: the screens take the mouse too.
+    ASSERT_EQ(std::system(display.On("xdotool mousemove 1270 790 windowfocus --sync " + id).c_str()), 0);
+
+    // A screen that waits for the player takes its key once it is up: the
+    // key is typed again until the log shows the next phase. A key typed
+    // while the next screen comes up would reach that screen too, so the
+    // title's screens, which come up on their own, are waited for first and
+    // each takes one key.
+    auto until = [&](const std::vector<std::string>& keys, const std::string& marker) {
+        const std::vector<TestProgram::Stage> next = {{marker, marker}};
+        for (int i = 0; i < 60; ++i) {
+            if (!Keys(display, keys)) return std::string("xdotool failed");
+            watch = TestProgram::WaitForStages(pid, work / "vantor.log", next, 2s);
+            if (watch.reached == 1) return std::string();
+            if (watch.ended) break;
+        }
+        return watch.Report(next) + "\n" + watch.log;
+    };
+    auto wait = [&](const std::string& marker) {
+        const std::vector<TestProgram::Stage> next = {{marker, marker}};
+        watch = TestProgram::WaitForStages(pid, work / "vantor.log", next, 60s);
+        return watch.reached == 1 ? std::string() : watch.Report(next) + "\n" + watch.log;
+    };
+    // The language (the first), then the question of the automatic load:
+    // "go on without loading"; the logos end by themselves.
+    ASSERT_EQ(until({"space"}, "gphase: 2 -> 3"), "");
+    ASSERT_EQ(until({"space", "Left"}, "gphase: 14 -> 4"), "");
+    ASSERT_EQ(wait("gphase: 4 -> 15"), "");
+    ASSERT_EQ(wait("title: top screen up"), "");
+    ASSERT_TRUE(Keys(display, {"space"}));
+    ASSERT_EQ(wait("gphase: 15 -> 17"), "");
+    ASSERT_EQ(wait("title: menu up on item 0"), "");
+    // Two steps left from the first item wrap round to options.
+    for (int item : {4, 3}) {
+        ASSERT_TRUE(Keys(display, {"Left"}));
+        ASSERT_EQ(wait("title: menu on item " + std::to_string(item)), "");
+    }
+    ASSERT_TRUE(Keys(display, {"space"}));
+    ASSERT_EQ(wait("title: options open the port's options menu"), "");
+    EXPECT_EQ(watch.log.find("gphase: 17 -> "), std::string::npos) << watch.log;
+
+    // The menu shows its selected row; the first row of the Game page is the
+    // HD fonts switch, which Return toggles and saves.
+    int selected = 0;
+    for (int i = 0; i < 40 && selected <= 0; ++i) {
+        const std::string capture = "xwd -silent -id " + id + " -out '" + (work / "options.xwd").string() + "'";
+        ASSERT_EQ(std::system(display.On(capture).c_str()), 0);
+        selected = PixelsOf(work / "options.xwd", kSelected);
+    }
+    EXPECT_GT(selected, 50) << work / "options.xwd";
+    ASSERT_TRUE(Keys(display, {"Return"}));
+    bool saved = false;
+    for (int i = 0; i < 100 && !saved; ++i) {
+        saved = ReadText(work / "vantor.ini").find("hd_fonts = 0") != std::string::npos;
+        if (!saved) watch = TestProgram::WaitForStages(pid, work / "vantor.log", {{"never", "\x01"}}, 100ms);
+    }
+    const int status = TestProgram::Stop(pid, SIGTERM);
+    running.pid = -1;
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(ReadText(work / "vantor.ini").find("hd_fonts = 0"), std::string::npos) << ReadText(work / "vantor.ini");
+}
+
+}  // namespace TitleCases
