@@ -31,3 +31,10 @@ void EffectLightComeInDeleteMapBuffId(int buffer) {
 
 void IgEffectWaterFlowModelDraw(MAP_PUT*, uint32_t) { ++Get().effectDraws; }
 void IgEffectLightComeInModelDraw(MAP_PUT*, uint32_t) { ++Get().effectDraws; }
+
+void SetEffects(int kind, int on, int frames) {
+    ++Get().effectRequests;
+    Get().lastEffect[0] = kind;
+    Get().lastEffect[1] = on;
+    Get().lastEffect[2] = frames;
+}

@@ -20,6 +20,8 @@ void EffectWaterFlowDelete(int buffer);
 void EffectLightComeInDeleteMapBuffId(int buffer);
 void IgEffectWaterFlowModelDraw(MAP_PUT* put, uint32_t flags);
 void IgEffectLightComeInModelDraw(MAP_PUT* put, uint32_t flags);
+// Effect requests (here only the screen overlap, kind 6): recorded.
+void SetEffects(int kind, int on, int frames);
 
 namespace EffMapStandin {
 
@@ -33,6 +35,8 @@ struct State {
     int waterDeletes[2] = {0, 0};
     int shaftDeletes[2] = {0, 0};
     int effectDraws = 0;
+    int effectRequests = 0;
+    int lastEffect[3] = {0, 0, 0};
 };
 State& Get();
 

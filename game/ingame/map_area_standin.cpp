@@ -247,3 +247,8 @@ int FurnSaveGetVisMask() {
 }
 
 void FurnSaveMain() { ++Get().furnSaveMainCalls; }
+
+int TattooEvCameraMain(int) {
+    ++MapAreaStandin::Get().tattooRuns;
+    return MapAreaStandin::Get().tattooAnswer;
+}

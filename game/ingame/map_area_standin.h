@@ -44,6 +44,10 @@ int MapDoorRoomMhGet(int buffer);
 void ev_seChangeRoom(int room);
 void EvGhostAreaChange(int room);
 
+// The tattoo event's camera: 0 while it holds the camera; answers the
+// state's value (1 here: it never does).
+int TattooEvCameraMain(int continuing);
+
 // Furniture names ("d" door, "f" furniture, "e" effect, three digits).
 // Prefixes here: "d" attribute 5 (model 5520 + number), "f8" and "f9"
 // attribute 4 and other "f" attribute 0 (model 2783 + number), "e"
@@ -97,6 +101,8 @@ struct State {
     int ghostChanges = 0;
     int lastChange = -1;
     int furnSaveMainCalls = 0;
+    int tattooAnswer = 1;
+    int tattooRuns = 0;
     static constexpr int kRows = 16;
     FURN_SAVE_ROW rows[kRows];
     int rowCount = 0;
