@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/graph3d/gra3d.h"
+#include "game/map/camVci.h"
 #include "game/map/map_camera.h"
 
 EVENT_CAMERA_CTRL event_camera_ctrl;
@@ -69,7 +70,9 @@ int EventCameraGetChgFlg() { return event_camera_chg_flg; }
 
 int EventCameraMain() {
     EVENT_CAMERA_CTRL& e = event_camera_ctrl;
-    {
+    if (e.path != nullptr) {
+        EventCameraVCIPlay();
+    } else {
         if (e.pos_obj_kind == -1 || e.pos_obj_id == -1) {
             if (e.world == 1) gra3dcamSetPosition(e.pos);
             else MapCamGra3dcamSetPositionAddOffset(e.pos, 0);
