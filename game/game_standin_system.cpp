@@ -21,8 +21,6 @@ MAP_SKY* GetMapSky() {
     return &sky;
 }
 void foot_seRelease() {}
-void MapDrawRelease() {}
-void MapObjReleaseAll() {}
 void MarkDatLoadAll() {}
 
 void EndMovie() {}
