@@ -4,8 +4,9 @@
 // resets, the enemy sound emitters, the effect texture pack, the story map,
 // the options record, the title flags and the developer hooks. Each keeps
 // the name and signature of the real call and does the least its callers
-// need; when the unit that owns one is built, its stand-in here goes (both
-// together fail the link).
+// need; the calls in-game play makes log to the stand-in log, and the enable
+// queries answer from it (0 unless a test sets them). When the unit that
+// owns one is built, its stand-in here goes (both together fail the link).
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,8 @@ void MovieReqInit();
 void ev_seRelease();
 struct CBgSe {
     void StopAll();
+    void Main();
+    void SetArea(int area);
 };
 CBgSe* GetLayoutSeWrk();
 void FurnSaveFree();
@@ -60,6 +63,8 @@ void TitleStartFlagClear();
 // Ghosts.
 struct ENE_SPE_OBJ_TBL {
     void Release();
+    void Start();
+    void Main();
 };
 ENE_SPE_OBJ_TBL* GetEneSpeObjTbl();
 
