@@ -38,12 +38,10 @@ CBgSe* GetLayoutSeWrk() {
 }
 void FurnSaveFree() {}
 bool IsPauseEnable() { return StandinQuery("IsPauseEnable", 0) != 0; }
-void PlayTimeCount() {}
 void SceneVolDataLoadReq() {}
 void SceneVolDataApply() {}
 void SceneVolDataFree() {}
 void SndVolume0MuteReset() {}
-void TitleStartFlagClear() {}
 
 void ENE_SPE_OBJ_TBL::Release() { StandinLog("ENE_SPE_OBJ_TBL::Release"); }
 ENE_SPE_OBJ_TBL* GetEneSpeObjTbl() {
