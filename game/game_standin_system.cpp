@@ -41,7 +41,6 @@ bool IsPauseEnable() { return StandinQuery("IsPauseEnable", 0) != 0; }
 void SceneVolDataLoadReq() {}
 void SceneVolDataApply() {}
 void SceneVolDataFree() {}
-void SndVolume0MuteReset() {}
 
 void ENE_SPE_OBJ_TBL::Release() { StandinLog("ENE_SPE_OBJ_TBL::Release"); }
 ENE_SPE_OBJ_TBL* GetEneSpeObjTbl() {

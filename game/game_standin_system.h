@@ -56,7 +56,6 @@ bool IsPauseEnable();
 void SceneVolDataLoadReq();
 void SceneVolDataApply();
 void SceneVolDataFree();
-void SndVolume0MuteReset();
 
 // Ghosts.
 struct ENE_SPE_OBJ_TBL {

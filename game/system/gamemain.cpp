@@ -9,6 +9,7 @@
 #include "game/file/fileload.h"
 #include "game/game_standin_system.h"
 #include "game/graph3d/gra3d.h"
+#include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/mpeg/playpss.h"
 #include "game/outgame/title_menu.h"
