@@ -12,7 +12,7 @@
 class CharPlayerModel;
 
 // The current character's work: only the fields the mouse actions, the
-// radios, the captions and the character models read.
+// radios, the captions, the character models and the room scene read.
 struct PLYR_WRK {
     uint64_t state_flags;  // 0x400000 Spirit Glass being raised, 0x800000 raised, 0x1000000 being lowered
     uint8_t busy;          // 0 when the character is free to act
@@ -28,11 +28,14 @@ struct PLYR_WRK {
     uint8_t dmg_status;     // the action mode: 1-4 hurt, 5 on a ladder
     uint8_t camera_view;    // not 0: the camera view
     CharPlayerModel* model;
-    uint16_t floor;          // floor number
-    uint8_t finder_on;       // the finder runs
-    uint8_t mdl_choice[2];   // the two model-choice bytes
-    Vu0Vector listen_pos;    // where the character hears
-    Vu0Vector pos2;          // the second position vector
+    uint16_t floor;         // floor number
+    uint8_t finder_on;      // the finder runs
+    uint8_t mdl_choice[2];  // the two model-choice bytes
+    Vu0Vector listen_pos;   // where the character hears
+    Vu0Vector pos2;         // the second position vector
+    uint8_t view_state;     // 0x80 view flag A (the other view), 0x20 light-region walls block sight
+    uint8_t light_state;    // 0x80 the light is forced on
+    uint32_t view_status;   // bit 0 view flag B
 };
 // ingame_wrk.plyr, or null when no character is current.
 PLYR_WRK* PlyrGetCurWrk();

@@ -23,8 +23,6 @@ MAP_SKY* GetMapSky() {
     return &sky;
 }
 void foot_seRelease() { StandinLog("foot_seRelease"); }
-void MapDrawRelease() {}
-void MapObjReleaseAll() {}
 void MarkDatLoadAll() {}
 
 void EndMovie() {}

@@ -1,8 +1,8 @@
 // Stand-ins for what the game's system start and end, the boot chain and the
 // fade layer's idle caption call of game units that are not built yet: map
-// sky with its movie texture player, map releases, in-game movie and sound
-// resets, the enemy sound emitters, the effect texture pack, the story map,
-// the options record and the developer hooks. Each keeps the name and
+// sky with its movie texture player, map mark releases, in-game movie and
+// sound resets, the enemy sound emitters, the effect texture pack, the story
+// map, the options record and the developer hooks. Each keeps the name and
 // signature of the real call and does the least its callers need; the calls
 // in-game play makes log to the stand-in log, and the enable queries answer
 // from it (0 unless a test sets them). When the unit that owns one is built,
@@ -36,8 +36,6 @@ struct MAP_SKY {
 MAP_SKY_DATA* GetMapSkyData();
 MAP_SKY* GetMapSky();
 void foot_seRelease();
-void MapDrawRelease();
-void MapObjReleaseAll();
 void MarkDatLoadAll();
 
 // In-game play, events and scenes.

@@ -37,4 +37,7 @@ void Vantor_OverShoulderSetSettings(const Vantor_OverShoulderSettings* settings)
 // Returns whether the camera drove the view in the previous frame.
 int Vantor_OverShoulderBeginFrame(void);
 
+// 1 while the camera sits so close that the player's model is not drawn.
+int Vantor_OverShoulderHidePlayer(void);
+
 }  // extern "C"

@@ -1,6 +1,6 @@
 // Stand-in for the over-the-shoulder camera until it is built: it keeps the
 // camera's settings within their ranges and starts the scenery store's
-// frames; it never drives the view.
+// frames; it never drives the view and never hides the player.
 #include "vantor/vantor_over_shoulder.h"
 
 #include "vantor/vantor_config.h"
@@ -61,5 +61,7 @@ int Vantor_OverShoulderBeginFrame(void) {
     Vantor_OtsGeomSetEnabled(s_settings.enabled && s_settings.collision);
     return 0;
 }
+
+int Vantor_OverShoulderHidePlayer(void) { return 0; }
 
 }  // extern "C"

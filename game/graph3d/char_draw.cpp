@@ -5,7 +5,7 @@
 #include "game/graph3d/gra3dSGD.h"
 #include "game/graph3d/gra3dSGDData.h"
 #include "game/graph3d/gs_reg.h"
-#include "game/map/map_put_standin.h"
+#include "game/map/MapPut.h"
 #include "game/player/plyr_chr_standin.h"
 
 CHAR_DRAW char_draw_tbl[CHAR_DRAW_NUM];
@@ -101,35 +101,35 @@ void CharDrawDelete(void* owner) {
 
 MAP_PUT* CharDrawGetPlayerPut() { return g_player_put; }
 
-void CharDrawPlayerFunc(MAP_PUT* put, int flags) {
+void CharDrawPlayerFunc(MAP_PUT* put, uint32_t flags) {
     CHAR_DRAW* e = EntryOf(put);
     if (e == nullptr || (flags & 1) != 0 || e->owner != PlyrGetCurWrk()) return;
     PlyrMdlDraw(static_cast<PLYR_WRK*>(e->owner), flags);
     AfterDraw();
 }
 
-void CharDrawEnemyFunc(MAP_PUT* put, int flags) {
+void CharDrawEnemyFunc(MAP_PUT* put, uint32_t flags) {
     CHAR_DRAW* e = EntryOf(put);
     if (e == nullptr || (flags & 2) != 0) return;
     EnemyDrawOne(static_cast<ENE_WRK*>(e->owner), flags);
     AfterDraw();
 }
 
-void CharDrawFlyFunc(MAP_PUT* put, int flags) {
+void CharDrawFlyFunc(MAP_PUT* put, uint32_t flags) {
     CHAR_DRAW* e = EntryOf(put);
     if (e == nullptr || (flags & 2) != 0) return;
     FlyDraw(static_cast<FLY_MDL_WRK*>(e->owner));
     AfterDraw();
 }
 
-void CharDrawPlyrCameraFunc(MAP_PUT* put, int flags) {
+void CharDrawPlyrCameraFunc(MAP_PUT* put, uint32_t flags) {
     CHAR_DRAW* e = EntryOf(put);
     if (e == nullptr || (flags & (1 << 11)) != 0) return;
     PlyrCameraDraw(static_cast<PLYR_CAMERA_WRK*>(e->owner));
     AfterDraw();
 }
 
-void CharDrawCatFunc(MAP_PUT* put, int flags) {
+void CharDrawCatFunc(MAP_PUT* put, uint32_t flags) {
     CHAR_DRAW* e = EntryOf(put);
     if (e == nullptr || (flags & (1 << 12)) != 0) return;
     CatDraw(static_cast<CAT_WRK*>(e->owner));

@@ -32,7 +32,7 @@ struct CHAR_DRAW {
 constexpr int CHAR_DRAW_NUM = 32;
 extern CHAR_DRAW char_draw_tbl[CHAR_DRAW_NUM];
 
-using CHAR_DRAW_FUNC = void (*)(MAP_PUT* put, int flags);
+using CHAR_DRAW_FUNC = void (*)(MAP_PUT* put, uint32_t flags);
 
 void CharDrawInit();
 // Registers an owner; none when it already has a registration or all 32
@@ -48,8 +48,8 @@ CHAR_DRAW* CharDrawFind(void* owner);
 void CharDrawDelete(void* owner);
 MAP_PUT* CharDrawGetPlayerPut();
 
-void CharDrawPlayerFunc(MAP_PUT* put, int flags);
-void CharDrawEnemyFunc(MAP_PUT* put, int flags);
-void CharDrawFlyFunc(MAP_PUT* put, int flags);
-void CharDrawPlyrCameraFunc(MAP_PUT* put, int flags);
-void CharDrawCatFunc(MAP_PUT* put, int flags);
+void CharDrawPlayerFunc(MAP_PUT* put, uint32_t flags);
+void CharDrawEnemyFunc(MAP_PUT* put, uint32_t flags);
+void CharDrawFlyFunc(MAP_PUT* put, uint32_t flags);
+void CharDrawPlyrCameraFunc(MAP_PUT* put, uint32_t flags);
+void CharDrawCatFunc(MAP_PUT* put, uint32_t flags);

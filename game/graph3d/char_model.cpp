@@ -19,6 +19,7 @@
 #include "game/graph3d/motion.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/map/MapDraw.h"
 #include "game/map/map_chr_standin.h"
 #include "game/player/plyr_chr_standin.h"
 #include "game/sound/snd_ctrl.h"

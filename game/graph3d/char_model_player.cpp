@@ -15,6 +15,8 @@
 #include "game/graph3d/model_object.h"
 #include "game/graph3d/motion.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/map/MapCtrl.h"
+#include "game/map/MapDraw.h"
 #include "game/map/map_chr_standin.h"
 #include "game/player/plyr_chr_standin.h"
 

@@ -11,7 +11,6 @@
 #include "game/graph3d/gra3dSGD.h"
 #include "game/graph3d/gra3dSGD_internal.h"
 #include "game/graph3d/gra3dVu0.h"
-#include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/graph3d/motion.h"
 #include "game/system/gamemain.h"

@@ -12,12 +12,18 @@
 #include "game/graph3d/gra3dMirror.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/graph3d/mmanage.h"
+#include "game/graph3d/model_object.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/sleep_flg.h"
+#include "game/ingame/map_area_standin.h"
+#include "game/map/MapCtrl.h"
+#include "game/map/MapDraw.h"
+#include "game/map/MapLoad.h"
+#include "game/map/MapPut.h"
 #include "game/map/map_standin.h"
 #include "game/menu/menu_standin.h"
 #include "game/outgame/option.h"
@@ -123,11 +129,13 @@ void MirrorDraw() {
 void MirrorPass() {
     MAP_ROOM_DAT* room = MapLoadGetCurRoomAddr();
     if (room == nullptr || PlyrIsMode233Over6() || !draw_en_371300) return;
-    SGDCOORDINATE* coords = nullptr;
-    SGDFILEHEADER* model = MapRoomGetModel(room, &coords);
+    // The room model's first SGD and its coordinate table.
+    ModelManager* manager = room->model.manager;
+    ModelObject* object = manager != nullptr ? manager->GetObject() : nullptr;
+    SGDFILEHEADER* model = object != nullptr ? object->GetSgd(0) : nullptr;
     if (model == nullptr) return;
     GRA3DCAMERA camera = *gra3dGetCamera();
-    gra3dDrawModelCb(&camera, model, coords, MirrorDraw);
+    gra3dDrawModelCb(&camera, model, object->GetCoord(), MirrorDraw);
 }
 
 }  // namespace

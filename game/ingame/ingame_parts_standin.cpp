@@ -33,26 +33,6 @@ PARTS_STANDIN(MapAreaDataFree)
 PARTS_STANDIN(FurnSaveAlloc)
 PARTS_STANDIN(FurnSaveLoad)
 
-namespace {
-
-// Word 0 of the area block is the area number, word 1 the side.
-int32_t* AreaWords() {
-    void* block;
-    MapAreaGetSaveData(&block);
-    return static_cast<int32_t*>(block);
-}
-
-}  // namespace
-
-void MapAreaNoSet(int area) {
-    StandinLog("MapAreaNoSet");
-    AreaWords()[0] = area;
-}
-void MapAreaSideSet(int side) {
-    StandinLog("MapAreaSideSet");
-    AreaWords()[1] = side;
-}
-int MapAreaSideGet() { return AreaWords()[1]; }
 void PlyrCheckAction(float, float*, int) { StandinLog("PlyrCheckAction"); }
 void PlyrCheckActionPhaseReq(float, float*, int) { StandinLog("PlyrCheckActionPhaseReq"); }
 void CBgSe::Main() { StandinLog("CBgSe::Main"); }

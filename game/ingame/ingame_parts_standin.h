@@ -13,8 +13,7 @@ void EventLoadRestore();
 void EventMain();
 void EventOpenConditionClear();
 
-// Items, doors and areas. The area number and side live in the area save
-// block (MapAreaNoGet reads the number).
+// Items, doors and areas (the area number and side: map_area_standin.h).
 void AllPlyrItemInit();
 void AllPlyrItemNewGame();
 void AllPlyrItemEnd();
@@ -31,9 +30,6 @@ void MapAreaDataLoad();
 void MapAreaDataFree();
 void FurnSaveAlloc();
 void FurnSaveLoad();
-void MapAreaNoSet(int area);
-void MapAreaSideSet(int side);
-int MapAreaSideGet();
 void PlyrCheckAction(float angle, float* pos, int floor);
 void PlyrCheckActionPhaseReq(float angle, float* pos, int floor);
 

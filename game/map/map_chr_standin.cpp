@@ -25,13 +25,3 @@ void Note(int file, int floor, const float* pos, int volume, int pitch) {
 void FootSePlayFloor(const float* pos, int floor, int volume, int pitch) { Note(-1, floor, pos, volume, pitch); }
 
 void FootSePlayId(int file, const float* pos, int volume, int pitch) { Note(file, 0, pos, volume, pitch); }
-
-int MapAreaGetHeight(float* out, const float* pos, int, int) {
-    const MapChrStandin::World& w = MapChrStandin::Get();
-    if (w.resident == 0) return -1;
-    std::memcpy(out, pos, sizeof(float) * 4);
-    out[1] = w.floorY;
-    return 1;
-}
-
-GRA3DLIGHTDATA* MapDrawGetLightPtrDoor(int, int) { return MapChrStandin::Get().lights; }

@@ -1,9 +1,9 @@
+#include "game/map/MapLoad.h"
 #include "game/map/map_rectangle.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/map/MapRcb.h"
 #include "game/map/RegDat.h"
 #include "game/map/map_hit.h"

@@ -16,16 +16,9 @@ MAP_STANDIN(CamRailDataFree)
 MAP_STANDIN(MapSnapInit)
 MAP_STANDIN(MapSnapEnd)
 MAP_STANDIN(MapSnapStateUpdate)
-MAP_STANDIN(MapLightRegReset)
 MAP_STANDIN(MapLightRegClear)
-MAP_STANDIN(MapLoadIngameInit)
 MAP_STANDIN(MarkEventFlagClear)
 MAP_STANDIN(MapLBuffInit)
-MAP_STANDIN(MapReleaseAll)
-MAP_STANDIN(MapPlayStartReset)
-MAP_STANDIN(MapLoadWaitMain)
-MAP_STANDIN(MapFrameUpdate)
-MAP_STANDIN(MapPutDrawFlagClear)
 
 void MapFogProc(int, int) { StandinLog("MapFogProc"); }
 void map_bgmRelease(int) { StandinLog("map_bgmRelease"); }
@@ -33,21 +26,6 @@ void map_bgmFadeIn(int) { StandinLog("map_bgmFadeIn"); }
 int CameraMain() { return StandinQuery("CameraMain", 0); }
 int MapSnapIsLoaded() { return StandinQuery("MapSnapIsLoaded", 1); }
 void MapSnapUpdate(const float*) { StandinLog("MapSnapUpdate"); }
-void MapStartNoSet(int) { StandinLog("MapStartNoSet"); }
-int MapPlayStartIsReady() { return StandinQuery("MapPlayStartIsReady", 1); }
-int MapLoadCheckLoadNow() { return StandinQuery("MapLoadCheckLoadNow", 0); }
-int MapDrawAll() {
-    StandinLog("MapDrawAll");
-    return 1;
-}
-void MapDrawRooms(uint32_t) { StandinLog("MapDrawRooms"); }
-void MapDrawChars(uint32_t) { StandinLog("MapDrawChars"); }
-void MapPutDraw(uint32_t) { StandinLog("MapPutDraw"); }
-MAP_ROOM_DAT* MapLoadGetCurRoomAddr() { return nullptr; }
-SGDFILEHEADER* MapRoomGetModel(MAP_ROOM_DAT*, SGDCOORDINATE** coords) {
-    *coords = nullptr;
-    return nullptr;
-}
 
 namespace MapStandin {
 MAP_CAM_DAT* cam_data = nullptr;

@@ -1,4 +1,6 @@
 // The game's entry and life cycle.
+#include "game/map/MapDraw.h"
+#include "game/map/MapObjWrk.h"
 #include "game/system/gamemain.h"
 
 #include "game/2d/BpCtl.h"

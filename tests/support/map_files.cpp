@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/graph3d/gra3dLight.h"
+
 namespace TestData {
 
 RegionRect RegionSquare(int32_t section, float x0, float z0, float x1, float z1) {
@@ -13,7 +15,7 @@ Bytes RegionFile(const RegionSpec& spec) {
     const uint32_t rects = static_cast<uint32_t>(kRegionRectsAt);
     const uint32_t sections = rects + static_cast<uint32_t>(spec.rects.size()) * 80;
     ByteSink b;
-    b.Put(uint32_t{0}).Put(spec.fileNo).Put(spec.floor).Put(uint32_t{0});
+    b.Put(spec.label).Put(spec.fileNo).Put(spec.floor).Put(uint32_t{0});
     b.Put(int32_t(spec.rects.size())).Put(rects).Put(int32_t(spec.sections.size())).Put(sections);
     b.Floats({spec.offset[0], spec.offset[1], spec.offset[2], 0});
     for (const RegionRect& r : spec.rects) {
@@ -30,7 +32,8 @@ Bytes PositionFile(const std::vector<PosEntry>& entries) {
     ByteSink b;
     b.Zero(4).Put(int32_t(entries.size())).Zero(8);
     for (const PosEntry& e : entries) {
-        b.Floats({e.pos[0], e.pos[1], e.pos[2], e.pos[3]}).Zero(52 - 16);
+        b.Floats({e.pos[0], e.pos[1], e.pos[2], e.pos[3], e.rot[0], e.rot[1], e.rot[2], 0});
+        b.Floats({e.scale[0], e.scale[1], e.scale[2], e.scale[3]}).Zero(4);
         Bytes name(28, 0);
         std::memcpy(name.data(), e.name.data(), std::min<size_t>(e.name.size(), 27));
         b.Append(name);
@@ -133,6 +136,26 @@ Bytes HeightFile(const HeightSpec& spec) {
     for (const auto& t : spec.tris) b.Put(t[0]).Put(t[1]).Put(t[2]).Put(int32_t{0});
     for (const auto& v : spec.vertices) b.Floats({v[0], v[1], v[2], v[3]});
     return b.bytes;
+}
+
+Bytes Phf(const std::vector<std::pair<std::string, Bytes>>& files) {
+    const int32_t base = 16 + 32 * static_cast<int32_t>(files.size());
+    ByteSink head, data;
+    head.Put<char>('p').Put<char>('h').Put<char>('f').Zero(5);
+    head.Put(static_cast<int32_t>(files.size())).Put(base);
+    for (const auto& [name, bytes] : files) {
+        Bytes n(24, 0);
+        std::memcpy(n.data(), name.data(), std::min<size_t>(name.size(), 23));
+        head.Append(n).Put(static_cast<int32_t>(data.bytes.size())).Put(static_cast<int32_t>(bytes.size()));
+        data.Append(bytes).Align(16);
+    }
+    return head.Append(data.bytes).bytes;
+}
+
+Bytes LightFile(const GRA3DLIGHTDATA& set) {
+    Bytes b(1264 + sizeof set, 0);
+    std::memcpy(b.data() + 1264, &set, sizeof set);
+    return b;
 }
 
 }  // namespace TestData

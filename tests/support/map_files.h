@@ -1,6 +1,6 @@
 // Builds the room files of the map byte by byte for tests: region files,
 // position files, collision ("rcb") files and height files, unprepared, as
-// they arrive from a room's data.
+// they arrive from a room's data; "phf" packages and room light files.
 #pragma once
 
 #include <array>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "support/sgd_writer.h"
+
+struct GRA3DLIGHTDATA;
 
 namespace TestData {
 
@@ -37,6 +39,7 @@ struct RegionRect {
     std::array<std::array<float, 2>, 4> xz;  // corners 0-3
 };
 struct RegionSpec {
+    uint32_t label = 0;  // the file's own label
     int32_t fileNo = 12;
     int32_t floor = 0;
     std::array<float, 3> offset = {0, 0, 0};
@@ -53,6 +56,8 @@ Bytes RegionFile(const RegionSpec& spec);
 struct PosEntry {
     std::string name;
     std::array<float, 4> pos = {0, 0, 0, 1};
+    std::array<float, 3> rot = {0, 0, 0};  // degrees
+    std::array<float, 4> scale = {1, 1, 1, 1};
 };
 Bytes PositionFile(const std::vector<PosEntry>& entries);
 
@@ -85,5 +90,11 @@ struct HeightSpec {
     int32_t FloorSquare(float x0, float z0, float x1, float z1, float h);
 };
 Bytes HeightFile(const HeightSpec& spec);
+
+// A "phf" package of named files, in order.
+Bytes Phf(const std::vector<std::pair<std::string, Bytes>>& files);
+
+// A room light data file: the header, then the light set.
+Bytes LightFile(const GRA3DLIGHTDATA& set);
 
 }  // namespace TestData

@@ -56,6 +56,20 @@ Bytes LinePackage(const std::vector<std::pair<std::string, Bytes>>& extra, int p
     return Pk4(e);
 }
 
+Bytes MeshPackage(const Vec4& lo, const Vec4& hi, const std::vector<std::pair<std::string, Bytes>>& extra) {
+    SgdWriter w(true, 3);
+    w.Coordinates({-1, 0});
+    w.Materials(1);
+    float l[3] = {lo[0], lo[1], lo[2]}, h[3] = {hi[0], hi[1], hi[2]};
+    w.Unit(1, {SgdWriter::StaticHeader({{lo[0], lo[1], lo[2]}, {0, -1, 0}, {hi[0], lo[1], lo[2]}, {0, -1, 0},
+                                        {lo[0], lo[1], hi[2]}, {0, -1, 0}}),
+               SgdWriter::Material(0), SgdWriter::BoundingBox(1, l, h), SgdWriter::StaticMesh(0x12, {3})});
+    std::vector<std::pair<std::string, Bytes>> e = {{"mpk", Pk4(std::vector<Bytes>{w.bytes()})},
+                                                    {"flgs", Pk4(std::vector<Bytes>{Flags()})}};
+    e.insert(e.end(), extra.begin(), extra.end());
+    return Pk4(e);
+}
+
 Bytes Bmd(const BmdSpec& s) {
     const int b = static_cast<int>(s.parents.size());
     ByteSink e;

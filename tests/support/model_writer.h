@@ -29,6 +29,10 @@ Bytes Flags(std::array<uint8_t, 5> f = {});
 // two bones) with vertices (0,0,0) and (1,0,0), their flag records, and the
 // named entries `extra` after "mpk" and "flgs".
 Bytes LinePackage(const std::vector<std::pair<std::string, Bytes>>& extra = {}, int parts = 1);
+// A model package of one static SGD part whose one object has the box
+// lo..hi and one mesh, with the named entries `extra` after "mpk" and
+// "flgs".
+Bytes MeshPackage(const Vec4& lo, const Vec4& hi, const std::vector<std::pair<std::string, Bytes>>& extra = {});
 
 struct BmdSpec {
     int keys = 1;

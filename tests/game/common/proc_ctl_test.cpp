@@ -19,14 +19,19 @@ public:
 };
 
 TEST(ProcCtl, ListOrderReleaseAndUnlink) {
-    EXPECT_EQ(proc_ctl_list, nullptr);
+    // Holders made at program start stay first; the test's own follow them.
+    CProcCtl* const start = proc_ctl_list;
+    CProcCtl* last = start;
+    while (last != nullptr && last->next != nullptr) last = last->next;
+    auto mine = [&] { return last != nullptr ? last->next : proc_ctl_list; };
+    EXPECT_EQ(mine(), nullptr);
     {
         Named a('a');
         CProcCtl plain;
         Named b('b');
         {
             Named c('c');
-            EXPECT_EQ(proc_ctl_list, &a);
+            EXPECT_EQ(mine(), &a);
             EXPECT_EQ(a.next, &plain);
             EXPECT_EQ(b.next, &c);
         }
@@ -34,7 +39,8 @@ TEST(ProcCtl, ListOrderReleaseAndUnlink) {
         ProcCtlReleaseAll();
         EXPECT_EQ(g_released, "ab");
     }
-    EXPECT_EQ(proc_ctl_list, nullptr);
+    EXPECT_EQ(mine(), nullptr);
+    EXPECT_EQ(proc_ctl_list, start);
 }
 
 }  // namespace

@@ -6,15 +6,21 @@
 
 #include "game/enemy/ene_chr_standin.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/map/map_put_standin.h"
+#include "game/map/MapPut.h"
 #include "game/player/plyr_chr_standin.h"
 
 namespace {
 
+int PutsUsed() {
+    int n = 0;
+    for (MAP_PUT* p = map_put_st; p != nullptr; p = p->next) ++n;
+    return n;
+}
+
 class CharDrawTest : public testing::Test {
 protected:
     void SetUp() override {
-        MapPutStandin::Reset();
+        MapPutResetAll();
         CharDrawInit();
         PlyrChrStandin::Get() = {};
         EneChrStandin::Get() = {};
@@ -32,30 +38,30 @@ TEST_F(CharDrawTest, OneEntryPerOwnerAndNoThirtyThird) {
     EXPECT_EQ(first->put->flags, 0x2011u);
     EXPECT_EQ(MapPutGetWork(first->put), first);
     EXPECT_EQ(CharDrawSet(&ghosts[0], CHAR_DRAW_ENEMY, CharDrawEnemyFunc, nullptr, nullptr), nullptr);
-    EXPECT_EQ(MapPutStandin::Used(), 1);
+    EXPECT_EQ(PutsUsed(), 1);
 
     for (int i = 1; i < 32; ++i) CharDrawSetEnemy(&ghosts[i]);
     EXPECT_EQ(CharDrawFind(&ghosts[31])->id, 2031);
     EXPECT_EQ(CharDrawSet(&ghosts[32], CHAR_DRAW_ENEMY, CharDrawEnemyFunc, nullptr, nullptr), nullptr);
     EXPECT_EQ(CharDrawFind(&ghosts[32]), nullptr);
-    EXPECT_EQ(MapPutStandin::Used(), 32);
+    EXPECT_EQ(PutsUsed(), 32);
 
     // A freed entry is taken again with its own id.
     CharDrawDelete(&ghosts[5]);
     EXPECT_EQ(char_draw_tbl[5].id, -1);
     EXPECT_EQ(CharDrawFind(&ghosts[5]), nullptr);
-    EXPECT_EQ(MapPutStandin::Used(), 31);
+    EXPECT_EQ(PutsUsed(), 31);
     CHAR_DRAW* again = CharDrawSet(&ghosts[32], CHAR_DRAW_ENEMY, CharDrawEnemyFunc, nullptr, nullptr);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again, &char_draw_tbl[5]);
     EXPECT_EQ(again->id, 2005);
     EXPECT_EQ(again->put->flags, 0x11u);
     CharDrawDelete(&ghosts[5]);  // no longer registered: nothing happens
-    EXPECT_EQ(MapPutStandin::Used(), 32);
+    EXPECT_EQ(PutsUsed(), 32);
 }
 
 TEST_F(CharDrawTest, FullPutListLeavesTheEntryFree) {
-    for (int i = 0; i < MapPutStandin::kPuts; ++i) MapPutSetFunc(1, nullptr, 0);
+    for (int i = 0; i < MAP_PUT_MAX; ++i) MapPutSetFunc(1, nullptr, 0);
     ENE_WRK ghost{};
     EXPECT_EQ(CharDrawSet(&ghost, CHAR_DRAW_ENEMY, CharDrawEnemyFunc, nullptr, nullptr), nullptr);
     EXPECT_EQ(CharDrawFind(&ghost), nullptr);
@@ -92,13 +98,13 @@ TEST_F(CharDrawTest, CallbacksDrawTheirOwnerUnlessTheirFlagIsSet) {
     CharDrawSetFly(&part);
     CharDrawSetPlyrCamera(&companion);
     CharDrawSetCat(&cat);
-    auto call = [](void* owner, int flags) {
+    auto call = [](void* owner, uint32_t flags) {
         MAP_PUT* put = CharDrawFind(owner)->put;
         put->func(put, flags);
     };
     struct Case {
         void* owner;
-        int skip;
+        uint32_t skip;
         int* count;
     } cases[] = {
         {&plyr, 1 << 0, &PlyrChrStandin::Get().mdlDraws},

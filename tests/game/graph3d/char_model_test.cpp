@@ -25,10 +25,13 @@
 #include "game/graph3d/motion.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/map_chr_standin.h"
+#include "game/map/MapCtrl.h"
 #include "game/player/plyr_chr_standin.h"
 #include "game/system/gphase.h"
 #include "game/system/heap.h"
 #include "game/system/sys_wrk.h"
+#include "support/map_files.h"
+#include "support/map_room.h"
 #include "support/model_writer.h"
 #include "support/sound_system.h"
 #include "vantor/vantor_memory.h"
@@ -120,6 +123,7 @@ protected:
         ingame_wrk.plyr = &plyr_;
         ingame_wrk.world = 1;
         MapChrStandin::Get() = {};
+        TestData::MapNoRooms();
         PlyrChrStandin::Get() = {};
         EffChrStandin::Get() = {};
     }
@@ -472,8 +476,7 @@ TEST_F(CharModelTest, LightSetTakesTheHeldLightsTheCameraLightAndTheLightning) {
     float pos[4] = {0, 0, 0, 1};
     EXPECT_EQ(player.SetLightData(pos, player.GetLightCreationData()), nullptr);  // no room light set
 
-    static GRA3DLIGHTDATA room{};
-    MapChrStandin::Get().lights = &room;
+    TestData::MapResidentRoom(0, GetPlyrAreaNo());  // its light banks are cleared
     plyr_.state_flags = 1ull << 15;
     player.UpdateLight(0);
     GRA3DLIGHTDATA* set = player.SetLightData(pos, player.GetLightCreationData());
@@ -497,12 +500,9 @@ TEST_F(CharModelTest, LightSetTakesTheHeldLightsTheCameraLightAndTheLightning) {
 }
 
 TEST_F(CharModelTest, EveryKindOfCharacterPreparesItsLightsAndDraws) {
-    static GRA3DLIGHTDATA room{};
     GameNeighboursStandin::World& world = GameNeighboursStandin::Get();
     world.playerArea = 3;
-    world.bufferArea[0] = 3;
-    world.lights[0][0] = &room;
-    MapChrStandin::Get().lights = &room;
+    TestData::MapResidentRoom(0, 3);
     plyr_.pos[2] = 20.0f;
     Player player(&plyr_);
     plyr_.model = &player;
@@ -571,28 +571,47 @@ TEST_F(CharModelTest, FootIkTargetsTheFloorOrTheCharactersHeight) {
     Player player(&plyr_);
     Build(player, 0);
     player.UpdateMatrix();
-    MapChrStandin::World& w = MapChrStandin::Get();
+    // The player's room with a floor at world height y everywhere near.
+    uint32_t at = 0x1300000;
+    auto floor = [&](float y) {
+        TestData::HeightSpec s = TestData::HeightSpec::Grid({-100, 100}, {-100, 100});
+        s.FloorSquare(-100, -100, 100, 100, -y);
+        TestData::MapResidentRoom(0, GetPlyrAreaNo(), {{}, {}, TestData::HeightFile(s)}, at);
+        at += 0x10000;
+    };
 
-    // A floor 6 below the character: both feet aim at its own height.
-    w.floorY = 6.0f;
+    // The floor under a foot as the feet read it (within 2 of the foot).
+    auto floorUnder = [&] {
+        float foot[4], out[4];
+        player.GetJointPos(CHAR_JOINT_FOOT_A, foot);
+        EXPECT_EQ(MapAreaGetHeight(out, foot, GetPlyrAreaNo(), 1), 1);
+        return out[1];
+    };
+
+    // A floor 1 below the first foot, the character 5 above the floor its
+    // feet read: the first foot aims 2.07 above it.
+    float foot[4];
+    player.GetJointPos(CHAR_JOINT_FOOT_A, foot);
+    floor(foot[1] + 1.0f);
+    plyr_.pos[1] = -5.0f;
     player.FootIk();
     EXPECT_TRUE(player.IsFootIkStarted());
-    EXPECT_FLOAT_EQ(player.GetFootHeight(0), -2.07f);
-    EXPECT_FLOAT_EQ(player.GetFootHeight(1), -2.07f);
+    EXPECT_FLOAT_EQ(player.GetFootHeight(0), foot[1] + 1.0f - 2.07f);
 
-    // Near floors are followed 0.3 of the way each frame.
-    w.floorY = 1.0f;
+    // Then the floor is followed 0.3 of the way each frame.
+    const float was = player.GetFootHeight(0);
+    const float under = floorUnder();
     player.FootIk();
-    EXPECT_FLOAT_EQ(player.GetFootHeight(0), -2.07f + (1.0f - 2.07f + 2.07f) * 0.3f);
+    EXPECT_FLOAT_EQ(player.GetFootHeight(0), was + (under - 2.07f - was) * 0.3f);
 
-    // A target that jumps by more than 5 skips a frame and starts again.
-    plyr_.pos[1] = -4.5f;
-    w.floorY = -8.0f;
+    // The character's own height beyond 5 of the floor: the feet aim at it,
+    // a jump of more than 5 that skips a frame and starts again.
+    plyr_.pos[1] = -12.0f;
     player.FootIk();
     EXPECT_FALSE(player.IsFootIkStarted());
     player.FootIk();
     EXPECT_TRUE(player.IsFootIkStarted());
-    EXPECT_FLOAT_EQ(player.GetFootHeight(0), -10.07f);
+    EXPECT_FLOAT_EQ(player.GetFootHeight(0), -14.07f);
 
     // Some animes leave the feet alone.
     player.SetAnime(161);

@@ -11,7 +11,9 @@
 #include "game/graph3d/gra3dSGD.h"
 #include "game/graph3d/gra3dVu1Light.h"
 #include "game/graph3d/gra3d_neighbours_standin.h"
+#include "game/map/MapDraw.h"
 #include "support/graph3d_layer.h"
+#include "support/map_room.h"
 #include "support/sgd_writer.h"
 
 namespace {
@@ -220,8 +222,9 @@ TEST_F(Lighting, ProjectorSpotInArea19) {
     auto& world = GameNeighboursStandin::Get();
     world.playerArea = 19;
     world.projectorArea = 19;
-    world.bufferArea[1] = 19;
-    world.lights[1][0] = &set;
+    TestData::MapNoRooms();
+    TestData::MapResidentRoom(1, 19);
+    *MapDrawGetLightPtr4BuffBank(1, 0) = set;
     gra3dUpdateSpecialLight();  // inactive: unchanged
     EXPECT_EQ(gra3dGetProjectorSpot()->type, G3D_LIGHT_NONE);
     gra3dSetSpecialLight(1);
@@ -237,6 +240,7 @@ TEST_F(Lighting, ProjectorSpotInArea19) {
     set.lights[32].position[0] = 1;
     gra3dUpdateSpecialLight();
     EXPECT_EQ(gra3dGetProjectorSpot()->position[0], 77.0f);
+    TestData::MapNoRooms();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // One play frame: phase requests by priority, the skip bits of the update
-// and the draw read from the stand-ins' log, the pause on a lost pad, the
+// and the draw read from the stand-ins' log and a probe put, the pause on a lost pad, the
 // draw switches, the counted mute of volume channel 0, the model resets and
 // the current character's work across a save and a load.
 #include "game/ingame/ingame.h"
@@ -115,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
     Bits, Skips,
     ::testing::Values(SkipCase{0x001, {"PlayerMain", "FINDER_MODE_WRK::Main"}, {}},
                       SkipCase{0x002, {"EventMain"}, {}},
-                      SkipCase{0x004, {"EnemyMain"}, {"MapDrawAll"}},
+                      // Without the rooms' draw no new frame starts for the characters:
+                      // neither their readiness is asked nor are they drawn.
+                      SkipCase{0x004, {"EnemyMain"}, {"AllPlyrIsReady", "PlyrCameraDraw"}},
                       SkipCase{0x008, {"PHOTO_MODE_WRK::Main"}, {}},
                       SkipCase{0x010, {"PlyrCheckAction", "PlyrCheckActionPhaseReq"},
                                {"EffectDrawMain", "EffectOthBufCopy"}},
@@ -128,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     StandinQuerySet("IsPauseEnable", 1);
     IngameMain(0xFF);
-    EXPECT_TRUE(LoggedInOrder({"MapFrameUpdate", "CBgSe::Main", "PhotoObjMain", "CameraMain", "CandleControl::Main",
+    // The map's frame update shows by its furniture save rows.
+    EXPECT_TRUE(LoggedInOrder({"FurnSaveMain", "CBgSe::Main", "PhotoObjMain", "CameraMain", "CandleControl::Main",
                                "map_bgmMain", "IsMenuEnable", "IsMapEnable", "TelMain", "TelTalkMain", "CineMain",
                                "IsPauseEnable"}));
     for (const char* n : {"PlayerMain", "EventMain", "EnemyMain", "PHOTO_MODE_WRK::Main", "PlyrCheckAction",
@@ -145,14 +148,20 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
 
 TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameMain(0);
-    EXPECT_TRUE(LoggedInOrder({"PlyrCheckAction", "EventMain", "PlyrCheckActionPhaseReq", "MapFrameUpdate",
+    EXPECT_TRUE(LoggedInOrder({"PlyrCheckAction", "EventMain", "PlyrCheckActionPhaseReq", "FurnSaveMain",
                                "PlayerMain", "EnemyMain", "PlyrCameraMain", "CatCtrlMain", "CBgSe::Main",
                                "PhotoObjMain", "CameraMain", "PHOTO_MODE_WRK::Main", "CandleControl::Main",
                                "map_bgmMain", "TelMain", "MemoNoticeMenuCheck"}));
+    // The put pass reaches the probe with its matrix mark cleared for the
+    // frame; the characters draw after the puts, once the rooms' draw has
+    // started the frame.
+    IngameFixture::AddProbePut();
     StandinLogClear();
     IngameDrawSub(0);
-    EXPECT_TRUE(LoggedInOrder({"MapPutDrawFlagClear", "MapFogProc", "EffSoraDraw", "MapDrawAll", "CineDraw",
-                               "MapPutDraw", "MapDrawChars", "MapSnapUpdate", "EffectDrawMain",
+    EXPECT_EQ(IngameFixture::put_seen.calls, 1);
+    EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
+    EXPECT_TRUE(LoggedInOrder({"MapFogProc", "EffSoraDraw", "CineDraw", "put callback", "PlyrCameraDraw",
+                               "MapSnapUpdate", "EffectDrawMain",
                                "CandleControl::Draw", "PHOTO_MODE_WRK::Draw", "EvChapterDispMain",
                                "EneBlinkCapture", "MemoNoticeMain", "MemoNoticeDraw", "EffectOthBufCopy"}));
 }
@@ -174,7 +183,7 @@ TEST_F(Play, TheCharactersCutSceneSubModeSkipsItsDrawGroups) {
     StandinQuerySet("PlyrGetDrawSkipFlags", 0xBE);
     IngameDrawSub(0x100);
     EXPECT_EQ(IngameGetDrawFlags(), 0x1BEu);
-    EXPECT_FALSE(Logged("MapDrawAll"));
+    EXPECT_FALSE(Logged("PlyrCameraDraw"));  // no rooms' draw, so no new character frame
     EXPECT_FALSE(Logged("PHOTO_MODE_WRK::Draw"));
 }
 
@@ -225,13 +234,6 @@ struct Switches {
     int32_t a, b, m, spheres, cloth, hits;
 };
 
-// The switches as the map puts see them while the frame draws.
-Switches seen;
-void TakeSwitches(const char* name) {
-    if (std::string(name) == "MapPutDraw")
-        seen = {draw_en_371300, draw_en_371304, draw_en_371308, draw_en_37127c, draw_en_371348, draw_en_37126c};
-}
-
 struct SwitchCase {
     const char* name;
     int mode, mission, finder, door_phase, cam_type, cam_alpha, cam_shadow;
@@ -241,7 +243,6 @@ struct SwitchCase {
 class DrawSwitches : public Play, public ::testing::WithParamInterface<SwitchCase> {
 protected:
     void TearDown() override {
-        StandinLogSetHook(nullptr);
         MapStandin::cam_data = nullptr;
         Play::TearDown();
     }
@@ -257,9 +258,11 @@ TEST_P(DrawSwitches, AreSetForTheFrameAndAllButTheSphereSwitchRestoredAfter) {
     GPHASE_NODE node;
     node.phase = int16_t(c.door_phase ? 34 : 32);
     GetGPhaseCtrl()->leaf = &node;
-    StandinLogSetHook(TakeSwitches);
+    IngameFixture::AddProbePut();  // sees the switches as the map puts do
     IngameDrawSub(0);
     GetGPhaseCtrl()->leaf = nullptr;
+    const IngameFixture::PutSeen& seen = IngameFixture::put_seen;
+    ASSERT_EQ(seen.calls, 1);
     EXPECT_EQ(seen.a, c.expect.a);
     EXPECT_EQ(seen.b, c.expect.b);
     EXPECT_EQ(seen.m, c.expect.m);

@@ -1,11 +1,13 @@
 // A synthetic game stepped headless on the real phase controller: phase 9
 // starts play (29), loads the first room (30) and plays (32); leaving for
 // the title releases every module. The stand-ins' log shows the start order,
-// one frame's update and draw, and the end order.
+// one frame's update and draw, and the end order; the room buffers show the
+// first room's load.
 #include "game/ingame/story_main.h"
 
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_save.h"
+#include "game/map/MapLoad.h"
 #include "game/outgame/finder.h"
 #include "game/outgame/outgame_standin.h"
 #include "tests/game/ingame/ingame_fixture.h"
@@ -92,17 +94,23 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
                                "AlbumIngameFlagClear", "DoorStatLoad", "DoorStatClear", "MapDoorInit",
                                "MapSnapInit", "EvQueueInit", "MapAreaDataAlloc", "CamRailDataLoad",
-                               "CamRailWrkClear", "FurnSaveAlloc", "MapLightRegReset", "MapLoadIngameInit",
+                               "CamRailWrkClear", "FurnSaveAlloc", "MapLightRegReset",
+                               "MapAreaSideSet",  // the map's start puts side 0 back
                                "MarkEventFlagClear", "CBgSe::StopAll"}));
 
     StandinLogClear();
     ASSERT_GE(FramesUntil(kNowLoading), 0);
     EXPECT_FALSE(Logged("EventRelease"));  // a story game keeps the state the start set
     ASSERT_GE(FramesUntil(kNormal), 0);
-    // The first room: area 1, side 0, then the play start and the character.
+    // The first room: area 1, side 0, the map's play start from it (its room
+    // loaded into a buffer) and the character.
     EXPECT_EQ(MapAreaNoGet(), 1);
-    EXPECT_TRUE(LoggedInOrder({"MapAreaNoSet", "MapAreaSideSet", "MapStartNoSet", "MapPlayStartReset",
-                               "PlyrMdlCreate", "MapSnapStateUpdate", "AllPlyrIsReady", "AllPlyrMdlIsLoaded",
+    EXPECT_EQ(map_start_no, 1);
+    const MAP_ROOM_DAT* room = MapLoadGetCurRoomAddr();
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->room, 1);
+    EXPECT_EQ(MapLoadCheckLoadNow(), 0);
+    EXPECT_TRUE(LoggedInOrder({"MapAreaNoSet", "MapAreaSideSet", "PlyrMdlCreate", "MapSnapStateUpdate", "AllPlyrIsReady", "AllPlyrMdlIsLoaded",
                                "PlayerMain", "EventOpenConditionClear", "DoorStatApply", "RandGhostTimeSet",
                                "RandGhostSetAll", "map_bgmFadeIn", "EventMacroLoad_StreamInit", "CBgSe::SetArea",
                                "PlyrClear234"}));
@@ -111,11 +119,13 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(PlayTimeGetStop(), 0);
     EXPECT_EQ(IngameIsOutgame(), 0);
 
+    IngameFixture::AddProbePut();
     StandinLogClear();
     GetGPhaseCtrl()->Main();  // one play frame
-    EXPECT_TRUE(LoggedInOrder({"EventMain", "MapFrameUpdate", "PlayerMain", "EnemyMain", "CameraMain",
-                               "PHOTO_MODE_WRK::Main", "MapPutDrawFlagClear", "MapDrawAll", "MapPutDraw",
-                               "EffectDrawMain", "PHOTO_MODE_WRK::Draw"}));
+    EXPECT_TRUE(LoggedInOrder({"EventMain", "FurnSaveMain", "PlayerMain", "EnemyMain", "CameraMain",
+                               "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "EffectDrawMain",
+                               "PHOTO_MODE_WRK::Draw"}));
+    EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_EQ(Leaf(), kNormal);
 
     StandinLogClear();
@@ -124,7 +134,8 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_TRUE(LoggedInOrder({"CamRailDataFree", "EvQueueEnd", "map_bgmRelease", "foot_seRelease", "EventRelease",
                                "MapAreaDataFree", "MapSnapEnd", "CandleControl::Term", "MapDoorDelete",
                                "DoorStatFree", "DoorStatEnd", "CineEnd", "PlyrMdlReleaseAll", "EnemyReleaseAll",
-                               "MapReleaseAll", "AllPlyrItemEnd", "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
+                               "MapLightRegReset",  // the map's release
+                               "AllPlyrItemEnd", "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
                                "EffectsReleaseAll", "MovieReqEnd", "SceneWrkRelease", "CBgSe::StopAll"}));
     EXPECT_EQ(title_start_flg.start_mode, 0);
@@ -189,7 +200,10 @@ TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {
     for (int i = 0; i < 10; ++i) result = IngameNowLoadingMain();
     EXPECT_EQ(result, 0);
     EXPECT_EQ(node.step, 2);
-    EXPECT_TRUE(Logged("MapLoadWaitMain"));
+    // While it waits the room load is driven on to its end.
+    EXPECT_TRUE(TestSound::WaitUntil([] { return IngameNowLoadingMain() == 0 && MapLoadCheckLoadNow() == 0; }));
+    ASSERT_NE(MapLoadGetCurRoomAddr(), nullptr);
+    EXPECT_EQ(MapLoadGetCurRoomAddr()->room, 47);
     EXPECT_TRUE(Logged("ENE_SPE_OBJ_TBL::Start"));
     StandinQuerySet("CheckSetEffectsOK", 1);
     StandinLogClear();

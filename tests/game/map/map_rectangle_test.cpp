@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "game/graph3d/gra3d_neighbours_standin.h"
+#include "game/ingame/map_area_standin.h"
+#include "game/map/MapLoad.h"
 #include "game/map/MapRcb.h"
 #include "game/map/RegDat.h"
 #include "support/map_files.h"
+#include "support/map_room.h"
 
 // The file's own names, apart from those of the other tests compiled with it.
 namespace MapRectangleCases {
@@ -37,14 +39,12 @@ protected:
     void SetUp() override {
         RegDatInit();
         MrecReset();
-        auto& w = GameNeighboursStandin::Get();
-        w.bufferArea[0] = kRoom;
-        w.bufferArea[1] = -1;
-        w.roomNow = kRoom;
-        w.roomData[0][3] = nullptr;
+        MapNoRooms();
+        MapResidentRoom(0, kRoom);
+        MapAreaNoSet(kRoom);
         next_ = kAt;
     }
-    void TearDown() override { GameNeighboursStandin::Get() = {}; }
+    void TearDown() override { MapNoRooms(); }
 
     void* Place(const Bytes& file) {
         void* p = PlaceBytes(next_, file);
@@ -55,11 +55,13 @@ protected:
         const Bytes file = RegionFile(spec);
         return RegDatRegist(Place(file), static_cast<uint32_t>(file.size()));
     }
+    // The room's collision, entry 3 of its room data.
     void* Collision(const std::vector<RcbGroup>& groups) {
         const Bytes file = RcbFile(groups);
-        void* p = Place(file);
+        MapResidentRoom(0, kRoom, {{}, {}, {}, file}, next_);
+        next_ += 0x4000;
+        void* p = MapLoadGetAreaData(kRoom, 3);
         EXPECT_EQ(RcbInit(0, 0, p, static_cast<uint32_t>(file.size())), 0);
-        GameNeighboursStandin::Get().roomData[0][3] = p;
         return p;
     }
 
@@ -223,7 +225,7 @@ TEST_F(MapRectangle, FootstepAreaUnderThePlayer) {
     EXPECT_EQ(MrecGetSeNo(), 4) << "kept where no area is found";
     EXPECT_EQ(MrecSetSEInfo(in, 1), 0);
     EXPECT_EQ(MrecGetSeNo(), 6);
-    GameNeighboursStandin::Get().roomNow = -1;
+    MapAreaNoSet(-1);
     EXPECT_EQ(MrecSetSEInfo(in, 0), -1);
     EXPECT_EQ(MrecGetSeNo(), 6);
     MrecReset();

@@ -1,0 +1,39 @@
+// Stand-ins for what the room buffers and the room scene call of the effects
+// until those are built: the room glow data, the thunder light, and the
+// water flows and light shafts on room objects with their draw callbacks.
+// Each keeps the name and signature of the real call and does the least its
+// callers need; calls are counted in EffMapStandin for tests, until the
+// units that own them replace this file (both together fail the link).
+#pragma once
+
+#include <cstdint>
+
+struct MAP_PUT;
+struct SGDFILEHEADER;
+
+void RoomGlowDatSet(int buffer, void* glow);
+// Adds the thunder light to the installed lights (nothing here).
+void EffThunderApplyLight();
+void EffectWaterFlowRegist(SGDFILEHEADER* model, int buffer, int index);
+void EffectLightComeInRegist(SGDFILEHEADER* model, int buffer, int index);
+void EffectWaterFlowDelete(int buffer);
+void EffectLightComeInDeleteMapBuffId(int buffer);
+void IgEffectWaterFlowModelDraw(MAP_PUT* put, uint32_t flags);
+void IgEffectLightComeInModelDraw(MAP_PUT* put, uint32_t flags);
+
+namespace EffMapStandin {
+
+struct State {
+    int glowSets = 0;
+    int lastGlowBuffer = -1;
+    void* lastGlow = nullptr;
+    int thunderApplies = 0;
+    int waterFlows = 0;
+    int lightShafts = 0;
+    int waterDeletes[2] = {0, 0};
+    int shaftDeletes[2] = {0, 0};
+    int effectDraws = 0;
+};
+State& Get();
+
+}  // namespace EffMapStandin

@@ -1,0 +1,84 @@
+// Stand-ins for the room contents the room buffers and the room scene call
+// until they are built: the flickering-light controller (ready at once), the
+// door animation area and the special door events, the door and light-region
+// walls, the light registrations, the map effects and the footsteps' room
+// change. Each keeps the name and signature of the real call and does the
+// least its callers need; calls are counted in MapContentsStandin for tests,
+// until the units that own them replace this file (both together fail the
+// link).
+#pragma once
+
+#include <cstdint>
+
+struct GRA3DLIGHTDATA;
+struct MAP_PUT;
+
+// The flickering-light controller: its sequence file is loaded at once and
+// it changes no light.
+class CLightCtl {
+public:
+    void LoadReq();
+    int IsLoadEnd();
+    void Start();
+    void Update();
+    void Apply(GRA3DLIGHTDATA* set, int room);
+};
+
+// Door animations and the special door events.
+void MapDoorAnimInit(uint32_t area);
+void MapSpEventPutAppear(MAP_PUT* put);
+void MapSpEventPutVanish(MAP_PUT* put);
+
+// Door walls and light-region walls.
+void MapDoorVecInit();
+void MapDoorVecRelease();
+int MapLBuffIsDoorLoaded(const char* name);
+void MapLBuffLoadDoor(int buffer, const char* name, MAP_PUT* put);
+void MapLBuffDeleteRoom(int buffer);
+
+// Light registrations.
+void MapLightRegReset();
+void MapLightRegOnBuff(int buffer);
+void MapLightRegOffBuff(int buffer);
+
+// Map effects.
+void MapEffResetAll();
+void MapEffDeleteAll();
+void MapEffRegist(int buffer, int kind, const float* pos, const float* rot, int event);
+void MapEffRoomRegist(int buffer);
+void MapEffRoomDelete(int buffer);
+void MapEffVisibleUpdate();
+
+// Footsteps: opens the banks the resident rooms need.
+void foot_seSetRoom();
+
+namespace MapContentsStandin {
+
+struct State {
+    int lightLoads = 0;
+    int lightStarts = 0;
+    int lightUpdates = 0;
+    int lightApplies = 0;
+    uint32_t doorAnimArea = 0;
+    int appear = 0;
+    int vanish = 0;
+    int doorVecInits = 0;
+    int doorVecReleases = 0;
+    int doorLoadedNo = -1;  // MapLBuffIsDoorLoaded answers 1 for this door number
+    int doorWallLoads = 0;
+    int wallDeletes[2] = {0, 0};
+    int lightRegResets = 0;
+    int lightRegOn[2] = {0, 0};
+    int lightRegOff[2] = {0, 0};
+    int effResets = 0;
+    int effDeleteAll = 0;
+    int effRegists = 0;
+    int lastEffKind = -1;
+    int effRoomRegists[2] = {0, 0};
+    int effRoomDeletes[2] = {0, 0};
+    int effVisibleUpdates = 0;
+    int footRooms = 0;
+};
+State& Get();
+
+}  // namespace MapContentsStandin

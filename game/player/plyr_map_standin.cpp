@@ -1,0 +1,41 @@
+// Stand-ins for the player services of the room scene; see the header.
+#include "game/player/plyr_map_standin.h"
+
+namespace PlyrMapStandin {
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+}  // namespace PlyrMapStandin
+
+using PlyrMapStandin::Get;
+
+int PlyrMdlDrawAble() { return Get().drawAble; }
+
+PLYR_CAMERA_WRK* GetPlyrCameraWrk(int i) { return i == 0 || i == 1 ? &Get().companions[i] : nullptr; }
+
+int PlyrCameraIsDrawn(PLYR_CAMERA_WRK* work, int) {
+    for (int i = 0; i < 2; ++i)
+        if (work == &Get().companions[i]) return Get().companionShown[i];
+    return 0;
+}
+
+void PlyrCameraMapObjDraw(MAP_PUT*, uint32_t) { ++Get().mapObjDraws; }
+
+float PlyrGaugeTimeStep(PLYR_GAUGE*) { return Get().timeStep; }
+
+const void* PlyrLookGetPrm(int kind) { return kind >= 0 && kind < 10 ? &Get().look[kind] : nullptr; }
+PLYR_LOOK_WRK* PlyrLookGetWrk(int kind) { return kind >= 0 && kind < 10 ? &Get().look[kind] : nullptr; }
+float PlyrLookGetDist(int) { return Get().lookDist; }
+int PlyrLookTimeCheck(int) { return Get().lookTime; }
+
+void PlyrGetJointPos(int, float* out, void*) {
+    for (int k = 0; k < 4; ++k) out[k] = Get().head[k];
+}
+
+int PlyrLineHitCheck(const float*, const float* to) {
+    const float* b = Get().blocked;
+    return b != nullptr && b[0] == to[0] && b[1] == to[1] && b[2] == to[2] ? 1 : 0;
+}

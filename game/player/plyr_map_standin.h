@@ -1,0 +1,60 @@
+// Stand-ins for what the room scene and the room objects call of the
+// playable characters and companions until those are built: the companions'
+// works and whether they are drawn, the draw callback of furniture 49, the
+// game's time step and the look-at search's player side (readiness:
+// player_standin.h). Each keeps the name and signature of the real call and does the least its callers need, with its state in
+// PlyrMapStandin for tests to fill, until the units that own them replace
+// this file (both together fail the link).
+#pragma once
+
+#include <cstdint>
+
+#include "game/player/plyr_chr_standin.h"
+#include "game/player/plyr_hud_standin.h"
+
+struct MAP_PUT;
+
+// 1 when the player's model may be drawn.
+int PlyrMdlDrawAble();
+// Companion 0 or 1; none otherwise.
+PLYR_CAMERA_WRK* GetPlyrCameraWrk(int i);
+// 1 when the companion is shown (here: its flag below), else 0.
+int PlyrCameraIsDrawn(PLYR_CAMERA_WRK* work, int check_pose);
+// Draw callback of furniture 49 (counted here).
+void PlyrCameraMapObjDraw(MAP_PUT* put, uint32_t flags);
+// The frame time step of the slow-motion gauge.
+float PlyrGaugeTimeStep(PLYR_GAUGE* gauge);
+
+// The player's look-at: per look kind (8 lamps, 9 furniture) a parameter
+// row, a work and a search distance; the look timer; joint positions and
+// the line test against the player's surroundings.
+struct PLYR_LOOK_WRK {
+    const void* prm;
+    void* target;  // none: nothing looked at
+    float pos[4];
+    float dist;
+};
+const void* PlyrLookGetPrm(int kind);
+PLYR_LOOK_WRK* PlyrLookGetWrk(int kind);
+float PlyrLookGetDist(int kind);
+int PlyrLookTimeCheck(int kind);
+void PlyrGetJointPos(int joint, float* out, void* none);
+int PlyrLineHitCheck(const float* from, const float* to);
+
+namespace PlyrMapStandin {
+
+struct State {
+    int drawAble = 1;
+    PLYR_CAMERA_WRK companions[2] = {};
+    int companionShown[2] = {0, 0};
+    int mapObjDraws = 0;
+    float timeStep = 1.0f;
+    PLYR_LOOK_WRK look[10] = {};
+    float lookDist = 20.0f;
+    int lookTime = 1;         // PlyrLookTimeCheck's answer
+    float head[4] = {0, 0, 0, 1};  // joint positions
+    const float* blocked = nullptr;  // PlyrLineHitCheck finds a hit towards this point
+};
+State& Get();
+
+}  // namespace PlyrMapStandin

@@ -1,0 +1,54 @@
+#include "support/mesh_recorder.h"
+
+#include <algorithm>
+
+#include "vantor/vantor_graph3d.h"
+#include "vantor/vantor_memory.h"
+
+namespace TestData {
+
+namespace {
+
+MeshRecorder* g_recorder = nullptr;
+
+void Note(SGDFILEHEADER* file) {
+    if (g_recorder == nullptr) return;
+    const uint32_t at = static_cast<uint32_t>(Vantor_GetPs2Address(file));
+    g_recorder->files.push_back(at);
+    if (g_recorder->on_draw) g_recorder->on_draw(at);
+}
+
+const Vantor_Graph3dBridge kBridge = {
+    [](const GRA3DCAMERA*, const float (*)[4]) {},
+    [](SGDFILEHEADER* file, SGDPROCUNITHEADER*, SGDPROCUNITHEADER*, const float (*)[4]) { Note(file); },
+    [](SGDFILEHEADER*, SGDPROCUNITHEADER*, SGDPROCUNITHEADER*, const float (*)[4]) {},
+    [](SGDFILEHEADER* file, SGDPROCUNITHEADER*, SGDPROCUNITHEADER*, const float (*)[4]) { Note(file); },
+    [](SGDFILEHEADER*, SGDPROCUNITHEADER*, SGDPROCUNITHEADER*, const float (*)[4], const float (*)[2][4]) {},
+    [](SGDPROCUNITHEADER*) {},
+    [](SGDFILEHEADER*) {},
+    [](SGDFILEHEADER*) {},
+    [](const void*) { return 0; },
+    [](const void*) {},
+    [](const float (*)[4], int, const float (*)[2], int, int, int, int, uint64_t, float) {},
+    [](const float (*)[4], const uint8_t (*)[4], int) {},
+    [](const float*, float) {},
+    [](const float*) {},
+};
+
+}  // namespace
+
+MeshRecorder::MeshRecorder() {
+    g_recorder = this;
+    Vantor_Graph3dSetBridge(&kBridge);
+}
+
+MeshRecorder::~MeshRecorder() {
+    Vantor_Graph3dSetBridge(nullptr);
+    g_recorder = nullptr;
+}
+
+int MeshRecorder::Count(uint32_t address) const {
+    return static_cast<int>(std::count(files.begin(), files.end(), address));
+}
+
+}  // namespace TestData
