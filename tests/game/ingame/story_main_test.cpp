@@ -7,6 +7,7 @@
 
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_save.h"
+#include "game/ingame/map_area_standin.h"
 #include "game/map/MapLoad.h"
 #include "game/outgame/finder.h"
 #include "game/outgame/outgame_standin.h"
