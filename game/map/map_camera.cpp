@@ -68,9 +68,9 @@ void PlayerCamera(int continuing) {
     } else if (PlyrMode10IsStarting(pl)) {
         Report(MAP_CAM_KIND_STANCE);
         CamStanceMain();
-    } else if (pl->mode == kModeLadder) {
+    } else if (pl->dmg_status == kModeLadder) {
         Report(MAP_CAM_KIND_LADDER);
-    } else if (pl->mode == kModeDeath && app_camera.req) {
+    } else if (pl->dmg_status == kModeDeath && app_camera.req) {
         Report(MAP_CAM_KIND_APPROACH);
         PlyrApproachCameraCtrl(continuing);
     } else if (TattooEvCameraMain(continuing) == 0) {
@@ -175,7 +175,7 @@ void CameraMainInit() {
 }
 
 int MapCamGetCurType() { return map_camera_ctrl.cur_type; }
-void* MapCamGetCurData() { return map_camera_ctrl.cur_data; }
+MDAT_CAM_SP* MapCamGetCurData() { return static_cast<MDAT_CAM_SP*>(map_camera_ctrl.cur_data); }
 
 void MapCamSetEventCameraFlg(int on) {
     if (on) {

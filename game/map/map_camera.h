@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+struct MDAT_CAM_SP;
 struct REG_DAT_ST;
 struct REG_DAT_VEC;
 
@@ -52,7 +53,9 @@ extern QUAKE_CAMERA_CTRL QuakeCameraCtrl;
 int CameraMain();
 void CameraMainInit();
 int MapCamGetCurType();
-void* MapCamGetCurData();
+// The camera data in force seen as a zone record: for kind 9 the special
+// section's first 56 bytes (the section is longer). Null when none.
+MDAT_CAM_SP* MapCamGetCurData();
 void MapCamSetEventCameraFlg(int on);
 int MapCamGetEventCameraFlg();
 void MapCamSetFinCamera(float* pos, float* target);

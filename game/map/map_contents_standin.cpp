@@ -1,6 +1,7 @@
 // Stand-ins for the room contents; see the header.
 #include "game/map/map_contents_standin.h"
 
+#include "game/game_standin_log.h"
 #include "game/ingame/map_area_standin.h"
 
 namespace MapContentsStandin {
@@ -42,7 +43,10 @@ int MapLBuffIsDoorLoaded(const char* name) {
 void MapLBuffLoadDoor(int, const char*, MAP_PUT*) { ++Get().doorWallLoads; }
 void MapLBuffDeleteRoom(int buffer) { PerBuffer(Get().wallDeletes, buffer); }
 
-void MapLightRegReset() { ++Get().lightRegResets; }
+void MapLightRegReset() {
+    StandinLog("MapLightRegReset");
+    ++Get().lightRegResets;
+}
 void MapLightRegOnBuff(int buffer) { PerBuffer(Get().lightRegOn, buffer); }
 void MapLightRegOffBuff(int buffer) { PerBuffer(Get().lightRegOff, buffer); }
 

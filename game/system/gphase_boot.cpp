@@ -9,6 +9,7 @@
 #include "game/file/fileload.h"
 #include "game/game_standin_system.h"
 #include "game/graph3d/gs_reg.h"
+#include "game/ingame/ingame_wrk.h"
 #include "game/sound/ee_iop.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/subtitle.h"

@@ -90,7 +90,7 @@ TEST_F(MapCamera, PlayerStatesChooseTheCameraKind) {
         PLYR_WRK& pl = room_.Player();
         pl.state_flags = c.flags;
         pl.peep = c.peep;
-        pl.mode = c.mode;
+        pl.dmg_status = c.mode;
         PlyrMapStandin::Get().stanceStarting = c.stance;
         MapAreaStandin::Get().tattooAnswer = c.tattoo;
         app_camera.req = c.approach;
@@ -116,7 +116,7 @@ TEST_F(MapCamera, PinBeatsTheViewfinderAndTheLadderRunsNoCamera) {
 
     MapCamCutFinCamera();
     room_.Player().state_flags = 0;
-    room_.Player().mode = 5;
+    room_.Player().dmg_status = 5;
     PlaceCamera({7, 8, 9, 1});
     CameraMain();
     EXPECT_EQ(Vantor_OverShoulderLastKind(), MAP_CAM_KIND_LADDER);
@@ -155,7 +155,7 @@ TEST_F(MapCamera, TheEventKindIsReportedWhenTheFlagWasSetBefore) {
 // Ten frames: nothing on the first, eight shaken frames scaled n / 15, the
 // request ending or restarting at 300-600 frames.
 TEST_F(MapCamera, ShakeScalesItsLastFramesAndRepeatsAfterAPause) {
-    room_.Player().mode = 5;  // no camera runs: the shake alone moves it
+    room_.Player().dmg_status = 5;  // no camera runs: the shake alone moves it
     const Vec base = {100, -50, 200, 1};
     const float amp = 3.0f;
     QuakeCameraReq(amp, 10, 1);
