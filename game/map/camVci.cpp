@@ -70,6 +70,24 @@ void EventCameraVCIReqAddr(const VCI_CAMERA_HEADER* path) {
     MapCamSetEventCameraFlg(1);
 }
 
+void EventCameraVCIReq(int n) {
+    // The table's words and paths are outside data: everything stays below
+    // the end of console memory.
+    constexpr uint64_t kRegion = VantorMemory::kMainEnd - kVciTableAddress;
+    const uint64_t word = 16 + 4 * static_cast<uint64_t>(n);
+    if (n < 0 || word + 4 > kRegion) {
+        Vantor_LogPrintf("camVci: path table entry %d is refused\n", n);
+        return;
+    }
+    const uint8_t* table = reinterpret_cast<const uint8_t*>(Vantor_GetHostPointer(kVciTableAddress));
+    const uint32_t offset = Get4Byte(table + word);
+    if (offset >= kRegion || !VciPathCheck(table + offset, static_cast<uint32_t>(kRegion - offset))) {
+        Vantor_LogPrintf("camVci: path table entry %d (offset 0x%X) is refused\n", n, offset);
+        return;
+    }
+    EventCameraVCIReqAddr(reinterpret_cast<const VCI_CAMERA_HEADER*>(table + offset));
+}
+
 void EventCameraVCICtrlInit(const VCI_CAMERA_HEADER* path) {
     vci_cam_ctrl.path = path;
     vci_cam_ctrl.frame = 0;

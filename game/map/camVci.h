@@ -29,6 +29,10 @@ constexpr int kVciFile = 38;
 constexpr uint32_t kVciAddress = 0x00FCC000;
 constexpr uint32_t kVciEnd = 0x00FCF000;  // the mark layouts follow
 constexpr int kVciBezierMax = 50;
+// A table of path offsets: word n + 4 (from byte n x 4 + 16) holds the
+// offset of path n from the table's start. The table and its paths take the
+// console memory from here to its end.
+constexpr uint32_t kVciTableAddress = 0x03100000;
 
 // 1 when `size` bytes hold a path header and at least two points, all of
 // them inside.
@@ -60,6 +64,11 @@ struct VCI_CAM_CTRL {
 extern VCI_CAM_CTRL vci_cam_ctrl;
 
 void EventCameraVCIReqAddr(const VCI_CAMERA_HEADER* path);
+// Path n of the offset table becomes the event camera's path; refused
+// (logged) when n is negative, its offset word or the path with all its
+// points would lie past the console memory, or the path has fewer than two
+// points.
+void EventCameraVCIReq(int n);
 void EventCameraVCICtrlInit(const VCI_CAMERA_HEADER* path);
 void EventCameraSetVCIAddress(const VCI_CAMERA_HEADER* path);
 // One frame of the path: 1 when none is set, else 0.

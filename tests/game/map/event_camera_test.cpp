@@ -219,6 +219,49 @@ TEST_F(EventCamera, PackEntriesAreCheckedBeforeUse) {
     EXPECT_EQ(VciPathCheck(good.data(), 15), 0);
 }
 
+// Path n of the offset table at 0x03100000: its number, its offset and all
+// its points are checked against the end of console memory before use.
+TEST_F(EventCamera, TablePathsAreCheckedBeforeUse) {
+    constexpr uint32_t kRegion = static_cast<uint32_t>(VantorMemory::kMainEnd - kVciTableAddress);
+    const Bytes good = Path(10, 0, {0, 1, 0}, Line(100));
+    const Bytes single = Path(10, 0, {0, 1, 0}, {{{0, 0, 0}, {0, 0, 1}}});
+    // At the very end: the header and one of its two points.
+    const uint32_t tail = kRegion - 16 - 48;
+    ByteSink table;
+    table.Zero(16).Put<uint32_t>(0x40).Put<uint32_t>(kRegion).Put<uint32_t>(tail).Put<uint32_t>(0x100);
+    table.Put<uint32_t>(0xFFFFFFF0u);
+    PlaceBytes(kVciTableAddress, table.bytes);
+    PlaceBytes(kVciTableAddress + 0x40, good);
+    PlaceBytes(kVciTableAddress + 0x100, single);
+    PlaceBytes(kVciTableAddress + tail, Bytes(good.begin(), good.begin() + 16 + 48));
+    const struct {
+        const char* what;
+        int n;
+        int taken;
+    } cases[] = {
+        {"a path", 0, 1},
+        {"an offset at the end of memory", 1, 0},
+        {"a path running past the end", 2, 0},
+        {"a single point", 3, 0},
+        {"an offset past the end", 4, 0},
+        {"a negative number", -1, 0},
+        {"a number whose word is past the end", static_cast<int>((kRegion - 16) / 4), 0},
+        {"the largest number", 0x7FFFFFFF, 0},
+    };
+    for (const auto& c : cases) {
+        EventCameraCut();
+        EventCameraVCIReq(c.n);
+        EXPECT_EQ(MapCamGetEventCameraFlg(), c.taken) << c.what;
+        EXPECT_EQ(event_camera_ctrl.path != nullptr, c.taken == 1) << c.what;
+    }
+    // The path taken plays from its first frame.
+    EventCameraVCIReq(0);
+    EXPECT_EQ(static_cast<const void*>(vci_cam_ctrl.path), Vantor_GetHostPointer(kVciTableAddress + 0x40));
+    Frame();
+    Frame();
+    EXPECT_NEAR(gra3dcamGetPosition()[0] - kCameraRoomOffset[0], 10.0f, 1e-3f);
+}
+
 // The pack is loaded only when it fits below the mark layouts at 0xFCF000.
 TEST(EventCameraPack, AFileThatWouldOverrunTheMarkLayoutsIsNotLoaded) {
     for (uint32_t size : {0x3010u, 0u}) {
