@@ -33,6 +33,19 @@ Bytes CameraZone(int32_t type, std::array<float, 3> pos, std::array<float, 3> in
     return b.bytes;
 }
 
+PLYR_WRK& StartCameras(int room) {
+    MapAreaNoSet(room);
+    GameNeighboursStandin::Get().playerArea = room;
+    s_player = PLYR_WRK{};
+    ingame_wrk.plyr = &s_player;
+    CameraMainInit();
+    EventCameraInitCtrlReq();
+    app_camera = {};
+    MapCameraStandin::Get() = {};
+    MapAreaStandin::Get().tattooAnswer = 1;
+    return s_player;
+}
+
 CameraRoom::CameraRoom() : next_(kRegionAt) {
     StartGraph3d(0.0f, -100.0f, -300.0f);
     RegDatInit();
@@ -41,15 +54,7 @@ CameraRoom::CameraRoom() : next_(kRegionAt) {
     MAP_ROOM_DAT* r = MapResidentRoom(0, kCameraRoom);
     for (int k = 0; k < 3; ++k) r->offset[k] = kCameraRoomOffset[k];
     r->offset[3] = 0.0f;
-    MapAreaNoSet(kCameraRoom);
-    GameNeighboursStandin::Get().playerArea = kCameraRoom;
-    s_player = PLYR_WRK{};
-    ingame_wrk.plyr = &s_player;
-    CameraMainInit();
-    EventCameraInitCtrlReq();
-    app_camera = {};
-    MapCameraStandin::Get() = {};
-    MapAreaStandin::Get().tattooAnswer = 1;
+    StartCameras(kCameraRoom);
     Stand(0, 0, 0);
 }
 

@@ -22,6 +22,11 @@ constexpr std::array<float, 3> kCameraRoomOffset = {1000.0f, -50.0f, 2000.0f};
 Bytes CameraZone(int32_t type, std::array<float, 3> pos, std::array<float, 3> interest, float prj, float roll,
                  float margin);
 
+// The cameras started for play in `room`: the player's room, the camera
+// state and the event camera reset, the rail, approach and tattoo stand-ins
+// quiet; the player, on floor 0 at the origin, is the current character.
+PLYR_WRK& StartCameras(int room);
+
 // Empties the map, registers the region file at a fixed console address
 // (floor 0, the room's offset; section 0 the outline 0..40 by 0..20 is
 // added), makes room 5 resident at P, resets the camera state and puts the
