@@ -11,10 +11,11 @@
 # write out of bounds.
 #   scripts/fuzz.sh [seconds]       every target for the given seconds
 #                                   (default 30), one after another
-#   scripts/fuzz.sh --budget TOTAL  TOTAL seconds of fuzzing in all, run on
-#                                   every core at once and shared out over the
-#                                   targets, those fuzzed longest ago first
-#                                   (what CI runs)
+#   scripts/fuzz.sh --budget TOTAL  TOTAL seconds of fuzzing in all (the
+#                                   targets' turns add up to it), shared out
+#                                   over the targets, those fuzzed longest ago
+#                                   first, one turn per core at a time (what
+#                                   CI runs)
 #   scripts/fuzz.sh --replay        the replay alone
 # Prints one summary line per target. libFuzzer's own output goes to
 # build-fuzz/<target>.log; inputs it finds interesting are kept in
@@ -153,7 +154,8 @@ fi
 
 # Budgeted: the targets fuzzed longest ago (never counts as longest) take
 # their turns first, JOBS at a time, each at least MIN_TURN seconds, until the
-# budget's core-seconds are spent; the rest wait for the next run.
+# budget is spent; the rest wait for the next run. The budget counts every
+# turn's seconds, so it takes TOTAL / JOBS seconds of the clock.
 ORDER=()
 while read -r _ name; do ORDER+=("$name"); done < <(
   i=0
@@ -163,7 +165,7 @@ while read -r _ name; do ORDER+=("$name"); done < <(
     printf '%d.%03d %s\n' "$last" "$i" "$name"
     i=$((i + 1))
   done | sort -n)
-SLOTS=$((BUDGET * JOBS))
+SLOTS=$BUDGET
 TURN=$((SLOTS / ${#ORDER[@]}))
 [ "$TURN" -ge "$MIN_TURN" ] || TURN="$MIN_TURN"
 TURNS=$((SLOTS / TURN))
