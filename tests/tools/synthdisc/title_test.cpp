@@ -167,22 +167,28 @@ TEST(SyntheticDiscTitle, TheOptionsItemOpensThePortsOptionsMenuWhoseRowsReachThe
         watch = TestProgram::WaitForStages(pid, work / "vantor.log", next, 60s);
         return watch.reached == 1 ? std::string() : watch.Report(next) + "\n" + watch.log;
     };
+    // The game reads the keyboard's state once a frame, and a frame of a
+    // sanitized build on a busy machine can outlast a short tap: a key that
+    // takes the screen on is held until the log shows its effect.
+    auto press = [&](const std::string& key, const std::string& marker) {
+        if (std::system(display.On("xdotool keydown " + key + " >/dev/null 2>&1").c_str()) != 0)
+            return std::string("xdotool failed");
+        const std::string result = wait(marker);
+        if (std::system(display.On("xdotool keyup " + key + " >/dev/null 2>&1").c_str()) != 0)
+            return std::string("xdotool failed");
+        return result;
+    };
     // The language (the first), then the question of the automatic load:
     // "go on without loading"; the logos end by themselves.
     ASSERT_EQ(until({"space"}, "gphase: 2 -> 3"), "");
     ASSERT_EQ(until({"space", "Left"}, "gphase: 14 -> 4"), "");
     ASSERT_EQ(wait("gphase: 4 -> 15"), "");
     ASSERT_EQ(wait("title: top screen up"), "");
-    ASSERT_TRUE(Keys(display, {"space"}));
-    ASSERT_EQ(wait("gphase: 15 -> 17"), "");
+    ASSERT_EQ(press("space", "gphase: 15 -> 17"), "");
     ASSERT_EQ(wait("title: menu up on item 0"), "");
     // Two steps left from the first item wrap round to options.
-    for (int item : {4, 3}) {
-        ASSERT_TRUE(Keys(display, {"Left"}));
-        ASSERT_EQ(wait("title: menu on item " + std::to_string(item)), "");
-    }
-    ASSERT_TRUE(Keys(display, {"space"}));
-    ASSERT_EQ(wait("title: options open the port's options menu"), "");
+    for (int item : {4, 3}) ASSERT_EQ(press("Left", "title: menu on item " + std::to_string(item)), "");
+    ASSERT_EQ(press("space", "title: options open the port's options menu"), "");
     EXPECT_EQ(watch.log.find("gphase: 17 -> "), std::string::npos) << watch.log;
 
     // The menu shows its selected row; the first row of the Game page is the
