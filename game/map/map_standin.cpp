@@ -33,3 +33,11 @@ MAP_CAM_DAT* cam_data = nullptr;
 
 MAP_CAM_DAT* MapCamGetCurData() { return MapStandin::cam_data; }
 int Vantor_OverShoulderActive() { return StandinQuery("Vantor_OverShoulderActive", 0); }
+
+void camVci::Load() { StandinLog("camVci::Load"); }
+int camVci::IsLoadEnd() { return StandinQuery("camVci::IsLoadEnd", 1); }
+void camVci::Release() { StandinLog("camVci::Release"); }
+camVci* GetEvCamVci() {
+    static camVci vci;
+    return &vci;
+}

@@ -45,3 +45,13 @@ namespace MapStandin {
 // What MapCamGetCurData answers (null by default).
 extern MAP_CAM_DAT* cam_data;
 }  // namespace MapStandin
+
+// The event camera path file: requested with the event data and forgotten
+// with it. Stand-in: logs its calls; the load ends at once.
+class camVci {
+public:
+    void Load();
+    int IsLoadEnd();
+    void Release();
+};
+camVci* GetEvCamVci();

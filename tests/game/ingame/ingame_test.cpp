@@ -114,7 +114,7 @@ TEST_P(Skips, EachBitSkipsItsModuleGroupsAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(
     Bits, Skips,
     ::testing::Values(SkipCase{0x001, {"PlayerMain", "FINDER_MODE_WRK::Main"}, {}},
-                      SkipCase{0x002, {"EventMain"}, {}},
+                      SkipCase{0x002, {IngameFixture::kEventFrame}, {}},
                       // Without the rooms' draw no new frame starts for the characters:
                       // neither their readiness is asked nor are they drawn.
                       SkipCase{0x004, {"EnemyMain"}, {"AllPlyrIsReady", "PlyrCameraDraw"}},
@@ -134,7 +134,7 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     EXPECT_TRUE(LoggedInOrder({"FurnSaveMain", "CBgSe::Main", "PhotoObjMain", "CameraMain", "CandleControl::Main",
                                "map_bgmMain", "IsMenuEnable", "IsMapEnable", "TelMain", "TelTalkMain", "CineMain",
                                "IsPauseEnable"}));
-    for (const char* n : {"PlayerMain", "EventMain", "EnemyMain", "PHOTO_MODE_WRK::Main", "PlyrCheckAction",
+    for (const char* n : {"PlayerMain", IngameFixture::kEventFrame, "EnemyMain", "PHOTO_MODE_WRK::Main", "PlyrCheckAction",
                           "PlyrCameraMain", "MemoNoticeMenuCheck"})
         EXPECT_FALSE(Logged(n)) << n;
 
@@ -148,7 +148,7 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
 
 TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameMain(0);
-    EXPECT_TRUE(LoggedInOrder({"PlyrCheckAction", "EventMain", "PlyrCheckActionPhaseReq", "FurnSaveMain",
+    EXPECT_TRUE(LoggedInOrder({"PlyrCheckAction", IngameFixture::kEventFrame, "PlyrCheckActionPhaseReq", "FurnSaveMain",
                                "PlayerMain", "EnemyMain", "PlyrCameraMain", "CatCtrlMain", "CBgSe::Main",
                                "PhotoObjMain", "CameraMain", "PHOTO_MODE_WRK::Main", "CandleControl::Main",
                                "map_bgmMain", "TelMain", "MemoNoticeMenuCheck"}));
