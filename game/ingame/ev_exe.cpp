@@ -14,6 +14,13 @@ namespace {
 
 constexpr uint8_t kExeEnd = 0xFF;
 
+template <typename T>
+int32_t ExeRead(const uint8_t* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 const uint8_t* ExePos(const EV_EXE_CTRL* c) { return reinterpret_cast<const uint8_t*>(c->pos); }
 
 // The script kind a slot runs by its event's state.
@@ -37,13 +44,9 @@ void ExeFree(EV_EXE_CTRL* c) {
 }
 
 void ExeStart(EV_EXE_CTRL* c, int event, const uint8_t* script) {
+    ExeFree(c);
     c->event = event;
-    c->wait = 0;
     c->pos = reinterpret_cast<uint64_t>(script);
-    c->args = nullptr;
-    c->step = 0;
-    c->if_state = 0;
-    c->ex_len = 0;
 }
 
 // The script reached its end byte: the slot is freed and the event moves on.
@@ -66,20 +69,8 @@ int EvGetCmdArgs(int32_t* out, const uint8_t* record, const char* format) {
     for (const char* f = format + 1; *f != '\0'; ++f, ++n) {
         switch (*f) {
         case '1': out[n] = int8_t(*p); p += 1; break;
-        case '2': {
-            int16_t v;
-            std::memcpy(&v, p, sizeof v);
-            out[n] = v;
-            p += 2;
-            break;
-        }
-        case '4': {
-            int32_t v;
-            std::memcpy(&v, p, sizeof v);
-            out[n] = v;
-            p += 4;
-            break;
-        }
+        case '2': out[n] = ExeRead<int16_t>(p); p += 2; break;
+        case '4': out[n] = ExeRead<int32_t>(p); p += 4; break;
         default: break;
         }
     }
@@ -177,6 +168,7 @@ void EvExeCtrlToSave() {
     for (EV_EXE_CTRL& c : ev_exe_ctrl) {
         if (c.event == -1) continue;
         c.pos -= reinterpret_cast<uint64_t>(EvGetExeAddr(ExeKindOf(c.event), c.event));
+        c.args = nullptr;  // no host address goes into a save
     }
 }
 

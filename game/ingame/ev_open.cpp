@@ -39,7 +39,7 @@ int EvOpenJudge(int event, const uint8_t* record, int32_t* args) {
 // The rest of a stream from the record after the first true one: true when
 // that group, or a later one, holds.
 bool EvOpenRestHolds(int event, const uint8_t* p) {
-    int32_t args[32];
+    static int32_t args[32];  // kept as the rows' last decoding
     bool result = true;
     for (;;) {
         const uint8_t code = p[0];
@@ -120,7 +120,7 @@ void EventCtrlCenterMain() {
     for (EV_PRI_ENTRY& p : ev_pri_wrk.entry) p = EV_PRI_ENTRY{-1, 0, {}};
     static int winners[EV_CTRL_CENTER_NUM];
     int winner_num = 0;
-    int32_t args[32];
+    static int32_t args[32];  // kept as the rows' last decoding
     for (EV_CTRL_CENTER& c : ev_ctrl_center) {
         if (c.event == -1) continue;
         const int event = c.event;

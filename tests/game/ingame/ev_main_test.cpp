@@ -127,6 +127,59 @@ TEST_F(Events, TheSwitchesStopOpeningAndClosingApart) {
     EXPECT_EQ(GetEvState(8), EV_STATE_END);
 }
 
+TEST_F(Events, ConditionsJudgeTheirRecords) {
+    ingame_wrk.chapter = 3;
+    ingame_wrk.world = 1;
+    for (int i = 0; i < 2; ++i) {
+        SetEventState(7, EV_STATE_IDLE);
+        SetEventState(7, EV_STATE_RUN);
+    }
+    auto count = [](int how, int value, int event) {
+        Bytes r = Cond(8, {how});
+        TestData::EventPut16(r, 2, value);
+        TestData::EventPut32(r, 4, event);
+        return r;
+    };
+    auto random = [](int below) {
+        Bytes r = Cond(28);
+        TestData::EventPut16(r, 2, below);
+        return r;
+    };
+    struct Case {
+        const char* name;
+        Bytes record;
+        int expect;
+    } cases[] = {
+        {"chapter equal", Cond(40, {3, 10}), 1},
+        {"chapter at least 4", Cond(40, {4, 8}), 0},
+        {"4 at least the chapter", Cond(40, {4, 9}), 1},
+        {"chapter selector 11", Cond(40, {3, 11}), 0},
+        {"not chapter 3", Cond(41, {3, 10}), 0},
+        {"not, selector 11", Cond(41, {3, 11}), 1},
+        {"count of 7 at least 2", count(8, 2, 7), 1},
+        {"count of 7 equal 3", count(10, 3, 7), 0},
+        {"2 at least the count", count(9, 2, 7), 1},
+        {"world 1", Cond(49, {1}), 1},
+        {"character 0", Cond(17, {0}), 1},
+        {"character 3", Cond(17, {3}), 0},
+        {"random below 100", random(100), 1},
+        {"random below 0", random(0), 0},
+        {"state of 7", EvState(7, EV_STATE_RUN), 1},
+        {"not the state of 7", Cond(27, {2, 7, 0}), 0},
+        {"the work without a slot", Cond(11, {10, 0, 0}), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EvCondCallJudge(c.record[0], 5, c.record.data()), c.expect) << c.name;
+
+    Bytes work = Cmd(189);
+    TestData::EventPut16(work, 2, 4);
+    ASSERT_TRUE(Install({{5, {.exec = EventJoin({work, Stop(5)})}}}));
+    RunExec(5);
+    const Bytes at_least_4 = Cond(11, {8, 4, 0});
+    const Bytes equal_5 = Cond(11, {10, 5, 0});
+    EXPECT_EQ(EvCondCallJudge(11, 5, at_least_4.data()), 1);
+    EXPECT_EQ(EvCondCallJudge(11, 5, equal_5.data()), 0);
+}
+
 TEST_F(Events, IfBlocksTakeOneBranchOnOneLevel) {
     // TAPE_NOT_HAVE holds (no tape) and asks the cassettes: it shows in the
     // log when it is evaluated.
