@@ -196,7 +196,7 @@ int CondObjIntoSight(const uint8_t* r) {
     const float dx = pos[0] - p.pos[0];
     const float dz = pos[2] - p.pos[2];
     if (std::sqrt(dx * dx + dz * dz) < 4.0f) return 0;
-    return OutSightChk(pos, p.pos, CondFacing(), kCondPi / 3.0f, 40.0f) != 0;
+    return OutSightChk(pos, p.pos, CondFacing(), kCondPi / 3.0f, 40.0f) == 0;
 }
 int CondObjIntoFinder(int, const uint8_t* r) {
     return (CondPlyr().state_flags & kCondFinderRun) != 0 && CondObjIntoSight(r);
@@ -384,7 +384,7 @@ int EvPosIntoSight(const float* point, const float* eye, float yaw, float max_di
     const float t = h / max_dist;
     const float angle = near_angle + t * (far_angle - near_angle);
     const float range = near_range + t * (max_dist - near_range);
-    return OutSightChk(point, eye, yaw, angle, range) != 0;
+    return OutSightChk(point, eye, yaw, angle, range) == 0;
 }
 
 int GetObjectPos(float* out, int kind, int id) {

@@ -67,7 +67,7 @@ void CandleControl::Main() { StandinLog("CandleControl::Main"); }
 void CandleControl::Draw() { StandinLog("CandleControl::Draw"); }
 int CandleControl::DataLoad() { return StandinQuery("CandleControl::DataLoad", 1); }
 
-int OutSightChk(const float*, const float*, float, float, float) { return StandinQuery("OutSightChk", 0); }
+int OutSightChk(const float*, const float*, float, float, float) { return StandinQuery("OutSightChk", 1); }
 int PlyrCameraSightCheck(int, float, int) { return StandinQuery("PlyrCameraSightCheck", 0); }
 int PlyrCameraDistCheck(int, int, float) { return StandinQuery("PlyrCameraDistCheck", 0); }
 int PlyrGetFinderState() { return StandinQuery("PlyrGetFinderState", 0); }
