@@ -13,6 +13,7 @@ EV_EXE_CTRL ev_exe_ctrl[EV_EXE_CTRL_NUM];
 namespace {
 
 constexpr uint8_t kExeEnd = 0xFF;
+constexpr int kExeTempDepthMax = 64;
 
 template <typename T>
 int32_t ExeRead(const uint8_t* p) {
@@ -137,9 +138,19 @@ void EventExeFuncCall(EV_EXE_CTRL* c) {
 }
 
 void EvExeRunTemp(int event, const uint8_t* script) {
+    // An init script may open events whose init scripts run inside it; one
+    // that reopens itself (a reboot of its own state) would never end.
+    static int depth = 0;
+    if (depth >= kExeTempDepthMax) {
+        Vantor_LogPrintf("<<warning>> event: init scripts nest deeper than %d, event %d not started\n",
+                         kExeTempDepthMax, event);
+        return;
+    }
     EV_EXE_CTRL temp{};
     ExeStart(&temp, event, script);
+    ++depth;
     EventExeFuncCall(&temp);
+    --depth;
 }
 
 void EvExeRelease(int event) {

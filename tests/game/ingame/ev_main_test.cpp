@@ -492,6 +492,13 @@ TEST_F(Events, ScriptEventNumbersOutsideTheRangeAreIgnored) {
     EXPECT_EQ(ev_change_ctrl[1].target, -1);
 }
 
+TEST_F(Events, AnInitScriptThatReopensItselfStopsAtTheNestingLimit) {
+    ASSERT_TRUE(Install({{5, {.init = Reboot(EV_STATE_OPEN)}}}));
+    EventSetOpenCondition(5);  // returns: the innermost opening runs no script
+    // The outer runs then finish one after another: run, closed, ended.
+    EXPECT_EQ(GetEvState(5), EV_STATE_END);
+}
+
 TEST_F(Events, TheLadderListGivesTheLastRecordOfANumber) {
     const Bytes ladders = TestData::LadderFile({3, 7, 3});
     LadderList* list = GetLadderList();
