@@ -95,9 +95,8 @@ void CompulsionSetEventStateMain() {
         const int target = c.target;
         const uint8_t s = GetEvState(target);
         if ((s != EV_STATE_IDLE && s != EV_STATE_END) || CheckEventExeEntry(target) == 1) continue;
-        const uint8_t state = c.state;
+        CompulsionSetEventState(target, c.state);
         Del_CompulsionSetEventState(target);
-        CompulsionSetEventState(target, state);
     }
 }
 

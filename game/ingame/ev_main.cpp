@@ -198,6 +198,7 @@ void EventMain() {
 
 void EventEnd(void) {
     EvMainPoll();
+    if (ev_main_wrk.from_save) return;  // still the loaded offsets, waiting for the file
     EvCtrlCenterToSave();
     EvExeCtrlToSave();
 }
