@@ -422,6 +422,15 @@ TEST_F(Events, LoadedPositionsOffTheirStreamsFreeTheirEntryOrSlot) {
     EventAfterLoad();
     EXPECT_EQ(Entries(5), 0);
     EXPECT_EQ(CheckEventExeEntry(6), -1);
+
+    // Without a file to place them in, loaded positions are all dropped.
+    EventSetOpenCondition(5);
+    RunExec(6);
+    EventEnd();
+    EvDataForget();
+    EventAfterLoad();
+    EXPECT_EQ(Entries(5), 0);
+    EXPECT_EQ(CheckEventExeEntry(6), -1);
 }
 
 TEST(EvDataCheck, DamagedFilesAreRefused) {
