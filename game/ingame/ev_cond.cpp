@@ -180,7 +180,7 @@ int CondPhotoObj(int, const uint8_t* r) {
 int CondNotPhotoObj(int event, const uint8_t* r) { return !CondPhotoObj(event, r); }
 
 int CondFinderMode(int, const uint8_t* r) {
-    switch (CondS16(r, 2)) {
+    switch (int8_t(CondByte(r, 2))) {
     case 0: return PlyrGetFinderState() == 0;
     case 1: return PlyrGetFinderState() == 1;
     case 2: return (CondPlyr().state_flags & kCondFinderRaise) != 0;
@@ -223,10 +223,10 @@ int CondNotNowChapter(int, const uint8_t* r) {
     }
 }
 int CondNotHaveItem(int, const uint8_t* r) {
-    const int item = CondS16(r, 2);
-    return item >= kCondItemNum || item < 0 || !ItemUsePossible(item, 1);
+    const int item = CondByte(r, 2);
+    return item >= kCondItemNum || !ItemUsePossible(item, 1);
 }
-int CondDifficulty(int, const uint8_t* r) { return ingame_wrk.difficulty == CondS16(r, 2); }
+int CondDifficulty(int, const uint8_t* r) { return ingame_wrk.difficulty == int8_t(CondByte(r, 2)); }
 int CondAboveClear(int, const uint8_t* r) { return GetFinderStateWrk()->GetClearTotal() >= CondU16(r, 2); }
 int CondFollowClear(int, const uint8_t* r) { return CondU16(r, 2) >= GetFinderStateWrk()->GetClearTotal(); }
 int CondGameWorld(int, const uint8_t* r) { return ingame_wrk.world == CondByte(r, 1); }

@@ -130,6 +130,7 @@ TEST_F(Events, TheSwitchesStopOpeningAndClosingApart) {
 TEST_F(Events, ConditionsJudgeTheirRecords) {
     ingame_wrk.chapter = 3;
     ingame_wrk.world = 1;
+    ingame_wrk.difficulty = 2;
     for (int i = 0; i < 2; ++i) {
         SetEventState(7, EV_STATE_IDLE);
         SetEventState(7, EV_STATE_RUN);
@@ -167,6 +168,8 @@ TEST_F(Events, ConditionsJudgeTheirRecords) {
         {"state of 7", EvState(7, EV_STATE_RUN), 1},
         {"not the state of 7", Cond(27, {2, 7, 0}), 0},
         {"the work without a slot", Cond(11, {10, 0, 0}), 0},
+        {"difficulty 2 in the byte at 2", Cond(43, {0, 2, 1}), 1},
+        {"no item 70", Cond(42, {0, 70}), 1},
     };
     for (const Case& c : cases) EXPECT_EQ(EvCondCallJudge(c.record[0], 5, c.record.data()), c.expect) << c.name;
 
