@@ -23,12 +23,6 @@ void PerBuffer(int (&counts)[2], int buffer) {
 
 }  // namespace
 
-void CLightCtl::LoadReq() { ++Get().lightLoads; }
-int CLightCtl::IsLoadEnd() { return 1; }
-void CLightCtl::Start() { ++Get().lightStarts; }
-void CLightCtl::Update() { ++Get().lightUpdates; }
-void CLightCtl::Apply(GRA3DLIGHTDATA*, int) { ++Get().lightApplies; }
-
 void MapDoorAnimInit(uint32_t area) { Get().doorAnimArea = area; }
 void MapSpEventPutAppear(MAP_PUT*) { ++Get().appear; }
 void MapSpEventPutVanish(MAP_PUT*) { ++Get().vanish; }

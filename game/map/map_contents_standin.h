@@ -1,6 +1,5 @@
 // Stand-ins for the room contents the room buffers and the room scene call
-// until they are built: the flickering-light controller (ready at once), the
-// door animation area and the special door events, the door and light-region
+// until they are built: the door animation area and the special door events, the door and light-region
 // walls, the light registrations, the map effects and the footsteps' room
 // change. Each keeps the name and signature of the real call and does the
 // least its callers need; calls are counted in MapContentsStandin for tests,
@@ -10,19 +9,7 @@
 
 #include <cstdint>
 
-struct GRA3DLIGHTDATA;
 struct MAP_PUT;
-
-// The flickering-light controller: its sequence file is loaded at once and
-// it changes no light.
-class CLightCtl {
-public:
-    void LoadReq();
-    int IsLoadEnd();
-    void Start();
-    void Update();
-    void Apply(GRA3DLIGHTDATA* set, int room);
-};
 
 // Door animations and the special door events.
 void MapDoorAnimInit(uint32_t area);
@@ -55,10 +42,6 @@ void foot_seSetRoom();
 namespace MapContentsStandin {
 
 struct State {
-    int lightLoads = 0;
-    int lightStarts = 0;
-    int lightUpdates = 0;
-    int lightApplies = 0;
     uint32_t doorAnimArea = 0;
     int appear = 0;
     int vanish = 0;

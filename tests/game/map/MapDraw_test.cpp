@@ -113,7 +113,6 @@ TEST_F(MapDrawTest, DrawnRoomsKeepTheirAppliedLightsInBankOne) {
     const GRA3DLIGHTDATA* bank1 = MapDrawGetLightPtr4BuffID(0, 1);
     EXPECT_FLOAT_EQ(bank1->ambient[0], 0.25f);
     EXPECT_EQ(bank1->status[38].enabled, 1) << "the player's light";
-    EXPECT_EQ(MapContentsStandin::Get().lightApplies, 0) << "no light controller outside play";
     // With room lighting off the banks are left alone.
     MapDrawEnableFlashlightOnly(0);
     std::memset(MapDrawGetLightPtr4BuffBank(0, 1), 0, sizeof set);
