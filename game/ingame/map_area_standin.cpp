@@ -247,3 +247,5 @@ int FurnSaveGetVisMask() {
 }
 
 void FurnSaveMain() { ++Get().furnSaveMainCalls; }
+
+uint8_t* GetEvDreamPlayerWrk() { return MapAreaStandin::Get().dreamWrk; }

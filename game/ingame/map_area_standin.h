@@ -40,6 +40,10 @@ int MapDoorAreaGet();
 int MapDoorAreaAtPos(int floor, const float* pos);
 int MapDoorRoomMhGet(int buffer);
 
+// The dream player work of the events: its second byte marks the room 33
+// special event done.
+uint8_t* GetEvDreamPlayerWrk();
+
 // Room-change notifications of the event sounds and the event ghosts.
 void ev_seChangeRoom(int room);
 void EvGhostAreaChange(int room);
@@ -97,6 +101,7 @@ struct State {
     int ghostChanges = 0;
     int lastChange = -1;
     int furnSaveMainCalls = 0;
+    uint8_t dreamWrk[4] = {};
     static constexpr int kRows = 16;
     FURN_SAVE_ROW rows[kRows];
     int rowCount = 0;

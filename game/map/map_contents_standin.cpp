@@ -23,10 +23,6 @@ void PerBuffer(int (&counts)[2], int buffer) {
 
 }  // namespace
 
-void MapDoorAnimInit(uint32_t area) { Get().doorAnimArea = area; }
-void MapSpEventPutAppear(MAP_PUT*) { ++Get().appear; }
-void MapSpEventPutVanish(MAP_PUT*) { ++Get().vanish; }
-
 void MapDoorVecInit() { ++Get().doorVecInits; }
 void MapDoorVecRelease() { ++Get().doorVecReleases; }
 int MapLBuffIsDoorLoaded(const char* name) {

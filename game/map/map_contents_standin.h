@@ -1,5 +1,5 @@
 // Stand-ins for the room contents the room buffers and the room scene call
-// until they are built: the door animation area and the special door events, the door and light-region
+// until they are built: the door and light-region
 // walls, the light registrations, the map effects and the footsteps' room
 // change. Each keeps the name and signature of the real call and does the
 // least its callers need; calls are counted in MapContentsStandin for tests,
@@ -10,11 +10,6 @@
 #include <cstdint>
 
 struct MAP_PUT;
-
-// Door animations and the special door events.
-void MapDoorAnimInit(uint32_t area);
-void MapSpEventPutAppear(MAP_PUT* put);
-void MapSpEventPutVanish(MAP_PUT* put);
 
 // Door walls and light-region walls.
 void MapDoorVecInit();
@@ -42,9 +37,6 @@ void foot_seSetRoom();
 namespace MapContentsStandin {
 
 struct State {
-    uint32_t doorAnimArea = 0;
-    int appear = 0;
-    int vanish = 0;
     int doorVecInits = 0;
     int doorVecReleases = 0;
     int doorLoadedNo = -1;  // MapLBuffIsDoorLoaded answers 1 for this door number

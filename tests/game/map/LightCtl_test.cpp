@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/file/fileload.h"
+#include "game/map/MapDoor.h"
 #include "game/map/MapLoad.h"
 #include "game/system/heap.h"
 #include "support/graph3d_layer.h"
@@ -49,6 +50,9 @@ protected:
     void SetUp() override {
         static TestSound::System system([](TestSound::DataSet& set) {
             set.Add(LIGHT_CTL_FILE, ThreeSequences());
+            // Door animations: the second does not fit below room buffer 0.
+            set.Add(MAP_DOOR_ANIM_FILE, Bytes(0x100, 1));
+            set.Add(MAP_DOOR_ANIM_FILE + 1, Bytes(0x8100, 1));
         });
         ASSERT_TRUE(system.ok);
         heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x100000);
@@ -161,6 +165,18 @@ TEST_F(LightCtlTest, RecordsUnderFiveFloatsAreRefused) {
     std::memset(LightCtlGetLightData(), 0, sizeof(GRA3DLIGHTDATA));
     ctl.Apply(&set, LIGHT_CTL_ROOM);
     EXPECT_EQ(LightCtlGetLightData()->lights[3].intensity, 0.0f) << "never started: nothing applied";
+}
+
+// The door animation area below room buffer 0 shares this data set.
+TEST_F(LightCtlTest, DoorAnimationsTooLargeForTheirAreaLoadNothing) {
+    EXPECT_EQ(MapDoorAnimInit(MAP_DOOR_ANIM_ADDR), MAP_DOOR_ANIM_ADDR);
+    EXPECT_EQ(map_door_req_id, -1);
+    MapDoorLoadReq(0);
+    EXPECT_EQ(map_door_req_id, -1);
+    EXPECT_NE(TestSound::LogText().find("do not fit"), std::string::npos);
+    EXPECT_EQ(MapDoorAnimInit(MAP_DOOR_ANIM_ADDR - 0x1000), MAP_DOOR_ANIM_ADDR - 0x1000 + 0x8100)
+        << "with room below buffer 0 the largest file fits";
+    ASSERT_TRUE(TestSound::WaitUntil([] { return MapDoorCheckLoad() == 1; }));
 }
 
 }  // namespace
