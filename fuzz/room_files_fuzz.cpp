@@ -41,6 +41,9 @@ void Vantor_LogFlush(void) {}
 int MapLoadGetBuffID(int room) { return room < 0 ? -2 : room == 3 ? 0 : -1; }
 int MapLoadGetRoomNoNow() { return 3; }
 void* MapLoadGetAreaData(int room, int entry) { return room == 3 && entry == 3 ? g_rcb : nullptr; }
+// No door or light-region walls stand in the room.
+int MapLBuffWallPushOut(float, int, float*) { return 0; }
+int MapLBuffLineCheck(int, int, const float*, const float*) { return 0; }
 
 namespace {
 

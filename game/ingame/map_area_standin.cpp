@@ -249,3 +249,8 @@ int FurnSaveGetVisMask() {
 void FurnSaveMain() { ++Get().furnSaveMainCalls; }
 
 uint8_t* GetEvDreamPlayerWrk() { return MapAreaStandin::Get().dreamWrk; }
+
+DOOR_STAT* DoorStatGetData(int id) {
+    MapAreaStandin::State& s = MapAreaStandin::Get();
+    return id >= 0 && id < s.doorNum && id < 16 ? &s.doors[id] : nullptr;
+}

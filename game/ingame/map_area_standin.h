@@ -44,6 +44,15 @@ int MapDoorRoomMhGet(int buffer);
 // special event done.
 uint8_t* GetEvDreamPlayerWrk();
 
+// Door states by door id: the door type, the door number, then a word
+// whose 0 means the door does not block sight. Here a table tests fill.
+struct DOOR_STAT {
+    int16_t type;
+    int16_t number;
+    int32_t sight;
+};
+DOOR_STAT* DoorStatGetData(int id);
+
 // Room-change notifications of the event sounds and the event ghosts.
 void ev_seChangeRoom(int room);
 void EvGhostAreaChange(int room);
@@ -102,6 +111,8 @@ struct State {
     int lastChange = -1;
     int furnSaveMainCalls = 0;
     uint8_t dreamWrk[4] = {};
+    DOOR_STAT doors[16] = {};
+    int doorNum = 0;
     static constexpr int kRows = 16;
     FURN_SAVE_ROW rows[kRows];
     int rowCount = 0;

@@ -5,6 +5,7 @@
 
 #include "game/common/class_ptr.h"
 #include "game/map/LightCtl.h"
+#include "game/map/MapLBuff.h"
 #include "game/map/map_contents_standin.h"
 
 // The flickering-light controller; empty outside play.

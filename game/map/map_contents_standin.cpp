@@ -23,19 +23,6 @@ void PerBuffer(int (&counts)[2], int buffer) {
 
 }  // namespace
 
-void MapDoorVecInit() { ++Get().doorVecInits; }
-void MapDoorVecRelease() { ++Get().doorVecReleases; }
-int MapLBuffIsDoorLoaded(const char* name) {
-    const int no = FurnNameGetNum(name, 1, 3);
-    return no >= 0 && no == Get().doorLoadedNo ? 1 : 0;
-}
-void MapLBuffLoadDoor(int, const char*, MAP_PUT*) { ++Get().doorWallLoads; }
-void MapLBuffDeleteRoom(int buffer) { PerBuffer(Get().wallDeletes, buffer); }
-
-void MapLightRegReset() { ++Get().lightRegResets; }
-void MapLightRegOnBuff(int buffer) { PerBuffer(Get().lightRegOn, buffer); }
-void MapLightRegOffBuff(int buffer) { PerBuffer(Get().lightRegOff, buffer); }
-
 void MapEffResetAll() { ++Get().effResets; }
 void MapEffDeleteAll() { ++Get().effDeleteAll; }
 void MapEffRegist(int, int kind, const float*, const float*, int) {

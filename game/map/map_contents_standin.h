@@ -1,6 +1,5 @@
 // Stand-ins for the room contents the room buffers and the room scene call
-// until they are built: the door and light-region
-// walls, the light registrations, the map effects and the footsteps' room
+// until they are built: the map effects and the footsteps' room
 // change. Each keeps the name and signature of the real call and does the
 // least its callers need; calls are counted in MapContentsStandin for tests,
 // until the units that own them replace this file (both together fail the
@@ -8,20 +7,6 @@
 #pragma once
 
 #include <cstdint>
-
-struct MAP_PUT;
-
-// Door walls and light-region walls.
-void MapDoorVecInit();
-void MapDoorVecRelease();
-int MapLBuffIsDoorLoaded(const char* name);
-void MapLBuffLoadDoor(int buffer, const char* name, MAP_PUT* put);
-void MapLBuffDeleteRoom(int buffer);
-
-// Light registrations.
-void MapLightRegReset();
-void MapLightRegOnBuff(int buffer);
-void MapLightRegOffBuff(int buffer);
 
 // Map effects.
 void MapEffResetAll();
@@ -37,14 +22,6 @@ void foot_seSetRoom();
 namespace MapContentsStandin {
 
 struct State {
-    int doorVecInits = 0;
-    int doorVecReleases = 0;
-    int doorLoadedNo = -1;  // MapLBuffIsDoorLoaded answers 1 for this door number
-    int doorWallLoads = 0;
-    int wallDeletes[2] = {0, 0};
-    int lightRegResets = 0;
-    int lightRegOn[2] = {0, 0};
-    int lightRegOff[2] = {0, 0};
     int effResets = 0;
     int effDeleteAll = 0;
     int effRegists = 0;
