@@ -31,6 +31,7 @@ struct PLYR_WRK {
     uint8_t view_state;     // 0x80 view flag A (the other view), 0x20 light-region walls block sight
     uint8_t light_state;    // 0x80 the light is forced on
     uint32_t view_status;   // bit 0 view flag B
+    int16_t floor;          // the floor number (11 + the collision's floor)
 };
 // ingame_wrk.plyr, or null when no character is current.
 PLYR_WRK* PlyrGetCurWrk();

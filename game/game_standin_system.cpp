@@ -20,7 +20,6 @@ MAP_SKY* GetMapSky() {
     static MAP_SKY sky;
     return &sky;
 }
-void foot_seRelease() {}
 void MarkDatLoadAll() {}
 
 void EndMovie() {}

@@ -31,3 +31,10 @@ void EffectLightComeInDeleteMapBuffId(int buffer) {
 
 void IgEffectWaterFlowModelDraw(MAP_PUT*, uint32_t) { ++Get().effectDraws; }
 void IgEffectLightComeInModelDraw(MAP_PUT*, uint32_t) { ++Get().effectDraws; }
+
+void IgEffectFootStepReq(const float* pos, int file) {
+    EffMapStandin::State& s = EffMapStandin::Get();
+    ++s.footSteps;
+    s.lastFootFile = file;
+    for (int i = 0; i < 4; ++i) s.lastFootPos[i] = pos[i];
+}

@@ -20,6 +20,8 @@ void EffectWaterFlowDelete(int buffer);
 void EffectLightComeInDeleteMapBuffId(int buffer);
 void IgEffectWaterFlowModelDraw(MAP_PUT* put, uint32_t flags);
 void IgEffectLightComeInModelDraw(MAP_PUT* put, uint32_t flags);
+// The footstep particle of a floor sound at a position (counted).
+void IgEffectFootStepReq(const float* pos, int file);
 
 namespace EffMapStandin {
 
@@ -33,6 +35,9 @@ struct State {
     int waterDeletes[2] = {0, 0};
     int shaftDeletes[2] = {0, 0};
     int effectDraws = 0;
+    int footSteps = 0;
+    int lastFootFile = -1;
+    float lastFootPos[4] = {};
 };
 State& Get();
 

@@ -95,6 +95,7 @@ int MapDoorModeGet() { return Get().doorMode; }
 int MapDoorModeIsOpen() { return Get().doorMode == 0 || Get().doorMode == 1 ? 1 : 0; }
 int MapDoorAreaGet() { return Get().doorArea; }
 int MapDoorAreaAtPos(int, const float*) { return Get().doorAreaAtPos; }
+int MapDoorModeIsMove() { return Get().doorMoving; }
 int MapDoorRoomMhGet(int buffer) { return buffer == 0 || buffer == 1 ? Get().doorMh[buffer] : 0; }
 
 void ev_seChangeRoom(int room) {

@@ -37,6 +37,8 @@ MAP_AREA_DAT* MapAreaDataGet(int room);
 int MapDoorModeGet();
 int MapDoorModeIsOpen();
 int MapDoorAreaGet();
+// True while the door sequence is in a moving step (here: the flag below).
+int MapDoorModeIsMove();
 int MapDoorAreaAtPos(int floor, const float* pos);
 int MapDoorRoomMhGet(int buffer);
 
@@ -105,6 +107,7 @@ struct State {
     int doorMode = -1;
     int doorArea = -1;
     int doorAreaAtPos = -1;
+    int doorMoving = 0;
     int doorMh[2] = {0, 0};
     int seChanges = 0;
     int ghostChanges = 0;

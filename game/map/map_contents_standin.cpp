@@ -32,5 +32,3 @@ void MapEffRegist(int, int kind, const float*, const float*, int) {
 void MapEffRoomRegist(int buffer) { PerBuffer(Get().effRoomRegists, buffer); }
 void MapEffRoomDelete(int buffer) { PerBuffer(Get().effRoomDeletes, buffer); }
 void MapEffVisibleUpdate() { ++Get().effVisibleUpdates; }
-
-void foot_seSetRoom() { ++Get().footRooms; }

@@ -1,6 +1,5 @@
 // Stand-ins for the room contents the room buffers and the room scene call
-// until they are built: the map effects and the footsteps' room
-// change. Each keeps the name and signature of the real call and does the
+// until they are built: the map effects. Each keeps the name and signature of the real call and does the
 // least its callers need; calls are counted in MapContentsStandin for tests,
 // until the units that own them replace this file (both together fail the
 // link).
@@ -16,9 +15,6 @@ void MapEffRoomRegist(int buffer);
 void MapEffRoomDelete(int buffer);
 void MapEffVisibleUpdate();
 
-// Footsteps: opens the banks the resident rooms need.
-void foot_seSetRoom();
-
 namespace MapContentsStandin {
 
 struct State {
@@ -29,7 +25,6 @@ struct State {
     int effRoomRegists[2] = {0, 0};
     int effRoomDeletes[2] = {0, 0};
     int effVisibleUpdates = 0;
-    int footRooms = 0;
 };
 State& Get();
 
