@@ -1,6 +1,7 @@
 // Stand-ins for the in-game services of the map; see the header.
 #include "game/ingame/map_area_standin.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "game/game_standin_input.h"
@@ -235,6 +236,34 @@ FURN_SAVE_ROW* FurnSaveFindName(int room, const char* name) {
         if ((room < 0 || r.room == room) && std::strncmp(r.name, name, 4) == 0) return &r;
     }
     return nullptr;
+}
+
+int FurnSaveGetKind(const char* name) {
+    if (name == nullptr) return -1;
+    return name[0] == 'e' ? 0 : name[0] == 'f' ? 1 : name[0] == 'd' ? 2 : -1;
+}
+
+FURN_SAVE_ROW* FurnSaveFind(int room, int kind, int number, int event) {
+    MapAreaStandin::State& s = Get();
+    for (int i = 0; i < s.rowCount && i < MapAreaStandin::State::kRows; ++i) {
+        FURN_SAVE_ROW& r = s.rows[i];
+        if ((room < 0 || r.room == room) && FurnSaveGetKind(r.name) == kind && r.number == number &&
+            (event < 0 || r.event == event))
+            return &r;
+    }
+    return nullptr;
+}
+
+static_assert(offsetof(MapAreaStandin::State, rows) == offsetof(MapAreaStandin::State, ecbHead) + 32);
+
+void* FurnSaveGetBuf() {
+    MapAreaStandin::State& s = Get();
+    const int32_t count = s.rowCount, size = sizeof(FURN_SAVE_ROW);
+    const int32_t total = 32 + MapAreaStandin::State::kRows * size;
+    std::memcpy(s.ecbHead + 8, &count, 4);
+    std::memcpy(s.ecbHead + 12, &size, 4);
+    std::memcpy(s.ecbHead + 20, &total, 4);
+    return s.ecbHead;
 }
 
 int FurnSaveGetVisible(const FURN_SAVE_ROW* row, int mask) {

@@ -94,8 +94,18 @@ struct FURN_SAVE_ROW {
     uint8_t look;     // not 0: the player may look at it
     int16_t wind;     // wind kind
     int16_t wind_dir;  // 0-3
+    uint8_t category;  // effect rows: 0
+    int16_t number;    // effect rows: the effect kind
+    int16_t event;
+    float pos[3];
 };
 FURN_SAVE_ROW* FurnSaveFindName(int room, const char* name);
+// The first row of the room (-1 any), name kind (0 'e', 1 'f', 2 'd'),
+// number and event (-1 any).
+FURN_SAVE_ROW* FurnSaveFind(int room, int kind, int number, int event);
+int FurnSaveGetKind(const char* name);
+// The rows as an ECB (32-byte header, then the rows).
+void* FurnSaveGetBuf();
 int FurnSaveGetVisible(const FURN_SAVE_ROW* row, int mask);
 int FurnSaveGetVisMask();
 void FurnSaveMain();
@@ -117,6 +127,7 @@ struct State {
     DOOR_STAT doors[16] = {};
     int doorNum = 0;
     static constexpr int kRows = 16;
+    uint8_t ecbHead[32] = {};  // directly before the rows
     FURN_SAVE_ROW rows[kRows];
     int rowCount = 0;
     State();

@@ -6,7 +6,7 @@
 #include "game/common/class_ptr.h"
 #include "game/map/LightCtl.h"
 #include "game/map/MapLBuff.h"
-#include "game/map/map_contents_standin.h"
+#include "game/map/MapEff.h"
 
 // The flickering-light controller; empty outside play.
 extern CClassPtr<CLightCtl> map_light_ctl;

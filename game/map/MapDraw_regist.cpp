@@ -19,7 +19,7 @@
 #include "game/map/RoomLoadAddr.h"
 #include "game/map/MapDoor.h"
 #include "game/map/MapLBuff.h"
-#include "game/map/map_contents_standin.h"
+#include "game/map/MapEff.h"
 #include "game/map/map_height.h"
 #include "game/player/plyr_map_standin.h"
 #include "vantor/vantor_memory.h"

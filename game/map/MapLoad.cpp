@@ -16,7 +16,7 @@
 #include "game/map/MapDoor.h"
 #include "game/map/MapLBuff.h"
 #include "game/map/foot_se.h"
-#include "game/map/map_contents_standin.h"
+#include "game/map/MapEff.h"
 #include "game/map/map_height.h"
 #include "game/photo/photo_map_standin.h"
 #include "vantor/vantor_memory.h"

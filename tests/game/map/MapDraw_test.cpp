@@ -18,7 +18,7 @@
 #include "game/map/MapLoad.h"
 #include "game/map/MapObjWrk.h"
 #include "game/map/MapPut.h"
-#include "game/map/map_contents_standin.h"
+#include "game/map/MapEff.h"
 #include "game/player/plyr_map_standin.h"
 #include "support/graph3d_layer.h"
 #include "support/map_files.h"
@@ -43,7 +43,7 @@ protected:
         MapPutResetAll();
         MapObjInit();
         MapAreaStandin::Reset();
-        MapContentsStandin::Get() = {};
+        MapEffResetAll();
         PlyrMapStandin::Get() = {};
         PlyrChrStandin::Get() = {};
         MapDrawLightReset();
@@ -181,8 +181,7 @@ TEST_F(MapDrawTest, PlacementsTakeTheirDepthRules) {
     MAP_PUT* door = map_obj_wrk[5].put;
     EXPECT_FLOAT_EQ(door->zoffset, -3000.0f);
     EXPECT_NE(door->flags & MAP_PUT_HIDE, 0u) << "already loaded as a wall of the other room";
-    EXPECT_EQ(MapContentsStandin::Get().effRegists, 1);
-    EXPECT_EQ(MapContentsStandin::Get().lastEffKind, 12);
+    for (const MAP_EFF& e : map_eff) EXPECT_EQ(e.buffer, -1) << "effect kind 12 creates nothing and is freed";
     EXPECT_EQ(map_obj_wrk[6].buffer, -1) << "the effect and the name without a '.' place no object";
     EXPECT_EQ(map_light_reg[0].buffer, -1) << "switched off: its label is not in this room";
 

@@ -113,7 +113,6 @@ protected:
         StartGraph3d(0.0f, -20.0f, -100.0f);
         model_collision_set.Init();
         MapAreaStandin::Reset();
-        MapContentsStandin::Get() = {};
         PhotoMapStandin::Get() = {};
         MapStartNoSet(-1);
     }
