@@ -13,9 +13,14 @@
 #include "game/graph3d/gra3dTRI2.h"
 #include "game/graph3d/g3dDma.h"
 #include "game/graph3d/gs_reg.h"
+#include "game/ingame/ingame.h"
 #include "game/system/sys_wrk.h"
 #include "vantor/vantor_graph3d.h"
 #include "vantor/vantor_log.h"
+
+// The in-game draw switches, all on as a new game starts them.
+int32_t draw_en_371300 = 1, draw_en_371304 = 1, draw_en_371308 = 1;
+int32_t draw_en_37126c = 1, draw_en_37127c = 1, draw_en_371348 = 1;
 
 FILE_CACHE file_cache;
 FILE_CACHE::FILE_CACHE() {

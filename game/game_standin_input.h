@@ -25,9 +25,13 @@ struct PLYR_WRK {
     float aim_pitch;        // the held light's aim
     float aim_yaw;
     int32_t floor_type;     // footstep floor
-    uint8_t dmg_status;     // 1-4 hurt, 5 on a ladder
+    uint8_t dmg_status;     // the action mode: 1-4 hurt, 5 on a ladder
     uint8_t camera_view;    // not 0: the camera view
     CharPlayerModel* model;
+    uint8_t finder_on;      // the finder runs
+    uint8_t mdl_choice[2];  // the two model-choice bytes
+    Vu0Vector listen_pos;   // where the character hears
+    Vu0Vector pos2;         // the second position vector
     uint8_t view_state;     // 0x80 view flag A (the other view), 0x20 light-region walls block sight
     uint8_t light_state;    // 0x80 the light is forced on
     uint32_t view_status;   // bit 0 view flag B

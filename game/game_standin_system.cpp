@@ -1,5 +1,7 @@
 #include "game/game_standin_system.h"
 
+#include "game/game_standin_log.h"
+
 
 void MAP_SKY_DATA::Init() {}
 void MAP_SKY_DATA::Release() {}
@@ -24,23 +26,20 @@ void MarkDatLoadAll() {}
 
 void EndMovie() {}
 void MovieResetPlaying() {}
-void MovieReqInit() {}
+void MovieReqInit() { StandinLog("MovieReqInit"); }
 void ev_seRelease() {}
-void CBgSe::StopAll() {}
+void CBgSe::StopAll() { StandinLog("CBgSe::StopAll"); }
 CBgSe* GetLayoutSeWrk() {
     static CBgSe se;
     return &se;
 }
 void FurnSaveFree() {}
-bool IsPauseEnable() { return false; }
-void PlayTimeCount() {}
+bool IsPauseEnable() { return StandinQuery("IsPauseEnable", 0) != 0; }
 void SceneVolDataLoadReq() {}
 void SceneVolDataApply() {}
 void SceneVolDataFree() {}
-void SndVolume0MuteReset() {}
-void TitleStartFlagClear() {}
 
-void ENE_SPE_OBJ_TBL::Release() {}
+void ENE_SPE_OBJ_TBL::Release() { StandinLog("ENE_SPE_OBJ_TBL::Release"); }
 ENE_SPE_OBJ_TBL* GetEneSpeObjTbl() {
     static ENE_SPE_OBJ_TBL table;
     return &table;
@@ -51,8 +50,8 @@ void ScreenEffectDataSetup() {}
 void ScreenEffectDataFree() {}
 
 void StoryMapRelease() {}
-bool IsMenuEnable() { return false; }
-bool IsMapEnable() { return false; }
+bool IsMenuEnable() { return StandinQuery("IsMenuEnable", 0) != 0; }
+bool IsMapEnable() { return StandinQuery("IsMapEnable", 0) != 0; }
 bool MemoMenuIsEnable(int) { return false; }
 
 void Vantor_AssistsFrame() {}

@@ -2,10 +2,11 @@
 // fade layer's idle caption call of game units that are not built yet: map
 // sky with its movie texture player, map mark releases, in-game movie and
 // sound resets, the enemy sound emitters, the effect texture pack, the story
-// map, the options record, the title flags and the developer hooks. Each keeps
-// the name and signature of the real call and does the least its callers
-// need; when the unit that owns one is built, its stand-in here goes (both
-// together fail the link).
+// map, the options record and the developer hooks. Each keeps the name and
+// signature of the real call and does the least its callers need; the calls
+// in-game play makes log to the stand-in log, and the enable queries answer
+// from it (0 unless a test sets them). When the unit that owns one is built,
+// its stand-in here goes (both together fail the link).
 #pragma once
 
 #include <cstdint>
@@ -43,20 +44,21 @@ void MovieReqInit();
 void ev_seRelease();
 struct CBgSe {
     void StopAll();
+    void Main();
+    void SetArea(int area);
 };
 CBgSe* GetLayoutSeWrk();
 void FurnSaveFree();
 bool IsPauseEnable();
-void PlayTimeCount();
 void SceneVolDataLoadReq();
 void SceneVolDataApply();
 void SceneVolDataFree();
-void SndVolume0MuteReset();
-void TitleStartFlagClear();
 
 // Ghosts.
 struct ENE_SPE_OBJ_TBL {
     void Release();
+    void Start();
+    void Main();
 };
 ENE_SPE_OBJ_TBL* GetEneSpeObjTbl();
 

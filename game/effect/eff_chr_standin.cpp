@@ -34,7 +34,3 @@ void Vector2Rot(const float* d, float* pitch, float* yaw) {
     *yaw = std::atan2(d[0], d[2]);
 }
 
-void IngameEffSlotMdlReset(int file, int) {
-    ++EffChrStandin::Get().resets;
-    EffChrStandin::Get().lastResetFile = file;
-}

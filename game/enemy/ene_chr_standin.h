@@ -13,6 +13,8 @@ struct ENE_WRK {
     float rot[3];        // the three angles the world matrix is built from
     float light_col[4];  // the colour of its camera-facing light
     CharEnemyModel* model;
+    uint8_t state;  // 2-4 while its model is in use
+    int32_t id;     // the ghost id
 };
 
 // A flying ghost part.

@@ -17,6 +17,7 @@
 #include "game/graph3d/mmanage.h"
 #include "game/graph3d/model_object.h"
 #include "game/graph3d/motion.h"
+#include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/MapDraw.h"
 #include "game/map/foot_se.h"

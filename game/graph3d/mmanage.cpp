@@ -6,7 +6,7 @@
 
 #include "game/graph3d/gra3dSGDData.h"
 #include "game/graph3d/model_object.h"
-#include "game/ingame/ingame_draw_standin.h"
+#include "game/ingame/ingame.h"
 #include "vantor/vantor_rand.h"
 
 const Vu0Matrix mdl_flip_yz = {{1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, 1}};

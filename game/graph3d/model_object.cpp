@@ -10,7 +10,7 @@
 #include "game/graph3d/gra3dSGD.h"
 #include "game/graph3d/gra3dSGDData.h"
 #include "game/graph3d/gra3dShadow.h"
-#include "game/ingame/ingame_draw_standin.h"
+#include "game/ingame/ingame.h"
 #include "vantor/vantor_memory.h"
 
 namespace {

@@ -19,7 +19,6 @@ int EvDreamPlayerSaveGet(void** out);       // 8 bytes
 int SoulListSaveGet(void** out);            // 434 bytes
 int SoulListBonusSaveGet(void** out);       // 16 bytes
 int FinderBankSaveGet(void** out);          // 16 bytes
-int SleepFlgSaveGet(void** out);            // 64 bytes
 int MapAreaGetSaveData(void** out);         // room and side, 8 bytes
 int TelGetSaveData(void** out);             // 12 bytes
 int NightStartPosGetSaveData(void** out);   // 20 bytes

@@ -14,8 +14,6 @@ PHASE12_PARAM phase12_param = {0, 0, kPlainMessage, -1, -1, -1, nullptr, nullptr
 int phase12_cursor = 0;  // 0 the first answer, 1 the second
 int phase12_answer = 0;
 int event_mode = 0;
-int outgame = 0;
-int play_time_stop = 0;
 int movie_req = -1;
 
 void Play(uint32_t id) { SndSePlay(id, 100, 4096, 0, nullptr, 0); }
@@ -83,21 +81,8 @@ int one_Story_Movie() {
 
 int end_Story_Movie() { return 1; }
 
-int TitleMenuIsItemOpen(int i) { return i >= 0 && i < 4 && title_item_open[i] != 0; }
-
-void TitleMenuItemOpenSet(int i, int on) {
-    if (i >= 0 && i < 4) title_item_open[i] = on;
-}
-
-void TitleMenuItemOpenInit() {
-    for (int i = 0; i < 4; ++i) title_item_open[i] = i < 2;
-}
-
 void EventSetMode(int mode) { event_mode = mode; }
 int EventGetMode(void) { return event_mode; }
-void IngameSetOutgame(int on) { outgame = on; }
-int IngameIsOutgame() { return outgame; }
-void PlayTimeSetStop(int on) { play_time_stop = on; }
 void MovieReqPlay(int movie, int) { movie_req = movie; }
 void MovieReqSetFilmMode(int) {}
 void MovieReqSetSkipMask(int) {}

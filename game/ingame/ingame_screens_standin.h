@@ -1,7 +1,6 @@
 // Stand-ins for what the out-of-game screens call of in-game play, which is
 // not built yet: the generic message and question phase 12, the movie phase
-// 67, the title menu's open items, the event mode, the out-of-game mark, the
-// play-time stop and the movie requests. Each keeps the name and signature
+// 67, the event mode and the movie requests. Each keeps the name and signature
 // of the real call and does the least its callers need; the units that own
 // them replace this file (both together fail the link).
 #pragma once
@@ -39,19 +38,9 @@ int init_Story_Movie();
 int one_Story_Movie();
 int end_Story_Movie();
 
-// The title menu's four item-open flags (title_item_open), which the start
-// menu reads as the difficulties' availability. Init opens items 0 and 1.
-int TitleMenuIsItemOpen(int i);
-void TitleMenuItemOpenSet(int i, int on);
-void TitleMenuItemOpenInit();
-
 // Selects the story's event data (0) or another set, which EventGetMode
 // answers. Stand-in: remembered.
 void EventSetMode(int mode);
-// Marks play as outside a game; the play time stops while set.
-void IngameSetOutgame(int on);
-int IngameIsOutgame();
-void PlayTimeSetStop(int on);
 
 // Movie requests of the movie phase. Stand-in: remembered only.
 void MovieReqPlay(int movie, int on);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/game_standin_input.h"
+#include "game/game_standin_log.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
 
@@ -75,9 +76,15 @@ void Reset() {
 
 }  // namespace MapAreaStandin
 
-void MapAreaNoSet(int room) { AreaWords()[0] = room; }
+void MapAreaNoSet(int room) {
+    StandinLog("MapAreaNoSet");
+    AreaWords()[0] = room;
+}
 int MapAreaSideGet() { return AreaWords()[1]; }
-void MapAreaSideSet(int side) { AreaWords()[1] = side; }
+void MapAreaSideSet(int side) {
+    StandinLog("MapAreaSideSet");
+    AreaWords()[1] = side;
+}
 void MapAreaSideInit() { MapAreaSideSet(0); }
 
 int MapAreaFileNoGet(int room) {
@@ -276,7 +283,10 @@ int FurnSaveGetVisMask() {
     return p != nullptr && (p->view_state & 0x80) != 0 ? 2 : 1;
 }
 
-void FurnSaveMain() { ++Get().furnSaveMainCalls; }
+void FurnSaveMain() {
+    StandinLog("FurnSaveMain");
+    ++Get().furnSaveMainCalls;
+}
 
 uint8_t* GetEvDreamPlayerWrk() { return MapAreaStandin::Get().dreamWrk; }
 

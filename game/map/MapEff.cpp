@@ -116,7 +116,7 @@ void MapEffResetAll() {
 namespace {
 
 // The table starts free.
-[[maybe_unused]] const int kFreeAtStart = (MapEffResetAll(), 0);
+[[maybe_unused]] const int kEffFreeAtStart = (MapEffResetAll(), 0);
 
 }  // namespace
 

@@ -53,7 +53,7 @@ bool IsDoor(const MAP_LBUFF& e) { return Used(e) && (e.flags & MAP_LBUFF_LIGHT) 
 // The world matrix of coordinate `joint` of the entry's door model; none
 // when the model has no such joint.
 // Both tables start free.
-[[maybe_unused]] const int kFreeAtStart = (MapLBuffInit(), MapLightRegReset(), 0);
+[[maybe_unused]] const int kLBuffFreeAtStart = (MapLBuffInit(), MapLightRegReset(), 0);
 
 const float (*Joint(const MAP_LBUFF& e, int joint))[4] {
     MAP_PUT* put = MapLBuffGetPut(&e);

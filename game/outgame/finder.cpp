@@ -4,6 +4,8 @@
 
 int FINDER_STATE_WRK::GetClearTotal() const { return clear[0] + clear[1] + clear[2] + clear[3]; }
 
+void FINDER_STATE_WRK::Init() { *this = FINDER_STATE_WRK{}; }
+
 FINDER_STATE_WRK* GetFinderStateWrk(void) {
     static FINDER_STATE_WRK wrk{};
     return &wrk;
@@ -15,3 +17,10 @@ int FinderStateSaveGet(void** out) {
 }
 
 SAVE_BLOCK_STANDIN(FinderSlotSaveGet, 132)
+
+bool FinderStateHasAny(void) {
+    const FINDER_STATE_WRK* w = GetFinderStateWrk();
+    for (int8_t c : w->clear)
+        if (c > 0) return true;
+    return false;
+}

@@ -1,5 +1,6 @@
-// The clear record and the extras slots. Only what the card saves read is
-// here so far: the record's layout with its total, and both save blocks.
+// The clear record and the extras slots. Only what the card saves and the
+// play start read is here so far: the record's layout with its total, its
+// clearing and the test for any clear, and both save blocks.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +12,14 @@ struct FINDER_STATE_WRK {
     int32_t clear_save;  // set at every story clear
 
     int GetClearTotal() const;
+    void Init();  // clears the whole record
 };
 static_assert(sizeof(FINDER_STATE_WRK) == 16);
 
 // The one record, all 0 on first use.
 FINDER_STATE_WRK* GetFinderStateWrk(void);
+// True when any of the four clear counters is above 0.
+bool FinderStateHasAny(void);
 
 int FinderStateSaveGet(void** out);  // the clear record, 16 bytes
 int FinderSlotSaveGet(void** out);   // the 33 extras slots, 132 bytes

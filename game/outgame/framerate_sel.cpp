@@ -30,8 +30,6 @@ const B2D_HOOK_REC framerate_hooks[] = {
 
 int framerate_layout = -1;
 
-GPHASE_NODE* Leaf() { return GetGPhaseCtrl()->leaf; }
-
 int PosOfMode(int mode) {
     for (int i = 0; i < 3; ++i)
         if (framerate_mode_tbl[i] == mode) return i;
@@ -43,7 +41,7 @@ bool Pressed(uint32_t mask, uint32_t sound) { return CheckPadTrgPlaySe(int(mask 
 }  // namespace
 
 int init_FrameRateSel_Main() {
-    GPHASE_NODE* node = Leaf();
+    GPHASE_NODE* node = GPhaseLeaf();
     if (node->step == 0) {
         pad_wrk[0].stick_as_dpad = 1;
         GetCmnFadeLayer()->Term();
@@ -68,7 +66,7 @@ int one_FrameRateSel_Main() { return 1; }
 void after_FrameRateSel_Main() { BpCtlMain(); }
 
 int end_FrameRateSel_Main() {
-    GPHASE_NODE* node = Leaf();
+    GPHASE_NODE* node = GPhaseLeaf();
     if (node->step == 0) {
         if (framerate_layout >= 0) BpPlayLabel(framerate_layout, "out");
         GetCmnFadeLayer()->Term();

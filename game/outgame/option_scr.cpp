@@ -133,7 +133,7 @@ void OptionRelease() {
 // Phase 7: the option root
 
 int init_Option_Main() {
-    GPHASE_NODE* node = Leaf();
+    GPHASE_NODE* node = GPhaseLeaf();
     OPTION_WRK* wrk = GetOptionWrk();
     switch (node->step) {
         case 0:
@@ -182,7 +182,7 @@ int one_Option_Main() { return Next(kPhaseTop); }
 void after_Option_Main() {}
 
 int end_Option_Main() {
-    GPHASE_NODE* node = Leaf();
+    GPHASE_NODE* node = GPhaseLeaf();
     if (node->step == 0) {
         OptionBgStop();
         node->step = 1;
@@ -205,7 +205,7 @@ int end_Option_Main() {
 // Phase 19: the top screen
 
 int init_OptionTop() {
-    GPHASE_NODE* node = Leaf();
+    GPHASE_NODE* node = GPhaseLeaf();
     if (node->step == 0) {
         const char* label = GetGPhaseCtrl()->current == 7 ? (option_from_title ? "outgame_in" : "in") : "back";
         if (option_top >= 0) BpPlayLabel(option_top, label);

@@ -19,7 +19,6 @@ struct Rgb {
 constexpr Rgb kTopChosen = {214, 227, 204}, kTopOther = {157, 175, 143};
 constexpr Rgb kSubChosen = {189, 184, 157}, kSubOther = {140, 133, 98};
 
-inline GPHASE_NODE* Leaf() { return GetGPhaseCtrl()->leaf; }
 inline int Next(int phase) {
     GetGPhaseCtrl()->SetNext(int16_t(phase), 0);
     return 1;

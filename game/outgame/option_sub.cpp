@@ -57,7 +57,7 @@ void StepValue(T& value, int high, bool wrap) {
 // loaded, then set up and "in" played; the position routine runs until the
 // animation has ended.
 int SubInit(const OptionSub& sub) {
-    GPHASE_NODE* node = Leaf();
+    GPHASE_NODE* node = GPhaseLeaf();
     OPTION_WRK* wrk = GetOptionWrk();
     switch (node->step) {
         case 0:
@@ -83,7 +83,7 @@ int SubInit(const OptionSub& sub) {
 }
 
 int SubEnd(const OptionSub& sub) {
-    GPHASE_NODE* node = Leaf();
+    GPHASE_NODE* node = GPhaseLeaf();
     if (node->step == 0) {
         if (option_sub >= 0) BpPlayLabel(option_sub, sub.end_label());
         node->step = 1;
@@ -326,7 +326,7 @@ int one_OptionAkarusa() {
 }
 
 int init_OptionButton() {
-    if (Leaf()->step == 0) option_button_view = 0;
+    if (GPhaseLeaf()->step == 0) option_button_view = 0;
     return SubInit(kButton);
 }
 int end_OptionButton() { return SubEnd(kButton); }

@@ -78,8 +78,6 @@ TITLE_OBJ* title_obj = nullptr;
 int title_layout = -1;
 int title_picture = -1;
 
-GPHASE_NODE* Leaf() { return GetGPhaseCtrl()->leaf; }
-
 int Next(int phase) {
     GetGPhaseCtrl()->SetNext(int16_t(phase), 0);
     return 1;
@@ -133,7 +131,7 @@ int TitleLayoutFile() { return kTitleLayout + GetSysWrk()->GetLanguage(); }
 // Title root
 
 int init_Title_Mode() {
-    GPHASE_NODE* node = Leaf();
+    GPHASE_NODE* node = GPhaseLeaf();
     switch (node->step) {
         case 0: {
             PlayTimeSetStop(1);
@@ -225,7 +223,7 @@ int end_Title_Mode() {
 // Phase 15: the top screen
 
 int init_Title_Top() {
-    GPHASE_NODE* node = Leaf();
+    GPHASE_NODE* node = GPhaseLeaf();
     if (node->step == 0) {
         title_idle = 0;
         Play(GetGPhaseCtrl()->current == 17 ? "START_back" : "START_in");
@@ -255,7 +253,7 @@ int end_Title_Top() { return 1; }
 // Phase 16: the attract movie
 
 int init_Title_Move_Movie() {
-    GPHASE_NODE* node = Leaf();
+    GPHASE_NODE* node = GPhaseLeaf();
     if (node->step == 0) {
         if (title_layout >= 0) BpPlayLabelEx(title_layout, "START_out", 0);
         node->step = 1;
@@ -265,7 +263,7 @@ int init_Title_Move_Movie() {
 }
 
 int one_Title_Move_Movie() {
-    GPHASE_NODE* node = Leaf();
+    GPHASE_NODE* node = GPhaseLeaf();
     switch (node->step) {
         case 0:
             delete title_obj;
@@ -295,7 +293,7 @@ int end_Title_Move_Movie() { return 1; }
 // Phase 17: the title menu
 
 int init_Title_Menu() {
-    GPHASE_NODE* node = Leaf();
+    GPHASE_NODE* node = GPhaseLeaf();
     if (node->step == 0) {
         MenuCsrSetPos(kCsrMenu, title_menu_pos);
         if (title_item_obj) title_item_obj->Reset();
@@ -390,7 +388,7 @@ int end_Title_Menu() {
 // Phase 51: the difficulty
 
 int init_Title_NewGame() {
-    GPHASE_NODE* node = Leaf();
+    GPHASE_NODE* node = GPhaseLeaf();
     if (node->step == 0) {
         title_difficulty = 1;
         MenuCsrSetPos(kCsrDifficulty, 1);

@@ -45,6 +45,11 @@ LENS_WRK* GetLensWrk();
 // The camera work.
 struct PHOTO_MODE_WRK {
     int IsFinderReady();  // the camera is owned and in finder mode
+    void Init();
+    void ClearFlag();
+    void LoadRestore();
+    void Main();
+    void Draw();
     int32_t finder_ready;
 };
 PHOTO_MODE_WRK* GetPhotoModeWrk();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/game_standin_log.h"
 #include "game/graph3d/gra3dLight.h"
 
 namespace PlyrChrStandin {
@@ -31,5 +32,8 @@ GRA3DEMULATIONLIGHTDATACREATIONDATA* PlyrCameraGetLightWrk() {
 int PlyrCameraIsSpeaking(int) { return PlyrChrStandin::Get().speaking; }
 void PlyrLookCtrl() { ++PlyrChrStandin::Get().lookCalls; }
 void PlyrMdlDraw(PLYR_WRK*, int) { ++PlyrChrStandin::Get().mdlDraws; }
-void PlyrCameraDraw(PLYR_CAMERA_WRK*) { ++PlyrChrStandin::Get().cameraDraws; }
+void PlyrCameraDraw(PLYR_CAMERA_WRK*) {
+    StandinLog("PlyrCameraDraw");
+    ++PlyrChrStandin::Get().cameraDraws;
+}
 void CatDraw(CAT_WRK*) { ++PlyrChrStandin::Get().catDraws; }

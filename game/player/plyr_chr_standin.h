@@ -19,6 +19,7 @@ struct PLYR_CAMERA_WRK {
     int32_t room;      // -1: the player's room
     int32_t light_no;  // its light entry
     CharNpcModel* model;
+    uint32_t color;    // its colour state
 };
 
 // The cat: its first model is placed by position and yaw, the second hangs

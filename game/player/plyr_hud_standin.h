@@ -27,6 +27,12 @@ int PlyrGetFlashNum();
 class CandleControl {
 public:
     int GetGrade();  // 0-4, 4 burnt out
+    void Init();
+    void LoadRestore();
+    void Term();
+    void Main();
+    void Draw();
+    int DataLoad();  // 1 once its graphics are loaded
     uint8_t enabled;  // the candle is present
     uint8_t lit;
     uint8_t mono;     // monochrome mode

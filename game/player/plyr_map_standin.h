@@ -1,8 +1,8 @@
 // Stand-ins for what the room scene and the room objects call of the
-// playable characters and companions until those are built: readiness, the
-// companions' works and whether they are drawn, the draw callback of
-// furniture 49, the game's time step and the look-at search's player side. Each keeps the name and signature
-// of the real call and does the least its callers need, with its state in
+// playable characters and companions until those are built: the companions'
+// works and whether they are drawn, the draw callback of furniture 49, the
+// game's time step and the look-at search's player side (readiness:
+// player_standin.h). Each keeps the name and signature of the real call and does the least its callers need, with its state in
 // PlyrMapStandin for tests to fill, until the units that own them replace
 // this file (both together fail the link).
 #pragma once
@@ -14,8 +14,6 @@
 
 struct MAP_PUT;
 
-// 1 when every playable character is ready.
-int AllPlyrIsReady();
 // 1 when the player's model may be drawn.
 int PlyrMdlDrawAble();
 // Companion 0 or 1; none otherwise.
@@ -50,7 +48,6 @@ int PlyrLineHitCheck(const float* from, const float* to);
 namespace PlyrMapStandin {
 
 struct State {
-    int ready = 1;
     int drawAble = 1;
     PLYR_CAMERA_WRK companions[2] = {};
     int companionShown[2] = {0, 0};

@@ -89,4 +89,6 @@ struct GPHASE_CTRL {
 };
 
 GPHASE_CTRL* GetGPhaseCtrl();
+// The deepest running phase's node: the one whose handler is running.
+inline GPHASE_NODE* GPhaseLeaf() { return GetGPhaseCtrl()->leaf; }
 GPHASE_TREE* GetGPhaseTree();

@@ -9,6 +9,7 @@
 #include "game/file/fileload.h"
 #include "game/game_standin_system.h"
 #include "game/graph3d/gs_reg.h"
+#include "game/ingame/ingame_wrk.h"
 #include "game/sound/ee_iop.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/subtitle.h"
@@ -33,8 +34,6 @@ constexpr int kLogoFile = 4655;
 constexpr int kFadeLabelMessage = 10;
 
 int s_logo_handle = -1;
-
-GPHASE_NODE* Leaf() { return GetGPhaseCtrl()->leaf; }
 
 int Next(int phase) {
     GetGPhaseCtrl()->SetNext(int16_t(phase), 0);
@@ -97,7 +96,7 @@ bool PadErrMsgIsClosed(int slot) {
 void PadErrMsgRelease(int) {}
 
 int init_Boot_PadCheck() {
-    GPHASE_NODE* node = Leaf();
+    GPHASE_NODE* node = GPhaseLeaf();
     capCtl* fade = GetCmnFadeLayer();
     switch (node->step) {
         case 0:
@@ -161,7 +160,7 @@ int end_Boot_Main() { return 1; }
 int init_Boot_Load() { return 1; }
 
 int one_Boot_Load() {
-    GPHASE_NODE* node = Leaf();
+    GPHASE_NODE* node = GPhaseLeaf();
     BpCtlMain();
     switch (node->step) {
         case 0:
@@ -198,7 +197,7 @@ int end_Boot_Load() { return 1; }
 // Phase 4: company logos
 
 int init_Logo_Main() {
-    GPHASE_NODE* node = Leaf();
+    GPHASE_NODE* node = GPhaseLeaf();
     if (node->step == 0) {
         s_logo_handle = BpCtlLoadReq(kLogoFile, nullptr);
         node->step = 1;
@@ -210,7 +209,7 @@ int init_Logo_Main() {
 }
 
 int one_Logo_Main() {
-    GPHASE_NODE* node = Leaf();
+    GPHASE_NODE* node = GPhaseLeaf();
     Vantor_MenuMouseConfirm();
     if (CheckPadTrgPlaySe(0xFFFF, -1, 0)) return Next(15);
     const uint32_t before = node->timer;

@@ -3,6 +3,7 @@
 #include "game/effect/effect.h"
 #include "game/enemy/ene_save.h"
 #include "game/ingame/ingame_save.h"
+#include "game/ingame/sleep_flg.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/map_save.h"
 #include "game/menu/menu_save.h"

@@ -169,7 +169,6 @@ TEST_F(CharModelTest, BuildGivesTheScriptTableAndTheOwnedParts) {
     Build(enemy, 10, 3);
     EXPECT_EQ(enemy.Anime()->table, char_scr_tbl[3].scripts);
     EXPECT_EQ(dynamic_cast<CharPlayerRmdData*>(enemy.GetRmdData()), nullptr);
-    EXPECT_EQ(EffChrStandin::Get().lastResetFile, kPkg);  // the ghost's effect slots
 
     CAT_WRK cat{};
     Cat first(&cat, 0);

@@ -11,7 +11,7 @@
 #include "game/graph3d/gra3dSGDData.h"
 #include "game/graph3d/model_builder.h"
 #include "game/graph3d/model_object.h"
-#include "game/ingame/ingame_draw_standin.h"
+#include "game/ingame/ingame.h"
 #include "support/model_writer.h"
 #include "vantor/vantor_memory.h"
 

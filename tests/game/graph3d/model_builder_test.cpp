@@ -16,7 +16,7 @@
 #include "game/graph3d/mmanage.h"
 #include "game/graph3d/model_object.h"
 #include "game/graph3d/motion.h"
-#include "game/ingame/ingame_draw_standin.h"
+#include "game/ingame/ingame.h"
 #include "support/model_writer.h"
 #include "vantor/vantor_memory.h"
 

@@ -156,13 +156,19 @@ Outcome RunCopy(const Copy& copy) {
         o.status = -1000;
         return o;
     }
-    // Damage may stop the boot from the file on; a copy runs until the title
-    // request or for a few seconds, whichever comes first. A window's first
-    // frame waits for the software renderer's pipelines, which take long
-    // under the sanitizers.
+    // Damage may stop the boot from the file on: a copy runs until it has
+    // read the damaged file, then until the title request or for a few
+    // seconds more, whichever comes first. A window's first frame waits for
+    // the software renderer's pipelines, which take long under the
+    // sanitizers.
     const auto& stages = TestSynthDisc::BootStages();
-    const TestProgram::Watch w =
-        TestProgram::WaitForStages(pid, user.path() / "vantor.log", stages, copy.window ? 90s : 12s);
+    const std::vector<TestProgram::Stage> to_damage(stages.begin(),
+                                                    stages.begin() + std::min(copy.must_reach, stages.size()));
+    TestProgram::Watch w =
+        TestProgram::WaitForStages(pid, user.path() / "vantor.log", to_damage, copy.window ? 90s : 12s);
+    if (!w.ended && w.reached == to_damage.size()) {
+        w = TestProgram::WaitForStages(pid, user.path() / "vantor.log", stages, 4s);
+    }
     o.report = w.Report(stages);
     o.reached = w.reached;
     o.ended = w.ended;

@@ -31,14 +31,16 @@ constexpr uint8_t kSelected[3] = {217, 200, 160};
 bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
 
 // An X server of the test's own: other tests' windows on a shared display
-// would take the keyboard focus from the program's window.
+// would take the keyboard focus from the program's window. Its keys do not
+// repeat: on a busy machine a key held for a moment could repeat and toggle
+// a row twice.
 struct PrivateDisplay {
     pid_t pid = -1;
     std::string name;  // ":N", empty when the server did not start
 
     explicit PrivateDisplay(const fs::path& folder) {
         const fs::path number = folder / "display", pid_file = folder / "xvfb.pid";
-        const std::string cmd = "Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>'" + number.string() +
+        const std::string cmd = "Xvfb -displayfd 3 -r -screen 0 1280x800x24 -nolisten tcp 3>'" + number.string() +
                                 "' >/dev/null 2>&1 & echo $! >'" + pid_file.string() + "'";
         if (std::system(cmd.c_str()) != 0) return;
         pid = std::atoi(ReadText(pid_file).c_str());

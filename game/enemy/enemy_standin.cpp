@@ -1,0 +1,23 @@
+#include "game/enemy/enemy_standin.h"
+
+#include "game/game_standin_log.h"
+#include "game/game_standin_system.h"
+
+#define ENEMY_STANDIN(name) \
+    void name() { StandinLog(#name); }
+
+ENE_WRK ene_wrk[ENE_WRK_MAX];
+
+ENEMY_STANDIN(EnemyMainInit)
+ENEMY_STANDIN(EnemyWrkClear)
+ENEMY_STANDIN(EnemyMainLoadRestore)
+ENEMY_STANDIN(EnemyMain)
+ENEMY_STANDIN(EnemyReleaseAll)
+ENEMY_STANDIN(EneBlinkCapture)
+ENEMY_STANDIN(RandGhostWrkClear)
+ENEMY_STANDIN(RandGhostSetAll)
+
+void RandGhostTimeSet(int) { StandinLog("RandGhostTimeSet"); }
+
+void ENE_SPE_OBJ_TBL::Start() { StandinLog("ENE_SPE_OBJ_TBL::Start"); }
+void ENE_SPE_OBJ_TBL::Main() { StandinLog("ENE_SPE_OBJ_TBL::Main"); }

@@ -1,0 +1,64 @@
+#include "game/ingame/ingame_parts_standin.h"
+
+#include <cstring>
+
+#include "game/game_standin_log.h"
+#include "game/game_standin_system.h"
+#include "game/ingame/ingame_save.h"
+
+#define PARTS_STANDIN(name) \
+    void name() { StandinLog(#name); }
+
+PARTS_STANDIN(EventInit)
+PARTS_STANDIN(EventRelease)
+PARTS_STANDIN(EventLoadRestore)
+PARTS_STANDIN(EventMain)
+PARTS_STANDIN(EventOpenConditionClear)
+void EventDataLoad(int) { StandinLog("EventDataLoad"); }
+
+PARTS_STANDIN(AllPlyrItemInit)
+PARTS_STANDIN(AllPlyrItemNewGame)
+PARTS_STANDIN(AllPlyrItemEnd)
+PARTS_STANDIN(SoulListInit)
+PARTS_STANDIN(DoorStatLoad)
+PARTS_STANDIN(DoorStatClear)
+PARTS_STANDIN(DoorStatApply)
+PARTS_STANDIN(DoorStatFree)
+PARTS_STANDIN(DoorStatEnd)
+PARTS_STANDIN(MapDoorInit)
+PARTS_STANDIN(MapDoorDelete)
+PARTS_STANDIN(MapAreaDataAlloc)
+PARTS_STANDIN(MapAreaDataLoad)
+PARTS_STANDIN(MapAreaDataFree)
+PARTS_STANDIN(FurnSaveAlloc)
+PARTS_STANDIN(FurnSaveLoad)
+
+void PlyrCheckAction(float, float*, int) { StandinLog("PlyrCheckAction"); }
+void PlyrCheckActionPhaseReq(float, float*, int) { StandinLog("PlyrCheckActionPhaseReq"); }
+void CBgSe::Main() { StandinLog("CBgSe::Main"); }
+void CBgSe::SetArea(int) { StandinLog("CBgSe::SetArea"); }
+
+PARTS_STANDIN(SceneWrkClear)
+PARTS_STANDIN(SceneWrkRelease)
+
+PARTS_STANDIN(NightChangeInit)
+PARTS_STANDIN(MovieReqEnd)
+void NightChangeReq(int, int) { StandinLog("NightChangeReq"); }
+void FINDER_BANK_WRK::Init() { StandinLog("FINDER_BANK_WRK::Init"); }
+FINDER_BANK_WRK* GetFinderBankWrk() {
+    static FINDER_BANK_WRK wrk;
+    return &wrk;
+}
+
+void AreaChange(int, int) { StandinLog("AreaChange"); }
+PARTS_STANDIN(EvChapterDispMain)
+
+PARTS_STANDIN(EvQueueInit)
+PARTS_STANDIN(EvQueueReset)
+PARTS_STANDIN(EvQueueEnd)
+PARTS_STANDIN(EventMacroLoad_StreamInit)
+PARTS_STANDIN(TelInit)
+PARTS_STANDIN(TelTalkClear)
+PARTS_STANDIN(TelLoadRestore)
+PARTS_STANDIN(TelMain)
+PARTS_STANDIN(TelTalkMain)

@@ -1,0 +1,324 @@
+// Start and end of play: every play module started, reset, restored and
+// released in its fixed order, and the first-room loading.
+#include "game/ingame/ingame.h"
+
+#include "game/2d/fade.h"
+#include "game/2d/g2d_draw.h"
+#include "game/2d/layout_anim.h"
+#include "game/effect/effect_standin.h"
+#include "game/enemy/enemy_standin.h"
+#include "game/file/file_cache.h"
+#include "game/file/fileload.h"
+#include "game/game_standin_system.h"
+#include "game/graph3d/char_draw.h"
+#include "game/graph3d/mmanage.h"
+#include "game/ingame/ingame_internal.h"
+#include "game/ingame/ingame_parts_standin.h"
+#include "game/ingame/ingame_save.h"
+#include "game/ingame/ingame_wrk.h"
+#include "game/ingame/map_area_standin.h"
+#include "game/ingame/sleep_flg.h"
+#include "game/map/MapCtrl.h"
+#include "game/map/MapFog.h"
+#include "game/map/MapLBuff.h"
+#include "game/map/MapLoad.h"
+#include "game/map/foot_se.h"
+#include "game/map/map_height.h"
+#include "game/map/map_standin.h"
+#include "game/menu/menu_standin.h"
+#include "game/outgame/finder.h"
+#include "game/outgame/option.h"
+#include "game/outgame/outgame_standin.h"
+#include "game/outgame/title_menu.h"
+#include "game/photo/photo_standin.h"
+#include "game/player/player_standin.h"
+#include "game/sound/radio.h"
+#include "game/sound/snd_ctrl.h"
+#include "game/sound/subtitle.h"
+#include "game/system/gphase.h"
+#include "vantor/vantor_log.h"
+
+namespace {
+
+constexpr int kMissionLoadFrames = 150;
+
+bool IsMission() { return title_start_flg.start_mode == 2; }
+
+// The current character's work from the current-character byte: the saved
+// record carries no usable host address.
+void PlyrWrkPointerMend() {
+    if (ingame_wrk.current_char > 2) {
+        Vantor_LogPrintf("<<warning>> ingame: current character %d out of range, character 0 taken\n",
+                         ingame_wrk.current_char);
+        ingame_wrk.current_char = 0;
+    }
+    ingame_wrk.plyr = &plyr_wrk[ingame_wrk.current_char];
+}
+
+}  // namespace
+
+int IngameMainInit(void) { return 1; }
+
+void IngamePre(void) { file_cache.PollAll(); }
+
+void IngameAfter(void) {}
+
+int IngameInit(void) {
+    ingame_draw_flags = 0;
+    MapFogReset();
+    IngameWrkInit();
+    ingame_wrk.shown_chapter = uint8_t(ingame_wrk.chapter - 1);
+    GetFinderSlotWrk()->Init();
+    GetFinderStateWrk()->Init();
+    MissionWrkInit();
+    file_cache.ClearAll();
+    model_collision_set.Init();
+    AllPlyrItemInit();
+    MemoWrkInit();
+    MemoNoticeCreate();
+    DocFlagInit();
+    DevelopFilmInit();
+    RadioInit();
+    ScnTestIngameInit();
+    NightChangeInit();
+    SubTitleCtrlStructInit();
+    FilmMenuSortInit();
+    MemoMenuReqInit();
+    PlyrWrkInitAll();
+    PlyrModeInit();
+    EnemyMainInit();
+    GetPhotoModeWrk()->Init();
+    FootSeInit();
+    map_bgmInit();
+    PhotoDatInit();
+    CharDrawInit();
+    MhFirstInit();
+    EventInit();
+    EventDataLoad(0);
+    CameraMainInit();
+    GetCandleControl()->Init();
+    GetFinderBankWrk()->Init();
+    SoulListInit();
+    PuzzleClearInfoReset();
+    InitEffects();
+    ScreenEffectParamInit();
+    SceneWrkClear();
+    MovieReqInit();
+    TelInit();
+    TelTalkClear();
+    CassetteInit();
+    CassetteHeardClear();
+    CineInit();
+    CineMenuStateClear();
+    PlyrCameraInit();
+    CatCtrlInit();
+    AlbumIngameFlagClear();
+    InitG2DDraw();
+    DoorStatLoad();
+    DoorStatClear();
+    MapDoorInit();
+    Anim2dInit();
+    MapSnapInit();
+    EvQueueInit();
+    MapAreaDataAlloc();
+    CamRailDataLoad();
+    CamRailWrkClear();
+    FurnSaveAlloc();
+    MapLightRegReset();
+    MapLoadIngameInit();
+    MarkEventFlagClear();
+    GetLayoutSeWrk()->StopAll();
+    return 1;
+}
+
+int IngameStartEnd(void) { return 1; }
+
+void IngameNewGameReset(void) {
+    GetCandleControl()->Init();
+    GetFinderBankWrk()->Init();
+    PuzzleClearInfoReset();
+    IngameWrkInitNotPlayData();
+    PlyrWrkInitKeepEquip();
+    RandGhostWrkClear();
+    GetPhotoModeWrk()->ClearFlag();
+    EnemyWrkClear();
+    PlyrCameraReset();
+    CatCtrlReset();
+    TelInit();
+    CassetteHeardClear();
+    CineInit();
+    DocFlagNewGame();
+    DevelopFilmNewGame();
+    AllPlyrItemNewGame();
+    MemoWrkClear();
+    EvQueueReset();
+    ScnTestIngameInit();
+    IngameSndMuteReset();
+    map_bgmRelease(1);
+    foot_seRelease();
+    EventRelease();
+    FootSeInit();
+    map_bgmInit();
+    PhotoDatInit();
+    CharDrawInit();
+    EventInit();
+    DoorStatClear();
+    MapLightRegReset();
+    MapLBuffInit();
+    MarkEventFlagClear();
+}
+
+void IngameStartNewGame(void) {
+    EventRelease();
+    IngameNewGameReset();
+    MapAreaDataLoad();
+    FurnSaveLoad();
+    EventDataLoad(1);
+}
+
+void IngameLoadRestore(void) {
+    if (title_start_flg.restore == 0) return;
+    PlyrWrkPointerMend();
+    EventLoadRestore();
+    PlyrLoadRestore();
+    EnemyMainLoadRestore();
+    MapLightRegClear();
+    MonotoneLoadRestore();
+    GetCandleControl()->LoadRestore();
+    TelLoadRestore();
+    PlyrCameraLoadRestore();
+    CatCtrlLoadRestore();
+    RadioLoadRestore();
+    GetPhotoModeWrk()->LoadRestore();
+    PhotoObjLoadRestore();
+    FadeInReq(0, 0, 0, 30);
+}
+
+int IngameLoadWait(void) { return IsLoadEndAll(); }
+
+int IngameLoadEnd(void) {
+    PlyrWrkPointerMend();
+    OptionApplySound();
+    PlyrLoadRestore();
+    EnemyMainLoadRestore();
+    PlyrCameraLoadRestore();
+    CatCtrlLoadRestore();
+    return 1;
+}
+
+int IngameSaveInit(void) {
+    if (!IngameIsOutgame()) {
+        MonotoneSaveStore();
+        RadioSaveStore();
+    }
+    // No card keeps a host address.
+    ingame_wrk.plyr = nullptr;
+    return 1;
+}
+
+int IngameSaveEnd(void) {
+    if (ingame_wrk.current_char <= 2) ingame_wrk.plyr = &plyr_wrk[ingame_wrk.current_char];
+    return 1;
+}
+
+int IngameEnd(void) {
+    CamRailDataFree();
+    EvQueueEnd();
+    map_bgmRelease(1);
+    foot_seRelease();
+    EventRelease();
+    MapAreaDataFree();
+    MapSnapEnd();
+    LayoutAnimResetAll();
+    GetCandleControl()->Term();
+    MapDoorDelete();
+    DoorStatFree();
+    DoorStatEnd();
+    CineEnd();
+    PlyrMdlReleaseAll();
+    EnemyReleaseAll();
+    MapReleaseAll();
+    AllPlyrItemEnd();
+    MemoNoticeDelete();
+    MemoWrkEnd();
+    DocFlagEnd();
+    DevelopFilmEnd();
+    RadioEnd();
+    ScnTestIngameEnd();
+    SubTitleStop();
+    CatCtrlEnd();
+    PlyrCameraEnd();
+    model_collision_set.Term();
+    GetEneSpeObjTbl()->Release();
+    EffectsReleaseAll();
+    SndIngameStopAll(0);
+    MovieReqEnd();
+    SceneWrkRelease();
+    GetLayoutSeWrk()->StopAll();
+    IngameSndMuteReset();
+    TitleStartFlagClear();
+    TitleMenuFlagSet();
+    file_cache.ReleaseAll();
+    return 1;
+}
+
+int IngameNowLoadingMain(void) {
+    GPHASE_NODE* node = GetGPhaseCtrl()->leaf;
+    switch (node->step) {
+    case 0:
+        if (IsLoadEndAll()) node->step = 1;
+        return 0;
+    case 1: {
+        if (IsMission()) {
+            const FINDER_MODE_DEF* def = GetFinderModeWrk()->GetDef();
+            MapAreaNoSet(def->area);
+            PlyrSetCurrent(def->chr);
+            ingame_wrk.plyr->mdl_choice[0] = 2;
+            ingame_wrk.plyr->mdl_choice[1] = 1;
+        } else if (title_start_flg.restore == 0 && EventGetMode() != 2) {
+            MapAreaNoSet(1);
+            MapAreaSideSet(0);
+        }
+        const int area = MapAreaNoGet();
+        MapStartNoSet(area);
+        MapPlayStartReset();
+        PlyrMdlCreate(ingame_wrk.current_char, ingame_wrk.plyr->mdl_choice[0], ingame_wrk.plyr->mdl_choice[1]);
+        if (IngameIsIdOver2e(area)) {
+            SndSeBankLoad(7037);
+            SndSeBankLoad(7157);
+            SndSeBankLoad(7159);
+            GetEneSpeObjTbl()->Start();
+        }
+        MapSnapStateUpdate();
+        node->step = 2;
+        return 0;
+    }
+    case 2: {
+        if (IsMission() && node->timer < kMissionLoadFrames) ++node->timer;
+        const bool ready = IsLoadEndAll() && GetCandleControl()->DataLoad() && AllPlyrIsReady() &&
+                           !MapLoadCheckLoadNow() && CheckSetEffectsOK() && MapPlayStartIsReady() &&
+                           MapSnapIsLoaded();
+        if (!ready) {
+            MapLoadWaitMain();
+            return 0;
+        }
+        if (IsMission() && node->timer < kMissionLoadFrames) return 0;
+        if (IngameIsIdOver2e(MapAreaNoGet())) {
+            if (ingame_wrk.current_char != 1) PlyrCameraMdlCreate(0, -1, 0);
+            if (ingame_wrk.current_char != 2) PlyrCameraMdlCreate(1, -1, 0);
+            CatMdlCreate(0, 255, 0);
+        }
+        AllPlyrMdlIsLoaded();
+        PlayerMain();
+        if (IsMission() || title_start_flg.restore == 0) EventOpenConditionClear();
+        DoorStatApply();
+        RandGhostTimeSet(-1);
+        RandGhostSetAll();
+        map_bgmFadeIn(30);
+        node->step = 3;
+        return 0;
+    }
+    case 3: return 1;
+    default: return 0;
+    }
+}

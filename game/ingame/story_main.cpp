@@ -1,0 +1,124 @@
+#include "game/ingame/story_main.h"
+
+#include <memory>
+
+#include "game/2d/ccm_loading.h"
+#include "game/game_standin_system.h"
+#include "game/ingame/ingame.h"
+#include "game/ingame/ingame_parts_standin.h"
+#include "game/ingame/ingame_save.h"
+#include "game/ingame/ingame_wrk.h"
+#include "game/outgame/finder.h"
+#include "game/outgame/title_menu.h"
+#include "game/player/player_standin.h"
+#include "game/system/gphase.h"
+#include "game/system/sys_wrk.h"
+
+namespace {
+
+enum : int16_t {
+    kPhaseStart = 29,
+    kPhaseNowLoading = 30,
+    kPhaseNormal = 32,
+    kPhaseStartMenu = 55,
+    kPhaseLoadGameMc = 68,
+};
+
+uint8_t story_start_step;
+uint8_t story_loading_step;
+std::unique_ptr<CcmLoading> story_loading;
+
+bool IsMission() { return title_start_flg.start_mode == 2; }
+
+int Request(int16_t phase, int16_t link) {
+    GetGPhaseCtrl()->SetNext(phase, link);
+    return 1;
+}
+
+}  // namespace
+
+int init_Story_Main() { return IngameMainInit(); }
+void pre_Story_Main() { IngamePre(); }
+int one_Story_Main() { return Request(kPhaseStart, 0); }
+void after_Story_Main() { IngameAfter(); }
+int end_Story_Main() { return IngameEnd(); }
+
+int init_Story_Start() {
+    story_start_step = 0;
+    return IngameInit();
+}
+
+int one_Story_Start() {
+    switch (story_start_step) {
+    case 0:
+        story_start_step = 1;
+        if (title_start_flg.restore != 0) return Request(kPhaseLoadGameMc, 1);
+        return 0;
+    case 1:
+        story_start_step = 2;
+        if (FinderStateHasAny()) return Request(kPhaseStartMenu, 0);
+        return 0;
+    default:
+        if (IsMission()) IngameStartNewGame();
+        else IngameLoadRestore();
+        return Request(kPhaseNowLoading, 0);
+    }
+}
+
+int end_Story_Start() { return IngameStartEnd(); }
+
+int init_Story_NowLoading() {
+    story_loading_step = 0;
+    const int language = GetSysWrk()->GetLanguage();
+    if (IsMission()) story_loading = std::make_unique<CcmLoadingMission>(CCM_LOADING_FILE_MISSION + language);
+    else story_loading = std::make_unique<CcmLoadingNormal>(CCM_LOADING_FILE_NORMAL + language);
+    return 1;
+}
+
+int one_Story_NowLoading() {
+    const int state = story_loading->Main();
+    switch (story_loading_step) {
+    case 0:
+        if (IngameNowLoadingMain() == 1) {
+            story_loading->End();
+            story_loading_step = 1;
+        }
+        return 0;
+    case 1:
+        if (state == CCM_LOADING_STATE_DONE) story_loading_step = 2;
+        return 0;
+    default:
+        if (IsMission()) {
+            AreaChange(1, 1);
+            return Request(kPhaseNormal, 0);
+        }
+        Request(kPhaseNormal, 0);
+        title_start_flg.start_mode = 1;
+        TitleMovieFlagClear();
+        PlayTimeSetStop(0);
+        IngameSetOutgame(0);
+        return 1;
+    }
+}
+
+int end_Story_NowLoading() {
+    story_loading.reset();
+    EventMacroLoad_StreamInit();
+    GetLayoutSeWrk()->SetArea(MapAreaNoGet());
+    return 1;
+}
+
+int init_Story_Normal() {
+    PlyrClear234();
+    return 1;
+}
+
+int one_Story_Normal() {
+    const int change = IngameMain(0);
+    IngameDrawSub(0);
+    return change;
+}
+
+int end_Story_Normal() { return 1; }
+
+void StoryMainNop() {}

@@ -1,0 +1,23 @@
+// The play phases: 9 Story_Main (the parent of every in-game phase), 29
+// Story_Start, 30 Story_NowLoading and 32 Story_Normal.
+#pragma once
+
+int init_Story_Main();
+void pre_Story_Main();
+int one_Story_Main();
+void after_Story_Main();
+int end_Story_Main();
+
+int init_Story_Start();
+int one_Story_Start();
+int end_Story_Start();
+
+int init_Story_NowLoading();
+int one_Story_NowLoading();
+int end_Story_NowLoading();
+
+int init_Story_Normal();
+int one_Story_Normal();
+int end_Story_Normal();
+
+void StoryMainNop();

@@ -1,0 +1,32 @@
+// Stand-ins for what in-game play calls of the out-of-game screens until
+// they are built: the extras slots, the mission records and the running
+// mission's work, and the album's in-game mark. Each keeps the name and
+// signature of the real call, logs the call to the stand-in log and does the
+// least its callers need. The units that own them replace this file (both
+// together fail the link).
+#pragma once
+
+#include <cstdint>
+
+// The extras slots.
+struct FINDER_SLOT_WRK {
+    void Init();
+};
+FINDER_SLOT_WRK* GetFinderSlotWrk();
+
+// What a mission starts with: its area and its character.
+struct FINDER_MODE_DEF {
+    int32_t area;
+    int32_t chr;
+};
+// The running mission.
+struct FINDER_MODE_WRK {
+    const FINDER_MODE_DEF* GetDef();
+    void Main();
+    void Draw();
+    FINDER_MODE_DEF def;  // tests fill it
+};
+FINDER_MODE_WRK* GetFinderModeWrk();
+
+void MissionWrkInit();
+void AlbumIngameFlagClear();

@@ -1,0 +1,24 @@
+#include "game/photo/photo_standin.h"
+
+#include "game/game_standin_log.h"
+
+#define PHOTO_STANDIN(name) \
+    void name() { StandinLog(#name); }
+
+PHOTO_STANDIN(PhotoDatInit)
+PHOTO_STANDIN(PhotoObjLoadRestore)
+PHOTO_STANDIN(PhotoObjMain)
+PHOTO_STANDIN(DevelopFilmInit)
+PHOTO_STANDIN(DevelopFilmNewGame)
+PHOTO_STANDIN(DevelopFilmEnd)
+PHOTO_STANDIN(CineInit)
+PHOTO_STANDIN(CineMenuStateClear)
+PHOTO_STANDIN(CineMain)
+PHOTO_STANDIN(CineDraw)
+PHOTO_STANDIN(CineEnd)
+
+void PHOTO_MODE_WRK::Init() { StandinLog("PHOTO_MODE_WRK::Init"); }
+void PHOTO_MODE_WRK::ClearFlag() { StandinLog("PHOTO_MODE_WRK::ClearFlag"); }
+void PHOTO_MODE_WRK::LoadRestore() { StandinLog("PHOTO_MODE_WRK::LoadRestore"); }
+void PHOTO_MODE_WRK::Main() { StandinLog("PHOTO_MODE_WRK::Main"); }
+void PHOTO_MODE_WRK::Draw() { StandinLog("PHOTO_MODE_WRK::Draw"); }

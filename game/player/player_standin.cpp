@@ -1,0 +1,68 @@
+#include "game/player/player_standin.h"
+
+#include "game/game_standin_log.h"
+#include "game/ingame/ingame_wrk.h"
+#include "game/player/plyr_hud_standin.h"
+
+#define PLAYER_STANDIN(name) \
+    void name() { StandinLog(#name); }
+
+PLYR_WRK plyr_wrk[3];
+PLYR_CAMERA_WRK plyr_camera[2];
+CAT_WRK cat_wrk;
+
+PLAYER_STANDIN(PlyrModeInit)
+PLAYER_STANDIN(PlyrLoadRestore)
+PLAYER_STANDIN(PlyrClear234)
+PLAYER_STANDIN(PlayerMain)
+PLAYER_STANDIN(PlyrMdlReleaseAll)
+PLAYER_STANDIN(PlyrCameraInit)
+PLAYER_STANDIN(PlyrCameraReset)
+PLAYER_STANDIN(PlyrCameraLoadRestore)
+PLAYER_STANDIN(PlyrCameraMain)
+PLAYER_STANDIN(PlyrCameraEnd)
+PLAYER_STANDIN(CatCtrlInit)
+PLAYER_STANDIN(CatCtrlReset)
+PLAYER_STANDIN(CatCtrlLoadRestore)
+PLAYER_STANDIN(CatCtrlMain)
+PLAYER_STANDIN(CatCtrlEnd)
+
+// Both leave character 0 current.
+void PlyrWrkInitAll() {
+    StandinLog("PlyrWrkInitAll");
+    ingame_wrk.current_char = 0;
+    ingame_wrk.plyr = &plyr_wrk[0];
+}
+void PlyrWrkInitKeepEquip() {
+    StandinLog("PlyrWrkInitKeepEquip");
+    ingame_wrk.current_char = 0;
+    ingame_wrk.plyr = &plyr_wrk[0];
+}
+
+void PlyrSetCurrent(int n) {
+    StandinLog("PlyrSetCurrent");
+    if (n < 0 || n > 2) return;
+    ingame_wrk.current_char = uint8_t(n);
+    ingame_wrk.plyr = &plyr_wrk[n];
+}
+
+int AllPlyrIsReady() { return StandinQuery("AllPlyrIsReady", 1); }
+int AllPlyrMdlIsLoaded() { return StandinQuery("AllPlyrMdlIsLoaded", 1); }
+void PlyrMdlCreate(int, int, int) { StandinLog("PlyrMdlCreate"); }
+float PlyrGetJointRotY(int) { return 0.0f; }
+uint32_t PlyrGetDrawSkipFlags() { return uint32_t(StandinQuery("PlyrGetDrawSkipFlags", 0)); }
+int PlyrIsMode233Over6() { return StandinQuery("PlyrIsMode233Over6", 0); }
+void PlyrCameraMdlCreate(int, int, int) { StandinLog("PlyrCameraMdlCreate"); }
+void PlyrCameraColorReset(int n) {
+    StandinLog("PlyrCameraColorReset");
+    if (n >= 0 && n < 2) plyr_camera[n].color = 0;
+}
+void CatMdlCreate(int, int, int) { StandinLog("CatMdlCreate"); }
+
+// The dream-world candle.
+void CandleControl::Init() { StandinLog("CandleControl::Init"); }
+void CandleControl::LoadRestore() { StandinLog("CandleControl::LoadRestore"); }
+void CandleControl::Term() { StandinLog("CandleControl::Term"); }
+void CandleControl::Main() { StandinLog("CandleControl::Main"); }
+void CandleControl::Draw() { StandinLog("CandleControl::Draw"); }
+int CandleControl::DataLoad() { return StandinQuery("CandleControl::DataLoad", 1); }

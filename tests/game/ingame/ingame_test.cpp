@@ -1,0 +1,391 @@
+// One play frame: phase requests by priority, the skip bits of the update
+// and the draw read from the stand-ins' log and a probe put, the pause on a lost pad, the
+// draw switches, the counted mute of volume channel 0, the model resets and
+// the current character's work across a save and a load.
+#include "game/ingame/ingame.h"
+
+#include "game/graph3d/gra3d.h"
+#include "game/graph3d/mmanage.h"
+#include "game/ingame/sleep_flg.h"
+#include "game/map/map_standin.h"
+#include "game/outgame/option.h"
+#include "game/sound/snd_ctrl.h"
+#include "game/sound/sound3d.h"
+#include "tests/game/ingame/ingame_fixture.h"
+
+// The first pad's pressure mode, wrapped (tests/CMakeLists.txt).
+extern "C" int __wrap__Z14PadIsPressModei(int) { return IngameFixture::press_mode; }
+
+namespace IngameTestCases {
+
+using IngameFixture::Play;
+
+// --- Phase requests ---------------------------------------------------------
+
+struct RequestCase {
+    const char* name;
+    int16_t first, second;  // requests in one frame; -1: none first
+    int16_t winner;
+};
+
+class Requests : public ::testing::TestWithParam<RequestCase> {};
+
+TEST_P(Requests, TheEarlierInTheListWinsAndAnUnlistedPhaseYieldsToAListedOne) {
+    const RequestCase c = GetParam();
+    GPHASE_CTRL* ctrl = GetGPhaseCtrl();
+    ctrl->Init();
+    if (c.first != -1) GPhaseCtrlRequest(c.first, 0);
+    EXPECT_EQ(GPhaseCtrlRequest(c.second, 0), c.winner);
+    EXPECT_EQ(ctrl->request, c.winner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Requests,
+    ::testing::Values(RequestCase{"none_pending", -1, 45, 45}, RequestCase{"pause_before_menu", 37, 44, 44},
+                      RequestCase{"menu_after_pause", 44, 37, 44}, RequestCase{"door_yields_to_menu", 34, 37, 37},
+                      RequestCase{"unlisted_yields", 32, 45, 32}, RequestCase{"unlisted_replaces", 45, 5, 5},
+                      RequestCase{"same_phase", 44, 44, 44}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Requests, TheLastCallsLinkFlagStays) {
+    GPHASE_CTRL* ctrl = GetGPhaseCtrl();
+    ctrl->Init();
+    GPhaseCtrlRequest(44, 1);
+    EXPECT_EQ(GPhaseCtrlRequest(37, 0), 44);
+    EXPECT_EQ(ctrl->link, 0);
+    GPhaseCtrlRequest(34, 1);
+    EXPECT_EQ(ctrl->request, 44);
+    EXPECT_EQ(ctrl->link, 1);
+}
+
+// --- Skip bits ---------------------------------------------------------------
+
+struct SkipCase {
+    unsigned bit;
+    std::vector<std::string> main_skips;  // not logged by IngameMain with the bit
+    std::vector<std::string> draw_skips;  // not logged by IngameDrawSub with the bit
+};
+
+class Skips : public Play, public ::testing::WithParamInterface<SkipCase> {
+protected:
+    // The dream world on side 0 with nothing asleep: the sleep-flag check
+    // requests the night change, so its skip shows in the log.
+    static void MissionInTheDreamWorld() {
+        title_start_flg.start_mode = 2;
+        ingame_wrk.world = 1;
+        SleepFlgClearAll();
+    }
+};
+
+// Names of `all` the log lacks, and names of `skips` the log holds.
+std::vector<std::string> Mismatches(const std::vector<std::string>& all, const std::vector<std::string>& skips,
+                                    const std::vector<std::string>& log) {
+    std::vector<std::string> out;
+    auto has = [](const std::vector<std::string>& v, const std::string& n) {
+        return std::find(v.begin(), v.end(), n) != v.end();
+    };
+    for (const std::string& n : all)
+        if (!has(skips, n) && !has(log, n)) out.push_back("missing " + n);
+    for (const std::string& n : skips) {
+        if (has(log, n)) out.push_back("ran " + n);
+        if (!has(all, n)) out.push_back("never runs " + n);
+    }
+    return out;
+}
+
+TEST_P(Skips, EachBitSkipsItsModuleGroupsAndNothingElse) {
+    const SkipCase c = GetParam();
+    MissionInTheDreamWorld();
+    IngameMain(0);
+    const std::vector<std::string> all_main = Log();
+    StandinLogClear();
+    IngameMain(c.bit);
+    EXPECT_EQ(Mismatches(all_main, c.main_skips, Log()), std::vector<std::string>{});
+
+    StandinLogClear();
+    IngameDrawSub(0);
+    const std::vector<std::string> all_draw = Log();
+    StandinLogClear();
+    IngameDrawSub(c.bit);
+    EXPECT_EQ(IngameGetDrawFlags(), c.bit);
+    EXPECT_EQ(Mismatches(all_draw, c.draw_skips, Log()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bits, Skips,
+    ::testing::Values(SkipCase{0x001, {"PlayerMain", "FINDER_MODE_WRK::Main"}, {}},
+                      SkipCase{0x002, {"EventMain"}, {}},
+                      // Without the rooms' draw no new frame starts for the characters:
+                      // neither their readiness is asked nor are they drawn.
+                      SkipCase{0x004, {"EnemyMain"}, {"AllPlyrIsReady", "PlyrCameraDraw"}},
+                      SkipCase{0x008, {"PHOTO_MODE_WRK::Main"}, {}},
+                      SkipCase{0x010, {"PlyrCheckAction", "PlyrCheckActionPhaseReq"},
+                               {"EffectDrawMain", "EffectOthBufCopy"}},
+                      SkipCase{0x020, {"MemoNoticeMenuCheck"}, {"EffSoraDraw"}},
+                      SkipCase{0x040, {"NightChangeReq"}, {"CandleControl::Draw", "EvChapterDispMain"}},
+                      SkipCase{0x080, {"PlyrCameraMain", "CatCtrlMain"}, {"PHOTO_MODE_WRK::Draw"}},
+                      SkipCase{0x400, {}, {"MemoNoticeMain", "MemoNoticeDraw"}}),
+    [](const auto& info) { return "bit_" + std::to_string(info.param.bit); });
+
+TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
+    StandinQuerySet("IsPauseEnable", 1);
+    IngameMain(0xFF);
+    // The map's frame update shows by its furniture save rows.
+    EXPECT_TRUE(LoggedInOrder({"FurnSaveMain", "CBgSe::Main", "PhotoObjMain", "CameraMain", "CandleControl::Main",
+                               "map_bgmMain", "IsMenuEnable", "IsMapEnable", "TelMain", "TelTalkMain", "CineMain",
+                               "IsPauseEnable"}));
+    for (const char* n : {"PlayerMain", "EventMain", "EnemyMain", "PHOTO_MODE_WRK::Main", "PlyrCheckAction",
+                          "PlyrCameraMain", "MemoNoticeMenuCheck"})
+        EXPECT_FALSE(Logged(n)) << n;
+
+    // In the dream world the ambient ghost sounds run in place of the area sound.
+    StandinLogClear();
+    ingame_wrk.world = 1;
+    IngameMain(0xFF);
+    EXPECT_TRUE(Logged("ENE_SPE_OBJ_TBL::Main"));
+    EXPECT_FALSE(Logged("CBgSe::Main"));
+}
+
+TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
+    IngameMain(0);
+    EXPECT_TRUE(LoggedInOrder({"PlyrCheckAction", "EventMain", "PlyrCheckActionPhaseReq", "FurnSaveMain",
+                               "PlayerMain", "EnemyMain", "PlyrCameraMain", "CatCtrlMain", "CBgSe::Main",
+                               "PhotoObjMain", "CameraMain", "PHOTO_MODE_WRK::Main", "CandleControl::Main",
+                               "map_bgmMain", "TelMain", "MemoNoticeMenuCheck"}));
+    // The put pass reaches the probe with its matrix mark cleared for the
+    // frame; the characters draw after the puts, once the rooms' draw has
+    // started the frame.
+    IngameFixture::AddProbePut();
+    StandinLogClear();
+    IngameDrawSub(0);
+    EXPECT_EQ(IngameFixture::put_seen.calls, 1);
+    EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
+    EXPECT_TRUE(LoggedInOrder({"EffSoraDraw", "CineDraw", "put callback", "PlyrCameraDraw",
+                               "MapSnapUpdate", "EffectDrawMain",
+                               "CandleControl::Draw", "PHOTO_MODE_WRK::Draw", "EvChapterDispMain",
+                               "EneBlinkCapture", "MemoNoticeMain", "MemoNoticeDraw", "EffectOthBufCopy"}));
+}
+
+TEST_F(Play, ActionChecksWaitForTheCharactersAndLock4) {
+    StandinQuerySet("AllPlyrIsReady", 0);
+    IngameMain(0);
+    EXPECT_FALSE(Logged("PlyrCheckAction"));
+    EXPECT_FALSE(Logged("PlayerMain"));
+    StandinQuerySet("AllPlyrIsReady", 1);
+    StandinLogClear();
+    ingame_wrk.lock_tbl[4] = 1;
+    IngameMain(0);
+    EXPECT_FALSE(Logged("PlyrCheckAction"));
+    EXPECT_TRUE(Logged("PlayerMain"));
+}
+
+TEST_F(Play, TheCharactersCutSceneSubModeSkipsItsDrawGroups) {
+    StandinQuerySet("PlyrGetDrawSkipFlags", 0xBE);
+    IngameDrawSub(0x100);
+    EXPECT_EQ(IngameGetDrawFlags(), 0x1BEu);
+    EXPECT_FALSE(Logged("PlyrCameraDraw"));  // no rooms' draw, so no new character frame
+    EXPECT_FALSE(Logged("PHOTO_MODE_WRK::Draw"));
+}
+
+// --- Pause, menu and map -------------------------------------------------------
+
+struct PauseCase {
+    const char* name;
+    int enabled, connected, press, pressed_pause;
+    bool pauses;
+};
+
+class Pause : public Play, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(Pause, ALostPadOrThePauseButtonPausesWhilePausingIsEnabled) {
+    const PauseCase c = GetParam();
+    StandinQuerySet("IsPauseEnable", c.enabled);
+    pad_wrk[0].connected = c.connected;
+    IngameFixture::press_mode = c.press;
+    pad_wrk[0].pressed = c.pressed_pause ? uint16_t(pad_key[25]) : 0;
+    EXPECT_EQ(IngameMain(0), c.pauses ? 1 : 0);
+    EXPECT_EQ(GetGPhaseCtrl()->request, c.pauses ? 44 : -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Pause,
+                         ::testing::Values(PauseCase{"plugged", 1, 1, 1, 0, false},
+                                           PauseCase{"button", 1, 1, 1, 1, true},
+                                           PauseCase{"unplugged", 1, 0, 1, 0, true},
+                                           PauseCase{"out_of_pressure_mode", 1, 1, 0, 0, true},
+                                           PauseCase{"disabled_unplugged", 0, 0, 0, 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Play, PauseAndMenuInOneFrameGivePause) {
+    StandinQuerySet("IsPauseEnable", 1);
+    StandinQuerySet("IsMenuEnable", 1);
+    StandinQuerySet("IsMapEnable", 1);
+    pad_wrk[0].pressed = uint16_t(pad_key[9] | pad_key[25] | pad_key[11]);
+    EXPECT_EQ(IngameMain(0), 1);
+    EXPECT_EQ(GetGPhaseCtrl()->request, 44);
+    GetGPhaseCtrl()->Init();
+    pad_wrk[0].pressed = uint16_t(pad_key[12]);
+    IngameMain(0);
+    EXPECT_EQ(GetGPhaseCtrl()->request, 58);
+}
+
+// --- Draw switches -----------------------------------------------------------
+
+struct Switches {
+    int32_t a, b, m, spheres, cloth, hits;
+};
+
+struct SwitchCase {
+    const char* name;
+    int mode, mission, finder, door_phase, cam_type, cam_alpha, cam_shadow;
+    Switches expect;
+};
+
+class DrawSwitches : public Play, public ::testing::WithParamInterface<SwitchCase> {
+protected:
+    void TearDown() override {
+        MapStandin::cam_data = nullptr;
+        Play::TearDown();
+    }
+};
+
+TEST_P(DrawSwitches, AreSetForTheFrameAndAllButTheSphereSwitchRestoredAfter) {
+    const SwitchCase c = GetParam();
+    MAP_CAM_DAT cam{c.cam_type, c.cam_alpha, c.cam_shadow};
+    if (c.cam_type != 0) MapStandin::cam_data = &cam;
+    plyr_wrk[0].dmg_status = uint8_t(c.mode);
+    plyr_wrk[0].finder_on = uint8_t(c.finder);
+    title_start_flg.start_mode = c.mission ? 2 : 1;
+    GPHASE_NODE node;
+    node.phase = int16_t(c.door_phase ? 34 : 32);
+    GetGPhaseCtrl()->leaf = &node;
+    IngameFixture::AddProbePut();  // sees the switches as the map puts do
+    IngameDrawSub(0);
+    GetGPhaseCtrl()->leaf = nullptr;
+    const IngameFixture::PutSeen& seen = IngameFixture::put_seen;
+    ASSERT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.a, c.expect.a);
+    EXPECT_EQ(seen.b, c.expect.b);
+    EXPECT_EQ(seen.m, c.expect.m);
+    EXPECT_EQ(seen.spheres, c.expect.spheres);
+    EXPECT_EQ(seen.cloth, c.expect.cloth);
+    EXPECT_EQ(seen.hits, c.expect.hits);
+    EXPECT_EQ(draw_en_371300, 1);
+    EXPECT_EQ(draw_en_371304, 1);
+    EXPECT_EQ(draw_en_371308, 1);
+    EXPECT_EQ(draw_en_371348, 1);
+    EXPECT_EQ(draw_en_37126c, 1);
+    EXPECT_EQ(draw_en_37127c, c.expect.spheres);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawSwitches,
+    ::testing::Values(SwitchCase{"normal", 0, 0, 0, 0, 0, 0, 0, {1, 1, 0, 1, 1, 1}},
+                      SwitchCase{"ladder", 5, 0, 0, 0, 0, 0, 0, {1, 0, 0, 1, 1, 1}},
+                      SwitchCase{"mission", 0, 1, 0, 0, 0, 0, 0, {0, 1, 0, 1, 1, 1}},
+                      SwitchCase{"door", 0, 0, 0, 1, 0, 0, 0, {1, 1, 0, 0, 0, 0}},
+                      SwitchCase{"camera_off", 0, 0, 0, 0, 8, 0, 0, {0, 0, 1, 1, 1, 1}},
+                      SwitchCase{"camera_type_2", 0, 0, 0, 0, 2, 0, 0, {1, 1, 0, 1, 1, 1}},
+                      SwitchCase{"finder_over_camera", 0, 0, 1, 0, 1, 0, 0, {1, 1, 1, 1, 1, 1}},
+                      SwitchCase{"ladder_in_mission", 5, 1, 0, 0, 9, 1, 1, {0, 0, 0, 1, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Sound --------------------------------------------------------------------
+
+TEST_F(Play, OnlyTheFirstMuteSilencesChannel0AndOnlyTheLastReleaseRestoresIt) {
+    SndVolume0MuteReset();
+    SndSetVolume(0, 77);
+    SndVolume0Mute(1);
+    EXPECT_EQ(SndGetGroupVolume(0), 0);
+    SndSetVolume(0, 55);  // a later mute only counts
+    SndVolume0Mute(1);
+    EXPECT_EQ(SndGetGroupVolume(0), 55);
+    SndVolume0Mute(0);
+    EXPECT_EQ(SndGetGroupVolume(0), 55);
+    SndVolume0Mute(0);
+    EXPECT_EQ(SndGetGroupVolume(0), OptionGetSndVolume0());
+    // A release without a mute counts below 0: the next mute does not silence.
+    SndSetVolume(0, 33);
+    SndVolume0Mute(0);
+    SndVolume0Mute(1);
+    EXPECT_EQ(SndGetGroupVolume(0), 33);
+    IngameSndMuteReset();
+    SndVolume0Mute(1);
+    EXPECT_EQ(SndGetGroupVolume(0), 0);
+}
+
+TEST_F(Play, TheListenerFollowsTheCameraUnlessTheCameraPlacedItAndTheCharacterOnRequest) {
+    GRA3DCAMERA* camera = gra3dGetCamera();
+    const float at[4] = {1, 2, 3, 1}, before[4] = {1, 2, 5, 1}, view[4] = {0, 0, 1, 0};
+    std::copy(at, at + 4, camera->coord[3]);
+    std::copy(before, before + 4, camera->previousPosition);
+    std::copy(view, view + 4, camera->coord[2]);
+    IngameMain(0);
+    const SND_3D_LISTENER* l = Snd3DGetListener();
+    EXPECT_FLOAT_EQ(l->position[2], 3.0f);
+    EXPECT_FLOAT_EQ(l->velocity[2], 2.0f);  // previous position minus position
+    EXPECT_FLOAT_EQ(l->facing[2], 1.0f);
+    EXPECT_FLOAT_EQ(l->up[1], -1.0f);
+
+    // A camera that placed the listener itself keeps it.
+    StandinQuerySet("CameraMain", 1);
+    camera->coord[3][2] = 9.0f;
+    IngameMain(0);
+    EXPECT_FLOAT_EQ(l->position[2], 3.0f);
+
+    PLYR_WRK& p = plyr_wrk[0];
+    const float ear[4] = {4, 5, 6, 1}, pos[4] = {4, 0, 6, 1}, pos2[4] = {4, 0, 7, 1};
+    std::copy(ear, ear + 4, p.listen_pos);
+    std::copy(pos, pos + 4, p.pos);
+    std::copy(pos2, pos2 + 4, p.pos2);
+    IngameSndListenerSet(1);
+    EXPECT_FLOAT_EQ(l->position[1], 5.0f);
+    EXPECT_FLOAT_EQ(l->velocity[2], 1.0f);  // second position minus position
+    EXPECT_FLOAT_EQ(l->facing[2], 1.0f);    // the camera's direction
+}
+
+// --- Save and load ------------------------------------------------------------
+
+TEST_F(Play, NoSaveKeepsAHostAddressAndALoadSetsTheWorkFromTheCharacterByte) {
+    PlyrSetCurrent(1);
+    IngameSetOutgame(1);
+    IngameSaveInit();
+    void* block;
+    ASSERT_EQ(IngameWrkSaveGet(&block), 88);
+    EXPECT_EQ(static_cast<INGAME_WRK*>(block)->plyr, nullptr);
+    IngameSaveEnd();
+    EXPECT_EQ(ingame_wrk.plyr, &plyr_wrk[1]);
+
+    // A loaded record: a stale address, character 2.
+    ingame_wrk.current_char = 2;
+    ingame_wrk.plyr = reinterpret_cast<PLYR_WRK*>(uintptr_t(0x12345678));
+    IngameLoadEnd();
+    EXPECT_EQ(ingame_wrk.plyr, &plyr_wrk[2]);
+    EXPECT_TRUE(LoggedInOrder({"PlyrLoadRestore", "EnemyMainLoadRestore", "PlyrCameraLoadRestore",
+                               "CatCtrlLoadRestore"}));
+
+    // An impossible character byte falls back to character 0.
+    ingame_wrk.current_char = 7;
+    title_start_flg.restore = 1;
+    IngameLoadRestore();
+    EXPECT_EQ(ingame_wrk.current_char, 0);
+    EXPECT_EQ(ingame_wrk.plyr, &plyr_wrk[0]);
+    IngameSetOutgame(0);
+}
+
+TEST_F(Play, RestoreRunsOnlyForALoadedGame) {
+    IngameLoadRestore();
+    EXPECT_TRUE(Log().empty());
+    title_start_flg.restore = 1;
+    IngameLoadRestore();
+    EXPECT_TRUE(LoggedInOrder({"EventLoadRestore", "PlyrLoadRestore", "EnemyMainLoadRestore", "MonotoneLoadRestore",
+                               "CandleControl::LoadRestore", "TelLoadRestore",
+                               "PlyrCameraLoadRestore", "CatCtrlLoadRestore", "PHOTO_MODE_WRK::LoadRestore",
+                               "PhotoObjLoadRestore"}));
+}
+
+TEST(Areas, TheHouseAreasAreAbove46) {
+    EXPECT_EQ(IngameIsIdOver2e(46), 0);
+    EXPECT_EQ(IngameIsIdOver2e(47), 1);
+}
+
+}  // namespace IngameTestCases

@@ -1,0 +1,218 @@
+// A synthetic game stepped headless on the real phase controller: phase 9
+// starts play (29), loads the first room (30) and plays (32); leaving for
+// the title releases every module. The stand-ins' log shows the start order,
+// one frame's update and draw, and the end order; the room buffers show the
+// first room's load.
+#include "game/ingame/story_main.h"
+
+#include "game/ingame/ingame.h"
+#include "game/ingame/ingame_save.h"
+#include "game/ingame/map_area_standin.h"
+#include "game/map/MapLoad.h"
+#include "game/outgame/finder.h"
+#include "game/outgame/outgame_standin.h"
+#include "tests/game/ingame/ingame_fixture.h"
+
+namespace StoryMainTestCases {
+
+constexpr int16_t kTitle = 5, kStoryMain = 9, kStart = 29, kNowLoading = 30, kNormal = 32;
+
+// The root without renderer frame, pad read or sound list, and a title that
+// only waits: the test looks at play, not at the screens around it.
+void pre_nothing() {}
+int one_nothing() { return 0; }
+void after_nothing() {}
+
+struct Handlers {
+    GPHASE_INI_FUNC ini = nullptr;
+    GPHASE_PRE_FUNC pre = pre_nothing;
+    GPHASE_ONE_FUNC one = one_nothing;
+    GPHASE_AFTER_FUNC after = after_nothing;
+    GPHASE_END_FUNC end = nullptr;
+};
+Handlers swapped[2];
+
+// Puts the test's handlers of the root and the title in place, or back.
+void SwapHandlers() {
+    int i = 0;
+    for (int p : {0, int(kTitle)}) {
+        std::swap(ini_func[p], swapped[i].ini);
+        std::swap(pre_func[p], swapped[i].pre);
+        std::swap(one_func[p], swapped[i].one);
+        std::swap(after_func[p], swapped[i].after);
+        std::swap(end_func[p], swapped[i].end);
+        ++i;
+    }
+}
+
+class Story : public IngameFixture::Play {
+protected:
+    void SetUp() override {
+        Play::SetUp();
+        SwapHandlers();
+        GetGPhaseTree()->Init(gphase_tree_def);
+        GPHASE_CTRL* ctrl = GetGPhaseCtrl();
+        ctrl->Init();
+        Request(0);
+        *GetFinderStateWrk() = FINDER_STATE_WRK{};
+    }
+    void TearDown() override {
+        GetGPhaseCtrl()->Term();
+        GetGPhaseTree()->Term();
+        SwapHandlers();
+        Play::TearDown();
+    }
+    static void Request(int16_t phase) {
+        GPHASE_CTRL* ctrl = GetGPhaseCtrl();
+        ctrl->SetNext(phase, 0);
+        ctrl->Change();
+        ctrl->Main();
+    }
+    static int16_t Leaf() { return GetGPhaseCtrl()->leaf ? GetGPhaseCtrl()->leaf->phase : -1; }
+    // Frames until the leaf is `phase` and running; -1 after `max`.
+    static int FramesUntil(int16_t phase, int max = 400) {
+        for (int n = 0; n < max; ++n) {
+            const GPHASE_NODE* leaf = GetGPhaseCtrl()->leaf;
+            if (leaf && leaf->phase == phase && leaf->state == GPHASE_STATE_RUN) return n;
+            GetGPhaseCtrl()->Main();
+        }
+        return -1;
+    }
+};
+
+TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
+    Request(kStoryMain);
+    ASSERT_GE(FramesUntil(kStart), 0);
+    EXPECT_EQ(ingame_wrk.shown_chapter, 255);
+    EXPECT_TRUE(LoggedInOrder({"FINDER_SLOT_WRK::Init", "MissionWrkInit", "AllPlyrItemInit",
+                               "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
+                               "NightChangeInit", "FilmMenuSortInit", "MemoMenuReqInit", "PlyrWrkInitAll",
+                               "PlyrModeInit", "EnemyMainInit", "PHOTO_MODE_WRK::Init", "map_bgmInit",
+                               "PhotoDatInit", "EventInit", "EventDataLoad", "CameraMainInit",
+                               "CandleControl::Init", "FINDER_BANK_WRK::Init", "SoulListInit",
+                               "PuzzleClearInfoReset", "InitEffects", "ScreenEffectParamInit", "SceneWrkClear",
+                               "MovieReqInit", "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
+                               "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
+                               "AlbumIngameFlagClear", "DoorStatLoad", "DoorStatClear", "MapDoorInit",
+                               "MapSnapInit", "EvQueueInit", "MapAreaDataAlloc", "CamRailDataLoad",
+                               "CamRailWrkClear", "FurnSaveAlloc", "MapAreaSideSet",  // the map's start puts side 0 back
+                               "MarkEventFlagClear", "CBgSe::StopAll"}));
+
+    StandinLogClear();
+    ASSERT_GE(FramesUntil(kNowLoading), 0);
+    EXPECT_FALSE(Logged("EventRelease"));  // a story game keeps the state the start set
+    ASSERT_GE(FramesUntil(kNormal), 0);
+    // The first room: area 1, side 0, the map's play start from it (its room
+    // loaded into a buffer) and the character.
+    EXPECT_EQ(MapAreaNoGet(), 1);
+    EXPECT_EQ(map_start_no, 1);
+    const MAP_ROOM_DAT* room = MapLoadGetCurRoomAddr();
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->room, 1);
+    EXPECT_EQ(MapLoadCheckLoadNow(), 0);
+    EXPECT_TRUE(LoggedInOrder({"MapAreaNoSet", "MapAreaSideSet", "PlyrMdlCreate", "MapSnapStateUpdate", "AllPlyrIsReady", "AllPlyrMdlIsLoaded",
+                               "PlayerMain", "EventOpenConditionClear", "DoorStatApply", "RandGhostTimeSet",
+                               "RandGhostSetAll", "map_bgmFadeIn", "EventMacroLoad_StreamInit", "CBgSe::SetArea",
+                               "PlyrClear234"}));
+    EXPECT_FALSE(Logged("PlyrCameraMdlCreate"));  // area 1 is not in the house
+    EXPECT_EQ(title_start_flg.start_mode, 1);
+    EXPECT_EQ(PlayTimeGetStop(), 0);
+    EXPECT_EQ(IngameIsOutgame(), 0);
+
+    IngameFixture::AddProbePut();
+    StandinLogClear();
+    GetGPhaseCtrl()->Main();  // one play frame
+    EXPECT_TRUE(LoggedInOrder({"EventMain", "FurnSaveMain", "PlayerMain", "EnemyMain", "CameraMain",
+                               "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "EffectDrawMain",
+                               "PHOTO_MODE_WRK::Draw"}));
+    EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
+    EXPECT_EQ(Leaf(), kNormal);
+
+    StandinLogClear();
+    Request(kTitle);
+    ASSERT_GE(FramesUntil(kTitle), 0);
+    EXPECT_TRUE(LoggedInOrder({"CamRailDataFree", "EvQueueEnd", "map_bgmRelease", "EventRelease",
+                               "MapAreaDataFree", "MapSnapEnd", "CandleControl::Term", "MapDoorDelete",
+                               "DoorStatFree", "DoorStatEnd", "CineEnd", "PlyrMdlReleaseAll", "EnemyReleaseAll",
+                               "AllPlyrItemEnd", "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
+                               "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
+                               "EffectsReleaseAll", "MovieReqEnd", "SceneWrkRelease", "CBgSe::StopAll"}));
+    EXPECT_EQ(title_start_flg.start_mode, 0);
+}
+
+// Steps until the requested phase is `phase`; false after 20 frames.
+bool RequestedWithin20(int16_t phase) {
+    for (int n = 0; n < 20 && GetGPhaseCtrl()->target != phase; ++n) GetGPhaseCtrl()->Main();
+    return GetGPhaseCtrl()->target == phase;
+}
+
+TEST_F(Story, AClearRecordWithAnyClearGoesThroughTheStartMenu) {
+    Request(kStoryMain);
+    ASSERT_GE(FramesUntil(kStart), 0);
+    // The start cleared the record; a loaded system save brings clears back.
+    EXPECT_FALSE(FinderStateHasAny());
+    GetFinderStateWrk()->clear[2] = 1;
+    ASSERT_TRUE(RequestedWithin20(55));
+    EXPECT_EQ(GetGPhaseCtrl()->current, kStart);
+}
+
+TEST_F(Story, ALoadedGameRunsTheCardLoadLinkedUnderTheStart) {
+    title_start_flg.restore = 1;
+    Request(kStoryMain);
+    ASSERT_TRUE(RequestedWithin20(68));
+    EXPECT_EQ(GetGPhaseTree()->GetParent(68), kStart);
+}
+
+TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
+    title_start_flg.start_mode = 2;
+    GetFinderModeWrk()->def = FINDER_MODE_DEF{12, 1};
+    Request(kStoryMain);
+    ASSERT_GE(FramesUntil(kNowLoading), 0);
+    EXPECT_TRUE(LoggedInOrder({"EventRelease", "CandleControl::Init", "FINDER_BANK_WRK::Init", "PuzzleClearInfoReset",
+                               "PlyrWrkInitKeepEquip", "RandGhostWrkClear", "PHOTO_MODE_WRK::ClearFlag",
+                               "EnemyWrkClear", "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
+                               "CineInit", "DocFlagNewGame", "DevelopFilmNewGame", "AllPlyrItemNewGame",
+                               "MemoWrkClear", "EvQueueReset", "map_bgmRelease", "EventRelease",
+                               "map_bgmInit", "PhotoDatInit", "EventInit", "DoorStatClear",
+                               "MarkEventFlagClear", "MapAreaDataLoad",
+                               "FurnSaveLoad", "EventDataLoad"}));
+    const int frames = FramesUntil(kNormal);
+    EXPECT_GE(frames, 150);
+    EXPECT_LT(frames, 160);
+    EXPECT_EQ(MapAreaNoGet(), 12);
+    EXPECT_EQ(ingame_wrk.current_char, 1);
+    EXPECT_EQ(plyr_wrk[1].mdl_choice[0], 2);
+    EXPECT_EQ(plyr_wrk[1].mdl_choice[1], 1);
+    EXPECT_TRUE(Logged("AreaChange"));
+    EXPECT_EQ(title_start_flg.start_mode, 2);  // a mission stays a mission
+}
+
+TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {
+    GPHASE_NODE node;
+    node.phase = kNowLoading;
+    GetGPhaseCtrl()->leaf = &node;
+    title_start_flg.restore = 1;  // a loaded game keeps its area
+    MapAreaNoSet(47);
+    PlyrSetCurrent(1);
+    StandinQuerySet("CheckSetEffectsOK", 0);
+    int result = 0;
+    for (int i = 0; i < 10; ++i) result = IngameNowLoadingMain();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(node.step, 2);
+    // While it waits the room load is driven on to its end.
+    EXPECT_TRUE(TestSound::WaitUntil([] { return IngameNowLoadingMain() == 0 && MapLoadCheckLoadNow() == 0; }));
+    ASSERT_NE(MapLoadGetCurRoomAddr(), nullptr);
+    EXPECT_EQ(MapLoadGetCurRoomAddr()->room, 47);
+    EXPECT_TRUE(Logged("ENE_SPE_OBJ_TBL::Start"));
+    StandinQuerySet("CheckSetEffectsOK", 1);
+    StandinLogClear();
+    IngameNowLoadingMain();
+    EXPECT_EQ(IngameNowLoadingMain(), 1);
+    GetGPhaseCtrl()->leaf = nullptr;
+    // With character 1 current only companion 1 is made.
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "PlyrCameraMdlCreate"), 1);
+    EXPECT_TRUE(Logged("CatMdlCreate"));
+    EXPECT_FALSE(Logged("EventOpenConditionClear"));  // a restored story game
+}
+
+}  // namespace StoryMainTestCases
