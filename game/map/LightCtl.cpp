@@ -20,6 +20,7 @@ GRA3DLIGHTDATA light_data;
 constexpr int kRecFloats = 5;
 constexpr int kNameAt = 16;
 constexpr int kNameSize = 32;
+constexpr int kEcbHeaderSize = 32;
 
 // Whether light i of the room's light file is named "...meimetu...".
 bool Flickers(const uint8_t* file, uint32_t size, int i) {
@@ -78,8 +79,12 @@ int CLightCtl::IsLoadEnd() { return req_ < 0 ? 1 : ::IsLoadEnd(req_); }
 int CLightCtl::RecNum() const {
     if (buf_ == nullptr) return 0;
     // A file of records under five floats is refused whole.
-    if (EcbGetSize(buf_, uint32_t(size_)) < int(sizeof(float)) * kRecFloats) return 0;
-    return EcbGetNum(buf_, uint32_t(size_));
+    const int rec = EcbGetSize(buf_, uint32_t(size_));
+    if (rec < int(sizeof(float)) * kRecFloats) return 0;
+    // Only the records wholly inside the file count, whatever the header says.
+    const int fit = size_ > kEcbHeaderSize ? (size_ - kEcbHeaderSize) / rec : 0;
+    const int n = EcbGetNum(buf_, uint32_t(size_));
+    return n < 0 ? 0 : n < fit ? n : fit;
 }
 
 const float* CLightCtl::Rec(int i) const {

@@ -167,6 +167,20 @@ TEST_F(LightCtlTest, RecordsUnderFiveFloatsAreRefused) {
     EXPECT_EQ(LightCtlGetLightData()->lights[3].intensity, 0.0f) << "never started: nothing applied";
 }
 
+TEST_F(LightCtlTest, AHeaderCountingMoreRecordsThanTheFileHoldsCountsOnlyTheWholeOnes) {
+    CLightCtl ctl;
+    Loaded(ctl);
+    const int32_t overstated = 9;  // the file holds six records
+    std::memcpy(ctl.Buffer() + 8, &overstated, 4);
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        Vantor_SRand(seed);
+        const int index = LightCtlPickIndex(3, Vantor_Rand());
+        Vantor_SRand(seed);
+        ctl.Start();
+        EXPECT_EQ(ctl.GetRec(), 2 * index + 1) << "three sequences, as in the whole records";
+    }
+}
+
 // The door animation area below room buffer 0 shares this data set.
 TEST_F(LightCtlTest, DoorAnimationsTooLargeForTheirAreaLoadNothing) {
     EXPECT_EQ(MapDoorAnimInit(MAP_DOOR_ANIM_ADDR), MAP_DOOR_ANIM_ADDR);
