@@ -78,9 +78,9 @@ int CLightCtl::IsLoadEnd() { return req_ < 0 ? 1 : ::IsLoadEnd(req_); }
 
 int CLightCtl::RecNum() const {
     if (buf_ == nullptr) return 0;
-    // A file of records under five floats is refused whole.
+    // A file of records under five floats, or not of whole floats, is refused whole.
     const int rec = EcbGetSize(buf_, uint32_t(size_));
-    if (rec < int(sizeof(float)) * kRecFloats) return 0;
+    if (rec < int(sizeof(float)) * kRecFloats || rec % int(sizeof(float)) != 0) return 0;
     // Only the records wholly inside the file count, whatever the header says.
     const int fit = size_ > kEcbHeaderSize ? (size_ - kEcbHeaderSize) / rec : 0;
     const int n = EcbGetNum(buf_, uint32_t(size_));

@@ -43,7 +43,7 @@ public:
 
 private:
     // Step record i (five floats), none outside the file or for a record
-    // under five floats.
+    // under five floats or not of whole floats.
     const float* Rec(int i) const;
     int RecNum() const;
     void PickSeq();

@@ -151,13 +151,17 @@ TEST_F(LightCtlTest, OnlyTheMeimetuLightsOfAShownRoom18AreScaled) {
     EXPECT_EQ(LightCtlIsRoomDrawn(), 1);
 }
 
-TEST_F(LightCtlTest, RecordsUnderFiveFloatsAreRefused) {
+TEST_F(LightCtlTest, RecordsUnderFiveFloatsOrOfPartFloatsAreRefused) {
     CLightCtl ctl;
     Loaded(ctl);
-    const Bytes file = Ecb({kMarker, {30, 1, 1, 1, 1}}, 4);
-    std::memcpy(ctl.Buffer(), file.data(), file.size());
-    ctl.Start();
-    EXPECT_EQ(ctl.GetRec(), -1);
+    Bytes part = Ecb({kMarker, {30, 1, 1, 1, 1}});
+    const int32_t size21 = 21;
+    std::memcpy(part.data() + 12, &size21, 4);
+    for (const Bytes& file : {Ecb({kMarker, {30, 1, 1, 1, 1}}, 4), part}) {
+        std::memcpy(ctl.Buffer(), file.data(), file.size());
+        ctl.Start();
+        EXPECT_EQ(ctl.GetRec(), -1);
+    }
     Room18();
     ctl.Update();
     static GRA3DLIGHTDATA set{};
