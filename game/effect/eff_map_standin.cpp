@@ -32,6 +32,13 @@ void EffectLightComeInDeleteMapBuffId(int buffer) {
 void IgEffectWaterFlowModelDraw(MAP_PUT*, uint32_t) { ++Get().effectDraws; }
 void IgEffectLightComeInModelDraw(MAP_PUT*, uint32_t) { ++Get().effectDraws; }
 
+void SetEffects(int kind, int on, int frames) {
+    ++Get().effectRequests;
+    Get().lastEffect[0] = kind;
+    Get().lastEffect[1] = on;
+    Get().lastEffect[2] = frames;
+}
+
 void IgEffectFootStepReq(const float* pos, int file) {
     EffMapStandin::State& s = EffMapStandin::Get();
     ++s.footSteps;

@@ -20,6 +20,8 @@ void EffectWaterFlowDelete(int buffer);
 void EffectLightComeInDeleteMapBuffId(int buffer);
 void IgEffectWaterFlowModelDraw(MAP_PUT* put, uint32_t flags);
 void IgEffectLightComeInModelDraw(MAP_PUT* put, uint32_t flags);
+// Effect requests (here only the screen overlap, kind 6): recorded.
+void SetEffects(int kind, int on, int frames);
 // The footstep particle of a floor sound at a position (counted).
 void IgEffectFootStepReq(const float* pos, int file);
 
@@ -67,6 +69,8 @@ struct State {
     int flareUps = 0;
     int lastSlot = -1;
     float lastFire[4] = {};  // the fire request's four sizes
+    int effectRequests = 0;
+    int lastEffect[3] = {0, 0, 0};
 };
 State& Get();
 

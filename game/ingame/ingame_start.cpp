@@ -23,6 +23,7 @@
 #include "game/map/MapLBuff.h"
 #include "game/map/MapLoad.h"
 #include "game/map/foot_se.h"
+#include "game/map/map_camera.h"
 #include "game/map/map_height.h"
 #include "game/map/map_standin.h"
 #include "game/menu/menu_standin.h"

@@ -288,6 +288,11 @@ void FurnSaveMain() {
     ++Get().furnSaveMainCalls;
 }
 
+int TattooEvCameraMain(int) {
+    ++MapAreaStandin::Get().tattooRuns;
+    return MapAreaStandin::Get().tattooAnswer;
+}
+
 uint8_t* GetEvDreamPlayerWrk() { return MapAreaStandin::Get().dreamWrk; }
 
 DOOR_STAT* DoorStatGetData(int id) {

@@ -59,6 +59,10 @@ DOOR_STAT* DoorStatGetData(int id);
 void ev_seChangeRoom(int room);
 void EvGhostAreaChange(int room);
 
+// The tattoo event's camera: 0 while it holds the camera; answers the
+// state's value (1 here: it never does).
+int TattooEvCameraMain(int continuing);
+
 // Furniture names ("d" door, "f" furniture, "e" effect, three digits).
 // Prefixes here: "d" attribute 5 (model 5520 + number), "f8" and "f9"
 // attribute 4 and other "f" attribute 0 (model 2783 + number), "e"
@@ -126,6 +130,8 @@ struct State {
     uint8_t dreamWrk[4] = {};
     DOOR_STAT doors[16] = {};
     int doorNum = 0;
+    int tattooAnswer = 1;
+    int tattooRuns = 0;
     static constexpr int kRows = 16;
     uint8_t ecbHead[32] = {};  // directly before the rows
     FURN_SAVE_ROW rows[kRows];

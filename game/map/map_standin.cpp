@@ -7,7 +7,6 @@
 
 MAP_STANDIN(map_bgmInit)
 MAP_STANDIN(map_bgmMain)
-MAP_STANDIN(CameraMainInit)
 MAP_STANDIN(CamRailDataLoad)
 MAP_STANDIN(CamRailWrkClear)
 MAP_STANDIN(CamRailDataFree)
@@ -18,13 +17,7 @@ MAP_STANDIN(MarkEventFlagClear)
 
 void map_bgmRelease(int) { StandinLog("map_bgmRelease"); }
 void map_bgmFadeIn(int) { StandinLog("map_bgmFadeIn"); }
-int CameraMain() { return StandinQuery("CameraMain", 0); }
 int MapSnapIsLoaded() { return StandinQuery("MapSnapIsLoaded", 1); }
 void MapSnapUpdate(const float*) { StandinLog("MapSnapUpdate"); }
 
-namespace MapStandin {
-MAP_CAM_DAT* cam_data = nullptr;
-}
-
-MAP_CAM_DAT* MapCamGetCurData() { return MapStandin::cam_data; }
 int Vantor_OverShoulderActive() { return StandinQuery("Vantor_OverShoulderActive", 0); }

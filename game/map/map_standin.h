@@ -6,15 +6,10 @@
 // units that own them replace this file (both together fail the link).
 #pragma once
 
-#include <cstdint>
-
 void map_bgmInit();
 void map_bgmRelease(int fade);
 void map_bgmFadeIn(int frames);
 void map_bgmMain();
-void CameraMainInit();
-// 1 when the camera took the sound listener itself.
-int CameraMain();
 void CamRailDataLoad();
 void CamRailWrkClear();
 void CamRailDataFree();
@@ -25,18 +20,4 @@ void MapSnapStateUpdate();
 void MapSnapUpdate(const float* pos);
 void MarkEventFlagClear();
 
-// The map camera's current special-camera record: its type (1, 8 or 9 carry
-// draw words) and the two draw words (translucency, shadow).
-struct MAP_CAM_DAT {
-    int32_t type;
-    int32_t draw_alpha;
-    int32_t draw_shadow;
-};
-// Null when the map camera has no special-camera data.
-MAP_CAM_DAT* MapCamGetCurData();
 int Vantor_OverShoulderActive();
-
-namespace MapStandin {
-// What MapCamGetCurData answers (null by default).
-extern MAP_CAM_DAT* cam_data;
-}  // namespace MapStandin

@@ -44,6 +44,10 @@ float PlyrLookGetDist(int kind);
 int PlyrLookTimeCheck(int kind);
 void PlyrGetJointPos(int joint, float* out, void* none);
 int PlyrLineHitCheck(const float* from, const float* to);
+// The peeping view and its reset (counted); whether the stance is starting.
+void CameraSetFromRotPair();
+void PeepStateClear();
+int PlyrMode10IsStarting(PLYR_WRK* work);
 
 namespace PlyrMapStandin {
 
@@ -59,6 +63,9 @@ struct State {
     float head[4] = {0, 0, 0, 1};  // joint positions
     const float* blocked = nullptr;  // PlyrLineHitCheck finds a hit towards this point
     int modelLight = 0;
+    int peepViews = 0;
+    int peepClears = 0;
+    int stanceStarting = 0;
 };
 State& Get();
 

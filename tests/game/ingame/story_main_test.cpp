@@ -88,7 +88,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
                                "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
                                "NightChangeInit", "FilmMenuSortInit", "MemoMenuReqInit", "PlyrWrkInitAll",
                                "PlyrModeInit", "EnemyMainInit", "PHOTO_MODE_WRK::Init", "map_bgmInit",
-                               "PhotoDatInit", "EventInit", "EventDataLoad", "CameraMainInit",
+                               "PhotoDatInit", "EventInit", "EventDataLoad",
                                "CandleControl::Init", "FINDER_BANK_WRK::Init", "SoulListInit",
                                "PuzzleClearInfoReset", "InitEffects", "ScreenEffectParamInit", "SceneWrkClear",
                                "MovieReqInit", "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
@@ -122,7 +122,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     IngameFixture::AddProbePut();
     StandinLogClear();
     GetGPhaseCtrl()->Main();  // one play frame
-    EXPECT_TRUE(LoggedInOrder({"EventMain", "FurnSaveMain", "PlayerMain", "EnemyMain", "CameraMain",
+    EXPECT_TRUE(LoggedInOrder({"EventMain", "FurnSaveMain", "PlayerMain", "EnemyMain",
                                "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "EffectDrawMain",
                                "PHOTO_MODE_WRK::Draw"}));
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
