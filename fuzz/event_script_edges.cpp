@@ -18,6 +18,7 @@
 #include "game/ingame/map_area_standin.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapObjWrk.h"
+#include "game/map/camVci.h"
 #include "game/map/map_rectangle.h"
 #include "game/map/map_standin.h"
 #include "game/menu/menu_standin.h"
@@ -42,7 +43,7 @@ size_t fuzz_answer_at = 0;
 PLYR_WRK fuzz_plyr{};
 FINDER_MODE_WRK fuzz_mode{};
 FINDER_STATE_WRK fuzz_state{};
-int32_t fuzz_dream = 0;
+uint8_t fuzz_dream[8] = {};
 camVci fuzz_vci;
 
 int Small() { return EventFuzzAnswer() & 7; }
@@ -113,8 +114,8 @@ void EvChapterInit() {}
 void EvChapterRelease() {}
 void EvMsgCtrlInit() {}
 void EvMsgCtrlRelease() {}
-void EvDreamPlayerInit() { fuzz_dream = 0; }
-int32_t* GetEvDreamPlayerWrk() { return &fuzz_dream; }
+void EvDreamPlayerInit() { std::memset(fuzz_dream, 0, sizeof fuzz_dream); }
+uint8_t* GetEvDreamPlayerWrk() { return fuzz_dream; }
 void EvSoundCtrlInit() {}
 void EvStreamCtrlInit() {}
 void EvEffCtrlInit() {}

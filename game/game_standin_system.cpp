@@ -22,7 +22,6 @@ MAP_SKY* GetMapSky() {
     static MAP_SKY sky;
     return &sky;
 }
-void foot_seRelease() { StandinLog("foot_seRelease"); }
 void MarkDatLoadAll() {}
 
 void EndMovie() {}

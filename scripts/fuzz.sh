@@ -78,6 +78,7 @@ TARGETS=(
   "sgd_fuzz 65536"
   "model_fuzz 16384"
   "room_files_fuzz 4096"
+  "camera_path_fuzz 4096"
   "event_script_fuzz 65536"
 )
 declare -A MAX_LEN=()

@@ -142,7 +142,11 @@ int CondGhostRelease(int, const uint8_t* r) {
     return EneIdFlgCheck(uint8_t(CondByte(r, 1)), uint16_t(CondS16(r, 2)), uint16_t(CondU16(r, 4))) != 0;
 }
 int CondPlyrIsSelect(int, const uint8_t* r) { return CondByte(r, 1) < 3 && CondByte(r, 1) == ingame_wrk.current_char; }
-int CondDreamPlayer(int, const uint8_t* r) { return CondByte(r, 1) < 3 && *GetEvDreamPlayerWrk() == CondByte(r, 1); }
+int CondDreamPlayer(int, const uint8_t* r) {
+    int32_t player;
+    std::memcpy(&player, GetEvDreamPlayerWrk(), sizeof player);
+    return CondByte(r, 1) < 3 && player == CondByte(r, 1);
+}
 int CondAlways(int, const uint8_t*) { return 1; }
 int CondNever(int, const uint8_t*) { return 0; }
 

@@ -24,14 +24,14 @@ PARTS_STANDIN(EvSaveScreenEffectInit)
 PARTS_STANDIN(EvGhostTblInit)
 
 namespace {
-int32_t ev_dream_player_standin = 0;
+uint8_t ev_dream_player_standin[8] = {};
 }  // namespace
 
 void EvDreamPlayerInit() {
     StandinLog("EvDreamPlayerInit");
-    ev_dream_player_standin = 0;
+    std::memset(ev_dream_player_standin, 0, sizeof ev_dream_player_standin);
 }
-int32_t* GetEvDreamPlayerWrk() { return &ev_dream_player_standin; }
+uint8_t* GetEvDreamPlayerWrk() { return ev_dream_player_standin; }
 int EvMsgChoiceGet() { return StandinQuery("EvMsgChoiceGet", 0); }
 int EvStreamIsPreload(int) { return StandinQuery("EvStreamIsPreload", 0); }
 int EvQueueGetStatus(int, int) { return StandinQuery("EvQueueGetStatus", 1); }

@@ -20,8 +20,10 @@ void EvChapterRelease();
 void EvMsgCtrlInit();
 void EvMsgCtrlRelease();
 void EvDreamPlayerInit();
-// The dream-world player setting (0..2).
-int32_t* GetEvDreamPlayerWrk();
+// The dream-world player setting, 8 bytes: the character used in the dream
+// world (an int, 0..2), then 4 reserved bytes. The map reads its second byte
+// as the mark of the room 33 special event.
+uint8_t* GetEvDreamPlayerWrk();
 void EvSoundCtrlInit();
 void EvStreamCtrlInit();
 void EvEffCtrlInit();

@@ -2,9 +2,9 @@
 // are in place their blocks are zero-filled records of the saved sizes.
 #pragma once
 
+#include "game/map/MapLBuff.h"  // the wall and light registration blocks
+
 int map_bgmSetSave(void** out);        // area music, 508 bytes
-int MapLBuffSaveGet(void** out);       // room light buffers, 10240 bytes
-int MapLightRegSaveGet(void** out);    // registered lights, 768 bytes
 int MapSnapSaveGet(void** out);        // the 2D map's room table, 2048 bytes
 int MarkEventFlagSaveGet(void** out);  // event mark flags, 16 bytes
 

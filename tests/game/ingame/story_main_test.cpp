@@ -92,19 +92,17 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kStart), 0);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
-    EXPECT_TRUE(LoggedInOrder({"MapFogReset", "FINDER_SLOT_WRK::Init", "MissionWrkInit", "AllPlyrItemInit",
+    EXPECT_TRUE(LoggedInOrder({"FINDER_SLOT_WRK::Init", "MissionWrkInit", "AllPlyrItemInit",
                                "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
                                "NightChangeInit", "FilmMenuSortInit", "MemoMenuReqInit", "PlyrWrkInitAll",
-                               "PlyrModeInit", "EnemyMainInit", "PHOTO_MODE_WRK::Init", "FootSeInit", "map_bgmInit",
-                               "PhotoDatInit", "ev_seInit", "camVci::Load", "CameraMainInit",
-                               "CandleControl::Init", "FINDER_BANK_WRK::Init", "SoulListInit",
+                               "PlyrModeInit", "EnemyMainInit", "PHOTO_MODE_WRK::Init", "map_bgmInit",
+                               "PhotoDatInit", "ev_seInit", "CandleControl::Init", "FINDER_BANK_WRK::Init", "SoulListInit",
                                "PuzzleClearInfoReset", "InitEffects", "ScreenEffectParamInit", "SceneWrkClear",
                                "MovieReqInit", "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
                                "AlbumIngameFlagClear", "DoorStatLoad", "DoorStatClear", "MapDoorInit",
                                "MapSnapInit", "EvQueueInit", "MapAreaDataAlloc", "CamRailDataLoad",
-                               "CamRailWrkClear", "FurnSaveAlloc", "MapLightRegReset",
-                               "MapAreaSideSet",  // the map's start puts side 0 back
+                               "CamRailWrkClear", "FurnSaveAlloc", "MapAreaSideSet",  // the map's start puts side 0 back
                                "MarkEventFlagClear", "CBgSe::StopAll"}));
 
     StandinLogClear();
@@ -134,8 +132,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     IngameFixture::AddProbePut();
     StandinLogClear();
     GetGPhaseCtrl()->Main();  // one play frame
-    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "FurnSaveMain", "PlayerMain", "EnemyMain", "CameraMain",
-                               "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "EffectDrawMain",
+    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "FurnSaveMain", "PlayerMain", "EnemyMain", "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "EffectDrawMain",
                                "PHOTO_MODE_WRK::Draw"}));
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_EQ(Leaf(), kNormal);
@@ -143,10 +140,8 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     StandinLogClear();
     Request(kTitle);
     ASSERT_GE(FramesUntil(kTitle), 0);
-    EXPECT_TRUE(LoggedInOrder({"CamRailDataFree", "EvQueueEnd", "map_bgmRelease", "foot_seRelease", "camVci::Release",
-                               "MapAreaDataFree", "MapSnapEnd", "CandleControl::Term", "MapDoorDelete",
+    EXPECT_TRUE(LoggedInOrder({"CamRailDataFree", "EvQueueEnd", "map_bgmRelease", "MapAreaDataFree", "MapSnapEnd", "CandleControl::Term", "MapDoorDelete",
                                "DoorStatFree", "DoorStatEnd", "CineEnd", "PlyrMdlReleaseAll", "EnemyReleaseAll",
-                               "MapLightRegReset",  // the map's release
                                "AllPlyrItemEnd", "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
                                "EffectsReleaseAll", "MovieReqEnd", "SceneWrkRelease", "CBgSe::StopAll"}));
@@ -181,13 +176,12 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     GetFinderModeWrk()->def = FINDER_MODE_DEF{12, 1};
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kNowLoading), 0);
-    EXPECT_TRUE(LoggedInOrder({"camVci::Release", "CandleControl::Init", "FINDER_BANK_WRK::Init", "PuzzleClearInfoReset",
+    EXPECT_TRUE(LoggedInOrder({"CandleControl::Init", "FINDER_BANK_WRK::Init", "PuzzleClearInfoReset",
                                "PlyrWrkInitKeepEquip", "RandGhostWrkClear", "PHOTO_MODE_WRK::ClearFlag",
                                "EnemyWrkClear", "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
                                "CineInit", "DocFlagNewGame", "DevelopFilmNewGame", "AllPlyrItemNewGame",
-                               "MemoWrkClear", "EvQueueReset", "map_bgmRelease", "foot_seRelease", "camVci::Release",
-                               "FootSeInit", "map_bgmInit", "PhotoDatInit", "ev_seInit", "DoorStatClear",
-                               "MapLightRegReset", "MapLBuffInit", "MarkEventFlagClear", "MapAreaDataLoad",
+                               "MemoWrkClear", "EvQueueReset", "map_bgmRelease", "map_bgmInit", "PhotoDatInit", "ev_seInit", "DoorStatClear",
+                               "MarkEventFlagClear", "MapAreaDataLoad",
                                "FurnSaveLoad", "camVci::Load"}));
     ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));  // all ready at once
     const int frames = FramesUntil(kNormal);
