@@ -107,7 +107,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
 
     StandinLogClear();
     ASSERT_GE(FramesUntil(kNowLoading), 0);
-    EXPECT_FALSE(Logged("camVci::Release"));  // a story game keeps the state the start set
+    EXPECT_FALSE(Logged("EvChapterRelease"));  // a story game keeps the event state the start set
     // The event files load beside the room: frames run faster than loads.
     ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));
     ASSERT_GE(FramesUntil(kNormal), 0);
@@ -180,9 +180,9 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
                                "PlyrWrkInitKeepEquip", "RandGhostWrkClear", "PHOTO_MODE_WRK::ClearFlag",
                                "EnemyWrkClear", "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
                                "CineInit", "DocFlagNewGame", "DevelopFilmNewGame", "AllPlyrItemNewGame",
-                               "MemoWrkClear", "EvQueueReset", "map_bgmRelease", "map_bgmInit", "PhotoDatInit", "ev_seInit", "DoorStatClear",
-                               "MarkEventFlagClear", "MapAreaDataLoad",
-                               "FurnSaveLoad", "camVci::Load"}));
+                               "MemoWrkClear", "EvQueueReset", "map_bgmRelease", "map_bgmInit", "PhotoDatInit",
+                               "ev_seInit", "DoorStatClear", "MarkEventFlagClear", "MapAreaDataLoad",
+                               "FurnSaveLoad"}));
     ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));  // all ready at once
     const int frames = FramesUntil(kNormal);
     EXPECT_GE(frames, 150);
