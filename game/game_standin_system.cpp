@@ -23,7 +23,6 @@ MAP_SKY* GetMapSky() {
     return &sky;
 }
 void foot_seRelease() { StandinLog("foot_seRelease"); }
-void MarkDatLoadAll() {}
 
 void EndMovie() {}
 void MovieResetPlaying() {}

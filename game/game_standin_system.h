@@ -36,7 +36,6 @@ struct MAP_SKY {
 MAP_SKY_DATA* GetMapSkyData();
 MAP_SKY* GetMapSky();
 void foot_seRelease();
-void MarkDatLoadAll();
 
 // In-game play, events and scenes.
 void EndMovie();

@@ -24,6 +24,8 @@
 #include "game/map/MapDraw.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapPut.h"
+#include "game/map/MapSnap.h"
+#include "game/map/map_bgm.h"
 #include "game/map/map_standin.h"
 #include "game/menu/menu_standin.h"
 #include "game/outgame/option.h"

@@ -40,6 +40,14 @@ int MapDoorAreaGet();
 int MapDoorAreaAtPos(int floor, const float* pos);
 int MapDoorRoomMhGet(int buffer);
 
+// Doors as the 2D map's door marks see them: the doors that carry a mark
+// (written in table order into ids, which must hold them all), a door's lock
+// state 0-7 and whether the player knows it. Here from the door rows tests
+// fill.
+int DoorGetMarkDoors(int mark, int* ids);
+int DoorStatGetLock(int id);
+int DoorStatIsKnown(int id);
+
 // Room-change notifications of the event sounds and the event ghosts.
 void ev_seChangeRoom(int room);
 void EvGhostAreaChange(int room);
@@ -100,6 +108,14 @@ struct State {
     static constexpr int kRows = 16;
     FURN_SAVE_ROW rows[kRows];
     int rowCount = 0;
+    struct Door {
+        int id;
+        int mark;
+        int lock;
+        int known;
+    };
+    Door doors[kRows];
+    int doorCount = 0;
     State();
 };
 State& Get();

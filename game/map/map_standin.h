@@ -1,5 +1,5 @@
-// Stand-ins for what in-game play calls of the map's fog, sound, cameras,
-// snapshots and marks until those are built: their start, frame and release.
+// Stand-ins for what in-game play calls of the map's fog, footsteps, cameras
+// and light buffers until those are built: their start, frame and release.
 // Each keeps the name and signature of the real call, logs the call to the
 // stand-in log and does the least its callers need; readiness queries answer
 // 1 unless a test sets them (StandinQuerySet with the function's name). The
@@ -11,23 +11,13 @@
 void MapFogReset();
 void MapFogProc(int area, int floor);
 void FootSeInit();
-void map_bgmInit();
-void map_bgmRelease(int fade);
-void map_bgmFadeIn(int frames);
-void map_bgmMain();
 void CameraMainInit();
 // 1 when the camera took the sound listener itself.
 int CameraMain();
 void CamRailDataLoad();
 void CamRailWrkClear();
 void CamRailDataFree();
-void MapSnapInit();
-void MapSnapEnd();
-int MapSnapIsLoaded();
-void MapSnapStateUpdate();
-void MapSnapUpdate(const float* pos);
 void MapLightRegClear();
-void MarkEventFlagClear();
 void MapLBuffInit();
 
 // The map camera's current special-camera record: its type (1, 8 or 9 carry

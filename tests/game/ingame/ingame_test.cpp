@@ -132,7 +132,7 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     IngameMain(0xFF);
     // The map's frame update shows by its furniture save rows.
     EXPECT_TRUE(LoggedInOrder({"FurnSaveMain", "CBgSe::Main", "PhotoObjMain", "CameraMain", "CandleControl::Main",
-                               "map_bgmMain", "IsMenuEnable", "IsMapEnable", "TelMain", "TelTalkMain", "CineMain",
+                               "IsMenuEnable", "IsMapEnable", "TelMain", "TelTalkMain", "CineMain",
                                "IsPauseEnable"}));
     for (const char* n : {"PlayerMain", "EventMain", "EnemyMain", "PHOTO_MODE_WRK::Main", "PlyrCheckAction",
                           "PlyrCameraMain", "MemoNoticeMenuCheck"})
@@ -151,7 +151,7 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     EXPECT_TRUE(LoggedInOrder({"PlyrCheckAction", "EventMain", "PlyrCheckActionPhaseReq", "FurnSaveMain",
                                "PlayerMain", "EnemyMain", "PlyrCameraMain", "CatCtrlMain", "CBgSe::Main",
                                "PhotoObjMain", "CameraMain", "PHOTO_MODE_WRK::Main", "CandleControl::Main",
-                               "map_bgmMain", "TelMain", "MemoNoticeMenuCheck"}));
+                               "TelMain", "MemoNoticeMenuCheck"}));
     // The put pass reaches the probe with its matrix mark cleared for the
     // frame; the characters draw after the puts, once the rooms' draw has
     // started the frame.
@@ -161,7 +161,7 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     EXPECT_EQ(IngameFixture::put_seen.calls, 1);
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_TRUE(LoggedInOrder({"MapFogProc", "EffSoraDraw", "CineDraw", "put callback", "PlyrCameraDraw",
-                               "MapSnapUpdate", "EffectDrawMain",
+                               "EffectDrawMain",
                                "CandleControl::Draw", "PHOTO_MODE_WRK::Draw", "EvChapterDispMain",
                                "EneBlinkCapture", "MemoNoticeMain", "MemoNoticeDraw", "EffectOthBufCopy"}));
 }

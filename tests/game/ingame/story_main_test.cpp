@@ -87,17 +87,16 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_TRUE(LoggedInOrder({"MapFogReset", "FINDER_SLOT_WRK::Init", "MissionWrkInit", "AllPlyrItemInit",
                                "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
                                "NightChangeInit", "FilmMenuSortInit", "MemoMenuReqInit", "PlyrWrkInitAll",
-                               "PlyrModeInit", "EnemyMainInit", "PHOTO_MODE_WRK::Init", "FootSeInit", "map_bgmInit",
-                               "PhotoDatInit", "EventInit", "EventDataLoad", "CameraMainInit",
+                               "PlyrModeInit", "EnemyMainInit", "PHOTO_MODE_WRK::Init", "FootSeInit", "PhotoDatInit", "EventInit", "EventDataLoad", "CameraMainInit",
                                "CandleControl::Init", "FINDER_BANK_WRK::Init", "SoulListInit",
                                "PuzzleClearInfoReset", "InitEffects", "ScreenEffectParamInit", "SceneWrkClear",
                                "MovieReqInit", "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
                                "AlbumIngameFlagClear", "DoorStatLoad", "DoorStatClear", "MapDoorInit",
-                               "MapSnapInit", "EvQueueInit", "MapAreaDataAlloc", "CamRailDataLoad",
+                               "EvQueueInit", "MapAreaDataAlloc", "CamRailDataLoad",
                                "CamRailWrkClear", "FurnSaveAlloc", "MapLightRegReset",
                                "MapAreaSideSet",  // the map's start puts side 0 back
-                               "MarkEventFlagClear", "CBgSe::StopAll"}));
+                               "CBgSe::StopAll"}));
 
     StandinLogClear();
     ASSERT_GE(FramesUntil(kNowLoading), 0);
@@ -111,9 +110,9 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->room, 1);
     EXPECT_EQ(MapLoadCheckLoadNow(), 0);
-    EXPECT_TRUE(LoggedInOrder({"MapAreaNoSet", "MapAreaSideSet", "PlyrMdlCreate", "MapSnapStateUpdate", "AllPlyrIsReady", "AllPlyrMdlIsLoaded",
+    EXPECT_TRUE(LoggedInOrder({"MapAreaNoSet", "MapAreaSideSet", "PlyrMdlCreate", "AllPlyrIsReady", "AllPlyrMdlIsLoaded",
                                "PlayerMain", "EventOpenConditionClear", "DoorStatApply", "RandGhostTimeSet",
-                               "RandGhostSetAll", "map_bgmFadeIn", "EventMacroLoad_StreamInit", "CBgSe::SetArea",
+                               "RandGhostSetAll", "EventMacroLoad_StreamInit", "CBgSe::SetArea",
                                "PlyrClear234"}));
     EXPECT_FALSE(Logged("PlyrCameraMdlCreate"));  // area 1 is not in the house
     EXPECT_EQ(title_start_flg.start_mode, 1);
@@ -132,8 +131,8 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     StandinLogClear();
     Request(kTitle);
     ASSERT_GE(FramesUntil(kTitle), 0);
-    EXPECT_TRUE(LoggedInOrder({"CamRailDataFree", "EvQueueEnd", "map_bgmRelease", "foot_seRelease", "EventRelease",
-                               "MapAreaDataFree", "MapSnapEnd", "CandleControl::Term", "MapDoorDelete",
+    EXPECT_TRUE(LoggedInOrder({"CamRailDataFree", "EvQueueEnd", "foot_seRelease", "EventRelease",
+                               "MapAreaDataFree", "CandleControl::Term", "MapDoorDelete",
                                "DoorStatFree", "DoorStatEnd", "CineEnd", "PlyrMdlReleaseAll", "EnemyReleaseAll",
                                "MapLightRegReset",  // the map's release
                                "AllPlyrItemEnd", "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
@@ -174,9 +173,9 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
                                "PlyrWrkInitKeepEquip", "RandGhostWrkClear", "PHOTO_MODE_WRK::ClearFlag",
                                "EnemyWrkClear", "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
                                "CineInit", "DocFlagNewGame", "DevelopFilmNewGame", "AllPlyrItemNewGame",
-                               "MemoWrkClear", "EvQueueReset", "map_bgmRelease", "foot_seRelease", "EventRelease",
-                               "FootSeInit", "map_bgmInit", "PhotoDatInit", "EventInit", "DoorStatClear",
-                               "MapLightRegReset", "MapLBuffInit", "MarkEventFlagClear", "MapAreaDataLoad",
+                               "MemoWrkClear", "EvQueueReset", "foot_seRelease", "EventRelease",
+                               "FootSeInit", "PhotoDatInit", "EventInit", "DoorStatClear",
+                               "MapLightRegReset", "MapLBuffInit", "MapAreaDataLoad",
                                "FurnSaveLoad", "EventDataLoad"}));
     const int frames = FramesUntil(kNormal);
     EXPECT_GE(frames, 150);
