@@ -1,6 +1,7 @@
 // The game's entry and life cycle.
 #include "game/map/MapDraw.h"
 #include "game/map/MapObjWrk.h"
+#include "game/map/MapSky.h"
 #include "game/system/gamemain.h"
 
 #include "game/2d/BpCtl.h"
