@@ -3,11 +3,13 @@
 // layouts, the floor adjustment, the measuring record, the places and visit
 // stamps, the room table's checks and the door and event marks.
 #include "game/2d/BpCtl.h"
+#include "game/2d/B2dSpr.h"
 #include "game/2d/BpDraw.h"
 #include "game/file/fileload.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area_standin.h"
+#include "game/map/MapLayer.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapRec.h"
 #include "game/map/MapSnap.h"
@@ -104,6 +106,10 @@ protected:
             set.Add(4893, big);
             set.Add(4897, MarkLayout({{1, "door1", 0, 0, 10, 10}, {2, "Rex2", 5, 5, 10, 10}}));
             set.Add(4919, MarkLayout({{1, "Rs301r1", 0, 0, 10, 10}}));
+            // The map screen's own packages of floor 2's layers 0 and 1,
+            // each with a player marker.
+            set.Add(4890, MarkLayout({{1, "Rs101r1", 0, 0, 10, 10}, {2, "R player", 0, 0, 4, 4}}));
+            set.Add(4892, MarkLayout({{1, "Rs201r1", 0, 20, 10, 10}, {2, "R player", 0, 0, 4, 4}}));
         });
         ASSERT_TRUE(system.ok);
         heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x100000);
@@ -392,6 +398,65 @@ TEST_F(MapSnapTest, EventMarksFollowTheirFlagsAndRoom42ReplacesTwoSprites) {
     EXPECT_EQ(MarkEventSpecialSprite(1, 3, 1006, nullptr, &x, &u, &v, &w, &h), 0);
     plyr_wrk[0].room_stage = 10;
     EXPECT_EQ(MarkEventIsSpecialRoom(), 0);
+}
+
+TEST_F(MapSnapTest, FloorLayersLoadFadeAndPlaceThePlayerMarkerOnce) {
+    Start();
+    CMapLayer none;
+    none.Load(1);  // every layout of floor 1 is missing
+    EXPECT_EQ(none.IsReady(), 1);
+
+    CMapLayer layer;
+    layer.Load(2);
+    EXPECT_EQ(layer.layouts[0], Handle(4890));
+    EXPECT_EQ(layer.layouts[1], Handle(4892));
+    EXPECT_EQ(layer.layouts[2], -1);  // left out at boot
+    EXPECT_EQ(layer.layouts[4], -1);  // no such file
+    EXPECT_EQ(layer.IsStill(), 1);
+    ASSERT_TRUE(TestSound::WaitUntil([&] { return layer.IsReady() == 1; }));
+    EXPECT_EQ(layer.PlayDefault(), 0);
+
+    layer.Fade(0, 128, 16);
+    for (int draw = 0; draw < 18; ++draw) {
+        MapScreenStandin::Get().drawLayerCalls = 0;
+        layer.Draw();
+        EXPECT_EQ(B2dCtlGetAlpha(layer.layouts[0]), std::min(8 * draw, 128)) << draw;
+        EXPECT_EQ(MapScreenStandin::Get().drawLayerCalls, 5);
+    }
+
+    PlyrSetCurrent(0);
+    plyr_wrk[0].pos[0] = 150;
+    plyr_wrk[0].pos[2] = 70;
+    plyr_wrk[0].rot[1] = -1.5707964f;
+    MapSnapSetFloor(11);
+    B2D_ITEM* marker = layer.SetPlayer(2, 0, 0);
+    ASSERT_NE(marker, nullptr);
+    B2D_ITEM* other = B2dCtlFindItemByName(layer.layouts[1], "R player");
+    EXPECT_EQ(marker, B2dCtlFindItemByName(layer.layouts[0], "R player"));
+    EXPECT_EQ(marker->flags & B2D_ITEM_HIDDEN, 0);
+    EXPECT_NE(other->flags & B2D_ITEM_HIDDEN, 0);
+    EXPECT_EQ(B2dSprGetPartData(marker, B2D_PART_X), 15);
+    EXPECT_EQ(B2dSprGetPartData(marker, B2D_PART_Y), 7);
+    EXPECT_EQ(B2dSprGetPartData(marker, B2D_PART_ROT), 450);
+    EXPECT_EQ(layer.player_scroll_x, 19);  // the corner 15 + 4
+    EXPECT_EQ(layer.SetPlayer(3, 0, 0), nullptr);  // another floor: hidden everywhere
+    EXPECT_NE(marker->flags & B2D_ITEM_HIDDEN, 0);
+
+    EXPECT_EQ(layer.Pick(5, 25), B2dCtlFindItemByName(layer.layouts[1], "Rs201r1"));
+    EXPECT_EQ(layer.picked_layer, 1);
+    EXPECT_EQ(layer.picked_row, Row(4));
+    EXPECT_EQ(layer.Pick(600, 400), nullptr);
+    EXPECT_EQ(layer.picked_layer, -1);
+    EXPECT_EQ(layer.picked_row, nullptr);
+
+    layer.SetScale(2048, 2048);
+    layer.SetScroll(10, 0);
+    int x = 0, y = 0;
+    B2dCtlGetPos(layer.layouts[0], &x, &y);
+    EXPECT_EQ(x, 20);  // the floors' origins coincide: the scroll times the scale
+    layer.Release();
+    EXPECT_EQ(layer.layouts[0], -1);
+    EXPECT_EQ(layer.ready, 0);
 }
 
 }  // namespace
