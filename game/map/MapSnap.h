@@ -15,8 +15,9 @@ constexpr int MAP_SNAP_TABLE_FILE = 3849;
 constexpr int MAP_SNAP_STAT_FILE = 3850;
 constexpr int MAP_SNAP_TABLE_SIZE = 2048;
 
-// One room-table record (the table's record size may be larger).
-struct MAP_SNAP_ROW {
+// One room-table record (the table's record size may be larger, and odd:
+// records have no alignment).
+struct __attribute__((packed)) MAP_SNAP_ROW {
     int16_t piece;   // matched with the digits after "Rs" (three) or "rre" (two)
     uint8_t sub;     // matched with the digits after the next "r"
     int8_t group;
@@ -30,8 +31,8 @@ struct MAP_SNAP_ROW {
 static_assert(sizeof(MAP_SNAP_ROW) == 12);
 
 // One floor statistics record: world x = (layout x + ox) * sx, world z =
-// (layout y + oy) * sy.
-struct MAP_SNAP_STAT {
+// (layout y + oy) * sy. Unaligned like the room-table records.
+struct __attribute__((packed)) MAP_SNAP_STAT {
     int16_t floor;  // map floor after the adjustment
     int16_t layer;
     float ox, oy;
