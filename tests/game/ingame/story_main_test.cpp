@@ -9,6 +9,8 @@
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/map_area_standin.h"
 #include "game/map/MapLoad.h"
+#include "game/map/MapSnap.h"
+#include "game/map/map_bgm.h"
 #include "game/outgame/finder.h"
 #include "game/outgame/outgame_standin.h"
 #include "tests/game/ingame/ingame_fixture.h"
@@ -97,6 +99,9 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
                                "CamRailWrkClear", "FurnSaveAlloc", "MapLightRegReset",
                                "MapAreaSideSet",  // the map's start puts side 0 back
                                "CBgSe::StopAll"}));
+    // The 2D map's places and the area music have started.
+    EXPECT_NE(MapSnapGetMarkDat(), nullptr);
+    EXPECT_EQ(MapSnapGetFloor(), -1);
 
     StandinLogClear();
     ASSERT_GE(FramesUntil(kNowLoading), 0);
@@ -138,6 +143,8 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
                                "AllPlyrItemEnd", "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
                                "EffectsReleaseAll", "MovieReqEnd", "SceneWrkRelease", "CBgSe::StopAll"}));
+    EXPECT_EQ(MapSnapGetMarkDat(), nullptr);
+    EXPECT_EQ(map_bgmMain(), 0);  // released: inactive
     EXPECT_EQ(title_start_flg.start_mode, 0);
 }
 

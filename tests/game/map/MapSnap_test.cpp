@@ -18,6 +18,7 @@
 #include "game/menu/map_screen_standin.h"
 #include "game/player/player_standin.h"
 #include "game/system/heap.h"
+#include "game/system/packet_buf_mgr.h"
 #include "support/sound_system.h"
 #include "tools/gamedata/b2d_writer.h"
 #include "vantor/renderer/renderer_draw_fixture.h"
@@ -369,6 +370,29 @@ TEST_F(MapSnapTest, DoorMarksTakeTheirColourFromTheirDoors) {
     EXPECT_EQ(marks.count, 80);
     EXPECT_EQ(marks.Find(99), nullptr);
     EXPECT_EQ(marks.Find(7), &marks.marks[0]);
+
+    // A sprite outside the map view is left out; a quad is drawn whatever
+    // its place (the view's scissor clips it).
+    marks.Clear();
+    const int32_t view[4] = {0, 0, 100, 100};
+    std::memcpy(map_rec.view, view, sizeof view);
+    const int64_t outside[8] = {0, 0, 8, 8, 200, 10, 1024, 1024};
+    const int32_t corners[4][2] = {{300, 300}, {300, 310}, {310, 310}, {310, 300}};
+    const int32_t uv[4][2] = {{0, 0}, {0, 8}, {8, 8}, {8, 0}};
+    // What each drawing adds to the frame's packet chain.
+    const auto written = [&] {
+        PACKET_BUF_MGR* packets = GetPacketBufMgr();
+        const uint32_t before = packets->cur[packets->index];
+        marks.Draw();
+        return packets->cur[packets->index] - before;
+    };
+    marks.AddSprite(0, 7, 0, 0, sprite, 128, 0, 0);
+    const uint32_t one = written();
+    EXPECT_GT(one, 0u);
+    marks.AddSprite(0, 7, 0, 0, outside, 128, 0, 0);
+    EXPECT_EQ(written(), one);
+    marks.AddQuad(0, CMarkDoor::kNotDoor, 0, 0, corners, uv, 128, 0x80808080u, 0);
+    EXPECT_GT(written(), one);
 }
 
 TEST_F(MapSnapTest, EventMarksFollowTheirFlagsAndRoom42ReplacesTwoSprites) {
