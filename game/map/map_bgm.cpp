@@ -98,6 +98,13 @@ struct MapBgmState {
 };
 MapBgmState bgm;
 
+// The fade-out nesting count; a negative count (from a damaged save) reads
+// as 0.
+int& BgmNest() {
+    if (map_bgmSave.nest < 0) map_bgmSave.nest = 0;
+    return map_bgmSave.nest;
+}
+
 // The list column in force: outside 0-4 reads 0.
 int BgmColumn() {
     const int c = map_bgmSave.column;
@@ -160,7 +167,7 @@ int BgmChoose() {
         return 1;
     } else if (a < 0) {
         if (bgm.active) {
-            ++map_bgmSave.nest;
+            ++BgmNest();
             BgmStopHeld(10);
         }
         return 1;
@@ -190,24 +197,20 @@ void map_bgmInit() {
 
 int map_bgmMain() {
     if (!bgm.active) return 0;
-    // A negative count (from a damaged save) reads as 0.
-    if (map_bgmSave.nest < 0) map_bgmSave.nest = 0;
-    if (map_bgmSave.nest != 0) return map_bgmSave.nest;
+    if (BgmNest() != 0) return map_bgmSave.nest;
     return BgmChoose();
 }
 
 void map_bgmFadeOut(int frames, int volume) {
     if (!bgm.active) return;
-    ++map_bgmSave.nest;
+    ++BgmNest();
     if (volume != 0) StreamAutoFade(bgm.stream, volume, frames);
     else BgmStopHeld(frames);
 }
 
 void map_bgmFadeIn(int frames) {
     if (!bgm.active) return;
-    // A negative count (from a damaged save) reads as 0.
-    if (map_bgmSave.nest < 0) map_bgmSave.nest = 0;
-    if (map_bgmSave.nest > 0 && --map_bgmSave.nest != 0) return;
+    if (BgmNest() > 0 && --map_bgmSave.nest != 0) return;
     if (bgm.stream != -1) {
         StreamAutoFade(bgm.stream, kBgmVolume, frames);
         return;

@@ -163,6 +163,10 @@ TEST_F(MapBgm, ASilentColumnPausesUntilTheNextFadeIn) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].a, 3861);
     EXPECT_EQ(calls[0].c, 5);
+    // A fade-out over a negative count pauses once.
+    words[125] = -5;
+    map_bgmFadeOut(4, 0);
+    EXPECT_EQ(words[125], 1);
 }
 
 TEST_F(MapBgm, StoryStatesChooseInsteadOfTheTable) {
