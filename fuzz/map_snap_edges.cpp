@@ -45,7 +45,9 @@ int IsLoadEnd(int) { return 1; }
 int FileLoadCancelWait(int) { return 3; }
 
 HEAP_WRK* GetSystemHeapWrkP(void) { return nullptr; }
-void* heapCtrlMalloc(HEAP_WRK*, int size, int, int, int) { return std::aligned_alloc(64, (size_t(size) + 63) / 64 * 64); }
+void* heapCtrlMalloc(HEAP_WRK*, int size, int, int, int) {
+    return std::aligned_alloc(64, (size_t(size) + 63) / 64 * 64);
+}
 void heapCtrlFree(HEAP_WRK*, void* address, int, int, int) { std::free(address); }
 
 int Vantor_LogPrintf(const char*, ...) { return 0; }

@@ -108,7 +108,8 @@ void CMapLayer::SetScroll(int x, int y) {
         if (st == nullptr) continue;
         const int64_t ox = MapSnapTrunc(MapSnapWorldToMapX(0, st));
         const int64_t oy = MapSnapTrunc(MapSnapWorldToMapY(0, st));
-        B2dCtlSetPos(layouts[i], static_cast<int>((x + rx - ox) * sx / 1024), static_cast<int>((y + ry - oy) * sy / 1024));
+        B2dCtlSetPos(layouts[i], static_cast<int>((x + rx - ox) * sx / 1024),
+                     static_cast<int>((y + ry - oy) * sy / 1024));
     }
 }
 

@@ -89,7 +89,8 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_TRUE(LoggedInOrder({"MapFogReset", "FINDER_SLOT_WRK::Init", "MissionWrkInit", "AllPlyrItemInit",
                                "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
                                "NightChangeInit", "FilmMenuSortInit", "MemoMenuReqInit", "PlyrWrkInitAll",
-                               "PlyrModeInit", "EnemyMainInit", "PHOTO_MODE_WRK::Init", "FootSeInit", "PhotoDatInit", "EventInit", "EventDataLoad", "CameraMainInit",
+                               "PlyrModeInit", "EnemyMainInit", "PHOTO_MODE_WRK::Init", "FootSeInit",
+                               "PhotoDatInit", "EventInit", "EventDataLoad", "CameraMainInit",
                                "CandleControl::Init", "FINDER_BANK_WRK::Init", "SoulListInit",
                                "PuzzleClearInfoReset", "InitEffects", "ScreenEffectParamInit", "SceneWrkClear",
                                "MovieReqInit", "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
@@ -115,7 +116,8 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->room, 1);
     EXPECT_EQ(MapLoadCheckLoadNow(), 0);
-    EXPECT_TRUE(LoggedInOrder({"MapAreaNoSet", "MapAreaSideSet", "PlyrMdlCreate", "AllPlyrIsReady", "AllPlyrMdlIsLoaded",
+    EXPECT_TRUE(LoggedInOrder({"MapAreaNoSet", "MapAreaSideSet", "PlyrMdlCreate", "AllPlyrIsReady",
+                               "AllPlyrMdlIsLoaded",
                                "PlayerMain", "EventOpenConditionClear", "DoorStatApply", "RandGhostTimeSet",
                                "RandGhostSetAll", "EventMacroLoad_StreamInit", "CBgSe::SetArea",
                                "PlyrClear234"}));

@@ -53,8 +53,8 @@ protected:
             for (int file : map_sky_movie_tbl) set.Add(uint32_t(file), SkyMovie());
             set.Add(kSingle, SkyMovie());
             const TestData::Bytes still = TestPhf::RampTexture();
-            set.Add(MAP_SKY_MODEL, TestData::MeshPackage({-1, -1, -1, 1}, {1, 1, 1, 1},
-                                                         {{"tpk", TestData::Pk4(std::vector<TestData::Bytes>{still, still})}}));
+            const TestData::Bytes textures = TestData::Pk4(std::vector<TestData::Bytes>{still, still});
+            set.Add(MAP_SKY_MODEL, TestData::MeshPackage({-1, -1, -1, 1}, {1, 1, 1, 1}, {{"tpk", textures}}));
             heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x1000000);
             playPssInit();
         });

@@ -44,7 +44,8 @@ struct Item {
 Bytes MarkLayout(const std::vector<Item>& items) {
     TestB2d::Writer w;
     w.Label("_RegistSprite_").End().Label("NewLabel_0");
-    for (const Item& i : items) w.Sprite(i.id, 0, 0, 0, i.w, i.h, 0, i.name).Select(i.id).Repeat(1, 1).KeyXform(i.x, i.y, 1024, 1024, 128, 0);
+    for (const Item& i : items)
+        w.Sprite(i.id, 0, 0, 0, i.w, i.h, 0, i.name).Select(i.id).Repeat(1, 1).KeyXform(i.x, i.y, 1024, 1024, 128, 0);
     w.End();
     return w.Bytes();
 }
