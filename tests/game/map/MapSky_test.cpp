@@ -32,6 +32,7 @@ namespace {
 
 constexpr int kPictures = 3;
 constexpr int kSingle = 2600;  // a movie of its own, not one of the sky's
+constexpr int kLooping = 2610;  // a looping movie; its in-memory copy is the next file
 
 TestMovie::Bytes SkyMovie() {
     static const TestMovie::Bytes stream =
@@ -52,6 +53,11 @@ protected:
         static TestSound::System system([](TestSound::DataSet& set) {
             for (int file : map_sky_movie_tbl) set.Add(uint32_t(file), SkyMovie());
             set.Add(kSingle, SkyMovie());
+            // The copy is read in whole 16 KiB chunks: it fills its last one.
+            TestMovie::Bytes copy = SkyMovie();
+            copy.resize((copy.size() + 16383) / 16384 * 16384, 0);
+            set.Add(kLooping, SkyMovie());
+            set.Add(kLooping + 1, copy);
             const TestData::Bytes still = TestPhf::RampTexture();
             const TestData::Bytes textures = TestData::Pk4(std::vector<TestData::Bytes>{still, still});
             set.Add(MAP_SKY_MODEL, TestData::MeshPackage({-1, -1, -1, 1}, {1, 1, 1, 1}, {{"tpk", textures}}));
@@ -149,6 +155,19 @@ TEST_F(MapSkyTest, AStopWhileStartedLetsOneFrameThroughThenStops) {
     EXPECT_EQ(sky->step, MAP_SKY_STEP_OPEN);
     EXPECT_EQ(sky->stop_state, MAP_SKY_STOP_NONE);
     EXPECT_TRUE(ReadyWithin(60));
+}
+
+TEST_F(MapSkyTest, ALoopingMovieRunsOnUntilAStopLetsItEnd) {
+    MAP_SKY* sky = GetMapSky();
+    sky->MovieSet(kLooping, 0x2000, 160, 128, 1, 1);
+    ASSERT_TRUE(ReadyWithin(120));
+    for (int i = 0; i < 4 * kPictures + 10; ++i) ASSERT_EQ(Frame([&] { return sky->MovieProc(0); }), 0) << i;
+    EXPECT_EQ(sky->MovieProc(1), 0);  // skipped
+    sky->MovieStop();
+    int result = 0;
+    for (int i = 0; i < 10 && result == 0; ++i) result = Frame([&] { return sky->MovieProc(0); });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(sky->stop_state, MAP_SKY_STOP_STOPPED);
 }
 
 TEST_F(MapSkyTest, EveryShuffleHoldsTheNineMoviesOnce) {
