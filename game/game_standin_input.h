@@ -12,7 +12,9 @@
 class CharPlayerModel;
 
 // The current character's work: only the fields the mouse actions, the
-// radios, the captions, the character models and the room scene read.
+// radios, the captions, the character models, the room scene and the cameras
+// read. state_flags also carries 0x20 (alternate camera zones) and 0x18000000
+// (crawling).
 struct PLYR_WRK {
     uint64_t state_flags;  // 0x400000 Spirit Glass being raised, 0x800000 raised, 0x1000000 being lowered
     uint8_t busy;          // 0 when the character is free to act
@@ -25,10 +27,9 @@ struct PLYR_WRK {
     float aim_pitch;        // the held light's aim
     float aim_yaw;
     int32_t floor_type;     // footstep floor
-    uint8_t dmg_status;     // the action mode: 1-4 hurt, 5 on a ladder
+    uint8_t dmg_status;     // the action mode: 0 normal, 1-4 hurt, 5 on a ladder, 6 door, 7 death, 8-11 others
     uint8_t camera_view;    // not 0: the camera view
     CharPlayerModel* model;
-    uint16_t floor;         // floor number
     uint8_t finder_on;      // the finder runs
     uint8_t mdl_choice[2];  // the two model-choice bytes
     Vu0Vector listen_pos;   // where the character hears
@@ -37,6 +38,8 @@ struct PLYR_WRK {
     uint8_t light_state;    // 0x80 the light is forced on
     uint32_t view_status;   // bit 0 view flag B
     int32_t room_stage;     // the special-room stage (the map marks of room 42 read 2-9)
+    uint8_t peep;           // bit 0 peeping
+    int16_t floor;          // the floor number, as the room collision numbers them
 };
 // ingame_wrk.plyr, or null when no character is current.
 PLYR_WRK* PlyrGetCurWrk();

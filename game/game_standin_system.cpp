@@ -3,7 +3,6 @@
 #include "game/game_standin_log.h"
 
 
-void foot_seRelease() { StandinLog("foot_seRelease"); }
 
 void EndMovie() {}
 void MovieResetPlaying() {}

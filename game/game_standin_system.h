@@ -14,7 +14,6 @@
 #include "game/outgame/option.h"
 
 // Map, rooms and cameras.
-void foot_seRelease();
 
 // In-game play, events and scenes.
 void EndMovie();

@@ -79,6 +79,7 @@ TARGETS=(
   "sgd_fuzz 65536"
   "model_fuzz 16384"
   "room_files_fuzz 4096"
+  "camera_path_fuzz 4096"
 )
 declare -A MAX_LEN=()
 NAMES=()

@@ -37,6 +37,13 @@ void Vantor_OverShoulderSetSettings(const Vantor_OverShoulderSettings* settings)
 // Returns whether the camera drove the view in the previous frame.
 int Vantor_OverShoulderBeginFrame(void);
 
+// The game's camera kind this frame (0-10) and the step after the game's
+// camera ran, which may replace the view. The stand-in only keeps the last
+// kind (Vantor_OverShoulderLastKind) and never replaces the view.
+void Vantor_OverShoulderNoteCamera(int kind);
+int Vantor_OverShoulderCameraCtrl(void);
+int Vantor_OverShoulderLastKind(void);
+
 // 1 while the camera sits so close that the player's model is not drawn.
 int Vantor_OverShoulderHidePlayer(void);
 

@@ -1,6 +1,7 @@
 // Stand-in for the over-the-shoulder camera until it is built: it keeps the
 // camera's settings within their ranges and starts the scenery store's
-// frames; it never drives the view and never hides the player.
+// frames and keeps the last camera kind noted; it never drives the view and
+// never hides the player.
 #include "vantor/vantor_over_shoulder.h"
 
 #include "vantor/vantor_config.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr Vantor_OverShoulderSettings kDefaults = {0, 0, 1, 1, 0, 0, 25.0f, 26.0f, 3.5f, 60.0f, 1.0f, 0.3f};
 
 Vantor_OverShoulderSettings s_settings = kDefaults;
+int s_kind = 0;
 
 int Switch(int v) { return v != 0 ? 1 : 0; }
 
@@ -63,5 +65,9 @@ int Vantor_OverShoulderBeginFrame(void) {
 }
 
 int Vantor_OverShoulderHidePlayer(void) { return 0; }
+
+void Vantor_OverShoulderNoteCamera(int kind) { s_kind = kind; }
+int Vantor_OverShoulderCameraCtrl(void) { return 0; }
+int Vantor_OverShoulderLastKind(void) { return s_kind; }
 
 }  // extern "C"

@@ -22,10 +22,13 @@
 #include "game/ingame/sleep_flg.h"
 #include "game/map/MapCtrl.h"
 #include "game/map/MapDraw.h"
+#include "game/map/MapFog.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapPut.h"
 #include "game/map/MapSnap.h"
 #include "game/map/map_bgm.h"
+#include "game/map/map_camera.h"
+#include "game/map/map_rectangle.h"
 #include "game/map/map_standin.h"
 #include "game/menu/menu_standin.h"
 #include "game/outgame/option.h"
@@ -100,12 +103,11 @@ void ActionCheck(unsigned flags, void (*check)(float, float*, int)) {
 
 void SetDrawSwitches() {
     int32_t a = 1, b = 1, m = 0;
-    if (const MAP_CAM_DAT* cam = MapCamGetCurData()) {
-        if (cam->type == 1 || cam->type == 8 || cam->type == 9) {
-            a = cam->draw_alpha;
-            b = cam->draw_shadow;
-            m = a == 0;
-        }
+    const int kind = MapCamGetCurType();
+    if (const MDAT_CAM_SP* cam = MapCamGetCurData(); cam != nullptr && (kind == 1 || kind == 8 || kind == 9)) {
+        a = cam->draw_alpha;
+        b = cam->draw_shadow;
+        m = a == 0;
     }
     if (Cur().finder_on || Vantor_OverShoulderActive()) a = b = m = 1;
     if (Cur().dmg_status == kLadderMode) {

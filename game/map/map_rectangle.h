@@ -20,7 +20,8 @@ struct MDAT_CAM_SP {
     float prj;
     float rotZ;
     float asobi;  // how far the view may follow before the camera moves
-    uint8_t extra[8];
+    int32_t draw_alpha;   // the play frame's translucency switch
+    int32_t draw_shadow;  // the play frame's shadow switch
 };
 static_assert(sizeof(MDAT_CAM_SP) == 56);
 

@@ -14,3 +14,6 @@ void PhotoObjAreaOn(int room) {
     ++PhotoMapStandin::Get().changes;
     PhotoMapStandin::Get().lastRoom = room;
 }
+
+void FinderViewCameraCtrl() { ++PhotoMapStandin::Get().finderViews; }
+void FinderViewTurnMain() { ++PhotoMapStandin::Get().finderTurns; }

@@ -5,12 +5,17 @@
 #pragma once
 
 void PhotoObjAreaOn(int room);
+// The finder camera (also the crawl view) and its timed turn: counted.
+void FinderViewCameraCtrl();
+void FinderViewTurnMain();
 
 namespace PhotoMapStandin {
 
 struct State {
     int changes = 0;
     int lastRoom = -1;
+    int finderViews = 0;
+    int finderTurns = 0;
 };
 State& Get();
 

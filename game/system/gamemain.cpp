@@ -1,5 +1,6 @@
 // The game's entry and life cycle.
 #include "game/map/MapDraw.h"
+#include "game/map/foot_se.h"
 #include "game/map/MapObjWrk.h"
 #include "game/map/MapSky.h"
 #include "game/system/gamemain.h"

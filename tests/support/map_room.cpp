@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "game/file/fileload.h"
 #include "game/map/MapDraw.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapRoomFile.h"
 #include "game/map/map_height.h"
 #include "support/model_writer.h"
+#include "support/sound_system.h"
 
 namespace TestData {
 
@@ -30,6 +32,16 @@ MAP_ROOM_DAT* MapResidentRoom(int b, int room, const std::vector<Bytes>& entries
     uint32_t size = 0;
     if (void* height = MapLoadGetRoomData(&r, ROOM_DATA_HEIGHT, &size)) MhInitMapHeight(height, size, r.offset, b);
     return &r;
+}
+
+bool MapLoadFinish() {
+    bool arrived = false;
+    const bool done = TestSound::WaitUntil([&] {
+        if (MapLoadWaitMain() != 0) return false;
+        arrived = IsLoadEndAll() == 1;
+        return true;
+    });
+    return done && arrived;
 }
 
 }  // namespace TestData

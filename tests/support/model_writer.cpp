@@ -1,5 +1,7 @@
 #include "support/model_writer.h"
 
+#include <algorithm>
+
 namespace TestData {
 
 Bytes Pk4(const std::vector<std::pair<std::string, Bytes>>& entries) {
@@ -56,18 +58,53 @@ Bytes LinePackage(const std::vector<std::pair<std::string, Bytes>>& extra, int p
     return Pk4(e);
 }
 
-Bytes MeshPackage(const Vec4& lo, const Vec4& hi, const std::vector<std::pair<std::string, Bytes>>& extra) {
+namespace {
+
+// A model package of one static SGD part whose one object (unit 1, boxed
+// lo..hi) holds the vertex block and the mesh given.
+Bytes StaticPackage(const SgdWriter::Chunk& block, const SgdWriter::Chunk& mesh, const Vec4& lo, const Vec4& hi,
+                    const std::vector<std::pair<std::string, Bytes>>& extra) {
     SgdWriter w(true, 3);
     w.Coordinates({-1, 0});
     w.Materials(1);
     float l[3] = {lo[0], lo[1], lo[2]}, h[3] = {hi[0], hi[1], hi[2]};
-    w.Unit(1, {SgdWriter::StaticHeader({{lo[0], lo[1], lo[2]}, {0, -1, 0}, {hi[0], lo[1], lo[2]}, {0, -1, 0},
-                                        {lo[0], lo[1], hi[2]}, {0, -1, 0}}),
-               SgdWriter::Material(0), SgdWriter::BoundingBox(1, l, h), SgdWriter::StaticMesh(0x12, {3})});
+    w.Unit(1, {block, SgdWriter::Material(0), SgdWriter::BoundingBox(1, l, h), mesh});
     std::vector<std::pair<std::string, Bytes>> e = {{"mpk", Pk4(std::vector<Bytes>{w.bytes()})},
                                                     {"flgs", Pk4(std::vector<Bytes>{Flags()})}};
     e.insert(e.end(), extra.begin(), extra.end());
     return Pk4(e);
+}
+
+}  // namespace
+
+Bytes MeshPackage(const Vec4& lo, const Vec4& hi, const std::vector<std::pair<std::string, Bytes>>& extra) {
+    return StaticPackage(SgdWriter::StaticHeader({{lo[0], lo[1], lo[2]}, {0, -1, 0}, {hi[0], lo[1], lo[2]}, {0, -1, 0},
+                                                  {lo[0], lo[1], hi[2]}, {0, -1, 0}}),
+                         SgdWriter::StaticMesh(0x12, {3}), lo, hi, extra);
+}
+
+Bytes PrelitPackage(const std::vector<PrelitStrip>& strips) {
+    std::vector<std::array<float, 3>> records;
+    std::vector<uint8_t> counts;
+    std::vector<std::vector<float>> colours;
+    Vec4 lo = {0, 0, 0, 1}, hi = {0, 0, 0, 1};
+    bool first = true;
+    for (const PrelitStrip& s : strips) {
+        counts.push_back(static_cast<uint8_t>(s.corners.size()));
+        for (const auto& c : s.corners) {
+            records.push_back(c);
+            records.push_back(s.normal);
+            colours.push_back({s.colour[0], s.colour[1], s.colour[2]});
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = first ? c[k] : std::min(lo[k], c[k]);
+                hi[k] = first ? c[k] : std::max(hi[k], c[k]);
+            }
+            first = false;
+        }
+    }
+    const auto count = static_cast<int16_t>(records.size() / 2);
+    return StaticPackage(SgdWriter::StaticHeader(records, 0, count), SgdWriter::StaticMesh(0x10, counts, colours), lo,
+                         hi, {});
 }
 
 Bytes Bmd(const BmdSpec& s) {

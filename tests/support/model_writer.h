@@ -33,6 +33,16 @@ Bytes LinePackage(const std::vector<std::pair<std::string, Bytes>>& extra = {}, 
 // lo..hi and one mesh, with the named entries `extra` after "mpk" and
 // "flgs".
 Bytes MeshPackage(const Vec4& lo, const Vec4& hi, const std::vector<std::pair<std::string, Bytes>>& extra = {});
+// One triangle strip of a prelit model: its corners, the normal they share
+// and their colour (128 = 1.0).
+struct PrelitStrip {
+    std::vector<std::array<float, 3>> corners;
+    std::array<float, 3> normal;
+    std::array<float, 3> colour;
+};
+// A model package of one static SGD part whose one object holds the strips
+// with their prelit colours, boxed by its corners.
+Bytes PrelitPackage(const std::vector<PrelitStrip>& strips);
 
 struct BmdSpec {
     int keys = 1;

@@ -7,6 +7,8 @@
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/mmanage.h"
 #include "game/ingame/sleep_flg.h"
+#include "game/map/map_camera.h"
+#include "game/map/map_rectangle.h"
 #include "game/map/map_standin.h"
 #include "game/outgame/option.h"
 #include "game/sound/snd_ctrl.h"
@@ -131,7 +133,7 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     StandinQuerySet("IsPauseEnable", 1);
     IngameMain(0xFF);
     // The map's frame update shows by its furniture save rows.
-    EXPECT_TRUE(LoggedInOrder({"FurnSaveMain", "CBgSe::Main", "PhotoObjMain", "CameraMain", "CandleControl::Main",
+    EXPECT_TRUE(LoggedInOrder({"FurnSaveMain", "CBgSe::Main", "PhotoObjMain", "CandleControl::Main",
                                "IsMenuEnable", "IsMapEnable", "TelMain", "TelTalkMain", "CineMain",
                                "IsPauseEnable"}));
     for (const char* n : {"PlayerMain", "EventMain", "EnemyMain", "PHOTO_MODE_WRK::Main", "PlyrCheckAction",
@@ -150,7 +152,7 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameMain(0);
     EXPECT_TRUE(LoggedInOrder({"PlyrCheckAction", "EventMain", "PlyrCheckActionPhaseReq", "FurnSaveMain",
                                "PlayerMain", "EnemyMain", "PlyrCameraMain", "CatCtrlMain", "CBgSe::Main",
-                               "PhotoObjMain", "CameraMain", "PHOTO_MODE_WRK::Main", "CandleControl::Main",
+                               "PhotoObjMain", "PHOTO_MODE_WRK::Main", "CandleControl::Main",
                                "TelMain", "MemoNoticeMenuCheck"}));
     // The put pass reaches the probe with its matrix mark cleared for the
     // frame; the characters draw after the puts, once the rooms' draw has
@@ -160,7 +162,7 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameDrawSub(0);
     EXPECT_EQ(IngameFixture::put_seen.calls, 1);
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
-    EXPECT_TRUE(LoggedInOrder({"MapFogProc", "EffSoraDraw", "CineDraw", "put callback", "PlyrCameraDraw",
+    EXPECT_TRUE(LoggedInOrder({"EffSoraDraw", "CineDraw", "put callback", "PlyrCameraDraw",
                                "EffectDrawMain",
                                "CandleControl::Draw", "PHOTO_MODE_WRK::Draw", "EvChapterDispMain",
                                "EneBlinkCapture", "MemoNoticeMain", "MemoNoticeDraw", "EffectOthBufCopy"}));
@@ -242,16 +244,26 @@ struct SwitchCase {
 
 class DrawSwitches : public Play, public ::testing::WithParamInterface<SwitchCase> {
 protected:
+    void SetUp() override {
+        Play::SetUp();
+        CameraMainInit();  // no zone in force from an earlier frame
+    }
     void TearDown() override {
-        MapStandin::cam_data = nullptr;
+        map_camera_ctrl.cur_data = nullptr;
+        map_camera_ctrl.cur_type = -1;
         Play::TearDown();
     }
 };
 
 TEST_P(DrawSwitches, AreSetForTheFrameAndAllButTheSphereSwitchRestoredAfter) {
     const SwitchCase c = GetParam();
-    MAP_CAM_DAT cam{c.cam_type, c.cam_alpha, c.cam_shadow};
-    if (c.cam_type != 0) MapStandin::cam_data = &cam;
+    MDAT_CAM_SP cam{};
+    cam.draw_alpha = c.cam_alpha;
+    cam.draw_shadow = c.cam_shadow;
+    if (c.cam_type != 0) {  // the zone kind in force and its record
+        map_camera_ctrl.cur_data = &cam;
+        map_camera_ctrl.cur_type = c.cam_type;
+    }
     plyr_wrk[0].dmg_status = uint8_t(c.mode);
     plyr_wrk[0].finder_on = uint8_t(c.finder);
     title_start_flg.start_mode = c.mission ? 2 : 1;
@@ -313,24 +325,25 @@ TEST_F(Play, OnlyTheFirstMuteSilencesChannel0AndOnlyTheLastReleaseRestoresIt) {
     EXPECT_EQ(SndGetGroupVolume(0), 0);
 }
 
-TEST_F(Play, TheListenerFollowsTheCameraUnlessTheCameraPlacedItAndTheCharacterOnRequest) {
+TEST_F(Play, TheListenerFollowsTheCameraEveryFrameAndTheCharacterOnRequest) {
     GRA3DCAMERA* camera = gra3dGetCamera();
+    const SND_3D_LISTENER* l = Snd3DGetListener();
+    IngameMain(0);  // the frame's camera places the listener where it left the camera
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(l->position[i], camera->coord[3][i]);
+        EXPECT_FLOAT_EQ(l->velocity[i], camera->previousPosition[i] - camera->coord[3][i]);
+        EXPECT_FLOAT_EQ(l->facing[i], camera->coord[2][i]);
+    }
+
     const float at[4] = {1, 2, 3, 1}, before[4] = {1, 2, 5, 1}, view[4] = {0, 0, 1, 0};
     std::copy(at, at + 4, camera->coord[3]);
     std::copy(before, before + 4, camera->previousPosition);
     std::copy(view, view + 4, camera->coord[2]);
-    IngameMain(0);
-    const SND_3D_LISTENER* l = Snd3DGetListener();
+    IngameSndListenerSet(0);
     EXPECT_FLOAT_EQ(l->position[2], 3.0f);
     EXPECT_FLOAT_EQ(l->velocity[2], 2.0f);  // previous position minus position
     EXPECT_FLOAT_EQ(l->facing[2], 1.0f);
     EXPECT_FLOAT_EQ(l->up[1], -1.0f);
-
-    // A camera that placed the listener itself keeps it.
-    StandinQuerySet("CameraMain", 1);
-    camera->coord[3][2] = 9.0f;
-    IngameMain(0);
-    EXPECT_FLOAT_EQ(l->position[2], 3.0f);
 
     PLYR_WRK& p = plyr_wrk[0];
     const float ear[4] = {4, 5, 6, 1}, pos[4] = {4, 0, 6, 1}, pos2[4] = {4, 0, 7, 1};
@@ -377,8 +390,8 @@ TEST_F(Play, RestoreRunsOnlyForALoadedGame) {
     EXPECT_TRUE(Log().empty());
     title_start_flg.restore = 1;
     IngameLoadRestore();
-    EXPECT_TRUE(LoggedInOrder({"EventLoadRestore", "PlyrLoadRestore", "EnemyMainLoadRestore", "MapLightRegClear",
-                               "MonotoneLoadRestore", "CandleControl::LoadRestore", "TelLoadRestore",
+    EXPECT_TRUE(LoggedInOrder({"EventLoadRestore", "PlyrLoadRestore", "EnemyMainLoadRestore", "MonotoneLoadRestore",
+                               "CandleControl::LoadRestore", "TelLoadRestore",
                                "PlyrCameraLoadRestore", "CatCtrlLoadRestore", "PHOTO_MODE_WRK::LoadRestore",
                                "PhotoObjLoadRestore"}));
 }

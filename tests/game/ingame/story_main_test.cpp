@@ -86,19 +86,16 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kStart), 0);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
-    EXPECT_TRUE(LoggedInOrder({"MapFogReset", "FINDER_SLOT_WRK::Init", "MissionWrkInit", "AllPlyrItemInit",
+    EXPECT_TRUE(LoggedInOrder({"FINDER_SLOT_WRK::Init", "MissionWrkInit", "AllPlyrItemInit",
                                "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
                                "NightChangeInit", "FilmMenuSortInit", "MemoMenuReqInit", "PlyrWrkInitAll",
-                               "PlyrModeInit", "EnemyMainInit", "PHOTO_MODE_WRK::Init", "FootSeInit",
-                               "PhotoDatInit", "EventInit", "EventDataLoad", "CameraMainInit",
-                               "CandleControl::Init", "FINDER_BANK_WRK::Init", "SoulListInit",
+                               "PlyrModeInit", "EnemyMainInit", "PHOTO_MODE_WRK::Init", "PhotoDatInit", "EventInit", "EventDataLoad", "CandleControl::Init", "FINDER_BANK_WRK::Init", "SoulListInit",
                                "PuzzleClearInfoReset", "InitEffects", "ScreenEffectParamInit", "SceneWrkClear",
                                "MovieReqInit", "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
                                "AlbumIngameFlagClear", "DoorStatLoad", "DoorStatClear", "MapDoorInit",
                                "EvQueueInit", "MapAreaDataAlloc", "CamRailDataLoad",
-                               "CamRailWrkClear", "FurnSaveAlloc", "MapLightRegReset",
-                               "MapAreaSideSet",  // the map's start puts side 0 back
+                               "CamRailWrkClear", "FurnSaveAlloc", "MapAreaSideSet",  // the map's start puts side 0 back
                                "CBgSe::StopAll"}));
     // The 2D map's places and the area music have started.
     EXPECT_NE(MapSnapGetMarkDat(), nullptr);
@@ -129,7 +126,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     IngameFixture::AddProbePut();
     StandinLogClear();
     GetGPhaseCtrl()->Main();  // one play frame
-    EXPECT_TRUE(LoggedInOrder({"EventMain", "FurnSaveMain", "PlayerMain", "EnemyMain", "CameraMain",
+    EXPECT_TRUE(LoggedInOrder({"EventMain", "FurnSaveMain", "PlayerMain", "EnemyMain",
                                "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "EffectDrawMain",
                                "PHOTO_MODE_WRK::Draw"}));
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
@@ -138,10 +135,9 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     StandinLogClear();
     Request(kTitle);
     ASSERT_GE(FramesUntil(kTitle), 0);
-    EXPECT_TRUE(LoggedInOrder({"CamRailDataFree", "EvQueueEnd", "foot_seRelease", "EventRelease",
+    EXPECT_TRUE(LoggedInOrder({"CamRailDataFree", "EvQueueEnd", "EventRelease",
                                "MapAreaDataFree", "CandleControl::Term", "MapDoorDelete",
                                "DoorStatFree", "DoorStatEnd", "CineEnd", "PlyrMdlReleaseAll", "EnemyReleaseAll",
-                               "MapLightRegReset",  // the map's release
                                "AllPlyrItemEnd", "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
                                "EffectsReleaseAll", "MovieReqEnd", "SceneWrkRelease", "CBgSe::StopAll"}));
@@ -182,9 +178,9 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
                                "PlyrWrkInitKeepEquip", "RandGhostWrkClear", "PHOTO_MODE_WRK::ClearFlag",
                                "EnemyWrkClear", "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
                                "CineInit", "DocFlagNewGame", "DevelopFilmNewGame", "AllPlyrItemNewGame",
-                               "MemoWrkClear", "EvQueueReset", "foot_seRelease", "EventRelease",
-                               "FootSeInit", "PhotoDatInit", "EventInit", "DoorStatClear",
-                               "MapLightRegReset", "MapLBuffInit", "MapAreaDataLoad",
+                               "MemoWrkClear", "EvQueueReset", "EventRelease",
+                               "PhotoDatInit", "EventInit", "DoorStatClear",
+                               "MapAreaDataLoad",
                                "FurnSaveLoad", "EventDataLoad"}));
     const int frames = FramesUntil(kNormal);
     EXPECT_GE(frames, 150);

@@ -25,6 +25,7 @@
 #include "game/photo/photo_map_standin.h"
 #include "support/graph3d_layer.h"
 #include "support/map_files.h"
+#include "support/map_room.h"
 #include "support/mesh_recorder.h"
 #include "support/model_writer.h"
 #include "support/sound_system.h"
@@ -113,7 +114,6 @@ protected:
         StartGraph3d(0.0f, -20.0f, -100.0f);
         model_collision_set.Init();
         MapAreaStandin::Reset();
-        MapContentsStandin::Get() = {};
         PhotoMapStandin::Get() = {};
         MapStartNoSet(-1);
     }
@@ -124,17 +124,6 @@ protected:
         MapPutResetAll();
     }
 
-    // Polls the load as the frame does until it completes; whether every
-    // queued file had arrived by then.
-    static bool Finish() {
-        bool arrived = false;
-        const bool done = TestSound::WaitUntil([&] {
-            if (MapLoadWaitMain() != 0) return false;
-            arrived = IsLoadEndAll() == 1;
-            return true;
-        });
-        return done && arrived;
-    }
     static ModelCollision* CollisionOf(int b) { return MapLoadBuff[b].model.manager->GetCollision(); }
     static uint32_t SgdOf(const MAP_OBJ_MDL& m) {
         return static_cast<uint32_t>(Vantor_GetPs2Address(m.manager->GetObject()->GetSgd(0)));
@@ -150,7 +139,7 @@ TEST_F(MapLoadTest, TheStartRoomLoadsShowsAndDraws) {
     EXPECT_EQ(MapLoadCheckLoadEnd(0), 0);
     EXPECT_EQ(PhotoMapStandin::Get().lastRoom, 1);
     EXPECT_EQ(MapLoadWaitMain(), -1) << "the first poll at most takes the object pack over";
-    ASSERT_TRUE(Finish());
+    ASSERT_TRUE(MapLoadFinish());
     EXPECT_EQ(MapPlayStartIsReady(), 1);
 
     // Set up and shown.
@@ -158,7 +147,6 @@ TEST_F(MapLoadTest, TheStartRoomLoadsShowsAndDraws) {
     EXPECT_EQ(r.flags, MAP_ROOM_REGIST | MAP_ROOM_PACK);
     EXPECT_EQ(MapLoadCheckDisp(0), 1);
     EXPECT_EQ(MapLoadCheckLoadEnd(0), 1);
-    EXPECT_EQ(MapContentsStandin::Get().footRooms, 1);
     EXPECT_FLOAT_EQ(r.offset[0], 100.0f) << "the area position";
     ASSERT_NE(r.model.manager, nullptr);
     ASSERT_NE(CollisionOf(0), nullptr);
@@ -202,14 +190,14 @@ TEST_F(MapLoadTest, TheStartRoomLoadsShowsAndDraws) {
 
 TEST_F(MapLoadTest, RoomsMoveBetweenTheBuffers) {
     MapPlayStartReset();
-    ASSERT_TRUE(Finish());
+    ASSERT_TRUE(MapLoadFinish());
     EXPECT_EQ(MapLoadGetFreeArea(), MAP_ROOM_ADDR1) << "the other buffer lent out";
 
     // With the current room in buffer 0 a new room goes to buffer 1.
     EXPECT_EQ(MapLoadMoveRoom(2), 1);
     EXPECT_EQ(MapLoadChangeArea(5, -1), -1) << "refused while a load runs";
     EXPECT_EQ(MapLoadGetFreeArea(), 0u);
-    ASSERT_TRUE(Finish());
+    ASSERT_TRUE(MapLoadFinish());
     EXPECT_EQ(MapLoadCheckDisp(1), 1);
     EXPECT_EQ(MapLoadGetBuffID(2), 1);
     EXPECT_EQ(MapLoadGetBuffID(-5), -2);
@@ -242,7 +230,7 @@ TEST_F(MapLoadTest, RoomsMoveBetweenTheBuffers) {
     EXPECT_EQ(MapLoadMoveRoom(48), 0);
     EXPECT_EQ(MapLoadBuff[0].file_size[2], static_cast<uint32_t>(GetFileSize(7642)));
     EXPECT_EQ(MapAreaDataGet(48)->side, 1);
-    ASSERT_TRUE(Finish());
+    ASSERT_TRUE(MapLoadFinish());
     EXPECT_EQ(MapLoadCheckDisp(0), 1);
 
     // A room whose files pass the buffer's end is not loaded.
@@ -257,7 +245,7 @@ TEST_F(MapLoadTest, RoomsMoveBetweenTheBuffers) {
 
 TEST_F(MapLoadTest, RoomsRegisteredIntoABufferMovedShownAloneAndEmptied) {
     MapPlayStartReset();
-    ASSERT_TRUE(Finish());
+    ASSERT_TRUE(MapLoadFinish());
 
     // Registered into a given buffer; refused for a bad buffer or room, a
     // room the other buffer holds, and while a load runs.
@@ -274,9 +262,8 @@ TEST_F(MapLoadTest, RoomsRegisteredIntoABufferMovedShownAloneAndEmptied) {
     ASSERT_TRUE(TestSound::WaitUntil([] { return MapLoadObjPackEnd() != 0; }));
     EXPECT_EQ(MapLoadObjPackEnd(), 1) << "taken over already";
     EXPECT_NE(MapLoadBuff[1].flags & MAP_ROOM_PACK, 0u);
-    EXPECT_EQ(MapContentsStandin::Get().footRooms, 2);
     EXPECT_FLOAT_EQ(MapLoadBuff[1].offset[0], 200.0f);
-    ASSERT_TRUE(Finish());
+    ASSERT_TRUE(MapLoadFinish());
     EXPECT_EQ(MapLoadObjPackEnd(), 0) << "no load runs";
 
     // Buffer and label lookups by room.
@@ -336,7 +323,7 @@ TEST_F(MapLoadTest, RoomsRegisteredIntoABufferMovedShownAloneAndEmptied) {
 
 TEST_F(MapLoadTest, TheOlderPathLoadsTheRoomFileAndEachPlacedFurniture) {
     MapPlayStartReset();
-    ASSERT_TRUE(Finish());
+    ASSERT_TRUE(MapLoadFinish());
     EXPECT_EQ(RoomFileGetSide(kOldRoom), 0);
     EXPECT_EQ(RoomFileGetMdlPk4(kOldRoom), AreaPack(kOldRoom));
 

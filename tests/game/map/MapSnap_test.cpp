@@ -354,12 +354,12 @@ TEST_F(MapSnapTest, TheMeasuringRecordGrowsOverDrawnItemsOnly) {
 
 TEST_F(MapSnapTest, DoorMarksTakeTheirColourFromTheirDoors) {
     auto& doors = MapAreaStandin::Get();
-    doors.doors[0] = {1, 7, 0, 0};
-    doors.doors[1] = {2, 7, 0, 1};
-    doors.doors[2] = {3, 8, 2, 1};
-    doors.doors[3] = {4, 8, 0, 1};
-    doors.doors[4] = {5, 9, 0, 0};
-    doors.doorCount = 5;
+    doors.markDoors[0] = {1, 7, 0, 0};
+    doors.markDoors[1] = {2, 7, 0, 1};
+    doors.markDoors[2] = {3, 8, 2, 1};
+    doors.markDoors[3] = {4, 8, 0, 1};
+    doors.markDoors[4] = {5, 9, 0, 0};
+    doors.markDoorCount = 5;
     EXPECT_EQ(MarkDoorGetRgb(7), 0x50E69680u);  // none locked, one known
     EXPECT_EQ(MarkDoorGetRgb(8), 0x80808080u);  // one locked
     EXPECT_EQ(MarkDoorGetRgb(9), 0x80808080u);  // none known

@@ -1,0 +1,157 @@
+// The room camera on a real device (Mesa's software Vulkan under the test
+// display): a room of three prelit surfaces loads through the load queue
+// into its room buffer with two camera zones, and each frame the camera,
+// the room and the put list draw as the in-game frame does; the picture
+// read back shows the shot of the zone the player stands in.
+#include "game/map/map_camera.h"
+
+#include <gtest/gtest.h>
+
+#include "support/device_skip.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "game/file/fileload.h"
+#include "game/game_standin_input.h"
+#include "game/graph3d/gra3dLight.h"
+#include "game/graph3d/mmanage.h"
+#include "game/ingame/map_area_standin.h"
+#include "game/map/MapCtrl.h"
+#include "game/map/MapDraw.h"
+#include "game/map/MapEff.h"
+#include "game/map/MapLBuff.h"
+#include "game/map/MapLoad.h"
+#include "game/map/MapPut.h"
+#include "game/photo/photo_map_standin.h"
+#include "port/port_graph3d.h"
+#include "support/camera_room.h"
+#include "support/graph3d_layer.h"
+#include "support/map_files.h"
+#include "support/map_room.h"
+#include "support/model_writer.h"
+#include "support/sound_system.h"
+#include "vantor/renderer/renderer_draw_fixture.h"
+#include "vantor/vantor_graph3d.h"
+
+// The file's own names, apart from those of the other tests compiled with it.
+namespace MapCameraDeviceCases {
+
+namespace {
+
+using namespace TestData;
+using Rgb = std::array<int, 3>;
+
+constexpr int kRoom = 1;  // the start room when none is set
+// The room's world offset, from its position file.
+constexpr std::array<float, 3> kOffset = {100.0f, 0.0f, 50.0f};
+constexpr int kRegionFile = 11;
+
+// The room, x and z -10..10, walls 10 high: the floor, the back wall at z
+// 10 and the front wall at z -10, each in a colour of its own. World y
+// points down; a model's y and z are the world's negated.
+constexpr std::array<float, 3> kFloor = {0, 128, 0}, kBack = {128, 0, 0}, kFront = {0, 0, 128};
+
+Bytes RoomModel() {
+    return PrelitPackage({{{{-10, 0, 10}, {10, 0, 10}, {-10, 0, -10}, {10, 0, -10}}, {0, 1, 0}, kFloor},
+                          {{{-10, 0, -10}, {10, 0, -10}, {-10, 10, -10}, {10, 10, -10}}, {0, 0, 1}, kBack},
+                          {{{10, 0, 10}, {-10, 0, 10}, {10, 10, 10}, {-10, 10, 10}}, {0, 0, -1}, kFront}});
+}
+
+// Zone 1 (x below 0) looks from the front towards the back wall, slightly
+// down; zone 2 (x above 0) from the back towards the front wall.
+Bytes RoomContainer() {
+    RegionSpec region;
+    region.fileNo = kRegionFile;
+    region.label = kRegionFile * 1000;
+    region.sections = {{1, kRegionFile * 1000 + 1, CameraZone(0, {0, -5, -8}, {0, -4, 10}, 0.9f, 0.0f, 0.0f)},
+                       {1, kRegionFile * 1000 + 2, CameraZone(0, {0, -5, 8}, {0, -4, -10}, 0.9f, 0.0f, 0.0f)},
+                       {6, kRegionFile * 1000 + 3, {}}};
+    region.rects = {RegionSquare(0, -10, -10, 0, 10), RegionSquare(1, 0, -10, 10, 10),
+                    RegionSquare(2, -10, -10, 10, 10)};
+    HeightSpec height = HeightSpec::Grid({-10, 10}, {-10, 10});
+    height.FloorSquare(-10, -10, 10, 10, 0);
+    RcbGroup walls;
+    walls.Object("hit_0", {{-10, -10, 10, 10}});
+    const std::vector<PosEntry> placed = {{"x.area_pos", {kOffset[0], kOffset[1], kOffset[2], 1}}};
+    return Pk4(std::vector<Bytes>{LightFile(GRA3DLIGHTDATA{}), Pk4(std::vector<Bytes>{RegionFile(region)}),
+                                  HeightFile(height), RcbFile({walls}), Phf({{"0", PositionFile(placed)}}),
+                                  Bytes(16, 0)});
+}
+
+// One in-game frame of the camera and the room scene; the picture presented.
+std::vector<uint8_t> Frame() {
+    Vantor_RendererBeginFrame();
+    CameraMain();
+    MapPutDrawFlagClear();
+    MapDrawAll();
+    MapPutDraw(0);
+    Vantor_RendererEndFrame();
+    return RendererDrawFixture::ReadScreen();
+}
+
+Rgb Pixel(const std::vector<uint8_t>& screen, int x, int y) {
+    const uint8_t* p = &screen[4 * (640 * static_cast<size_t>(y) + x)];
+    return {p[0], p[1], p[2]};
+}
+
+// Prelit 128 shows as full intensity, 0 as none.
+void ExpectColour(const Rgb& got, const std::array<float, 3>& prelit, const char* what) {
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], prelit[c] > 0 ? 255 : 0, 24) << what << " channel " << c;
+}
+
+TEST(MapCameraDevice, TheViewFollowsTheRoomsCameraZones) {
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
+    static TestSound::System system([](TestSound::DataSet& set) {
+        set.Add(7303 + 7 * kRoom, RoomModel());
+        set.Add(7305 + 7 * kRoom, Phf({{"room", RoomContainer()}}));
+    });
+    ASSERT_TRUE(system.ok);
+    ASSERT_TRUE(RendererDrawFixture::StartRendererOnDevice());
+    StartGraph3d();
+    Vantor_Graph3dSetBridge(PortGraph3d::Bridge());
+    Vantor_RendererSetDebugViewFlags(8);  // prelit colours only
+
+    model_collision_set.Init();
+    MapAreaStandin::Reset();
+    MapEffResetAll();
+    MapLightRegReset();
+    PhotoMapStandin::Get() = {};
+    MapStartNoSet(-1);
+    MapPlayStartReset();
+    ASSERT_TRUE(MapLoadFinish());
+    ASSERT_EQ(MapLoadCheckDisp(0), 1);
+    ASSERT_FLOAT_EQ(MapLoadBuff[0].offset[2], kOffset[2]);
+
+    // The player stands off the zones' diagonals: a point on the diagonal
+    // between corners 0 and 2 lies in neither half of a zone.
+    PLYR_WRK& player = StartCameras(kRoom);
+    auto stand = [&](float x, float z) {
+        const float at[4] = {kOffset[0] + x, kOffset[1], kOffset[2] + z, 1};
+        std::copy(at, at + 4, player.pos);
+    };
+
+    stand(-6, 2);
+    std::vector<uint8_t> screen = Frame();
+    EXPECT_EQ(MapCamGetCurType(), 1);
+    ExpectColour(Pixel(screen, 320, 224), kBack, "zone 1, centre");
+    ExpectColour(Pixel(screen, 320, 430), kFloor, "zone 1, low");
+    screen = Frame();  // a continuing shot holds
+    ExpectColour(Pixel(screen, 320, 224), kBack, "zone 1, second frame");
+
+    stand(7, -3);
+    screen = Frame();
+    ExpectColour(Pixel(screen, 320, 224), kFront, "zone 2, centre");
+    ExpectColour(Pixel(screen, 320, 430), kFloor, "zone 2, low");
+
+    Vantor_RendererSetDebugViewFlags(0);
+    Vantor_Graph3dSetBridge(nullptr);
+    ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() == 1; }));
+    MapReleaseAll();
+}
+
+}  // namespace
+
+}  // namespace MapCameraDeviceCases

@@ -1,0 +1,49 @@
+// A room for the camera tests: room 5 resident in buffer 0 at a world
+// offset, its region file of camera zones registered, the player standing
+// in it, and the game camera at a known place.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "support/map_files.h"
+
+struct PLYR_WRK;
+
+namespace TestData {
+
+constexpr int kCameraRoom = 5;
+// The room's world offset P.
+constexpr std::array<float, 3> kCameraRoomOffset = {1000.0f, -50.0f, 2000.0f};
+
+// A camera zone section's data: type, position, interest, projection, roll,
+// margin.
+Bytes CameraZone(int32_t type, std::array<float, 3> pos, std::array<float, 3> interest, float prj, float roll,
+                 float margin);
+
+// The cameras started for play in `room`: the player's room, the camera
+// state and the event camera reset, the rail, approach and tattoo stand-ins
+// quiet; the player, on floor 0 at the origin, is the current character.
+PLYR_WRK& StartCameras(int room);
+
+// Empties the map, registers the region file at a fixed console address
+// (floor 0, the room's offset; section 0 the outline 0..40 by 0..20 is
+// added), makes room 5 resident at P, resets the camera state and puts the
+// player at P + (x, 0, z) on floor 0.
+class CameraRoom {
+public:
+    CameraRoom();
+    ~CameraRoom();
+    void Load(std::vector<RegionSection> sections, std::vector<RegionRect> rects);
+    // The player at P + rel.
+    void Stand(float x, float y, float z);
+    PLYR_WRK& Player();
+    // P + rel, w 1.
+    static std::array<float, 4> World(float x, float y, float z);
+
+private:
+    uint32_t next_;
+};
+
+}  // namespace TestData
