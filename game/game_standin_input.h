@@ -37,6 +37,7 @@ struct PLYR_WRK {
     uint8_t view_state;     // 0x80 view flag A (the other view), 0x20 light-region walls block sight
     uint8_t light_state;    // 0x80 the light is forced on
     uint32_t view_status;   // bit 0 view flag B
+    int32_t room_stage;     // the special-room stage (the map marks of room 42 read 2-9)
     uint8_t peep;           // bit 0 peeping
     int16_t floor;          // the floor number, as the room collision numbers them
 };

@@ -67,6 +67,7 @@ TARGETS=(
   "iso9660_fuzz 16384"
   "cmp_fuzz 8192"
   "pack_fuzz 4096"
+  "map_snap_fuzz 4096"
   "vantor_rml_fuzz 4096"
   "config_fuzz 32768"
   "mpeg_demux_fuzz 32769"

@@ -25,6 +25,8 @@
 #include "game/map/MapFog.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapPut.h"
+#include "game/map/MapSnap.h"
+#include "game/map/map_bgm.h"
 #include "game/map/map_camera.h"
 #include "game/map/map_rectangle.h"
 #include "game/map/map_standin.h"

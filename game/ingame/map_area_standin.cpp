@@ -106,6 +106,30 @@ int MapDoorAreaAtPos(int, const float*) { return Get().doorAreaAtPos; }
 int MapDoorModeIsMove() { return Get().doorMoving; }
 int MapDoorRoomMhGet(int buffer) { return buffer == 0 || buffer == 1 ? Get().doorMh[buffer] : 0; }
 
+int DoorGetMarkDoors(int mark, int* ids) {
+    int n = 0;
+    for (int i = 0; i < Get().markDoorCount && i < MapAreaStandin::State::kRows; ++i)
+        if (Get().markDoors[i].mark == mark) ids[n++] = Get().markDoors[i].id;
+    return n;
+}
+
+namespace {
+const MapAreaStandin::State::MarkDoor* DoorRow(int id) {
+    for (int i = 0; i < Get().markDoorCount && i < MapAreaStandin::State::kRows; ++i)
+        if (Get().markDoors[i].id == id) return &Get().markDoors[i];
+    return nullptr;
+}
+}  // namespace
+
+int DoorStatGetLock(int id) {
+    const auto* d = DoorRow(id);
+    return d ? d->lock : 0;
+}
+int DoorStatIsKnown(int id) {
+    const auto* d = DoorRow(id);
+    return d ? d->known : 0;
+}
+
 void ev_seChangeRoom(int room) {
     ++Get().seChanges;
     Get().lastChange = room;

@@ -42,6 +42,14 @@ int MapDoorModeIsMove();
 int MapDoorAreaAtPos(int floor, const float* pos);
 int MapDoorRoomMhGet(int buffer);
 
+// Doors as the 2D map's door marks see them: the doors that carry a mark
+// (written in table order into ids, which must hold them all), a door's lock
+// state 0-7 and whether the player knows it. Here from the door rows tests
+// fill.
+int DoorGetMarkDoors(int mark, int* ids);
+int DoorStatGetLock(int id);
+int DoorStatIsKnown(int id);
+
 // Door states by door id: the door type, the door number, then a word
 // whose 0 means the door does not block sight. Here a table tests fill.
 struct DOOR_STAT {
@@ -131,6 +139,14 @@ struct State {
     uint8_t ecbHead[32] = {};  // directly before the rows
     FURN_SAVE_ROW rows[kRows];
     int rowCount = 0;
+    struct MarkDoor {
+        int id;
+        int mark;
+        int lock;
+        int known;
+    };
+    MarkDoor markDoors[kRows];
+    int markDoorCount = 0;
     State();
 };
 State& Get();

@@ -11,6 +11,8 @@
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/map_area_standin.h"
 #include "game/map/MapLoad.h"
+#include "game/map/MapSnap.h"
+#include "game/map/map_bgm.h"
 #include "game/outgame/finder.h"
 #include "game/outgame/outgame_standin.h"
 #include "tests/game/ingame/ingame_fixture.h"
@@ -95,15 +97,17 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_TRUE(LoggedInOrder({"FINDER_SLOT_WRK::Init", "MissionWrkInit", "AllPlyrItemInit",
                                "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
                                "NightChangeInit", "FilmMenuSortInit", "MemoMenuReqInit", "PlyrWrkInitAll",
-                               "PlyrModeInit", "EnemyMainInit", "PHOTO_MODE_WRK::Init", "map_bgmInit",
-                               "PhotoDatInit", "ev_seInit", "CandleControl::Init", "FINDER_BANK_WRK::Init", "SoulListInit",
+                               "PlyrModeInit", "EnemyMainInit", "PHOTO_MODE_WRK::Init", "PhotoDatInit", "ev_seInit", "CandleControl::Init", "FINDER_BANK_WRK::Init", "SoulListInit",
                                "PuzzleClearInfoReset", "InitEffects", "ScreenEffectParamInit", "SceneWrkClear",
                                "MovieReqInit", "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
                                "AlbumIngameFlagClear", "DoorStatLoad", "DoorStatClear", "MapDoorInit",
-                               "MapSnapInit", "EvQueueInit", "MapAreaDataAlloc", "CamRailDataLoad",
+                               "EvQueueInit", "MapAreaDataAlloc", "CamRailDataLoad",
                                "CamRailWrkClear", "FurnSaveAlloc", "MapAreaSideSet",  // the map's start puts side 0 back
-                               "MarkEventFlagClear", "CBgSe::StopAll"}));
+                               "CBgSe::StopAll"}));
+    // The 2D map's places and the area music have started.
+    EXPECT_NE(MapSnapGetMarkDat(), nullptr);
+    EXPECT_EQ(MapSnapGetFloor(), -1);
 
     StandinLogClear();
     ASSERT_GE(FramesUntil(kNowLoading), 0);
@@ -119,9 +123,9 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->room, 1);
     EXPECT_EQ(MapLoadCheckLoadNow(), 0);
-    EXPECT_TRUE(LoggedInOrder({"MapAreaNoSet", "MapAreaSideSet", "PlyrMdlCreate", "MapSnapStateUpdate", "AllPlyrIsReady", "AllPlyrMdlIsLoaded",
+    EXPECT_TRUE(LoggedInOrder({"MapAreaNoSet", "MapAreaSideSet", "PlyrMdlCreate", "AllPlyrIsReady", "AllPlyrMdlIsLoaded",
                                "PlayerMain", "DoorStatApply", "RandGhostTimeSet",
-                               "RandGhostSetAll", "map_bgmFadeIn", "EventMacroLoad_StreamInit", "CBgSe::SetArea",
+                               "RandGhostSetAll", "EventMacroLoad_StreamInit", "CBgSe::SetArea",
                                "PlyrClear234"}));
     EXPECT_FALSE(Logged("PlyrCameraMdlCreate"));  // area 1 is not in the house
     EXPECT_EQ(EventConditions(0), 1);              // the loaded file's root is armed
@@ -140,11 +144,13 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     StandinLogClear();
     Request(kTitle);
     ASSERT_GE(FramesUntil(kTitle), 0);
-    EXPECT_TRUE(LoggedInOrder({"CamRailDataFree", "EvQueueEnd", "map_bgmRelease", "MapAreaDataFree", "MapSnapEnd", "CandleControl::Term", "MapDoorDelete",
+    EXPECT_TRUE(LoggedInOrder({"CamRailDataFree", "EvQueueEnd", "MapAreaDataFree", "CandleControl::Term", "MapDoorDelete",
                                "DoorStatFree", "DoorStatEnd", "CineEnd", "PlyrMdlReleaseAll", "EnemyReleaseAll",
                                "AllPlyrItemEnd", "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
                                "EffectsReleaseAll", "MovieReqEnd", "SceneWrkRelease", "CBgSe::StopAll"}));
+    EXPECT_EQ(MapSnapGetMarkDat(), nullptr);
+    EXPECT_EQ(map_bgmMain(), 0);  // released: inactive
     EXPECT_EQ(title_start_flg.start_mode, 0);
 }
 
@@ -180,8 +186,8 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
                                "PlyrWrkInitKeepEquip", "RandGhostWrkClear", "PHOTO_MODE_WRK::ClearFlag",
                                "EnemyWrkClear", "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
                                "CineInit", "DocFlagNewGame", "DevelopFilmNewGame", "AllPlyrItemNewGame",
-                               "MemoWrkClear", "EvQueueReset", "map_bgmRelease", "map_bgmInit", "PhotoDatInit",
-                               "ev_seInit", "DoorStatClear", "MarkEventFlagClear", "MapAreaDataLoad",
+                               "MemoWrkClear", "EvQueueReset", "PhotoDatInit",
+                               "ev_seInit", "DoorStatClear", "MapAreaDataLoad",
                                "FurnSaveLoad"}));
     ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));  // all ready at once
     const int frames = FramesUntil(kNormal);
