@@ -77,20 +77,22 @@ protected:
         VantorRendererTest::SetTextureFactory(nullptr);
         VantorMpegTest::SetClock(nullptr);
     }
-    // One frame of a movie user: the step inside a renderer frame.
+    // One frame of a movie user: the step inside a renderer frame; the
+    // movie clock moves on a frame unless `still`.
     template <class F>
-    static auto Frame(F&& step) {
+    static auto Frame(F&& step, bool still = false) {
         Vantor_RendererBeginFrame();
         auto r = step();
         VantorRenderer::g_renderer.texture_uploads.pending.clear();
         Vantor_RendererEndFrame();
-        g_now += 33366667;
+        if (!still) g_now += 33366667;
         return r;
     }
-    static bool ReadyWithin(int frames) {
-        for (int i = 0; i < frames; ++i)
-            if (Frame([] { return GetMapSky()->MovieIsReady(); })) return true;
-        return false;
+    // Asks until the movie is ready: its stream is read by the console's
+    // threads, so the wait is bounded by time, not by a count of frames, and
+    // the movie clock stands still meanwhile.
+    static bool Ready() {
+        return TestSound::WaitUntil([] { return Frame([] { return GetMapSky()->MovieIsReady(); }, true) != 0; });
     }
 };
 
@@ -124,7 +126,7 @@ TEST_F(MapSkyTest, BuffersAreSizedByTheMacroblocksOfThePicture) {
 TEST_F(MapSkyTest, AStopWhileStartedLetsOneFrameThroughThenStops) {
     MAP_SKY* sky = GetMapSky();
     sky->MovieSet(kSingle, 0x2000, 160, 128, 0, 0);
-    ASSERT_TRUE(ReadyWithin(60));
+    ASSERT_TRUE(Ready());
     EXPECT_EQ(sky->started, 1);
     PACKET_BUF_MGR* packets = GetPacketBufMgr();
     int sent = 0;
@@ -154,13 +156,13 @@ TEST_F(MapSkyTest, AStopWhileStartedLetsOneFrameThroughThenStops) {
     sky->MovieRestart();
     EXPECT_EQ(sky->step, MAP_SKY_STEP_OPEN);
     EXPECT_EQ(sky->stop_state, MAP_SKY_STOP_NONE);
-    EXPECT_TRUE(ReadyWithin(60));
+    EXPECT_TRUE(Ready());
 }
 
 TEST_F(MapSkyTest, ALoopingMovieRunsOnUntilAStopLetsItEnd) {
     MAP_SKY* sky = GetMapSky();
     sky->MovieSet(kLooping, 0x2000, 160, 128, 1, 1);
-    ASSERT_TRUE(ReadyWithin(120));
+    ASSERT_TRUE(Ready());
     for (int i = 0; i < 4 * kPictures + 10; ++i) ASSERT_EQ(Frame([&] { return sky->MovieProc(0); }), 0) << i;
     EXPECT_EQ(sky->MovieProc(1), 0);  // skipped
     sky->MovieStop();
