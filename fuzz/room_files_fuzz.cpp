@@ -4,12 +4,13 @@
 // ("rcb") file and position file. A file that is taken is then queried the
 // way the game queries it (floors and floor lines; position, label, zone,
 // camera and line-blocker searches; push-out, line hits, footstep areas,
-// floors and motion objects), moved, and handed in again. Nothing may be
-// read or written outside the file.
+// floors and motion objects), moved, and handed in again. The bytes are also
+// the flickering lights' sequence file, whose curve is then played for a
+// few hundred frames. Nothing may be read or written outside the file.
 //
-// The target compiles the map's file modules and the console memory
-// (include paths: the checkout); the room buffers, the door walls and the
-// log are replaced here. Seeds: fuzz/corpus/room_files_fuzz/, written by
+// The target compiles the map's file modules, the light controller and the
+// console memory (include paths: the checkout); the room buffers, the door
+// walls and the log are replaced here, the rest in room_files_edges.cpp. Seeds: fuzz/corpus/room_files_fuzz/, written by
 // fuzz/corpus/make_room_seeds.py. Run with -max_len=4096.
 #include <sanitizer/asan_interface.h>
 
@@ -17,12 +18,18 @@
 #include <cstdint>
 #include <cstring>
 
+#include "game/map/LightCtl.h"
 #include "game/map/MapRcb.h"
 #include "game/map/PosFile.h"
 #include "game/map/RegDat.h"
 #include "game/map/map_height.h"
 #include "game/map/map_rectangle.h"
 #include "vantor/vantor_memory.h"
+#include "vantor/vantor_rand.h"
+
+namespace RoomFilesEdges {
+extern int light_file_size;
+}
 
 namespace {
 
@@ -37,10 +44,14 @@ int Vantor_LogPrintf(const char*, ...) { return 0; }
 void Vantor_LogFlush(void) {}
 }
 
-// One room (3) resident in buffer 0, its collision the file under test.
-int MapLoadGetBuffID(int room) { return room < 0 ? -2 : room == 3 ? 0 : -1; }
+// One room (3) resident in buffer 0, its collision the file under test; the
+// flickering lights' room (18) is taken as the one shown there too.
+int MapLoadGetBuffID(int room) { return room < 0 ? -2 : room == 3 || room == LIGHT_CTL_ROOM ? 0 : -1; }
 int MapLoadGetRoomNoNow() { return 3; }
 void* MapLoadGetAreaData(int room, int entry) { return room == 3 && entry == 3 ? g_rcb : nullptr; }
+// No door or light-region walls stand in the room.
+int MapLBuffWallPushOut(float, int, float*) { return 0; }
+int MapLBuffLineCheck(int, int, const float*, const float*) { return 0; }
 
 namespace {
 
@@ -151,6 +162,18 @@ void Position(uint8_t* file, uint32_t size) {
     PosFileForEach(file, size, "", Visit, nullptr);
 }
 
+// The bytes as the light-sequence file, in a heap block of their size.
+void LightSequence(const uint8_t* data, size_t size) {
+    RoomFilesEdges::light_file_size = static_cast<int>(size);
+    CLightCtl ctl;
+    if (ctl.Buffer() == nullptr) return;
+    std::memcpy(ctl.Buffer(), data, size);
+    ctl.LoadReq();
+    Vantor_SRand(size + 1);
+    ctl.Start();
+    for (int frame = 0; frame < 600; ++frame) ctl.Update();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -170,6 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         ASAN_UNPOISON_MEMORY_REGION(at + size, kWindow - size);
     }
+    LightSequence(data, size);
     // Nothing may keep pointing into the file once it is gone.
     MhFirstInit();
     RegDatInit();

@@ -30,7 +30,6 @@ struct PLYR_WRK {
     uint8_t dmg_status;     // the action mode: 0 normal, 1-4 hurt, 5 on a ladder, 6 door, 7 death, 8-11 others
     uint8_t camera_view;    // not 0: the camera view
     CharPlayerModel* model;
-    uint16_t floor;         // floor number, as the room collision numbers them
     uint8_t finder_on;      // the finder runs
     uint8_t mdl_choice[2];  // the two model-choice bytes
     Vu0Vector listen_pos;   // where the character hears
@@ -38,7 +37,9 @@ struct PLYR_WRK {
     uint8_t view_state;     // 0x80 view flag A (the other view), 0x20 light-region walls block sight
     uint8_t light_state;    // 0x80 the light is forced on
     uint32_t view_status;   // bit 0 view flag B
+    int32_t room_stage;     // the special-room stage (the map marks of room 42 read 2-9)
     uint8_t peep;           // bit 0 peeping
+    int16_t floor;          // the floor number, as the room collision numbers them
 };
 // ingame_wrk.plyr, or null when no character is current.
 PLYR_WRK* PlyrGetCurWrk();

@@ -3,27 +3,6 @@
 #include "game/game_standin_log.h"
 
 
-void MAP_SKY_DATA::Init() {}
-void MAP_SKY_DATA::Release() {}
-void MAP_SKY::Init() { movie_file = -1; }
-void MAP_SKY::Reset() { movie_file = -1; }
-void MAP_SKY::MovieSet(int file, int, int, int, int, int) { movie_file = file; }
-int MAP_SKY::MovieIsReady() { return 1; }
-int MAP_SKY::MovieProc(int) { return 0; }
-int MAP_SKY::MovieSendFrame() { return 0; }
-void MAP_SKY::MovieStop() {}
-int MAP_SKY::MovieIsNotStopping() { return 0; }
-void MAP_SKY::MovieRestart() {}
-MAP_SKY_DATA* GetMapSkyData() {
-    static MAP_SKY_DATA data;
-    return &data;
-}
-MAP_SKY* GetMapSky() {
-    static MAP_SKY sky;
-    return &sky;
-}
-void foot_seRelease() { StandinLog("foot_seRelease"); }
-void MarkDatLoadAll() {}
 
 void EndMovie() {}
 void MovieResetPlaying() {}

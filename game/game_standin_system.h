@@ -1,7 +1,6 @@
 // Stand-ins for what the game's system start and end, the boot chain and the
 // fade layer's idle caption call of game units that are not built yet: map
-// sky with its movie texture player, map mark releases, in-game movie and
-// sound resets, the enemy sound emitters, the effect texture pack, the story
+// mark releases, in-game movie and sound resets, the enemy sound emitters, the effect texture pack, the story
 // map, the options record and the developer hooks. Each keeps the name and
 // signature of the real call and does the least its callers need; the calls
 // in-game play makes log to the stand-in log, and the enable queries answer
@@ -15,28 +14,6 @@
 #include "game/outgame/option.h"
 
 // Map, rooms and cameras.
-struct MAP_SKY_DATA {
-    void Init();
-    void Release();
-};
-// The movie texture player. Stand-in: a set movie is ready at once and
-// never has a frame to show; it is never over.
-struct MAP_SKY {
-    void Init();
-    void Reset();
-    void MovieSet(int file, int tbp, int width, int height, int loop, int flags);
-    int MovieIsReady();
-    int MovieProc(int paused);  // not 0 when the movie is over
-    int MovieSendFrame();       // 0 when no frame is ready
-    void MovieStop();
-    int MovieIsNotStopping();
-    void MovieRestart();
-    int32_t movie_file = -1;
-};
-MAP_SKY_DATA* GetMapSkyData();
-MAP_SKY* GetMapSky();
-void foot_seRelease();
-void MarkDatLoadAll();
 
 // In-game play, events and scenes.
 void EndMovie();

@@ -68,6 +68,7 @@ TARGETS=(
   "iso9660_fuzz 16384"
   "cmp_fuzz 8192"
   "pack_fuzz 4096"
+  "map_snap_fuzz 4096"
   "vantor_rml_fuzz 4096"
   "config_fuzz 32768"
   "mpeg_demux_fuzz 32769"
@@ -80,6 +81,7 @@ TARGETS=(
   "model_fuzz 16384"
   "room_files_fuzz 4096"
   "camera_path_fuzz 4096"
+  "event_script_fuzz 65536"
 )
 declare -A MAX_LEN=()
 NAMES=()

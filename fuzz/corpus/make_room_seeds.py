@@ -79,10 +79,22 @@ def position():
     return out
 
 
+def light_sequences():
+    # Two sequences of float records (five floats each) behind a 32-byte
+    # header: a marker (-1) opens each; rise to a peak over frames, hold,
+    # fall, stay low.
+    recs = [(-1, 0, 0, 0, 0), (60, 4, 3, 5, 2), (40, 2, 1, 1, 6), (-1, 0, 0, 0, 0), (90, 1, 8, 2, 1)]
+    out = struct.pack("<8xii4xi8x", len(recs), 20, 32 + 20 * len(recs))
+    for r in recs:
+        out += struct.pack("<5f", *r)
+    return out
+
+
 def main():
     out = os.path.join(HERE, "room_files_fuzz")
     os.makedirs(out, exist_ok=True)
-    for name, data in (("height", height()), ("region", region()), ("rcb", rcb()), ("position", position())):
+    for name, data in (("height", height()), ("region", region()), ("rcb", rcb()), ("position", position()),
+                       ("light_sequences", light_sequences())):
         with open(os.path.join(out, name + ".bin"), "wb") as f:
             f.write(data)
 

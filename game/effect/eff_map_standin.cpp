@@ -38,3 +38,64 @@ void SetEffects(int kind, int on, int frames) {
     Get().lastEffect[1] = on;
     Get().lastEffect[2] = frames;
 }
+
+void IgEffectFootStepReq(const float* pos, int file) {
+    EffMapStandin::State& s = EffMapStandin::Get();
+    ++s.footSteps;
+    s.lastFootFile = file;
+    for (int i = 0; i < 4; ++i) s.lastFootPos[i] = pos[i];
+}
+
+namespace {
+
+EffMapStandin::State& S() { return EffMapStandin::Get(); }
+
+// A distinct handle per request.
+void* Handle() {
+    static uint8_t handles[256];
+    if (S().refuse) return nullptr;
+    return &handles[S().requests++ % 256];
+}
+
+void Fire(float a, float b, float c, float d) {
+    S().lastFire[0] = a, S().lastFire[1] = b, S().lastFire[2] = c, S().lastFire[3] = d;
+}
+
+void Req(int slot) {
+    ++S().requests;
+    S().lastSlot = slot;
+}
+
+void Cut(int slot) {
+    ++S().releases;
+    S().lastSlot = slot;
+}
+
+}  // namespace
+
+void* EffCandleFireReq(float a, float b, float c, float d, const float*) {
+    Fire(a, b, c, d);
+    return Handle();
+}
+void* EffBlueFireReq(float a, float b, float c, float d, const float*) {
+    Fire(a, b, c, d);
+    return Handle();
+}
+void EffectRelease(void*) { ++S().releases; }
+void EffCandleFireDraw(void*) { ++S().effectDraws; }
+void EffOthCandleFlameFlareUpReq(void*) { ++S().flareUps; }
+void EffLampReq(const float*, int slot, int) { Req(slot); }
+void EffLampCut(int slot) { Cut(slot); }
+void EffLampDraw(int) { ++S().effectDraws; }
+void EffMapPart0Req(const float*, int slot, int) { Req(slot); }
+void EffMapPart1Req(const float*, int slot, int) { Req(slot); }
+void EffMapPart0Cut(int slot) { Cut(slot); }
+void EffMapPart1Cut(int slot) { Cut(slot); }
+void EffDripReq(const float*, int, int slot) { Req(slot); }
+void EffDripCut(int slot) { Cut(slot); }
+void EffDripFloorReq(const float*, int, int slot) { Req(slot); }
+void EffDripFloorCut(int slot) { Cut(slot); }
+void* EffKind1DMapReq(const float*, int) { return Handle(); }
+void EffKind1DRelease(void*) { ++S().releases; }
+void EffLanternReq(int slot, int) { Req(slot); }
+void EffLanternCut(int slot) { Cut(slot); }

@@ -22,6 +22,31 @@ void IgEffectWaterFlowModelDraw(MAP_PUT* put, uint32_t flags);
 void IgEffectLightComeInModelDraw(MAP_PUT* put, uint32_t flags);
 // Effect requests (here only the screen overlap, kind 6): recorded.
 void SetEffects(int kind, int on, int frames);
+// The footstep particle of a floor sound at a position (counted).
+void IgEffectFootStepReq(const float* pos, int file);
+
+// The map effects' requests. Fires and the one-dimensional effects answer a
+// handle (none once `refuse` is set); the rest are counted by slot.
+void* EffCandleFireReq(float a, float b, float c, float d, const float* pos);
+void* EffBlueFireReq(float a, float b, float c, float d, const float* pos);
+void EffectRelease(void* handle);
+void EffCandleFireDraw(void* handle);
+void EffOthCandleFlameFlareUpReq(void* handle);
+void EffLampReq(const float* pos, int slot, int on);
+void EffLampCut(int slot);
+void EffLampDraw(int slot);
+void EffMapPart0Req(const float* pos, int slot, int room);
+void EffMapPart1Req(const float* pos, int slot, int room);
+void EffMapPart0Cut(int slot);
+void EffMapPart1Cut(int slot);
+void EffDripReq(const float* pos, int kind, int slot);
+void EffDripCut(int slot);
+void EffDripFloorReq(const float* pos, int kind, int slot);
+void EffDripFloorCut(int slot);
+void* EffKind1DMapReq(const float* pos, int kind);
+void EffKind1DRelease(void* handle);
+void EffLanternReq(int slot, int room);
+void EffLanternCut(int slot);
 
 namespace EffMapStandin {
 
@@ -35,6 +60,15 @@ struct State {
     int waterDeletes[2] = {0, 0};
     int shaftDeletes[2] = {0, 0};
     int effectDraws = 0;
+    int footSteps = 0;
+    int lastFootFile = -1;
+    float lastFootPos[4] = {};
+    bool refuse = false;
+    int requests = 0;   // every effect request
+    int releases = 0;   // every release and cut
+    int flareUps = 0;
+    int lastSlot = -1;
+    float lastFire[4] = {};  // the fire request's four sizes
     int effectRequests = 0;
     int lastEffect[3] = {0, 0, 0};
 };

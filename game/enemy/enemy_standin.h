@@ -5,6 +5,8 @@
 // own them replace this file (both together fail the link).
 #pragma once
 
+#include <cstdint>
+
 #include "game/enemy/ene_chr_standin.h"
 
 constexpr int ENE_WRK_MAX = 16;
@@ -20,3 +22,12 @@ void EneBlinkCapture();
 void RandGhostWrkClear();
 void RandGhostTimeSet(int time);
 void RandGhostSetAll();
+
+// What the event conditions ask of the ghosts: a ghost's slot state (0 no
+// slot, 1 loading, 2 loaded, 3 active; stand-in 0), its saved id flags
+// (stand-in: none set), whether an active ghost still has hit points
+// (stand-in: none) and a ghost's position.
+int EneGetState(uint8_t kind, short id);
+int EneIdFlgCheck(uint8_t kind, unsigned short id, unsigned short bits);
+int EneIsAnyAlive();
+void EneGetPos(float* out, uint8_t kind, short id);

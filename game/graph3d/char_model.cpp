@@ -20,7 +20,7 @@
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/MapDraw.h"
-#include "game/map/map_chr_standin.h"
+#include "game/map/foot_se.h"
 #include "game/player/plyr_chr_standin.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/gphase.h"

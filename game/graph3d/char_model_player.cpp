@@ -17,7 +17,7 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/MapCtrl.h"
 #include "game/map/MapDraw.h"
-#include "game/map/map_chr_standin.h"
+#include "game/map/foot_se.h"
 #include "game/player/plyr_chr_standin.h"
 
 namespace {

@@ -9,12 +9,36 @@
 #define PARTS_STANDIN(name) \
     void name() { StandinLog(#name); }
 
-PARTS_STANDIN(EventInit)
-PARTS_STANDIN(EventRelease)
 PARTS_STANDIN(EventLoadRestore)
-PARTS_STANDIN(EventMain)
-PARTS_STANDIN(EventOpenConditionClear)
-void EventDataLoad(int) { StandinLog("EventDataLoad"); }
+PARTS_STANDIN(ev_seInit)
+PARTS_STANDIN(EvChapterInit)
+PARTS_STANDIN(EvChapterRelease)
+PARTS_STANDIN(EvMsgCtrlInit)
+PARTS_STANDIN(EvMsgCtrlRelease)
+PARTS_STANDIN(EvSoundCtrlInit)
+PARTS_STANDIN(EvStreamCtrlInit)
+PARTS_STANDIN(EvEffCtrlInit)
+PARTS_STANDIN(EvSaveStreamInit)
+PARTS_STANDIN(EvSaveEffDitherInit)
+PARTS_STANDIN(EvSaveScreenEffectInit)
+PARTS_STANDIN(EvGhostTblInit)
+
+namespace {
+uint8_t ev_dream_player_standin[8] = {};
+}  // namespace
+
+void EvDreamPlayerInit() {
+    StandinLog("EvDreamPlayerInit");
+    std::memset(ev_dream_player_standin, 0, sizeof ev_dream_player_standin);
+}
+uint8_t* GetEvDreamPlayerWrk() { return ev_dream_player_standin; }
+int EvMsgChoiceGet() { return StandinQuery("EvMsgChoiceGet", 0); }
+int EvStreamIsPreload(int) { return StandinQuery("EvStreamIsPreload", 0); }
+int EvQueueGetStatus(int, int) { return StandinQuery("EvQueueGetStatus", 1); }
+int ItemUsePossible(int item, int n) { return item < 69 ? StandinQuery("ItemUsePossible", 0) : n <= 0; }
+int MapDoorIdGet() { return StandinQuery("MapDoorIdGet", -1); }
+int TelStatusCheck(uint8_t) { return StandinQuery("TelStatusCheck", 0); }
+int TelTalkIsExec() { return StandinQuery("TelTalkIsExec", 0); }
 
 PARTS_STANDIN(AllPlyrItemInit)
 PARTS_STANDIN(AllPlyrItemNewGame)

@@ -5,13 +5,8 @@
 #include <cstring>
 
 SAVE_BLOCK_STANDIN(ItemSaveGet, 414)
-SAVE_BLOCK_STANDIN(EvChangeCtrlSaveGet, 360)
 SAVE_BLOCK_STANDIN(EvGhostTblSaveGet, 5040)
-SAVE_BLOCK_STANDIN(EvExeCtrlSaveGet, 4800)
-SAVE_BLOCK_STANDIN(EvCtrlCenterSaveGet, 7200)
 SAVE_BLOCK_STANDIN(ev_seSetSave, 2400)
-SAVE_BLOCK_STANDIN(EvTimerCtrlSaveGet, 484)
-SAVE_BLOCK_STANDIN(EvWrkSaveGet, 7136)
 SAVE_BLOCK_STANDIN(EvSaveStreamSaveGet, 96)
 SAVE_BLOCK_STANDIN(EvSaveScreenEffectSaveGet, 8)
 SAVE_BLOCK_STANDIN(EvSaveEffDitherSaveGet, 6)
@@ -25,7 +20,6 @@ SAVE_BLOCK_STANDIN(NightStartPosGetSaveData, 20)
 SAVE_BLOCK_STANDIN(MapAreaDataGetSaveData, 2560)
 SAVE_BLOCK_STANDIN(FurnSaveSaveGet, 12288)
 SAVE_BLOCK_STANDIN(DoorStatSaveGet, 1028)
-SAVE_BLOCK_STANDIN(EvPriCtrlSaveGet, 3604)
 SAVE_BLOCK_STANDIN(EvQueueSaveGet, 200)
 
 int MapAreaNoGet(void) {
@@ -35,7 +29,3 @@ int MapAreaNoGet(void) {
     std::memcpy(&no, area, sizeof no);
     return no;
 }
-
-void EventEnd(void) {}
-void EventAfterSave(void) {}
-void EventAfterLoad(void) {}

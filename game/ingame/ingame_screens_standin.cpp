@@ -13,7 +13,6 @@ constexpr int kPlainMessage = 2;
 PHASE12_PARAM phase12_param = {0, 0, kPlainMessage, -1, -1, -1, nullptr, nullptr};
 int phase12_cursor = 0;  // 0 the first answer, 1 the second
 int phase12_answer = 0;
-int event_mode = 0;
 int movie_req = -1;
 
 void Play(uint32_t id) { SndSePlay(id, 100, 4096, 0, nullptr, 0); }
@@ -81,8 +80,6 @@ int one_Story_Movie() {
 
 int end_Story_Movie() { return 1; }
 
-void EventSetMode(int mode) { event_mode = mode; }
-int EventGetMode(void) { return event_mode; }
 void MovieReqPlay(int movie, int) { movie_req = movie; }
 void MovieReqSetFilmMode(int) {}
 void MovieReqSetSkipMask(int) {}

@@ -38,10 +38,6 @@ int init_Story_Movie();
 int one_Story_Movie();
 int end_Story_Movie();
 
-// Selects the story's event data (0) or another set, which EventGetMode
-// answers. Stand-in: remembered.
-void EventSetMode(int mode);
-
 // Movie requests of the movie phase. Stand-in: remembered only.
 void MovieReqPlay(int movie, int on);
 void MovieReqSetFilmMode(int mode);

@@ -1,6 +1,7 @@
 // Stand-ins for the in-game services of the map; see the header.
 #include "game/ingame/map_area_standin.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "game/game_standin_input.h"
@@ -102,7 +103,32 @@ int MapDoorModeGet() { return Get().doorMode; }
 int MapDoorModeIsOpen() { return Get().doorMode == 0 || Get().doorMode == 1 ? 1 : 0; }
 int MapDoorAreaGet() { return Get().doorArea; }
 int MapDoorAreaAtPos(int, const float*) { return Get().doorAreaAtPos; }
+int MapDoorModeIsMove() { return Get().doorMoving; }
 int MapDoorRoomMhGet(int buffer) { return buffer == 0 || buffer == 1 ? Get().doorMh[buffer] : 0; }
+
+int DoorGetMarkDoors(int mark, int* ids) {
+    int n = 0;
+    for (int i = 0; i < Get().markDoorCount && i < MapAreaStandin::State::kRows; ++i)
+        if (Get().markDoors[i].mark == mark) ids[n++] = Get().markDoors[i].id;
+    return n;
+}
+
+namespace {
+const MapAreaStandin::State::MarkDoor* DoorRow(int id) {
+    for (int i = 0; i < Get().markDoorCount && i < MapAreaStandin::State::kRows; ++i)
+        if (Get().markDoors[i].id == id) return &Get().markDoors[i];
+    return nullptr;
+}
+}  // namespace
+
+int DoorStatGetLock(int id) {
+    const auto* d = DoorRow(id);
+    return d ? d->lock : 0;
+}
+int DoorStatIsKnown(int id) {
+    const auto* d = DoorRow(id);
+    return d ? d->known : 0;
+}
 
 void ev_seChangeRoom(int room) {
     ++Get().seChanges;
@@ -243,6 +269,34 @@ FURN_SAVE_ROW* FurnSaveFindName(int room, const char* name) {
     return nullptr;
 }
 
+int FurnSaveGetKind(const char* name) {
+    if (name == nullptr) return -1;
+    return name[0] == 'e' ? 0 : name[0] == 'f' ? 1 : name[0] == 'd' ? 2 : -1;
+}
+
+FURN_SAVE_ROW* FurnSaveFind(int room, int kind, int number, int event) {
+    MapAreaStandin::State& s = Get();
+    for (int i = 0; i < s.rowCount && i < MapAreaStandin::State::kRows; ++i) {
+        FURN_SAVE_ROW& r = s.rows[i];
+        if ((room < 0 || r.room == room) && FurnSaveGetKind(r.name) == kind && r.number == number &&
+            (event < 0 || r.event == event))
+            return &r;
+    }
+    return nullptr;
+}
+
+static_assert(offsetof(MapAreaStandin::State, rows) == offsetof(MapAreaStandin::State, ecbHead) + 32);
+
+void* FurnSaveGetBuf() {
+    MapAreaStandin::State& s = Get();
+    const int32_t count = s.rowCount, size = sizeof(FURN_SAVE_ROW);
+    const int32_t total = 32 + MapAreaStandin::State::kRows * size;
+    std::memcpy(s.ecbHead + 8, &count, 4);
+    std::memcpy(s.ecbHead + 12, &size, 4);
+    std::memcpy(s.ecbHead + 20, &total, 4);
+    return s.ecbHead;
+}
+
 int FurnSaveGetVisible(const FURN_SAVE_ROW* row, int mask) {
     if (row == nullptr) return 0;
     return (row->visible & mask) != 0 ? 1 : 0;
@@ -261,4 +315,9 @@ void FurnSaveMain() {
 int TattooEvCameraMain(int) {
     ++MapAreaStandin::Get().tattooRuns;
     return MapAreaStandin::Get().tattooAnswer;
+}
+
+DOOR_STAT* DoorStatGetData(int id) {
+    MapAreaStandin::State& s = MapAreaStandin::Get();
+    return id >= 0 && id < s.doorNum && id < 16 ? &s.doors[id] : nullptr;
 }

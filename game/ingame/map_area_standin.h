@@ -37,8 +37,27 @@ MAP_AREA_DAT* MapAreaDataGet(int room);
 int MapDoorModeGet();
 int MapDoorModeIsOpen();
 int MapDoorAreaGet();
+// True while the door sequence is in a moving step (here: the flag below).
+int MapDoorModeIsMove();
 int MapDoorAreaAtPos(int floor, const float* pos);
 int MapDoorRoomMhGet(int buffer);
+
+// Doors as the 2D map's door marks see them: the doors that carry a mark
+// (written in table order into ids, which must hold them all), a door's lock
+// state 0-7 and whether the player knows it. Here from the door rows tests
+// fill.
+int DoorGetMarkDoors(int mark, int* ids);
+int DoorStatGetLock(int id);
+int DoorStatIsKnown(int id);
+
+// Door states by door id: the door type, the door number, then a word
+// whose 0 means the door does not block sight. Here a table tests fill.
+struct DOOR_STAT {
+    int16_t type;
+    int16_t number;
+    int32_t sight;
+};
+DOOR_STAT* DoorStatGetData(int id);
 
 // Room-change notifications of the event sounds and the event ghosts.
 void ev_seChangeRoom(int room);
@@ -83,8 +102,18 @@ struct FURN_SAVE_ROW {
     uint8_t look;     // not 0: the player may look at it
     int16_t wind;     // wind kind
     int16_t wind_dir;  // 0-3
+    uint8_t category;  // effect rows: 0
+    int16_t number;    // effect rows: the effect kind
+    int16_t event;
+    float pos[3];
 };
 FURN_SAVE_ROW* FurnSaveFindName(int room, const char* name);
+// The first row of the room (-1 any), name kind (0 'e', 1 'f', 2 'd'),
+// number and event (-1 any).
+FURN_SAVE_ROW* FurnSaveFind(int room, int kind, int number, int event);
+int FurnSaveGetKind(const char* name);
+// The rows as an ECB (32-byte header, then the rows).
+void* FurnSaveGetBuf();
 int FurnSaveGetVisible(const FURN_SAVE_ROW* row, int mask);
 int FurnSaveGetVisMask();
 void FurnSaveMain();
@@ -96,16 +125,28 @@ struct State {
     int doorMode = -1;
     int doorArea = -1;
     int doorAreaAtPos = -1;
+    int doorMoving = 0;
     int doorMh[2] = {0, 0};
     int seChanges = 0;
     int ghostChanges = 0;
     int lastChange = -1;
     int furnSaveMainCalls = 0;
+    DOOR_STAT doors[16] = {};
+    int doorNum = 0;
     int tattooAnswer = 1;
     int tattooRuns = 0;
     static constexpr int kRows = 16;
+    uint8_t ecbHead[32] = {};  // directly before the rows
     FURN_SAVE_ROW rows[kRows];
     int rowCount = 0;
+    struct MarkDoor {
+        int id;
+        int mark;
+        int lock;
+        int known;
+    };
+    MarkDoor markDoors[kRows];
+    int markDoorCount = 0;
     State();
 };
 State& Get();

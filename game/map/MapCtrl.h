@@ -4,7 +4,9 @@
 #pragma once
 
 #include "game/common/class_ptr.h"
-#include "game/map/map_contents_standin.h"
+#include "game/map/LightCtl.h"
+#include "game/map/MapLBuff.h"
+#include "game/map/MapEff.h"
 
 // The flickering-light controller; empty outside play.
 extern CClassPtr<CLightCtl> map_light_ctl;

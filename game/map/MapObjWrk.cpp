@@ -13,6 +13,7 @@
 #include "game/map/MapDraw.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapPut.h"
+#include "game/map/map_look.h"
 #include "game/player/plyr_map_standin.h"
 
 MAP_OBJ_WRK map_obj_wrk[MAP_OBJ_MAX];
@@ -286,32 +287,13 @@ MAP_OBJ_WRK* MapObjFindWrkByRow(FURN_SAVE_ROW* row) {
 
 int MapObjLookSearch() {
     constexpr int kLookFurniture = 9;
-    float head[4];
-    PlyrGetJointPos(2, head, nullptr);
-    const float range = PlyrLookGetDist(kLookFurniture);
-    const int room = GetPlyrAreaNo();
-    MAP_OBJ_WRK* best = nullptr;
-    float bestDist = 9999.0f, bestPos[4] = {};
+    MAP_LOOK look(kLookFurniture, 9999.0f);
     for (MAP_OBJ_WRK& w : map_obj_wrk) {
         if (w.buffer == -1 || w.kind != 1 || w.put == nullptr || w.row == nullptr || w.row->look == 0) continue;
         if (FurnSaveGetVisible(w.row, 1) != 1) continue;
         float pos[4];
         MapPutGetPos(pos, w.put);
-        const float dx = pos[0] - head[0], dy = pos[1] - head[1], dz = pos[2] - head[2];
-        const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
-        if (d > range || !(d < bestDist)) continue;
-        if (PlyrLineHitCheck(head, pos) != 0 || MapAreaHitLineCheck(head, pos, room) > 0) continue;
-        best = &w;
-        bestDist = d;
-        std::memcpy(bestPos, pos, sizeof bestPos);
+        look.Offer(&w, pos);
     }
-    PLYR_LOOK_WRK* look = PlyrLookGetWrk(kLookFurniture);
-    if (look == nullptr) return 0;
-    look->prm = PlyrLookGetPrm(kLookFurniture);
-    look->target = best;
-    if (best == nullptr) return 0;
-    if (PlyrLookTimeCheck(kLookFurniture) == 0) return 0;
-    std::memcpy(look->pos, bestPos, sizeof bestPos);
-    look->dist = bestDist;
-    return 1;
+    return look.Finish();
 }

@@ -7,7 +7,7 @@
 #include "game/map/MapRcb.h"
 #include "game/map/RegDat.h"
 #include "game/map/map_hit.h"
-#include "game/map/map_lbuff_standin.h"
+#include "game/map/MapLBuff.h"
 
 MREC_CAM mrec_cam;
 

@@ -1,13 +1,8 @@
-// Saved records of the map, the rooms and the 2D map. Until the map modules
-// are in place their blocks are zero-filled records of the saved sizes.
+// Saved records of the map, the rooms and the 2D map: the modules whose
+// blocks the saves gather.
 #pragma once
 
-int map_bgmSetSave(void** out);        // area music, 508 bytes
-int MapLBuffSaveGet(void** out);       // room light buffers, 10240 bytes
-int MapLightRegSaveGet(void** out);    // registered lights, 768 bytes
-int MapSnapSaveGet(void** out);        // the 2D map's room table, 2048 bytes
-int MarkEventFlagSaveGet(void** out);  // event mark flags, 16 bytes
-
-// The map number of the first room-table record with that room and place,
-// or -1 when none matches (always -1 until the room table is in place).
-int MapSnapGetNo(int room, int place);
+#include "game/map/MapLBuff.h"   // MapLBuffSaveGet, MapLightRegSaveGet: walls 10240 bytes, lights 768 bytes
+#include "game/map/MapSnap.h"    // MapSnapSaveGet: the room table, 2048 bytes
+#include "game/map/MarkEvent.h"  // MarkEventFlagSaveGet: event mark flags, 16 bytes
+#include "game/map/map_bgm.h"    // map_bgmSetSave: area music, 508 bytes

@@ -5,24 +5,8 @@
 #define MAP_STANDIN(name) \
     void name() { StandinLog(#name); }
 
-MAP_STANDIN(MapFogReset)
-MAP_STANDIN(FootSeInit)
-MAP_STANDIN(map_bgmInit)
-MAP_STANDIN(map_bgmMain)
 MAP_STANDIN(CamRailDataLoad)
 MAP_STANDIN(CamRailWrkClear)
 MAP_STANDIN(CamRailDataFree)
-MAP_STANDIN(MapSnapInit)
-MAP_STANDIN(MapSnapEnd)
-MAP_STANDIN(MapSnapStateUpdate)
-MAP_STANDIN(MapLightRegClear)
-MAP_STANDIN(MarkEventFlagClear)
-MAP_STANDIN(MapLBuffInit)
-
-void MapFogProc(int, int) { StandinLog("MapFogProc"); }
-void map_bgmRelease(int) { StandinLog("map_bgmRelease"); }
-void map_bgmFadeIn(int) { StandinLog("map_bgmFadeIn"); }
-int MapSnapIsLoaded() { return StandinQuery("MapSnapIsLoaded", 1); }
-void MapSnapUpdate(const float*) { StandinLog("MapSnapUpdate"); }
 
 int Vantor_OverShoulderActive() { return StandinQuery("Vantor_OverShoulderActive", 0); }

@@ -22,3 +22,10 @@ void FilmMenuSortInit();
 void PuzzleClearInfoReset();
 void CassetteInit();
 void CassetteHeardClear();
+
+// What the event conditions ask of the puzzles and the cassettes: a puzzle's
+// cleared flag, a tape's heard state and the tapes held. Stand-ins answer 0
+// unless a test sets them.
+int GetPuzzleClearInfo(int type, int instance);
+int CassetteGetState(int tape);
+int CassetteGetHaveNum();

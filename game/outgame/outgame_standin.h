@@ -18,6 +18,8 @@ FINDER_SLOT_WRK* GetFinderSlotWrk();
 struct FINDER_MODE_DEF {
     int32_t area;
     int32_t chr;
+    int32_t group;   // the mission is group x 5 + number
+    int32_t number;
 };
 // The running mission.
 struct FINDER_MODE_WRK {
@@ -25,6 +27,7 @@ struct FINDER_MODE_WRK {
     void Main();
     void Draw();
     FINDER_MODE_DEF def;  // tests fill it
+    uint32_t frame;       // frames the mission has run
 };
 FINDER_MODE_WRK* GetFinderModeWrk();
 

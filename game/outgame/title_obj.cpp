@@ -1,7 +1,7 @@
 #include "game/outgame/title_obj.h"
 
 #include "game/2d/g2d_draw.h"
-#include "game/game_standin_system.h"
+#include "game/map/MapSky.h"
 #include "game/mpeg/playpss.h"
 
 #include <algorithm>

@@ -22,3 +22,13 @@ void PHOTO_MODE_WRK::ClearFlag() { StandinLog("PHOTO_MODE_WRK::ClearFlag"); }
 void PHOTO_MODE_WRK::LoadRestore() { StandinLog("PHOTO_MODE_WRK::LoadRestore"); }
 void PHOTO_MODE_WRK::Main() { StandinLog("PHOTO_MODE_WRK::Main"); }
 void PHOTO_MODE_WRK::Draw() { StandinLog("PHOTO_MODE_WRK::Draw"); }
+
+int PhotoObjIsPhotographed(int) { return StandinQuery("PhotoObjIsPhotographed", 0); }
+int DevelopFilmGetState(int) { return StandinQuery("DevelopFilmGetState", 0); }
+int DevelopFilmIsRemain() { return StandinQuery("DevelopFilmIsRemain", 0); }
+int CineFilmIsPlay() { return StandinQuery("CineFilmIsPlay", 0); }
+int CineFlagCheck(int, int) { return StandinQuery("CineFlagCheck", 0); }
+int CineMenuGetState() { return StandinQuery("CineMenuGetState", 0); }
+int CineFilmGetHaveNum() { return StandinQuery("CineFilmGetHaveNum", 0); }
+int PhotoModeFuncIsOn(int) { return StandinQuery("PhotoModeFuncIsOn", 0); }
+int PhotoModeLensIsEquip(int) { return StandinQuery("PhotoModeLensIsEquip", 0); }

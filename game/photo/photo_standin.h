@@ -19,3 +19,18 @@ void CineMenuStateClear();
 void CineMain();
 void CineDraw();
 void CineEnd();
+
+// What the event conditions ask of photographs and films: a subject's
+// photographed bit, a special film's state (1 shot, 2 developable, 3
+// developed) and whether one is developable, the projector film and film
+// menu, the film watch flags, the films held, the camera functions and the
+// lenses in equip slots. Stand-ins answer 0 unless a test sets them.
+int PhotoObjIsPhotographed(int subject);
+int DevelopFilmGetState(int film);
+int DevelopFilmIsRemain();
+int CineFilmIsPlay();
+int CineFlagCheck(int row, int bits);
+int CineMenuGetState();
+int CineFilmGetHaveNum();
+int PhotoModeFuncIsOn(int function);
+int PhotoModeLensIsEquip(int lens);

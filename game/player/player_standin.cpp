@@ -66,3 +66,10 @@ void CandleControl::Term() { StandinLog("CandleControl::Term"); }
 void CandleControl::Main() { StandinLog("CandleControl::Main"); }
 void CandleControl::Draw() { StandinLog("CandleControl::Draw"); }
 int CandleControl::DataLoad() { return StandinQuery("CandleControl::DataLoad", 1); }
+
+int OutSightChk(const float*, const float*, float, float, float) { return StandinQuery("OutSightChk", 1); }
+int PlyrCameraSightCheck(int, float, int) { return StandinQuery("PlyrCameraSightCheck", 0); }
+int PlyrCameraDistCheck(int, int, float) { return StandinQuery("PlyrCameraDistCheck", 0); }
+int PlyrGetFinderState() { return StandinQuery("PlyrGetFinderState", 0); }
+int PlyrIsBattle() { return StandinQuery("PlyrIsBattle", 0); }
+int PeepStateGet() { return StandinQuery("PeepStateGet", 0); }

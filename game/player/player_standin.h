@@ -54,3 +54,16 @@ void CatCtrlLoadRestore();
 void CatCtrlMain();
 void CatCtrlEnd();
 void CatMdlCreate(int a, int b, int c);
+
+// What the event conditions ask of the characters: the sight cone test (1
+// when pos lies outside the cone of full angle fov radians around yaw rot
+// and within dist of the viewer; stand-in: 1, nothing in sight), the
+// companions' sight bits and distance test, the finder state (0 off, 1 in
+// finder), the battle flag and the peeping state (0 none). The others answer
+// 0 unless a test sets them.
+int OutSightChk(const float* pos, const float* viewer, float rot, float fov, float dist);
+int PlyrCameraSightCheck(int n, float range, int angle);
+int PlyrCameraDistCheck(int n, int mode, float dist);
+int PlyrGetFinderState();
+int PlyrIsBattle();
+int PeepStateGet();

@@ -40,6 +40,7 @@ int PlyrLineHitCheck(const float*, const float* to) {
     return b != nullptr && b[0] == to[0] && b[1] == to[1] && b[2] == to[2] ? 1 : 0;
 }
 
+int PlyrMdlLightIsOn() { return PlyrMapStandin::Get().modelLight; }
 void CameraSetFromRotPair() { ++Get().peepViews; }
 void PeepStateClear() { ++Get().peepClears; }
 int PlyrMode10IsStarting(PLYR_WRK*) { return Get().stanceStarting; }

@@ -25,6 +25,10 @@ void PlyrCameraMapObjDraw(MAP_PUT* put, uint32_t flags);
 // The frame time step of the slow-motion gauge.
 float PlyrGaugeTimeStep(PLYR_GAUGE* gauge);
 
+// 1 while the player's model has its light switched on (here: the flag
+// below).
+int PlyrMdlLightIsOn();
+
 // The player's look-at: per look kind (8 lamps, 9 furniture) a parameter
 // row, a work and a search distance; the look timer; joint positions and
 // the line test against the player's surroundings.
@@ -58,6 +62,7 @@ struct State {
     int lookTime = 1;         // PlyrLookTimeCheck's answer
     float head[4] = {0, 0, 0, 1};  // joint positions
     const float* blocked = nullptr;  // PlyrLineHitCheck finds a hit towards this point
+    int modelLight = 0;
     int peepViews = 0;
     int peepClears = 0;
     int stanceStarting = 0;

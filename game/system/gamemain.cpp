@@ -1,6 +1,8 @@
 // The game's entry and life cycle.
 #include "game/map/MapDraw.h"
+#include "game/map/foot_se.h"
 #include "game/map/MapObjWrk.h"
+#include "game/map/MapSky.h"
 #include "game/system/gamemain.h"
 
 #include "game/2d/BpCtl.h"

@@ -1,6 +1,8 @@
 #include "support/card.h"
 
 #include "game/file/fileload.h"
+#include "game/ingame/ev_exe.h"
+#include "game/ingame/ev_open.h"
 #include "game/system/heap.h"
 #include "game/system/mc_ctrl.h"
 #include "game/system/mc_save.h"
@@ -10,6 +12,8 @@
 #include "vantor/vantor_path.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <system_error>
 
@@ -100,6 +104,10 @@ void FillPlayBlocks(uint32_t seed) {
             x = x * 1103515245u + 12345u;
             p[k] = static_cast<uint8_t>(x >> 16);
         }
+        // No event file is in place to hold positions: the event system's
+        // condition entries and script slots stay free (all bytes 0xff).
+        if (p == reinterpret_cast<uint8_t*>(ev_ctrl_center) || p == reinterpret_cast<uint8_t*>(ev_exe_ctrl))
+            std::memset(p, 0xFF, size_t(list[i].size));
     }
 }
 

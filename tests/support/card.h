@@ -39,7 +39,8 @@ void EndFrame();
 // 1000000 when it kept returning 0 for max_frames frames.
 int RunMachine(const std::function<int()>& main, int max_frames = 2000);
 
-// Fills every block of a play file with bytes made from seed, and reads the
+// Fills every block of a play file with bytes made from seed (the event
+// system's condition entries and script slots all free), and reads the
 // blocks back as one run of bytes.
 void FillPlayBlocks(uint32_t seed);
 std::vector<uint8_t> PlayBlocks();

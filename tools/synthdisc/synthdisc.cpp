@@ -8,6 +8,7 @@ void AddFiles(TestData::DataSet& set) {
     AddSound(set);
     AddResidentData(set);
     AddTitle(set);
+    AddEvents(set);
 }
 
 bool Write(const std::filesystem::path& folder, const std::filesystem::path& iso, std::string* error) {

@@ -32,11 +32,14 @@ constexpr uint32_t kText = 2769;            // + language: the game text
 constexpr uint32_t kEnemyAlgorithm = 2755;  // the ghosts' action scripts
 constexpr uint32_t kCompanionScript = 2756; // the companions' action scripts
 constexpr uint32_t kSubtitles = 3857;
+constexpr uint32_t kEventScripts[] = {2667, 2669, 2670, 2671};
+constexpr uint32_t kLadders = 2777;
 constexpr uint32_t kFadeLayer = 4541;       // + language: the common fade layer layout
 constexpr uint32_t kLogos = 4655;           // the company logos layout
 constexpr uint32_t kTitleLayout = 4649;     // + language: the title layout
 constexpr uint32_t kTitlePicture = 4654;    // the title picture layout
 constexpr uint32_t kYesNoWindow = 4843;     // the yes/no window and the layout message window
+constexpr uint32_t kMarkLayout = 4889;      // the 2D map's mark layout of floor 2, layer 0
 constexpr uint32_t kPlayerTextures = 6521;  // the texture pack the player model sends
 constexpr uint32_t kDefaultBank = 6811;     // + 1: the default sound bank's body and header
 constexpr uint32_t kTitleBank = 7123;       // + 1: the title sound bank
@@ -51,6 +54,9 @@ void AddLayouts(TestData::DataSet& set);
 void AddSound(TestData::DataSet& set);
 void AddResidentData(TestData::DataSet& set);
 void AddTitle(TestData::DataSet& set);
+// The event script files (story, second set, mission, PAL mission): the
+// root event opens, runs and ends at once; the ladder file with no ladder.
+void AddEvents(TestData::DataSet& set);
 
 // Writes "MURA3.FHD" and "IMG_BD.BIN" into `folder` and, when `iso` is not
 // empty, an ISO 9660 image of the two. False with a reason on failure.

@@ -1,5 +1,6 @@
 // The layouts the boot shows: the common fade layer, the yes/no window
-// (which is also the layout message window) and the company logos.
+// (which is also the layout message window) and the company logos; and the
+// 2D map's one mark layout, which the boot loads.
 //
 // Playing a label starts every animated part of a layout again from its
 // first key, so each label gives every item that another label animates a
@@ -162,6 +163,17 @@ Bytes Logos() {
                              {"logo3.tm2", LogoTexture(2)}});
 }
 
+// ---------------------------------------------------------------------------
+// Mark layout: one map piece of floor 2, placed by its first label.
+
+Bytes MarkLayout() {
+    Writer w;
+    w.Label("_RegistSprite_").End().Label("NewLabel_0");
+    w.Sprite(1, 0, 0, 0, 16, 16, 0, "Rs101r1").Select(1).Repeat(1, 1).KeyXform(0, 0, kScale1, kScale1, kFullAlpha, 0);
+    w.End();
+    return w.Bytes();
+}
+
 }  // namespace
 
 void AddLayouts(TestData::DataSet& set) {
@@ -170,6 +182,7 @@ void AddLayouts(TestData::DataSet& set) {
         set.Add(kFadeLayer + uint32_t(language), fade).name = "fade_" + std::to_string(language) + ".phf";
     set.Add(kYesNoWindow, YesNoWindow()).name = "yesno.phf";
     set.Add(kLogos, Logos(), true).name = "logo.phf";
+    set.Add(kMarkLayout, MarkLayout()).name = "mark_2_0.b2d";
 }
 
 }  // namespace SynthDisc

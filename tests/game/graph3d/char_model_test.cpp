@@ -24,7 +24,12 @@
 #include "game/graph3d/model_object.h"
 #include "game/graph3d/motion.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/map/map_chr_standin.h"
+#include "game/effect/eff_map_standin.h"
+#include "game/ingame/map_area_standin.h"
+#include "game/map/MapLoad.h"
+#include "game/map/MapRcb.h"
+#include "game/map/foot_se.h"
+#include "support/map_files.h"
 #include "game/map/MapCtrl.h"
 #include "game/player/plyr_chr_standin.h"
 #include "game/system/gphase.h"
@@ -122,7 +127,7 @@ protected:
         plyr_.pos[3] = 1.0f;
         ingame_wrk.plyr = &plyr_;
         ingame_wrk.world = 1;
-        MapChrStandin::Get() = {};
+        EffMapStandin::Get() = {};
         TestData::MapNoRooms();
         PlyrChrStandin::Get() = {};
         EffChrStandin::Get() = {};
@@ -302,26 +307,32 @@ TEST_F(CharModelTest, CharacterCommandPlaysFootstepsAtTheFeet) {
     float foot[4];
     ASSERT_TRUE(player.GetJointPos(17, foot));
 
-    interp->Command3(1);
-    const MapChrStandin::World& w = MapChrStandin::Get();
-    ASSERT_EQ(w.steps, 1);
-    EXPECT_EQ(w.last.file, -1);
-    EXPECT_EQ(w.last.floor, 3);
-    EXPECT_EQ(w.last.volume, 12800);
-    EXPECT_EQ(w.last.pitch, 4096);
-    EXPECT_FLOAT_EQ(w.last.pos[0], foot[0]);
-    EXPECT_FLOAT_EQ(w.last.pos[1], foot[1]);
+    // The current room's floor of type 3 under height map 3 (the floor
+    // type the player work gives) everywhere; type 3 has a sound.
+    TestData::RcbGroup g;
+    g.Object("se_3_3_0", {{-1000, -1000, 1000, 1000}});
+    const TestData::Bytes rcb = TestData::RcbFile({g});
+    TestData::MapResidentRoom(0, 7, {{}, {}, {}, rcb}, 0x01400000);
+    ASSERT_EQ(RcbInit(0, 0, MapLoadGetAreaData(7, 3), uint32_t(rcb.size())), 0);
+    MapAreaNoSet(7);
+    foot_se_exist = uint64_t(1) << 3;
 
-    interp->Command3(2);
-    EXPECT_EQ(w.steps, 2);
-    EXPECT_EQ(w.last.file, 7167);
+    interp->Command3(1);
+    const EffMapStandin::State& w = EffMapStandin::Get();
+    ASSERT_EQ(w.footSteps, 1);
+    EXPECT_EQ(w.lastFootFile, FOOT_SE_FILE + 6);
+    EXPECT_FLOAT_EQ(w.lastFootPos[0], foot[0]);
+    EXPECT_FLOAT_EQ(w.lastFootPos[1], foot[1]);
+
+    interp->Command3(2);  // a step by file: no particle
+    EXPECT_EQ(w.footSteps, 1);
 
     // Above 5, or without a current character, nothing.
     interp->Command3(6);
     interp->Command3(-1);
     ingame_wrk.plyr = nullptr;
     interp->Command3(0);
-    EXPECT_EQ(w.steps, 2);
+    EXPECT_EQ(w.footSteps, 1);
 }
 
 TEST_F(CharModelTest, GhostBonesAreCopiedEachFrameAndReadFromTheCopy) {

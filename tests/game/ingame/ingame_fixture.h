@@ -10,6 +10,7 @@
 
 #include "game/2d/BpCtl.h"
 #include "game/game_standin_log.h"
+#include "game/ingame/ev_main.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/MapDraw.h"
@@ -19,6 +20,7 @@
 #include "game/system/gphase.h"
 #include "game/system/heap.h"
 #include "game/system/pad_wrk.h"
+#include "support/event_script.h"
 #include "support/graph3d_layer.h"
 #include "support/sound_system.h"
 #include "vantor/renderer/renderer_draw_fixture.h"
@@ -26,10 +28,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace IngameFixture {
+
+// The event scripts of play: the root event waits on a condition that asks
+// the items every frame, so each event frame shows in the stand-ins' log
+// ("ItemUsePossible").
+inline std::map<int, TestEvent::EventStreams> RootEventStreams() {
+    return {{0, {.open = TestEvent::Cond(25, {1, 0})}}};
+}
+inline TestEvent::Bytes RootEvents() { return TestData::EventScriptFile(RootEventStreams()); }
+inline constexpr const char* kEventFrame = "ItemUsePossible";
 
 // What the wrapped PadIsPressMode answers (ingame_test.cpp wraps it).
 inline int press_mode = 1;
@@ -63,7 +75,10 @@ class Play : public RendererDrawFixture::RecordingTest {
 protected:
     void SetUp() override {
         RecordingTest::SetUp();
-        static TestSound::System system([](TestSound::DataSet&) {});
+        static TestSound::System system([](TestSound::DataSet& set) {
+            for (uint32_t file : {2667u, 2670u}) set.Add(file, RootEvents());
+            set.Add(2777, TestData::LadderFile({}));
+        });
         ASSERT_TRUE(system.ok);
         heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x200000);
         B2dSystemInit();
@@ -85,6 +100,10 @@ protected:
         PlyrMapStandin::Get().companionShown[0] = 1;
         PlyrMapStandin::Get().companions[0].model = reinterpret_cast<CharNpcModel*>(&companion_model);
         map_chars_drawn = 1;
+        EventRelease();
+        EventInit();
+        ASSERT_TRUE(TestEvent::Install(RootEventStreams()));
+        EventOpenConditionClear();
         StandinLogClear();
     }
     void TearDown() override {

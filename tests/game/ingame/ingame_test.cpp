@@ -116,7 +116,7 @@ TEST_P(Skips, EachBitSkipsItsModuleGroupsAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(
     Bits, Skips,
     ::testing::Values(SkipCase{0x001, {"PlayerMain", "FINDER_MODE_WRK::Main"}, {}},
-                      SkipCase{0x002, {"EventMain"}, {}},
+                      SkipCase{0x002, {IngameFixture::kEventFrame}, {}},
                       // Without the rooms' draw no new frame starts for the characters:
                       // neither their readiness is asked nor are they drawn.
                       SkipCase{0x004, {"EnemyMain"}, {"AllPlyrIsReady", "PlyrCameraDraw"}},
@@ -134,9 +134,9 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     IngameMain(0xFF);
     // The map's frame update shows by its furniture save rows.
     EXPECT_TRUE(LoggedInOrder({"FurnSaveMain", "CBgSe::Main", "PhotoObjMain", "CandleControl::Main",
-                               "map_bgmMain", "IsMenuEnable", "IsMapEnable", "TelMain", "TelTalkMain", "CineMain",
+                               "IsMenuEnable", "IsMapEnable", "TelMain", "TelTalkMain", "CineMain",
                                "IsPauseEnable"}));
-    for (const char* n : {"PlayerMain", "EventMain", "EnemyMain", "PHOTO_MODE_WRK::Main", "PlyrCheckAction",
+    for (const char* n : {"PlayerMain", IngameFixture::kEventFrame, "EnemyMain", "PHOTO_MODE_WRK::Main", "PlyrCheckAction",
                           "PlyrCameraMain", "MemoNoticeMenuCheck"})
         EXPECT_FALSE(Logged(n)) << n;
 
@@ -150,10 +150,10 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
 
 TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameMain(0);
-    EXPECT_TRUE(LoggedInOrder({"PlyrCheckAction", "EventMain", "PlyrCheckActionPhaseReq", "FurnSaveMain",
+    EXPECT_TRUE(LoggedInOrder({"PlyrCheckAction", IngameFixture::kEventFrame, "PlyrCheckActionPhaseReq", "FurnSaveMain",
                                "PlayerMain", "EnemyMain", "PlyrCameraMain", "CatCtrlMain", "CBgSe::Main",
                                "PhotoObjMain", "PHOTO_MODE_WRK::Main", "CandleControl::Main",
-                               "map_bgmMain", "TelMain", "MemoNoticeMenuCheck"}));
+                               "TelMain", "MemoNoticeMenuCheck"}));
     // The put pass reaches the probe with its matrix mark cleared for the
     // frame; the characters draw after the puts, once the rooms' draw has
     // started the frame.
@@ -162,8 +162,8 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameDrawSub(0);
     EXPECT_EQ(IngameFixture::put_seen.calls, 1);
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
-    EXPECT_TRUE(LoggedInOrder({"MapFogProc", "EffSoraDraw", "CineDraw", "put callback", "PlyrCameraDraw",
-                               "MapSnapUpdate", "EffectDrawMain",
+    EXPECT_TRUE(LoggedInOrder({"EffSoraDraw", "CineDraw", "put callback", "PlyrCameraDraw",
+                               "EffectDrawMain",
                                "CandleControl::Draw", "PHOTO_MODE_WRK::Draw", "EvChapterDispMain",
                                "EneBlinkCapture", "MemoNoticeMain", "MemoNoticeDraw", "EffectOthBufCopy"}));
 }
@@ -390,8 +390,8 @@ TEST_F(Play, RestoreRunsOnlyForALoadedGame) {
     EXPECT_TRUE(Log().empty());
     title_start_flg.restore = 1;
     IngameLoadRestore();
-    EXPECT_TRUE(LoggedInOrder({"EventLoadRestore", "PlyrLoadRestore", "EnemyMainLoadRestore", "MapLightRegClear",
-                               "MonotoneLoadRestore", "CandleControl::LoadRestore", "TelLoadRestore",
+    EXPECT_TRUE(LoggedInOrder({"EventLoadRestore", "PlyrLoadRestore", "EnemyMainLoadRestore", "MonotoneLoadRestore",
+                               "CandleControl::LoadRestore", "TelLoadRestore",
                                "PlyrCameraLoadRestore", "CatCtrlLoadRestore", "PHOTO_MODE_WRK::LoadRestore",
                                "PhotoObjLoadRestore"}));
 }

@@ -5,10 +5,14 @@
 // first room's load.
 #include "game/ingame/story_main.h"
 
+#include "game/file/fileload.h"
+#include "game/ingame/ev_open.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/map_area_standin.h"
 #include "game/map/MapLoad.h"
+#include "game/map/MapSnap.h"
+#include "game/map/map_bgm.h"
 #include "game/outgame/finder.h"
 #include "game/outgame/outgame_standin.h"
 #include "tests/game/ingame/ingame_fixture.h"
@@ -43,6 +47,12 @@ void SwapHandlers() {
         std::swap(end_func[p], swapped[i].end);
         ++i;
     }
+}
+
+// The condition entries registered for an event.
+int EventConditions(int event) {
+    return int(std::count_if(std::begin(ev_ctrl_center), std::end(ev_ctrl_center),
+                             [&](const EV_CTRL_CENTER& c) { return c.event == event; }));
 }
 
 class Story : public IngameFixture::Play {
@@ -84,24 +94,26 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kStart), 0);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
-    EXPECT_TRUE(LoggedInOrder({"MapFogReset", "FINDER_SLOT_WRK::Init", "MissionWrkInit", "AllPlyrItemInit",
+    EXPECT_TRUE(LoggedInOrder({"FINDER_SLOT_WRK::Init", "MissionWrkInit", "AllPlyrItemInit",
                                "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
                                "NightChangeInit", "FilmMenuSortInit", "MemoMenuReqInit", "PlyrWrkInitAll",
-                               "PlyrModeInit", "EnemyMainInit", "PHOTO_MODE_WRK::Init", "FootSeInit", "map_bgmInit",
-                               "PhotoDatInit", "EventInit", "EventDataLoad",
-                               "CandleControl::Init", "FINDER_BANK_WRK::Init", "SoulListInit",
+                               "PlyrModeInit", "EnemyMainInit", "PHOTO_MODE_WRK::Init", "PhotoDatInit", "ev_seInit", "CandleControl::Init", "FINDER_BANK_WRK::Init", "SoulListInit",
                                "PuzzleClearInfoReset", "InitEffects", "ScreenEffectParamInit", "SceneWrkClear",
                                "MovieReqInit", "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
                                "AlbumIngameFlagClear", "DoorStatLoad", "DoorStatClear", "MapDoorInit",
-                               "MapSnapInit", "EvQueueInit", "MapAreaDataAlloc", "CamRailDataLoad",
-                               "CamRailWrkClear", "FurnSaveAlloc", "MapLightRegReset",
-                               "MapAreaSideSet",  // the map's start puts side 0 back
-                               "MarkEventFlagClear", "CBgSe::StopAll"}));
+                               "EvQueueInit", "MapAreaDataAlloc", "CamRailDataLoad",
+                               "CamRailWrkClear", "FurnSaveAlloc", "MapAreaSideSet",  // the map's start puts side 0 back
+                               "CBgSe::StopAll"}));
+    // The 2D map's places and the area music have started.
+    EXPECT_NE(MapSnapGetMarkDat(), nullptr);
+    EXPECT_EQ(MapSnapGetFloor(), -1);
 
     StandinLogClear();
     ASSERT_GE(FramesUntil(kNowLoading), 0);
-    EXPECT_FALSE(Logged("EventRelease"));  // a story game keeps the state the start set
+    EXPECT_FALSE(Logged("EvChapterRelease"));  // a story game keeps the event state the start set
+    // The event files load beside the room: frames run faster than loads.
+    ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));
     ASSERT_GE(FramesUntil(kNormal), 0);
     // The first room: area 1, side 0, the map's play start from it (its room
     // loaded into a buffer) and the character.
@@ -111,11 +123,12 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->room, 1);
     EXPECT_EQ(MapLoadCheckLoadNow(), 0);
-    EXPECT_TRUE(LoggedInOrder({"MapAreaNoSet", "MapAreaSideSet", "PlyrMdlCreate", "MapSnapStateUpdate", "AllPlyrIsReady", "AllPlyrMdlIsLoaded",
-                               "PlayerMain", "EventOpenConditionClear", "DoorStatApply", "RandGhostTimeSet",
-                               "RandGhostSetAll", "map_bgmFadeIn", "EventMacroLoad_StreamInit", "CBgSe::SetArea",
+    EXPECT_TRUE(LoggedInOrder({"MapAreaNoSet", "MapAreaSideSet", "PlyrMdlCreate", "AllPlyrIsReady", "AllPlyrMdlIsLoaded",
+                               "PlayerMain", "DoorStatApply", "RandGhostTimeSet",
+                               "RandGhostSetAll", "EventMacroLoad_StreamInit", "CBgSe::SetArea",
                                "PlyrClear234"}));
     EXPECT_FALSE(Logged("PlyrCameraMdlCreate"));  // area 1 is not in the house
+    EXPECT_EQ(EventConditions(0), 1);              // the loaded file's root is armed
     EXPECT_EQ(title_start_flg.start_mode, 1);
     EXPECT_EQ(PlayTimeGetStop(), 0);
     EXPECT_EQ(IngameIsOutgame(), 0);
@@ -123,8 +136,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     IngameFixture::AddProbePut();
     StandinLogClear();
     GetGPhaseCtrl()->Main();  // one play frame
-    EXPECT_TRUE(LoggedInOrder({"EventMain", "FurnSaveMain", "PlayerMain", "EnemyMain",
-                               "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "EffectDrawMain",
+    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "FurnSaveMain", "PlayerMain", "EnemyMain", "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "EffectDrawMain",
                                "PHOTO_MODE_WRK::Draw"}));
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_EQ(Leaf(), kNormal);
@@ -132,13 +144,13 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     StandinLogClear();
     Request(kTitle);
     ASSERT_GE(FramesUntil(kTitle), 0);
-    EXPECT_TRUE(LoggedInOrder({"CamRailDataFree", "EvQueueEnd", "map_bgmRelease", "foot_seRelease", "EventRelease",
-                               "MapAreaDataFree", "MapSnapEnd", "CandleControl::Term", "MapDoorDelete",
+    EXPECT_TRUE(LoggedInOrder({"CamRailDataFree", "EvQueueEnd", "MapAreaDataFree", "CandleControl::Term", "MapDoorDelete",
                                "DoorStatFree", "DoorStatEnd", "CineEnd", "PlyrMdlReleaseAll", "EnemyReleaseAll",
-                               "MapLightRegReset",  // the map's release
                                "AllPlyrItemEnd", "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
                                "EffectsReleaseAll", "MovieReqEnd", "SceneWrkRelease", "CBgSe::StopAll"}));
+    EXPECT_EQ(MapSnapGetMarkDat(), nullptr);
+    EXPECT_EQ(map_bgmMain(), 0);  // released: inactive
     EXPECT_EQ(title_start_flg.start_mode, 0);
 }
 
@@ -170,14 +182,14 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     GetFinderModeWrk()->def = FINDER_MODE_DEF{12, 1};
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kNowLoading), 0);
-    EXPECT_TRUE(LoggedInOrder({"EventRelease", "CandleControl::Init", "FINDER_BANK_WRK::Init", "PuzzleClearInfoReset",
+    EXPECT_TRUE(LoggedInOrder({"CandleControl::Init", "FINDER_BANK_WRK::Init", "PuzzleClearInfoReset",
                                "PlyrWrkInitKeepEquip", "RandGhostWrkClear", "PHOTO_MODE_WRK::ClearFlag",
                                "EnemyWrkClear", "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
                                "CineInit", "DocFlagNewGame", "DevelopFilmNewGame", "AllPlyrItemNewGame",
-                               "MemoWrkClear", "EvQueueReset", "map_bgmRelease", "foot_seRelease", "EventRelease",
-                               "FootSeInit", "map_bgmInit", "PhotoDatInit", "EventInit", "DoorStatClear",
-                               "MapLightRegReset", "MapLBuffInit", "MarkEventFlagClear", "MapAreaDataLoad",
-                               "FurnSaveLoad", "EventDataLoad"}));
+                               "MemoWrkClear", "EvQueueReset", "PhotoDatInit",
+                               "ev_seInit", "DoorStatClear", "MapAreaDataLoad",
+                               "FurnSaveLoad"}));
+    ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));  // all ready at once
     const int frames = FramesUntil(kNormal);
     EXPECT_GE(frames, 150);
     EXPECT_LT(frames, 160);
@@ -190,6 +202,7 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
 }
 
 TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {
+    EventDelCondition(0);
     GPHASE_NODE node;
     node.phase = kNowLoading;
     GetGPhaseCtrl()->leaf = &node;
@@ -214,7 +227,7 @@ TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {
     // With character 1 current only companion 1 is made.
     EXPECT_EQ(std::count(Log().begin(), Log().end(), "PlyrCameraMdlCreate"), 1);
     EXPECT_TRUE(Logged("CatMdlCreate"));
-    EXPECT_FALSE(Logged("EventOpenConditionClear"));  // a restored story game
+    EXPECT_EQ(EventConditions(0), 0);  // a restored story game arms no root
 }
 
 }  // namespace StoryMainTestCases

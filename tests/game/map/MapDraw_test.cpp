@@ -14,10 +14,11 @@
 #include "game/graph3d/model_object.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area_standin.h"
+#include "game/map/MapLBuff.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapObjWrk.h"
 #include "game/map/MapPut.h"
-#include "game/map/map_contents_standin.h"
+#include "game/map/MapEff.h"
 #include "game/player/plyr_map_standin.h"
 #include "support/graph3d_layer.h"
 #include "support/map_files.h"
@@ -42,7 +43,7 @@ protected:
         MapPutResetAll();
         MapObjInit();
         MapAreaStandin::Reset();
-        MapContentsStandin::Get() = {};
+        MapEffResetAll();
         PlyrMapStandin::Get() = {};
         PlyrChrStandin::Get() = {};
         MapDrawLightReset();
@@ -54,6 +55,8 @@ protected:
         ingame_wrk.plyr = nullptr;
         MapObjReleaseAll();
         MapPutResetAll();
+        MapDoorVecInit();
+        MapLightRegReset();
         MapNoRooms();
     }
 
@@ -113,7 +116,6 @@ TEST_F(MapDrawTest, DrawnRoomsKeepTheirAppliedLightsInBankOne) {
     const GRA3DLIGHTDATA* bank1 = MapDrawGetLightPtr4BuffID(0, 1);
     EXPECT_FLOAT_EQ(bank1->ambient[0], 0.25f);
     EXPECT_EQ(bank1->status[38].enabled, 1) << "the player's light";
-    EXPECT_EQ(MapContentsStandin::Get().lightApplies, 0) << "no light controller outside play";
     // With room lighting off the banks are left alone.
     MapDrawEnableFlashlightOnly(0);
     std::memset(MapDrawGetLightPtr4BuffBank(0, 1), 0, sizeof set);
@@ -155,7 +157,12 @@ TEST_F(MapDrawTest, PlacementsTakeTheirDepthRules) {
     });
     MAP_ROOM_DAT* r = Room(5, {{}, {}, {}, {}, Phf({{"0", pos}})});
     r->offset[0] = 100.0f;
-    MapContentsStandin::Get().doorLoadedNo = 5;
+    // Door 5 already stands as a wall of the other room; a registration on
+    // for this buffer is switched over when the room is shown.
+    MapDoorVecInit();
+    MapLightRegReset();
+    ASSERT_NE(MapLBuffLoad(1, 0, 5, nullptr, -1, 0), nullptr);
+    map_light_reg[0] = {0, 12345, 0, {}};
     const Bytes furn = MeshPackage({-1, -1, -1, 1}, {1, 1, 1, 1});
     ASSERT_EQ(FurnLoadAddRec(0, "f000", PlaceBytes(kFurnAt, furn), static_cast<int>(furn.size())), 0);
     ASSERT_EQ(MapDrawRoomObjRegist(r), 0);
@@ -174,11 +181,9 @@ TEST_F(MapDrawTest, PlacementsTakeTheirDepthRules) {
     MAP_PUT* door = map_obj_wrk[5].put;
     EXPECT_FLOAT_EQ(door->zoffset, -3000.0f);
     EXPECT_NE(door->flags & MAP_PUT_HIDE, 0u) << "already loaded as a wall of the other room";
-    EXPECT_EQ(MapContentsStandin::Get().doorWallLoads, 1);
-    EXPECT_EQ(MapContentsStandin::Get().effRegists, 1);
-    EXPECT_EQ(MapContentsStandin::Get().lastEffKind, 12);
+    for (const MAP_EFF& e : map_eff) EXPECT_EQ(e.buffer, -1) << "effect kind 12 creates nothing and is freed";
     EXPECT_EQ(map_obj_wrk[6].buffer, -1) << "the effect and the name without a '.' place no object";
-    EXPECT_EQ(MapContentsStandin::Get().lightRegOn[0], 1);
+    EXPECT_EQ(map_light_reg[0].buffer, -1) << "switched off: its label is not in this room";
 
     // Hiding deletes what showing registered; the model stays.
     MapDrawDeleteNoDraw(r);

@@ -114,7 +114,6 @@ protected:
         StartGraph3d(0.0f, -20.0f, -100.0f);
         model_collision_set.Init();
         MapAreaStandin::Reset();
-        MapContentsStandin::Get() = {};
         PhotoMapStandin::Get() = {};
         MapStartNoSet(-1);
     }
@@ -148,7 +147,6 @@ TEST_F(MapLoadTest, TheStartRoomLoadsShowsAndDraws) {
     EXPECT_EQ(r.flags, MAP_ROOM_REGIST | MAP_ROOM_PACK);
     EXPECT_EQ(MapLoadCheckDisp(0), 1);
     EXPECT_EQ(MapLoadCheckLoadEnd(0), 1);
-    EXPECT_EQ(MapContentsStandin::Get().footRooms, 1);
     EXPECT_FLOAT_EQ(r.offset[0], 100.0f) << "the area position";
     ASSERT_NE(r.model.manager, nullptr);
     ASSERT_NE(CollisionOf(0), nullptr);
@@ -264,7 +262,6 @@ TEST_F(MapLoadTest, RoomsRegisteredIntoABufferMovedShownAloneAndEmptied) {
     ASSERT_TRUE(TestSound::WaitUntil([] { return MapLoadObjPackEnd() != 0; }));
     EXPECT_EQ(MapLoadObjPackEnd(), 1) << "taken over already";
     EXPECT_NE(MapLoadBuff[1].flags & MAP_ROOM_PACK, 0u);
-    EXPECT_EQ(MapContentsStandin::Get().footRooms, 2);
     EXPECT_FLOAT_EQ(MapLoadBuff[1].offset[0], 200.0f);
     ASSERT_TRUE(MapLoadFinish());
     EXPECT_EQ(MapLoadObjPackEnd(), 0) << "no load runs";

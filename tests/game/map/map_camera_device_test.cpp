@@ -21,9 +21,10 @@
 #include "game/ingame/map_area_standin.h"
 #include "game/map/MapCtrl.h"
 #include "game/map/MapDraw.h"
+#include "game/map/MapEff.h"
+#include "game/map/MapLBuff.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapPut.h"
-#include "game/map/map_contents_standin.h"
 #include "game/photo/photo_map_standin.h"
 #include "port/port_graph3d.h"
 #include "support/camera_room.h"
@@ -115,7 +116,8 @@ TEST(MapCameraDevice, TheViewFollowsTheRoomsCameraZones) {
 
     model_collision_set.Init();
     MapAreaStandin::Reset();
-    MapContentsStandin::Get() = {};
+    MapEffResetAll();
+    MapLightRegReset();
     PhotoMapStandin::Get() = {};
     MapStartNoSet(-1);
     MapPlayStartReset();

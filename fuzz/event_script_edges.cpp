@@ -1,0 +1,165 @@
+// What the event units call beyond the sources the event target compiles:
+// the answers of ghosts, characters, items, rooms, photographs, menus and
+// the mission come from the input in turn; loads, logs and the stand-ins'
+// log do nothing.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "game/enemy/enemy_standin.h"
+#include "game/file/fileload.h"
+#include "game/file/filetable.h"
+#include "game/game_standin_input.h"
+#include "game/game_standin_log.h"
+#include "game/game_standin_system.h"
+#include "game/ingame/ingame_parts_standin.h"
+#include "game/ingame/ingame_save.h"
+#include "game/ingame/ingame_wrk.h"
+#include "game/ingame/map_area_standin.h"
+#include "game/map/MapLoad.h"
+#include "game/map/MapObjWrk.h"
+#include "game/map/camVci.h"
+#include "game/map/map_rectangle.h"
+#include "game/map/map_standin.h"
+#include "game/menu/menu_standin.h"
+#include "game/outgame/finder.h"
+#include "game/outgame/outgame_standin.h"
+#include "game/photo/photo_standin.h"
+#include "game/player/player_standin.h"
+#include "game/system/pad_wrk.h"
+#include "game/system/sys_wrk.h"
+#include "vantor/vantor_log.h"
+#include "vantor/vantor_memory.h"
+
+// The answers, in turn from the input's end (event_script_fuzz.cpp).
+void EventFuzzAnswersFrom(const uint8_t* data, size_t size);
+int EventFuzzAnswer();
+
+namespace {
+
+const uint8_t* fuzz_answers = nullptr;
+size_t fuzz_answer_num = 0;
+size_t fuzz_answer_at = 0;
+PLYR_WRK fuzz_plyr{};
+FINDER_MODE_WRK fuzz_mode{};
+FINDER_STATE_WRK fuzz_state{};
+uint8_t fuzz_dream[8] = {};
+camVci fuzz_vci;
+
+int Small() { return EventFuzzAnswer() & 7; }
+
+}  // namespace
+
+void EventFuzzAnswersFrom(const uint8_t* data, size_t size) {
+    fuzz_answers = data;
+    fuzz_answer_num = size;
+    fuzz_answer_at = 0;
+    fuzz_plyr = PLYR_WRK{};
+}
+
+int EventFuzzAnswer() {
+    if (fuzz_answer_num == 0) return 0;
+    const int v = fuzz_answers[(fuzz_answer_num - 1 - fuzz_answer_at % fuzz_answer_num)];
+    ++fuzz_answer_at;
+    return v;
+}
+
+INGAME_WRK ingame_wrk;
+TITLE_START_FLG title_start_flg;
+uint32_t pad_key[PAD_KEY_ACTIONS];
+
+extern "C" {
+int Vantor_LogPrintf(const char*, ...) { return 0; }
+void Vantor_LogFlush(void) {}
+char* Vantor_GetHostPointer(uint64_t) { return nullptr; }
+}
+
+void StandinLog(const char*) {}
+int StandinQuery(const char*, int fallback) { return fallback; }
+
+PLYR_WRK* PlyrGetCurWrk() {
+    fuzz_plyr.dmg_status = uint8_t(Small() == 0 ? EventFuzzAnswer() % 13 : 0);
+    fuzz_plyr.state_flags = uint64_t(EventFuzzAnswer()) << 20;
+    return &fuzz_plyr;
+}
+float PlyrGetJointRotY(int) { return float(EventFuzzAnswer()) / 40.0f - 3.2f; }
+int OutSightChk(const float*, const float*, float, float, float) { return EventFuzzAnswer() & 1; }
+int PlyrCameraSightCheck(int, float, int) { return Small(); }
+int PlyrCameraDistCheck(int, int, float) { return EventFuzzAnswer() & 1; }
+int PlyrGetFinderState() { return Small() % 3; }
+int PlyrIsBattle() { return EventFuzzAnswer() & 1; }
+int PeepStateGet() { return EventFuzzAnswer() & 1; }
+
+int EneGetState(uint8_t, short) { return Small() % 4; }
+int EneIdFlgCheck(uint8_t, unsigned short, unsigned short) { return EventFuzzAnswer() & 1; }
+int EneIsAnyAlive() { return EventFuzzAnswer() & 1; }
+void EneGetPos(float* out, uint8_t, short) { out[0] = out[1] = out[2] = float(Small()); }
+
+int PhotoObjIsPhotographed(int) { return EventFuzzAnswer() & 1; }
+int DevelopFilmGetState(int) { return Small() % 4; }
+int DevelopFilmIsRemain() { return EventFuzzAnswer() & 1; }
+int CineFilmIsPlay() { return EventFuzzAnswer() & 1; }
+int CineFlagCheck(int, int) { return EventFuzzAnswer() & 1; }
+int CineMenuGetState() { return EventFuzzAnswer() & 1; }
+int CineFilmGetHaveNum() { return Small(); }
+int PhotoModeFuncIsOn(int) { return EventFuzzAnswer() & 1; }
+int PhotoModeLensIsEquip(int) { return EventFuzzAnswer() & 1; }
+int GetPuzzleClearInfo(int, int) { return EventFuzzAnswer() & 1; }
+int CassetteGetState(int) { return EventFuzzAnswer() & 1; }
+int CassetteGetHaveNum() { return Small(); }
+
+void ev_seInit() {}
+void ev_seRelease() {}
+void EvChapterInit() {}
+void EvChapterRelease() {}
+void EvMsgCtrlInit() {}
+void EvMsgCtrlRelease() {}
+void EvDreamPlayerInit() { std::memset(fuzz_dream, 0, sizeof fuzz_dream); }
+uint8_t* GetEvDreamPlayerWrk() { return fuzz_dream; }
+void EvSoundCtrlInit() {}
+void EvStreamCtrlInit() {}
+void EvEffCtrlInit() {}
+void EvSaveStreamInit() {}
+void EvSaveEffDitherInit() {}
+void EvSaveScreenEffectInit() {}
+void EvGhostTblInit() {}
+int EvMsgChoiceGet() { return Small(); }
+int EvStreamIsPreload(int) { return EventFuzzAnswer() & 1; }
+int EvQueueGetStatus(int, int) { return Small() % 4; }
+int ItemUsePossible(int, int) { return EventFuzzAnswer() & 1; }
+int MapDoorIdGet() { return Small(); }
+int MapDoorModeGet() { return Small() - 1; }
+int TelStatusCheck(uint8_t) { return EventFuzzAnswer() & 1; }
+int TelTalkIsExec() { return EventFuzzAnswer() & 1; }
+
+int MapAreaNoGet(void) { return Small(); }
+int MapAreaSideGet() { return EventFuzzAnswer() & 1; }
+int MapLoadGetBuffID(int) { return Small() % 3 - 1; }
+void MapLoadGetOffsetVector(float* out, int) { out[0] = out[1] = out[2] = out[3] = 0.0f; }
+int MapObjPutCheck(float*, int, const char*) { return EventFuzzAnswer() & 1; }
+int MrecIsInEvent(const float*, int, int) { return EventFuzzAnswer() & 1; }
+void camVci::Load() {}
+int camVci::IsLoadEnd() { return 1; }
+void camVci::Release() {}
+camVci* GetEvCamVci() { return &fuzz_vci; }
+
+const FINDER_MODE_DEF* FINDER_MODE_WRK::GetDef() { return &def; }
+FINDER_MODE_WRK* GetFinderModeWrk() {
+    fuzz_mode.frame = uint32_t(EventFuzzAnswer()) * 100;
+    return &fuzz_mode;
+}
+int FINDER_STATE_WRK::GetClearTotal() const { return clear[0] + clear[1] + clear[2] + clear[3]; }
+FINDER_STATE_WRK* GetFinderStateWrk(void) { return &fuzz_state; }
+bool GetPALMode() { return (EventFuzzAnswer() & 1) != 0; }
+
+int IsLockTblOn(int) { return EventFuzzAnswer() & 1; }
+int IsPadLocked(int) { return EventFuzzAnswer() & 1; }
+int CheckPadTrgPlaySe(int, int, int) { return EventFuzzAnswer() & 1; }
+
+int GetFileSize(int) { return -1; }
+int LoadReq(int, void*) { return -1; }
+void* LoadReqGetAddr(int, void* buffer, int* handle) {
+    *handle = -1;
+    return buffer;
+}
+int IsLoadEnd(int) { return 1; }

@@ -1,0 +1,162 @@
+// Map effects: registration and its limit, creation by kind with its map
+// put, save-row effects following visibility, flare-ups and room deletion.
+#include "game/map/MapEff.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/effect/eff_map_standin.h"
+#include "game/ingame/map_area_standin.h"
+#include "game/map/MapLoad.h"
+#include "game/map/MapPut.h"
+#include "game/player/plyr_map_standin.h"
+#include "support/map_room.h"
+
+namespace MapEffCases {
+
+namespace {
+
+using namespace TestData;
+
+constexpr int kRoom = 5;
+const float kPos[4] = {1, 2, 3, 1};
+
+class MapEffTest : public testing::Test {
+protected:
+    void SetUp() override {
+        MapAreaStandin::Reset();
+        EffMapStandin::Get() = {};
+        MapPutResetAll();
+        MapEffResetAll();
+        MapNoRooms();
+        MapResidentRoom(0, kRoom);
+    }
+    void TearDown() override {
+        MapEffDeleteAll();
+        MapPutResetAll();
+        MapNoRooms();
+    }
+    static int Used() {
+        int n = 0;
+        for (const MAP_EFF& e : map_eff) n += e.buffer >= 0 ? 1 : 0;
+        return n;
+    }
+    // An effect row of the room: kind, event, visible under mask 1 or not.
+    static FURN_SAVE_ROW* Row(int kind, int event, bool visible) {
+        MapAreaStandin::State& s = MapAreaStandin::Get();
+        FURN_SAVE_ROW& r = s.rows[s.rowCount++];
+        r = FURN_SAVE_ROW{};
+        r.room = kRoom;
+        std::strcpy(r.name, "e000");
+        r.number = int16_t(kind);
+        r.event = int16_t(event);
+        r.visible = visible ? 1 : 0;
+        r.pos[0] = 4;
+        return &r;
+    }
+};
+
+TEST_F(MapEffTest, The129thRegistrationIsDropped) {
+    for (int i = 0; i < 129; ++i) MapEffRegist(0, 200, kPos, nullptr, 0);
+    EXPECT_EQ(Used(), 128);
+    EXPECT_EQ(map_eff[127].slot, 127);
+    MapEffRegist(1, 200, kPos, nullptr, 0);
+    EXPECT_EQ(EffMapStandin::Get().requests, 128) << "buffer 1 holds no room";
+}
+
+TEST_F(MapEffTest, KindsCreateTheirEffectsAndPuts) {
+    MapEffRegist(0, 4, kPos, nullptr, 0);
+    const MAP_EFF& lamp = map_eff[0];
+    ASSERT_NE(lamp.put, nullptr);
+    const MAP_PUT* put = static_cast<MAP_PUT*>(lamp.put);
+    EXPECT_FLOAT_EQ(put->zoffset, 200.0f);
+    EXPECT_EQ(put->work, reinterpret_cast<void*>(intptr_t(0))) << "the lamp's work is its slot";
+    EXPECT_EQ(put->func, MapEffDrawLamp);
+
+    MapEffRegist(0, 101, kPos, nullptr, 0);
+    const MAP_PUT* fire = static_cast<MAP_PUT*>(map_eff[1].put);
+    EXPECT_FLOAT_EQ(fire->zoffset, 3000.0f);
+    EXPECT_FLOAT_EQ(EffMapStandin::Get().lastFire[3], 2.0f);
+    MapEffDrawFire(const_cast<MAP_PUT*>(fire), 0);
+    EXPECT_EQ(EffMapStandin::Get().effectDraws, 1);
+
+    MapEffRegist(0, 999, kPos, nullptr, 0);
+    EXPECT_EQ(map_eff[2].buffer, -1) << "kind 999 creates nothing: freed";
+    MapEffRegist(0, 302, kPos, nullptr, 0);
+    EXPECT_EQ(map_eff[2].buffer, 0) << "a drip has no put but exists";
+    EXPECT_EQ(map_eff[2].created, 1);
+    EffMapStandin::Get().refuse = true;
+    MapEffRegist(0, 0, kPos, nullptr, 0);
+    EXPECT_EQ(map_eff[3].buffer, -1) << "a refused fire is freed";
+
+    const int releases = EffMapStandin::Get().releases;
+    MapEffRoomDelete(0);
+    EXPECT_EQ(Used(), 0);
+    EXPECT_EQ(EffMapStandin::Get().releases, releases + 3) << "lamp, fire and drip";
+    EXPECT_EQ(map_put_st, nullptr);
+}
+
+TEST_F(MapEffTest, SaveRowEffectsFollowVisibility) {
+    FURN_SAVE_ROW* lamp = Row(4, 2, false);
+    FURN_SAVE_ROW* drip = Row(300, 3, true);
+    MapEffRoomRegist(0);
+    EXPECT_EQ(Used(), 2);
+    MapEffRoomRegist(0);
+    EXPECT_EQ(Used(), 2) << "rows already registered";
+    EXPECT_EQ(map_eff[0].put, nullptr) << "creation waits for the visibility update";
+    EXPECT_FLOAT_EQ(map_eff[0].pos[0], 4.0f);
+    MapEffVisibleUpdate();
+    EXPECT_EQ(map_eff[0].put, nullptr) << "hidden";
+    EXPECT_EQ(map_eff[1].created, 1);
+    lamp->visible = 1;
+    MapEffVisibleUpdate();
+    EXPECT_NE(map_eff[0].put, nullptr) << "shown: created";
+    lamp->visible = 0;
+    drip->visible = 0;
+    const int cuts = EffMapStandin::Get().releases;
+    MapEffVisibleUpdate();
+    EXPECT_EQ(map_eff[0].put, nullptr) << "hidden again: removed";
+    EXPECT_EQ(map_eff[1].created, 0);
+    EXPECT_EQ(EffMapStandin::Get().releases, cuts + 2) << "the drip without a put is cut too";
+    EXPECT_EQ(map_eff[1].buffer, 0) << "the record stays";
+    lamp->visible = 1;
+    MapEffVisibleUpdate();
+    EXPECT_NE(map_eff[0].put, nullptr);
+}
+
+TEST_F(MapEffTest, BlazeUpFlaresTheCandleFiresOnly) {
+    MapEffRegist(0, 1, kPos, nullptr, 5);
+    MapEffRegist(0, 3, kPos, nullptr, 6);
+    MapEffRegist(0, 4, kPos, nullptr, 5);
+    MapEffRegist(0, 100, kPos, nullptr, 5);
+    MapEffBlazeUp(kRoom, -1);
+    EXPECT_EQ(EffMapStandin::Get().flareUps, 2);
+    MapEffBlazeUp(kRoom, 6);
+    EXPECT_EQ(EffMapStandin::Get().flareUps, 3);
+    MapEffBlazeUp(kRoom + 1, -1);
+    EXPECT_EQ(EffMapStandin::Get().flareUps, 3) << "a room not resident";
+}
+
+TEST_F(MapEffTest, TheLookSearchTakesTheNearestShownLampInSight) {
+    PlyrMapStandin::Get() = {};
+    PlyrMapStandin::Get().lookDist = 20.0f;
+    const float far[4] = {15, 0, 0, 1}, near[4] = {5, 0, 0, 1}, out[4] = {30, 0, 0, 1};
+    MapEffRegist(0, 4, far, nullptr, 0);
+    MapEffRegist(0, 4, near, nullptr, 0);
+    MapEffRegist(0, 4, out, nullptr, 0);
+    MapEffRegist(0, 2, near, nullptr, 0);  // a fire: not looked at
+    EXPECT_EQ(MapEffPlyrLook(), 0) << "lamps without a visible row are not looked at";
+    for (int i = 0; i < 3; ++i) map_eff[i].row = Row(4, i, true);
+    EXPECT_EQ(MapEffPlyrLook(), 1);
+    const PLYR_LOOK_WRK* look = PlyrLookGetWrk(8);
+    EXPECT_EQ(look->target, &map_eff[1]);
+    EXPECT_FLOAT_EQ(look->dist, 5.0f);
+    PlyrMapStandin::Get().blocked = near;  // the near lamp is out of sight
+    EXPECT_EQ(MapEffPlyrLook(), 1);
+    EXPECT_EQ(look->target, &map_eff[0]);
+}
+
+}  // namespace
+
+}  // namespace MapEffCases

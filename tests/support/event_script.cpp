@@ -1,0 +1,83 @@
+#include "support/event_script.h"
+
+#include "game/ingame/ev_exe.h"
+#include "game/ingame/ev_file_internal.h"
+#include "game/ingame/ev_open.h"
+
+namespace TestEvent {
+
+namespace {
+
+Bytes Record(int code, std::initializer_list<int> bytes, size_t length) {
+    Bytes r(length, 0);
+    r[0] = uint8_t(code);
+    size_t i = 1;
+    for (int b : bytes) r[i++] = uint8_t(b);
+    return r;
+}
+
+Bytes& Kept() {
+    static Bytes file;
+    return file;
+}
+
+constexpr int kMarks[4] = {11, 12, 13, 18};  // no-effect player commands
+
+}  // namespace
+
+Bytes Cmd(int op, std::initializer_list<int> bytes) {
+    return Record(op, bytes, size_t(ev_exe_wrk[op].length));
+}
+Bytes Cond(int code, std::initializer_list<int> bytes) {
+    return Record(code, bytes, size_t(ev_cond_wrk[code].length));
+}
+
+Bytes True() { return Cond(47); }
+Bytes False() { return Cond(46); }
+Bytes Or() { return Cond(EV_COND_OR); }
+
+Bytes EvState(int event, int state) {
+    Bytes r = Cond(26, {state});
+    TestData::EventPut16(r, 2, event);
+    return r;
+}
+
+Bytes Priority(int priority) { return Cond(38, {priority}); }
+
+Bytes Stop(int frames) {
+    Bytes r = Cmd(114);
+    TestData::EventPut32(r, 4, frames);
+    return r;
+}
+
+Bytes SetState(int target, int state) {
+    Bytes r = Cmd(112, {state});
+    TestData::EventPut16(r, 2, target);
+    return r;
+}
+
+Bytes SetTimer(int target, int state, int frames) {
+    Bytes r = Cmd(113, {state});
+    TestData::EventPut16(r, 2, target);
+    TestData::EventPut32(r, 4, frames);
+    return r;
+}
+
+Bytes Reboot(int state) { return Cmd(153, {state}); }
+
+Bytes If(const Bytes& cond) { return TestData::EventJoin({Cmd(EV_CMD_IF), cond}); }
+Bytes ElseIf(const Bytes& cond) { return TestData::EventJoin({Cmd(EV_CMD_ELSEIF), cond}); }
+Bytes Else() { return Cmd(EV_CMD_ELSE); }
+Bytes EndIf() { return Cmd(EV_CMD_ENDIF); }
+
+Bytes Mark(int n) { return Cmd(kMarks[n - 1]); }
+const char* MarkName(int n) { return ev_exe_wrk[kMarks[n - 1]].name; }
+
+bool Install(const std::map<int, EventStreams>& events) {
+    Kept() = TestData::EventScriptFile(events);
+    return EvDataSet(Kept().data(), uint32_t(Kept().size())) == 1;
+}
+
+const Bytes& Installed() { return Kept(); }
+
+}  // namespace TestEvent
