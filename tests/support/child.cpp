@@ -1,5 +1,6 @@
 #include "support/child.h"
 
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +53,13 @@ int Run(const char* name, const std::string& argument) {
     if (waitpid(pid, &status, 0) != pid) return -1;
     return status;
 }
+
+bool Passed(const char* name, const std::string& argument) {
+    const int status = Run(name, argument);
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int ChecksStatus() { return ::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed() ? 1 : 0; }
 
 bool Dispatch(int* exit_status) {
     const char* name = std::getenv(kNameVar);

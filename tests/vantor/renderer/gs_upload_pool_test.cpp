@@ -2,7 +2,6 @@
 // upload and read VANTOR_GS_UPLOAD_THREADS then, so the case runs in a child
 // started for it while its neighbours upload without workers.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -77,12 +76,9 @@ TEST_CHILD_ACTION("gs-upload-pool", SharedInBands) {
             EXPECT_EQ(r.split, 1u) << psm;
         }
     }
-    return ::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed() ? 1 : 0;
+    return TestChild::ChecksStatus();
 }
 
-TEST(GsUploadPool, LargePageAlignedImagesAreSharedInBands) {
-    const int status = TestChild::Run("gs-upload-pool");
-    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-}
+TEST(GsUploadPool, LargePageAlignedImagesAreSharedInBands) { EXPECT_TRUE(TestChild::Passed("gs-upload-pool")); }
 
 }  // namespace
