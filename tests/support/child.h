@@ -36,4 +36,4 @@ bool Dispatch(int* exit_status);
 #define TEST_CHILD_ACTION(name, function)                                        \
     static int function(const std::string& argument);                           \
     static const bool function##_registered = TestChild::Register(name, function); \
-    static int function(const std::string& argument)
+    static int function([[maybe_unused]] const std::string& argument)
