@@ -27,7 +27,7 @@ TestPhf::Bytes Package() {
 TEST(LayoutDevice, PlayedPackageShowsItsSpriteTexels) {
     if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     static TestSound::System system([](TestSound::DataSet& set) { set.Add(kPackage, Package()); });
-    ASSERT_TRUE(system.ok);
+    ASSERT_TRUE(system.Start());
     heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x100000);
     Vantor_GsClear();
     B2dSystemInit();

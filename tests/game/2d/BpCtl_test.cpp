@@ -77,7 +77,7 @@ protected:
             set.Add(kNumbers, Numbers());
             set.Add(kArena, TestPhf::Package({{"a.b2d", SlidingSpriteLayout()}, {"tex.tm2", RampTexture()}}));
         });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(system.Start());
         heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, kHeapSize);
         B2dSystemInit();
         BpArenaSet(0x8f8000, 0x345000);

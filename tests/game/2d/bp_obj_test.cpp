@@ -78,7 +78,7 @@ protected:
     void SetUp() override {
         RecordingTest::SetUp();
         static TestSound::System system([](TestSound::DataSet& set) { set.Add(kMenu, Menu()); });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(system.Start());
         heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x100000);
         B2dSystemInit();
         BpArenaSet(0x8f8000, 0x345000);

@@ -29,7 +29,7 @@ constexpr int kHud = 4576;
 TEST(HudDevice, OpenHudShowsTheHealthBarAtThePlayersHealth) {
     if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     static TestSound::System system([](TestSound::DataSet& set) { set.Add(kHud, TestHud::HudLayout()); });
-    ASSERT_TRUE(system.ok);
+    ASSERT_TRUE(system.Start());
     heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x200000);
     Vantor_GsClear();
     B2dSystemInit();

@@ -80,7 +80,7 @@ protected:
             set.Add(kHudOneLens, HudLayout());
             set.Add(kHudItemCamera, HudLayout());
         });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(system.Start());
         heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x200000);
         B2dSystemInit();
         // The first character in the dream world with flash, camera and

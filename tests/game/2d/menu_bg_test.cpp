@@ -76,7 +76,7 @@ protected:
             set.Add(MENU_BG_PIC_A, Picture(false));
             set.Add(MENU_BG_PIC_B, Picture(true));
         });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(system.Start());
         heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, kHeapSize);
         B2dSystemInit();
         BpArenaSet(0x8f8000, 0x345000);

@@ -41,7 +41,7 @@ protected:
             set.Add(kP3, Picture(3));
             heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x200000);
         });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(system.Start());
         free_before_ = heapCtrlMemSize(GetSystemHeapWrkP());
     }
     void TearDown() override {

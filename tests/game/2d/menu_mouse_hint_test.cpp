@@ -29,7 +29,7 @@ protected:
             set.Add(4541 + GetSysWrk()->GetLanguage(),
                     TestPhf::Package({{"tex.tm2", TestPhf::RampTexture()}, {"hint.b2d", TestPhf::SlidingSpriteLayout()}}));
         });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(system.Start());
         heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x100000);
         B2dSystemInit();
         BpArenaSet(0x8f8000, 0x345000);

@@ -64,7 +64,7 @@ protected:
     void SetUp() override {
         RecordingTest::SetUp();
         static TestSound::System system([](TestSound::DataSet&) {});
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(system.Start());
         heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x200000);
         B2dSystemInit();
         TestData::StartGraph3d();

@@ -109,7 +109,7 @@ protected:
             set.Add(kFurnitureModel0, Furniture());
             set.Add(kFurnitureModel0 + 4, Furniture());
         });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(system.Start());
         StartGraph3d(0.0f, -20.0f, -100.0f);
         model_collision_set.Init();
         MapAreaStandin::Reset();

@@ -29,7 +29,7 @@ class MovieSound : public ::testing::Test {
 protected:
     void SetUp() override {
         static TestSound::System system([](TestSound::DataSet&) {});
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(system.Start());
         static uint8_t* iop_ring = static_cast<uint8_t*>(sceSifAllocIopHeap(kIopRing));
         static uint8_t* iop_zero = static_cast<uint8_t*>(sceSifAllocIopHeap(2048));
         ASSERT_NE(iop_ring, nullptr);

@@ -95,7 +95,7 @@ protected:
             heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x1000000);
             playPssInit();
         });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(system.Start());
         VantorMpegTest::SetClock(FakeClock);
         VantorRendererTest::StartWithoutDevice();
         VantorRendererTest::SetTextureFactory(FakeTexture);

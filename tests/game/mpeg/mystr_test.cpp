@@ -35,7 +35,7 @@ protected:
             set.Add(kMissing, TestSound::Noise(5000, 46)).in_image = false;
             heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x1000000);
         });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(system.Start());
         set = &system.set;
         free_before = heapCtrlMemSize(GetSystemHeapWrkP());
     }

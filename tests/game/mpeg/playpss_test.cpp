@@ -81,7 +81,7 @@ protected:
     Player() : PlayerResources(64 * 1024, 48 * 1024) {}
     void SetUp() override {
         static TestSound::System system([](TestSound::DataSet&) {});
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(system.Start());
         static bool init = (playPssInit(), true);
         (void)init;
         VantorMpegTest::SetClock(FakeClock);
