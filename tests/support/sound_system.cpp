@@ -136,10 +136,22 @@ uint32_t PcmState(int stream) {
     return state;
 }
 
+namespace {
+
+// Frames of the mixer's current block that Render has handed out.
+int g_block_offset = 0;
+
+}  // namespace
+
 std::vector<int16_t> Render(int frames) {
     std::vector<int16_t> out(size_t(frames) * 2);
     EXPECT_EQ(VantorVoice::Render(out.data(), frames), frames);
+    g_block_offset = int((g_block_offset + int64_t(frames)) % VantorVoice::kBlockFrames);
     return out;
+}
+
+void FinishBlock() {
+    if (g_block_offset > 0) Render(VantorVoice::kBlockFrames - g_block_offset);
 }
 
 std::vector<int16_t> RenderStreams(int frames) {

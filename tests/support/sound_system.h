@@ -64,6 +64,10 @@ uint32_t PcmState(int stream);
 // The next frames of the mixer as interleaved stereo.
 std::vector<int16_t> Render(int frames);
 
+// Renders to the end of the mixer's block that Render left part of, so that
+// the next case starts on a block as a fresh mixer does.
+void FinishBlock();
+
 // Renders as the mixer thread does: a block at a time, and after a block
 // that raised a sound-chip interrupt, waits until every playing disc stream
 // whose interrupt fired has refilled its half and armed again, or ended.

@@ -42,6 +42,15 @@ protected:
         ASSERT_TRUE(channel_files.Start());
         PutSamples();
     }
+    // A one-shot a case left playing runs into the stop block, and the mixer
+    // ends its block, before the next case.
+    void TearDown() override {
+        TestSound::Frame();
+        TestSound::Render(4096);
+        TestSound::Frame();
+        TestSound::Frame();
+        TestSound::FinishBlock();
+    }
 };
 
 // Plays a sample as the voice players do: a looping one also gets its loop
