@@ -6,7 +6,8 @@
 #   scripts/test.sh --tsan       ThreadSanitizer (build-tsan/): only the test
 #                                programs that start threads (label "threads",
 #                                listed in tests/CMakeLists.txt)
-# Further arguments go to ctest (for example -R Log).
+# Further arguments go to ctest (for example -R Log). Under the sanitizers
+# most of ctest's tests are whole programs (for example -R game_map_tests).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -17,13 +18,13 @@ if [ "${1:-}" = "--sanitize" ]; then
   BUILD="$ROOT/build-sanitize"
   # Benchmarks measure the optimised build; under the sanitizers they would
   # only repeat what the tests run.
-  CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF)
+  CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF -DVANTOR_TEST_WHOLE=ON)
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 elif [ "${1:-}" = "--tsan" ]; then
   shift
   BUILD="$ROOT/build-tsan"
-  CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DVANTOR_TSAN=ON -DVANTOR_BENCH=OFF -- vantor_thread_tests)
+  CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DVANTOR_TSAN=ON -DVANTOR_BENCH=OFF -DVANTOR_TEST_WHOLE=ON -- vantor_thread_tests)
   set -- -L threads "$@"
   # Any report fails its test. Thread leaks are not reported: a thread that
   # SDL detaches (SDL_DetachThread) is still reported as leaked, since the

@@ -5,6 +5,7 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/child.h"
 #include "support/device_skip.h"
 
 #include <algorithm>
@@ -94,8 +95,10 @@ bool StartGraph3dOnDevice() {
     return true;
 }
 
-TEST(Graph3dDevice, ResidentAndStreamedRoomsGiveTheSamePixels) {
-    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
+// The renderer keeps its device for the rest of the process, and the
+// program's other cases draw without one: each device case runs in a child
+// started for it.
+void ResidentAndStreamedRooms() {
     ASSERT_TRUE(StartGraph3dOnDevice());
     Vantor_RendererSetDebugViewFlags(8);  // prelit colours only
     const StripModel room = Room();
@@ -114,6 +117,16 @@ TEST(Graph3dDevice, ResidentAndStreamedRoomsGiveTheSamePixels) {
     EXPECT_GT(covered, 640u * 448 / 4);
     EXPECT_EQ(different, 0u);
     Vantor_Graph3dInvalidateSkinCache(room.file);
+}
+
+TEST_CHILD_ACTION("graph3d-device-rooms", ResidentAndStreamedRoomsInChild) {
+    ResidentAndStreamedRooms();
+    return TestChild::ChecksStatus();
+}
+
+TEST(Graph3dDevice, ResidentAndStreamedRoomsGiveTheSamePixels) {
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
+    EXPECT_TRUE(TestChild::Passed("graph3d-device-rooms"));
 }
 
 // An unlit wall in the plane z = 0 facing +z, x -3..3, y -2..2, seen
@@ -188,8 +201,7 @@ void InstallSmallLightSet() {
 // three point or spot lights the shader lights with up to sixteen of each
 // (the strongest around the draw) where the CPU keeps the three the walkers
 // chose for the object.
-TEST(Graph3dDevice, FragmentLightingMatchesTheCpuLighting) {
-    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
+void FragmentLighting() {
     ASSERT_TRUE(StartGraph3dOnDevice());
     const StripModel wall = Wall();
     InstallSmallLightSet();
@@ -231,6 +243,16 @@ TEST(Graph3dDevice, FragmentLightingMatchesTheCpuLighting) {
     }
     EXPECT_GT(brightest - darkest, 40);  // the point and the spot light show
     Vantor_Graph3dInvalidateSkinCache(wall.file);
+}
+
+TEST_CHILD_ACTION("graph3d-device-lighting", FragmentLightingInChild) {
+    FragmentLighting();
+    return TestChild::ChecksStatus();
+}
+
+TEST(Graph3dDevice, FragmentLightingMatchesTheCpuLighting) {
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
+    EXPECT_TRUE(TestChild::Passed("graph3d-device-lighting"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ps2/iop_host.h"
 
+#include "support/child.h"
 #include "vantor/vantor_prim.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,9 @@ TEST(IopKernelTables, ThreadAndSemaphoreTablesRefuseTheOneTooMany) {
     EXPECT_EQ(Vantor_IopCreateSema(&s), 10);
     EXPECT_EQ(Vantor_IopDeleteThread(3), 0);
     EXPECT_EQ(Vantor_IopCreateThread(&p), 3);
+    // The tables are the process's: the cases after this one need room.
+    for (int i = 1; i <= 32; ++i) EXPECT_EQ(Vantor_IopDeleteThread(i), 0);
+    for (int i = 1; i <= 64; ++i) EXPECT_EQ(Vantor_IopDeleteSema(i), 0);
 }
 
 TEST(IopKernelSema, PollAndCapFollowTheConsole) {
@@ -256,7 +260,9 @@ void WaitForever() {
     Vantor_IopWaitSema(Vantor_IopCreateSema(&p));
 }
 
-TEST(IopShutdown, BlockedThreadsAreReleasedAndTablesCleared) {
+// A shut-down IOP stays down for the rest of the process: the case runs in a
+// child started for it.
+void BlockedThreadsReleased() {
     Vantor_IopBklInit();
     IopThreadParam a = Param(SleepForever);
     IopThreadParam b = Param(WaitForever);
@@ -269,6 +275,13 @@ TEST(IopShutdown, BlockedThreadsAreReleasedAndTablesCleared) {
     IopSemaInfo info{};
     EXPECT_EQ(Vantor_IopReferSemaStatus(1, &info), -1);
 }
+
+TEST_CHILD_ACTION("iop-shutdown", BlockedThreadsReleasedInChild) {
+    BlockedThreadsReleased();
+    return TestChild::ChecksStatus();
+}
+
+TEST(IopShutdown, BlockedThreadsAreReleasedAndTablesCleared) { EXPECT_TRUE(TestChild::Passed("iop-shutdown")); }
 
 }  // namespace
 

@@ -3,14 +3,16 @@
 #include "ps2/iop_voice.h"
 
 #include "ps2/libsd.h"
+#include "support/child.h"
 
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
-
 namespace {
 
-TEST(MixerSilent, NoDeviceMeansVoicesAreDroppedAtKeyOn) {
+// SDL picks its audio driver once, and a silent mixer stays silent for the
+// rest of the process: the case runs in a child started for it.
+void VoicesDroppedAtKeyOn() {
     // An overriding hint, not the environment: SDL keeps its own copy of the
     // environment once anything has read it, and the test runner sets a driver.
     SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, "vantor-no-such-driver", SDL_HINT_OVERRIDE);
@@ -35,5 +37,12 @@ TEST(MixerSilent, NoDeviceMeansVoicesAreDroppedAtKeyOn) {
     EXPECT_EQ(sceSdInit(0), 0);
     EXPECT_EQ(VantorVoice::OutputDevice(), 0u);
 }
+
+TEST_CHILD_ACTION("mixer-silent", VoicesDroppedInChild) {
+    VoicesDroppedAtKeyOn();
+    return TestChild::ChecksStatus();
+}
+
+TEST(MixerSilent, NoDeviceMeansVoicesAreDroppedAtKeyOn) { EXPECT_TRUE(TestChild::Passed("mixer-silent")); }
 
 }  // namespace

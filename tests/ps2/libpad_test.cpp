@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/child.h"
 #include "support/virtual_pad.h"
 #include "vantor/vantor_input.h"
 #include "support/test_keys.h"
@@ -192,7 +193,9 @@ TEST(InputSourceText, ParsesAndPrints) {
     EXPECT_STREQ(text, "");
 }
 
-TEST(AutoPad, ScriptedPressesAndStick) {
+// The script is read at a process's first pad read: each case reads it in a
+// child started for it.
+void ScriptedPressesAndStick() {
     setenv("VANTOR_AUTOPAD", "120:CROSS*2, 300:LSUP*30 bad 5:NOPE 7:cross x:UP 10:START", 1);
     ASSERT_EQ(scePadInit(0), 1);
     std::array<uint8_t, 32> block;
@@ -207,7 +210,7 @@ TEST(AutoPad, ScriptedPressesAndStick) {
     unsetenv("VANTOR_AUTOPAD");
 }
 
-TEST(AutoPad, GarbageIsIgnored) {
+void GarbageIsIgnored() {
     setenv("VANTOR_AUTOPAD", ":::,,**:*9999999999999999999:UP*-5 4294967295:R3*2147483647 ", 1);
     ASSERT_EQ(scePadInit(0), 1);
     std::array<uint8_t, 32> block;
@@ -216,6 +219,20 @@ TEST(AutoPad, GarbageIsIgnored) {
     EXPECT_EQ(block[3], 0xFF);
     unsetenv("VANTOR_AUTOPAD");
 }
+
+TEST_CHILD_ACTION("autopad-script", ScriptInChild) {
+    ScriptedPressesAndStick();
+    return TestChild::ChecksStatus();
+}
+
+TEST_CHILD_ACTION("autopad-garbage", GarbageInChild) {
+    GarbageIsIgnored();
+    return TestChild::ChecksStatus();
+}
+
+TEST(AutoPad, ScriptedPressesAndStick) { EXPECT_TRUE(TestChild::Passed("autopad-script")); }
+
+TEST(AutoPad, GarbageIsIgnored) { EXPECT_TRUE(TestChild::Passed("autopad-garbage")); }
 
 // The gamepad half of the bindings, on a virtual pad.
 TEST_F(Pad, GamepadButtonsAxesAndChoice) {

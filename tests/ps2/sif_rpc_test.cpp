@@ -1,6 +1,7 @@
 #include "ps2/sifrpc.h"
 
 #include "ps2/iop_host.h"
+#include "support/child.h"
 #include "vantor/vantor_prim.h"
 
 #include <gtest/gtest.h>
@@ -143,7 +144,11 @@ TEST_F(SifRpc, ANullReplyCopiesNothingButStillEnds) {
     EXPECT_EQ(g_end_calls.load(), 10);
 }
 
-TEST_F(SifRpc, NineDistinctServicesLeaveTheNinthUnregistered) {
+// The slots are those of an IOP that has just booted, which a process does
+// once: the case runs in a child started for it, with the fixture's driver.
+void NineDistinctServices() {
+    g.query_registered = Vantor_SemaCreate(0);
+    VantorSifTest::SetStartFunction(DriverStart);
     Vantor_IopBoot();
     RpcQueueRecord q{};
     RpcServeRecord s[8]{};
@@ -154,7 +159,15 @@ TEST_F(SifRpc, NineDistinctServicesLeaveTheNinthUnregistered) {
     for (int i = 0; i < 8; ++i) ready += Vantor_IopRpcIsReady(100 + i);
     EXPECT_EQ(ready, 7);
     EXPECT_EQ(Vantor_IopRpcIsReady(1), 1);
+    VantorSifTest::SetStartFunction(nullptr);
 }
+
+TEST_CHILD_ACTION("sif-nine-services", NineServicesInChild) {
+    NineDistinctServices();
+    return TestChild::ChecksStatus();
+}
+
+TEST_F(SifRpc, NineDistinctServicesLeaveTheNinthUnregistered) { EXPECT_TRUE(TestChild::Passed("sif-nine-services")); }
 
 TEST(SifDma, TransfersCopyButBareOffsetsAreDropped) {
     char src[16] = "transfer bytes";

@@ -35,7 +35,7 @@ void SetUpGame() {
             set.Add(3852, TestSound::Noise(kIconAlbumSize, 3852));
             set.Add(2113, TestSound::Noise(640, 2113));
         });
-        EXPECT_TRUE(system.ok);
+        EXPECT_TRUE(system.Start());
         heapCtrlInit(GetSystemHeapWrkP(), kHeapAddress, kHeapSize);
         done = true;
     }

@@ -1,12 +1,17 @@
 #include "support/child.h"
 
+#include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "vantor/vantor_log.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -22,6 +27,22 @@ constexpr const char* kArgumentVar = "VANTOR_TEST_CHILD_ARG";
 std::map<std::string, Action>& Actions() {
     static std::map<std::string, Action> actions;
     return actions;
+}
+
+// A child opens the log in the same user folder anew, which moves this
+// process's log file aside: it is put back where Vantor_LogPath() names it.
+void KeepOwnLog(const struct stat& before) {
+    const char* path = Vantor_LogPath();
+    struct stat now;
+    if (!path || !*path || (stat(path, &now) == 0 && now.st_ino == before.st_ino && now.st_dev == before.st_dev)) return;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path(), ec)) {
+        struct stat s;
+        if (stat(entry.path().c_str(), &s) == 0 && s.st_ino == before.st_ino && s.st_dev == before.st_dev) {
+            std::filesystem::rename(entry.path(), path, ec);
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -46,12 +67,23 @@ int Run(const char* name, const std::string& argument) {
     char* argv[] = {exe, nullptr};
     std::fflush(stdout);
     std::fflush(stderr);
+    struct stat log {};
+    const char* log_path = Vantor_LogPath();
+    const bool has_log = log_path && *log_path && stat(log_path, &log) == 0;
     pid_t pid = 0;
     if (posix_spawn(&pid, exe, nullptr, nullptr, argv, envp.data()) != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
+    if (has_log) KeepOwnLog(log);
     return status;
 }
+
+bool Passed(const char* name, const std::string& argument) {
+    const int status = Run(name, argument);
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int ChecksStatus() { return ::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed() ? 1 : 0; }
 
 bool Dispatch(int* exit_status) {
     const char* name = std::getenv(kNameVar);

@@ -19,6 +19,13 @@ bool Register(const char* name, Action action);
 // returns its wait status, or -1 when it could not be started.
 int Run(const char* name, const std::string& argument = {});
 
+// Runs the action as Run does; true when the child exited with status 0.
+bool Passed(const char* name, const std::string& argument = {});
+
+// For an action that checks with GoogleTest's assertions (they print their
+// failures in the child): 1 after a failed check, else 0.
+int ChecksStatus();
+
 // Called first by the test entry: when this process was started as a child,
 // runs its action, stores the exit status and returns true.
 bool Dispatch(int* exit_status);
@@ -29,4 +36,4 @@ bool Dispatch(int* exit_status);
 #define TEST_CHILD_ACTION(name, function)                                        \
     static int function(const std::string& argument);                           \
     static const bool function##_registered = TestChild::Register(name, function); \
-    static int function(const std::string& argument)
+    static int function([[maybe_unused]] const std::string& argument)

@@ -64,10 +64,62 @@ bool StartSystem(const std::string& folder) {
     return ok;
 }
 
-System::System(const std::function<void(DataSet&)>& fill) {
-    fill(set);
-    set.Write(dir.path());
-    ok = StartSystem(dir.folder());
+namespace {
+
+struct Shared {
+    std::vector<System*> systems;
+    bool started = false;
+    bool ok = false;
+    DataSet set;
+};
+
+Shared& Common() {
+    static Shared shared;
+    return shared;
+}
+
+bool SameFile(const DataFile& a, const DataFile& b) {
+    return a.bytes == b.bytes && a.compressed == b.compressed && a.in_image == b.in_image && a.loose == b.loose &&
+           a.dir == b.dir && a.name == b.name;
+}
+
+}  // namespace
+
+System::System(const std::function<void(DataSet&)>& fill, const std::function<void(const std::filesystem::path&)>& extra)
+    : set(Common().set), fill_(fill), extra_(extra) {
+    Common().systems.push_back(this);
+}
+
+bool System::Start() {
+    Shared& shared = Common();
+    if (!shared.started) {
+        shared.started = true;
+        shared.ok = true;
+        for (System* system : shared.systems) {
+            DataSet own;
+            system->fill_(own);
+            system->included_ = true;
+            for (const auto& [number, file] : own.Files()) {
+                const auto there = shared.set.Files().find(number);
+                if (there != shared.set.Files().end() && !SameFile(there->second, file)) {
+                    ADD_FAILURE() << "two data sets of this program hold file " << number << " with other contents";
+                    shared.ok = false;
+                }
+                shared.set.Add(number, file.bytes, file.compressed) = file;
+            }
+        }
+        static TestData::TempDir dir;
+        shared.ok = shared.set.Write(dir.path()) && shared.ok;
+        for (System* system : shared.systems)
+            if (system->extra_) system->extra_(dir.path());
+        shared.ok = StartSystem(dir.folder()) && shared.ok;
+    }
+    if (!included_) {
+        ADD_FAILURE() << "this data set was made after the system started: declare every System of the program at "
+                         "namespace scope";
+        return false;
+    }
+    return shared.ok;
 }
 
 uint32_t StreamState(int stream) {
@@ -84,10 +136,22 @@ uint32_t PcmState(int stream) {
     return state;
 }
 
+namespace {
+
+// Frames of the mixer's current block that Render has handed out.
+int g_block_offset = 0;
+
+}  // namespace
+
 std::vector<int16_t> Render(int frames) {
     std::vector<int16_t> out(size_t(frames) * 2);
     EXPECT_EQ(VantorVoice::Render(out.data(), frames), frames);
+    g_block_offset = int((g_block_offset + int64_t(frames)) % VantorVoice::kBlockFrames);
     return out;
+}
+
+void FinishBlock() {
+    if (g_block_offset > 0) Render(VantorVoice::kBlockFrames - g_block_offset);
 }
 
 std::vector<int16_t> RenderStreams(int frames) {

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,13 +36,24 @@ EEIOP_DEF GameDef();
 // start-up reported success.
 bool StartSystem(const std::string& folder);
 
-// A data set filled by `fill`, written to a folder of its own, with the
-// system started over it. One per test program.
+// A data set filled by `fill`, with the system started over it. The system
+// starts once per process, so every System of a test program shares one data
+// set: each adds its files, and the first Start writes them all to a folder
+// of their own and starts the system. A program with more than one System
+// declares each at namespace scope, so that all are known before the first
+// case starts; two that add the same file number with other contents fail.
 struct System {
-    explicit System(const std::function<void(DataSet&)>& fill);
-    TestData::TempDir dir;
-    DataSet set;
-    bool ok = false;
+    // `extra` writes further files into the data folder after the set.
+    explicit System(const std::function<void(DataSet&)>& fill,
+                    const std::function<void(const std::filesystem::path&)>& extra = {});
+    // True when the system runs over a data set that holds this one's files.
+    bool Start();
+    DataSet& set;  // the shared set, with the sectors it was written at
+
+private:
+    std::function<void(DataSet&)> fill_;
+    std::function<void(const std::filesystem::path&)> extra_;
+    bool included_ = false;
 };
 
 // A stream's and a PCM stream's state word in the sound side's reply, read
@@ -51,6 +63,10 @@ uint32_t PcmState(int stream);
 
 // The next frames of the mixer as interleaved stereo.
 std::vector<int16_t> Render(int frames);
+
+// Renders to the end of the mixer's block that Render left part of, so that
+// the next case starts on a block as a fresh mixer does.
+void FinishBlock();
 
 // Renders as the mixer thread does: a block at a time, and after a block
 // that raised a sound-chip interrupt, waits until every playing disc stream

@@ -138,7 +138,7 @@ void Fixture::SetUp() {
         set.Add(2762, Bytes(0x90000, 0));
         if (extra_files) extra_files(set);
     });
-    ASSERT_TRUE(system.ok);
+    ASSERT_TRUE(system.Start());
     heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, kHeapSize);
     B2dSystemInit();
     BpArenaSet(0x8f8000, 0x345000);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child.h"
 #include "support/device_skip.h"
 
 #include <cstdlib>
@@ -17,17 +18,21 @@
 
 namespace {
 
-constexpr int kPackage = 100;
+constexpr int kPackage = 110;
 
 // The sliding sprite ends 8x8 at (110, 50); texel x has red 16 x.
 TestPhf::Bytes Package() {
     return TestPhf::Package({{"menu.b2d", TestPhf::SlidingSpriteLayout()}, {"tex.tm2", TestPhf::RampTexture()}});
 }
 
-TEST(LayoutDevice, PlayedPackageShowsItsSpriteTexels) {
-    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
-    static TestSound::System system([](TestSound::DataSet& set) { set.Add(kPackage, Package()); });
-    ASSERT_TRUE(system.ok);
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System device_layout_files([](TestSound::DataSet& set) { set.Add(kPackage, Package()); });
+
+// The renderer keeps its device for the rest of the process, and the
+// program's other cases draw without one: the case runs in a child started
+// for it.
+void PlayedPackageTexels() {
+    ASSERT_TRUE(device_layout_files.Start());
     heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x100000);
     Vantor_GsClear();
     B2dSystemInit();
@@ -61,6 +66,16 @@ TEST(LayoutDevice, PlayedPackageShowsItsSpriteTexels) {
     EXPECT_EQ(red(113, 49), 0);
     EXPECT_EQ(red(113, 58), 0);
     B2dSystemEnd();
+}
+
+TEST_CHILD_ACTION("layout-device-package", PlayedPackageTexelsInChild) {
+    PlayedPackageTexels();
+    return TestChild::ChecksStatus();
+}
+
+TEST(LayoutDevice, PlayedPackageShowsItsSpriteTexels) {
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
+    EXPECT_TRUE(TestChild::Passed("layout-device-package"));
 }
 
 }  // namespace

@@ -55,6 +55,16 @@ Bytes TooBig() {
     return TestPhf::Package({{"big.b2d", w.Bytes()}});
 }
 
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System layout_files([](TestSound::DataSet& set) {
+    set.Add(kPackage, TestPhf::Package({{"tex.tm2", RampTexture()}, {"menu.b2d", SlidingSpriteLayout()}}));
+    set.Add(kBare, SlidingSpriteLayout());
+    set.Add(kTooBig, TooBig());
+    set.Add(kNoLayout, TestPhf::Package({{"tex.tm2", RampTexture()}}));
+    set.Add(kNumbers, Numbers());
+    set.Add(kArena, TestPhf::Package({{"a.b2d", SlidingSpriteLayout()}, {"tex.tm2", RampTexture()}}));
+});
+
 class Layouts : public RecordingTest {
 public:
     // A package's texture 0 made the current layout texture.
@@ -69,15 +79,7 @@ public:
 protected:
     void SetUp() override {
         RecordingTest::SetUp();
-        static TestSound::System system([](TestSound::DataSet& set) {
-            set.Add(kPackage, TestPhf::Package({{"tex.tm2", RampTexture()}, {"menu.b2d", SlidingSpriteLayout()}}));
-            set.Add(kBare, SlidingSpriteLayout());
-            set.Add(kTooBig, TooBig());
-            set.Add(kNoLayout, TestPhf::Package({{"tex.tm2", RampTexture()}}));
-            set.Add(kNumbers, Numbers());
-            set.Add(kArena, TestPhf::Package({{"a.b2d", SlidingSpriteLayout()}, {"tex.tm2", RampTexture()}}));
-        });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(layout_files.Start());
         heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, kHeapSize);
         B2dSystemInit();
         BpArenaSet(0x8f8000, 0x345000);

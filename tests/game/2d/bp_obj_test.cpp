@@ -73,12 +73,14 @@ TEST(ScrollBarModel, RatesAndScrollingFollowRowsAndPage) {
     EXPECT_EQ(bar.first_row, 0);
 }
 
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System object_files([](TestSound::DataSet& set) { set.Add(kMenu, Menu()); });
+
 class LayoutObject : public RendererDrawFixture::RecordingTest {
 protected:
     void SetUp() override {
         RecordingTest::SetUp();
-        static TestSound::System system([](TestSound::DataSet& set) { set.Add(kMenu, Menu()); });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(object_files.Start());
         heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x100000);
         B2dSystemInit();
         BpArenaSet(0x8f8000, 0x345000);

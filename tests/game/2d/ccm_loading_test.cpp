@@ -64,7 +64,7 @@ protected:
             set.Add(kMission, MissionLayout());
             set.Add(kPlay, TestSound::Noise(300000, 7));
         });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(system.Start());
         heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x200000);
         B2dSystemInit();
         g_mission_hooks = 0;

@@ -2,6 +2,7 @@
 // display): what was drawn comes back from the screen and from a page.
 #include <gtest/gtest.h>
 
+#include "support/child.h"
 #include "support/device_skip.h"
 
 #include <cstdlib>
@@ -21,8 +22,10 @@ void ExpectPixel(const uint8_t* pixels, int stride, int x, int y, int r, int g, 
     EXPECT_NEAR(p[2], b, 2) << what << " at " << x << "," << y;
 }
 
-TEST(ScreenCopyDevice, ACopyReadsBackWhatWasDrawn) {
-    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
+// The renderer keeps its device for the rest of the process, and the
+// program's other cases draw without one: the case runs in a child started
+// for it.
+void CopyReadsBack() {
     Vantor_RendererSetRenderResolution(1, 1.0f);
     Vantor_RendererBeginFrame();
     Vantor_RendererEndFrame();
@@ -56,6 +59,16 @@ TEST(ScreenCopyDevice, ACopyReadsBackWhatWasDrawn) {
     ExpectPixel(full.data(), 640, 50, 50, 255, 0, 0, "page in a larger buffer");
     ExpectPixel(full.data(), 640, 500, 300, 0, 0, 0, "cleared rest");
     EXPECT_EQ(full[(300 * 640 + 500) * 4 + 3], 0);
+}
+
+TEST_CHILD_ACTION("screen-copy-device", CopyReadsBackInChild) {
+    CopyReadsBack();
+    return TestChild::ChecksStatus();
+}
+
+TEST(ScreenCopyDevice, ACopyReadsBackWhatWasDrawn) {
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
+    EXPECT_TRUE(TestChild::Passed("screen-copy-device"));
 }
 
 }  // namespace

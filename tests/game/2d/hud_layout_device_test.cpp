@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child.h"
 #include "support/device_skip.h"
 
 #include <cstdlib>
@@ -26,10 +27,14 @@ namespace {
 
 constexpr int kHud = 4576;
 
-TEST(HudDevice, OpenHudShowsTheHealthBarAtThePlayersHealth) {
-    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
-    static TestSound::System system([](TestSound::DataSet& set) { set.Add(kHud, TestHud::HudLayout()); });
-    ASSERT_TRUE(system.ok);
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System device_hud_files([](TestSound::DataSet& set) { set.Add(kHud, TestHud::HudLayout()); });
+
+// The renderer keeps its device for the rest of the process, and the
+// program's other cases draw without one: the case runs in a child started
+// for it.
+void OpenHudHealthBar() {
+    ASSERT_TRUE(device_hud_files.Start());
     heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x200000);
     Vantor_GsClear();
     B2dSystemInit();
@@ -69,6 +74,16 @@ TEST(HudDevice, OpenHudShowsTheHealthBarAtThePlayersHealth) {
     EXPECT_GT(red(30, 28), 60);
     EXPECT_EQ(red(50, 28), 0);
     B2dSystemEnd();
+}
+
+TEST_CHILD_ACTION("hud-device-health", OpenHudHealthBarInChild) {
+    OpenHudHealthBar();
+    return TestChild::ChecksStatus();
+}
+
+TEST(HudDevice, OpenHudShowsTheHealthBarAtThePlayersHealth) {
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
+    EXPECT_TRUE(TestChild::Passed("hud-device-health"));
 }
 
 }  // namespace

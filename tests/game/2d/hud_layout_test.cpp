@@ -69,18 +69,20 @@ std::vector<std::string> At(float x, float y) {
     return out;
 }
 
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System hud_files([](TestSound::DataSet& set) {
+    set.Add(kHud, HudLayout());
+    set.Add(kHudOff, HudLayout());
+    set.Add(kHudOneLens, HudLayout());
+    set.Add(kHudItemCamera, HudLayout());
+});
+
 class Hud : public RecordingTest {
 protected:
     void SetUp() override {
         RecordingTest::SetUp();
         VantorRenderer::g_renderer.settings.smooth_2d = false;
-        static TestSound::System system([](TestSound::DataSet& set) {
-            set.Add(kHud, HudLayout());
-            set.Add(kHudOff, HudLayout());
-            set.Add(kHudOneLens, HudLayout());
-            set.Add(kHudItemCamera, HudLayout());
-        });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(hud_files.Start());
         heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x200000);
         B2dSystemInit();
         // The first character in the dream world with flash, camera and

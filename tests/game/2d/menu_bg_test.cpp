@@ -67,20 +67,30 @@ Bytes Layout() {
     return TestPhf::Package({{"tex.tm2", TestPhf::RampTexture()}, {"bg.b2d", w.Bytes()}});
 }
 
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System bg_files([](TestSound::DataSet& set) {
+    set.Add(kLayout, Layout());
+    set.Add(MENU_BG_PIC_A, Picture(false));
+    set.Add(MENU_BG_PIC_B, Picture(true));
+});
+
 class MenuBg : public RendererDrawFixture::RecordingTest {
 protected:
     void SetUp() override {
         RecordingTest::SetUp();
-        static TestSound::System system([](TestSound::DataSet& set) {
-            set.Add(kLayout, Layout());
-            set.Add(MENU_BG_PIC_A, Picture(false));
-            set.Add(MENU_BG_PIC_B, Picture(true));
-        });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(bg_files.Start());
         heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, kHeapSize);
         B2dSystemInit();
         BpArenaSet(0x8f8000, 0x345000);
-        GetCmnFadeLayer()->Load();  // no fade layout in the data: settled at once
+        // Without a fade layout in the data the request settles at once; the
+        // program's other cases add one, which arrives before the case starts.
+        GetCmnFadeLayer()->Load();
+        for (int i = 0; i < 10 && !CmnFadeLayerIsReady(); ++i) {
+            ASSERT_TRUE(TestSound::WaitUntil([] { return AllFileLoadIsEnd() == 1; }));
+            BpCtlFrameReset();
+            BpCtlMain();
+        }
+        ASSERT_TRUE(CmnFadeLayerIsReady());
         ingame_wrk.world = 1;
     }
     void TearDown() override {

@@ -32,16 +32,18 @@ std::vector<uint8_t> Picture(uint8_t seed) {
     return b;
 }
 
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System picture_files([](TestSound::DataSet& set) {
+    set.Add(kP1, Picture(1));
+    set.Add(kP2, Picture(2));
+    set.Add(kP3, Picture(3));
+    heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x200000);
+});
+
 class MenuPicture : public ::testing::Test {
 protected:
     void SetUp() override {
-        static TestSound::System system([](TestSound::DataSet& set) {
-            set.Add(kP1, Picture(1));
-            set.Add(kP2, Picture(2));
-            set.Add(kP3, Picture(3));
-            heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x200000);
-        });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(picture_files.Start());
         free_before_ = heapCtrlMemSize(GetSystemHeapWrkP());
     }
     void TearDown() override {

@@ -21,15 +21,20 @@ namespace {
 
 using TestMenuPointer::HeldButton;
 
+// At namespace scope, as every data set of a program with more than one; the
+// set is made before the case that picks the language, so it holds the hints
+// of every language.
+TestSound::System hint_files([](TestSound::DataSet& set) {
+    for (int language = 0; language < 5; ++language)
+        set.Add(4541 + language,
+                TestPhf::Package({{"tex.tm2", TestPhf::RampTexture()}, {"hint.b2d", TestPhf::SlidingSpriteLayout()}}));
+});
+
 class MenuMouseHints : public testing::Test {
 protected:
     void SetUp() override {
         if (!pointer_.Open()) VANTOR_SKIP_WITHOUT_DEVICE() << "no window: " << pointer_.error;
-        static TestSound::System system([](TestSound::DataSet& set) {
-            set.Add(4541 + GetSysWrk()->GetLanguage(),
-                    TestPhf::Package({{"tex.tm2", TestPhf::RampTexture()}, {"hint.b2d", TestPhf::SlidingSpriteLayout()}}));
-        });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(hint_files.Start());
         heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x100000);
         B2dSystemInit();
         BpArenaSet(0x8f8000, 0x345000);

@@ -16,18 +16,24 @@ using TestSound::Bytes;
 
 constexpr int kShared = 60, kHuge = 61, kOver = 62, kBlocker = 63;
 
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System cache_files([](TestSound::DataSet& set) {
+    set.Add(kShared, TestSound::Noise(20000, 1));
+    set.Add(kHuge, Bytes(0x800000)).in_image = false;  // arrives as 0 bytes
+    set.Add(kOver, TestSound::Noise(0x60010, 3));
+    set.Add(kBlocker, TestSound::Noise(64, 4));
+    heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x2000000);
+});
+
+// Where the log stood when the case began: the cases before it load too.
+size_t g_log_from = 0;
+
 class FileCache : public ::testing::Test {
 protected:
     void SetUp() override {
-        static TestSound::System system([](TestSound::DataSet& set) {
-            set.Add(kShared, TestSound::Noise(20000, 1));
-            set.Add(kHuge, Bytes(0x800000)).in_image = false;  // arrives as 0 bytes
-            set.Add(kOver, TestSound::Noise(0x60010, 3));
-            set.Add(kBlocker, TestSound::Noise(64, 4));
-            heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x2000000);
-        });
-        ASSERT_TRUE(system.ok);
-        set = &system.set;
+        ASSERT_TRUE(cache_files.Start());
+        set = &cache_files.set;
+        g_log_from = TestSound::LogText().size();
         free_before = heapCtrlMemSize(GetSystemHeapWrkP());
     }
     void Settle() {
@@ -43,7 +49,7 @@ size_t Loads(int file) {
     std::snprintf(tag, sizeof tag, "[load] %04x ", unsigned(file));
     const std::string log = TestSound::LogText();
     size_t n = 0;
-    for (size_t at = log.find(tag); at != std::string::npos; at = log.find(tag, at + 1)) ++n;
+    for (size_t at = log.find(tag, g_log_from); at != std::string::npos; at = log.find(tag, at + 1)) ++n;
     return n;
 }
 

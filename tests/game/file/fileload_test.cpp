@@ -28,29 +28,35 @@ constexpr int kMissing = 43, kCompressed = 44, kSpu = 45, kBlocker = 46;
 
 using TestSound::Noise;
 
-TestSound::System& S() {
-    static TestSound::System system([](TestSound::DataSet& set) {
-        // Numbers in ascending order get ascending sectors.
-        set.Add(kLowSector, Noise(3000, 1));
-        set.Add(kMidSector, Noise(5000, 2));
-        set.Add(kHighSector, Noise(7000, 3));
-        set.Add(kMissing, Noise(2000, 4)).in_image = false;
-        set.Add(kCompressed, TestSound::Text(90000), true);
-        set.Add(kSpu, Noise(4096, 6));
-        set.Add(kBlocker, Noise(64, 7));
-        heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x1000000);
-    });
-    return system;
-}
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System queue_files([](TestSound::DataSet& set) {
+    // Numbers in ascending order get ascending sectors.
+    set.Add(kLowSector, Noise(3000, 1));
+    set.Add(kMidSector, Noise(5000, 2));
+    set.Add(kHighSector, Noise(7000, 3));
+    set.Add(kMissing, Noise(2000, 4)).in_image = false;
+    set.Add(kCompressed, TestSound::Text(90000), true);
+    set.Add(kSpu, Noise(4096, 6));
+    set.Add(kBlocker, Noise(64, 7));
+    heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x1000000);
+});
 
-class LoadQueue : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(S().ok); }
-    void TearDown() override { EXPECT_TRUE(TestSound::WaitUntil([] { return AllFileLoadIsEnd() == 1; })); }
-};
+TestSound::System& S() {
+    return queue_files;
+}
 
 std::mutex g_order_lock;
 std::vector<int> g_order;
+
+class LoadQueue : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(S().Start());
+        std::lock_guard lock(g_order_lock);
+        g_order.clear();  // what the cases before this one were served
+    }
+    void TearDown() override { EXPECT_TRUE(TestSound::WaitUntil([] { return AllFileLoadIsEnd() == 1; })); }
+};
 
 void Record(void*, void* argument) {
     std::lock_guard lock(g_order_lock);

@@ -3,6 +3,7 @@
 #include "game/file/load_service.h"
 
 #include "ps2/libsd.h"
+#include "support/child.h"
 #include "support/gamedata.h"
 #include "support/sound_system.h"
 
@@ -19,12 +20,11 @@ using TestSound::Text;
 
 uint32_t Round16(size_t n) { return uint32_t((n + 15) & ~size_t(15)); }
 
-// The data set every test of this program shares: the data folder is found
-// once per process.
-struct Data {
-    TestData::TempDir dir;
-    TestSound::DataSet set;
-    Data() {
+// The data set of these cases, which the program's others share: the data
+// folder is found once per process. Two loose copies differ from the files
+// the table lists.
+TestSound::System service_files(
+    [](TestSound::DataSet& set) {
         auto& image_and_loose = set.Add(1, Noise(5000, 1));
         image_and_loose.loose = true;
         set.Add(2, Noise(3000, 2));  // image only
@@ -33,16 +33,15 @@ struct Data {
         set.Add(5, Noise(4000, 5)).in_image = false;  // nowhere
         set.Add(6, Noise(100, 6));                    // loose copy shorter than the table says
         set.Add(7, Noise(8192, 7));                   // for sound memory
-        set.Write(dir.path());
-        TestData::WriteFile(dir.path() / "bin/data/f1.bin", Noise(5000, 100));
-        TestData::WriteFile(dir.path() / "bin/data/f6.bin", Noise(60, 6));
-        setenv("VANTOR_DATA_DIR", dir.folder().c_str(), 1);
-    }
-};
+    },
+    [](const std::filesystem::path& folder) {
+        TestData::WriteFile(folder / "bin/data/f1.bin", Noise(5000, 100));
+        TestData::WriteFile(folder / "bin/data/f6.bin", Noise(60, 6));
+    });
 
-Data& D() {
-    static Data d;
-    return d;
+TestSound::System& D() {
+    EXPECT_TRUE(service_files.Start());
+    return service_files;
 }
 
 // The request the load queue makes for a whole file.
@@ -128,7 +127,9 @@ TEST(FileLoad, ACorruptContainerCountsAsMissing) {
     EXPECT_TRUE(log.Contains("Vantor file load missing: file_no[4]")) << log.All();
 }
 
-TEST(FileLoad, MissingFilesAreZeroFilledAndLoggedAtMost256Times) {
+// The 256 lines are the process's: the other cases run before this one use
+// some, so it runs in a child started for it.
+void MissingFilesZeroFilledAndLogged() {
     D();
     TestData::LogCapture log;
     for (int i = 0; i < 300; ++i) {
@@ -147,6 +148,15 @@ TEST(FileLoad, MissingFilesAreZeroFilledAndLoggedAtMost256Times) {
     EXPECT_GE(lines, 255u);
     EXPECT_TRUE(log.Contains("file_no[5] sector[1048576] size[fa0] cmp[0] raw_size[fa0] [bin/data/f5.bin] []"))
         << all.substr(0, 300);
+}
+
+TEST_CHILD_ACTION("file-load-missing", MissingInChild) {
+    MissingFilesZeroFilledAndLogged();
+    return TestChild::ChecksStatus();
+}
+
+TEST(FileLoad, MissingFilesAreZeroFilledAndLoggedAtMost256Times) {
+    EXPECT_TRUE(TestChild::Passed("file-load-missing"));
 }
 
 TEST(FileLoad, SoundMemoryLoadsStayInsideSoundMemory) {

@@ -106,16 +106,18 @@ using Npc = Open<CharNpcModel>;
 using Enemy = Open<CharEnemyModel>;
 using Cat = Open<CharCatModel>;
 
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System char_files([](TestSound::DataSet& set) {
+    set.Add(kPkg, Package(kBones));
+    set.Add(kMot, MotionFile());
+    set.Add(kSmall, Package(8));
+    heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x2000000);
+});
+
 class CharModelTest : public testing::Test {
 protected:
     void SetUp() override {
-        static TestSound::System system([](TestSound::DataSet& set) {
-            set.Add(kPkg, Package(kBones));
-            set.Add(kMot, MotionFile());
-            set.Add(kSmall, Package(8));
-            heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x2000000);
-        });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(char_files.Start());
         GetSysWrk()->video_mode = VIDEO_MODE_NTSC;
         InitGsRegCache();
         gra3dInit(Vantor_GetHostPointer(0x8E0000), 0x10000);

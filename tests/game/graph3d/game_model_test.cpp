@@ -43,18 +43,20 @@ Bytes MotionFile() {
     return Pk4(std::vector<Bytes>{Pk4(std::vector<Bytes>{Bmd(s)})});
 }
 
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System model_files([](TestSound::DataSet& set) {
+    set.Add(kCloth, Package(true));
+    set.Add(kStatic, Package(false));
+    set.Add(kMotion, MotionFile());
+    set.Add(kHuge, Bytes(0x800000)).in_image = false;
+    set.Add(kOver, TestSound::Noise(0x60010, 3));
+    heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x2000000);
+});
+
 class GameModelTest : public testing::Test {
 protected:
     void SetUp() override {
-        static TestSound::System system([](TestSound::DataSet& set) {
-            set.Add(kCloth, Package(true));
-            set.Add(kStatic, Package(false));
-            set.Add(kMotion, MotionFile());
-            set.Add(kHuge, Bytes(0x800000)).in_image = false;
-            set.Add(kOver, TestSound::Noise(0x60010, 3));
-            heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x2000000);
-        });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(model_files.Start());
         model_collision_set.Init();
         RandGhostStandin::Get() = {};
     }

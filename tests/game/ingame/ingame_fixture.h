@@ -71,15 +71,16 @@ inline void AddProbePut() {
     put_seen = {};
 }
 
+inline TestSound::System play_files([](TestSound::DataSet& set) {
+    for (uint32_t file : {2667u, 2670u}) set.Add(file, RootEvents());
+    set.Add(2777, TestData::LadderFile({}));
+});
+
 class Play : public RendererDrawFixture::RecordingTest {
 protected:
     void SetUp() override {
         RecordingTest::SetUp();
-        static TestSound::System system([](TestSound::DataSet& set) {
-            for (uint32_t file : {2667u, 2670u}) set.Add(file, RootEvents());
-            set.Add(2777, TestData::LadderFile({}));
-        });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(play_files.Start());
         heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x200000);
         B2dSystemInit();
         TestData::StartGraph3d();

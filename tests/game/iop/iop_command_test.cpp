@@ -33,12 +33,23 @@ void PutSamples() {
         }
 }
 
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System channel_files([](TestSound::DataSet& set) { set.Add(1, TestSound::Bytes(100, 1)); });
+
 class Channel : public ::testing::Test {
 protected:
     void SetUp() override {
-        static TestSound::System system([](TestSound::DataSet& set) { set.Add(1, TestSound::Bytes(100, 1)); });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(channel_files.Start());
         PutSamples();
+    }
+    // A one-shot a case left playing runs into the stop block, and the mixer
+    // ends its block, before the next case.
+    void TearDown() override {
+        TestSound::Frame();
+        TestSound::Render(4096);
+        TestSound::Frame();
+        TestSound::Frame();
+        TestSound::FinishBlock();
     }
 };
 

@@ -19,18 +19,20 @@ constexpr uint32_t kBigFile = 21;   // 40 KiB
 constexpr uint32_t kOutside = 22;   // sectors past the end of the image
 
 
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System load_files([](TestSound::DataSet& set) {
+    set.Add(kFile, TestSound::Noise(10000, 1));
+    set.Add(kBigFile, TestSound::Noise(40960, 2));
+    set.Add(kOutside, TestSound::Noise(6000, 3)).in_image = false;
+});
+
 TestSound::System& S() {
-    static TestSound::System system([](TestSound::DataSet& set) {
-        set.Add(kFile, TestSound::Noise(10000, 1));
-        set.Add(kBigFile, TestSound::Noise(40960, 2));
-        set.Add(kOutside, TestSound::Noise(6000, 3)).in_image = false;
-    });
-    return system;
+    return load_files;
 }
 
 class LoadServices : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(S().ok); }
+    void SetUp() override { ASSERT_TRUE(S().Start()); }
 };
 
 size_t Count(const std::string& text, const std::string& what) {

@@ -33,10 +33,10 @@ Bytes MakePcm() {
     return b;
 }
 
-bool Started() {
-    static TestSound::System system([](TestSound::DataSet& set) { set.Add(kPcmFile, MakePcm()); });
-    return system.ok;
-}
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System pcm_files([](TestSound::DataSet& set) { set.Add(kPcmFile, MakePcm()); });
+
+bool Started() { return pcm_files.Start(); }
 
 int16_t Heard(int16_t x) {
     const int64_t in = (int64_t(x) * 0x3FFF) >> 15;

@@ -54,20 +54,22 @@ const StreamData& Source() {
     return stream;
 }
 
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System stream_files([](TestSound::DataSet& set) { set.Add(kStreamFile, Source().body); });
+
 TestSound::System& S() {
-    static TestSound::System system([](TestSound::DataSet& set) { set.Add(kStreamFile, Source().body); });
     static const bool created = [] {
         iopCommandRegister(IC_STREAM_CREATE, nullptr, 0);
         TestSound::Frame();
         return true;
     }();
     (void)created;
-    return system;
+    return stream_files;
 }
 
 class Stream : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(S().ok); }
+    void SetUp() override { ASSERT_TRUE(S().Start()); }
 };
 
 IOP_STREAM_START Start(int stream, uint32_t file) {

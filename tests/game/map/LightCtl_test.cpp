@@ -45,16 +45,17 @@ Bytes ThreeSequences() {
     return Ecb({kMarker, {30, 1, 1, 1, 1}, kMarker, {50, 1, 1, 1, 1}, kMarker, {70, 1, 1, 1, 1}});
 }
 
+TestSound::System light_files([](TestSound::DataSet& set) {
+    set.Add(LIGHT_CTL_FILE, ThreeSequences());
+    // Door animations: the second does not fit below room buffer 0.
+    set.Add(MAP_DOOR_ANIM_FILE, Bytes(0x100, 1));
+    set.Add(MAP_DOOR_ANIM_FILE + 1, Bytes(0x8100, 1));
+});
+
 class LightCtlTest : public testing::Test {
 protected:
     void SetUp() override {
-        static TestSound::System system([](TestSound::DataSet& set) {
-            set.Add(LIGHT_CTL_FILE, ThreeSequences());
-            // Door animations: the second does not fit below room buffer 0.
-            set.Add(MAP_DOOR_ANIM_FILE, Bytes(0x100, 1));
-            set.Add(MAP_DOOR_ANIM_FILE + 1, Bytes(0x8100, 1));
-        });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(light_files.Start());
         heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x100000);
         StartGraph3d(0.0f, -20.0f, -100.0f);
         MapNoRooms();

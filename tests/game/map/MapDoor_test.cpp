@@ -83,6 +83,7 @@ TEST(MapDBuffTest, TheHolderTakesThePutOverAndAlternatesItsModels) {
 
 TEST(MapSpEvent, TheRoom33EventSwapsItsPutsOnce) {
     MapAreaStandin::Reset();
+    EvDreamPlayerInit();  // the event not yet done
     MapPutResetAll();
     map_sp_appear_put = map_sp_vanish_put = nullptr;
     MAP_PUT* appear = MapPutSetFunc(0, nullptr, 0);
@@ -109,6 +110,7 @@ TEST(MapSpEvent, TheRoom33EventSwapsItsPutsOnce) {
 
 TEST(MapSpEvent, OutsideRoom33TheEventIsOnlyMarkedDone) {
     MapAreaStandin::Reset();
+    EvDreamPlayerInit();  // the event not yet done
     MapPutResetAll();
     MAP_PUT* appear = MapPutSetFunc(0, nullptr, 0);
     MapSpEventPutAppear(appear);

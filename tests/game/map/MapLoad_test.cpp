@@ -87,30 +87,31 @@ Bytes ObjectPackOf(int r) { return Phf({{"f000", Furniture()}, {"f004", Furnitur
 
 Bytes AreaModel() { return MeshPackage({-8, -8, -8, 1}, {8, 8, 8, 1}, {{"cld", Cld(1, {CldShape{}})}}); }
 
+TestSound::System room_load_files([](TestSound::DataSet& set) {
+    for (int r : {1, 2, 48}) set.Add(AreaPack(r), AreaModel());
+    set.Add(ObjectPack(1), ObjectPackOf(1));
+    set.Add(ObjectPack(2), ObjectPackOf(2));
+    set.Add(ObjectPack(48, 1), ObjectPackOf(48));
+    set.Add(kMotionPack, MotionPack());
+    set.Add(AreaPack(kBigRoom), Bytes(0x345000)).in_image = false;
+    set.Add(ObjectPack(kBigRoom), ObjectPackOf(kBigRoom));
+    set.Add(RoomFile(kBigRoom), ContainerOf(kBigRoom));
+    // Furniture 0 and 4 (twice), a furniture whose model file does
+    // not exist and an entry without a '.'.
+    set.Add(AreaPack(kOldRoom), AreaModel());
+    set.Add(RoomFile(kOldRoom), ContainerOf(kOldRoom, {{"p.f000", {1, 0, 2, 1}},
+                                                       {"p.f004", {3, 0, 4, 1}},
+                                                       {"p.f004_zN010", {5, 0, 4, 1}},
+                                                       {"p.f099", {5, 0, 5, 1}},
+                                                       {"f000", {5, 0, 6, 1}}}));
+    set.Add(kFurnitureModel0, Furniture());
+    set.Add(kFurnitureModel0 + 4, Furniture());
+});
+
 class MapLoadTest : public testing::Test {
 protected:
     void SetUp() override {
-        static TestSound::System system([](TestSound::DataSet& set) {
-            for (int r : {1, 2, 48}) set.Add(AreaPack(r), AreaModel());
-            set.Add(ObjectPack(1), ObjectPackOf(1));
-            set.Add(ObjectPack(2), ObjectPackOf(2));
-            set.Add(ObjectPack(48, 1), ObjectPackOf(48));
-            set.Add(kMotionPack, MotionPack());
-            set.Add(AreaPack(kBigRoom), Bytes(0x345000)).in_image = false;
-            set.Add(ObjectPack(kBigRoom), ObjectPackOf(kBigRoom));
-            set.Add(RoomFile(kBigRoom), ContainerOf(kBigRoom));
-            // Furniture 0 and 4 (twice), a furniture whose model file does
-            // not exist and an entry without a '.'.
-            set.Add(AreaPack(kOldRoom), AreaModel());
-            set.Add(RoomFile(kOldRoom), ContainerOf(kOldRoom, {{"p.f000", {1, 0, 2, 1}},
-                                                               {"p.f004", {3, 0, 4, 1}},
-                                                               {"p.f004_zN010", {5, 0, 4, 1}},
-                                                               {"p.f099", {5, 0, 5, 1}},
-                                                               {"f000", {5, 0, 6, 1}}}));
-            set.Add(kFurnitureModel0, Furniture());
-            set.Add(kFurnitureModel0 + 4, Furniture());
-        });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(room_load_files.Start());
         StartGraph3d(0.0f, -20.0f, -100.0f);
         model_collision_set.Init();
         MapAreaStandin::Reset();

@@ -47,24 +47,25 @@ int g_fake[64];
 int g_made = 0;
 SDL_GPUTexture* FakeTexture(uint32_t, uint32_t) { return reinterpret_cast<SDL_GPUTexture*>(&g_fake[g_made++ % 64]); }
 
+TestSound::System sky_files([](TestSound::DataSet& set) {
+    for (int file : map_sky_movie_tbl) set.Add(uint32_t(file), SkyMovie());
+    set.Add(kSingle, SkyMovie());
+    // The copy is read in whole 16 KiB chunks: it fills its last one.
+    TestMovie::Bytes copy = SkyMovie();
+    copy.resize((copy.size() + 16383) / 16384 * 16384, 0);
+    set.Add(kLooping, SkyMovie());
+    set.Add(kLooping + 1, copy);
+    const TestData::Bytes still = TestPhf::RampTexture();
+    const TestData::Bytes textures = TestData::Pk4(std::vector<TestData::Bytes>{still, still});
+    set.Add(MAP_SKY_MODEL, TestData::MeshPackage({-1, -1, -1, 1}, {1, 1, 1, 1}, {{"tpk", textures}}));
+    heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x1000000);
+    playPssInit();
+});
+
 class MapSkyTest : public testing::Test {
 protected:
     void SetUp() override {
-        static TestSound::System system([](TestSound::DataSet& set) {
-            for (int file : map_sky_movie_tbl) set.Add(uint32_t(file), SkyMovie());
-            set.Add(kSingle, SkyMovie());
-            // The copy is read in whole 16 KiB chunks: it fills its last one.
-            TestMovie::Bytes copy = SkyMovie();
-            copy.resize((copy.size() + 16383) / 16384 * 16384, 0);
-            set.Add(kLooping, SkyMovie());
-            set.Add(kLooping + 1, copy);
-            const TestData::Bytes still = TestPhf::RampTexture();
-            const TestData::Bytes textures = TestData::Pk4(std::vector<TestData::Bytes>{still, still});
-            set.Add(MAP_SKY_MODEL, TestData::MeshPackage({-1, -1, -1, 1}, {1, 1, 1, 1}, {{"tpk", textures}}));
-            heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x1000000);
-            playPssInit();
-        });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(sky_files.Start());
         VantorRendererTest::StartWithoutDevice();
         VantorRendererTest::SetTextureFactory(FakeTexture);
         VantorMpegTest::SetClock(FakeClock);

@@ -87,33 +87,34 @@ Bytes Statistics() {
 
 constexpr uint32_t kMarkStart = 0xFCF000;
 
+TestSound::System snap_files([](TestSound::DataSet& set) {
+    set.Add(MAP_SNAP_TABLE_FILE, RoomTable());
+    set.Add(MAP_SNAP_STAT_FILE, Statistics());
+    // Floor 2: pieces side by side on layer 0, a door item and a
+    // label the map screen excludes; one piece on layer 1; layer 2
+    // too big for the mark area; layer 4 only excluded items.
+    set.Add(4889, MarkLayout({{1, "Rs101r1", 0, 0, 10, 10},
+                              {2, "Rs101r2", 10, 0, 10, 10},
+                              {3, "Rs102r1", 20, 0, 10, 10},
+                              {4, "door3", 0, 20, 10, 10},
+                              {5, "Rsa1", 40, 40, 4, 4}}));
+    set.Add(4891, MarkLayout({{1, "Rs201r1", 0, 20, 10, 10}}));
+    Bytes big = MarkLayout({{1, "Rs1r1", 0, 0, 1, 1}});
+    big.resize(0x1E001);
+    set.Add(4893, big);
+    set.Add(4897, MarkLayout({{1, "door1", 0, 0, 10, 10}, {2, "Rex2", 5, 5, 10, 10}}));
+    set.Add(4919, MarkLayout({{1, "Rs301r1", 0, 0, 10, 10}}));
+    // The map screen's own packages of floor 2's layers 0 and 1,
+    // each with a player marker.
+    set.Add(4890, MarkLayout({{1, "Rs101r1", 0, 0, 10, 10}, {2, "R player", 0, 0, 4, 4}}));
+    set.Add(4892, MarkLayout({{1, "Rs201r1", 0, 20, 10, 10}, {2, "R player", 0, 0, 4, 4}}));
+});
+
 class MapSnapTest : public RendererDrawFixture::RecordingTest {
 protected:
     void SetUp() override {
         RecordingTest::SetUp();
-        static TestSound::System system([](TestSound::DataSet& set) {
-            set.Add(MAP_SNAP_TABLE_FILE, RoomTable());
-            set.Add(MAP_SNAP_STAT_FILE, Statistics());
-            // Floor 2: pieces side by side on layer 0, a door item and a
-            // label the map screen excludes; one piece on layer 1; layer 2
-            // too big for the mark area; layer 4 only excluded items.
-            set.Add(4889, MarkLayout({{1, "Rs101r1", 0, 0, 10, 10},
-                                      {2, "Rs101r2", 10, 0, 10, 10},
-                                      {3, "Rs102r1", 20, 0, 10, 10},
-                                      {4, "door3", 0, 20, 10, 10},
-                                      {5, "Rsa1", 40, 40, 4, 4}}));
-            set.Add(4891, MarkLayout({{1, "Rs201r1", 0, 20, 10, 10}}));
-            Bytes big = MarkLayout({{1, "Rs1r1", 0, 0, 1, 1}});
-            big.resize(0x1E001);
-            set.Add(4893, big);
-            set.Add(4897, MarkLayout({{1, "door1", 0, 0, 10, 10}, {2, "Rex2", 5, 5, 10, 10}}));
-            set.Add(4919, MarkLayout({{1, "Rs301r1", 0, 0, 10, 10}}));
-            // The map screen's own packages of floor 2's layers 0 and 1,
-            // each with a player marker.
-            set.Add(4890, MarkLayout({{1, "Rs101r1", 0, 0, 10, 10}, {2, "R player", 0, 0, 4, 4}}));
-            set.Add(4892, MarkLayout({{1, "Rs201r1", 0, 20, 10, 10}, {2, "R player", 0, 0, 4, 4}}));
-        });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(snap_files.Start());
         heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x100000);
         B2dSystemInit();
         MapAreaStandin::Reset();

@@ -34,18 +34,19 @@ Bytes Header() {
     return h;
 }
 
+TestSound::System foot_files([](TestSound::DataSet& set) {
+    for (int t : {0, 50}) {
+        Bytes body(64, 0);
+        body[1] = 1;  // the end flag of the only block
+        set.Add(FOOT_SE_FILE + 2 * t, body);
+        set.Add(FOOT_SE_FILE + 2 * t + 1, Header());
+    }
+});
+
 class FootSeTest : public testing::Test {
 protected:
     void SetUp() override {
-        static TestSound::System system([](TestSound::DataSet& set) {
-            for (int t : {0, 50}) {
-                Bytes body(64, 0);
-                body[1] = 1;  // the end flag of the only block
-                set.Add(FOOT_SE_FILE + 2 * t, body);
-                set.Add(FOOT_SE_FILE + 2 * t + 1, Header());
-            }
-        });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(foot_files.Start());
         MapAreaStandin::Reset();
         EffMapStandin::Get() = {};
         MapNoRooms();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child.h"
 #include "support/device_skip.h"
 
 #include <algorithm>
@@ -102,13 +103,16 @@ void ExpectColour(const Rgb& got, const std::array<float, 3>& prelit, const char
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], prelit[c] > 0 ? 255 : 0, 24) << what << " channel " << c;
 }
 
-TEST(MapCameraDevice, TheViewFollowsTheRoomsCameraZones) {
-    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
-    static TestSound::System system([](TestSound::DataSet& set) {
-        set.Add(7303 + 7 * kRoom, RoomModel());
-        set.Add(7305 + 7 * kRoom, Phf({{"room", RoomContainer()}}));
-    });
-    ASSERT_TRUE(system.ok);
+TestSound::System camera_room_files([](TestSound::DataSet& set) {
+    set.Add(7303 + 7 * kRoom, RoomModel());
+    set.Add(7305 + 7 * kRoom, Phf({{"room", RoomContainer()}}));
+});
+
+// The renderer keeps its device and its state for the rest of the process,
+// and the program's other cases draw without one: the case runs in a child
+// started for it.
+void ViewFollowsTheZones() {
+    ASSERT_TRUE(camera_room_files.Start());
     ASSERT_TRUE(RendererDrawFixture::StartRendererOnDevice());
     StartGraph3d();
     Vantor_Graph3dSetBridge(PortGraph3d::Bridge());
@@ -150,6 +154,16 @@ TEST(MapCameraDevice, TheViewFollowsTheRoomsCameraZones) {
     Vantor_Graph3dSetBridge(nullptr);
     ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() == 1; }));
     MapReleaseAll();
+}
+
+TEST_CHILD_ACTION("map-camera-device", ViewFollowsTheZonesInChild) {
+    ViewFollowsTheZones();
+    return TestChild::ChecksStatus();
+}
+
+TEST(MapCameraDevice, TheViewFollowsTheRoomsCameraZones) {
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
+    EXPECT_TRUE(TestChild::Passed("map-camera-device"));
 }
 
 }  // namespace

@@ -25,11 +25,13 @@ constexpr int kIopRing = 8 * 1024;
 
 uint32_t IopAddress(void* p) { return uint32_t(uintptr_t(p)); }
 
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System sound_files([](TestSound::DataSet&) {});
+
 class MovieSound : public ::testing::Test {
 protected:
     void SetUp() override {
-        static TestSound::System system([](TestSound::DataSet&) {});
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(sound_files.Start());
         static uint8_t* iop_ring = static_cast<uint8_t*>(sceSifAllocIopHeap(kIopRing));
         static uint8_t* iop_zero = static_cast<uint8_t*>(sceSifAllocIopHeap(2048));
         ASSERT_NE(iop_ring, nullptr);

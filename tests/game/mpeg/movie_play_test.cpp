@@ -84,18 +84,20 @@ struct Shown {
     uint32_t width = 0, height = 0;
 };
 
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System movie_files([](TestSound::DataSet& set) {
+    set.Add(kFull, FullMovie().stream);
+    set.Add(kScenery, SceneryMovie().stream);
+    set.Add(kScenery + 1, SceneryMovie().stream);
+    heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x1000000);
+    playPssInit();
+});
+
 class MoviePlay : public ::testing::Test, protected TestMovie::PlayerResources {
 protected:
     MoviePlay() : PlayerResources(256 * 1024, 64 * 1024) {}
     void SetUp() override {
-        static TestSound::System system([](TestSound::DataSet& set) {
-            set.Add(kFull, FullMovie().stream);
-            set.Add(kScenery, SceneryMovie().stream);
-            set.Add(kScenery + 1, SceneryMovie().stream);
-            heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x1000000);
-            playPssInit();
-        });
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(movie_files.Start());
         VantorMpegTest::SetClock(FakeClock);
         VantorRendererTest::StartWithoutDevice();
         VantorRendererTest::SetTextureFactory(FakeTexture);

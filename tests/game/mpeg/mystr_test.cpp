@@ -23,20 +23,22 @@ constexpr int kLooping = 43;   // its copy (file 44) is 100,000 bytes
 constexpr int kMissing = 46;   // listed, but outside the data image
 constexpr int kChunk = 16384;
 
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System reader_files([](TestSound::DataSet& set) {
+    set.Add(kMovie, TestSound::Noise(70000, 40));
+    set.Add(kMovie + 1, TestSound::Noise(70000, 41));
+    set.Add(kPacked, TestSound::Noise(50000, 42), true);
+    set.Add(kLooping, TestSound::Noise(30000, 43));
+    set.Add(kLooping + 1, TestSound::Noise(100000, 44));
+    set.Add(kMissing, TestSound::Noise(5000, 46)).in_image = false;
+    heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x1000000);
+});
+
 class MovieReaders : public ::testing::Test {
 protected:
     void SetUp() override {
-        static TestSound::System system([](TestSound::DataSet& set) {
-            set.Add(kMovie, TestSound::Noise(70000, 40));
-            set.Add(kMovie + 1, TestSound::Noise(70000, 41));
-            set.Add(kPacked, TestSound::Noise(50000, 42), true);
-            set.Add(kLooping, TestSound::Noise(30000, 43));
-            set.Add(kLooping + 1, TestSound::Noise(100000, 44));
-            set.Add(kMissing, TestSound::Noise(5000, 46)).in_image = false;
-            heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x1000000);
-        });
-        ASSERT_TRUE(system.ok);
-        set = &system.set;
+        ASSERT_TRUE(reader_files.Start());
+        set = &reader_files.set;
         free_before = heapCtrlMemSize(GetSystemHeapWrkP());
     }
     void TearDown() override {

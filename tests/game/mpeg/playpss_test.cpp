@@ -76,12 +76,14 @@ const Movie& SmallMovie() {
     return movie;
 }
 
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System player_files([](TestSound::DataSet&) {});
+
 class Player : public ::testing::Test, protected TestMovie::PlayerResources {
 protected:
     Player() : PlayerResources(64 * 1024, 48 * 1024) {}
     void SetUp() override {
-        static TestSound::System system([](TestSound::DataSet&) {});
-        ASSERT_TRUE(system.ok);
+        ASSERT_TRUE(player_files.Start());
         static bool init = (playPssInit(), true);
         (void)init;
         VantorMpegTest::SetClock(FakeClock);

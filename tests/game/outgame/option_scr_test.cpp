@@ -11,15 +11,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 class Options : public TestScreens::Harness {
 protected:
+    // The screens change the options record and its two saved copies: each
+    // case puts them back as it found them.
     void SetUp() override {
+        std::memcpy(saved_, GetOptionWrk(), sizeof saved_);
         Harness::SetUp();
         OptionInit(GetOptionWrk());
         ASSERT_TRUE(Enter(19, 300));
         from_ = option_from_phase;
+    }
+    void TearDown() override {
+        Harness::TearDown();
+        std::memcpy(GetOptionWrk(), saved_, sizeof saved_);
     }
     // Opens the top screen's item and waits until its screen runs.
     void OpenItem(int item, int phase) {
@@ -32,6 +41,7 @@ protected:
         ASSERT_GE(StepUntil(19, 200), 0);
     }
     int from_ = -1;
+    OPTION_WRK saved_[3];
 };
 
 TEST_F(Options, BackWithNothingChangedLeavesAtOnce) {

@@ -7,6 +7,7 @@
 
 #include "game/common/cap_ctl.h"
 #include "game/system/pad_wrk.h"
+#include "support/child.h"
 
 namespace {
 
@@ -45,7 +46,10 @@ TEST(OptionUtil, UpAndDownStepWithinTheRangeWrappingOrStopping) {
     pad_wrk[0].repeat = 0;
 }
 
-TEST(OptionUtil, FadeLayerItemHelpersShowSwitchInThirtyFramesAndClear) {
+// Without game data: once a screen test has started the file system over
+// its screen layouts, the fade layer's layout is there, so the case runs in a
+// child started for it.
+void FadeLayerItemHelpers() {
     capCtl* layer = GetCmnFadeLayer();
     layer->Release();
     CmnFadeLayerShowItem(9, 0, 1007);  // the layer's layout is not requested: nothing shows
@@ -69,6 +73,15 @@ TEST(OptionUtil, FadeLayerItemHelpersShowSwitchInThirtyFramesAndClear) {
     EXPECT_EQ(layer->pending, -1);
     EXPECT_EQ(layer->alpha, 0);
     layer->Release();
+}
+
+TEST_CHILD_ACTION("fade-layer-helpers", FadeLayerHelpersInChild) {
+    FadeLayerItemHelpers();
+    return TestChild::ChecksStatus();
+}
+
+TEST(OptionUtil, FadeLayerItemHelpersShowSwitchInThirtyFramesAndClear) {
+    EXPECT_TRUE(TestChild::Passed("fade-layer-helpers"));
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ PLYR_WRK g_plyr;
 class Radios : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(S().ok);
+        ASSERT_TRUE(S().Start());
         static const bool once = [] {
             InitCppHeap(0x01000000, 0x10000);
             SndSystemInit();

@@ -58,23 +58,25 @@ const Bank& B() {
     return bank;
 }
 
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System bank_files([](TestSound::DataSet& set) {
+    set.Add(kBody, B().body);
+    set.Add(kHeader, B().header);
+    set.Add(kBadBody, B().body);
+    Bytes bad(HXD_HEADER_BYTES + 28, 0);
+    const uint32_t claims = 5;
+    std::memcpy(&bad[HXD_COUNT_OFFSET], &claims, 4);
+    set.Add(kBadHeader, bad);
+    set.Add(kBlocker, Bytes(64, 1));
+});
+
 TestSound::System& S() {
-    static TestSound::System system([](TestSound::DataSet& set) {
-        set.Add(kBody, B().body);
-        set.Add(kHeader, B().header);
-        set.Add(kBadBody, B().body);
-        Bytes bad(HXD_HEADER_BYTES + 28, 0);
-        const uint32_t claims = 5;
-        std::memcpy(&bad[HXD_COUNT_OFFSET], &claims, 4);
-        set.Add(kBadHeader, bad);
-        set.Add(kBlocker, Bytes(64, 1));
-    });
-    return system;
+    return bank_files;
 }
 
 class SoundBank : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(S().ok); }
+    void SetUp() override { ASSERT_TRUE(S().Start()); }
 };
 
 int Open(int body, int header) {
@@ -119,6 +121,7 @@ TEST_F(SoundBank, PlaysABankSoundThroughTheMixerAndFreesItsVoiceAfterwards) {
 }
 
 TEST_F(SoundBank, TwoBanksShareOneBodyAndItsLoad) {
+    const size_t log_from = TestSound::LogText().size();  // the cases before this one load the body too
     const uint32_t free_before = SPUQueryTotalFreeSize();
     const int a = Open(kBody, kHeader);
     const int b = Open(kBody, kHeader);
@@ -127,7 +130,8 @@ TEST_F(SoundBank, TwoBanksShareOneBodyAndItsLoad) {
     int file = 0;
     EXPECT_EQ(SndBankGetFileNo(b, &file), 4);
     EXPECT_EQ(file, kBody);
-    const std::string log = TestSound::LogText();
+    const std::string log = TestSound::LogText().substr(log_from);
+    EXPECT_NE(log.find("[load] 0064 "), std::string::npos);
     EXPECT_EQ(log.find("[load] 0064 "), log.rfind("[load] 0064 "));  // one load
     EXPECT_EQ(SndBankGetFreeBankNum(), 38);
     SndBankRelease(a);

@@ -22,7 +22,7 @@ namespace SndCtrlCases {
 namespace {
 
 constexpr int kBank = 500;
-constexpr int kMusic = 300;
+constexpr int kMusic = 400;
 constexpr uint32_t kDefaultLoop = 0x1A9B0000;  // default bank, sound 0
 constexpr uint32_t kDefaultShot = 0x1A9B0001;
 
@@ -37,20 +37,22 @@ void AddBank(TestSound::DataSet& set, int body) {
                                                       TestSound::Record(shot_start, 0x01, 0, 160)}));
 }
 
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System front_end_files([](TestSound::DataSet& set) {
+    AddBank(set, SND_DEFAULT_BANK);
+    AddBank(set, kBank);
+    set.Add(kMusic, TestSound::StreamBody({TestSound::Sine(24 * 3584, 128, 6000)}, 0x800));  // 0.8 s
+    set.Add(kMusic + 1, TestSound::HxdHeader({TestSound::Record(0, 0, 0, 0)}, 0x800));
+});
+
 TestSound::System& S() {
-    static TestSound::System system([](TestSound::DataSet& set) {
-        AddBank(set, SND_DEFAULT_BANK);
-        AddBank(set, kBank);
-        set.Add(kMusic, TestSound::StreamBody({TestSound::Sine(24 * 3584, 128, 6000)}, 0x800));  // 0.8 s
-        set.Add(kMusic + 1, TestSound::HxdHeader({TestSound::Record(0, 0, 0, 0)}, 0x800));
-    });
-    return system;
+    return front_end_files;
 }
 
 class SoundFrontEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(S().ok);
+        ASSERT_TRUE(S().Start());
         SndSystemInit();
     }
     void TearDown() override {

@@ -31,29 +31,31 @@ void AddStream(TestSound::DataSet& set, int body, int slots, double period) {
     set.Add(uint32_t(body + 1), TestSound::HxdHeader({TestSound::Record(0, 0, 0, 0)}, kPacket));
 }
 
+// At namespace scope, as every data set of a program with more than one.
+TestSound::System stream_bank_files([](TestSound::DataSet& set) {
+    AddStream(set, kA, 3, 64);
+    AddStream(set, kB, 3, 80);
+    AddStream(set, kC, 3, 96);
+    AddStream(set, kD, 3, 112);
+    AddStream(set, kLong, 24, 128);
+    set.Add(kBig, TestSound::Bytes(100 * 2048, 0));
+    set.Add(kBig + 1, TestSound::HxdHeader({TestSound::Record(0, 0, 0, 0)}, kPacket));
+    set.Add(kThreeChannels, TestSound::Bytes(8 * 2048, 0));
+    set.Add(kThreeChannels + 1, TestSound::HxdHeader({TestSound::Record(0, 0, 0, 0), TestSound::Record(0, 0, 0, 0),
+                                                      TestSound::Record(0, 0, 0, 0)},
+                                                     kPacket));
+    set.Add(kHugeHeader, TestSound::Bytes(8 * 2048, 0));
+    set.Add(kHugeHeader + 1, TestSound::Bytes(4096, 0));
+});
+
 TestSound::System& S() {
-    static TestSound::System system([](TestSound::DataSet& set) {
-        AddStream(set, kA, 3, 64);
-        AddStream(set, kB, 3, 80);
-        AddStream(set, kC, 3, 96);
-        AddStream(set, kD, 3, 112);
-        AddStream(set, kLong, 24, 128);
-        set.Add(kBig, TestSound::Bytes(100 * 2048, 0));
-        set.Add(kBig + 1, TestSound::HxdHeader({TestSound::Record(0, 0, 0, 0)}, kPacket));
-        set.Add(kThreeChannels, TestSound::Bytes(8 * 2048, 0));
-        set.Add(kThreeChannels + 1, TestSound::HxdHeader({TestSound::Record(0, 0, 0, 0), TestSound::Record(0, 0, 0, 0),
-                                                          TestSound::Record(0, 0, 0, 0)},
-                                                         kPacket));
-        set.Add(kHugeHeader, TestSound::Bytes(8 * 2048, 0));
-        set.Add(kHugeHeader + 1, TestSound::Bytes(4096, 0));
-    });
-    return system;
+    return stream_bank_files;
 }
 
 class Streams : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(S().ok);
+        ASSERT_TRUE(S().Start());
         SndSystemInit();
     }
     void TearDown() override {

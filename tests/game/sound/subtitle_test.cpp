@@ -127,7 +127,7 @@ TestSound::System& S() {
 class Subtitles : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(S().ok);
+        ASSERT_TRUE(S().Start());
         static bool loaded = [] {
             heapCtrlInit(GetSystemHeapWrkP(), 0x02000000, 1 << 20);
             SndSystemInit();

@@ -8,8 +8,10 @@
 #include "support/child.h"
 #include "support/gamedata.h"
 #include "vantor/vantor_log.h"
+#include "vantor/vantor_log_internal.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/base_sink.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,6 +21,8 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -152,6 +156,26 @@ TEST_CHILD_ACTION("card-save-limited", SaveWithLimitedFiles) {
     ok &= Expect(GetMemoryCardPlayDataFlg(0) == 0, "head entry not cleared");
     return ok ? 0 : 1;
 }
+
+// The log as this process writes it: a child started by an earlier case opens
+// the log file anew, and this process's records go to the file it moved away.
+class LogLines : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    bool Holds(const std::string& text) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return text_.find(text) != std::string::npos;
+    }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& m) override {
+        text_.append(m.payload.data(), m.payload.size());
+        text_ += '\n';
+    }
+    void flush_() override {}
+
+private:
+    std::string text_;
+};
 
 bool ExitedCleanly(int status) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 
@@ -291,6 +315,8 @@ TEST_F(CardGame, AFailedWriteMarksTheSlotAndKeepsTheEarlierGame) {
 
 TEST_F(CardGame, DamagedPlayFilesAreRefusedAndNothingChanges) {
     Vantor_LogInit();
+    const auto log = std::make_shared<LogLines>();
+    VantorLogTest::AddSink(log);
     FirstSave(1);
     const auto saved = TestCard::Snapshot(card_);
     const std::vector<uint32_t> listed = {34, 14, 29, 32, 52};
@@ -331,10 +357,7 @@ TEST_F(CardGame, DamagedPlayFilesAreRefusedAndNothingChanges) {
         EXPECT_EQ(TestCard::PlayBlocks(), game);
         EXPECT_EQ(TestCard::Snapshot(card_), damaged);
     }
-    Vantor_LogFlush();
-    EXPECT_NE(TestData::ReadText(Vantor_LogPath()).find(
-                  "PS2 save import rejected: Invalid checksum or empty gameplay slot."),
-              std::string::npos);
+    EXPECT_TRUE(log->Holds("PS2 save import rejected: Invalid checksum or empty gameplay slot."));
 }
 
 TEST_F(CardGame, AConsoleLayoutPlayFileIsConvertedAndLoaded) {

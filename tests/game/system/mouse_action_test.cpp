@@ -12,6 +12,7 @@
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
 #include "vantor/vantor_game_mouse.h"
+#include "vantor/vantor_menu_mouse.h"
 
 namespace {
 
@@ -25,6 +26,13 @@ protected:
         ingame_wrk.plyr = &plyr_;
         LockTblInit();
         PadKeyUpdate();
+        Vantor_GameMouseSettings defaults;
+        Vantor_GameMouseDefaults(&defaults);
+        Vantor_GameMouseSetSettings(&defaults);
+        // A menu of an earlier case may have claimed the mouse: the claim
+        // lapses after two polls without a menu.
+        Vantor_MenuMousePoll();
+        Vantor_MenuMousePoll();
     }
     void TearDown() override {
         GetGPhaseCtrl()->leaf = nullptr;

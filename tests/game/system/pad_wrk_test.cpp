@@ -29,8 +29,10 @@ protected:
         ASSERT_EQ(pad_wrk[0].setup_phase, 99);
         ASSERT_EQ(pad_wrk[0].pad_id, 0x79);
     }
+    // A case may bind buttons anew; the next starts from the defaults.
     void TearDown() override {
         Vantor_InputShutdown();
+        Vantor_InputResetBindings();
         TestKeys::Remove();
     }
 };

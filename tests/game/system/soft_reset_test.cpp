@@ -13,6 +13,7 @@
 #include "vantor/renderer/renderer_internal.h"
 #include "vantor/vantor_pacing.h"
 
+#include "support/child.h"
 #include "support/kernel_slots.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,9 @@
 
 namespace {
 
-TEST(SoftReset, AHundredResetsLeakNothing) {
+// The boot chain starts the whole system over a data folder of its own, which
+// a process does once: the case runs in a child started for it.
+void AHundredResets() {
     TestSound::DataSet set;
     set.Add(SND_DEFAULT_BANK, TestSound::LoopingSample(TestSound::Sine(8 * 28, 32, 6000)));
     set.Add(SND_DEFAULT_BANK + 1, TestSound::HxdHeader({TestSound::Record(0, 0x21, 0, 128)}));
@@ -65,5 +68,12 @@ TEST(SoftReset, AHundredResetsLeakNothing) {
     EXPECT_EQ(heapCtrlMemSize(GetCppHeapWrkP()), object_heap);
     EXPECT_EQ(GetGPhaseCtrl()->root, nullptr);
 }
+
+TEST_CHILD_ACTION("soft-reset-hundred", HundredResetsInChild) {
+    AHundredResets();
+    return TestChild::ChecksStatus();
+}
+
+TEST(SoftReset, AHundredResetsLeakNothing) { EXPECT_TRUE(TestChild::Passed("soft-reset-hundred")); }
 
 }  // namespace

@@ -5,12 +5,16 @@
 
 namespace {
 
+// The record as its first user finds it, taken before any case runs: the
+// cases before this one change it.
+const SYS_WRK g_first_seen = *GetSysWrk();
+
 TEST(SysWrk, StartsAsTheConsoleLeftIt) {
     SYS_WRK* w = GetSysWrk();
     EXPECT_EQ(w, GetSysWrk());
-    EXPECT_EQ(w->frame_count, 0);
-    EXPECT_EQ(w->video_mode, 2);
-    EXPECT_EQ(w->language, 2);
+    EXPECT_EQ(g_first_seen.frame_count, 0);
+    EXPECT_EQ(g_first_seen.video_mode, 2);
+    EXPECT_EQ(g_first_seen.language, 2);
     EXPECT_EQ(GetSystemLanguage(), 2);  // the host is always English
 }
 

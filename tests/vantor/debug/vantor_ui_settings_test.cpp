@@ -3,7 +3,6 @@
 // change reported by a menu counts as one.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -19,8 +18,9 @@ uint64_t FakeTicks() { return g_now; }
 
 class SettingsAutosave : public ::testing::Test {
 protected:
+    // The settings file lies in the process's user folder, which is fixed
+    // once first asked for: each case starts without it and leaves none.
     void SetUp() override {
-        setenv("VANTOR_USER_DIR", user.folder().c_str(), 1);
         ASSERT_NE(Vantor_ConfigPath(), nullptr);
         std::filesystem::remove(Vantor_ConfigPath());
         VantorUiTest::SetTicks(FakeTicks);
@@ -32,6 +32,7 @@ protected:
         Vantor_HapticsSetSettings(&defaults);
         VantorUiTest::SetTicks(nullptr);
         VantorUiTest::ResetAutosave();
+        std::filesystem::remove(Vantor_ConfigPath());
     }
     static void FrameAt(uint64_t ms) {
         g_now = ms;
@@ -39,7 +40,6 @@ protected:
     }
     static bool Written() { return std::filesystem::exists(Vantor_ConfigPath()); }
 
-    TestData::TempDir user;
     Vantor_HapticsSettings defaults;
 };
 

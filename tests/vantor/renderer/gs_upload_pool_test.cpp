@@ -1,5 +1,6 @@
 // The worker pool in a process of its own: the workers start with the first
-// upload and read VANTOR_GS_UPLOAD_THREADS then.
+// upload and read VANTOR_GS_UPLOAD_THREADS then, so the case runs in a child
+// started for it while its neighbours upload without workers.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "ps2/libgraph.h"
+#include "support/child.h"
 #include "vantor/renderer/gs_memory.h"
 #include "vantor/renderer/gs_upload.h"
 
@@ -42,7 +44,8 @@ Result UploadAndCompare(int psm, int bp, int bw, int x, int y, int w, int h, uin
     return r;
 }
 
-TEST(GsUploadPool, LargePageAlignedImagesAreSharedInBands) {
+// The checks report their failures in the child, which exits 1 after any.
+TEST_CHILD_ACTION("gs-upload-pool", SharedInBands) {
     setenv("VANTOR_GS_UPLOAD_THREADS", "4", 1);
     EXPECT_EQ(VantorGsUploadTest::WorkerCount(), -1);
 
@@ -73,6 +76,9 @@ TEST(GsUploadPool, LargePageAlignedImagesAreSharedInBands) {
             EXPECT_EQ(r.split, 1u) << psm;
         }
     }
+    return TestChild::ChecksStatus();
 }
+
+TEST(GsUploadPool, LargePageAlignedImagesAreSharedInBands) { EXPECT_TRUE(TestChild::Passed("gs-upload-pool")); }
 
 }  // namespace
