@@ -50,11 +50,11 @@ int PutIndex(MAP_PUT* put) {
 
 bool IsDoor(const MAP_LBUFF& e) { return Used(e) && (e.flags & MAP_LBUFF_LIGHT) == 0; }
 
-// The world matrix of coordinate `joint` of the entry's door model; none
-// when the model has no such joint.
 // Both tables start free.
 [[maybe_unused]] const int kLBuffFreeAtStart = (MapLBuffInit(), MapLightRegReset(), 0);
 
+// The world matrix of coordinate `joint` of the entry's door model; none
+// when the model has no such joint.
 const float (*Joint(const MAP_LBUFF& e, int joint))[4] {
     MAP_PUT* put = MapLBuffGetPut(&e);
     MAP_OBJ_MDL* m = put != nullptr ? put->model : nullptr;
