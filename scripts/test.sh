@@ -6,8 +6,10 @@
 #   scripts/test.sh --tsan       ThreadSanitizer (build-tsan/): only the test
 #                                programs that start threads (label "threads",
 #                                listed in tests/CMakeLists.txt)
-# Further arguments go to ctest (for example -R Log). Under the sanitizers
-# most of ctest's tests are whole programs (for example -R game_map_tests).
+# Further arguments go to ctest (for example -R game_map_tests: each test is
+# a whole program or a shard of one; GTEST_FILTER=Suite.* picks cases within).
+# Every run's report of its cases is kept as XML in test-reports/ of the
+# build folder.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -18,13 +20,15 @@ if [ "${1:-}" = "--sanitize" ]; then
   BUILD="$ROOT/build-sanitize"
   # Benchmarks measure the optimised build; under the sanitizers they would
   # only repeat what the tests run.
-  CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF -DVANTOR_TEST_WHOLE=ON)
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
+  CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF)
+  # A quarantine of 64 MB (256 by default) still holds freed memory for many
+  # frames, and starting a GPU device then takes a third less time.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:quarantine_size_mb=64}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 elif [ "${1:-}" = "--tsan" ]; then
   shift
   BUILD="$ROOT/build-tsan"
-  CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DVANTOR_TSAN=ON -DVANTOR_BENCH=OFF -DVANTOR_TEST_WHOLE=ON -- vantor_thread_tests)
+  CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DVANTOR_TSAN=ON -DVANTOR_BENCH=OFF -- vantor_thread_tests)
   set -- -L threads "$@"
   # Any report fails its test. Thread leaks are not reported: a thread that
   # SDL detaches (SDL_DetachThread) is still reported as leaked, since the
@@ -70,6 +74,9 @@ export VANTOR_TEST_REQUIRE_DEVICE=1
 # Tests write their user folders here, never into the real one.
 export VANTOR_USER_DIR="$BUILD/test-user/"
 mkdir -p "$VANTOR_USER_DIR"
+
+# Each test program writes its report of every case here (tests/CMakeLists.txt).
+rm -rf "$BUILD/test-reports"
 
 cd "$BUILD"
 ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" --timeout 600 "$@"

@@ -4,14 +4,36 @@
 // VANTOR_USER_DIR itself before the first path call. A test program started
 // again as a child runs one action instead (support/child.h). Every test
 // program starts as the program does, with what the port hands the host.
+// A program runs its cases one after another in one process: each case
+// starts with the settings record as the program started, as it would in a
+// process of its own.
 #include "port/port_start.h"
 #include "support/child.h"
+#include "vantor/vantor_config.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+
+namespace {
+
+class StartSettings : public ::testing::EmptyTestEventListener {
+public:
+    StartSettings() : start_(vantor_config) {}
+    // Written only when a case changed it: threads a case left running may
+    // read it.
+    void OnTestStart(const ::testing::TestInfo&) override {
+        if (std::memcmp(&vantor_config, &start_, sizeof start_) != 0) vantor_config = start_;
+    }
+
+private:
+    const Vantor_Config start_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     Vantor_PortStart();
@@ -23,6 +45,7 @@ int main(int argc, char** argv) {
     const char* dir = mkdtemp(tmpl);
     if (dir) setenv("VANTOR_USER_DIR", (std::string(dir) + "/").c_str(), 1);
     if (!std::getenv("VANTOR_LOG_CONSOLE")) setenv("VANTOR_LOG_CONSOLE", "0", 1);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new StartSettings);
     const int result = RUN_ALL_TESTS();
     if (dir) {
         std::error_code ec;

@@ -45,6 +45,38 @@ void KeepOwnLog(const struct stat& before) {
     }
 }
 
+bool HasPrefix(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
+
+// Starts this program again with the given arguments and extra variables;
+// the variables named by `drop` (prefixes) are left out of the environment.
+int Spawn(std::vector<std::string> args, std::vector<std::string> extra, std::initializer_list<const char*> drop) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        bool dropped = false;
+        for (const char* prefix : drop) dropped = dropped || HasPrefix(*e, prefix);
+        if (!dropped) env.emplace_back(*e);
+    }
+    for (std::string& e : extra) env.push_back(std::move(e));
+    std::vector<char*> envp;
+    for (std::string& s : env) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    char exe[] = "/proc/self/exe";
+    std::vector<char*> argv{exe};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    struct stat log {};
+    const char* log_path = Vantor_LogPath();
+    const bool has_log = log_path && *log_path && stat(log_path, &log) == 0;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, exe, nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    if (has_log) KeepOwnLog(log);
+    return status;
+}
+
 }  // namespace
 
 bool Register(const char* name, Action action) {
@@ -53,29 +85,22 @@ bool Register(const char* name, Action action) {
 }
 
 int Run(const char* name, const std::string& argument) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, kNameVar, std::strlen(kNameVar)) == 0) continue;  // both variables
-        env.emplace_back(*e);
+    return Spawn({}, {std::string(kNameVar) + "=" + name, std::string(kArgumentVar) + "=" + argument},
+                 {kNameVar});  // both variables
+}
+
+bool RunsApart() { return ::testing::UnitTest::GetInstance()->test_to_run_count() > 1; }
+
+bool CaseApart() {
+    if (!RunsApart()) return false;
+    const ::testing::TestInfo& info = *::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string full = std::string(info.test_suite_name()) + "." + info.name();
+    // The copy writes no report of its own and runs nothing but this case.
+    const int status = Spawn({"--gtest_filter=" + full}, {}, {"GTEST_", kNameVar});
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        ADD_FAILURE() << full << " failed in its own process (wait status " << status << "); its output is above";
     }
-    env.push_back(std::string(kNameVar) + "=" + name);
-    env.push_back(std::string(kArgumentVar) + "=" + argument);
-    std::vector<char*> envp;
-    for (std::string& s : env) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    char exe[] = "/proc/self/exe";
-    char* argv[] = {exe, nullptr};
-    std::fflush(stdout);
-    std::fflush(stderr);
-    struct stat log {};
-    const char* log_path = Vantor_LogPath();
-    const bool has_log = log_path && *log_path && stat(log_path, &log) == 0;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe, nullptr, nullptr, argv, envp.data()) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    if (has_log) KeepOwnLog(log);
-    return status;
+    return true;
 }
 
 bool Passed(const char* name, const std::string& argument) {

@@ -26,11 +26,28 @@ bool Passed(const char* name, const std::string& argument = {});
 // failures in the child): 1 after a failed check, else 0.
 int ChecksStatus();
 
+// For a case that needs a process of its own (a GPU device, a renderer that
+// starts once per process): when this process runs more than one case, runs
+// the current case again alone in a fresh copy of the test program, records
+// a failure if it failed there, and returns true, so the caller returns. In
+// a process that runs only this case, returns false and the case runs here.
+bool CaseApart();
+
+// True when the current case will run apart (CaseApart would start a copy):
+// a fixture's SetUp and TearDown then leave the device alone in this process.
+bool RunsApart();
+
 // Called first by the test entry: when this process was started as a child,
 // runs its action, stores the exit status and returns true.
 bool Dispatch(int* exit_status);
 
 }  // namespace TestChild
+
+// First statement of a case that must run in a process of its own.
+#define TEST_CASE_APART()                  \
+    do {                                   \
+        if (TestChild::CaseApart()) return; \
+    } while (0)
 
 // Defines and registers a child action: int body(const std::string& argument).
 #define TEST_CHILD_ACTION(name, function)                                        \

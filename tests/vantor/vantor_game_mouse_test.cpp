@@ -6,6 +6,7 @@
 
 #include "support/device_skip.h"
 
+#include "support/child.h"
 #include "vantor/debug/vantor_ui.h"
 
 namespace {
@@ -29,6 +30,7 @@ TEST(GameMouse, SettingsAreNormalised) {
 }
 
 TEST(GameMouse, LookWhileCaptured) {
+    TEST_CASE_APART();
     if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) VANTOR_SKIP_WITHOUT_DEVICE() << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("look", 320, 240, 0);
     ASSERT_NE(window, nullptr);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "support/child.h"
 #include "support/virtual_pad.h"
 #include "vantor/vantor_input.h"
 
@@ -102,6 +103,7 @@ TEST_F(Gyro, LearnsTheDriftWhileStill) {
 }
 
 TEST_F(Gyro, AimArrivesAFrameLateAndUsesTheRateAcrossGaps) {
+    TEST_CASE_APART();
     Vantor_GyroPoll();
     Vantor_GyroRequestAim();
     float yaw = 1, pitch = 1;

@@ -4,6 +4,7 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/child.h"
 #include "support/virtual_pad.h"
 #include "vantor/vantor_haptics_internal.h"
 
@@ -74,6 +75,7 @@ TEST_F(Haptics, GameMotorsScaledByStrengthFor120ms) {
 }
 
 TEST_F(Haptics, SustainedCueHoldsThenFades) {
+    TEST_CASE_APART();
     Attach(true);
     EXPECT_EQ(Status().trigger_mode, 2);
     for (int i = 0; i < 10; ++i) {
@@ -125,6 +127,7 @@ TEST_F(Haptics, PadWithoutTriggerRumbleIgnoresCues) {
 }
 
 TEST_F(Haptics, MotorTestStepsThroughEveryMotor) {
+    TEST_CASE_APART();
     Attach(true);
     const Uint64 start = now_;
     Vantor_HapticsTest();

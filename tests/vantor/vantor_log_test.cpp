@@ -1,3 +1,4 @@
+#include "support/child.h"
 #include "vantor/vantor_log.h"
 #include "vantor/vantor_log_internal.h"
 #include "vantor/vantor_path.h"
@@ -161,6 +162,7 @@ TEST_F(LogTest, SdlMessagesGoToThePortStreamWithTheirCategory) {
 }
 
 TEST_F(LogTest, FileCarriesTheBannerAndRotatesAtEveryStart) {
+    TEST_CASE_APART();
     namespace fs = std::filesystem;
     Open();
     const char* path = Vantor_LogPath();

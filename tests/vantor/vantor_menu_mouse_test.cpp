@@ -5,6 +5,7 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/child.h"
 #include "support/device_skip.h"
 
 #include <cstdlib>
@@ -262,6 +263,7 @@ TEST_F(MenuMouse, GridSeeksRowsThenColumnsAndFocusLossDropsPresses) {
 }
 
 TEST(MenuMouseScript, DrivesThePointer) {
+    TEST_CASE_APART();
     setenv("VANTOR_AUTOMOUSE", "30:200,100 40:L 60:U;80:B", 1);
     std::vector<int> held(100, -1);
     bool clicked_at_40 = false;
@@ -300,6 +302,7 @@ TEST(MenuMouseScript, GarbageIsIgnored) {
 }
 
 TEST(MenuMouseScript, MalformedPartsAreSkipped) {
+    TEST_CASE_APART();
     setenv("VANTOR_AUTOMOUSE", "2:12,:L 3:99999999999999999999,1e40:zz 4:-5,7:R", 1);
     for (int i = 0; i < 5; ++i) Vantor_MenuMousePoll();
     Vantor_MenuMouseState state;

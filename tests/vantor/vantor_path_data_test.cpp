@@ -6,6 +6,7 @@
 #include "vantor/vantor_file.h"
 #include "vantor/vantor_path.h"
 
+#include "support/child.h"
 #include "support/gamedata.h"
 
 #include <SDL3/SDL.h>
@@ -48,6 +49,7 @@ void UseEnvironment(const TempDir& user, const char* data_dir) {
 }
 
 TEST(DataFolder, EnvironmentFolderWithDataImage) {
+    TEST_CASE_APART();
     TempDir data, user;
     const std::vector<uint8_t> table = MakeDataFolder(data.path());
     RunIsolated([&] {
@@ -89,6 +91,7 @@ TEST(DataFolder, EnvironmentExtractedTreeWithDiscSpellings) {
 }
 
 TEST(DataFolder, EnvironmentNamingADiscImageIsTakenAsAFolder) {
+    TEST_CASE_APART();
     TempDir work, user;
     MakeDataFolder(work.path() / "src");
     const fs::path iso = work.path() / "game.iso";
@@ -108,6 +111,7 @@ TEST(DataFolder, EnvironmentNamingADiscImageIsTakenAsAFolder) {
 }
 
 TEST(DataFolder, EnvironmentWithoutTheGameIsReportedMissing) {
+    TEST_CASE_APART();
     TempDir data, user;
     RunIsolated([&] {
         UseEnvironment(user, data.path().c_str());
@@ -124,6 +128,7 @@ TEST(DataFolder, EnvironmentWithoutTheGameIsReportedMissing) {
 }
 
 TEST(DataFolder, SettingNamingADiscImageRegistersItsFiles) {
+    TEST_CASE_APART();
     TempDir work, user;
     MakeDataFolder(work.path() / "src");
     const fs::path iso = work.path() / "game.iso";
@@ -144,6 +149,7 @@ TEST(DataFolder, SettingNamingADiscImageRegistersItsFiles) {
 }
 
 TEST(DataFolder, SettingFolderIsRewrittenInFolderForm) {
+    TEST_CASE_APART();
     TempDir data, user;
     MakeDataFolder(data.path());
     const std::string before = "; keep me\r\n[Paths]\r\nDATA_FOLDER = " + data.path().string() +
@@ -159,6 +165,7 @@ TEST(DataFolder, SettingFolderIsRewrittenInFolderForm) {
 }
 
 TEST(DataFolder, SearchFindsTheDataAndStoresIt) {
+    TEST_CASE_APART();
     TempDir work, user;
     // Candidates are tried roots first: the working directory's parent wins
     // over the working directory's "data" folder.
@@ -195,6 +202,7 @@ TEST(DataFolder, SearchFindsTheDataAndStoresIt) {
 }
 
 TEST(DataFolder, NothingFoundFallsBackAndAdvises) {
+    TEST_CASE_APART();
     TempDir cwd, user;
     RunIsolated([&] {
         UseEnvironment(user, nullptr);
@@ -212,6 +220,7 @@ TEST(DataFolder, NothingFoundFallsBackAndAdvises) {
 }
 
 TEST(DataFolder, SettingNamingAFailingImageIsKeptAsAFolder) {
+    TEST_CASE_APART();
     TempDir cwd, user;
     const fs::path bogus = cwd.path() / "not-a-disc.iso";
     WriteText(bogus, "short");

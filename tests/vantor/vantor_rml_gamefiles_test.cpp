@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/child.h"
 #include "support/gamedata.h"
 #include "support/menu_host.h"
 #include "vantor/renderer/renderer_internal.h"
@@ -100,6 +101,7 @@ TEST_F(GameFiles, WithTheGameThereTheScreenNeverOpens) {
 }
 
 TEST_F(GameFiles, AsksAndOpensOneDialogForTwoReturns) {
+    TEST_CASE_APART();
     ASSERT_TRUE(TestMenuHost::Start());
     LogCapture log;
     EXPECT_EQ(Tick(), 1);
@@ -136,6 +138,7 @@ TEST_F(GameFiles, AsksAndOpensOneDialogForTwoReturns) {
 }
 
 TEST_F(GameFiles, RefusesWhatIsNotTheGameAndLeavesTheSettingsAlone) {
+    TEST_CASE_APART();
     ASSERT_TRUE(TestMenuHost::Start());
     EXPECT_EQ(Tick(), 1);
     const fs::path ini = user.path() / "vantor.ini";
@@ -203,6 +206,7 @@ TEST_F(GameFiles, RefusesWhatIsNotTheGameAndLeavesTheSettingsAlone) {
 }
 
 TEST_F(GameFiles, AcceptsTheGameThenFadesOutAndLetsItStart) {
+    TEST_CASE_APART();
     MakeDataFolder(work.path() / "src");
     const fs::path iso = work.path() / "Nocturne & Co.iso";
     ASSERT_TRUE(MakeIso(work.path() / "src", iso));
@@ -239,6 +243,7 @@ TEST_F(GameFiles, AcceptsTheGameThenFadesOutAndLetsItStart) {
 }
 
 TEST_F(GameFiles, SaysWhenTheSettingsPointWhereTheGameNoLongerIs) {
+    TEST_CASE_APART();
     WriteText(user.path() / "vantor.ini", "[paths]\ndata_folder = /nowhere/game.iso\n");
     ASSERT_TRUE(TestMenuHost::Start());
     EXPECT_EQ(Tick(), 1);
@@ -249,6 +254,7 @@ TEST_F(GameFiles, SaysWhenTheSettingsPointWhereTheGameNoLongerIs) {
 }
 
 TEST_F(GameFiles, BackSelectsQuitWhichEndsTheProgram) {
+    TEST_CASE_APART();
     ASSERT_TRUE(TestMenuHost::Start());
     EXPECT_EQ(Tick(), 1);
     Key(SDLK_ESCAPE);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/outgame/option.h"
+#include "support/child.h"
 #include "support/gamedata.h"
 #include "support/menu_documents.h"
 #include "support/menu_host.h"
@@ -217,6 +218,7 @@ TEST_F(OptionsMenu, GamePageValuesAndRestoreDefaults) {
 }
 
 TEST_F(OptionsMenu, TheHdFontsRowSavesAtOnceAndLogsARefusal) {
+    TEST_CASE_APART();
     Press(SDLK_RETURN);
     EXPECT_EQ(vantor_config.render_hd_fonts, 0);
     ASSERT_NE(Vantor_ConfigPath(), nullptr);

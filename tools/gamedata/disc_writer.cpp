@@ -1,5 +1,6 @@
 #include "tools/gamedata/disc_writer.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -87,13 +88,21 @@ std::string ReadText(const fs::path& path) {
 
 namespace {
 
+// xorriso's own report is kept beside the image and shown when it fails.
 bool RunXorriso(const std::string& maps, const fs::path& iso) {
     std::error_code ec;
     fs::remove(iso, ec);
+    const fs::path report = iso.string() + ".xorriso.log";
     const std::string cmd = "xorriso -outdev '" + iso.string() +
                             "' -compliance lowercase:no_force_dots -rockridge off -joliet off " + maps +
-                            " -commit >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0 && fs::exists(iso);
+                            " -commit >'" + report.string() + "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    if (status == 0 && fs::exists(iso)) {
+        fs::remove(report, ec);
+        return true;
+    }
+    std::fprintf(stderr, "xorriso failed (status %d) making %s:\n%s\n", status, iso.c_str(), ReadText(report).c_str());
+    return false;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child.h"
 #include "support/device_skip.h"
 
 #include "game/2d/menu_csr.h"
@@ -50,6 +51,7 @@ protected:
 };
 
 TEST_F(MenuMouseGame, HoverMovesTheCursorAtTheNextRead) {
+    TEST_CASE_APART();
     ReadAt(100, RowY(0));
     EXPECT_EQ(MenuFrame(), 0);  // hovering the current cell records nothing
     Vantor_MenuMousePoll();
@@ -75,6 +77,7 @@ TEST_F(MenuMouseGame, ClickMovesAndConfirmsInTheSameRead) {
 }
 
 TEST_F(MenuMouseGame, MoveRecordedTwoReadsAgoIsDropped) {
+    TEST_CASE_APART();
     ReadAt(100, RowY(1));
     MenuCsrWorkUpdate(&work_, 0);
     const Vantor_MenuBox first = Row(0);

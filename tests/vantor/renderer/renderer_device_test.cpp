@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/child.h"
 #include "vantor/debug/vantor_ui.h"
 #include "vantor/renderer/renderer_internal.h"
 #include "vantor/vantor_config.h"
@@ -65,9 +66,13 @@ protected:
 };
 
 TEST_F(RendererDevice, StartsAndReadsBackThePresentedClearColour) {
+    TEST_CASE_APART();
     uint8_t untouched[4] = {9, 9, 9, 9};
     VantorRendererTest::SetSceneClearColour(0.25f, 0.5f, 0.75f, 1.0f);
     RunFrame();
+    // A busy display may not have the window's first swapchain image ready:
+    // that frame is skipped and the render size is logged with the next.
+    for (int frame = 1; frame < 60 && CountLines("Vantor gpu: render ") == 0; ++frame) RunFrame();
     ASSERT_EQ(CountLines("Vantor gpu: "), 5u);  // four start-up lines and the render size
     EXPECT_TRUE(Logged("Vantor gpu: vulkan on "));
     EXPECT_TRUE(Logged("Vantor gpu: window 1280x896 (1280x896 px, windowed), depth D32_FLOAT"));
@@ -106,6 +111,7 @@ TEST_F(RendererDevice, StartsAndReadsBackThePresentedClearColour) {
 }
 
 TEST_F(RendererDevice, OverridesShapeTheRenderSize) {
+    TEST_CASE_APART();
     setenv("VANTOR_RENDER_RES", "native", 1);
     setenv("VANTOR_RENDER_SCALE", "0.5", 1);
     setenv("VANTOR_ASPECT", "4:3", 1);
@@ -133,6 +139,7 @@ TEST_F(RendererDevice, OverridesShapeTheRenderSize) {
 }
 
 TEST_F(RendererDevice, StartFailsForGoodWhenTheHintNamesAnAbsentBackend) {
+    TEST_CASE_APART();
     SDL_SetHint("SDL_GPU_DRIVER", "metal");
     RunFrame();
     EXPECT_TRUE(Logged("Vantor SDL_GPU: SDL_CreateGPUDevice failed: "));
@@ -152,6 +159,7 @@ TEST_F(RendererDevice, StartFailsForGoodWhenTheHintNamesAnAbsentBackend) {
 }
 
 TEST_F(RendererDevice, FailedBackendFallsBackToTheAutomaticChoice) {
+    TEST_CASE_APART();
     vantor_config.render_backend = 1;
     RunFrame();
     EXPECT_TRUE(Logged("Vantor SDL_GPU: SDL_CreateGPUDevice failed: "));
@@ -166,6 +174,7 @@ TEST_F(RendererDevice, FailedBackendFallsBackToTheAutomaticChoice) {
 }
 
 TEST_F(RendererDevice, AnHdrModeGivesATenBitSceneEvenOnAnSdrDisplay) {
+    TEST_CASE_APART();
     vantor_config.hdr_mode = 1;
     VantorRendererTest::SetSceneClearColour(0.25f, 0.5f, 0.75f, 1.0f);
     RunFrame();
@@ -183,6 +192,7 @@ TEST_F(RendererDevice, AnHdrModeGivesATenBitSceneEvenOnAnSdrDisplay) {
 }
 
 TEST_F(RendererDevice, AResizedWindowIsRememberedAndWidensTheView) {
+    TEST_CASE_APART();
     RunFrame();
     ASSERT_NE(VantorRenderer::g_renderer.device.window, nullptr);
     SDL_SetWindowSize(VantorRenderer::g_renderer.device.window, 1260, 700);
@@ -207,6 +217,7 @@ uint64_t FakeCounter() { return g_now; }
 uint64_t FakeFrequency() { return 1000; }
 
 TEST_F(RendererDevice, PresentIntervalTwoPresentsEveryOtherFrame) {
+    TEST_CASE_APART();
     VantorRendererTest::SetStatisticsClock(FakeCounter, FakeFrequency);
     Vantor_RendererSetPresentInterval(2);
     for (int frame = 0; frame < 3; ++frame) RunFrame();
@@ -222,6 +233,7 @@ TEST_F(RendererDevice, PresentIntervalTwoPresentsEveryOtherFrame) {
 }
 
 TEST_F(RendererDevice, ScreenshotsEveryNthPresentedFrame) {
+    TEST_CASE_APART();
     const fs::path dir = fs::path(std::getenv("VANTOR_USER_DIR")) / "shots";
     fs::create_directories(dir);
     setenv("VANTOR_SHOT_DIR", dir.c_str(), 1);

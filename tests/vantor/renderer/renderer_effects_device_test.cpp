@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "renderer_draw_fixture.h"
+#include "support/child.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ class EffectsDevice : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
+        if (TestChild::RunsApart()) return;  // the case starts the device in a copy
         ASSERT_TRUE(StartRendererOnDevice());
     }
 
@@ -33,6 +35,7 @@ protected:
 };
 
 TEST_F(EffectsDevice, RoomGlowSpreadsLightAroundBrightParts) {
+    TEST_CASE_APART();
     const VantorRoomGlow request{{255, 255, 255, 255}, 128, 89.6f, 62.72f, {1.4f, 2.044f, 2.38f}};
     auto frame = [&](bool glow) {
         Vantor_RendererBeginFrame();
@@ -55,6 +58,7 @@ TEST_F(EffectsDevice, RoomGlowSpreadsLightAroundBrightParts) {
 }
 
 TEST_F(EffectsDevice, FinderSurroundLeavesTheClearRectangleAlone) {
+    TEST_CASE_APART();
     Vantor_RendererSetFinderMask(1, 0.75f, 0.6f, 0.55f, 0.5f);
     auto frame = [&](bool finder) {
         Vantor_RendererBeginFrame();
@@ -75,6 +79,7 @@ TEST_F(EffectsDevice, FinderSurroundLeavesTheClearRectangleAlone) {
 }
 
 TEST_F(EffectsDevice, FilmGrainSheetIsMadeForTheRenderSize) {
+    TEST_CASE_APART();
     Vantor_RendererSetFilmGrain(2);
     Vantor_RendererBeginFrame();
     EXPECT_EQ(Vantor_RendererFilmGrainBegin(128, 64), 1);

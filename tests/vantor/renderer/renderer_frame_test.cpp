@@ -3,6 +3,7 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/child.h"
 #include "vantor/debug/vantor_ui.h"
 #include "vantor/renderer/renderer_internal.h"
 #include "vantor/vantor_renderer.h"
@@ -22,6 +23,7 @@ void RunFrame() {
 }
 
 TEST(RendererFrame, FramesRunWithoutADevice) {
+    TEST_CASE_APART();
     VantorRendererTest::StartWithoutDevice();
     EXPECT_EQ(Vantor_RendererGetFrameIndex(), 0u);
     RunFrame();
@@ -40,6 +42,7 @@ TEST(RendererFrame, FramesRunWithoutADevice) {
 }
 
 TEST(RendererFrame, FrameBeginEmptiesTheFrameLists) {
+    TEST_CASE_APART();
     using namespace VantorRenderer;
     VantorRendererTest::StartWithoutDevice();
     Vantor_RendererBeginFrame();
@@ -55,6 +58,7 @@ TEST(RendererFrame, FrameBeginEmptiesTheFrameLists) {
 }
 
 TEST(RendererFrame, StatisticsWindowPublishesAfterASecond) {
+    TEST_CASE_APART();
     VantorRendererTest::StartWithoutDevice();
     VantorRendererTest::SetStatisticsClock(FakeCounter, FakeFrequency);
     g_now = 1000;
@@ -80,6 +84,7 @@ TEST(RendererFrame, StatisticsWindowPublishesAfterASecond) {
 }
 
 TEST(RendererFrame, PresentIntervalRestartsTheStatistics) {
+    TEST_CASE_APART();
     VantorRendererTest::StartWithoutDevice();
     VantorRendererTest::SetStatisticsClock(FakeCounter, FakeFrequency);
     g_now = 1000;
@@ -106,6 +111,7 @@ SDL_Event KeyDown(SDL_Keycode key, SDL_Keymod mod, bool repeat) {
 }
 
 TEST(RendererFrame, AltEnterTogglesBorderlessFullscreen) {
+    TEST_CASE_APART();
     ASSERT_TRUE(SDL_Init(SDL_INIT_EVENTS));
     VantorRendererTest::StartWithoutDevice();
     struct Case {
@@ -127,6 +133,7 @@ TEST(RendererFrame, AltEnterTogglesBorderlessFullscreen) {
 }
 
 TEST(RendererFrame, LogicalScreenNarrowing) {
+    TEST_CASE_APART();
     using namespace VantorRenderer;
     std::vector<SpriteVertex> vertices(4);
     for (SpriteVertex& v : vertices) {

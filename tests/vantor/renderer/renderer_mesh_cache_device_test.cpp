@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "renderer_draw_fixture.h"
+#include "support/child.h"
 
 namespace {
 
@@ -24,13 +25,17 @@ class MeshCacheDevice : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
+        if (TestChild::RunsApart()) return;  // the case starts the device in a copy
         VantorRendererTest::SetMeshCacheClock(StillCounter, StillFrequency);
         ASSERT_TRUE(StartRendererOnDevice());
         ASSERT_TRUE(g_renderer.mesh_cache.available);
         ResetGsState();
         g_renderer.gs.ztst = kDepthGequal;
     }
-    void TearDown() override { VantorRendererTest::SetMeshCacheClock(nullptr, nullptr); }
+    void TearDown() override {
+        if (TestChild::RunsApart()) return;
+        VantorRendererTest::SetMeshCacheClock(nullptr, nullptr);
+    }
     void Begin() {
         Vantor_RendererBeginFrame();
         // Clip w is the depth z; clip z 0.5.
@@ -51,6 +56,7 @@ protected:
 };
 
 TEST_F(MeshCacheDevice, EntriesAreUploadedOnceAndDrawnFromTheArenas) {
+    TEST_CASE_APART();
     const uint32_t indices[6] = {0, 1, 2, 0, 2, 1};
     Begin();
     ASSERT_EQ(Vantor_RendererHasIndexedMesh(5, 1, 1, 1, 3), 0);
@@ -76,6 +82,7 @@ TEST_F(MeshCacheDevice, EntriesAreUploadedOnceAndDrawnFromTheArenas) {
 }
 
 TEST_F(MeshCacheDevice, AnEntryWithoutDataBlocksItsKeyFor120Frames) {
+    TEST_CASE_APART();
     const uint32_t outside[6] = {3, 4, 5, 3, 5, 4};  // every triangle left out
     Begin();
     ASSERT_EQ(Vantor_RendererHasIndexedMesh(5, 2, 1, 1, 3), 0);
@@ -98,6 +105,7 @@ TEST_F(MeshCacheDevice, AnEntryWithoutDataBlocksItsKeyFor120Frames) {
 // frame) is streamed, lit on the CPU; drawn from the arenas the next frame,
 // the animated-lit shader lights it: the two pictures agree.
 TEST_F(MeshCacheDevice, StreamedAnimatedMeshesMatchTheShader) {
+    TEST_CASE_APART();
     VantorLightState light{};
     light.words[LightBlock::kKindsWord] = 2;
     light.words[LightBlock::kLitWord] = 1;

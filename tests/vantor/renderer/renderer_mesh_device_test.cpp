@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "renderer_draw_fixture.h"
+#include "support/child.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ class MeshDevice : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
+        if (TestChild::RunsApart()) return;  // the case starts the device in a copy
         ASSERT_TRUE(StartRendererOnDevice());
         ResetGsState();
         g_renderer.gs.ztst = kDepthGequal;
@@ -130,6 +132,7 @@ protected:
 };
 
 TEST_F(MeshDevice, ResidentAndStreamedCubesGiveTheSamePixels) {
+    TEST_CASE_APART();
     const uint32_t mesh = CreateResident();
     ASSERT_NE(mesh, 0u);
     EXPECT_EQ(ResidentMeshCount(), 1u);
@@ -163,6 +166,7 @@ TEST_F(MeshDevice, ResidentAndStreamedCubesGiveTheSamePixels) {
 }
 
 TEST_F(MeshDevice, CastersGoIntoTheAtlasAndReceiversShowTheShadow) {
+    TEST_CASE_APART();
     BeginFrame();
     Vantor_RendererShadowSaveCamera();
     Vantor_RendererShadowBeginCaster();
@@ -199,6 +203,7 @@ TEST_F(MeshDevice, CastersGoIntoTheAtlasAndReceiversShowTheShadow) {
 }
 
 TEST_F(MeshDevice, ProbesSeeWhatTheCubeHides) {
+    TEST_CASE_APART();
     const float hidden[3] = {0, 0, -3};   // behind the cube
     const float visible[3] = {0, 0, 2};   // between the cube and the camera
     const float beside[3] = {5.0f, 3.5f, -3};  // behind, but off the cube

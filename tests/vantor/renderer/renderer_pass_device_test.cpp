@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "renderer_draw_fixture.h"
+#include "support/child.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ class PassDevice : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
+        if (TestChild::RunsApart()) return;  // the case starts the device in a copy
         ASSERT_TRUE(StartRendererOnDevice());
     }
 
@@ -38,6 +40,7 @@ protected:
 };
 
 TEST_F(PassDevice, ShadersPipelinesAndSamplersAreMade) {
+    TEST_CASE_APART();
     struct Shader {
         const char* name;
         SDL_GPUShaderStage stage;
@@ -81,6 +84,7 @@ TEST_F(PassDevice, ShadersPipelinesAndSamplersAreMade) {
 }
 
 TEST_F(PassDevice, BlendModesScissorsOverAKnownBackground) {
+    TEST_CASE_APART();
     // Background Cd and source (Cs, As) in every column; mode 10 blends by K.
     const float cd[3] = {0.2f, 0.6f, 0.4f};
     const float cs[3] = {0.8f, 0.2f, 0.6f};
@@ -139,6 +143,7 @@ TEST_F(PassDevice, BlendModesScissorsOverAKnownBackground) {
 }
 
 TEST_F(PassDevice, TheSceneIsLetterboxedAndGradedIntoAWiderTarget) {
+    TEST_CASE_APART();
     Vantor_RendererSetRenderResolution(1, 1.0f);  // 640x448
     Vantor_RendererBeginFrame();
     Quad(0, 0, 640, 448, 1.0f, 1.0f, 1.0f, 1.0f);
@@ -190,6 +195,7 @@ TEST_F(PassDevice, TheSceneIsLetterboxedAndGradedIntoAWiderTarget) {
 }
 
 TEST_F(PassDevice, CapturesWorkFramesAndTheReadBack) {
+    TEST_CASE_APART();
     Vantor_RendererSetRenderResolution(1, 1.0f);  // the scene is the 640x448 picture itself
     const sceGsTex0 captured = Tex0(0, 0x1000, 10, 10, 9);
     const sceGsTex0 worked = Tex0(0, 0x2000, 5, 9, 8);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "renderer_draw_fixture.h"
+#include "support/child.h"
 #include "vantor/vantor_pacing.h"
 
 // The file's own names, apart from those of the other tests compiled with it.
@@ -51,6 +52,7 @@ bool RecordPresent(bool repeat, float blend, bool last) {
 class PresentsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (TestChild::RunsApart()) return;  // the case runs in a copy
         VantorRendererTest::StartWithoutDevice();
         VantorRendererTest::SetPresentHook(RecordPresent);
         ResetGsState();
@@ -63,6 +65,7 @@ protected:
         g_presents.clear();
     }
     void TearDown() override {
+        if (TestChild::RunsApart()) return;
         VantorRendererTest::SetPresentHook(nullptr);
         Vantor_RendererSetExtraPresents(0);
     }
@@ -90,6 +93,7 @@ void DrawTriangles(const float* positions, int count, const float* world, const 
 constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 TEST_F(PresentsTest, ExtraPresentsFitTheFieldsOfAGameFrame) {
+    TEST_CASE_APART();
     float view0[16], view1[16], projection[16];
     MakeView(view0, 0.0f, 0.0f, 10.0f);
     MakeView(view1, 0.0f, 4.0f, 10.0f);
@@ -133,6 +137,7 @@ TEST_F(PresentsTest, ExtraPresentsFitTheFieldsOfAGameFrame) {
 }
 
 TEST_F(PresentsTest, TheLastPresentRestoresTheRecordedClipMatricesExactly) {
+    TEST_CASE_APART();
     float view0[16], view1[16], projection[16];
     MakeView(view0, 0.1f, 0.0f, 10.0f);
     MakeView(view1, 0.3f, 2.0f, 12.0f);
@@ -157,6 +162,7 @@ TEST_F(PresentsTest, TheLastPresentRestoresTheRecordedClipMatricesExactly) {
 }
 
 TEST_F(PresentsTest, ACameraCutPresentsPlain) {
+    TEST_CASE_APART();
     struct Case {
         const char* name;
         float yaw, ex, ez, scale;
@@ -211,6 +217,7 @@ TEST_F(PresentsTest, ACameraCutPresentsPlain) {
 }
 
 TEST_F(PresentsTest, BlendCameraBetweenEnds) {
+    TEST_CASE_APART();
     float view0[16], view1[16], projection0[16], projection1[16], out_view[16], out_projection[16];
     MakeView(view0, 0.0f, 0.0f, 10.0f);
     MakeView(view1, 0.4f, 6.0f, 10.0f);
@@ -234,6 +241,7 @@ TEST_F(PresentsTest, BlendCameraBetweenEnds) {
 // Motion interpolation.
 
 TEST_F(PresentsTest, DrawsPairByMeshSourceOccurrence) {
+    TEST_CASE_APART();
     float view[16], projection[16];
     MakeView(view, 0.0f, 0.0f, 10.0f);
     MakeProjection(projection, 1.5f);
@@ -266,6 +274,7 @@ TEST_F(PresentsTest, DrawsPairByMeshSourceOccurrence) {
 }
 
 TEST_F(PresentsTest, AChangedVertexCountBorrowsTheMotionAroundIt) {
+    TEST_CASE_APART();
     float view[16], projection[16];
     MakeView(view, 0.0f, 0.0f, 10.0f);
     MakeProjection(projection, 1.5f);
@@ -301,6 +310,7 @@ TEST_F(PresentsTest, AChangedVertexCountBorrowsTheMotionAroundIt) {
 }
 
 TEST_F(PresentsTest, ObjectsFarApartOrTurnedTooFarKeepTheirCurrentMatrix) {
+    TEST_CASE_APART();
     // 90 degrees and mirrors.
     const float a[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     float b[16], out[16];
@@ -341,6 +351,7 @@ TEST_F(PresentsTest, ObjectsFarApartOrTurnedTooFarKeepTheirCurrentMatrix) {
 }
 
 TEST_F(PresentsTest, TurningMotionInterpolationOffForgetsThePreviousFrame) {
+    TEST_CASE_APART();
     float view[16], projection[16];
     MakeView(view, 0.0f, 0.0f, 10.0f);
     MakeProjection(projection, 1.5f);

@@ -6,11 +6,13 @@
 
 #include <cmath>
 
+#include "support/child.h"
 #include "vantor/vantor_pacing.h"
 
 namespace {
 
 TEST(RendererSettings, StartValuesAreTheSettingsDefaults) {
+    TEST_CASE_APART();
     int mode = -1;
     float value = -1;
     Vantor_RendererGetRenderResolution(&mode, &value);

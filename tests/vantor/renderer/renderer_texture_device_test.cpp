@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "renderer_draw_fixture.h"
+#include "support/child.h"
 #include "vantor/renderer/gs_texture.h"
 #include "vantor/vantor_video.h"
 
@@ -22,6 +23,7 @@ namespace {
 using namespace RendererDrawFixture;
 
 TEST(RendererTextureDevice, PresentsWriteExactlyTheTexelsOfGsMemory) {
+    TEST_CASE_APART();
     if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     Vantor_GsClear();
     Vantor_RendererBeginFrame();
@@ -80,6 +82,7 @@ TEST(RendererTextureDevice, PresentsWriteExactlyTheTexelsOfGsMemory) {
 // quad shows its quarter of the texels, and the pixels around the quad keep
 // the background.
 TEST(RendererTextureDevice, ATextureFromGsMemoryFillsItsQuadAndNothingElse) {
+    TEST_CASE_APART();
     if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     Vantor_GsClear();
     Vantor_RendererBeginFrame();
@@ -119,6 +122,7 @@ TEST(RendererTextureDevice, ATextureFromGsMemoryFillsItsQuadAndNothingElse) {
 }
 
 TEST(RendererTextureDevice, TheMovieTextureHoldsThePublishedPicture) {
+    TEST_CASE_APART();
     if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
     constexpr int kAddr = 0x2300;
     Vantor_RendererBeginFrame();
