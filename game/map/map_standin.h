@@ -6,8 +6,4 @@
 // units that own them replace this file (both together fail the link).
 #pragma once
 
-void CamRailDataLoad();
-void CamRailWrkClear();
-void CamRailDataFree();
-
 int Vantor_OverShoulderActive();

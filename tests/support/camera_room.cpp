@@ -11,11 +11,13 @@
 #include "game/map/MapLoad.h"
 #include "game/map/RegDat.h"
 #include "game/map/event_camera.h"
+#include "game/map/cam_rail.h"
 #include "game/map/map_camera.h"
-#include "game/map/map_camera_standin.h"
+#include "game/map/map_camera_approach.h"
 #include "game/map/map_rectangle.h"
 #include "support/graph3d_layer.h"
 #include "support/map_room.h"
+#include "support/sgd_writer.h"
 
 namespace TestData {
 
@@ -33,6 +35,39 @@ Bytes CameraZone(int32_t type, std::array<float, 3> pos, std::array<float, 3> in
     return b.bytes;
 }
 
+Bytes RailFile(const std::vector<CAM_RAIL_DAT>& records) {
+    ByteSink b;
+    const uint32_t size = 32 + static_cast<uint32_t>(records.size() * sizeof(CAM_RAIL_DAT));
+    b.Put(0u).Put(0u).Put(static_cast<int32_t>(records.size())).Put(static_cast<int32_t>(sizeof(CAM_RAIL_DAT)));
+    b.Put(0u).Put(size).Zero(8);
+    for (const CAM_RAIL_DAT& r : records) {
+        Bytes one(sizeof r);
+        std::memcpy(one.data(), &r, sizeof r);
+        b.Append(one);
+    }
+    return b.bytes;
+}
+
+CAM_RAIL_DAT RailRecord(int room, int type, int kind, std::array<float, 3> point, float radius, int fixed, float fov,
+                        float margin) {
+    CAM_RAIL_DAT r = {};
+    r.room = static_cast<uint8_t>(room);
+    r.type = static_cast<uint8_t>(type);
+    r.kind = static_cast<uint8_t>(kind);
+    r.fixed = static_cast<uint8_t>(fixed);
+    r.radius = radius;
+    r.fov = fov;
+    r.margin = margin;
+    for (int k = 0; k < 3; ++k) r.pnt[k] = point[k];
+    r.pnt[3] = 1.0f;
+    return r;
+}
+
+void UseRailFile(const Bytes& file) {
+    constexpr uint32_t kRailAt = 0x01500000;
+    CamRailSetData(PlaceBytes(kRailAt, file), static_cast<uint32_t>(file.size()));
+}
+
 PLYR_WRK& StartCameras(int room) {
     MapAreaNoSet(room);
     GameNeighboursStandin::Get().playerArea = room;
@@ -41,7 +76,7 @@ PLYR_WRK& StartCameras(int room) {
     CameraMainInit();
     EventCameraInitCtrlReq();
     app_camera = {};
-    MapCameraStandin::Get() = {};
+    CamRailWrkClear();
     MapAreaStandin::Get().tattooAnswer = 1;
     return s_player;
 }
@@ -60,6 +95,7 @@ CameraRoom::CameraRoom() : next_(kRegionAt) {
 
 CameraRoom::~CameraRoom() {
     ingame_wrk.plyr = nullptr;
+    CamRailSetData(nullptr, 0);
     CameraMainInit();
     RegDatInit();
     MrecReset();

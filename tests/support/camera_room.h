@@ -9,6 +9,7 @@
 
 #include "support/map_files.h"
 
+struct CAM_RAIL_DAT;
 struct PLYR_WRK;
 
 namespace TestData {
@@ -21,6 +22,16 @@ constexpr std::array<float, 3> kCameraRoomOffset = {1000.0f, -50.0f, 2000.0f};
 // margin.
 Bytes CameraZone(int32_t type, std::array<float, 3> pos, std::array<float, 3> interest, float prj, float roll,
                  float margin);
+
+// A rail file (ECB of 56-byte records) of these records, and one record:
+// room, type, kind (0 start, 1 middle, 2 end), world point, radius, fixed
+// flag, field of view, screen margin; no look offset or extra distances.
+Bytes RailFile(const std::vector<CAM_RAIL_DAT>& records);
+CAM_RAIL_DAT RailRecord(int room, int type, int kind, std::array<float, 3> point, float radius = 40.0f,
+                        int fixed = 0, float fov = 0.6f, float margin = 200.0f);
+// Uses the file, placed in console memory, as the rail file; the camera
+// room's destructor takes it away.
+void UseRailFile(const Bytes& file);
 
 // The cameras started for play in `room`: the player's room, the camera
 // state and the event camera reset, the rail, approach and tattoo stand-ins
