@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/file/fileload.h"
 #include "game/game_standin_input.h"
 #include "game/graph3d/gra3d.h"
+#include "game/graph3d/gra3dLight.h"
+#include "game/graph3d/mmanage.h"
 #include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area_standin.h"
+#include "game/map/MapCtrl.h"
+#include "game/map/MapEff.h"
+#include "game/map/MapLBuff.h"
 #include "game/map/MapLoad.h"
 #include "game/map/RegDat.h"
 #include "game/map/event_camera.h"
@@ -15,9 +21,12 @@
 #include "game/map/map_camera.h"
 #include "game/map/map_camera_approach.h"
 #include "game/map/map_rectangle.h"
+#include "game/photo/photo_map_standin.h"
 #include "support/graph3d_layer.h"
 #include "support/map_room.h"
+#include "support/model_writer.h"
 #include "support/sgd_writer.h"
+#include "support/sound_system.h"
 
 namespace TestData {
 
@@ -33,6 +42,55 @@ Bytes CameraZone(int32_t type, std::array<float, 3> pos, std::array<float, 3> in
     ByteSink b;
     b.Put(type).Floats({pos[0], pos[1], pos[2], interest[0], interest[1], interest[2], prj, roll, margin}).Zero(8);
     return b.bytes;
+}
+
+namespace {
+
+constexpr int kZoneRegionFile = 11;
+
+}  // namespace
+
+// World y points down; a model's y and z are the world's negated.
+Bytes ZoneRoomModel() {
+    return PrelitPackage({{{{-10, 0, 10}, {10, 0, 10}, {-10, 0, -10}, {10, 0, -10}}, {0, 1, 0}, kZoneFloor},
+                          {{{-10, 0, -10}, {10, 0, -10}, {-10, 10, -10}, {10, 10, -10}}, {0, 0, 1}, kZoneBack},
+                          {{{10, 0, 10}, {-10, 0, 10}, {10, 10, 10}, {-10, 10, 10}}, {0, 0, -1}, kZoneFront}});
+}
+
+Bytes ZoneRoomContainer() {
+    RegionSpec region;
+    region.fileNo = kZoneRegionFile;
+    region.label = kZoneRegionFile * 1000;
+    region.sections = {{1, kZoneRegionFile * 1000 + 1, CameraZone(0, {0, -5, -8}, {0, -4, 10}, 0.9f, 0.0f, 0.0f)},
+                       {1, kZoneRegionFile * 1000 + 2, CameraZone(0, {0, -5, 8}, {0, -4, -10}, 0.9f, 0.0f, 0.0f)},
+                       {6, kZoneRegionFile * 1000 + 3, {}}};
+    region.rects = {RegionSquare(0, -10, -10, 0, 10), RegionSquare(1, 0, -10, 10, 10),
+                    RegionSquare(2, -10, -10, 10, 10)};
+    HeightSpec height = HeightSpec::Grid({-10, 10}, {-10, 10});
+    height.FloorSquare(-10, -10, 10, 10, 0);
+    RcbGroup walls;
+    walls.Object("hit_0", {{-10, -10, 10, 10}});
+    const std::vector<PosEntry> placed = {{"x.area_pos", {kZoneRoomOffset[0], kZoneRoomOffset[1], kZoneRoomOffset[2], 1}}};
+    return Pk4(std::vector<Bytes>{LightFile(GRA3DLIGHTDATA{}), Pk4(std::vector<Bytes>{RegionFile(region)}),
+                                  HeightFile(height), RcbFile({walls}), Phf({{"0", PositionFile(placed)}}),
+                                  Bytes(16, 0)});
+}
+
+bool ZoneRoomPlayStart() {
+    model_collision_set.Init();
+    MapAreaStandin::Reset();
+    MapEffResetAll();
+    MapLightRegReset();
+    PhotoMapStandin::Get() = {};
+    MapStartNoSet(-1);
+    MapPlayStartReset();
+    return MapLoadFinish();
+}
+
+bool ZoneRoomPlayEnd() {
+    const bool ended = TestSound::WaitUntil([] { return IsLoadEndAll() == 1; });
+    MapReleaseAll();
+    return ended;
 }
 
 Bytes RailFile(const std::vector<CAM_RAIL_DAT>& records) {

@@ -35,6 +35,14 @@ using Vec = std::array<float, 4>;
 constexpr std::array<float, 3> kCamPos = {1, -2, 3};
 constexpr std::array<float, 3> kCamInt = {4, 5, 6};
 
+// The game's camera kind of the last frame, as the over-the-shoulder camera
+// noted it.
+int GameKind() {
+    Vantor_OverShoulderDebug d;
+    Vantor_OverShoulderGetDebug(&d);
+    return d.game_kind;
+}
+
 Vec Position() {
     const float* p = gra3dcamGetPosition();
     return {p[0], p[1], p[2], p[3]};
@@ -97,7 +105,7 @@ TEST_F(MapCamera, PlayerStatesChooseTheCameraKind) {
         app_camera.req = c.approach;
         Vantor_OverShoulderNoteCamera(0);
         EXPECT_EQ(CameraMain(), 0);
-        EXPECT_EQ(Vantor_OverShoulderLastKind(), c.kind) << c.name;
+        EXPECT_EQ(GameKind(), c.kind) << c.name;
     }
     PlyrMapStandin::Get().stanceStarting = 0;
 }
@@ -110,7 +118,7 @@ TEST_F(MapCamera, PinBeatsTheViewfinderAndTheLadderRunsNoCamera) {
     const int finder = PhotoMapStandin::Get().finderViews;
     pin[2] = 90;  // the caller may move the pinned target
     CameraMain();
-    EXPECT_EQ(Vantor_OverShoulderLastKind(), MAP_CAM_KIND_PINNED);
+    EXPECT_EQ(GameKind(), MAP_CAM_KIND_PINNED);
     EXPECT_EQ(PhotoMapStandin::Get().finderViews, finder);
     ExpectNear(Target(), pin, "pinned target");
     ExpectNear(Position(), pos, "pinned position");
@@ -120,7 +128,7 @@ TEST_F(MapCamera, PinBeatsTheViewfinderAndTheLadderRunsNoCamera) {
     room_.Player().dmg_status = 5;
     PlaceCamera({7, 8, 9, 1});
     CameraMain();
-    EXPECT_EQ(Vantor_OverShoulderLastKind(), MAP_CAM_KIND_LADDER);
+    EXPECT_EQ(GameKind(), MAP_CAM_KIND_LADDER);
     ExpectNear(Position(), {7, 8, 9, 1}, "ladder keeps the camera");
 }
 
@@ -144,7 +152,7 @@ TEST_F(MapCamera, TheViewfinderStillStartsAndStepsARail) {
     CamRailOff();
     PlaceCamera({0, 0, 0, 1});
     CameraMain();
-    EXPECT_EQ(Vantor_OverShoulderLastKind(), MAP_CAM_KIND_FINDER);
+    EXPECT_EQ(GameKind(), MAP_CAM_KIND_FINDER);
     EXPECT_EQ(cam_rail.first, 0);  // started again and stepped: on the rail
     EXPECT_NEAR(Position()[2], kCameraRoomOffset[2] - 30.0f, 1e-3f);
     EXPECT_EQ(PhotoMapStandin::Get().finderViews, finder + 1);
@@ -155,10 +163,10 @@ TEST_F(MapCamera, TheEventKindIsReportedWhenTheFlagWasSetBefore) {
     Zone(0, 0.0f);
     EventCameraReq();
     CameraMain();
-    EXPECT_EQ(Vantor_OverShoulderLastKind(), MAP_CAM_KIND_EVENT);
+    EXPECT_EQ(GameKind(), MAP_CAM_KIND_EVENT);
     EventCameraCut();
     CameraMain();
-    EXPECT_EQ(Vantor_OverShoulderLastKind(), MAP_CAM_KIND_ROOM);
+    EXPECT_EQ(GameKind(), MAP_CAM_KIND_ROOM);
 }
 
 // Ten frames: nothing on the first, eight shaken frames scaled n / 15, the
