@@ -190,6 +190,25 @@ TEST_F(OverShoulder, BackToAWallTheBoomDropsAndRegrowsAfterTenFrames) {
     EXPECT_NEAR(Debug().boom, before + (25.0f - before) * 0.12f, 1e-3f);
 }
 
+TEST_F(OverShoulder, CloseUpHidesThePlayerUntilTheBoomPassesSeven) {
+    {
+        Wall wall(Pl().pos[2] - 3.0f);  // 3 behind: the boom pulls in under 5
+        CameraMain();
+        wall.Draw();
+        CameraMain();
+    }
+    ASSERT_LT(Debug().boom, 5.0f);
+    EXPECT_EQ(Vantor_OverShoulderHidePlayer(), 1);
+    float before = Debug().boom;
+    for (int frame = 0; frame < 40 && Vantor_OverShoulderHidePlayer(); ++frame) {
+        before = Debug().boom;
+        CameraMain();
+    }
+    EXPECT_EQ(Vantor_OverShoulderHidePlayer(), 0);
+    EXPECT_GT(Debug().boom, 7.0f);  // shown again only beyond 7 ...
+    EXPECT_LE(before, 7.0f);        // ... and not a frame before
+}
+
 TEST_F(OverShoulder, ReEntryNearWhereItLastDroveResumesYawAndPitch) {
     CameraMain();
     PlyrMapStandin::Get().stick[0] = 255;  // turn right
