@@ -44,7 +44,8 @@ void FullPlace(float* out, const State& st, const Vantor_OverShoulderSettings& s
 }
 
 void Start(State& st, const MAP_CAM_OTS_PLAYER* pl, const Vantor_OverShoulderSettings& s) {
-    const bool resume = st.resume_valid && st.resume_owner == pl->id && Dist3(pl->pos, st.resume_pos) <= kResumeDistance &&
+    const bool resume = st.resume_valid && st.resume_owner == pl->id &&
+                        Dist3(pl->pos, st.resume_pos) <= kResumeDistance &&
                         std::fabs(Wrap(pl->facing - st.resume_facing)) <= kResumeFacing;
     if (!resume) {
         st.guide_frames = 0;

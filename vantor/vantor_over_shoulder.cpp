@@ -15,9 +15,10 @@ namespace {
 
 constexpr Vantor_OverShoulderSettings kDefaults = {0, 0, 1, 1, 0, 0, 25.0f, 26.0f, 3.5f, 60.0f, 1.0f, 0.3f};
 
-const char* const kKindNames[] = {"none",         "room camera",   "event camera",      "pinned target",
-                                  "crawl view",   "peep view",     "Spirit Glass",      "stance camera",
-                                  "damage/death shot", "tattoo event", "ladder"};
+const char* const kKindNames[] = {
+    "none",         "room camera",  "event camera",      "pinned target", "crawl view", "peep view",
+    "Spirit Glass", "stance camera", "damage/death shot", "tattoo event",  "ladder",
+};
 
 Vantor_OverShoulderSettings s_settings = kDefaults;
 Vantor_OverShoulderCamera s_camera = {};

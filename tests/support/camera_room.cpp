@@ -70,7 +70,8 @@ Bytes ZoneRoomContainer() {
     height.FloorSquare(-10, -10, 10, 10, 0);
     RcbGroup walls;
     walls.Object("hit_0", {{-10, -10, 10, 10}});
-    const std::vector<PosEntry> placed = {{"x.area_pos", {kZoneRoomOffset[0], kZoneRoomOffset[1], kZoneRoomOffset[2], 1}}};
+    const std::vector<PosEntry> placed = {
+        {"x.area_pos", {kZoneRoomOffset[0], kZoneRoomOffset[1], kZoneRoomOffset[2], 1}}};
     return Pk4(std::vector<Bytes>{LightFile(GRA3DLIGHTDATA{}), Pk4(std::vector<Bytes>{RegionFile(region)}),
                                   HeightFile(height), RcbFile({walls}), Phf({{"0", PositionFile(placed)}}),
                                   Bytes(16, 0)});

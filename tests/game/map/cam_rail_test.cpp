@@ -146,7 +146,8 @@ TEST_F(CamRail, LongRailsKeep48PointsAndShortRecordsRefuseTheFile) {
     CamRailStart(kCameraRoom, 120);
     EXPECT_EQ(cam_rail.num, kCamRailMaxPoints);
 
-    Bytes file = RailFile({RailRecord(kCameraRoom, 120, 0, W(-100, -30)), RailRecord(kCameraRoom, 120, 1, W(100, -30))});
+    Bytes file =
+        RailFile({RailRecord(kCameraRoom, 120, 0, W(-100, -30)), RailRecord(kCameraRoom, 120, 1, W(100, -30))});
     const int32_t shortSize = 52;  // records under 56 bytes
     std::memcpy(file.data() + 12, &shortSize, sizeof shortSize);
     UseRailFile(file);
