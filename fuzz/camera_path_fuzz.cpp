@@ -4,10 +4,15 @@
 // taken path is then played for its frames (at most 70) and held. Nothing
 // may be read outside the entry.
 //
-// The target compiles the path holder and player, the pack reader and the
-// console memory; the camera setters, the event camera and the load queue
-// are replaced here. Seeds: fuzz/corpus/camera_path_fuzz/. Run with
-// -max_len=4096.
+// The same bytes are then the rail file: the first start record's rail (or
+// room 0, type 100) starts for a player standing at the first record's
+// point, and steps a few frames while she walks. Nothing may be read outside
+// the bytes.
+//
+// The target compiles the path holder and player, the rail camera, the pack
+// reader and the console memory; the camera setters, the event camera, the
+// player and the load queue are replaced here. Seeds:
+// fuzz/corpus/camera_path_fuzz/. Run with -max_len=4096.
 #include <sanitizer/asan_interface.h>
 
 #include <cmath>
@@ -15,6 +20,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "game/game_standin_input.h"
+#include "game/graph3d/gra3d.h"
+#include "game/map/cam_rail.h"
 #include "game/map/camVci.h"
 #include "game/map/event_camera.h"
 #include "vantor/vantor_memory.h"
@@ -51,8 +59,19 @@ void MapCamGra3dcamSetPositionAddOffset(const float* v, int) { Sink(v, 4); }
 void MapCamGra3dcamSetTargetAddOffset(const float* v, int) { Sink(v, 4); }
 void gra3dcamSetRoll(float roll) { Sink(&roll, 1); }
 void gra3dcamSetFov(float fov) { Sink(&fov, 1); }
-struct GRA3DCAMERA;
+void gra3dcamSetPosition(const float* v) { Sink(v, 4); }
+void gra3dcamSetTarget(const float* v, int) { Sink(v, 4); }
+GRA3DCAMERA* gra3dGetCamera() { return nullptr; }
 void gra3dApplyCamera(GRA3DCAMERA*, int, int) {}
+void sceVu0ApplyMatrix(float* out, const float (*)[4], const float* a) { std::memcpy(out, a, 4 * sizeof(float)); }
+void WorldToScreenPos(const float* p, float* x, float* y) {
+    *x = p[0];
+    *y = p[2];
+}
+
+PLYR_WRK g_player;
+PLYR_WRK* PlyrGetCurWrk() { return &g_player; }
+int OutSightChk(const float* pos, const float*, float, float, float) { return pos[0] < g_player.pos[0]; }
 int GetFileSize(int) { return -1; }
 void* LoadReqGetAddr(int, void* buffer, int* handle) {
     *handle = -1;
@@ -85,5 +104,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vci->Release();
     EventCameraVCICtrlInit(nullptr);
     ASAN_UNPOISON_MEMORY_REGION(pack + total, kWindow - total);
+
+    // The bytes as the rail file.
+    CamRailSetData(data, static_cast<uint32_t>(size));
+    int room = 0, type = 100;
+    g_player = PLYR_WRK{};
+    g_player.pos[3] = 1.0f;
+    if (size >= 32 + 20) {
+        room = data[32];
+        type = data[33];
+        std::memcpy(g_player.pos, data + 32 + 16, 3 * sizeof(float));
+        for (int k = 0; k < 3; ++k)
+            if (!std::isfinite(g_player.pos[k])) g_player.pos[k] = 0.0f;
+    }
+    CamRailStart(room, type);
+    for (int i = 0; i < 8; ++i) {
+        g_player.pos[0] += 7.0f;
+        g_player.rot[1] += 0.5f;
+        CamRailMain();
+    }
+    CamRailOff();
+    CamRailSetData(nullptr, 0);
     return 0;
 }

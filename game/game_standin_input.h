@@ -38,8 +38,12 @@ struct PLYR_WRK {
     uint8_t light_state;    // 0x80 the light is forced on
     uint32_t view_status;   // bit 0 view flag B
     int32_t room_stage;     // the special-room stage (the map marks of room 42 read 2-9)
-    uint8_t peep;           // bit 0 peeping
+    uint8_t peep;           // bit 0 peeping, bit 1 the peeping view's second bit
     int16_t floor;          // the floor number, as the room collision numbers them
+    int8_t hold_kind;       // the kind of ghost hold on the character, 0-14
+    int32_t stance_timer;   // 40 at the stance's start, counting down
+    float move_vec[2];      // the movement of this frame, x and z
+    uint32_t act_flags;     // action flags; 0x3F8 busy with an action
 };
 // ingame_wrk.plyr, or null when no character is current.
 PLYR_WRK* PlyrGetCurWrk();

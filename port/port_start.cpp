@@ -8,6 +8,7 @@
 #include "game/system/mc_save.h"
 #include "port/port_fonts.h"
 #include "port/port_graph3d.h"
+#include "port/port_over_shoulder.h"
 #include "port/port_rml_options_game.h"
 #include "ps2/sifrpc.h"
 #include "vantor/vantor_fonts.h"
@@ -38,6 +39,7 @@ std::vector<size_t> PlayFileBlocks() {
 
 void Vantor_PortStart() {
     Vantor_Graph3dSetBridge(PortGraph3d::Bridge());
+    Vantor_OverShoulderSetCamera(PortOverShoulder::Camera());
     Vantor_IopSetDriver(start);
     VantorRmlCommon::MenuSounds sounds;
     sounds.play = PlayMenuSound;

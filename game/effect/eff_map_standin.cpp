@@ -1,6 +1,8 @@
 // Stand-ins for the effects the map calls; see the header.
 #include "game/effect/eff_map_standin.h"
 
+#include "game/map/cam_rail.h"
+
 namespace EffMapStandin {
 
 State& Get() {
@@ -38,6 +40,8 @@ void SetEffects(int kind, int on, int frames) {
     Get().lastEffect[1] = on;
     Get().lastEffect[2] = frames;
 }
+
+void WorldToScreenPos(const float* point, float* x, float* y) { CamScreenPos(point, x, y); }
 
 void IgEffectFootStepReq(const float* pos, int file) {
     EffMapStandin::State& s = EffMapStandin::Get();

@@ -15,7 +15,6 @@
 #include "game/ingame/ev_open.h"
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/map/camVci.h"
-#include "game/map/map_standin.h"
 #include "game/system/sys_wrk.h"
 #include "vantor/vantor_log.h"
 #include "vantor/vantor_memory.h"

@@ -29,7 +29,6 @@
 #include "game/map/map_bgm.h"
 #include "game/map/map_camera.h"
 #include "game/map/map_rectangle.h"
-#include "game/map/map_standin.h"
 #include "game/menu/menu_standin.h"
 #include "game/outgame/option.h"
 #include "game/outgame/outgame_standin.h"
@@ -39,6 +38,7 @@
 #include "game/sound/subtitle.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
+#include "vantor/vantor_over_shoulder.h"
 
 int32_t draw_en_371300 = 1;
 int32_t draw_en_371304 = 1;

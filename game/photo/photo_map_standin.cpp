@@ -17,3 +17,4 @@ void PhotoObjAreaOn(int room) {
 
 void FinderViewCameraCtrl() { ++PhotoMapStandin::Get().finderViews; }
 void FinderViewTurnMain() { ++PhotoMapStandin::Get().finderTurns; }
+void PlyrFinderModeCancel() { ++PhotoMapStandin::Get().finderCancels; }

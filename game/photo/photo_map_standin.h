@@ -8,6 +8,8 @@ void PhotoObjAreaOn(int room);
 // The finder camera (also the crawl view) and its timed turn: counted.
 void FinderViewCameraCtrl();
 void FinderViewTurnMain();
+// Leaves the viewfinder at once (counted).
+void PlyrFinderModeCancel();
 
 namespace PhotoMapStandin {
 
@@ -16,6 +18,7 @@ struct State {
     int lastRoom = -1;
     int finderViews = 0;
     int finderTurns = 0;
+    int finderCancels = 0;
 };
 State& Get();
 

@@ -1,6 +1,11 @@
 // Stand-ins for the player services of the room scene; see the header.
 #include "game/player/plyr_map_standin.h"
 
+#include <cmath>
+
+#include "game/common/utility.h"
+#include "game/map/map_hit.h"
+
 namespace PlyrMapStandin {
 
 State& Get() {
@@ -31,8 +36,9 @@ PLYR_LOOK_WRK* PlyrLookGetWrk(int kind) { return kind >= 0 && kind < 10 ? &Get()
 float PlyrLookGetDist(int) { return Get().lookDist; }
 int PlyrLookTimeCheck(int) { return Get().lookTime; }
 
-void PlyrGetJointPos(int, float* out, void*) {
-    for (int k = 0; k < 4; ++k) out[k] = Get().head[k];
+void PlyrGetJointPos(int joint, float* out, void*) {
+    const float* p = joint == 15 ? Get().joint15 : Get().head;
+    for (int k = 0; k < 4; ++k) out[k] = p[k];
 }
 
 int PlyrLineHitCheck(const float*, const float* to) {
@@ -44,3 +50,25 @@ int PlyrMdlLightIsOn() { return PlyrMapStandin::Get().modelLight; }
 void CameraSetFromRotPair() { ++Get().peepViews; }
 void PeepStateClear() { ++Get().peepClears; }
 int PlyrMode10IsStarting(PLYR_WRK*) { return Get().stanceStarting; }
+
+void UnitGetTrgtRot(const float* from, const float* to, float* out, int flags) { GetTrgtRot(from, to, out, flags); }
+
+void GetMidPos(float* out, const float* a, const float* b) {
+    for (int k = 0; k < 3; ++k) out[k] = (a[k] + b[k]) * 0.5f;
+    out[3] = 1.0f;
+}
+
+float GetLength2D(float x, float y) { return std::sqrt(x * x + y * y); }
+
+int PlyrAreaLineHitCheck(const float* from, const float* to) {
+    if (!Get().wallOn) return 0;
+    const float c[4] = {Get().wall[0][0], 0.0f, Get().wall[0][1], 1.0f};
+    const float d[4] = {Get().wall[1][0], 0.0f, Get().wall[1][1], 1.0f};
+    float cross[4];
+    return CamSegCrossXZ(cross, from, to, c, d);
+}
+
+void GetStickRaw(int, uint8_t* x, uint8_t* y) {
+    *x = Get().stick[0];
+    *y = Get().stick[1];
+}

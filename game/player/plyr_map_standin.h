@@ -49,6 +49,17 @@ void CameraSetFromRotPair();
 void PeepStateClear();
 int PlyrMode10IsStarting(PLYR_WRK* work);
 
+// What the cameras ask of the player: the pitch (out[0], flags bit 0) and
+// yaw (out[1], flags bit 1) from one point toward another, the middle of two
+// points, the length of a 2-vector, the line test against the room's walls
+// and area bounds (a hit when the segment crosses the wall set in the state
+// below), and the raw stick bytes (4 the right stick; 128 neutral).
+void UnitGetTrgtRot(const float* from, const float* to, float* out, int flags);
+void GetMidPos(float* out, const float* a, const float* b);
+float GetLength2D(float x, float y);
+int PlyrAreaLineHitCheck(const float* from, const float* to);
+void GetStickRaw(int which, uint8_t* x, uint8_t* y);
+
 namespace PlyrMapStandin {
 
 struct State {
@@ -60,12 +71,18 @@ struct State {
     PLYR_LOOK_WRK look[10] = {};
     float lookDist = 20.0f;
     int lookTime = 1;         // PlyrLookTimeCheck's answer
-    float head[4] = {0, 0, 0, 1};  // joint positions
+    float head[4] = {0, 0, 0, 1};  // joint positions (all but 15)
+    float joint15[4] = {0, 0, 0, 1};
     const float* blocked = nullptr;  // PlyrLineHitCheck finds a hit towards this point
     int modelLight = 0;
     int peepViews = 0;
     int peepClears = 0;
     int stanceStarting = 0;
+    // A wall on the XZ plane from wall[0] to wall[1] (x, z) that the area
+    // line test hits; none while wallOn is 0.
+    int wallOn = 0;
+    float wall[2][2] = {};
+    uint8_t stick[2] = {128, 128};  // the right stick's raw x and y
 };
 State& Get();
 

@@ -3,19 +3,30 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/file/fileload.h"
 #include "game/game_standin_input.h"
 #include "game/graph3d/gra3d.h"
+#include "game/graph3d/gra3dLight.h"
+#include "game/graph3d/mmanage.h"
 #include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area_standin.h"
+#include "game/map/MapCtrl.h"
+#include "game/map/MapEff.h"
+#include "game/map/MapLBuff.h"
 #include "game/map/MapLoad.h"
 #include "game/map/RegDat.h"
 #include "game/map/event_camera.h"
+#include "game/map/cam_rail.h"
 #include "game/map/map_camera.h"
-#include "game/map/map_camera_standin.h"
+#include "game/map/map_camera_approach.h"
 #include "game/map/map_rectangle.h"
+#include "game/photo/photo_map_standin.h"
 #include "support/graph3d_layer.h"
 #include "support/map_room.h"
+#include "support/model_writer.h"
+#include "support/sgd_writer.h"
+#include "support/sound_system.h"
 
 namespace TestData {
 
@@ -33,6 +44,89 @@ Bytes CameraZone(int32_t type, std::array<float, 3> pos, std::array<float, 3> in
     return b.bytes;
 }
 
+namespace {
+
+constexpr int kZoneRegionFile = 11;
+
+}  // namespace
+
+// World y points down; a model's y and z are the world's negated.
+Bytes ZoneRoomModel() {
+    return PrelitPackage({{{{-10, 0, 10}, {10, 0, 10}, {-10, 0, -10}, {10, 0, -10}}, {0, 1, 0}, kZoneFloor},
+                          {{{-10, 0, -10}, {10, 0, -10}, {-10, 10, -10}, {10, 10, -10}}, {0, 0, 1}, kZoneBack},
+                          {{{10, 0, 10}, {-10, 0, 10}, {10, 10, 10}, {-10, 10, 10}}, {0, 0, -1}, kZoneFront}});
+}
+
+Bytes ZoneRoomContainer() {
+    RegionSpec region;
+    region.fileNo = kZoneRegionFile;
+    region.label = kZoneRegionFile * 1000;
+    region.sections = {{1, kZoneRegionFile * 1000 + 1, CameraZone(0, {0, -5, -8}, {0, -4, 10}, 0.9f, 0.0f, 0.0f)},
+                       {1, kZoneRegionFile * 1000 + 2, CameraZone(0, {0, -5, 8}, {0, -4, -10}, 0.9f, 0.0f, 0.0f)},
+                       {6, kZoneRegionFile * 1000 + 3, {}}};
+    region.rects = {RegionSquare(0, -10, -10, 0, 10), RegionSquare(1, 0, -10, 10, 10),
+                    RegionSquare(2, -10, -10, 10, 10)};
+    HeightSpec height = HeightSpec::Grid({-10, 10}, {-10, 10});
+    height.FloorSquare(-10, -10, 10, 10, 0);
+    RcbGroup walls;
+    walls.Object("hit_0", {{-10, -10, 10, 10}});
+    const std::vector<PosEntry> placed = {
+        {"x.area_pos", {kZoneRoomOffset[0], kZoneRoomOffset[1], kZoneRoomOffset[2], 1}}};
+    return Pk4(std::vector<Bytes>{LightFile(GRA3DLIGHTDATA{}), Pk4(std::vector<Bytes>{RegionFile(region)}),
+                                  HeightFile(height), RcbFile({walls}), Phf({{"0", PositionFile(placed)}}),
+                                  Bytes(16, 0)});
+}
+
+bool ZoneRoomPlayStart() {
+    model_collision_set.Init();
+    MapAreaStandin::Reset();
+    MapEffResetAll();
+    MapLightRegReset();
+    PhotoMapStandin::Get() = {};
+    MapStartNoSet(-1);
+    MapPlayStartReset();
+    return MapLoadFinish();
+}
+
+bool ZoneRoomPlayEnd() {
+    const bool ended = TestSound::WaitUntil([] { return IsLoadEndAll() == 1; });
+    MapReleaseAll();
+    return ended;
+}
+
+Bytes RailFile(const std::vector<CAM_RAIL_DAT>& records) {
+    ByteSink b;
+    const uint32_t size = 32 + static_cast<uint32_t>(records.size() * sizeof(CAM_RAIL_DAT));
+    b.Put(0u).Put(0u).Put(static_cast<int32_t>(records.size())).Put(static_cast<int32_t>(sizeof(CAM_RAIL_DAT)));
+    b.Put(0u).Put(size).Zero(8);
+    for (const CAM_RAIL_DAT& r : records) {
+        Bytes one(sizeof r);
+        std::memcpy(one.data(), &r, sizeof r);
+        b.Append(one);
+    }
+    return b.bytes;
+}
+
+CAM_RAIL_DAT RailRecord(int room, int type, int kind, std::array<float, 3> point, float radius, int fixed, float fov,
+                        float margin) {
+    CAM_RAIL_DAT r = {};
+    r.room = static_cast<uint8_t>(room);
+    r.type = static_cast<uint8_t>(type);
+    r.kind = static_cast<uint8_t>(kind);
+    r.fixed = static_cast<uint8_t>(fixed);
+    r.radius = radius;
+    r.fov = fov;
+    r.margin = margin;
+    for (int k = 0; k < 3; ++k) r.pnt[k] = point[k];
+    r.pnt[3] = 1.0f;
+    return r;
+}
+
+void UseRailFile(const Bytes& file) {
+    constexpr uint32_t kRailAt = 0x01500000;
+    CamRailSetData(PlaceBytes(kRailAt, file), static_cast<uint32_t>(file.size()));
+}
+
 PLYR_WRK& StartCameras(int room) {
     MapAreaNoSet(room);
     GameNeighboursStandin::Get().playerArea = room;
@@ -41,7 +135,7 @@ PLYR_WRK& StartCameras(int room) {
     CameraMainInit();
     EventCameraInitCtrlReq();
     app_camera = {};
-    MapCameraStandin::Get() = {};
+    CamRailWrkClear();
     MapAreaStandin::Get().tattooAnswer = 1;
     return s_player;
 }
@@ -60,6 +154,7 @@ CameraRoom::CameraRoom() : next_(kRegionAt) {
 
 CameraRoom::~CameraRoom() {
     ingame_wrk.plyr = nullptr;
+    CamRailSetData(nullptr, 0);
     CameraMainInit();
     RegDatInit();
     MrecReset();

@@ -9,7 +9,6 @@
 #include "game/ingame/sleep_flg.h"
 #include "game/map/map_camera.h"
 #include "game/map/map_rectangle.h"
-#include "game/map/map_standin.h"
 #include "game/outgame/option.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/sound3d.h"

@@ -102,8 +102,8 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
                                "MovieReqInit", "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
                                "AlbumIngameFlagClear", "DoorStatLoad", "DoorStatClear", "MapDoorInit",
-                               "EvQueueInit", "MapAreaDataAlloc", "CamRailDataLoad",
-                               "CamRailWrkClear", "FurnSaveAlloc", "MapAreaSideSet",  // the map's start puts side 0 back
+                               "EvQueueInit", "MapAreaDataAlloc",
+                               "FurnSaveAlloc", "MapAreaSideSet",  // the map's start puts side 0 back
                                "CBgSe::StopAll"}));
     // The 2D map's places and the area music have started.
     EXPECT_NE(MapSnapGetMarkDat(), nullptr);
@@ -144,7 +144,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     StandinLogClear();
     Request(kTitle);
     ASSERT_GE(FramesUntil(kTitle), 0);
-    EXPECT_TRUE(LoggedInOrder({"CamRailDataFree", "EvQueueEnd", "MapAreaDataFree", "CandleControl::Term", "MapDoorDelete",
+    EXPECT_TRUE(LoggedInOrder({"EvQueueEnd", "MapAreaDataFree", "CandleControl::Term", "MapDoorDelete",
                                "DoorStatFree", "DoorStatEnd", "CineEnd", "PlyrMdlReleaseAll", "EnemyReleaseAll",
                                "AllPlyrItemEnd", "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",

@@ -45,42 +45,9 @@ namespace {
 using namespace TestData;
 using Rgb = std::array<int, 3>;
 
-constexpr int kRoom = 1;  // the start room when none is set
-// The room's world offset, from its position file.
-constexpr std::array<float, 3> kOffset = {100.0f, 0.0f, 50.0f};
-constexpr int kRegionFile = 11;
-
-// The room, x and z -10..10, walls 10 high: the floor, the back wall at z
-// 10 and the front wall at z -10, each in a colour of its own. World y
-// points down; a model's y and z are the world's negated.
-constexpr std::array<float, 3> kFloor = {0, 128, 0}, kBack = {128, 0, 0}, kFront = {0, 0, 128};
-
-Bytes RoomModel() {
-    return PrelitPackage({{{{-10, 0, 10}, {10, 0, 10}, {-10, 0, -10}, {10, 0, -10}}, {0, 1, 0}, kFloor},
-                          {{{-10, 0, -10}, {10, 0, -10}, {-10, 10, -10}, {10, 10, -10}}, {0, 0, 1}, kBack},
-                          {{{10, 0, 10}, {-10, 0, 10}, {10, 10, 10}, {-10, 10, 10}}, {0, 0, -1}, kFront}});
-}
-
-// Zone 1 (x below 0) looks from the front towards the back wall, slightly
-// down; zone 2 (x above 0) from the back towards the front wall.
-Bytes RoomContainer() {
-    RegionSpec region;
-    region.fileNo = kRegionFile;
-    region.label = kRegionFile * 1000;
-    region.sections = {{1, kRegionFile * 1000 + 1, CameraZone(0, {0, -5, -8}, {0, -4, 10}, 0.9f, 0.0f, 0.0f)},
-                       {1, kRegionFile * 1000 + 2, CameraZone(0, {0, -5, 8}, {0, -4, -10}, 0.9f, 0.0f, 0.0f)},
-                       {6, kRegionFile * 1000 + 3, {}}};
-    region.rects = {RegionSquare(0, -10, -10, 0, 10), RegionSquare(1, 0, -10, 10, 10),
-                    RegionSquare(2, -10, -10, 10, 10)};
-    HeightSpec height = HeightSpec::Grid({-10, 10}, {-10, 10});
-    height.FloorSquare(-10, -10, 10, 10, 0);
-    RcbGroup walls;
-    walls.Object("hit_0", {{-10, -10, 10, 10}});
-    const std::vector<PosEntry> placed = {{"x.area_pos", {kOffset[0], kOffset[1], kOffset[2], 1}}};
-    return Pk4(std::vector<Bytes>{LightFile(GRA3DLIGHTDATA{}), Pk4(std::vector<Bytes>{RegionFile(region)}),
-                                  HeightFile(height), RcbFile({walls}), Phf({{"0", PositionFile(placed)}}),
-                                  Bytes(16, 0)});
-}
+constexpr int kRoom = kZoneRoom;
+constexpr std::array<float, 3> kOffset = kZoneRoomOffset;
+constexpr std::array<float, 3> kFloor = kZoneFloor, kBack = kZoneBack, kFront = kZoneFront;
 
 // One in-game frame of the camera and the room scene; the picture presented.
 std::vector<uint8_t> Frame() {
@@ -104,8 +71,8 @@ void ExpectColour(const Rgb& got, const std::array<float, 3>& prelit, const char
 }
 
 TestSound::System camera_room_files([](TestSound::DataSet& set) {
-    set.Add(7303 + 7 * kRoom, RoomModel());
-    set.Add(7305 + 7 * kRoom, Phf({{"room", RoomContainer()}}));
+    set.Add(7303 + 7 * kRoom, ZoneRoomModel());
+    set.Add(7305 + 7 * kRoom, Phf({{"room", ZoneRoomContainer()}}));
 });
 
 // The renderer keeps its device and its state for the rest of the process,
@@ -118,14 +85,7 @@ void ViewFollowsTheZones() {
     Vantor_Graph3dSetBridge(PortGraph3d::Bridge());
     Vantor_RendererSetDebugViewFlags(8);  // prelit colours only
 
-    model_collision_set.Init();
-    MapAreaStandin::Reset();
-    MapEffResetAll();
-    MapLightRegReset();
-    PhotoMapStandin::Get() = {};
-    MapStartNoSet(-1);
-    MapPlayStartReset();
-    ASSERT_TRUE(MapLoadFinish());
+    ASSERT_TRUE(ZoneRoomPlayStart());
     ASSERT_EQ(MapLoadCheckDisp(0), 1);
     ASSERT_FLOAT_EQ(MapLoadBuff[0].offset[2], kOffset[2]);
 
@@ -152,8 +112,7 @@ void ViewFollowsTheZones() {
 
     Vantor_RendererSetDebugViewFlags(0);
     Vantor_Graph3dSetBridge(nullptr);
-    ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() == 1; }));
-    MapReleaseAll();
+    ASSERT_TRUE(ZoneRoomPlayEnd());
 }
 
 TEST_CHILD_ACTION("map-camera-device", ViewFollowsTheZonesInChild) {

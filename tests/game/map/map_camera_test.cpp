@@ -14,8 +14,9 @@
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/map_area_standin.h"
 #include "game/map/RegDat.h"
+#include "game/map/cam_rail.h"
 #include "game/map/event_camera.h"
-#include "game/map/map_camera_standin.h"
+#include "game/map/map_camera_approach.h"
 #include "game/map/map_rectangle.h"
 #include "game/photo/photo_map_standin.h"
 #include "game/player/plyr_map_standin.h"
@@ -33,6 +34,14 @@ using Vec = std::array<float, 4>;
 
 constexpr std::array<float, 3> kCamPos = {1, -2, 3};
 constexpr std::array<float, 3> kCamInt = {4, 5, 6};
+
+// The game's camera kind of the last frame, as the over-the-shoulder camera
+// noted it.
+int GameKind() {
+    Vantor_OverShoulderDebug d;
+    Vantor_OverShoulderGetDebug(&d);
+    return d.game_kind;
+}
 
 Vec Position() {
     const float* p = gra3dcamGetPosition();
@@ -96,7 +105,7 @@ TEST_F(MapCamera, PlayerStatesChooseTheCameraKind) {
         app_camera.req = c.approach;
         Vantor_OverShoulderNoteCamera(0);
         EXPECT_EQ(CameraMain(), 0);
-        EXPECT_EQ(Vantor_OverShoulderLastKind(), c.kind) << c.name;
+        EXPECT_EQ(GameKind(), c.kind) << c.name;
     }
     PlyrMapStandin::Get().stanceStarting = 0;
 }
@@ -109,7 +118,7 @@ TEST_F(MapCamera, PinBeatsTheViewfinderAndTheLadderRunsNoCamera) {
     const int finder = PhotoMapStandin::Get().finderViews;
     pin[2] = 90;  // the caller may move the pinned target
     CameraMain();
-    EXPECT_EQ(Vantor_OverShoulderLastKind(), MAP_CAM_KIND_PINNED);
+    EXPECT_EQ(GameKind(), MAP_CAM_KIND_PINNED);
     EXPECT_EQ(PhotoMapStandin::Get().finderViews, finder);
     ExpectNear(Target(), pin, "pinned target");
     ExpectNear(Position(), pos, "pinned position");
@@ -119,25 +128,33 @@ TEST_F(MapCamera, PinBeatsTheViewfinderAndTheLadderRunsNoCamera) {
     room_.Player().dmg_status = 5;
     PlaceCamera({7, 8, 9, 1});
     CameraMain();
-    EXPECT_EQ(Vantor_OverShoulderLastKind(), MAP_CAM_KIND_LADDER);
+    EXPECT_EQ(GameKind(), MAP_CAM_KIND_LADDER);
     ExpectNear(Position(), {7, 8, 9, 1}, "ladder keeps the camera");
+}
+
+// A straight rail of room 5 and type `type` along x at z = P.z - 30.
+void UseStraightRail(int type) {
+    const auto a = CameraRoom::World(-100, 0, -30), b = CameraRoom::World(100, 0, -30);
+    UseRailFile(RailFile({RailRecord(kCameraRoom, type, 0, {a[0], a[1], a[2]}),
+                          RailRecord(kCameraRoom, type, 1, {b[0], b[1], b[2]}),
+                          RailRecord(kCameraRoom, type, 2, {0, 0, 0})}));
 }
 
 TEST_F(MapCamera, TheViewfinderStillStartsAndStepsARail) {
     Zone(120, 0.0f);
+    UseStraightRail(120);
     room_.Stand(5, 0, 4);
     CameraMain();  // the rail zone comes into force
-    auto& rail = MapCameraStandin::Get();
-    EXPECT_EQ(rail.railStarts, 1);
+    EXPECT_EQ(cam_rail.first, 0);
     room_.Player().state_flags = 0x800000 | 0x400000;
     const int finder = PhotoMapStandin::Get().finderViews;
     const int turns = PhotoMapStandin::Get().finderTurns;
+    CamRailOff();
+    PlaceCamera({0, 0, 0, 1});
     CameraMain();
-    EXPECT_EQ(Vantor_OverShoulderLastKind(), MAP_CAM_KIND_FINDER);
-    EXPECT_EQ(rail.railStarts, 2);
-    EXPECT_EQ(rail.railRoom, kCameraRoom);
-    EXPECT_EQ(rail.railType, 120);
-    EXPECT_EQ(rail.railMains, 2);
+    EXPECT_EQ(GameKind(), MAP_CAM_KIND_FINDER);
+    EXPECT_EQ(cam_rail.first, 0);  // started again and stepped: on the rail
+    EXPECT_NEAR(Position()[2], kCameraRoomOffset[2] - 30.0f, 1e-3f);
     EXPECT_EQ(PhotoMapStandin::Get().finderViews, finder + 1);
     EXPECT_EQ(PhotoMapStandin::Get().finderTurns, turns + 1);
 }
@@ -146,10 +163,10 @@ TEST_F(MapCamera, TheEventKindIsReportedWhenTheFlagWasSetBefore) {
     Zone(0, 0.0f);
     EventCameraReq();
     CameraMain();
-    EXPECT_EQ(Vantor_OverShoulderLastKind(), MAP_CAM_KIND_EVENT);
+    EXPECT_EQ(GameKind(), MAP_CAM_KIND_EVENT);
     EventCameraCut();
     CameraMain();
-    EXPECT_EQ(Vantor_OverShoulderLastKind(), MAP_CAM_KIND_ROOM);
+    EXPECT_EQ(GameKind(), MAP_CAM_KIND_ROOM);
 }
 
 // Ten frames: nothing on the first, eight shaken frames scaled n / 15, the
@@ -283,27 +300,28 @@ TEST_F(MapCamera, TypesTenToNinetyNineSetNothingButBecomeCurrent) {
     room_.Stand(5, 0, 4);
     PlaceCamera({1, 2, 3, 1});
     const float fov = gra3dGetCamera()->fov;
-    const int offs = MapCameraStandin::Get().railOffs;
+    cam_rail.first = 3;
     MapCamNormalCameraCtrl(0);
     ExpectNear(Position(), {1, 2, 3, 1}, "type 42");
     EXPECT_EQ(gra3dGetCamera()->fov, fov);
     EXPECT_EQ(MapCamGetCurType(), 1);
     EXPECT_EQ(MapCamGetCurData(), MrecGetCameraInfo());
-    EXPECT_EQ(MapCameraStandin::Get().railOffs, offs + 1);
+    EXPECT_EQ(cam_rail.first, -1);  // the rail is off
 }
 
 TEST_F(MapCamera, RailZonesStartOnFreshShotsOnly) {
     Zone(130, 0.0f);
+    UseStraightRail(130);
     room_.Stand(5, 0, 4);
-    auto& rail = MapCameraStandin::Get();
-    MapCamNormalCameraCtrl(1);
-    MapCamNormalCameraCtrl(1);
-    EXPECT_EQ(rail.railStarts, 1);
-    EXPECT_EQ(rail.railMains, 2);
+    MapCamNormalCameraCtrl(1);  // the zone changed: fresh, the rail starts
+    EXPECT_EQ(cam_rail.first, 0);
+    EXPECT_EQ(CamRailGetCutFlg(), 1);
+    CamRailOff();
+    MapCamNormalCameraCtrl(1);  // continuing: no start, so no rail steps
+    EXPECT_EQ(cam_rail.first, -1);
     MapCamNormalCameraCtrl(0);  // after another camera: fresh again
-    EXPECT_EQ(rail.railStarts, 2);
-    EXPECT_EQ(rail.railType, 130);
-    EXPECT_EQ(rail.railMains, 3);
+    EXPECT_EQ(cam_rail.first, 0);
+    EXPECT_NEAR(Position()[2], kCameraRoomOffset[2] - 30.0f, 1e-3f);
 }
 
 TEST_F(MapCamera, AlternateZonesNeedThePlayerOutsideOnceAfterTheBit) {
