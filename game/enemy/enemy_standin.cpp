@@ -6,8 +6,6 @@
 #define ENEMY_STANDIN(name) \
     void name() { StandinLog(#name); }
 
-ENE_WRK ene_wrk[ENE_WRK_MAX];
-
 ENEMY_STANDIN(EnemyMainInit)
 ENEMY_STANDIN(EnemyWrkClear)
 ENEMY_STANDIN(EnemyMainLoadRestore)

@@ -9,10 +9,6 @@
 
 #include "game/enemy/ene_chr_standin.h"
 
-constexpr int ENE_WRK_MAX = 16;
-// The ghost slots.
-extern ENE_WRK ene_wrk[ENE_WRK_MAX];
-
 void EnemyMainInit();
 void EnemyWrkClear();
 void EnemyMainLoadRestore();

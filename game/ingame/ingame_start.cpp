@@ -46,7 +46,7 @@ namespace {
 
 constexpr int kMissionLoadFrames = 150;
 
-bool IsMission() { return title_start_flg.start_mode == 2; }
+bool StartIsMission() { return title_start_flg.start_mode == 2; }
 
 // The current character's work from the current-character byte: the saved
 // record carries no usable host address.
@@ -273,7 +273,7 @@ int IngameNowLoadingMain(void) {
         if (IsLoadEndAll()) node->step = 1;
         return 0;
     case 1: {
-        if (IsMission()) {
+        if (StartIsMission()) {
             const FINDER_MODE_DEF* def = GetFinderModeWrk()->GetDef();
             MapAreaNoSet(def->area);
             PlyrSetCurrent(def->chr);
@@ -298,7 +298,7 @@ int IngameNowLoadingMain(void) {
         return 0;
     }
     case 2: {
-        if (IsMission() && node->timer < kMissionLoadFrames) ++node->timer;
+        if (StartIsMission() && node->timer < kMissionLoadFrames) ++node->timer;
         const bool ready = IsLoadEndAll() && GetCandleControl()->DataLoad() && AllPlyrIsReady() &&
                            !MapLoadCheckLoadNow() && CheckSetEffectsOK() && MapPlayStartIsReady() &&
                            MapSnapIsLoaded();
@@ -306,7 +306,7 @@ int IngameNowLoadingMain(void) {
             MapLoadWaitMain();
             return 0;
         }
-        if (IsMission() && node->timer < kMissionLoadFrames) return 0;
+        if (StartIsMission() && node->timer < kMissionLoadFrames) return 0;
         if (IngameIsIdOver2e(MapAreaNoGet())) {
             if (ingame_wrk.current_char != 1) PlyrCameraMdlCreate(0, -1, 0);
             if (ingame_wrk.current_char != 2) PlyrCameraMdlCreate(1, -1, 0);
@@ -314,7 +314,7 @@ int IngameNowLoadingMain(void) {
         }
         AllPlyrMdlIsLoaded();
         PlayerMain();
-        if (IsMission() || title_start_flg.restore == 0) EventOpenConditionClear();
+        if (StartIsMission() || title_start_flg.restore == 0) EventOpenConditionClear();
         DoorStatApply();
         RandGhostTimeSet(-1);
         RandGhostSetAll();

@@ -32,7 +32,7 @@ void FreeEntry(MAP_OBJ_WRK& w) {
 }
 
 // Every entry is free from program start.
-const bool g_cleared = (MapObjInit(), true);
+const bool g_obj_wrk_cleared = (MapObjInit(), true);
 
 void GiveUp(MAP_OBJ_WRK& w) {
     MpaPutDeleteOneObj(w.put);

@@ -9,7 +9,7 @@
 
 #include "game/common/utility.h"
 #include "game/effect/eff_map_standin.h"
-#include "game/enemy/ene_chr_standin.h"
+#include "game/enemy/enemy.h"
 #include "game/game_standin_input.h"
 #include "game/graph3d/gra3d.h"
 #include "game/map/dmg_cam_shot.h"
@@ -243,7 +243,7 @@ void ReqPlyrDamageCameraCtrl(float lift, float far_dist, float near_dist, const 
     ac.timer = 0.0f;
     if (ghost != nullptr) {
         Copy(ac.shot_tgt, ghost->pos);
-        ac.ene_pnt = ghost->body;
+        ac.ene_pnt = ghost->body_pos;
     }
     const PLYR_WRK* pl = PlyrGetCurWrk();
     ac.plyr_pnt = pl != nullptr ? pl->pos : nullptr;

@@ -1,0 +1,38 @@
+// Stand-ins for what the ghosts use of the camera weapon until it is built:
+// a ghost's damage number display and health gauge. Each keeps the name and
+// signature of the real call and records what it was given in
+// PhotoEneStandin for tests; the units that own them replace this file (both
+// together fail the link).
+#pragma once
+
+#include <cstdint>
+
+// The damage number display of a ghost.
+struct DAMAGE_DISP {
+    int32_t value;
+    int32_t time;
+};
+
+// The health gauge state of a ghost.
+struct ENE_GAUGE {
+    float max;
+    float rate;
+    int32_t width;
+};
+
+struct ENE_WRK;
+
+// Clears a damage display; steps it one frame.
+void DamageDispInit(DAMAGE_DISP* disp);
+void DamageDispWork(DAMAGE_DISP* disp);
+// Clears a health gauge and sets its constants (100, 1.0, and 210, or 175
+// in PAL mode); steps it one frame.
+void EneGaugeInit(ENE_GAUGE* gauge);
+void EneGaugeWork(ENE_GAUGE* gauge);
+
+// The finder's ghost markers; resets the marker of one ghost.
+struct PHOTO_ENE_MARK {
+    uint8_t reset[16];  // counts the resets per slot
+};
+PHOTO_ENE_MARK* GetPhotoEneMark();
+void EneMarkSlotInit(PHOTO_ENE_MARK* marks, ENE_WRK* wrk);
