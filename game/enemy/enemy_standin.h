@@ -8,22 +8,16 @@
 #include <cstdint>
 
 #include "game/enemy/ene_chr_standin.h"
+#include "game/enemy/ene_id_flg.h"
+#include "game/enemy/ene_main.h"
+#include "game/enemy/ene_slot.h"
 
-void EnemyMainInit();
-void EnemyWrkClear();
-void EnemyMainLoadRestore();
 void EnemyMain();
-void EnemyReleaseAll();
 void EneBlinkCapture();
 void RandGhostWrkClear();
 void RandGhostTimeSet(int time);
 void RandGhostSetAll();
 
-// What the event conditions ask of the ghosts: a ghost's slot state (0 no
-// slot, 1 loading, 2 loaded, 3 active; stand-in 0), its saved id flags
-// (stand-in: none set), whether an active ghost still has hit points
-// (stand-in: none) and a ghost's position.
-int EneGetState(uint8_t kind, short id);
-int EneIdFlgCheck(uint8_t kind, unsigned short id, unsigned short bits);
+// What the event conditions ask of the ghosts: whether an active ghost still
+// has hit points (stand-in: none).
 int EneIsAnyAlive();
-void EneGetPos(float* out, uint8_t kind, short id);

@@ -105,7 +105,7 @@ public:
 
     // Stores kind and script table, then requests the files (-1 none); 1
     // when every given file is held.
-    int Load(int kind, int scriptTable, short model, short motion, short third);
+    virtual int Load(int kind, int scriptTable, short model, short motion, short third);
 
     int GetKind() const { return kind_; }
     int GetScriptTable() const { return scrTbl_; }

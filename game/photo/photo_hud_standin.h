@@ -50,6 +50,10 @@ struct PHOTO_MODE_WRK {
     void LoadRestore();
     void Main();
     void Draw();
+    // The hand-print overlay of model-28 ghosts (photo_ene_standin.cpp).
+    void TegataLoad();
+    int TegataIsReady();
+    void TegataRelease();
     int32_t finder_ready;
 };
 PHOTO_MODE_WRK* GetPhotoModeWrk();

@@ -372,7 +372,7 @@ TEST_F(Play, NoSaveKeepsAHostAddressAndALoadSetsTheWorkFromTheCharacterByte) {
     ingame_wrk.plyr = reinterpret_cast<PLYR_WRK*>(uintptr_t(0x12345678));
     IngameLoadEnd();
     EXPECT_EQ(ingame_wrk.plyr, &plyr_wrk[2]);
-    EXPECT_TRUE(LoggedInOrder({"PlyrLoadRestore", "EnemyMainLoadRestore", "PlyrCameraLoadRestore",
+    EXPECT_TRUE(LoggedInOrder({"PlyrLoadRestore", "PlyrCameraLoadRestore",
                                "CatCtrlLoadRestore"}));
 
     // An impossible character byte falls back to character 0.
@@ -389,7 +389,7 @@ TEST_F(Play, RestoreRunsOnlyForALoadedGame) {
     EXPECT_TRUE(Log().empty());
     title_start_flg.restore = 1;
     IngameLoadRestore();
-    EXPECT_TRUE(LoggedInOrder({"EventLoadRestore", "PlyrLoadRestore", "EnemyMainLoadRestore", "MonotoneLoadRestore",
+    EXPECT_TRUE(LoggedInOrder({"EventLoadRestore", "PlyrLoadRestore", "MonotoneLoadRestore",
                                "CandleControl::LoadRestore", "TelLoadRestore",
                                "PlyrCameraLoadRestore", "CatCtrlLoadRestore", "PHOTO_MODE_WRK::LoadRestore",
                                "PhotoObjLoadRestore"}));

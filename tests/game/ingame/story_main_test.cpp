@@ -97,7 +97,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_TRUE(LoggedInOrder({"FINDER_SLOT_WRK::Init", "MissionWrkInit", "AllPlyrItemInit",
                                "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
                                "NightChangeInit", "FilmMenuSortInit", "MemoMenuReqInit", "PlyrWrkInitAll",
-                               "PlyrModeInit", "EnemyMainInit", "PHOTO_MODE_WRK::Init", "PhotoDatInit", "ev_seInit", "CandleControl::Init", "FINDER_BANK_WRK::Init", "SoulListInit",
+                               "PlyrModeInit", "PHOTO_MODE_WRK::Init", "PhotoDatInit", "ev_seInit", "CandleControl::Init", "FINDER_BANK_WRK::Init", "SoulListInit",
                                "PuzzleClearInfoReset", "InitEffects", "ScreenEffectParamInit", "SceneWrkClear",
                                "MovieReqInit", "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
@@ -145,7 +145,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     Request(kTitle);
     ASSERT_GE(FramesUntil(kTitle), 0);
     EXPECT_TRUE(LoggedInOrder({"EvQueueEnd", "MapAreaDataFree", "CandleControl::Term", "MapDoorDelete",
-                               "DoorStatFree", "DoorStatEnd", "CineEnd", "PlyrMdlReleaseAll", "EnemyReleaseAll",
+                               "DoorStatFree", "DoorStatEnd", "CineEnd", "PlyrMdlReleaseAll",
                                "AllPlyrItemEnd", "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
                                "EffectsReleaseAll", "MovieReqEnd", "SceneWrkRelease", "CBgSe::StopAll"}));
@@ -184,7 +184,7 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     ASSERT_GE(FramesUntil(kNowLoading), 0);
     EXPECT_TRUE(LoggedInOrder({"CandleControl::Init", "FINDER_BANK_WRK::Init", "PuzzleClearInfoReset",
                                "PlyrWrkInitKeepEquip", "RandGhostWrkClear", "PHOTO_MODE_WRK::ClearFlag",
-                               "EnemyWrkClear", "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
+                               "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
                                "CineInit", "DocFlagNewGame", "DevelopFilmNewGame", "AllPlyrItemNewGame",
                                "MemoWrkClear", "EvQueueReset", "PhotoDatInit",
                                "ev_seInit", "DoorStatClear", "MapAreaDataLoad",
