@@ -43,7 +43,16 @@ struct PLYR_WRK {
     int8_t hold_kind;       // the kind of ghost hold on the character, 0-14
     int32_t stance_timer;   // 40 at the stance's start, counting down
     float move_vec[2];      // the movement of this frame, x and z
-    uint32_t act_flags;     // action flags; 0x3F8 busy with an action
+    uint32_t act_flags;     // action flags; 0x3F8 busy with an action; bits 0-3 the action request
+    // What ghost attacks set (plyr_ene_standin.h): the previous mode, the
+    // holding ghost's slot, frames ghosts may not touch the character, the
+    // hold time, the pending damage and the attack type.
+    uint8_t mode_prev;
+    uint8_t holder;
+    int16_t ene_wait;
+    float hold_time;
+    int32_t dmg;
+    int16_t atk_type;
 };
 // ingame_wrk.plyr, or null when no character is current.
 PLYR_WRK* PlyrGetCurWrk();

@@ -15,5 +15,3 @@ void RandGhostTimeSet(int) { StandinLog("RandGhostTimeSet"); }
 
 void ENE_SPE_OBJ_TBL::Start() { StandinLog("ENE_SPE_OBJ_TBL::Start"); }
 void ENE_SPE_OBJ_TBL::Main() { StandinLog("ENE_SPE_OBJ_TBL::Main"); }
-
-int EneIsAnyAlive() { return StandinQuery("EneIsAnyAlive", 0); }

@@ -10,6 +10,7 @@
 #include "game/enemy/ene_chr_standin.h"
 #include "game/enemy/ene_id_flg.h"
 #include "game/enemy/ene_main.h"
+#include "game/enemy/ene_react.h"
 #include "game/enemy/ene_slot.h"
 
 void EnemyMain();
@@ -18,6 +19,3 @@ void RandGhostWrkClear();
 void RandGhostTimeSet(int time);
 void RandGhostSetAll();
 
-// What the event conditions ask of the ghosts: whether an active ghost still
-// has hit points (stand-in: none).
-int EneIsAnyAlive();

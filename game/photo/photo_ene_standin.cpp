@@ -25,3 +25,8 @@ void EneMarkSlotInit(PHOTO_ENE_MARK* marks, ENE_WRK* wrk) { ++marks->reset[wrk->
 void PHOTO_MODE_WRK::TegataLoad() { StandinLog("PHOTO_MODE_WRK::TegataLoad"); }
 int PHOTO_MODE_WRK::TegataIsReady() { return StandinQuery("PHOTO_MODE_WRK::TegataIsReady", 1); }
 void PHOTO_MODE_WRK::TegataRelease() { StandinLog("PHOTO_MODE_WRK::TegataRelease"); }
+
+int PHOTO_MODE_WRK::GetMode() { return StandinQuery("PHOTO_MODE_WRK::GetMode", 0); }
+
+float LENS_WRK::GetSelRate() { return sel_rate; }
+int LENS_WRK::GetFunc(int n) { return n >= 0 && n < 32 ? (funcs >> n) & 1 : 0; }

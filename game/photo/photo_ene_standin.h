@@ -22,6 +22,10 @@ struct ENE_GAUGE {
 
 struct ENE_WRK;
 
+// The camera's real-camera mode (stand-in value; the mode answers the
+// stand-in query "PHOTO_MODE_WRK::GetMode", 0 unless set).
+constexpr int PHOTO_MODE_REAL = 3;
+
 // Clears a damage display; steps it one frame.
 void DamageDispInit(DAMAGE_DISP* disp);
 void DamageDispWork(DAMAGE_DISP* disp);

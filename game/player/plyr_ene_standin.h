@@ -26,11 +26,29 @@ float PlyrGaugeDmgRate(PLYR_GAUGE* gauge);
 // Plays a sound of the character's bank (counted below).
 void PlyrSePlay(PLYR_WRK* P, int sound, int volume, int pitch);
 
+// The attack side of the player: the ladder test (mode 5 or action bit 25),
+// modes, the stance cancel, the ghost wait, the hit, the player's motion,
+// the damage camera, the direction of a relative yaw (type 2: 0 ahead, 1
+// behind) and the character's texture effect (one, kept below).
+int PlyrIsMode5Or2000000();
+int PlyrSetMode(int mode, PLYR_WRK* P);
+void PlyrMode10Cancel(PLYR_WRK* P);
+void PlyrSetEneWait(PLYR_WRK* P, int frames);
+void PlyrHitDamage();
+void SetPlyrAnime(int motion, int blend, int a, int b, int c, float t);
+void PlyrDamageCameraReq(struct ENE_WRK* wrk);
+int ConvertRot2Dir(float angle, int type);
+PLYR_MDL_FX* PlyrGetMdlFx(PLYR_WRK* P);
+
 namespace PlyrEneStandin {
 struct State {
     float dmgRate = 1.0f;
     int sePlays = 0;
     int lastSe = -1;
+    int hits = 0;
+    int anime = -1;
+    int damageCameras = 0;
+    PLYR_MDL_FX fx;
 };
 State& Get();
 }  // namespace PlyrEneStandin
