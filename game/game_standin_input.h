@@ -53,6 +53,7 @@ struct PLYR_WRK {
     float hold_time;
     int32_t dmg;
     int16_t atk_type;
+    uint8_t shot;  // set while a photograph is being shot
 };
 // ingame_wrk.plyr, or null when no character is current.
 PLYR_WRK* PlyrGetCurWrk();

@@ -19,8 +19,18 @@ struct PP_JUDGE {
 // paralysis states 0, 1, 2); recorded below.
 void IgEffectEffectEndParticleReq(const float* pos, int colour);
 
+// The depth test of one point (the result byte is set from the state's
+// value); the aura work frame around a ghost's model and the aura itself.
+void CheckPointDepth(PP_JUDGE* judge, int id);
+void EneAuraFrameBegin();
+void EneAuraFrameEnd();
+void EneAuraDraw(const uint8_t* record, uint8_t alpha, float phase);
+
 namespace EffEneStandin {
 struct State {
+    uint8_t depthResult = 1;
+    int depthTests = 0;
+    int auraDraws = 0;
     int endParticles = 0;
     int lastColour = -1;
     float lastPos[4] = {};

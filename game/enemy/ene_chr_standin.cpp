@@ -9,5 +9,4 @@ State& Get() {
 
 }  // namespace EneChrStandin
 
-void EnemyDrawOne(ENE_WRK*, int) { ++EneChrStandin::Get().enemyDraws; }
 void FlyDraw(FLY_MDL_WRK*) { ++EneChrStandin::Get().flyDraws; }

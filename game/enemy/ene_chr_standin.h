@@ -1,6 +1,6 @@
 // Stand-ins for what the character models and their draw registry call of
-// the ghosts until those are built: the flying-part work carries only the
-// fields the models read; draws are counted.
+// the flying ghost parts until those are built: the part work carries only
+// the fields the models read; draws are counted.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +17,11 @@ struct FLY_MDL_WRK {
     GameModel* model;
 };
 
-void EnemyDrawOne(ENE_WRK* work, int flags);
 void FlyDraw(FLY_MDL_WRK* work);
 
 namespace EneChrStandin {
 
 struct State {
-    int enemyDraws = 0;
     int flyDraws = 0;
 };
 State& Get();

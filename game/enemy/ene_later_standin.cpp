@@ -30,3 +30,15 @@ void RandGhostSetPos(ENE_WRK*) { StandinLog("RandGhostSetPos"); }
 void RandGhostSetRot(ENE_WRK*) { StandinLog("RandGhostSetRot"); }
 void RandGhostBgmStop() { StandinLog("RandGhostBgmStop"); }
 void RandGhostEneRelease(ENE_WRK*) { StandinLog("RandGhostEneRelease"); }
+
+void RandGhostMain() { StandinLog("RandGhostMain"); }
+int EneActRule(ENE_WRK*) { return 0; }
+void EneAlgCtrl(ENE_WRK*) {}
+void EneBlinkCtrl(ENE_WRK*) {}
+void EneSndMain() { StandinLog("EneSndMain"); }
+void FlyRule() { StandinLog("FlyRule"); }
+void EneMotScrMain(ENE_WRK*) {}
+void EneMdlWatchUpdate(ENE_WRK*) {}
+void EneEffPosUpdate(ENE_WRK*) {}
+void EneEffAlphaUpdate(ENE_WRK*) {}
+const uint8_t* EneAuraDatGet(ENE_WRK*, uint8_t) { return nullptr; }

@@ -37,3 +37,18 @@ void RandGhostSetPos(ENE_WRK* wrk);
 void RandGhostSetRot(ENE_WRK* wrk);
 void RandGhostBgmStop();
 void RandGhostEneRelease(ENE_WRK* wrk);
+
+// The frame: random ghosts, the scripts (EneActRule answers 0), ghost
+// sounds, flying parts, motion scripts and look-at, effect updates and the
+// aura record (null: none).
+void RandGhostMain();
+int EneActRule(ENE_WRK* wrk);
+void EneAlgCtrl(ENE_WRK* wrk);
+void EneBlinkCtrl(ENE_WRK* wrk);
+void EneSndMain();
+void FlyRule();
+void EneMotScrMain(ENE_WRK* wrk);
+void EneMdlWatchUpdate(ENE_WRK* wrk);
+void EneEffPosUpdate(ENE_WRK* wrk);
+void EneEffAlphaUpdate(ENE_WRK* wrk);
+const uint8_t* EneAuraDatGet(ENE_WRK* wrk, uint8_t n);

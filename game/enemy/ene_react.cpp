@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uint64_t kChance1 = 1ull << 11, kChance2 = 1ull << 12, kInRange = 1ull << 7;
-
 bool Living(const ENE_WRK& e) { return e.state == 3 && e.hp != 0; }
 
 void SlowDown(ENE_WRK* wrk, int8_t lens) {
@@ -45,7 +43,7 @@ void EneDmgReactSet(ENE_WRK* wrk, int8_t lens) {
         wrk->dmg_react = 2;
         return;
     }
-    const bool chance = (wrk->flags & (kChance1 | kChance2)) != 0;
+    const bool chance = (wrk->flags & (ENE_FLG_CHANCE1 | ENE_FLG_CHANCE2)) != 0;
     if (wrk->flags & ENE_FLG_BIG_REACT) {
         if (chance) {
             SlowDown(wrk, lens);
@@ -53,7 +51,7 @@ void EneDmgReactSet(ENE_WRK* wrk, int8_t lens) {
             wrk->flags &= ~ENE_FLG_NEXT_BIG;
         } else {
             wrk->dmg_react = 5;
-            wrk->flags &= ~(kChance1 | kChance2 | ENE_FLG_BIG_REACT);
+            wrk->flags &= ~(ENE_FLG_CHANCE1 | ENE_FLG_CHANCE2 | ENE_FLG_BIG_REACT);
         }
         return;
     }
@@ -87,8 +85,8 @@ int ShutterChanceChk() {
         if (!Living(e) || (e.dat_flags & 0x100)) continue;
         const uint64_t f = e.flags_prev;
         if (f & (ENE_FLG_NO_DAMAGE | ENE_FLG_WARP)) continue;
-        if ((f & kInRange) && (f & kChance2)) return 2;
-        if ((f & kInRange) && (f & kChance1)) return 1;
+        if ((f & ENE_FLG_IN_RANGE) && (f & ENE_FLG_CHANCE2)) return 2;
+        if ((f & ENE_FLG_IN_RANGE) && (f & ENE_FLG_CHANCE1)) return 1;
     }
     return 0;
 }

@@ -6,8 +6,6 @@
 #define ENEMY_STANDIN(name) \
     void name() { StandinLog(#name); }
 
-ENEMY_STANDIN(EnemyMain)
-ENEMY_STANDIN(EneBlinkCapture)
 ENEMY_STANDIN(RandGhostWrkClear)
 ENEMY_STANDIN(RandGhostSetAll)
 

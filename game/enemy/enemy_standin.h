@@ -8,13 +8,13 @@
 #include <cstdint>
 
 #include "game/enemy/ene_chr_standin.h"
+#include "game/enemy/ene_draw.h"
+#include "game/enemy/ene_frame.h"
 #include "game/enemy/ene_id_flg.h"
 #include "game/enemy/ene_main.h"
 #include "game/enemy/ene_react.h"
 #include "game/enemy/ene_slot.h"
 
-void EnemyMain();
-void EneBlinkCapture();
 void RandGhostWrkClear();
 void RandGhostTimeSet(int time);
 void RandGhostSetAll();

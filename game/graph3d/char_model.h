@@ -128,7 +128,7 @@ public:
     float GetMotionYaw();
 
     // Root motion: the move along an axis for this frame (mode 0 or 1).
-    float GetRootMove(int axis, uint16_t mode);
+    virtual float GetRootMove(int axis, uint16_t mode);
 
     CharRmdData* GetRmdData() const { return rmd_; }
     CharWatchControl* GetWatchControl() const { return watch_; }

@@ -1,5 +1,6 @@
 #include "game/player/plyr_ene_standin.h"
 
+#include "game/enemy/enemy.h"
 #include "game/game_standin_input.h"
 #include "game/system/sys_wrk.h"
 
@@ -48,3 +49,14 @@ void SetPlyrAnime(int motion, int, int, int, int, float) { PlyrEneStandin::Get()
 void PlyrDamageCameraReq(ENE_WRK*) { ++PlyrEneStandin::Get().damageCameras; }
 int ConvertRot2Dir(float angle, int) { return angle >= -1.5707964f && angle <= 1.5707964f ? 0 : 1; }
 PLYR_MDL_FX* PlyrGetMdlFx(PLYR_WRK*) { return &PlyrEneStandin::Get().fx; }
+
+int IsPosInView(const float*) { return PlyrEneStandin::Get().inView; }
+
+int PlyrIsHeldBy(const ENE_WRK* wrk) {
+    const PLYR_WRK* p = PlyrGetCurWrk();
+    if (p == nullptr || p->dmg_status != 4 || p->hold_time <= 0.0f) return 0;
+    return wrk == nullptr || p->holder == wrk->alg.slot_no;
+}
+
+float PlyrViewDistRate2(float, float, float, const float*) { return PlyrEneStandin::Get().viewRate; }
+int PlyrGet348() { return PlyrEneStandin::Get().get348; }

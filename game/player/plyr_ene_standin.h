@@ -40,6 +40,14 @@ void PlyrDamageCameraReq(struct ENE_WRK* wrk);
 int ConvertRot2Dir(float angle, int type);
 PLYR_MDL_FX* PlyrGetMdlFx(PLYR_WRK* P);
 
+// Sight and state the ghost update reads: whether a point is in the
+// camera's view (the state's flag), whether the player is held (by a ghost),
+// the view-distance rate (the state's value) and the glow choice value.
+int IsPosInView(const float* pos);
+int PlyrIsHeldBy(const struct ENE_WRK* wrk);
+float PlyrViewDistRate2(float near, float far, float half_angle, const float* pos);
+int PlyrGet348();
+
 namespace PlyrEneStandin {
 struct State {
     float dmgRate = 1.0f;
@@ -49,6 +57,9 @@ struct State {
     int anime = -1;
     int damageCameras = 0;
     PLYR_MDL_FX fx;
+    int inView = 1;
+    float viewRate = 0.5f;
+    int get348 = 0;
 };
 State& Get();
 }  // namespace PlyrEneStandin

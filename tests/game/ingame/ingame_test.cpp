@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{0x002, {IngameFixture::kEventFrame}, {}},
                       // Without the rooms' draw no new frame starts for the characters:
                       // neither their readiness is asked nor are they drawn.
-                      SkipCase{0x004, {"EnemyMain"}, {"AllPlyrIsReady", "PlyrCameraDraw"}},
+                      SkipCase{0x004, {"RandGhostMain", "EneSndMain", "FlyRule"}, {"AllPlyrIsReady", "PlyrCameraDraw"}},
                       SkipCase{0x008, {"PHOTO_MODE_WRK::Main"}, {}},
                       SkipCase{0x010, {"PlyrCheckAction", "PlyrCheckActionPhaseReq"},
                                {"EffectDrawMain", "EffectOthBufCopy"}},
@@ -135,7 +135,7 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     EXPECT_TRUE(LoggedInOrder({"FurnSaveMain", "CBgSe::Main", "PhotoObjMain", "CandleControl::Main",
                                "IsMenuEnable", "IsMapEnable", "TelMain", "TelTalkMain", "CineMain",
                                "IsPauseEnable"}));
-    for (const char* n : {"PlayerMain", IngameFixture::kEventFrame, "EnemyMain", "PHOTO_MODE_WRK::Main", "PlyrCheckAction",
+    for (const char* n : {"PlayerMain", IngameFixture::kEventFrame, "RandGhostMain", "PHOTO_MODE_WRK::Main", "PlyrCheckAction",
                           "PlyrCameraMain", "MemoNoticeMenuCheck"})
         EXPECT_FALSE(Logged(n)) << n;
 
@@ -150,7 +150,7 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
 TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameMain(0);
     EXPECT_TRUE(LoggedInOrder({"PlyrCheckAction", IngameFixture::kEventFrame, "PlyrCheckActionPhaseReq", "FurnSaveMain",
-                               "PlayerMain", "EnemyMain", "PlyrCameraMain", "CatCtrlMain", "CBgSe::Main",
+                               "PlayerMain", "RandGhostMain", "PlyrCameraMain", "CatCtrlMain", "CBgSe::Main",
                                "PhotoObjMain", "PHOTO_MODE_WRK::Main", "CandleControl::Main",
                                "TelMain", "MemoNoticeMenuCheck"}));
     // The put pass reaches the probe with its matrix mark cleared for the
@@ -164,7 +164,7 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     EXPECT_TRUE(LoggedInOrder({"EffSoraDraw", "CineDraw", "put callback", "PlyrCameraDraw",
                                "EffectDrawMain",
                                "CandleControl::Draw", "PHOTO_MODE_WRK::Draw", "EvChapterDispMain",
-                               "EneBlinkCapture", "MemoNoticeMain", "MemoNoticeDraw", "EffectOthBufCopy"}));
+                               "MemoNoticeMain", "MemoNoticeDraw", "EffectOthBufCopy"}));
 }
 
 TEST_F(Play, ActionChecksWaitForTheCharactersAndLock4) {
