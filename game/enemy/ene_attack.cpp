@@ -17,9 +17,13 @@ namespace {
 constexpr float kHalfPi = 1.5707964f;
 constexpr uint64_t kHeld = 1ull << 16, kHoldEnded = 1ull << 17;
 
-int Damage(const ENE_WRK* wrk, uint16_t type) {
-    return type == 9 ? EneDatGet<uint16_t>(wrk->dat, ENE_DAT_ATK9) : wrk->atk_dmg;
+// Fields only the 168-byte records carry; a kind-2 ghost reads them as 0.
+template <typename T>
+T Field(const ENE_WRK* wrk, int offset) {
+    return wrk->dat != nullptr ? EneDatGet<T>(wrk->dat, offset) : T{};
 }
+
+int Damage(const ENE_WRK* wrk, uint16_t type) { return type == 9 ? Field<uint16_t>(wrk, ENE_DAT_ATK9) : wrk->atk_dmg; }
 
 // What every acting attack writes on the player.
 void Mark(ENE_WRK* wrk, PLYR_WRK* P, uint16_t type, uint8_t grab, int damage) {
@@ -45,13 +49,13 @@ void Hold(ENE_WRK* wrk, PLYR_WRK* P, uint16_t type, uint8_t grab) {
     GrabAnime(grab);
 }
 
-float Reach(const ENE_WRK* wrk) { return EneDatGet<float>(wrk->dat, ENE_DAT_REACH) * 0.2f; }
+float Reach(const ENE_WRK* wrk) { return Field<float>(wrk, ENE_DAT_REACH) * 0.2f; }
 
 }  // namespace
 
 int EneAttackReq(ENE_WRK* wrk, uint16_t type, uint8_t grab) {
     PLYR_WRK* P = PlyrGetCurWrk();
-    if (P == nullptr || wrk == nullptr || wrk->dat == nullptr) return 1;
+    if (P == nullptr || wrk == nullptr) return 1;
     PlyrMode10Cancel(P);
     if (PlyrIsMode5Or2000000()) {
         P->dmg = Damage(wrk, type);
@@ -67,7 +71,7 @@ int EneAttackReq(ENE_WRK* wrk, uint16_t type, uint8_t grab) {
     switch (type) {
         case 3: case 4: case 5: case 10: case 11: {
             Hold(wrk, P, type, grab);
-            wrk->hold_time = EneDatGet<uint8_t>(wrk->dat, ENE_DAT_HOLD_SEC) * (GetPALMode() ? 25.0f : 30.0f);
+            wrk->hold_time = Field<uint8_t>(wrk, ENE_DAT_HOLD_SEC) * (GetPALMode() ? 25.0f : 30.0f);
             wrk->pos[1] = P->pos[1];
             const float ofs[4] = {0.0f, wrk->ofs[1], Reach(wrk), 0.0f};
             const float rot[4] = {P->rot[0], grab == 8 ? P->rot[1] : EneYawTo(P->pos, wrk->pos), P->rot[2], 0.0f};

@@ -92,6 +92,12 @@ TEST_F(EneAttack, BlowsPickTheKnockBackByDirection) {
     EneAttackReq(&w_, 7, 0);
     EXPECT_EQ(PlyrEneStandin::Get().anime, 121);
     EXPECT_EQ(P_.dmg, 12);
+    // A kind-2 ghost's 96-byte record has no attack fields: they read 0.
+    w_.dat = nullptr;
+    EXPECT_EQ(EneAttackReq(&w_, 9, 0), 1);
+    EXPECT_EQ(P_.dmg, 0);
+    EneAttackReq(&w_, 3, 0);
+    EXPECT_EQ(w_.hold_time, 0.0f);
 }
 
 TEST_F(EneAttack, GrabFromBehindFacesBothWays) {
