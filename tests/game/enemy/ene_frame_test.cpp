@@ -234,4 +234,30 @@ TEST_F(EneFrame, DepthTestsRunOncePerDrawnFrame) {
     EXPECT_EQ(e.aura_phase, phase + 2.0f);
 }
 
+TEST_F(EneFrame, LinkedGhostsFollowTheirLeader) {
+    // Ghost 1 copies position and rotation from ghost 0; ghost 0 hands its
+    // paralysis and speed to its linked ghost 1.
+    table_[0].Set<uint32_t>(ENE_DAT_FLAGS, 0x80000).Set<int16_t>(ENE_DAT_LINK, 1);
+    table_[1].Set<uint32_t>(ENE_DAT_FLAGS, 0x20000 | 0x40000).Set<int16_t>(ENE_DAT_LINK, 0);
+    table_.Install();
+    ENE_WRK& leader = Start(0);
+    ENE_WRK& linked = Start(1);
+    leader.pos[0] = 33.0f, leader.rot[1] = 0.5f, leader.alpha_fac = 77;
+    GetSysWrk()->frame_count = 300;
+    EneMahi1Req(&leader, 20, 0.3f);
+    linked.alpha = 128;
+    EneMahi2Req(&linked, 20);
+    const int particles = EffEneStandin::Get().endParticles;
+    EnemyMain();
+    EXPECT_FLOAT_EQ(linked.pos[0], 33.0f);
+    EXPECT_FLOAT_EQ(linked.rot[1], leader.rot[1]);
+    EXPECT_EQ(linked.alpha_fac, 77);
+    EXPECT_TRUE(linked.flags & ENE_FLG_MAHI1);
+    EXPECT_FALSE(linked.flags & ENE_FLG_MAHI2) << "a state the leader lacks ends";
+    EXPECT_EQ(EffEneStandin::Get().endParticles, particles + 1);
+    // Handed over, then counted by the linked ghost's own update.
+    EXPECT_EQ(linked.mahi_time[1], leader.mahi_time[1] - 1);
+    EXPECT_EQ(linked.mahi_stamp[1], leader.mahi_stamp[1]);
+}
+
 }  // namespace EneFrameCases
