@@ -121,6 +121,7 @@ TEST_F(EneSlots, StartSetsHitPointsByDifficultyAndTheRoute) {
     ASSERT_EQ(EneLoadStart(2, 0), 1);
     EXPECT_EQ(EneGetWrk(2, 0)->hp, 100);
     EXPECT_EQ(EneGetWrk(2, 0)->hp_max, 0);
+    EneReleaseReq(2, 0);  // before its rows go
 }
 
 TEST_F(EneSlots, StartPlacementAndFacing) {
