@@ -40,6 +40,8 @@ struct PLYR_WRK {
     int32_t room_stage;     // the special-room stage (the map marks of room 42 read 2-9)
     uint8_t peep;           // bit 0 peeping
     int16_t floor;          // the floor number, as the room collision numbers them
+    int32_t mh_no;          // the room-height number under the character
+    float radius;           // collision radius
 };
 // ingame_wrk.plyr, or null when no character is current.
 PLYR_WRK* PlyrGetCurWrk();

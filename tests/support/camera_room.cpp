@@ -7,6 +7,7 @@
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/ingame/map_area.h"
 #include "game/ingame/map_area_standin.h"
 #include "game/map/MapLoad.h"
 #include "game/map/RegDat.h"

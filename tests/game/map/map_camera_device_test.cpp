@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ingame_tables.h"
 #include "support/child.h"
 #include "support/device_skip.h"
 
@@ -19,7 +20,6 @@
 #include "game/game_standin_input.h"
 #include "game/graph3d/gra3dLight.h"
 #include "game/graph3d/mmanage.h"
-#include "game/ingame/map_area_standin.h"
 #include "game/map/MapCtrl.h"
 #include "game/map/MapDraw.h"
 #include "game/map/MapEff.h"
@@ -119,7 +119,7 @@ void ViewFollowsTheZones() {
     Vantor_RendererSetDebugViewFlags(8);  // prelit colours only
 
     model_collision_set.Init();
-    MapAreaStandin::Reset();
+    TestData::ResetIngameTables();
     MapEffResetAll();
     MapLightRegReset();
     PhotoMapStandin::Get() = {};
