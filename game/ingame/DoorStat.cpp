@@ -21,7 +21,8 @@ bool door_stat_past_logged = false;
 int DoorStatNum() {
     if (door_stat_dat == nullptr) return 0;
     const int num = EcbGetNum(door_stat_dat, door_stat_size);
-    if (num <= 0 || EcbGetSize(door_stat_dat, door_stat_size) < int(sizeof(DOOR_STAT_DAT))) return 0;
+    const int size = EcbGetSize(door_stat_dat, door_stat_size);
+    if (num <= 0 || size < int(sizeof(DOOR_STAT_DAT)) || size % int(alignof(DOOR_STAT_DAT)) != 0) return 0;
     if (EcbGetData(door_stat_dat, num - 1, door_stat_size) == nullptr) return 0;
     return num;
 }
@@ -65,6 +66,7 @@ void DoorStatEnd() {}
 void DoorStatClear() { std::memset(door_stat_wrk, 0, sizeof door_stat_wrk); }
 
 void DoorStatSetTable(const void* data, uint32_t size) {
+    if (reinterpret_cast<uintptr_t>(data) % alignof(DOOR_STAT_DAT) != 0) data = nullptr;
     door_stat_dat = static_cast<const uint8_t*>(data);
     door_stat_size = data != nullptr ? size : 0;
     door_stat_past_logged = false;

@@ -5,7 +5,8 @@
 // disables all door actions. Records past index 255 have no word of their
 // own and count as missing (a log line, once). Records are read only while
 // the record count times the record size lies inside the loaded bytes and
-// the records hold every field below. Game thread only.
+// the records hold every field below, in records of a multiple of 4 bytes.
+// Game thread only.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +41,8 @@ void DoorStatLoad();
 void DoorStatFree();
 void DoorStatEnd();
 void DoorStatClear();
-// Takes a table already in memory (the load does this with its own block).
+// Takes a table already in memory (the load does this with its own block);
+// a table not on a 4-byte boundary counts as none.
 void DoorStatSetTable(const void* data, uint32_t size);
 const DOOR_STAT_DAT* DoorStatGetData(int n);
 int DoorStatGetNo(int n);

@@ -46,7 +46,7 @@ int FurnSaveGetNum() {
     if (!furn_save_used) return 0;
     const int num = EcbGetNum(furn_save_buf, FURN_SAVE_BLOCK_SIZE);
     const int size = EcbGetSize(furn_save_buf, FURN_SAVE_BLOCK_SIZE);
-    if (num <= 0 || size < int(sizeof(FURN_SAVE_ROW))) return 0;
+    if (num <= 0 || size < int(sizeof(FURN_SAVE_ROW)) || size % int(alignof(FURN_SAVE_ROW)) != 0) return 0;
     if (EcbGetData(furn_save_buf, num - 1, FURN_SAVE_BLOCK_SIZE) == nullptr) return 0;
     return num;
 }

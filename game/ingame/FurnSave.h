@@ -40,7 +40,8 @@ void FurnSaveFree();
 // The block (an ECB record file); none after FurnSaveFree.
 void* FurnSaveGetBuf();
 // The rows that lie inside the block; 0 when the rows are smaller than a
-// FURN_SAVE_ROW or run past the block.
+// FURN_SAVE_ROW, not a multiple of 4 bytes (their fields would be out of
+// line) or run past the block.
 int FurnSaveGetNum();
 FURN_SAVE_ROW* FurnSaveGetRow(int i);
 // 0 for "e", 1 for "f", 2 for "d", -1 otherwise.

@@ -179,6 +179,9 @@ TEST_F(FurnSave, RowsOutsideTheBlockOrTooSmallAreNotRead) {
     std::memcpy(head + 8, &one, 4);
     std::memcpy(head + 12, &small, 4);
     EXPECT_EQ(FurnSaveGetNum(), 0);
+    const int32_t out_of_line = int32_t(sizeof(FURN_SAVE_ROW)) + 2;
+    std::memcpy(head + 12, &out_of_line, 4);
+    EXPECT_EQ(FurnSaveGetNum(), 0) << "rows that are not a multiple of 4 bytes";
     FurnSaveFree();
     EXPECT_EQ(FurnSaveGetBuf(), nullptr);
     EXPECT_EQ(FurnSaveGetNum(), 0);

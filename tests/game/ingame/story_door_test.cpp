@@ -169,6 +169,14 @@ TEST_F(Doors, TheLoadedTableGivesDoorsAndItsWordsAndMissingDoorsShareWordZero) {
     EXPECT_EQ(DoorGetMarkDoorNos(3, marks), 0);
     DoorStatFree();
     EXPECT_EQ(DoorStatGetData(1), nullptr);
+
+    // Records that are too small or not a multiple of 4 bytes hold no doors.
+    for (int size : {60, 66}) {
+        const Bytes table = RecordFile(std::vector<DOOR_STAT_DAT>{Door(1)}, size);
+        DoorStatSetTable(table.data(), uint32_t(table.size()));
+        EXPECT_EQ(DoorStatGetData(1), nullptr) << size;
+    }
+    DoorStatSetTable(nullptr, 0);
 }
 
 TEST_F(Doors, AlwaysKnownDoorsAndTheFilesLargerThanTheirBlocks) {
