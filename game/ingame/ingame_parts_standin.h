@@ -10,8 +10,9 @@
 // Events: what the event system starts, releases and asks of the event
 // units that are not built yet (event sounds, chapter title, messages and
 // choices, dream-world player, event streams and effects, event ghosts,
-// reward queues), and what its conditions ask of the telephone. Queries answer their stand-in value unless a test sets it
-// (StandinQuerySet with the function's name).
+// reward queues), and what its conditions ask of the telephone. Queries
+// answer their stand-in value unless a test sets it (StandinQuerySet with the
+// function's name).
 void EventLoadRestore();
 void ev_seInit();
 void EvChapterInit();

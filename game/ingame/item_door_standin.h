@@ -1,10 +1,10 @@
 // Stand-ins for what the items and the doors call of the playable
 // characters, the camera's film, the candle, the cat, the photographable
-// subjects and the random ghosts until those are built. Each keeps the name
-// and signature of the real call, logs the call to the stand-in log and does
-// the least its callers need; queries answer from the stand-in log's values
-// (StandinQuerySet with the function's name) or the record below. The units
-// that own them replace this file (both together fail the link).
+// subjects, the random ghosts and the region lists until those are built.
+// Each keeps the name and signature of the real call and does the least its
+// callers need; most log their call to the stand-in log, and their effects
+// and answers live in the record below, which tests read and fill. The
+// units that own them replace this file (both together fail the link).
 #pragma once
 
 #include <cstdint>
