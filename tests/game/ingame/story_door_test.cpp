@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/2d/layout_msg.h"
 #include "game/common/lock_tbl.h"
 #include "game/file/fileload.h"
 #include "game/ingame/BgSe.h"
@@ -361,6 +362,8 @@ TEST_F(Doors, ALockedDoorRattlesShowsItsMessageAndReturnsTheCharacter) {
     plyr_wrk[0].pos[0] = 99;
     one_Story_Door_Open();
     EXPECT_EQ(MapDoorModeGet(), MAP_DOOR_MODE_NONE) << "the message modes";
+    EXPECT_EQ(layout_msg.group, 130);
+    EXPECT_EQ(layout_msg.number, 8);
     EXPECT_FLOAT_EQ(plyr_wrk[0].pos[0], kX) << "back where it stood";
     EXPECT_EQ(plyr_wrk[0].dmg_status, 0);
     EXPECT_FLOAT_EQ(plyr_wrk[0].radius, 4.8f);
