@@ -165,6 +165,7 @@ void MapDoorRoomChange() {
     GetLayoutSeWrk()->SetArea(area);
     if (MAP_PUT* put = MapDoorVecGetPut()) {
         MapPutSetLitPtr(put, MapDrawGetLightPtr(area, 0));
+        if (MAP_OBJ_MDL* m = MapDoorVecGetMot()) m->SetMatrix(MapPutGetMatrix(put));
         *MapPutGetFlag(put) |= kDoorPutFlagPassed;
     }
     MapDoorVecSelect(-1);

@@ -21,7 +21,11 @@
 #include "game/ingame/item_door_standin.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/map_area_standin.h"
+#include "game/map/MapDraw.h"
+#include "game/map/MapLBuff.h"
+#include "game/map/MapLight.h"
 #include "game/map/MapLoad.h"
+#include "game/map/MapPut.h"
 #include "game/map/RegDat.h"
 #include "game/map/event_camera.h"
 #include "game/map/map_rectangle.h"
@@ -328,6 +332,37 @@ TEST_F(Doors, AnOpenDoorLeadsIntoTheNextAreaAndLeavesTheLocksAsFound) {
     EXPECT_EQ(MapDoorIdGet(), -1);
     EXPECT_EQ(MapDoorAreaGet(), -1);
     EXPECT_TRUE(LocksClear());
+}
+
+TEST_F(Doors, TheDoorsPutBlendsTheLightsWhileOpenAndTakesTheNewAreasAfter) {
+    InstallDoorTable({Door(kDoor)});
+    Rooms({{kDoor, {{8, 8, 12, 10}}}});
+    MapLBuffInit();
+    MAP_PUT* put = MapPutSetFunc(0, nullptr, 0x20);
+    ASSERT_NE(put, nullptr);
+    ASSERT_NE(MapLBuffLoad(0, kDoor, kDoor, put, -1, 0), nullptr);
+    ASSERT_EQ(Search(), 1);
+    pad_wrk[0].pressed = 0;
+    init_Story_Door_Open();
+    EXPECT_EQ(MapDoorVecGetPut(), put) << "selected for door mode";
+    plyr_wrk[0].pos[0] = kX, plyr_wrk[0].pos[2] = 9.1f;  // stands in the doorway
+    one_Story_Door_Open();
+    one_Story_Door_Open();
+    ASSERT_EQ(MapDoorModeGet(), MAP_DOOR_MODE_NOW);
+    EXPECT_EQ(MapPutGetLitPtr(put), MapLightGetDualWork(2));
+    EXPECT_EQ(*MapPutGetFlag(put) & 0x1020u, 0x1000u);
+    one_Story_Door_Open();
+    EXPECT_EQ(*MapPutGetFlag(put) & 0x1000u, 0u) << "the blend ends with the character's animation";
+    plyr_wrk[0].pos[2] = 15;
+    RunDoor();
+    EXPECT_EQ(MapPutGetLitPtr(put), MapDrawGetLightPtr(kThere, 0));
+    EXPECT_NE(*MapPutGetFlag(put) & 0x40000u, 0u);
+    EXPECT_EQ(MapDoorVecGetPut(), nullptr) << "deselected";
+    one_Story_Door_Open();
+    end_Story_Door_Open();
+    EXPECT_TRUE(LocksClear());
+    MapLBuffInit();
+    MapPutResetAll();
 }
 
 TEST_F(Doors, TurningBackInTheDoorwayKeepsTheArea) {
