@@ -44,6 +44,8 @@ struct PLYR_WRK {
     int32_t stance_timer;   // 40 at the stance's start, counting down
     float move_vec[2];      // the movement of this frame, x and z
     uint32_t act_flags;     // action flags; 0x3F8 busy with an action
+    int32_t mh_no;          // the room-height number under the character
+    float radius;           // collision radius
 };
 // ingame_wrk.plyr, or null when no character is current.
 PLYR_WRK* PlyrGetCurWrk();

@@ -20,13 +20,6 @@ void EndMovie();
 void MovieResetPlaying();
 void MovieReqInit();
 void ev_seRelease();
-struct CBgSe {
-    void StopAll();
-    void Main();
-    void SetArea(int area);
-};
-CBgSe* GetLayoutSeWrk();
-void FurnSaveFree();
 bool IsPauseEnable();
 void SceneVolDataLoadReq();
 void SceneVolDataApply();

@@ -18,7 +18,9 @@
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/BgSe.h"
+#include "game/ingame/map_area.h"
+#include "game/ingame/story_door.h"
 #include "game/ingame/sleep_flg.h"
 #include "game/map/MapCtrl.h"
 #include "game/map/MapDraw.h"
@@ -96,7 +98,7 @@ PLYR_WRK& Cur() {
 
 bool KeyPressed(int action) { return CheckPadTrgPlaySe(int(pad_key[action] & 0xFFFF), -1, 0) != 0; }
 
-void ActionCheck(unsigned flags, void (*check)(float, float*, int)) {
+void ActionCheck(unsigned flags, int (*check)(float, float*, int)) {
     if (!AllPlyrIsReady() || IsLockTblOn(kLockAction) || (flags & kSkipAction)) return;
     check(PlyrGetJointRotY(3), Cur().pos, Cur().floor);
 }

@@ -4,6 +4,7 @@
 
 #include "game/2d/ccm_loading.h"
 #include "game/game_standin_system.h"
+#include "game/ingame/BgSe.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/ingame/ingame_save.h"

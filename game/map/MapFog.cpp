@@ -7,7 +7,7 @@
 #include "game/game_standin_input.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
 #include "game/map/MapLBuff.h"
 #include "game/map/RegDat.h"
 #include "game/map/map_hit.h"

@@ -3,7 +3,7 @@
 #include "game/game_standin_input.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
 #include "game/map/MapSnap.h"
 #include "game/player/plyr_hud_standin.h"
 #include "game/sound/snd_ctrl.h"

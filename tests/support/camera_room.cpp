@@ -10,6 +10,7 @@
 #include "game/graph3d/mmanage.h"
 #include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/ingame/map_area.h"
 #include "game/ingame/map_area_standin.h"
 #include "game/map/MapCtrl.h"
 #include "game/map/MapEff.h"
@@ -23,6 +24,7 @@
 #include "game/map/map_rectangle.h"
 #include "game/photo/photo_map_standin.h"
 #include "support/graph3d_layer.h"
+#include "support/ingame_tables.h"
 #include "support/map_room.h"
 #include "support/model_writer.h"
 #include "support/sgd_writer.h"
@@ -79,7 +81,7 @@ Bytes ZoneRoomContainer() {
 
 bool ZoneRoomPlayStart() {
     model_collision_set.Init();
-    MapAreaStandin::Reset();
+    TestData::ResetIngameTables();
     MapEffResetAll();
     MapLightRegReset();
     PhotoMapStandin::Get() = {};

@@ -25,7 +25,7 @@
 #include "game/graph3d/motion.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/effect/eff_map_standin.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapRcb.h"
 #include "game/map/foot_se.h"

@@ -6,6 +6,7 @@
 
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/mmanage.h"
+#include "game/ingame/FurnSave.h"
 #include "game/ingame/sleep_flg.h"
 #include "game/map/map_camera.h"
 #include "game/map/map_rectangle.h"
@@ -120,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // neither their readiness is asked nor are they drawn.
                       SkipCase{0x004, {"EnemyMain"}, {"AllPlyrIsReady", "PlyrCameraDraw"}},
                       SkipCase{0x008, {"PHOTO_MODE_WRK::Main"}, {}},
-                      SkipCase{0x010, {"PlyrCheckAction", "PlyrCheckActionPhaseReq"},
-                               {"EffectDrawMain", "EffectOthBufCopy"}},
+                      // The door searches it skips: story_door_test.cpp.
+                      SkipCase{0x010, {}, {"EffectDrawMain", "EffectOthBufCopy"}},
                       SkipCase{0x020, {"MemoNoticeMenuCheck"}, {"EffSoraDraw"}},
                       SkipCase{0x040, {"NightChangeReq"}, {"CandleControl::Draw", "EvChapterDispMain"}},
                       SkipCase{0x080, {"PlyrCameraMain", "CatCtrlMain"}, {"PHOTO_MODE_WRK::Draw"}},
@@ -130,12 +131,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     StandinQuerySet("IsPauseEnable", 1);
+    // The map's frame update shows by a furniture row that moves toward its
+    // target.
+    FURN_SAVE_ROW row{};
+    row.current = 10;
+    TestData::InstallFurnRows({row});
     IngameMain(0xFF);
-    // The map's frame update shows by its furniture save rows.
-    EXPECT_TRUE(LoggedInOrder({"FurnSaveMain", "CBgSe::Main", "PhotoObjMain", "CandleControl::Main",
+    EXPECT_EQ(FurnSaveGetRow(0)->current, 8);
+    EXPECT_TRUE(LoggedInOrder({"RegSecListGet4Pos", "PhotoObjMain", "CandleControl::Main",
                                "IsMenuEnable", "IsMapEnable", "TelMain", "TelTalkMain", "CineMain",
                                "IsPauseEnable"}));
-    for (const char* n : {"PlayerMain", IngameFixture::kEventFrame, "EnemyMain", "PHOTO_MODE_WRK::Main", "PlyrCheckAction",
+    for (const char* n : {"PlayerMain", IngameFixture::kEventFrame, "EnemyMain", "PHOTO_MODE_WRK::Main",
                           "PlyrCameraMain", "MemoNoticeMenuCheck"})
         EXPECT_FALSE(Logged(n)) << n;
 
@@ -144,13 +150,13 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     ingame_wrk.world = 1;
     IngameMain(0xFF);
     EXPECT_TRUE(Logged("ENE_SPE_OBJ_TBL::Main"));
-    EXPECT_FALSE(Logged("CBgSe::Main"));
+    EXPECT_FALSE(Logged("RegSecListGet4Pos"));
 }
 
 TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameMain(0);
-    EXPECT_TRUE(LoggedInOrder({"PlyrCheckAction", IngameFixture::kEventFrame, "PlyrCheckActionPhaseReq", "FurnSaveMain",
-                               "PlayerMain", "EnemyMain", "PlyrCameraMain", "CatCtrlMain", "CBgSe::Main",
+    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame,
+                               "PlayerMain", "EnemyMain", "PlyrCameraMain", "CatCtrlMain", "RegSecListGet4Pos",
                                "PhotoObjMain", "PHOTO_MODE_WRK::Main", "CandleControl::Main",
                                "TelMain", "MemoNoticeMenuCheck"}));
     // The put pass reaches the probe with its matrix mark cleared for the
@@ -165,19 +171,6 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
                                "EffectDrawMain",
                                "CandleControl::Draw", "PHOTO_MODE_WRK::Draw", "EvChapterDispMain",
                                "EneBlinkCapture", "MemoNoticeMain", "MemoNoticeDraw", "EffectOthBufCopy"}));
-}
-
-TEST_F(Play, ActionChecksWaitForTheCharactersAndLock4) {
-    StandinQuerySet("AllPlyrIsReady", 0);
-    IngameMain(0);
-    EXPECT_FALSE(Logged("PlyrCheckAction"));
-    EXPECT_FALSE(Logged("PlayerMain"));
-    StandinQuerySet("AllPlyrIsReady", 1);
-    StandinLogClear();
-    ingame_wrk.lock_tbl[4] = 1;
-    IngameMain(0);
-    EXPECT_FALSE(Logged("PlyrCheckAction"));
-    EXPECT_TRUE(Logged("PlayerMain"));
 }
 
 TEST_F(Play, TheCharactersCutSceneSubModeSkipsItsDrawGroups) {

@@ -13,13 +13,15 @@
 #include "game/graph3d/mmanage.h"
 #include "game/graph3d/model_object.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
+#include "game/ingame/FurnLoad.h"
 #include "game/map/MapLBuff.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapObjWrk.h"
 #include "game/map/MapPut.h"
 #include "game/map/MapEff.h"
 #include "game/player/plyr_map_standin.h"
+#include "support/ingame_tables.h"
 #include "support/graph3d_layer.h"
 #include "support/map_files.h"
 #include "support/map_room.h"
@@ -42,7 +44,7 @@ protected:
         StartGraph3d(0.0f, -20.0f, -100.0f);
         MapPutResetAll();
         MapObjInit();
-        MapAreaStandin::Reset();
+        TestData::ResetIngameTables();
         MapEffResetAll();
         PlyrMapStandin::Get() = {};
         PlyrChrStandin::Get() = {};

@@ -9,9 +9,10 @@
 #include "game/game_standin_input.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
 #include "game/map/RegDat.h"
 #include "game/player/plyr_map_standin.h"
+#include "support/ingame_tables.h"
 #include "support/graph3d_layer.h"
 #include "support/map_files.h"
 #include "support/sgd_writer.h"
@@ -45,7 +46,7 @@ class MapFogTest : public testing::Test {
 protected:
     void SetUp() override {
         StartGraph3d(0.0f, -20.0f, -100.0f);
-        MapAreaStandin::Reset();
+        TestData::ResetIngameTables();
         PlyrMapStandin::Get() = {};
         Regions();
         MapFogReset();
