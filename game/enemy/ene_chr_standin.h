@@ -15,6 +15,13 @@ struct ENE_WRK {
     CharEnemyModel* model;
     uint8_t state;  // 2-4 while its model is in use
     int32_t id;     // the ghost id
+    // What the player reads: the kind (0, 1 ghosts, 2 object-like), the
+    // present word, the second flag byte (bit 4 invisible) and the frame
+    // step the ghost animates with.
+    uint8_t kind;
+    uint32_t present;
+    uint8_t flag_byte1;
+    float frame_step;
 };
 
 // A flying ghost part.

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/game_standin_log.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"

@@ -3,7 +3,7 @@
 
 #include "game/effect/eff_map_standin.h"
 #include "game/file/filetable.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/ingame/map_area_standin.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapRcb.h"

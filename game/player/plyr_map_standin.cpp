@@ -24,7 +24,6 @@ int PlyrCameraIsDrawn(PLYR_CAMERA_WRK* work, int) {
 
 void PlyrCameraMapObjDraw(MAP_PUT*, uint32_t) { ++Get().mapObjDraws; }
 
-float PlyrGaugeTimeStep(PLYR_GAUGE*) { return Get().timeStep; }
 
 const void* PlyrLookGetPrm(int kind) { return kind >= 0 && kind < 10 ? &Get().look[kind] : nullptr; }
 PLYR_LOOK_WRK* PlyrLookGetWrk(int kind) { return kind >= 0 && kind < 10 ? &Get().look[kind] : nullptr; }

@@ -1,7 +1,6 @@
 // Stand-ins for what the room scene and the room objects call of the
 // playable characters and companions until those are built: the companions'
-// works and whether they are drawn, the draw callback of furniture 49, the
-// game's time step and the look-at search's player side (readiness:
+// works and whether they are drawn, the draw callback of furniture 49 and the look-at search's player side (readiness:
 // player_standin.h). Each keeps the name and signature of the real call and does the least its callers need, with its state in
 // PlyrMapStandin for tests to fill, until the units that own them replace
 // this file (both together fail the link).
@@ -22,8 +21,6 @@ PLYR_CAMERA_WRK* GetPlyrCameraWrk(int i);
 int PlyrCameraIsDrawn(PLYR_CAMERA_WRK* work, int check_pose);
 // Draw callback of furniture 49 (counted here).
 void PlyrCameraMapObjDraw(MAP_PUT* put, uint32_t flags);
-// The frame time step of the slow-motion gauge.
-float PlyrGaugeTimeStep(PLYR_GAUGE* gauge);
 
 // 1 while the player's model has its light switched on (here: the flag
 // below).
@@ -56,7 +53,6 @@ struct State {
     PLYR_CAMERA_WRK companions[2] = {};
     int companionShown[2] = {0, 0};
     int mapObjDraws = 0;
-    float timeStep = 1.0f;
     PLYR_LOOK_WRK look[10] = {};
     float lookDist = 20.0f;
     int lookTime = 1;         // PlyrLookTimeCheck's answer

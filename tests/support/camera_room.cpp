@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/ingame/ingame_wrk.h"
@@ -35,7 +35,6 @@ Bytes CameraZone(int32_t type, std::array<float, 3> pos, std::array<float, 3> in
 
 PLYR_WRK& StartCameras(int room) {
     MapAreaNoSet(room);
-    GameNeighboursStandin::Get().playerArea = room;
     s_player = PLYR_WRK{};
     ingame_wrk.plyr = &s_player;
     CameraMainInit();

@@ -25,6 +25,7 @@
 #include "game/graph3d/motion.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/effect/eff_map_standin.h"
+#include "game/ingame/ingame_save.h"
 #include "game/ingame/map_area_standin.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapRcb.h"
@@ -33,6 +34,7 @@
 #include "game/map/MapCtrl.h"
 #include "game/player/plyr_chr_standin.h"
 #include "game/system/gphase.h"
+#include "game/system/pad_wrk.h"
 #include "game/system/heap.h"
 #include "game/system/sys_wrk.h"
 #include "support/map_files.h"
@@ -444,12 +446,16 @@ TEST_F(CharModelTest, HeldLightSwitchesOffWithoutTheLightAndFollowsTheLookAnime)
     player.UpdateLight(1);
     EXPECT_EQ(player.GetLights()->own.type, G3D_LIGHT_NONE);
     EXPECT_EQ(player.GetLights()->second.type, G3D_LIGHT_NONE);
-    EXPECT_EQ(PlyrChrStandin::Get().lookCalls, 0);
+    // The look stick pushed right: each head turn the light runs moves the
+    // head yaw by 6 degrees.
+    pad_wrk[0].analog[0] = 255;
+    pad_wrk[0].analog[1] = 128;
+    EXPECT_EQ(plyr_.look_yaw, 0.0f);
 
-    plyr_.state_flags = 1ull << 15;  // the light is on
+    plyr_.flags = 1ull << 15;  // the light is on
     player.SetAnime(161);
     player.UpdateLight(1);
-    EXPECT_EQ(PlyrChrStandin::Get().lookCalls, 1);
+    EXPECT_NEAR(plyr_.look_yaw, 0.10471975f, 1e-6f);
     EXPECT_FLOAT_EQ(player.GetLights()->own.intensity, 1.0f);
     EXPECT_FLOAT_EQ(player.GetLights()->own.range, 80.8f * 0.9f);
     EXPECT_EQ(player.GetLights()->lamp.type, G3D_LIGHT_POINT);
@@ -472,25 +478,26 @@ TEST_F(CharModelTest, HeldLightSwitchesOffWithoutTheLightAndFollowsTheLookAnime)
     EXPECT_FLOAT_EQ(player.GetLights()->own.intensity, 1.0f);
 
     // Dream light: lit even with the light off.
-    plyr_.state_flags = 0;
+    plyr_.flags = 0;
     player.SetDreamLight();
     player.UpdateLight(1);
     EXPECT_FLOAT_EQ(player.GetLights()->own.range, 120.4f * 0.9f);
-    EXPECT_EQ(PlyrChrStandin::Get().lookCalls, 1);  // no look-at in dream light
+    EXPECT_NEAR(plyr_.look_yaw, 0.10471975f, 1e-6f);  // no look-at in dream light
     player.ClearDreamLight();
+    pad_wrk[0].analog[0] = pad_wrk[0].analog[1] = 128;
     EXPECT_EQ(player.IsDreamLight(), 0);
 }
 
 TEST_F(CharModelTest, LightSetTakesTheHeldLightsTheCameraLightAndTheLightning) {
     Player player(&plyr_);
-    plyr_.model = &player;
+    plyr_.mdl = &player;
     Build(player, 0);
     player.UpdateMatrix();
     float pos[4] = {0, 0, 0, 1};
     EXPECT_EQ(player.SetLightData(pos, player.GetLightCreationData()), nullptr);  // no room light set
 
-    TestData::MapResidentRoom(0, GetPlyrAreaNo());  // its light banks are cleared
-    plyr_.state_flags = 1ull << 15;
+    TestData::MapResidentRoom(0, MapAreaNoGet());  // its light banks are cleared
+    plyr_.flags = 1ull << 15;
     player.UpdateLight(0);
     GRA3DLIGHTDATA* set = player.SetLightData(pos, player.GetLightCreationData());
     ASSERT_NE(set, nullptr);
@@ -509,16 +516,16 @@ TEST_F(CharModelTest, LightSetTakesTheHeldLightsTheCameraLightAndTheLightning) {
     ASSERT_EQ(set->status[2].enabled, 1);
     EXPECT_FLOAT_EQ(set->lights[2].diffuse[0], 0.18f);
     EXPECT_FLOAT_EQ(set->lights[2].direction[2], -gra3dcamGetDirection()[2]);
-    plyr_.model = nullptr;
+    plyr_.mdl = nullptr;
 }
 
 TEST_F(CharModelTest, EveryKindOfCharacterPreparesItsLightsAndDraws) {
     GameNeighboursStandin::World& world = GameNeighboursStandin::Get();
-    world.playerArea = 3;
     TestData::MapResidentRoom(0, 3);
+    MapAreaNoSet(3);
     plyr_.pos[2] = 20.0f;
     Player player(&plyr_);
-    plyr_.model = &player;
+    plyr_.mdl = &player;
     PLYR_CAMERA_WRK companion{};
     companion.pos[3] = 1.0f;
     companion.room = -1;
@@ -553,7 +560,7 @@ TEST_F(CharModelTest, EveryKindOfCharacterPreparesItsLightsAndDraws) {
     GRA3DLIGHTDATA installed;
     gra3dGetLightData(&installed);
     EXPECT_FLOAT_EQ(installed.lights[2].diffuse[0], 0.25f);
-    plyr_.model = nullptr;
+    plyr_.mdl = nullptr;
     world = {};
 }
 
@@ -589,7 +596,7 @@ TEST_F(CharModelTest, FootIkTargetsTheFloorOrTheCharactersHeight) {
     auto floor = [&](float y) {
         TestData::HeightSpec s = TestData::HeightSpec::Grid({-100, 100}, {-100, 100});
         s.FloorSquare(-100, -100, 100, 100, -y);
-        TestData::MapResidentRoom(0, GetPlyrAreaNo(), {{}, {}, TestData::HeightFile(s)}, at);
+        TestData::MapResidentRoom(0, MapAreaNoGet(), {{}, {}, TestData::HeightFile(s)}, at);
         at += 0x10000;
     };
 

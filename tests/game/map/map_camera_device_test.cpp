@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "game/file/fileload.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3dLight.h"
 #include "game/graph3d/mmanage.h"
 #include "game/ingame/map_area_standin.h"
