@@ -51,48 +51,6 @@ constexpr int kPkg = 80, kMot = 81, kSmall = 82;
 constexpr int kBones = 27;  // 28 coordinates with the root
 constexpr float kPi = 3.14159265f;
 
-// A star skeleton: bone 0 under the root, turned a quarter about X so that
-// its Y axis lies level, every other bone under bone 0, bone b at
-// (b, -b, 0.5 b) from bone 0.
-Bytes Package(int bones) {
-    std::vector<int32_t> parents = {-1, 0};
-    for (int b = 1; b < bones; ++b) parents.push_back(1);
-    return Pk4({{"mpk", Pk4(std::vector<Bytes>{ModelPart(bones + 2, parents, {{0, 0, 0, 1}, {1, 0, 0, 1}})})},
-                {"flgs", Pk4(std::vector<Bytes>{Flags()})}});
-}
-
-Bytes Motion(int keys) {
-    BmdSpec s;
-    s.keys = keys;
-    s.parents = {-1};
-    for (int b = 1; b < kBones; ++b) s.parents.push_back(0);
-    std::vector<Vec4> rot(kBones, Vec4{0, 0, 0, 1}), trans;
-    rot[0] = Vec4{std::sin(kPi / 4), 0, 0, std::cos(kPi / 4)};
-    for (int b = 0; b < kBones; ++b) trans.push_back(Vec4{float(b), -float(b), 0.5f * b, 1});
-    s.rot.assign(keys, rot);
-    s.trans.assign(keys, trans);
-    return Bmd(s);
-}
-
-// A root-motion entry: `keys` keys (written) with a count of `count`;
-// key k moves (k, 10 k, 100 k).
-Bytes Rmd(int keys, int32_t count) {
-    Bytes e(16 + 16 * keys, 0);
-    std::memcpy(&e[4], &count, 4);
-    for (int k = 0; k < keys; ++k) {
-        const float m[3] = {float(k), 10.0f * k, 100.0f * k};
-        std::memcpy(&e[16 + 16 * k + 4], m, 12);
-    }
-    return e;
-}
-
-// Motions 0-9 (0 and 1 of 10 keys) and their root motion.
-Bytes MotionFile() {
-    std::vector<Bytes> bmd;
-    for (int m = 0; m < 10; ++m) bmd.push_back(Motion(m < 2 ? 10 : 2));
-    return Pk4(std::vector<Bytes>{Pk4(bmd), Pk4(std::vector<Bytes>{Rmd(10, 10), Rmd(0, 0)})});
-}
-
 // Test access to what the model keeps.
 template <class Base>
 class Open : public Base {
@@ -110,9 +68,9 @@ using Cat = Open<CharCatModel>;
 
 // At namespace scope, as every data set of a program with more than one.
 TestSound::System char_files([](TestSound::DataSet& set) {
-    set.Add(kPkg, Package(kBones));
-    set.Add(kMot, MotionFile());
-    set.Add(kSmall, Package(8));
+    set.Add(kPkg, StarPackage(kBones));
+    set.Add(kMot, StarMotionFile(kBones));
+    set.Add(kSmall, StarPackage(8));
     heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x2000000);
 });
 
@@ -366,7 +324,7 @@ TEST_F(CharModelTest, GhostBonesAreCopiedEachFrameAndReadFromTheCopy) {
 }
 
 TEST(CharRmdTest, KeysByTruncatedFrameClampedToTheLast) {
-    const Bytes file = Pk4(std::vector<Bytes>{Rmd(10, 10), Rmd(0, 0), Rmd(2, 1000)});
+    const Bytes file = Pk4(std::vector<Bytes>{RootMotion(10, 10), RootMotion(0, 0), RootMotion(2, 1000)});
     CharRmdData rmd(file.data(), static_cast<uint32_t>(file.size()));
     EXPECT_FLOAT_EQ(rmd.GetMove(0, 0, 12.7f, 1.0f), 9.0f);
     EXPECT_FLOAT_EQ(rmd.GetMove(0, 1, 3.9f, 2.0f), 60.0f);
@@ -378,8 +336,8 @@ TEST(CharRmdTest, KeysByTruncatedFrameClampedToTheLast) {
     EXPECT_EQ(rmd.GetMove(0, 3, 1.0f, 1.0f), 0.0f);  // no such axis
 
     // Walk groups have fixed moves on axes 1 and 2; axis 0 reads the keys.
-    std::vector<Bytes> motions(58, Rmd(0, 0));
-    motions[57] = Rmd(4, 4);
+    std::vector<Bytes> motions(58, RootMotion(0, 0));
+    motions[57] = RootMotion(4, 4);
     const Bytes walk = Pk4(motions);
     CharPlayerRmdData player(walk.data(), static_cast<uint32_t>(walk.size()));
     EXPECT_FLOAT_EQ(player.GetMove(57, 1, 2.0f, 1.5f), 0.2191489f * 1.5f);
