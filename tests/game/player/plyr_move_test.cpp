@@ -95,6 +95,16 @@ TEST_F(Move, TurnKindsFromStanding) {
     EXPECT_EQ(w.move_flags & PLYR_MV_TURN, PLYR_MV_TURN_STAND | PLYR_MV_TURN_60 | PLYR_MV_TURN_SIDE1);
     EXPECT_EQ(PlyrAnimeEventNo(), 34);
 
+    // Under first-person controls in a zone it is a quick turn that keeps
+    // its kind: standing and a side, nothing over 60.
+    GetOptionWrk()->player_control = 1;
+    w.move_flags = PLYR_MV_ZONE4;
+    PlyrTurnStart(50.0f * kDeg, &w);
+    EXPECT_EQ(w.move_flags & (PLYR_MV_TURN | PLYR_MV_QUICK_TURN),
+              PLYR_MV_TURN_STAND | PLYR_MV_TURN_SIDE0 | PLYR_MV_QUICK_TURN);
+    EXPECT_EQ(w.turn_time, 46.0f);
+    GetOptionWrk()->player_control = 0;
+
     // Right after a cut a turn over 135 degrees is a capped one.
     w.move_flags = 0;
     w.cut_settle = 2.0f;
