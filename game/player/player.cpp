@@ -339,10 +339,10 @@ bool InDamage(const PLYR_WRK& w) { return w.mode >= PLYR_MODE_DMG_START && w.mod
 }  // namespace
 
 int PlayerMain() {
-    if (GetGPhaseCtrl()->request == kDoorPhase) return 0;
     PLYR_WRK* cur = PlyrGetCurWrk();
     if (cur == nullptr) return 0;
     PLYR_WRK& w = *cur;
+    if (GetGPhaseCtrl()->request == kDoorPhase) return w.shot_taken != 0;
     if (IsLockTblOn(kLockPlayer) && w.mode != PLYR_MODE_DEATH) return w.shot_taken != 0;
     if (w.mdl_ready == 0) return w.shot_taken != 0;
     PlyrCtrlOptCheck();
