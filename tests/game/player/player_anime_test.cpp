@@ -182,6 +182,18 @@ TEST_F(Anime, StandingByHealthZoneAndIdleVariants) {
     EXPECT_EQ(w.flags & PLYR_FLG_IDLE, 0u);
 }
 
+TEST_F(Anime, PalFramesTheIdleWaitAndTheCutHold) {
+    GetSysWrk()->video_mode = VIDEO_MODE_PAL;
+    for (int i = 0; i < 200; ++i) {
+        PlyrIdleTimeSet();
+        EXPECT_GE(W().idle_time, 75);
+        EXPECT_LE(W().idle_time, 175);
+    }
+    EXPECT_FLOAT_EQ(PlyrGetCamChgTime(), 10.0f);
+    GetSysWrk()->video_mode = VIDEO_MODE_NTSC;
+    EXPECT_FLOAT_EQ(PlyrGetCamChgTime(), 12.0f);
+}
+
 TEST_F(Anime, TheThirdCharactersIdleVariantsBySeededDraws) {
     PlyrSetCurrent(2);
     PLYR_WRK& w = W();
