@@ -293,8 +293,8 @@ void PlyrMapPosUpdate() {
     MapAreaHitCircle(w.radius, w.pos, w.pos_prev, here, w.floor, w.mh_no);
     int room = MapAreaAtPos(w.floor, w.pos);
     if (room < 0) room = here;
-    float h = w.pos[1];
-    if (MapAreaGetHeight(&h, w.pos, room, w.mh_no)) w.pos[1] = h;
+    float floor[4];
+    if (MapAreaGetHeight(floor, w.pos, room, w.mh_no) > 0) w.pos[1] = floor[1];
     for (int i = 0; i < 4; ++i) w.move_delta[i] = w.pos[i] - old[i];
     w.mh_no = RcbUpdateMhNo(MapLoadGetAreaData(room, kRcbEntry), w.mh_no, w.pos, &w.floor);
     MapSnapSetFloor(w.floor);

@@ -8,7 +8,11 @@
 #include <cmath>
 
 #include "game/graph3d/gra3d.h"
+#include "game/ingame/ingame_save.h"
+#include "game/map/MapLoad.h"
+#include "game/map/MapRcb.h"
 #include "player_fixture.h"
+#include "support/map_files.h"
 
 namespace PlyrMoveCases {
 
@@ -220,6 +224,57 @@ TEST_F(Move, RootMotionGoesAlongTheFacing) {
     w.move_flags |= PLYR_MV_QUICK_TURN;
     PlyrMoveUpdate();
     EXPECT_NEAR(w.pos[0], 0.48f, 1e-5f);
+}
+
+TEST_F(Move, OnADirectionObjectTurnsStayInPlaceAndTheEnterAnimationStarts) {
+    PLYR_WRK& w = W();
+    // Room 5 with a direction object (kind 0, along yaw 0) on height map 1
+    // around the origin.
+    TestData::RcbGroup g;
+    g.Object("mot_1_0_0", {{-50, -50, 50, 50}});
+    const TestData::Bytes rcb = TestData::RcbFile({g});
+    TestData::MapResidentRoom(0, 5, {{}, {}, {}, rcb, {}, {}, {}}, 0x1300000);
+    void* file = MapLoadGetAreaData(5, 3);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(RcbInit(0.0f, 0.0f, file, uint32_t(rcb.size())), 0);
+    MapAreaNoSet(5);
+    w.mh_no = 1;
+    w.pos[0] = 5.0f;  // off the quads' diagonal
+    w.pos[2] = 4.0f;
+    ASSERT_EQ(PlyrOnMapDirObj(), 1);
+
+    // Third-person controls choose no turn kind there.
+    w.anime = 0;
+    PlyrTurnStart(170.0f * kDeg, &w);
+    EXPECT_EQ(w.move_flags & PLYR_MV_TURN, 0u);
+    // A turn in progress does not move the character.
+    w.move_flags = PLYR_MV_TURN_STAND | PLYR_MV_TURN_135 | PLYR_MV_TURN_SIDE0;
+    w.anime = 25;
+    PlyrMoveUpdate();
+    EXPECT_EQ(w.pos[2], 4.0f);
+    w.move_flags = 0;
+    w.rot[1] = 0.0f;
+    PlyrMoveUpdate();
+    EXPECT_NEAR(w.pos[2], 4.3f, 1e-5f);
+
+    // Walking onto it along its direction: entering, and the enter animation.
+    w.anime = 0;
+    w.move_flags = PLYR_MV_WALK;
+    w.move_flags_prev = 0;
+    EXPECT_EQ(PlyrMapDirAnimeCtrl(), 1);
+    EXPECT_EQ(w.move_flags & PLYR_MV_DIR_OBJ, PLYR_MV_ALONG | PLYR_MV_ENTER);
+    EXPECT_EQ(w.anime, 38);
+    // Turned against a first-kind object on the next frame: it is left;
+    // once the animation has ended it is off.
+    w.move_flags_prev = w.move_flags;
+    w.rot[1] = kPi;
+    PlyrMapDirAnimeCtrl();
+    EXPECT_EQ(w.move_flags & PLYR_MV_DIR_OBJ, PLYR_MV_AGAINST | PLYR_MV_LEAVE);
+    w.move_flags_prev = w.move_flags;
+    w.flags |= PLYR_FLG_ANIME_END;
+    PlyrMapDirAnimeCtrl();
+    EXPECT_EQ(w.move_flags & PLYR_MV_DIR_OBJ, 0u);
+    TestData::MapNoRooms();
 }
 
 TEST_F(Move, YawJumpsOpenTheDirectionHold) {
