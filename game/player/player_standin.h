@@ -1,5 +1,5 @@
-// Stand-ins for what in-game play calls of the playable characters, the
-// companions, the cat and the dream-world candle until those are built:
+// Stand-ins for what in-game play calls of the playable characters' models,
+// the companions, the cat and the dream-world candle until those are built:
 // their start, frame, models, restore and release. Each keeps the name and
 // signature of the real call, logs the call to the stand-in log and does the
 // least its callers need; readiness queries answer 1 unless a test sets them
