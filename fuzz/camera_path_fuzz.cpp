@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
 #include "game/map/cam_rail.h"
 #include "game/map/camVci.h"

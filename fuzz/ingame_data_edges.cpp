@@ -7,7 +7,7 @@
 
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/system/heap.h"
 #include "vantor/vantor_log.h"
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/outgame/option.h"
 
 // Map, rooms and cameras.

@@ -1,5 +1,6 @@
 // Stand-ins for the effects the map calls; see the header.
 #include "game/effect/eff_map_standin.h"
+#include "game/effect/eff_player_standin.h"
 
 #include "game/map/cam_rail.h"
 
@@ -41,7 +42,15 @@ void SetEffects(int kind, int on, int frames) {
     Get().lastEffect[2] = frames;
 }
 
-void WorldToScreenPos(const float* point, float* x, float* y) { CamScreenPos(point, x, y); }
+void WorldToScreenPos(const float* point, float* x, float* y) {
+    const EffPlayerStandin::State& fixed = EffPlayerStandin::Get();
+    if (!fixed.fixed) {
+        CamScreenPos(point, x, y);
+        return;
+    }
+    if (x != nullptr) *x = fixed.x;
+    if (y != nullptr) *y = fixed.y;
+}
 
 void IgEffectFootStepReq(const float* pos, int file) {
     EffMapStandin::State& s = EffMapStandin::Get();

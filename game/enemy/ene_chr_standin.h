@@ -18,6 +18,13 @@ struct ENE_WRK {
     float body[4];  // the body point the cameras frame
     float facing;   // radians
     uint16_t hp;    // hit points
+    // What the player reads: the kind (0, 1 ghosts, 2 object-like), the
+    // present word, the second flag byte (bit 4 invisible) and the frame
+    // step the ghost animates with.
+    uint8_t kind;
+    uint32_t present;
+    uint8_t flag_byte1;
+    float frame_step;
 };
 
 // A flying ghost part.

@@ -26,3 +26,7 @@ int EneGetState(uint8_t, short) { return StandinQuery("EneGetState", 0); }
 int EneIdFlgCheck(uint8_t, unsigned short, unsigned short) { return StandinQuery("EneIdFlgCheck", 0); }
 int EneIsAnyAlive() { return StandinQuery("EneIsAnyAlive", 0); }
 void EneGetPos(float*, uint8_t, short) { StandinLog("EneGetPos"); }
+
+int IsActEnemy(int n) { return n >= 0 && n < ENE_WRK_MAX && ene_wrk[n].state == 3 ? 1 : 0; }
+int ene_snd_slow = 0;
+void EneSndSlowSet(int on) { ene_snd_slow = on; }

@@ -31,3 +31,10 @@ int EneGetState(uint8_t kind, short id);
 int EneIdFlgCheck(uint8_t kind, unsigned short id, unsigned short bits);
 int EneIsAnyAlive();
 void EneGetPos(float* out, uint8_t kind, short id);
+
+// 1 when slot n is active (state 3).
+int IsActEnemy(int n);
+// Ghost sounds at slow-motion pitch (on) or normal; the stand-in keeps the
+// last switch in ene_snd_slow.
+void EneSndSlowSet(int on);
+extern int ene_snd_slow;

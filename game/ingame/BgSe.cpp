@@ -2,7 +2,7 @@
 #include "game/ingame/BgSe.h"
 
 #include "game/common/utility.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/ingame/item_door_standin.h"
 #include "game/map/MapLoad.h"
 #include "game/sound/snd_ctrl.h"

@@ -6,7 +6,7 @@
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
 #include "game/file/pack.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/ingame/FurnLoad.h"
 #include "vantor/vantor_log.h"
 

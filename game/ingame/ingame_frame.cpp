@@ -111,8 +111,8 @@ void SetDrawSwitches() {
         b = cam->draw_shadow;
         m = a == 0;
     }
-    if (Cur().finder_on || Vantor_OverShoulderActive()) a = b = m = 1;
-    if (Cur().dmg_status == kLadderMode) {
+    if ((Cur().flags & PLYR_FLG_FINDER) != 0 || Vantor_OverShoulderActive()) a = b = m = 1;
+    if (Cur().mode == kLadderMode) {
         b = 0;
         a = 1;
     }

@@ -54,17 +54,6 @@ constexpr int kMissionLoadFrames = 150;
 
 bool IsMission() { return title_start_flg.start_mode == 2; }
 
-// The current character's work from the current-character byte: the saved
-// record carries no usable host address.
-void PlyrWrkPointerMend() {
-    if (ingame_wrk.current_char > 2) {
-        Vantor_LogPrintf("<<warning>> ingame: current character %d out of range, character 0 taken\n",
-                         ingame_wrk.current_char);
-        ingame_wrk.current_char = 0;
-    }
-    ingame_wrk.plyr = &plyr_wrk[ingame_wrk.current_char];
-}
-
 }  // namespace
 
 int IngameMainInit(void) { return 1; }
@@ -188,7 +177,7 @@ void IngameStartNewGame(void) {
 
 void IngameLoadRestore(void) {
     if (title_start_flg.restore == 0) return;
-    PlyrWrkPointerMend();
+    PlyrCurWrkMend();
     EventLoadRestore();
     PlyrLoadRestore();
     EnemyMainLoadRestore();
@@ -207,7 +196,7 @@ void IngameLoadRestore(void) {
 int IngameLoadWait(void) { return IsLoadEndAll(); }
 
 int IngameLoadEnd(void) {
-    PlyrWrkPointerMend();
+    PlyrCurWrkMend();
     OptionApplySound();
     PlyrLoadRestore();
     EnemyMainLoadRestore();
@@ -223,10 +212,12 @@ int IngameSaveInit(void) {
     }
     // No card keeps a host address.
     ingame_wrk.plyr = nullptr;
+    PlyrWrkSavePrepare();
     return 1;
 }
 
 int IngameSaveEnd(void) {
+    PlyrWrkSaveFinish();
     if (ingame_wrk.current_char <= 2) ingame_wrk.plyr = &plyr_wrk[ingame_wrk.current_char];
     return 1;
 }
@@ -283,8 +274,8 @@ int IngameNowLoadingMain(void) {
             const FINDER_MODE_DEF* def = GetFinderModeWrk()->GetDef();
             MapAreaNoSet(def->area);
             PlyrSetCurrent(def->chr);
-            ingame_wrk.plyr->mdl_choice[0] = 2;
-            ingame_wrk.plyr->mdl_choice[1] = 1;
+            ingame_wrk.plyr->costume_kind = 2;
+            ingame_wrk.plyr->motion_type = 1;
         } else if (title_start_flg.restore == 0 && EventGetMode() != 2) {
             MapAreaNoSet(1);
             MapAreaSideSet(0);
@@ -292,7 +283,7 @@ int IngameNowLoadingMain(void) {
         const int area = MapAreaNoGet();
         MapStartNoSet(area);
         MapPlayStartReset();
-        PlyrMdlCreate(ingame_wrk.current_char, ingame_wrk.plyr->mdl_choice[0], ingame_wrk.plyr->mdl_choice[1]);
+        PlyrMdlCreate(ingame_wrk.current_char, ingame_wrk.plyr->costume_kind, ingame_wrk.plyr->motion_type);
         if (IngameIsIdOver2e(area)) {
             SndSeBankLoad(7037);
             SndSeBankLoad(7157);

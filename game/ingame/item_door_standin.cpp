@@ -48,22 +48,6 @@ void PlyrDoorStart(int type, int side) {
 
 int DoorMotionIsEnd() { return IdS().doorMotionEnd; }
 
-int PlyrSetMode(int mode, PLYR_WRK* wrk) {
-    if (wrk == nullptr) wrk = PlyrGetCurWrk();
-    if (wrk == nullptr) return 0;
-    const int old = wrk->dmg_status;
-    if (old != 7 || mode == 0) wrk->dmg_status = static_cast<uint8_t>(mode);
-    return old;
-}
-
-void PlyrSetPos(const float* pos) {
-    StandinLog("PlyrSetPos");
-    std::memcpy(IdS().setPos, pos, sizeof IdS().setPos);
-    if (PLYR_WRK* wrk = PlyrGetCurWrk()) std::memcpy(wrk->pos, pos, sizeof wrk->pos);
-}
-
-void PlyrTurnFlagClear() {}
-void PlyrSet338() { StandinLog("PlyrSet338"); }
 void PlyrSet280Req(int, int, int, int, int) { StandinLog("PlyrSet280Req"); }
 
 void CatDoorFollowStart(int, float*, float*) { StandinLog("CatDoorFollowStart"); }

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/map/RegDat.h"
 
 // The camera loads a film by its item number.
@@ -30,11 +30,6 @@ void CandleSetPower(float power);
 // DoorMotionIsEnd answers 1 (stand-in: the record's doorMotionEnd).
 void PlyrDoorStart(int type, int side);
 int DoorMotionIsEnd();
-// Stores the mode (the action-mode byte) and returns the old one.
-int PlyrSetMode(int mode, PLYR_WRK* wrk = nullptr);
-void PlyrSetPos(const float* pos);
-void PlyrTurnFlagClear();
-void PlyrSet338();
 void PlyrSet280Req(int acs, int from, int wait, int to, int frames);
 
 // The cat following the character through a door.
@@ -63,7 +58,6 @@ struct State {
     int doorMotionEnd = 1;
     int doorType = -1;
     int doorSide = -1;
-    float setPos[4] = {};
     int photoOff = -1;
     int randArea = -1;
     REG_DAT_ST regions[4] = {};  // the labels of the sections at the character

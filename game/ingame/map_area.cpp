@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/game_standin_system.h"
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/map/MapLoad.h"

@@ -7,7 +7,8 @@
 #include "game/common/lock_tbl.h"
 #include "game/common/utility.h"
 #include "game/common/window_msg.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
+#include "game/player/plyr_move.h"
 #include "game/ingame/BgSe.h"
 #include "game/ingame/DoorStat.h"
 #include "game/ingame/ev_main.h"
@@ -100,7 +101,7 @@ int DoorSearch(float angle, float* pos, int floor) {
     PLYR_WRK* p = DoorPlyr();
     if (IsLockTblOn(kDoorLockSearch) || DoorStatGetFlag(1) != 0 || p == nullptr) return 0;
     if (CheckPadTrgPlaySe(int(pad_key[0] & 0xFFFF), -1, 0) == 0) return 0;
-    if ((p->state_flags & kDoorFinderBits) != 0 || p->dmg_status != 0) return 0;
+    if ((p->flags & kDoorFinderBits) != 0 || p->mode != 0) return 0;
     map_door_hit_num = 0;
     MrecFindRectStat(floor, pos, kDoorRectKind, MapDoorHitCallback);
     if (map_door_hit_num == 0) return 0;
@@ -264,7 +265,7 @@ int MapDoorModeClose() {
     PLYR_WRK* p = DoorPlyr();
     if (p != nullptr) {
         p->flags &= ~kDoorPlyrFlagsClose;
-        PlyrSetMode(0);
+        PlyrSetMode(0, nullptr);
         p->radius = 4.8f;
     }
     PlyrSet280Req(0, 0, 50, 128, 0);
@@ -438,7 +439,7 @@ int init_Story_Door_Open() {
     std::memcpy(map_door_plyr_pos, p->pos, sizeof map_door_plyr_pos);
     const bool locked = DoorStatGetLock(map_door_id) != 0;
     if (locked) {
-        PlyrSetMode(6);
+        PlyrSetMode(6, nullptr);
         p->flags |= kDoorPlyrFlag;
         PlyrDoorStart(d->type, 0);
     } else {

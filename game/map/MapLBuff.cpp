@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3dSGDData.h"
 #include "game/graph3d/mmanage.h"
 #include "game/graph3d/model_object.h"
@@ -31,7 +31,7 @@ bool Used(const MAP_LBUFF& e) { return e.buffer == 0 || e.buffer == 1; }
 
 bool Wide() {
     const PLYR_WRK* p = PlyrGetCurWrk();
-    return p != nullptr && (p->state_flags & (uint64_t(1) << 25)) != 0;
+    return p != nullptr && (p->flags & (uint64_t(1) << 25)) != 0;
 }
 
 bool SightBit5() {

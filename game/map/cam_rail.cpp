@@ -9,7 +9,7 @@
 
 #include "game/effect/eff_map_standin.h"
 #include "game/file/pack.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
 #include "game/player/player_standin.h"
 #include "ps2/libvu0.h"

@@ -1,6 +1,6 @@
 #include "game/map/map_bgm.h"
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"

@@ -37,6 +37,7 @@ int FilmGetNum(FILM_WRK* work);  // of the loaded type
 struct LENS_WRK {
     int GetSlotNum();                // usable slots: 3, 1, or 0 outside the finder
     int GetEquip(int slot, int none);  // the lens id in the slot, `none` when empty
+    int GetFunc(int n);                // 1 while lens function n is active
     int32_t slot_num;
     uint8_t equip[3];  // 255 empty
 };

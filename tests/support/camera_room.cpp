@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "game/file/fileload.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dLight.h"
 #include "game/graph3d/mmanage.h"
@@ -23,6 +23,7 @@
 #include "game/map/map_camera_approach.h"
 #include "game/map/map_rectangle.h"
 #include "game/photo/photo_map_standin.h"
+#include "game/system/pad_wrk.h"
 #include "support/graph3d_layer.h"
 #include "support/ingame_tables.h"
 #include "support/map_room.h"
@@ -131,9 +132,9 @@ void UseRailFile(const Bytes& file) {
 
 PLYR_WRK& StartCameras(int room) {
     MapAreaNoSet(room);
-    GameNeighboursStandin::Get().playerArea = room;
     s_player = PLYR_WRK{};
     ingame_wrk.plyr = &s_player;
+    for (uint8_t& axis : pad_wrk[0].analog) axis = 128;  // both sticks at rest
     CameraMainInit();
     EventCameraInitCtrlReq();
     app_camera = {};

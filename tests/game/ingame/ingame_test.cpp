@@ -115,7 +115,7 @@ TEST_P(Skips, EachBitSkipsItsModuleGroupsAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bits, Skips,
-    ::testing::Values(SkipCase{0x001, {"PlayerMain", "FINDER_MODE_WRK::Main"}, {}},
+    ::testing::Values(SkipCase{0x001, {"FINDER_MODE_WRK::Main"}, {}},
                       SkipCase{0x002, {IngameFixture::kEventFrame}, {}},
                       // Without the rooms' draw no new frame starts for the characters:
                       // neither their readiness is asked nor are they drawn.
@@ -141,7 +141,7 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     EXPECT_TRUE(LoggedInOrder({"RegSecListGet4Pos", "PhotoObjMain", "CandleControl::Main",
                                "IsMenuEnable", "IsMapEnable", "TelMain", "TelTalkMain", "CineMain",
                                "IsPauseEnable"}));
-    for (const char* n : {"PlayerMain", IngameFixture::kEventFrame, "EnemyMain", "PHOTO_MODE_WRK::Main",
+    for (const char* n : {IngameFixture::kEventFrame, "EnemyMain", "PHOTO_MODE_WRK::Main",
                           "PlyrCameraMain", "MemoNoticeMenuCheck"})
         EXPECT_FALSE(Logged(n)) << n;
 
@@ -156,7 +156,7 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
 TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameMain(0);
     EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame,
-                               "PlayerMain", "EnemyMain", "PlyrCameraMain", "CatCtrlMain", "RegSecListGet4Pos",
+                               "EnemyMain", "PlyrCameraMain", "CatCtrlMain", "RegSecListGet4Pos",
                                "PhotoObjMain", "PHOTO_MODE_WRK::Main", "CandleControl::Main",
                                "TelMain", "MemoNoticeMenuCheck"}));
     // The put pass reaches the probe with its matrix mark cleared for the
@@ -174,7 +174,7 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
 }
 
 TEST_F(Play, TheCharactersCutSceneSubModeSkipsItsDrawGroups) {
-    StandinQuerySet("PlyrGetDrawSkipFlags", 0xBE);
+    plyr_wrk[0].death_step = 11;  // the death sequence's cut-scene steps
     IngameDrawSub(0x100);
     EXPECT_EQ(IngameGetDrawFlags(), 0x1BEu);
     EXPECT_FALSE(Logged("PlyrCameraDraw"));  // no rooms' draw, so no new character frame
@@ -256,8 +256,8 @@ TEST_P(DrawSwitches, AreSetForTheFrameAndAllButTheSphereSwitchRestoredAfter) {
         map_camera_ctrl.cur_data = &cam;
         map_camera_ctrl.cur_type = c.cam_type;
     }
-    plyr_wrk[0].dmg_status = uint8_t(c.mode);
-    plyr_wrk[0].finder_on = uint8_t(c.finder);
+    plyr_wrk[0].mode = uint8_t(c.mode);
+    plyr_wrk[0].flags = c.finder ? PLYR_FLG_FINDER : 0;
     title_start_flg.start_mode = c.mission ? 2 : 1;
     GPHASE_NODE node;
     node.phase = int16_t(c.door_phase ? 34 : 32);
@@ -339,9 +339,9 @@ TEST_F(Play, TheListenerFollowsTheCameraEveryFrameAndTheCharacterOnRequest) {
 
     PLYR_WRK& p = plyr_wrk[0];
     const float ear[4] = {4, 5, 6, 1}, pos[4] = {4, 0, 6, 1}, pos2[4] = {4, 0, 7, 1};
-    std::copy(ear, ear + 4, p.listen_pos);
+    std::copy(ear, ear + 4, p.joint2_pos);
     std::copy(pos, pos + 4, p.pos);
-    std::copy(pos2, pos2 + 4, p.pos2);
+    std::copy(pos2, pos2 + 4, p.pos_prev);
     IngameSndListenerSet(1);
     EXPECT_FLOAT_EQ(l->position[1], 5.0f);
     EXPECT_FLOAT_EQ(l->velocity[2], 1.0f);  // second position minus position
@@ -365,7 +365,7 @@ TEST_F(Play, NoSaveKeepsAHostAddressAndALoadSetsTheWorkFromTheCharacterByte) {
     ingame_wrk.plyr = reinterpret_cast<PLYR_WRK*>(uintptr_t(0x12345678));
     IngameLoadEnd();
     EXPECT_EQ(ingame_wrk.plyr, &plyr_wrk[2]);
-    EXPECT_TRUE(LoggedInOrder({"PlyrLoadRestore", "EnemyMainLoadRestore", "PlyrCameraLoadRestore",
+    EXPECT_TRUE(LoggedInOrder({"EnemyMainLoadRestore", "PlyrCameraLoadRestore",
                                "CatCtrlLoadRestore"}));
 
     // An impossible character byte falls back to character 0.
@@ -382,7 +382,7 @@ TEST_F(Play, RestoreRunsOnlyForALoadedGame) {
     EXPECT_TRUE(Log().empty());
     title_start_flg.restore = 1;
     IngameLoadRestore();
-    EXPECT_TRUE(LoggedInOrder({"EventLoadRestore", "PlyrLoadRestore", "EnemyMainLoadRestore", "MonotoneLoadRestore",
+    EXPECT_TRUE(LoggedInOrder({"EventLoadRestore", "EnemyMainLoadRestore", "MonotoneLoadRestore",
                                "CandleControl::LoadRestore", "TelLoadRestore",
                                "PlyrCameraLoadRestore", "CatCtrlLoadRestore", "PHOTO_MODE_WRK::LoadRestore",
                                "PhotoObjLoadRestore"}));

@@ -25,18 +25,18 @@ protected:
     void SetUp() override {
         AllPlyrItemInit();
         ItemDoorStandin::Reset();
-        PlyrChrStandin::Get().curNo = 0;
         plyr_ = PLYR_WRK{};
+        ingame_wrk.current_char = 0;
         ingame_wrk.plyr = &plyr_;
         LockTblInit();
         TestWindows::sounds.clear();
     }
     void TearDown() override {
         ingame_wrk.plyr = nullptr;
-        PlyrChrStandin::Get().curNo = 0;
+        ingame_wrk.current_char = 0;
         LockTblInit();
     }
-    static void As(int chr) { PlyrChrStandin::Get().curNo = chr; }
+    static void As(int chr) { ingame_wrk.current_char = static_cast<uint8_t>(chr); }
     static int Count(int item) { return *ItemGetCnt(item); }
     PLYR_WRK plyr_{};
 };

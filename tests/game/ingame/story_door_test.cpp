@@ -245,12 +245,12 @@ TEST_F(Doors, LockStatesUnusableAndDisabledDoorsAndTheConditionsOfAPress) {
     DoorStatSetLock(123, 1);  // not in the table: word 0 bit 0
     EXPECT_EQ(Search(), 0) << "every door disabled";
     DoorStatSetLock(123, 0);
-    plyr_wrk[0].dmg_status = 5;
+    plyr_wrk[0].mode = 5;
     EXPECT_EQ(Search(), 0) << "not in mode 0";
-    plyr_wrk[0].dmg_status = 0;
-    plyr_wrk[0].state_flags = 0x800000;
+    plyr_wrk[0].mode = 0;
+    plyr_wrk[0].flags = 0x800000;
     EXPECT_EQ(Search(), 0) << "the finder is up";
-    plyr_wrk[0].state_flags = 0;
+    plyr_wrk[0].flags = 0;
     pad_wrk[0].pressed = 0;
     EXPECT_EQ(Search(), 0) << "no press";
     pad_wrk[0].pressed = uint16_t(pad_key[0] & 0xFFFF);
@@ -389,7 +389,7 @@ TEST_F(Doors, ALockedDoorRattlesShowsItsMessageAndReturnsTheCharacter) {
     ASSERT_EQ(Search(), 1);
     pad_wrk[0].pressed = 0;
     ASSERT_EQ(init_Story_Door_Open(), 1);
-    EXPECT_EQ(plyr_wrk[0].dmg_status, 6) << "door mode";
+    EXPECT_EQ(plyr_wrk[0].mode, 6) << "door mode";
     one_Story_Door_Open();
     one_Story_Door_Open();
     EXPECT_EQ(MapDoorModeGet(), MAP_DOOR_MODE_CLOSE);
@@ -400,7 +400,7 @@ TEST_F(Doors, ALockedDoorRattlesShowsItsMessageAndReturnsTheCharacter) {
     EXPECT_EQ(layout_msg.group, 130);
     EXPECT_EQ(layout_msg.number, 8);
     EXPECT_FLOAT_EQ(plyr_wrk[0].pos[0], kX) << "back where it stood";
-    EXPECT_EQ(plyr_wrk[0].dmg_status, 0);
+    EXPECT_EQ(plyr_wrk[0].mode, 0);
     EXPECT_FLOAT_EQ(plyr_wrk[0].radius, 4.8f);
     EXPECT_TRUE(IsLockTblOn(8)) << "held until the message closes";
     MapDoorDelete();

@@ -100,8 +100,9 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
     EXPECT_TRUE(LoggedInOrder({"FINDER_SLOT_WRK::Init", "MissionWrkInit",
                                "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
-                               "NightChangeInit", "FilmMenuSortInit", "MemoMenuReqInit", "PlyrWrkInitAll",
-                               "PlyrModeInit", "EnemyMainInit", "PHOTO_MODE_WRK::Init", "PhotoDatInit", "ev_seInit", "CandleControl::Init", "FINDER_BANK_WRK::Init",
+                               "NightChangeInit", "FilmMenuSortInit", "MemoMenuReqInit",
+                               "EnemyMainInit", "PHOTO_MODE_WRK::Init", "PhotoDatInit", "ev_seInit", "CandleControl::Init", "FINDER_BANK_WRK::Init",
+
                                "PuzzleClearInfoReset", "InitEffects", "ScreenEffectParamInit", "SceneWrkClear",
                                "MovieReqInit", "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
@@ -125,11 +126,11 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(room->room, 1);
     EXPECT_EQ(MapLoadCheckLoadNow(), 0);
     EXPECT_TRUE(LoggedInOrder({"PlyrMdlCreate", "AllPlyrIsReady", "AllPlyrMdlIsLoaded",
-                               "PlayerMain", "RandGhostTimeSet",
-                               "RandGhostSetAll", "EventMacroLoad_StreamInit",
-                               "PlyrClear234"}));
+                               "RandGhostTimeSet",
+                               "RandGhostSetAll", "EventMacroLoad_StreamInit"}));
     EXPECT_EQ(MapAreaSideGet(), 0);
     EXPECT_EQ(GetLayoutSeWrk()->area, 1);  // the area sound chose area 1
+
     EXPECT_FALSE(Logged("PlyrCameraMdlCreate"));  // area 1 is not in the house
     EXPECT_EQ(EventConditions(0), 1);              // the loaded file's root is armed
     EXPECT_EQ(title_start_flg.start_mode, 1);
@@ -139,7 +140,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     IngameFixture::AddProbePut();
     StandinLogClear();
     GetGPhaseCtrl()->Main();  // one play frame
-    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "PlayerMain", "EnemyMain", "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "EffectDrawMain",
+    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "EnemyMain", "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "EffectDrawMain",
                                "PHOTO_MODE_WRK::Draw"}));
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_EQ(Leaf(), kNormal);
@@ -188,7 +189,7 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kNowLoading), 0);
     EXPECT_TRUE(LoggedInOrder({"CandleControl::Init", "FINDER_BANK_WRK::Init", "PuzzleClearInfoReset",
-                               "PlyrWrkInitKeepEquip", "RandGhostWrkClear", "PHOTO_MODE_WRK::ClearFlag",
+                               "RandGhostWrkClear", "PHOTO_MODE_WRK::ClearFlag",
                                "EnemyWrkClear", "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
                                "CineInit", "DocFlagNewGame", "DevelopFilmNewGame",
                                "MemoWrkClear", "EvQueueReset", "PhotoDatInit",
@@ -199,8 +200,8 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     EXPECT_LT(frames, 160);
     EXPECT_EQ(MapAreaNoGet(), 12);
     EXPECT_EQ(ingame_wrk.current_char, 1);
-    EXPECT_EQ(plyr_wrk[1].mdl_choice[0], 2);
-    EXPECT_EQ(plyr_wrk[1].mdl_choice[1], 1);
+    EXPECT_EQ(plyr_wrk[1].costume_kind, 2);
+    EXPECT_EQ(plyr_wrk[1].motion_type, 1);
     EXPECT_TRUE(Logged("AreaChange"));
     EXPECT_EQ(title_start_flg.start_mode, 2);  // a mission stays a mission
 }

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"
@@ -145,7 +145,7 @@ TEST_F(MapFogTest, EventFogIgnoresRegionsUntilEnded) {
 TEST_F(MapFogTest, AViewChangeSetsTheOtherColumnAtOnce) {
     At(20, 5);
     At(20, 5);
-    plyr_.view_status |= 1;
+    plyr_.view_bits |= 1;
     At(20, 5);
     EXPECT_NE(MapFogFlg & MAP_FOG_VIEW_CHANGED, 0u);
     EXPECT_FLOAT_EQ(Cur().dist[1], 420.0f);

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapPut.h"
@@ -85,7 +85,7 @@ TEST_F(MapLBuffTest, DoorLeavesOfKindTwoLieBeyondTheHinge) {
 TEST_F(MapLBuffTest, Bit25OfThePlayerSelectsTheWideQuads) {
     ASSERT_NE(Door(0, 1, 5, nullptr, 10), nullptr);
     EXPECT_FALSE(Pushed(9, 9.5f, -1)) << "narrow quad: half width 3";
-    plyr_.state_flags |= uint64_t(1) << 25;
+    plyr_.flags |= uint64_t(1) << 25;
     EXPECT_TRUE(Pushed(9, 9.5f, -1)) << "wide quad: half width 10";
     EXPECT_TRUE(Pushed(9, 9.5f, 10));
     EXPECT_FALSE(Pushed(9, 9.5f, 11)) << "another label";

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
 #include "support/camera_room.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "game/file/fileload.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3dLight.h"
 #include "game/graph3d/mmanage.h"
 #include "game/map/MapCtrl.h"
