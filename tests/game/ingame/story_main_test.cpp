@@ -98,7 +98,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
                                "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
                                "NightChangeInit", "FilmMenuSortInit", "MemoMenuReqInit", "PlyrWrkInitAll",
                                "PlyrModeInit", "EnemyMainInit", "PHOTO_MODE_WRK::Init", "PhotoDatInit", "ev_seInit", "CandleControl::Init", "FINDER_BANK_WRK::Init", "SoulListInit",
-                               "PuzzleClearInfoReset", "InitEffects", "ScreenEffectParamInit", "SceneWrkClear",
+                               "PuzzleClearInfoReset", "EffObjBufTblInit", "ScreenEffectParamInit", "SceneWrkClear",
                                "MovieReqInit", "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
                                "AlbumIngameFlagClear", "DoorStatLoad", "DoorStatClear", "MapDoorInit",
@@ -148,7 +148,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
                                "DoorStatFree", "DoorStatEnd", "CineEnd", "PlyrMdlReleaseAll", "EnemyReleaseAll",
                                "AllPlyrItemEnd", "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
-                               "EffectsReleaseAll", "MovieReqEnd", "SceneWrkRelease", "CBgSe::StopAll"}));
+                               "EffObjBufTblRelease", "MovieReqEnd", "SceneWrkRelease", "CBgSe::StopAll"}));
     EXPECT_EQ(MapSnapGetMarkDat(), nullptr);
     EXPECT_EQ(map_bgmMain(), 0);  // released: inactive
     EXPECT_EQ(title_start_flg.start_mode, 0);
@@ -209,7 +209,7 @@ TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {
     title_start_flg.restore = 1;  // a loaded game keeps its area
     MapAreaNoSet(47);
     PlyrSetCurrent(1);
-    StandinQuerySet("CheckSetEffectsOK", 0);
+    StandinQuerySet("AllPlyrIsReady", 0);
     int result = 0;
     for (int i = 0; i < 10; ++i) result = IngameNowLoadingMain();
     EXPECT_EQ(result, 0);
@@ -219,7 +219,7 @@ TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {
     ASSERT_NE(MapLoadGetCurRoomAddr(), nullptr);
     EXPECT_EQ(MapLoadGetCurRoomAddr()->room, 47);
     EXPECT_TRUE(Logged("ENE_SPE_OBJ_TBL::Start"));
-    StandinQuerySet("CheckSetEffectsOK", 1);
+    StandinQuerySet("AllPlyrIsReady", 1);
     StandinLogClear();
     IngameNowLoadingMain();
     EXPECT_EQ(IngameNowLoadingMain(), 1);
