@@ -9,3 +9,5 @@ int EffHostDrawFrameRedirected();
 // 1 when the texture's block is an effect work frame drawn within the last
 // two frames: such sprites are not drawn on the host.
 int EffHostTexIsWorkFrame(uint64_t tex0);
+// The developer overlay, last step of the effect pass.
+void Vantor_EffDebugOverlay();

@@ -5,3 +5,5 @@
 int EffHostDrawFrameRedirected() { return 0; }
 
 int EffHostTexIsWorkFrame(uint64_t) { return 0; }
+
+void Vantor_EffDebugOverlay() {}

@@ -63,3 +63,74 @@ void IgEffectRelease();
 int EffButterflyMdlIsLoaded();
 int EffLanternMdlIsLoaded();
 float EffHazeLevel(uint32_t count);
+
+// The effect pass's calls. Per-frame preparation of the modules:
+void InitEffectScrEF();
+void ScreenSaverMain();
+void EffKind1DInitEF();
+void EffectObjInitEF();
+void InitEffectObjEF();
+void InitEffectEneEF();
+// The story screen-effect preset: the preset in force (0 here) and its
+// request for one frame.
+int EffectNowScreenEffectNo();
+void IgEffectStoryMainScreenEffectReq(int preset);
+// The in-game effect controller.
+void IgEffectMain();
+
+// The world pass: sky and big torch flare, the slot handlers, the list
+// effects and the lens flare. The parts-deform blur check answers 0.
+void SetMapSky(EFFECT_CONT* slot);
+void EffectTorch2BigFreaMain();
+void SetEffKind1E(EFFECT_CONT* slot);
+void SetHalo(EFFECT_CONT* slot);
+void SetFire(EFFECT_CONT* slot);
+void SetManyCandle(EFFECT_CONT* slot);
+void SetEffKind1D(EFFECT_CONT* slot);
+void SetPartsDeform(EFFECT_CONT* slot);
+int EffectObjPartsDeformBlurCheck(EFFECT_CONT* slot);
+void SetHaze(EFFECT_CONT* slot);
+void SetTorch2(EFFECT_CONT* slot);
+void SetSpark(EFFECT_CONT* slot);
+void SetTorch2BigFrea(EFFECT_CONT* slot);
+void EffectButterflyMain();
+void EffectButterflyParticleMain();
+void EffAreaPartExec();
+void EffRainExec();
+void EffDropExec();
+void EffMapPartInPhoto();
+void EffDripMain();
+void EffParticleExec();
+void EffKind1DListBExec();
+void EffectWaterFlowExec();
+void EffectThunderLightExec();
+void EffectModelAlphaChangeExec();
+void EffLanternExec();
+void SetRenzFlare(EFFECT_CONT* slot);
+
+// The ghost damage, hit and end-particle effects.
+void EneDmgMain();
+void EneHitEffectMain();
+void EffectEndParticleMain();
+void SetEneDmgEffect1_Sub();
+void SetEneDmgEffect2_Sub();
+
+// The screen filters, each with its slot.
+void SetForcusDepth(EFFECT_CONT* slot);
+void SetBlur(EFFECT_CONT* slot);
+void RunBlur(EFFECT_CONT* slot);
+void SetDeform(EFFECT_CONT* slot);
+void SetContrast2(EFFECT_CONT* slot);
+void SetNega(EFFECT_CONT* slot);
+void SetContrast3(EFFECT_CONT* slot);
+void SetFocus(EFFECT_CONT* slot);
+void RunFocus(EFFECT_CONT* slot);
+void SetDither3(EFFECT_CONT* slot);
+void EffFilmNoiseShake(EFFECT_CONT* slot);
+void SetBlackFilter(EFFECT_CONT* slot);
+void ScreenSaverDraw();
+void SetRoomGlow(EFFECT_CONT* slot);
+void SetFadeFrame(EFFECT_CONT* slot);
+void SetOverRap(EFFECT_CONT* slot);
+void ScreenFlashDraw();
+void EffSealDoorBurnDraw();

@@ -11,4 +11,3 @@ EFFECT_STANDIN(MonotoneSaveStore)
 EFFECT_STANDIN(EffSoraDraw)
 EFFECT_STANDIN(EffectOthBufCopy)
 
-void EffectDrawMain(int) { StandinLog("EffectDrawMain"); }

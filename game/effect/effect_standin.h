@@ -9,5 +9,4 @@ void ScreenEffectParamInit();
 void MonotoneLoadRestore();
 void MonotoneSaveStore();
 void EffSoraDraw();
-void EffectDrawMain(int flags);
 void EffectOthBufCopy();

@@ -136,7 +136,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     IngameFixture::AddProbePut();
     StandinLogClear();
     GetGPhaseCtrl()->Main();  // one play frame
-    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "FurnSaveMain", "PlayerMain", "EnemyMain", "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "EffectDrawMain",
+    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "FurnSaveMain", "PlayerMain", "EnemyMain", "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "InitEffectScrEF",
                                "PHOTO_MODE_WRK::Draw"}));
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_EQ(Leaf(), kNormal);
