@@ -35,8 +35,6 @@ void EffectLightComeInDeleteMapBuffId(int buffer) {
 void IgEffectWaterFlowModelDraw(MAP_PUT*, uint32_t) { ++Get().effectDraws; }
 void IgEffectLightComeInModelDraw(MAP_PUT*, uint32_t) { ++Get().effectDraws; }
 
-void WorldToScreenPos(const float* point, float* x, float* y) { CamScreenPos(point, x, y); }
-
 void IgEffectFootStepReq(const float* pos, int file) {
     EffMapStandin::State& s = EffMapStandin::Get();
     ++s.footSteps;

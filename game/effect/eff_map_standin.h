@@ -20,9 +20,6 @@ void EffectWaterFlowDelete(int buffer);
 void EffectLightComeInDeleteMapBuffId(int buffer);
 void IgEffectWaterFlowModelDraw(MAP_PUT* put, uint32_t flags);
 void IgEffectLightComeInModelDraw(MAP_PUT* put, uint32_t flags);
-// The point projected to the 640 x 448 screen through the game camera's
-// world-to-screen matrix.
-void WorldToScreenPos(const float* point, float* x, float* y);
 // The footstep particle of a floor sound at a position (counted).
 void IgEffectFootStepReq(const float* pos, int file);
 

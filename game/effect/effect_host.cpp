@@ -102,5 +102,3 @@ void EffDrawFrameFillRect(int fbp, int, int x, int y, int w, int h, int r, int g
 }
 
 void EffResetDrawFrame() { eff_host_redirect = 0; }
-
-void Vantor_EffDebugOverlay() {}

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "game/effect/eff_map_standin.h"
+#include "game/effect/effect_geom.h"
 #include "game/file/pack.h"
 #include "game/game_standin_input.h"
 #include "game/graph3d/gra3d.h"
