@@ -5,6 +5,7 @@
 #include "game/2d/font.h"
 #include "game/2d/layout_anim.h"
 #include "game/common/lock_tbl.h"
+#include "game/effect/effect_pass.h"
 #include "game/effect/effect_standin.h"
 #include "game/enemy/enemy_standin.h"
 #include "game/game_standin_system.h"
@@ -88,7 +89,6 @@ constexpr int16_t kPhaseMenu = 37;
 constexpr int16_t kPhaseMap = 58;
 constexpr int16_t kPhasePause = 44;
 
-bool IsMission() { return title_start_flg.start_mode == 2; }
 
 // The current character's work; a zeroed one while none is current.
 PLYR_WRK& Cur() {
@@ -116,7 +116,7 @@ void SetDrawSwitches() {
         b = 0;
         a = 1;
     }
-    if (IsMission()) a = 0;
+    if (IngameIsMission()) a = 0;
     draw_en_371304 = b;
     draw_en_371308 = m;
     draw_en_371300 = a;
@@ -146,6 +146,8 @@ void MirrorPass() {
 
 }  // namespace
 
+bool IngameIsMission() { return title_start_flg.start_mode == 2; }
+
 int IngameMain(unsigned flags) {
     model_collision_set.ClearHit();
     ActionCheck(flags, PlyrCheckAction);
@@ -161,7 +163,7 @@ int IngameMain(unsigned flags) {
     }
     if (ingame_wrk.world == 1) GetEneSpeObjTbl()->Main();
     else GetLayoutSeWrk()->Main();
-    if (IsMission() && !(flags & kSkipPlayer)) GetFinderModeWrk()->Main();
+    if (IngameIsMission() && !(flags & kSkipPlayer)) GetFinderModeWrk()->Main();
     PhotoObjMain();
     if (CameraMain() != 1) IngameSndListenerSet(0);
     if (!(flags & kSkipPhoto)) GetPhotoModeWrk()->Main();
@@ -198,7 +200,7 @@ void IngameDrawSub(unsigned flags) {
     if (!(f & kDrawSkipEffect)) EffectDrawMain(int(f & kDrawEffectPass));
     if (!(f & kDrawSkipCandle)) GetCandleControl()->Draw();
     if (!(f & kDrawSkipCamera)) GetPhotoModeWrk()->Draw();
-    if (IsMission()) GetFinderModeWrk()->Draw();
+    if (IngameIsMission()) GetFinderModeWrk()->Draw();
     if (!(f & kDrawSkipFade)) FadeMain();
     if (!(f & kDrawSkipCandle)) EvChapterDispMain();
     EneBlinkCapture();

@@ -5,6 +5,7 @@
 #include "game/2d/fade.h"
 #include "game/2d/g2d_draw.h"
 #include "game/2d/layout_anim.h"
+#include "game/effect/effect.h"
 #include "game/effect/effect_standin.h"
 #include "game/enemy/enemy_standin.h"
 #include "game/file/file_cache.h"
@@ -51,8 +52,6 @@
 namespace {
 
 constexpr int kMissionLoadFrames = 150;
-
-bool IsMission() { return title_start_flg.start_mode == 2; }
 
 }  // namespace
 
@@ -270,7 +269,7 @@ int IngameNowLoadingMain(void) {
         if (IsLoadEndAll()) node->step = 1;
         return 0;
     case 1: {
-        if (IsMission()) {
+        if (IngameIsMission()) {
             const FINDER_MODE_DEF* def = GetFinderModeWrk()->GetDef();
             MapAreaNoSet(def->area);
             PlyrSetCurrent(def->chr);
@@ -295,7 +294,7 @@ int IngameNowLoadingMain(void) {
         return 0;
     }
     case 2: {
-        if (IsMission() && node->timer < kMissionLoadFrames) ++node->timer;
+        if (IngameIsMission() && node->timer < kMissionLoadFrames) ++node->timer;
         const bool ready = IsLoadEndAll() && GetCandleControl()->DataLoad() && AllPlyrIsReady() &&
                            !MapLoadCheckLoadNow() && CheckSetEffectsOK() && MapPlayStartIsReady() &&
                            MapSnapIsLoaded();
@@ -303,7 +302,7 @@ int IngameNowLoadingMain(void) {
             MapLoadWaitMain();
             return 0;
         }
-        if (IsMission() && node->timer < kMissionLoadFrames) return 0;
+        if (IngameIsMission() && node->timer < kMissionLoadFrames) return 0;
         if (IngameIsIdOver2e(MapAreaNoGet())) {
             if (ingame_wrk.current_char != 1) PlyrCameraMdlCreate(0, -1, 0);
             if (ingame_wrk.current_char != 2) PlyrCameraMdlCreate(1, -1, 0);
@@ -311,7 +310,7 @@ int IngameNowLoadingMain(void) {
         }
         AllPlyrMdlIsLoaded();
         PlayerMain();
-        if (IsMission() || title_start_flg.restore == 0) EventOpenConditionClear();
+        if (IngameIsMission() || title_start_flg.restore == 0) EventOpenConditionClear();
         DoorStatApply();
         RandGhostTimeSet(-1);
         RandGhostSetAll();

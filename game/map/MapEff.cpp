@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/effect/eff_map_standin.h"
+#include "game/effect/effect.h"
 #include "game/file/pack.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/ingame/FurnSave.h"
@@ -29,7 +30,7 @@ void Free(MAP_EFF& e) {
     e.created = 0;
 }
 
-MAP_PUT* FirePut(MAP_EFF& e, void* fire) {
+MAP_PUT* FirePut(MAP_EFF& e, EFFECT_CONT* fire) {
     if (fire == nullptr) return nullptr;
     MAP_PUT* put = MapPutSetFuncObj(e.buffer, MapEffDrawFire, e.pos, 0);
     if (put == nullptr) {
@@ -81,7 +82,7 @@ void Remove(MAP_EFF& e) {
     const int k = e.kind;
     if (IsFire(k)) {
         MAP_PUT* put = static_cast<MAP_PUT*>(e.put);
-        EffectRelease(MapPutGetWork(put));
+        EffectRelease(static_cast<EFFECT_CONT*>(MapPutGetWork(put)));
         MpaPutDeleteOneObj(put);
     } else if (k == 4) {
         EffLampCut(e.slot);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "game/effect/eff_map_standin.h"
+#include "game/effect/effect_geom.h"
 #include "game/file/pack.h"
 #include "game/player/player.h"
 #include "game/graph3d/gra3d.h"

@@ -6,6 +6,7 @@
 
 #include "game/common/utility.h"
 #include "game/effect/eff_map_standin.h"
+#include "game/effect/effect.h"
 #include "game/player/player.h"
 #include "game/player/unit_ctl.h"
 #include "game/graph3d/gra3d.h"

@@ -6,6 +6,7 @@
 
 #include "game/common/utility.h"
 #include "game/effect/eff_map_standin.h"
+#include "game/effect/effect.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/ingame/map_area_standin.h"

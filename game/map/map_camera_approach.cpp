@@ -9,6 +9,7 @@
 
 #include "game/common/utility.h"
 #include "game/effect/eff_map_standin.h"
+#include "game/effect/effect.h"
 #include "game/enemy/ene_chr_standin.h"
 #include "game/player/player.h"
 #include "game/player/unit_ctl.h"

@@ -1,11 +1,12 @@
 #include "game/player/unit_ctl.h"
 
+#include "game/effect/effect_geom.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "game/common/utility.h"
 #include "game/player/player_internal.h"
-#include "game/effect/eff_player_standin.h"
 #include "game/graph3d/gra3d.h"
 #include "game/outgame/option.h"
 #include "game/system/mouse_action.h"

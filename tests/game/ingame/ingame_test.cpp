@@ -6,7 +6,9 @@
 
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/mmanage.h"
+#include "game/effect/effect_pass.h"
 #include "game/ingame/FurnSave.h"
+#include "game/ingame/ingame_internal.h"
 #include "game/ingame/sleep_flg.h"
 #include "game/map/map_camera.h"
 #include "game/map/map_rectangle.h"
@@ -110,7 +112,22 @@ TEST_P(Skips, EachBitSkipsItsModuleGroupsAndNothingElse) {
     StandinLogClear();
     IngameDrawSub(c.bit);
     EXPECT_EQ(IngameGetDrawFlags(), c.bit);
-    EXPECT_EQ(Mismatches(all_draw, c.draw_skips, Log()), std::vector<std::string>{});
+    // "EffectDrawMain" stands for every call the effect pass makes.
+    std::vector<std::string> draw_skips;
+    for (const std::string& n : c.draw_skips) {
+        if (n != "EffectDrawMain") {
+            draw_skips.push_back(n);
+            continue;
+        }
+        ingame_draw_flags = 0;
+        StandinLogClear();
+        EffectDrawMain(0);
+        for (const std::string& p : Log())
+            if (std::find(draw_skips.begin(), draw_skips.end(), p) == draw_skips.end()) draw_skips.push_back(p);
+    }
+    StandinLogClear();
+    IngameDrawSub(c.bit);
+    EXPECT_EQ(Mismatches(all_draw, draw_skips, Log()), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,7 +185,7 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     EXPECT_EQ(IngameFixture::put_seen.calls, 1);
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_TRUE(LoggedInOrder({"EffSoraDraw", "CineDraw", "put callback", "PlyrCameraDraw",
-                               "EffectDrawMain",
+                               "InitEffectScrEF",  // the effect pass
                                "CandleControl::Draw", "PHOTO_MODE_WRK::Draw", "EvChapterDispMain",
                                "EneBlinkCapture", "MemoNoticeMain", "MemoNoticeDraw", "EffectOthBufCopy"}));
 }

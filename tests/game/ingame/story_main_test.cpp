@@ -102,8 +102,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
                                "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
                                "NightChangeInit", "FilmMenuSortInit", "MemoMenuReqInit",
                                "EnemyMainInit", "PHOTO_MODE_WRK::Init", "PhotoDatInit", "ev_seInit", "CandleControl::Init", "FINDER_BANK_WRK::Init",
-
-                               "PuzzleClearInfoReset", "InitEffects", "ScreenEffectParamInit", "SceneWrkClear",
+                               "PuzzleClearInfoReset", "EffObjBufTblInit", "ScreenEffectParamInit", "SceneWrkClear",
                                "MovieReqInit", "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
                                "AlbumIngameFlagClear", "EvQueueInit"}));
@@ -140,7 +139,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     IngameFixture::AddProbePut();
     StandinLogClear();
     GetGPhaseCtrl()->Main();  // one play frame
-    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "EnemyMain", "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "EffectDrawMain",
+    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "EnemyMain", "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "InitEffectScrEF",
                                "PHOTO_MODE_WRK::Draw"}));
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_EQ(Leaf(), kNormal);
@@ -152,7 +151,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
                                "CineEnd", "PlyrMdlReleaseAll", "EnemyReleaseAll",
                                "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
-                               "EffectsReleaseAll", "MovieReqEnd", "SceneWrkRelease"}));
+                               "EffObjBufTblRelease", "MovieReqEnd", "SceneWrkRelease"}));
     EXPECT_EQ(GetLayoutSeWrk()->area, -1);  // the area sound stopped
     EXPECT_EQ(MapAreaDataGet(1), nullptr);  // the area data released
     EXPECT_EQ(MapSnapGetMarkDat(), nullptr);
@@ -214,7 +213,7 @@ TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {
     title_start_flg.restore = 1;  // a loaded game keeps its area
     MapAreaNoSet(47);
     PlyrSetCurrent(1);
-    StandinQuerySet("CheckSetEffectsOK", 0);
+    StandinQuerySet("AllPlyrIsReady", 0);
     int result = 0;
     for (int i = 0; i < 10; ++i) result = IngameNowLoadingMain();
     EXPECT_EQ(result, 0);
@@ -224,7 +223,7 @@ TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {
     ASSERT_NE(MapLoadGetCurRoomAddr(), nullptr);
     EXPECT_EQ(MapLoadGetCurRoomAddr()->room, 47);
     EXPECT_TRUE(Logged("ENE_SPE_OBJ_TBL::Start"));
-    StandinQuerySet("CheckSetEffectsOK", 1);
+    StandinQuerySet("AllPlyrIsReady", 1);
     StandinLogClear();
     IngameNowLoadingMain();
     EXPECT_EQ(IngameNowLoadingMain(), 1);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "game/effect/eff_map_standin.h"
+#include "game/effect/effect.h"
 #include "game/ingame/FurnSave.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapPut.h"
@@ -81,6 +82,8 @@ TEST_F(MapEffTest, KindsCreateTheirEffectsAndPuts) {
 
     MapEffRegist(0, 101, kPos, nullptr, 0);
     const MAP_PUT* fire = static_cast<MAP_PUT*>(map_eff[1].put);
+    const auto* fire_slot = static_cast<const EFFECT_CONT*>(fire->work);
+    ASSERT_NE(fire_slot, nullptr);
     EXPECT_FLOAT_EQ(fire->zoffset, 3000.0f);
     EXPECT_FLOAT_EQ(EffMapStandin::Get().lastFire[3], 2.0f);
     MapEffDrawFire(const_cast<MAP_PUT*>(fire), 0);
@@ -98,7 +101,8 @@ TEST_F(MapEffTest, KindsCreateTheirEffectsAndPuts) {
     const int releases = EffMapStandin::Get().releases;
     MapEffRoomDelete(0);
     EXPECT_EQ(Used(), 0);
-    EXPECT_EQ(EffMapStandin::Get().releases, releases + 3) << "lamp, fire and drip";
+    EXPECT_EQ(EffMapStandin::Get().releases, releases + 2) << "lamp and drip";
+    EXPECT_EQ(fire_slot->eff_type, 0) << "the fire's slot is released";
     EXPECT_EQ(map_put_st, nullptr);
 }
 

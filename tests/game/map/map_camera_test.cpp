@@ -10,6 +10,7 @@
 
 #include "game/common/utility.h"
 #include "game/effect/eff_map_standin.h"
+#include "game/effect/effect.h"
 #include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/map_area_standin.h"
@@ -216,15 +217,21 @@ TEST_F(MapCamera, ShakeScalesItsLastFramesAndRepeatsAfterAPause) {
 
 TEST_F(MapCamera, TheViewfinderCrossFadeRequestsTheOverlapEachFrame) {
     Zone(0, 0.0f);
-    auto& eff = EffMapStandin::Get();
-    const int before = eff.effectRequests;
+    InitEffects();
+    EFFECT_CONT* overlap = EffectGetScreenCont(6);
+    int requests = 0;
     ReqFinderInOverRap(3);
     EXPECT_EQ(GetApproachCameraCrossFade(), 1);
-    for (int i = 0; i < 5; ++i) CameraMain();
-    EXPECT_EQ(eff.effectRequests, before + 3);
-    EXPECT_EQ(eff.lastEffect[0], 6);
-    EXPECT_EQ(eff.lastEffect[1], 1);
-    EXPECT_EQ(eff.lastEffect[2], 3);
+    for (int i = 0; i < 5; ++i) {
+        ResetEffects(overlap);
+        CameraMain();
+        if (overlap->eff_type == 6) {
+            ++requests;
+            EXPECT_EQ(overlap->req_flags, 1);
+            EXPECT_EQ(overlap->dat_b[2], 3);
+        }
+    }
+    EXPECT_EQ(requests, 3);
 }
 
 // --- Room camera -----------------------------------------------------------

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "game/common/lock_tbl.h"
-#include "game/effect/eff_player_standin.h"
 #include "game/enemy/enemy_standin.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area_standin.h"
@@ -47,8 +46,6 @@ protected:
         pad_key[2] = PAD_SQUARE;
         GetGPhaseCtrl()->request = -1;
         MapPlayerStandin::Get() = {};
-        EffPlayerStandin::Get() = {};
-        EffPlayerStandin::Get().fixed = true;
         TestData::MapNoRooms();
         PlyrGaugeInit(GetAlbumSaveDisp());
         Vantor_SRand(62);

@@ -100,10 +100,10 @@ TEST_F(Unit, WhatTheCameraSees) {
     EXPECT_EQ(IsPosInView(at300), 1);
     EXPECT_EQ(IsPosInView(past), 0);
     EXPECT_EQ(IsPosInView(behind), 0);
-    EffPlayerStandin::Get().x = 640.0f;
-    EXPECT_EQ(IsPosInView(at300), 1);
-    EffPlayerStandin::Get().x = 640.5f;
-    EXPECT_EQ(IsPosInView(at300), 0);
+    // Near, in front and within 90 degrees, yet off the screen's side.
+    const float near_side[4] = {10.0f, 0, 100.0f, 1}, far_side[4] = {250.0f, 0, 100.0f, 1};
+    EXPECT_EQ(IsPosInView(near_side), 1);
+    EXPECT_EQ(IsPosInView(far_side), 0);
 }
 
 TEST_F(Unit, DirectionTriggersFireOnTheFirstFrameOnly) {
