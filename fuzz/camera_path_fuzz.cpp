@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
 #include "game/map/cam_rail.h"
 #include "game/map/camVci.h"
@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int room = 0, type = 100;
     g_player = PLYR_WRK{};
     g_player.pos[3] = 1.0f;
-    if (size >= 32 + 20) {
+    // The room and type bytes at 32 and 33, the player's x, y, z at 48.
+    if (size >= 32 + 16 + 3 * sizeof(float)) {
         room = data[32];
         type = data[33];
         std::memcpy(g_player.pos, data + 32 + 16, 3 * sizeof(float));

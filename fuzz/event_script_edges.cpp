@@ -9,13 +9,14 @@
 #include "game/enemy/enemy_standin.h"
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/game_standin_log.h"
 #include "game/game_standin_system.h"
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
+#include "game/ingame/story_door.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapObjWrk.h"
 #include "game/map/camVci.h"
@@ -77,8 +78,8 @@ void StandinLog(const char*) {}
 int StandinQuery(const char*, int fallback) { return fallback; }
 
 PLYR_WRK* PlyrGetCurWrk() {
-    fuzz_plyr.dmg_status = uint8_t(Small() == 0 ? EventFuzzAnswer() % 13 : 0);
-    fuzz_plyr.state_flags = uint64_t(EventFuzzAnswer()) << 20;
+    fuzz_plyr.mode = uint8_t(Small() == 0 ? EventFuzzAnswer() % 13 : 0);
+    fuzz_plyr.flags = uint64_t(EventFuzzAnswer()) << 20;
     return &fuzz_plyr;
 }
 float PlyrGetJointRotY(int) { return float(EventFuzzAnswer()) / 40.0f - 3.2f; }

@@ -8,12 +8,6 @@ void EndMovie() {}
 void MovieResetPlaying() {}
 void MovieReqInit() { StandinLog("MovieReqInit"); }
 void ev_seRelease() {}
-void CBgSe::StopAll() { StandinLog("CBgSe::StopAll"); }
-CBgSe* GetLayoutSeWrk() {
-    static CBgSe se;
-    return &se;
-}
-void FurnSaveFree() {}
 bool IsPauseEnable() { return StandinQuery("IsPauseEnable", 0) != 0; }
 void SceneVolDataLoadReq() {}
 void SceneVolDataApply() {}

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/outgame/option.h"
 
 // Map, rooms and cameras.
@@ -20,13 +20,6 @@ void EndMovie();
 void MovieResetPlaying();
 void MovieReqInit();
 void ev_seRelease();
-struct CBgSe {
-    void StopAll();
-    void Main();
-    void SetArea(int area);
-};
-CBgSe* GetLayoutSeWrk();
-void FurnSaveFree();
 bool IsPauseEnable();
 void SceneVolDataLoadReq();
 void SceneVolDataApply();

@@ -66,7 +66,7 @@ void ResetHealthDisplay() {
     hp->shown_delay = 0;
     hp->trail_delay = 0;
     PLYR_GAUGE* gauge = GetAlbumSaveDisp();
-    gauge->rate_shown = PlyrGaugeGetRate(gauge);
+    gauge->disp = PlyrGaugeGetRate(gauge);
 }
 
 // The candle grade the HUD shows: 0-3, 4 for none.
@@ -248,7 +248,7 @@ int HUD_LAYOUT::Animate() {
         SetPartNow(bar, B2D_PART_SCALE_X, static_cast<int>(hp->rate * 1024.0f));
     if (!hud_off && camera) {
         if (B2D_ITEM* gauge = Find(handle, "R HP_kaku"))
-            SetPartNow(gauge, B2D_PART_SCALE_X, static_cast<int>(GetAlbumSaveDisp()->rate_shown * 1024.0f));
+            SetPartNow(gauge, B2D_PART_SCALE_X, static_cast<int>(GetAlbumSaveDisp()->disp * 1024.0f));
     }
     const int grade = CandleGrade();
     for (int k = 0; k < 4; ++k) B2dCtlSetItemDispByName(handle, kCandles[k], k == grade ? 1 : 0);

@@ -170,7 +170,7 @@ bool capCtl::IdleAllowed() const {
     if (IsMapEnable() && CheckPadTrgPlaySe(int(pad_key[11]), -1, 0)) return false;
     if (MemoMenuIsEnable(0) && CheckPadTrgPlaySe(int(pad_key[13]), -1, 0)) return false;
     const PLYR_WRK* player = PlyrGetCurWrk();
-    if (player == nullptr || player->state != 0 || (player->flags & 0x1CA0) != 0) return false;
+    if (player == nullptr || player->mode != 0 || (player->flags & 0x1CA0) != 0) return false;
     return !IsLockTblOn(2) && !IsLockTblOn(3);
 }
 

@@ -1,6 +1,6 @@
 #include "game/common/csr.h"
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/2d/menu_mouse.h"
 #include "game/system/pad_wrk.h"

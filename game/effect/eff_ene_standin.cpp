@@ -17,11 +17,6 @@ void IgEffectEffectEndParticleReq(const float* pos, int colour) {
     for (int k = 0; k < 4; ++k) s.lastPos[k] = pos[k];
 }
 
-void CheckPointDepth(PP_JUDGE* judge, int) {
-    ++EffEneStandin::Get().depthTests;
-    judge->result = EffEneStandin::Get().depthResult;
-}
-
 void EneAuraFrameBegin() { StandinLog("EneAuraFrameBegin"); }
 void EneAuraFrameEnd() { StandinLog("EneAuraFrameEnd"); }
 void EneAuraDraw(const uint8_t*, uint8_t, float) { ++EffEneStandin::Get().auraDraws; }

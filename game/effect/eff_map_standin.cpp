@@ -1,6 +1,7 @@
 // Stand-ins for the effects the map calls; see the header.
 #include "game/effect/eff_map_standin.h"
 
+#include "game/effect/effect.h"
 #include "game/map/cam_rail.h"
 
 namespace EffMapStandin {
@@ -34,15 +35,6 @@ void EffectLightComeInDeleteMapBuffId(int buffer) {
 void IgEffectWaterFlowModelDraw(MAP_PUT*, uint32_t) { ++Get().effectDraws; }
 void IgEffectLightComeInModelDraw(MAP_PUT*, uint32_t) { ++Get().effectDraws; }
 
-void SetEffects(int kind, int on, int frames) {
-    ++Get().effectRequests;
-    Get().lastEffect[0] = kind;
-    Get().lastEffect[1] = on;
-    Get().lastEffect[2] = frames;
-}
-
-void WorldToScreenPos(const float* point, float* x, float* y) { CamScreenPos(point, x, y); }
-
 void IgEffectFootStepReq(const float* pos, int file) {
     EffMapStandin::State& s = EffMapStandin::Get();
     ++s.footSteps;
@@ -54,11 +46,13 @@ namespace {
 
 EffMapStandin::State& S() { return EffMapStandin::Get(); }
 
-// A distinct handle per request.
-void* Handle() {
-    static uint8_t handles[256];
+// A distinct handle per request, holding the type of the real request.
+EFFECT_CONT* Handle(int type) {
+    static EFFECT_CONT handles[256];
     if (S().refuse) return nullptr;
-    return &handles[S().requests++ % 256];
+    EFFECT_CONT* h = &handles[S().requests++ % 256];
+    h->eff_type = static_cast<uint8_t>(type);
+    return h;
 }
 
 void Fire(float a, float b, float c, float d) {
@@ -77,15 +71,14 @@ void Cut(int slot) {
 
 }  // namespace
 
-void* EffCandleFireReq(float a, float b, float c, float d, const float*) {
+EFFECT_CONT* EffCandleFireReq(float a, float b, float c, float d, const float*) {
     Fire(a, b, c, d);
-    return Handle();
+    return Handle(20);
 }
-void* EffBlueFireReq(float a, float b, float c, float d, const float*) {
+EFFECT_CONT* EffBlueFireReq(float a, float b, float c, float d, const float*) {
     Fire(a, b, c, d);
-    return Handle();
+    return Handle(20);
 }
-void EffectRelease(void*) { ++S().releases; }
 void EffCandleFireDraw(void*) { ++S().effectDraws; }
 void EffOthCandleFlameFlareUpReq(void*) { ++S().flareUps; }
 void EffLampReq(const float*, int slot, int) { Req(slot); }
@@ -99,7 +92,7 @@ void EffDripReq(const float*, int, int slot) { Req(slot); }
 void EffDripCut(int slot) { Cut(slot); }
 void EffDripFloorReq(const float*, int, int slot) { Req(slot); }
 void EffDripFloorCut(int slot) { Cut(slot); }
-void* EffKind1DMapReq(const float*, int) { return Handle(); }
+EFFECT_CONT* EffKind1DMapReq(const float*, int) { return Handle(29); }
 void EffKind1DRelease(void*) { ++S().releases; }
 void EffLanternReq(int slot, int) { Req(slot); }
 void EffLanternCut(int slot) { Cut(slot); }

@@ -20,19 +20,15 @@ void EffectWaterFlowDelete(int buffer);
 void EffectLightComeInDeleteMapBuffId(int buffer);
 void IgEffectWaterFlowModelDraw(MAP_PUT* put, uint32_t flags);
 void IgEffectLightComeInModelDraw(MAP_PUT* put, uint32_t flags);
-// Effect requests (here only the screen overlap, kind 6): recorded.
-void SetEffects(int kind, int on, int frames);
-// The point projected to the 640 x 448 screen through the game camera's
-// world-to-screen matrix.
-void WorldToScreenPos(const float* point, float* x, float* y);
 // The footstep particle of a floor sound at a position (counted).
 void IgEffectFootStepReq(const float* pos, int file);
 
 // The map effects' requests. Fires and the one-dimensional effects answer a
-// handle (none once `refuse` is set); the rest are counted by slot.
-void* EffCandleFireReq(float a, float b, float c, float d, const float* pos);
-void* EffBlueFireReq(float a, float b, float c, float d, const float* pos);
-void EffectRelease(void* handle);
+// handle, a slot of their own (none once `refuse` is set); the rest are
+// counted by slot.
+struct EFFECT_CONT;
+EFFECT_CONT* EffCandleFireReq(float a, float b, float c, float d, const float* pos);
+EFFECT_CONT* EffBlueFireReq(float a, float b, float c, float d, const float* pos);
 void EffCandleFireDraw(void* handle);
 void EffOthCandleFlameFlareUpReq(void* handle);
 void EffLampReq(const float* pos, int slot, int on);
@@ -46,7 +42,7 @@ void EffDripReq(const float* pos, int kind, int slot);
 void EffDripCut(int slot);
 void EffDripFloorReq(const float* pos, int kind, int slot);
 void EffDripFloorCut(int slot);
-void* EffKind1DMapReq(const float* pos, int kind);
+EFFECT_CONT* EffKind1DMapReq(const float* pos, int kind);
 void EffKind1DRelease(void* handle);
 void EffLanternReq(int slot, int room);
 void EffLanternCut(int slot);
@@ -72,8 +68,6 @@ struct State {
     int flareUps = 0;
     int lastSlot = -1;
     float lastFire[4] = {};  // the fire request's four sizes
-    int effectRequests = 0;
-    int lastEffect[3] = {0, 0, 0};
 };
 State& Get();
 

@@ -5,13 +5,9 @@
 #define EFFECT_STANDIN(name) \
     void name() { StandinLog(#name); }
 
-EFFECT_STANDIN(InitEffects)
 EFFECT_STANDIN(ScreenEffectParamInit)
 EFFECT_STANDIN(MonotoneLoadRestore)
 EFFECT_STANDIN(MonotoneSaveStore)
-EFFECT_STANDIN(EffectsReleaseAll)
 EFFECT_STANDIN(EffSoraDraw)
 EFFECT_STANDIN(EffectOthBufCopy)
 
-int CheckSetEffectsOK() { return StandinQuery("CheckSetEffectsOK", 1); }
-void EffectDrawMain(int) { StandinLog("EffectDrawMain"); }

@@ -5,7 +5,11 @@
 #include "game/common/utility.h"
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_route.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
+#include "game/player/player_anime.h"
+#include "game/player/plyr_pending_standin.h"
+#include "game/player/plyr_wrk.h"
+#include "game/player/unit_ctl.h"
 #include "game/photo/photo_map_standin.h"
 #include "game/player/plyr_ene_standin.h"
 #include "game/system/sys_wrk.h"
@@ -27,13 +31,13 @@ int Damage(const ENE_WRK* wrk, uint16_t type) { return type == 9 ? Field<uint16_
 
 // What every acting attack writes on the player.
 void Mark(ENE_WRK* wrk, PLYR_WRK* P, uint16_t type, uint8_t grab, int damage) {
-    P->hold_kind = static_cast<int8_t>(grab);
-    P->holder = wrk->alg.slot_no;
+    P->hold_kind = grab;
+    P->hold_ene = wrk->alg.slot_no;
     PlyrSetEneWait(P, 120);
-    P->hold_time = 0.0f;
-    P->dmg = damage;
+    P->status_time = 0.0f;
+    P->hit_damage = damage;
     wrk->atk_type = static_cast<int16_t>(type);
-    P->atk_type = static_cast<int16_t>(type);
+    P->attack_kind = static_cast<int16_t>(type);
 }
 
 void GrabAnime(uint8_t grab) {
@@ -42,9 +46,9 @@ void GrabAnime(uint8_t grab) {
 
 void Hold(ENE_WRK* wrk, PLYR_WRK* P, uint16_t type, uint8_t grab) {
     PlyrFinderModeCancel();
-    P->act_flags &= ~0xFu;
+    P->move_flags &= ~0xFu;
     PlyrSetMode(1, P);
-    P->state_flags &= ~(kHeld | kHoldEnded);
+    P->flags &= ~(kHeld | kHoldEnded);
     Mark(wrk, P, type, grab, wrk->atk_dmg);
     GrabAnime(grab);
 }
@@ -58,10 +62,10 @@ int EneAttackReq(ENE_WRK* wrk, uint16_t type, uint8_t grab) {
     if (P == nullptr || wrk == nullptr) return 1;
     PlyrMode10Cancel(P);
     if (PlyrIsMode5Or2000000()) {
-        P->dmg = Damage(wrk, type);
-        P->state_flags = (P->state_flags & ~kHeld) | kHoldEnded;
+        P->hit_damage = Damage(wrk, type);
+        P->flags = (P->flags & ~kHeld) | kHoldEnded;
         wrk->flags |= ENE_FLG_HOLD;
-        Mark(wrk, P, type, grab, P->dmg);
+        Mark(wrk, P, type, grab, P->hit_damage);
         wrk->hold_time = 0.0f;
         PlyrHitDamage();
         return 0;
@@ -94,7 +98,7 @@ int EneAttackReq(ENE_WRK* wrk, uint16_t type, uint8_t grab) {
             break;
         }
         case 1: case 7: case 9: {
-            P->act_flags &= ~0xFu;
+            P->move_flags &= ~0xFu;
             PlyrSetMode(2, P);
             wrk->flags |= ENE_FLG_HOLD;
             wrk->flags &= ~((1ull << 32) | (1ull << 33));
@@ -106,7 +110,7 @@ int EneAttackReq(ENE_WRK* wrk, uint16_t type, uint8_t grab) {
                 anime = ConvertRot2Dir(rel, 2) == 0 ? 107 : 108;
             }
             SetPlyrAnime(anime, 0, 255, 255, 0, 0.0f);
-            PlyrGetMdlFx(P)->Req(60, 60, 30, 128, 1);
+            if (P->mdl_fx != nullptr) P->mdl_fx->Req(60, 60, 30, 128, 1);
             break;
         }
         case 6: {

@@ -12,7 +12,10 @@
 #include "game/enemy/ene_route.h"
 #include "game/enemy/ene_slot.h"
 #include "game/enemy/ene_step.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
+#include "game/player/plyr_pending_standin.h"
+#include "game/player/plyr_wrk.h"
+#include "game/player/unit_ctl.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3d_neighbours_standin.h"
@@ -53,7 +56,7 @@ void Damage(ENE_WRK* w, PLYR_WRK* P) {
         w->hp = 0;
         w->alg.blink_wait = 0.0f;
         EneStepReset(w, 7);
-        if (P != nullptr) P->hold_time = 0.0f;
+        if (P != nullptr) P->status_time = 0.0f;
         w->flags &= ~(ENE_FLG_HIT | ENE_FLG_ACT_END | ENE_FLG_DEFEAT_NEXT);
         w->flags |= ENE_FLG_DAMAGED;
         GetFinderModeWrk()->AddKill();
@@ -66,7 +69,7 @@ void Damage(ENE_WRK* w, PLYR_WRK* P) {
             act = 3;
         }
     }
-    if (P != nullptr && PlyrIsHeldBy(w)) P->hold_time = 0.0f;
+    if (P != nullptr && PlyrIsHeldBy(w)) P->status_time = 0.0f;
     w->dmg_last = w->dmg_pending;
     w->dmg_pending = 0;
     if (act >= 0) EneActSet(w, static_cast<uint8_t>(act));
@@ -253,7 +256,7 @@ void Links(ENE_WRK* w) {
 
 void ActiveUpdate(ENE_WRK* w) {
     PLYR_WRK* P = PlyrGetCurWrk();
-    const bool shot = P != nullptr && P->shot != 0;
+    const bool shot = P != nullptr && P->shot_taken != 0;
     w->dist_prev = w->dist;
     if (P != nullptr) w->dist = HDist(P->pos, w->pos);
     EneGaugeWork(&w->gauge);
@@ -264,12 +267,12 @@ void ActiveUpdate(ENE_WRK* w) {
 
     w->flags &= ~ENE_FLG_IN_VIEW;
     if (!(w->flags & ENE_FLG_WARP) && w->view_pos != nullptr && IsPosInView(w->view_pos) &&
-        (w->judge.result != 0 || (w->dat_flags & 0x20))) {
+        (w->judge.visible[0] != 0 || (w->dat_flags & 0x20))) {
         w->flags |= ENE_FLG_IN_VIEW;
     }
     w->judge_req = 1;
-    w->judge.num = 1;
-    w->judge.result = 0;
+    w->judge.len = 1;
+    w->judge.visible[0] = 0;
     if (w->view_pos != nullptr) {
         float r[4] = {};
         GetTrgtRot(w->view_pos, gra3dcamGetPosition(), r, 3);
@@ -277,8 +280,8 @@ void ActiveUpdate(ENE_WRK* w) {
         const float rot[4] = {r[0], r[1], 0.0f, 0.0f};
         float v[4];
         RotVectorZXY(v, toward, rot);
-        for (int k = 0; k < 3; ++k) w->judge.pos[k] = w->view_pos[k] + v[k];
-        w->judge.pos[3] = 1.0f;
+        for (int k = 0; k < 3; ++k) w->judge.pos[0][k] = w->view_pos[k] + v[k];
+        w->judge.pos[0][3] = 1.0f;
     }
 
     if (!(w->flags & ENE_FLG_MAHI0)) {

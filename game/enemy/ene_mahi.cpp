@@ -3,7 +3,8 @@
 #include "game/effect/eff_ene_standin.h"
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_slot.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
+#include "game/player/plyr_wrk.h"
 #include "game/player/plyr_ene_standin.h"
 #include "game/system/sys_wrk.h"
 

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "game/common/utility.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
+#include "game/player/plyr_wrk.h"
 #include "game/graph3d/char_model.h"
 #include "game/system/sys_wrk.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/enemy/ene_mahi.h"
 #include "game/photo/photo_hud_standin.h"
-#include "game/player/plyr_ene_standin.h"
+#include "game/player/plyr_gauge.h"
 
 float EneDmgRate() { return PlyrGaugeDmgRate(GetAlbumSaveDisp()); }
 

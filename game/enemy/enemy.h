@@ -7,13 +7,14 @@
 #include <cstdint>
 
 #include "game/effect/eff_ene_standin.h"
+#include "game/effect/effect_geom.h"
 #include "game/photo/photo_ene_standin.h"
 
 struct PLYR_WRK;
 struct FLY_MDL_WRK;
 struct EFFECT_CONT;
 class CharModel;
-class PLYR_MDL_FX;
+struct PLYR_MDL_FX;
 
 constexpr int ENE_WRK_MAX = 16;
 

@@ -60,7 +60,7 @@ CHAR_DRAW* CharDrawSet(void* owner, int type, CHAR_DRAW_FUNC func, float* pos, G
 int CharDrawSetPlayer(PLYR_WRK* work) {
     if (work == nullptr) work = PlyrGetCurWrk();
     if (work == nullptr) return 0;
-    CHAR_DRAW* e = CharDrawSet(work, CHAR_DRAW_PLAYER, CharDrawPlayerFunc, nullptr, work->model);
+    CHAR_DRAW* e = CharDrawSet(work, CHAR_DRAW_PLAYER, CharDrawPlayerFunc, nullptr, work->mdl);
     if (e != nullptr) g_player_put = e->put;
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "game/common/utility.h"
 #include "game/effect/eff_chr_standin.h"
+#include "game/effect/effect_geom.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/g3dLight.h"
 #include "game/graph3d/gra3d.h"
@@ -91,7 +92,7 @@ CHAR_LIGHT_CREATION* CharPlayerModel::GetLightCreationData() {
     for (int i = 0; i < 3; ++i) SetWord(&record.data.unused[i], a);
     record.data.unused[3] = 0;
     const PLYR_WRK* cur = ingame_wrk.plyr;
-    const bool lightOn = cur != nullptr && (cur->state_flags & kLightOn) != 0;
+    const bool lightOn = cur != nullptr && (cur->flags & kLightOn) != 0;
     record.cameraLight = lightOn ? (look ? 1 : 0) : 1;
     return &record;
 }
@@ -142,7 +143,7 @@ void CharPlayerModel::UpdateLight(int flag) {
     float spotFar = 80.8f * rangeScale_;
     const float pointFar = 5.0f * rangeScale_;
     const PLYR_WRK* cur = ingame_wrk.plyr;
-    const uint64_t flags = cur != nullptr ? cur->state_flags : 0;
+    const uint64_t flags = cur != nullptr ? cur->flags : 0;
     G3DLIGHT& spot = lights_.own;
     G3DLIGHT& point = lights_.lamp;
     if ((flags & kLightOn) == 0 && dreamLight_ == 0) {

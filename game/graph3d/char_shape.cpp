@@ -29,7 +29,7 @@ namespace {
 // The status byte of the current character's work (0 without one).
 int CurStatus() {
     const PLYR_WRK* w = PlyrGetCurWrk();
-    return w != nullptr ? w->dmg_status : 0;
+    return w != nullptr ? w->mode : 0;
 }
 
 bool Hurt(int status) { return status >= 1 && status <= 4; }
@@ -119,8 +119,8 @@ CharPlayerShapeStatus* CharPlayerShapeStatusFace::GetStatus(int kind) {
 
 int CharPlayerShapeStatusHand::GetNextKind(int, int) {
     const PLYR_WRK* w = PlyrGetCurWrk();
-    const int status = w != nullptr ? w->dmg_status : 0;
-    const uint64_t flags = w != nullptr ? w->state_flags : 0;
+    const int status = w != nullptr ? w->mode : 0;
+    const uint64_t flags = w != nullptr ? w->flags : 0;
     if (Hurt(status)) return CHAR_SHAPE_HAND_DAMAGE;
     if (status == 5) return CHAR_SHAPE_HAND_LADDER;
     if (flags & (1ull << 3)) return CHAR_SHAPE_HAND_DOOR;

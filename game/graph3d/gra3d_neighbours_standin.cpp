@@ -2,7 +2,7 @@
 // lighting reads; see the header.
 #include "game/graph3d/gra3d_neighbours_standin.h"
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/char_model.h"
 #include "game/ingame/ingame_wrk.h"
 
@@ -17,17 +17,16 @@ World& Get() {
 
 }  // namespace GameNeighboursStandin
 
-int GetPlyrAreaNo() { return Get().playerArea; }
 GRA3DCHARLIGHTS* GetPlyrCharLights() {
     // The held lights of the current character's model, else the table's.
     const PLYR_WRK* plyr = ingame_wrk.plyr;
-    if (plyr != nullptr && plyr->model != nullptr) return plyr->model->GetLights();
+    if (plyr != nullptr && plyr->mdl != nullptr) return plyr->mdl->GetLights();
     return Get().charLights;
 }
 
 int CineGetProjectorSpotId() {
     const GameNeighboursStandin::World& w = Get();
-    return w.projectorArea == w.playerArea && w.projectorArea == 19 ? 32 : 0x7FFFFFFF;
+    return w.projectorArea == GetPlyrAreaNo() && w.projectorArea == 19 ? 32 : 0x7FFFFFFF;
 }
 
 int CineGetProjectorAreaNo() { return Get().projectorArea; }

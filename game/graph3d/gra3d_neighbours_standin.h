@@ -1,14 +1,16 @@
 // Stand-ins for what the 3D layer's lighting reads of the player and the
-// film projector until those are built: the player's room and lights and the
-// projector's room come from a small table tests can fill.
+// film projector until those are built: the player's lights and the
+// projector's room come from a small table tests can fill; the player's room
+// is GetPlyrAreaNo (player.h).
 #pragma once
+
+#include "game/player/player.h"
 
 struct GRA3DCHARLIGHTS;
 
-// Player: the room the player is in and the character light block (null:
-// none) of the current player work: its model's held lights when it has a
-// model, else the block of the table below.
-int GetPlyrAreaNo();
+// Player: the character light block (null: none) of the current player
+// work: its model's held lights when it has a model, else the block of the
+// table below.
 GRA3DCHARLIGHTS* GetPlyrCharLights();
 
 // Film projector.
@@ -18,7 +20,6 @@ int CineGetProjectorAreaNo();
 namespace GameNeighboursStandin {
 
 struct World {
-    int playerArea = 0;
     GRA3DCHARLIGHTS* charLights = nullptr;
     int projectorArea = -1;
 };

@@ -6,14 +6,17 @@
 
 #include "game/common/lock_tbl.h"
 #include "game/enemy/enemy_standin.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ev_main.h"
 #include "game/ingame/ev_open.h"
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
+#include "game/ingame/story_door.h"
+#include "game/ingame/DoorStat.h"
+#include "game/ingame/item.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapObjWrk.h"
 #include "game/map/map_rectangle.h"
@@ -74,7 +77,7 @@ const PLYR_WRK& CondPlyr() {
     return p ? *p : none;
 }
 
-int CondMode() { return CondPlyr().dmg_status; }
+int CondMode() { return CondPlyr().mode; }
 
 float CondFacing() { return PlyrGetJointRotY(3); }
 
@@ -187,8 +190,8 @@ int CondFinderMode(int, const uint8_t* r) {
     switch (int8_t(CondByte(r, 2))) {
     case 0: return PlyrGetFinderState() == 0;
     case 1: return PlyrGetFinderState() == 1;
-    case 2: return (CondPlyr().state_flags & kCondFinderRaise) != 0;
-    case 3: return (CondPlyr().state_flags & kCondFinderLower) != 0;
+    case 2: return (CondPlyr().flags & kCondFinderRaise) != 0;
+    case 3: return (CondPlyr().flags & kCondFinderLower) != 0;
     default: return 0;
     }
 }
@@ -203,7 +206,7 @@ int CondObjIntoSight(const uint8_t* r) {
     return OutSightChk(pos, p.pos, CondFacing(), kCondPi / 3.0f, 40.0f) == 0;
 }
 int CondObjIntoFinder(int, const uint8_t* r) {
-    return (CondPlyr().state_flags & kCondFinderRun) != 0 && CondObjIntoSight(r);
+    return (CondPlyr().flags & kCondFinderRun) != 0 && CondObjIntoSight(r);
 }
 int CondObjIntoPlyrSight(int, const uint8_t* r) { return CondObjIntoSight(r); }
 
@@ -261,16 +264,16 @@ int CondDayFlag(int, const uint8_t* r) { return MapAreaSideGet() == CondByte(r, 
 
 int CondSpGameover(int, const uint8_t*) {
     PLYR_WRK* p = PlyrGetCurWrk();
-    if (p == nullptr || !(p->dmg_status == 7 && (p->state_flags & kCondRevived))) return 0;
-    p->dmg_status = 0;
-    p->state_flags &= ~kCondRevived;
+    if (p == nullptr || !(p->mode == 7 && (p->flags & kCondRevived))) return 0;
+    p->mode = 0;
+    p->flags &= ~kCondRevived;
     return 1;
 }
 
 int CondPlayerStat(int, const uint8_t* r) {
     const int want = CondS16(r, 2);
     switch (CondByte(r, 1)) {
-    case 0: return int((CondPlyr().state_flags & kCondCrawl) != 0) == want;
+    case 0: return int((CondPlyr().flags & kCondCrawl) != 0) == want;
     case 1: return int(CondMode() == 3) == want;
     case 2: return int(CondMode() == 5) == want;
     case 3: return int(CondMode() == 10) == want;

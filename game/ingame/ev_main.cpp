@@ -6,7 +6,7 @@
 
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/game_standin_system.h"
 #include "game/ingame/ev_change.h"
 #include "game/ingame/ev_exe.h"
@@ -186,9 +186,9 @@ void EventMain() {
     EvMainPoll();
     if (ev_main_wrk.stop != 0 || !EvDataIsValid()) return;
     if (const PLYR_WRK* plyr = PlyrGetCurWrk()) {
-        const uint8_t mode = plyr->dmg_status;
+        const uint8_t mode = plyr->mode;
         if (mode >= 1 && mode <= 4) return;
-        if (mode == 7 && !(plyr->state_flags & kEvRevived)) return;
+        if (mode == 7 && !(plyr->flags & kEvRevived)) return;
     }
     CompulsionSetEventStateMain();
     EvTimerMain();

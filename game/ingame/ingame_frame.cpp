@@ -5,6 +5,7 @@
 #include "game/2d/font.h"
 #include "game/2d/layout_anim.h"
 #include "game/common/lock_tbl.h"
+#include "game/effect/effect_pass.h"
 #include "game/effect/effect_standin.h"
 #include "game/enemy/enemy_standin.h"
 #include "game/game_standin_system.h"
@@ -18,7 +19,9 @@
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/BgSe.h"
+#include "game/ingame/map_area.h"
+#include "game/ingame/story_door.h"
 #include "game/ingame/sleep_flg.h"
 #include "game/map/MapCtrl.h"
 #include "game/map/MapDraw.h"
@@ -86,7 +89,6 @@ constexpr int16_t kPhaseMenu = 37;
 constexpr int16_t kPhaseMap = 58;
 constexpr int16_t kPhasePause = 44;
 
-bool IsMission() { return title_start_flg.start_mode == 2; }
 
 // The current character's work; a zeroed one while none is current.
 PLYR_WRK& Cur() {
@@ -96,7 +98,7 @@ PLYR_WRK& Cur() {
 
 bool KeyPressed(int action) { return CheckPadTrgPlaySe(int(pad_key[action] & 0xFFFF), -1, 0) != 0; }
 
-void ActionCheck(unsigned flags, void (*check)(float, float*, int)) {
+void ActionCheck(unsigned flags, int (*check)(float, float*, int)) {
     if (!AllPlyrIsReady() || IsLockTblOn(kLockAction) || (flags & kSkipAction)) return;
     check(PlyrGetJointRotY(3), Cur().pos, Cur().floor);
 }
@@ -109,12 +111,12 @@ void SetDrawSwitches() {
         b = cam->draw_shadow;
         m = a == 0;
     }
-    if (Cur().finder_on || Vantor_OverShoulderActive()) a = b = m = 1;
-    if (Cur().dmg_status == kLadderMode) {
+    if ((Cur().flags & PLYR_FLG_FINDER) != 0 || Vantor_OverShoulderActive()) a = b = m = 1;
+    if (Cur().mode == kLadderMode) {
         b = 0;
         a = 1;
     }
-    if (IsMission()) a = 0;
+    if (IngameIsMission()) a = 0;
     draw_en_371304 = b;
     draw_en_371308 = m;
     draw_en_371300 = a;
@@ -144,6 +146,8 @@ void MirrorPass() {
 
 }  // namespace
 
+bool IngameIsMission() { return title_start_flg.start_mode == 2; }
+
 int IngameMain(unsigned flags) {
     model_collision_set.ClearHit();
     ActionCheck(flags, PlyrCheckAction);
@@ -159,7 +163,7 @@ int IngameMain(unsigned flags) {
     }
     if (ingame_wrk.world == 1) GetEneSpeObjTbl()->Main();
     else GetLayoutSeWrk()->Main();
-    if (IsMission() && !(flags & kSkipPlayer)) GetFinderModeWrk()->Main();
+    if (IngameIsMission() && !(flags & kSkipPlayer)) GetFinderModeWrk()->Main();
     PhotoObjMain();
     if (CameraMain() != 1) IngameSndListenerSet(0);
     if (!(flags & kSkipPhoto)) GetPhotoModeWrk()->Main();
@@ -196,7 +200,7 @@ void IngameDrawSub(unsigned flags) {
     if (!(f & kDrawSkipEffect)) EffectDrawMain(int(f & kDrawEffectPass));
     if (!(f & kDrawSkipCandle)) GetCandleControl()->Draw();
     if (!(f & kDrawSkipCamera)) GetPhotoModeWrk()->Draw();
-    if (IsMission()) GetFinderModeWrk()->Draw();
+    if (IngameIsMission()) GetFinderModeWrk()->Draw();
     if (!(f & kDrawSkipFade)) FadeMain();
     if (!(f & kDrawSkipCandle)) EvChapterDispMain();
     EneBlinkCapture();

@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include "game/game_standin_log.h"
-#include "game/game_standin_system.h"
-#include "game/ingame/ingame_save.h"
 
 #define PARTS_STANDIN(name) \
     void name() { StandinLog(#name); }
@@ -35,32 +33,14 @@ uint8_t* GetEvDreamPlayerWrk() { return ev_dream_player_standin; }
 int EvMsgChoiceGet() { return StandinQuery("EvMsgChoiceGet", 0); }
 int EvStreamIsPreload(int) { return StandinQuery("EvStreamIsPreload", 0); }
 int EvQueueGetStatus(int, int) { return StandinQuery("EvQueueGetStatus", 1); }
-int ItemUsePossible(int item, int n) { return item < 69 ? StandinQuery("ItemUsePossible", 0) : n <= 0; }
-int MapDoorIdGet() { return StandinQuery("MapDoorIdGet", -1); }
 int TelStatusCheck(uint8_t) { return StandinQuery("TelStatusCheck", 0); }
 int TelTalkIsExec() { return StandinQuery("TelTalkIsExec", 0); }
 
-PARTS_STANDIN(AllPlyrItemInit)
-PARTS_STANDIN(AllPlyrItemNewGame)
-PARTS_STANDIN(AllPlyrItemEnd)
-PARTS_STANDIN(SoulListInit)
-PARTS_STANDIN(DoorStatLoad)
-PARTS_STANDIN(DoorStatClear)
-PARTS_STANDIN(DoorStatApply)
-PARTS_STANDIN(DoorStatFree)
-PARTS_STANDIN(DoorStatEnd)
-PARTS_STANDIN(MapDoorInit)
-PARTS_STANDIN(MapDoorDelete)
-PARTS_STANDIN(MapAreaDataAlloc)
-PARTS_STANDIN(MapAreaDataLoad)
-PARTS_STANDIN(MapAreaDataFree)
-PARTS_STANDIN(FurnSaveAlloc)
-PARTS_STANDIN(FurnSaveLoad)
-
-void PlyrCheckAction(float, float*, int) { StandinLog("PlyrCheckAction"); }
-void PlyrCheckActionPhaseReq(float, float*, int) { StandinLog("PlyrCheckActionPhaseReq"); }
-void CBgSe::Main() { StandinLog("CBgSe::Main"); }
-void CBgSe::SetArea(int) { StandinLog("CBgSe::SetArea"); }
+int EvGhostPreloadIsEnd() { return StandinQuery("EvGhostPreloadIsEnd", 1); }
+int ev_seIsReady() { return StandinQuery("ev_seIsReady", 1); }
+PARTS_STANDIN(ev_seFlipToggle)
+void TelRingRaiseArea(int) { StandinLog("TelRingRaiseArea"); }
+void TelRingLowerArea(int) { StandinLog("TelRingLowerArea"); }
 
 PARTS_STANDIN(SceneWrkClear)
 PARTS_STANDIN(SceneWrkRelease)

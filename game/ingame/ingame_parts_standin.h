@@ -10,9 +10,9 @@
 // Events: what the event system starts, releases and asks of the event
 // units that are not built yet (event sounds, chapter title, messages and
 // choices, dream-world player, event streams and effects, event ghosts,
-// reward queues), and what its conditions ask of items, doors and the
-// telephone. Queries answer their stand-in value unless a test sets it
-// (StandinQuerySet with the function's name).
+// reward queues), and what its conditions ask of the telephone. Queries
+// answer their stand-in value unless a test sets it (StandinQuerySet with the
+// function's name).
 void EventLoadRestore();
 void ev_seInit();
 void EvChapterInit();
@@ -38,35 +38,20 @@ int EvStreamIsPreload(int number);
 // Reward queue status of an entry: 1 not queued, 2 done, 3 queued.
 // Stand-in: 1.
 int EvQueueGetStatus(int queue, int entry);
-// Item i held at least n times by the current character (i above 68: n at
-// most 0). Stand-in: 0 items held.
-int ItemUsePossible(int item, int n);
-// The door of the running door sequence. Stand-in: -1.
-int MapDoorIdGet();
 // Whether the telephone status shares a bit with the mask; whether a
 // telephone talk runs. Stand-in: 0.
 int TelStatusCheck(uint8_t mask);
 int TelTalkIsExec();
 
-// Items, doors and areas (the area number and side: map_area_standin.h).
-void AllPlyrItemInit();
-void AllPlyrItemNewGame();
-void AllPlyrItemEnd();
-void SoulListInit();
-void DoorStatLoad();
-void DoorStatClear();
-void DoorStatApply();
-void DoorStatFree();
-void DoorStatEnd();
-void MapDoorInit();
-void MapDoorDelete();
-void MapAreaDataAlloc();
-void MapAreaDataLoad();
-void MapAreaDataFree();
-void FurnSaveAlloc();
-void FurnSaveLoad();
-void PlyrCheckAction(float angle, float* pos, int floor);
-void PlyrCheckActionPhaseReq(float angle, float* pos, int floor);
+// What the doors ask of the event ghosts, the event sound banks and the
+// telephone: whether the event ghosts are preloaded and the event sounds
+// ready (stand-in: 1 unless set), the event sounds' flip to their other set,
+// the telephone ring raised or lowered to a room's class.
+int EvGhostPreloadIsEnd();
+int ev_seIsReady();
+void ev_seFlipToggle();
+void TelRingRaiseArea(int room);
+void TelRingLowerArea(int room);
 
 // Scene data.
 void SceneWrkClear();

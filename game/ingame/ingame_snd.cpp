@@ -67,12 +67,12 @@ void IngameSndListenerSet(int flag) {
     }
     const PLYR_WRK* p = ingame_wrk.plyr;
     if (p == nullptr) return;
-    Diff(velocity, p->pos2, p->pos);
-    SetListener(p->listen_pos, velocity, camera->coord[2]);
+    Diff(velocity, p->pos_prev, p->pos);
+    SetListener(p->joint2_pos, velocity, camera->coord[2]);
 }
 
 void IngamePlyrMdlReset(int mode) {
-    for (PLYR_WRK& p : plyr_wrk) MdlReset(p.model, mode);
+    for (PLYR_WRK& p : plyr_wrk) MdlReset(p.mdl, mode);
 }
 
 void IngamePlyrCamMdlReset(int mode) {

@@ -5,6 +5,7 @@
 #include "game/2d/fade.h"
 #include "game/2d/g2d_draw.h"
 #include "game/2d/layout_anim.h"
+#include "game/effect/effect.h"
 #include "game/effect/effect_standin.h"
 #include "game/enemy/enemy_standin.h"
 #include "game/file/file_cache.h"
@@ -16,7 +17,13 @@
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
+#include "game/ingame/story_door.h"
+#include "game/ingame/BgSe.h"
+#include "game/ingame/DoorStat.h"
+#include "game/ingame/item.h"
+#include "game/ingame/soul_list.h"
+#include "game/ingame/FurnSave.h"
 #include "game/ingame/sleep_flg.h"
 #include "game/map/MapCtrl.h"
 #include "game/map/MapFog.h"
@@ -45,19 +52,6 @@
 namespace {
 
 constexpr int kMissionLoadFrames = 150;
-
-bool StartIsMission() { return title_start_flg.start_mode == 2; }
-
-// The current character's work from the current-character byte: the saved
-// record carries no usable host address.
-void PlyrWrkPointerMend() {
-    if (ingame_wrk.current_char > 2) {
-        Vantor_LogPrintf("<<warning>> ingame: current character %d out of range, character 0 taken\n",
-                         ingame_wrk.current_char);
-        ingame_wrk.current_char = 0;
-    }
-    ingame_wrk.plyr = &plyr_wrk[ingame_wrk.current_char];
-}
 
 }  // namespace
 
@@ -182,7 +176,7 @@ void IngameStartNewGame(void) {
 
 void IngameLoadRestore(void) {
     if (title_start_flg.restore == 0) return;
-    PlyrWrkPointerMend();
+    PlyrCurWrkMend();
     EventLoadRestore();
     PlyrLoadRestore();
     EnemyMainLoadRestore();
@@ -201,7 +195,7 @@ void IngameLoadRestore(void) {
 int IngameLoadWait(void) { return IsLoadEndAll(); }
 
 int IngameLoadEnd(void) {
-    PlyrWrkPointerMend();
+    PlyrCurWrkMend();
     OptionApplySound();
     PlyrLoadRestore();
     EnemyMainLoadRestore();
@@ -217,10 +211,12 @@ int IngameSaveInit(void) {
     }
     // No card keeps a host address.
     ingame_wrk.plyr = nullptr;
+    PlyrWrkSavePrepare();
     return 1;
 }
 
 int IngameSaveEnd(void) {
+    PlyrWrkSaveFinish();
     if (ingame_wrk.current_char <= 2) ingame_wrk.plyr = &plyr_wrk[ingame_wrk.current_char];
     return 1;
 }
@@ -273,12 +269,12 @@ int IngameNowLoadingMain(void) {
         if (IsLoadEndAll()) node->step = 1;
         return 0;
     case 1: {
-        if (StartIsMission()) {
+        if (IngameIsMission()) {
             const FINDER_MODE_DEF* def = GetFinderModeWrk()->GetDef();
             MapAreaNoSet(def->area);
             PlyrSetCurrent(def->chr);
-            ingame_wrk.plyr->mdl_choice[0] = 2;
-            ingame_wrk.plyr->mdl_choice[1] = 1;
+            ingame_wrk.plyr->costume_kind = 2;
+            ingame_wrk.plyr->motion_type = 1;
         } else if (title_start_flg.restore == 0 && EventGetMode() != 2) {
             MapAreaNoSet(1);
             MapAreaSideSet(0);
@@ -286,7 +282,7 @@ int IngameNowLoadingMain(void) {
         const int area = MapAreaNoGet();
         MapStartNoSet(area);
         MapPlayStartReset();
-        PlyrMdlCreate(ingame_wrk.current_char, ingame_wrk.plyr->mdl_choice[0], ingame_wrk.plyr->mdl_choice[1]);
+        PlyrMdlCreate(ingame_wrk.current_char, ingame_wrk.plyr->costume_kind, ingame_wrk.plyr->motion_type);
         if (IngameIsIdOver2e(area)) {
             SndSeBankLoad(7037);
             SndSeBankLoad(7157);
@@ -298,7 +294,7 @@ int IngameNowLoadingMain(void) {
         return 0;
     }
     case 2: {
-        if (StartIsMission() && node->timer < kMissionLoadFrames) ++node->timer;
+        if (IngameIsMission() && node->timer < kMissionLoadFrames) ++node->timer;
         const bool ready = IsLoadEndAll() && GetCandleControl()->DataLoad() && AllPlyrIsReady() &&
                            !MapLoadCheckLoadNow() && CheckSetEffectsOK() && MapPlayStartIsReady() &&
                            MapSnapIsLoaded();
@@ -306,7 +302,7 @@ int IngameNowLoadingMain(void) {
             MapLoadWaitMain();
             return 0;
         }
-        if (StartIsMission() && node->timer < kMissionLoadFrames) return 0;
+        if (IngameIsMission() && node->timer < kMissionLoadFrames) return 0;
         if (IngameIsIdOver2e(MapAreaNoGet())) {
             if (ingame_wrk.current_char != 1) PlyrCameraMdlCreate(0, -1, 0);
             if (ingame_wrk.current_char != 2) PlyrCameraMdlCreate(1, -1, 0);
@@ -314,7 +310,7 @@ int IngameNowLoadingMain(void) {
         }
         AllPlyrMdlIsLoaded();
         PlayerMain();
-        if (StartIsMission() || title_start_flg.restore == 0) EventOpenConditionClear();
+        if (IngameIsMission() || title_start_flg.restore == 0) EventOpenConditionClear();
         DoorStatApply();
         RandGhostTimeSet(-1);
         RandGhostSetAll();

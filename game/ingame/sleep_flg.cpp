@@ -4,7 +4,7 @@
 
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
 
 SLEEP_FLG sleep_flg[SLEEP_FLG_MAX];
 

@@ -4,7 +4,9 @@
 
 #include "game/2d/ccm_loading.h"
 #include "game/game_standin_system.h"
+#include "game/ingame/BgSe.h"
 #include "game/ingame/ingame.h"
+#include "game/ingame/ingame_internal.h"
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
@@ -27,8 +29,6 @@ enum : int16_t {
 uint8_t story_start_step;
 uint8_t story_loading_step;
 std::unique_ptr<CcmLoading> story_loading;
-
-bool IsMission() { return title_start_flg.start_mode == 2; }
 
 int Request(int16_t phase, int16_t link) {
     GetGPhaseCtrl()->SetNext(phase, link);
@@ -59,7 +59,7 @@ int one_Story_Start() {
         if (FinderStateHasAny()) return Request(kPhaseStartMenu, 0);
         return 0;
     default:
-        if (IsMission()) IngameStartNewGame();
+        if (IngameIsMission()) IngameStartNewGame();
         else IngameLoadRestore();
         return Request(kPhaseNowLoading, 0);
     }
@@ -70,7 +70,7 @@ int end_Story_Start() { return IngameStartEnd(); }
 int init_Story_NowLoading() {
     story_loading_step = 0;
     const int language = GetSysWrk()->GetLanguage();
-    if (IsMission()) story_loading = std::make_unique<CcmLoadingMission>(CCM_LOADING_FILE_MISSION + language);
+    if (IngameIsMission()) story_loading = std::make_unique<CcmLoadingMission>(CCM_LOADING_FILE_MISSION + language);
     else story_loading = std::make_unique<CcmLoadingNormal>(CCM_LOADING_FILE_NORMAL + language);
     return 1;
 }
@@ -88,7 +88,7 @@ int one_Story_NowLoading() {
         if (state == CCM_LOADING_STATE_DONE) story_loading_step = 2;
         return 0;
     default:
-        if (IsMission()) {
+        if (IngameIsMission()) {
             AreaChange(1, 1);
             return Request(kPhaseNormal, 0);
         }

@@ -6,7 +6,9 @@
 
 #include "game/game_standin_system.h"
 #include "game/ingame/ingame_save.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
+#include "game/ingame/story_door.h"
+#include "game/ingame/FurnSave.h"
 #include "game/map/MapDraw.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapObjWrk.h"

@@ -5,7 +5,7 @@
 #include "game/file/filetable.h"
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/ingame/ingame_save.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapPut.h"
 #include "game/player/plyr_chr_standin.h"

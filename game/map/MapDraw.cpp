@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "game/effect/eff_map_standin.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dSGD.h"
@@ -13,7 +13,8 @@
 #include "game/graph3d/mmanage.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
+#include "game/ingame/story_door.h"
 #include "game/map/MapCtrl.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapObjWrk.h"
@@ -36,7 +37,7 @@ constexpr float kShadowLift = 16.68f;
 bool ValidBuffer(int buffer) { return buffer == 0 || buffer == 1; }
 
 bool ViewA(const PLYR_WRK* p) { return p != nullptr && (p->view_state & 0x80) != 0; }
-bool ViewB(const PLYR_WRK* p) { return p != nullptr && (p->view_status & 1) != 0; }
+bool ViewB(const PLYR_WRK* p) { return p != nullptr && (p->view_bits & 1) != 0; }
 
 int DrawParam() {
     const int room = MapAreaNoGet();
@@ -54,11 +55,11 @@ void RoomLights(int b, MAP_ROOM_DAT* rec) {
     gra3dSetAmbient(bank0->ambient);
     gra3dApplyLight();
     const PLYR_WRK* p = ingame_wrk.plyr;
-    if (AllPlyrIsReady() == 0 || p == nullptr || p->model == nullptr) {
+    if (AllPlyrIsReady() == 0 || p == nullptr || p->mdl == nullptr) {
         gra3dLightEnable(kPlayerLight, 0);
         return;
     }
-    G3DLIGHT light = p->model->GetLights()->own;
+    G3DLIGHT light = p->mdl->GetLights()->own;
     if (light.type == G3D_LIGHT_SPOT)
         for (int k = 0; k < 3; ++k) light.direction[k] = -light.direction[k];
     if (light.type == G3D_LIGHT_NONE) {
@@ -109,10 +110,10 @@ void MapDrawChars(uint32_t draw_flags) {
     map_chars_drawn = 1;
     PLYR_WRK* p = ingame_wrk.plyr;
     if (p != nullptr && !ViewA(p) && !ViewB(p)) {
-        const bool ready = AllPlyrIsReady() != 0 && p->model != nullptr;
+        const bool ready = AllPlyrIsReady() != 0 && p->mdl != nullptr;
         MAP_ROOM_DAT* cur = MapLoadGetCurRoomAddr();
         if ((draw_flags & 0x4) == 0 && ready && cur != nullptr && cur->model.manager != nullptr) {
-            G3DLIGHT* light = &p->model->GetLights()->own;
+            G3DLIGHT* light = &p->mdl->GetLights()->own;
             const float y = light->position[1];
             light->position[1] = y - kShadowLift;
             cur->model.manager->DrawShadow(light);

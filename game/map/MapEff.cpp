@@ -5,9 +5,10 @@
 #include <cstring>
 
 #include "game/effect/eff_map_standin.h"
+#include "game/effect/effect.h"
 #include "game/file/pack.h"
 #include "game/graph3d/gs_reg.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/FurnSave.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapPut.h"
 #include "game/map/map_look.h"
@@ -29,7 +30,7 @@ void Free(MAP_EFF& e) {
     e.created = 0;
 }
 
-MAP_PUT* FirePut(MAP_EFF& e, void* fire) {
+MAP_PUT* FirePut(MAP_EFF& e, EFFECT_CONT* fire) {
     if (fire == nullptr) return nullptr;
     MAP_PUT* put = MapPutSetFuncObj(e.buffer, MapEffDrawFire, e.pos, 0);
     if (put == nullptr) {
@@ -81,7 +82,7 @@ void Remove(MAP_EFF& e) {
     const int k = e.kind;
     if (IsFire(k)) {
         MAP_PUT* put = static_cast<MAP_PUT*>(e.put);
-        EffectRelease(MapPutGetWork(put));
+        EffectRelease(static_cast<EFFECT_CONT*>(MapPutGetWork(put)));
         MpaPutDeleteOneObj(put);
     } else if (k == 4) {
         EffLampCut(e.slot);
@@ -140,18 +141,16 @@ void MapEffRegist(int buffer, int kind, const float* pos, const float* rot, int 
 
 void MapEffRoomRegist(int buffer) {
     if ((buffer != 0 && buffer != 1) || MapLoadBuff[buffer].room < 0) return;
-    const void* rows = FurnSaveGetBuf();
-    const int n = EcbGetNum(rows);
+    const int n = FurnSaveGetNum();
     for (int i = 0; i < n; ++i) {
-        const FURN_SAVE_ROW* r = static_cast<const FURN_SAVE_ROW*>(EcbGetData(rows, i));
-        if (r == nullptr || r->room != MapLoadBuff[buffer].room || r->category != 0 || FurnSaveGetKind(r->name) != 0)
-            continue;
+        const FURN_SAVE_ROW* r = FurnSaveGetRow(i);
+        if (r == nullptr || r->room != MapLoadBuff[buffer].room || r->category != 0 || r->kind != 0) continue;
         bool known = false;
         for (const MAP_EFF& e : map_eff)
-            known = known || (e.buffer == buffer && e.kind == r->number && e.event == r->event);
+            known = known || (e.buffer == buffer && e.kind == r->number && e.event == r->sub);
         if (known) continue;
         const float pos[4] = {r->pos[0], r->pos[1], r->pos[2], 1.0f}, rot[4] = {};
-        MapEffRegist(buffer, r->number, pos, rot, r->event);
+        MapEffRegist(buffer, r->number, pos, rot, r->sub);
     }
 }
 

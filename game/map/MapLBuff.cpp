@@ -3,11 +3,12 @@
 
 #include <cstring>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3dSGDData.h"
 #include "game/graph3d/mmanage.h"
 #include "game/graph3d/model_object.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/DoorStat.h"
+#include "game/ingame/FurnLoad.h"
 #include "game/map/MapDoor.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapObjWrk.h"
@@ -30,7 +31,7 @@ bool Used(const MAP_LBUFF& e) { return e.buffer == 0 || e.buffer == 1; }
 
 bool Wide() {
     const PLYR_WRK* p = PlyrGetCurWrk();
-    return p != nullptr && (p->state_flags & (uint64_t(1) << 25)) != 0;
+    return p != nullptr && (p->flags & (uint64_t(1) << 25)) != 0;
 }
 
 bool SightBit5() {
@@ -155,12 +156,12 @@ int MapLBuffLoadDoor(int buffer, const char* name, MAP_PUT* put) {
             if (st->size < 12) continue;
             int32_t id;
             std::memcpy(&id, reinterpret_cast<const uint8_t*>(st) + 8, sizeof id);
-            const DOOR_STAT* door = DoorStatGetData(id);
+            const DOOR_STAT_DAT* door = DoorStatGetData(id);
             if (door == nullptr || door->number != number) continue;
             MAP_OBJ_MDL* m = MapPutGetMdl(put);
             if (m != nullptr && m->manager != nullptr) m->SetPose(DoorDatGetMotNo(door->type));
             const REG_DAT_HEAD* top = RegDatGetTopAddr(slot);
-            const uint32_t flags = (uint32_t(uint16_t(door->type)) << 16) | (door->sight == 0 ? MAP_LBUFF_NO_SIGHT : 0);
+            const uint32_t flags = (uint32_t(uint16_t(door->type)) << 16) | (door->area == 0 ? MAP_LBUFF_NO_SIGHT : 0);
             MapLBuffSetDoorCoord(MapLBuffLoad(buffer, id, number, put, top != nullptr ? int(top->label) : -1, flags));
             found = id;
         }

@@ -7,7 +7,7 @@
 #include "game/2d/B2dSpr.h"
 #include "game/2d/BpCtl.h"
 #include "game/file/filetable.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/map/MapSnap.h"
 #include "game/map/MarkDat.h"
 #include "game/menu/map_screen_standin.h"

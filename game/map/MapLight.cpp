@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "game/common/lock_tbl.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/g3dLight.h"
 #include "game/graph3d/gra3d.h"
@@ -33,14 +33,14 @@ MAP_LIGHT_DAT g_spots[39];
 bool Forced(const PLYR_WRK* p) { return p != nullptr && (p->light_state & 0x80) != 0; }
 
 G3DLIGHT* ModelLight(const PLYR_WRK* p) {
-    return p != nullptr && p->model != nullptr ? &p->model->GetLights()->own : nullptr;
+    return p != nullptr && p->mdl != nullptr ? &p->mdl->GetLights()->own : nullptr;
 }
 
 bool LightOn(const G3DLIGHT* l) { return l != nullptr && l->type != G3D_LIGHT_NONE; }
 
 int ViewRow(int kind) {
     const PLYR_WRK* p = ingame_wrk.plyr;
-    const bool view = p != nullptr && ((p->view_state & 0x80) != 0 || (p->view_status & 1) != 0);
+    const bool view = p != nullptr && ((p->view_state & 0x80) != 0 || (p->view_bits & 1) != 0);
     return 2 * (kind != 0 ? 1 : 0) + (view ? 1 : 0);
 }
 

@@ -8,7 +8,8 @@
 
 #include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/graph3d/mmanage.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/FurnLoad.h"
+#include "game/ingame/FurnSave.h"
 #include "game/map/MapCtrl.h"
 #include "game/map/MapDraw.h"
 #include "game/map/MapLoad.h"
@@ -32,7 +33,7 @@ void FreeEntry(MAP_OBJ_WRK& w) {
 }
 
 // Every entry is free from program start.
-const bool g_obj_wrk_cleared = (MapObjInit(), true);
+const bool g_map_obj_cleared = (MapObjInit(), true);
 
 void GiveUp(MAP_OBJ_WRK& w) {
     MpaPutDeleteOneObj(w.put);
@@ -113,7 +114,7 @@ void MapObjReleaseAll() {
 void MapObjMain() {
     for (MAP_OBJ_WRK& w : map_obj_wrk) {
         if (w.buffer == -1 || w.put == nullptr || w.row == nullptr) continue;
-        w.model.SetAlpha(w.row->alpha);
+        w.model.SetAlpha(w.row->current);
         if ((w.action & 1) != 0 && w.model.manager != nullptr && w.model.manager->IsMotionEnd() != 0)
             w.model.PlayMotion(w.row->motion, 1.0f);
     }

@@ -2,7 +2,7 @@
 // groups, the light choice and drawing.
 #include <cstring>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dLight.h"
 #include "game/graph3d/mmanage.h"

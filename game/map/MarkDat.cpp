@@ -9,7 +9,7 @@
 #include "game/2d/BpTex.h"
 #include "game/file/filetable.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/DoorStat.h"
 #include "game/map/MapRec.h"
 #include "game/map/MapSnap.h"
 #include "vantor/vantor_log.h"

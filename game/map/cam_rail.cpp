@@ -3,13 +3,15 @@
 // screen margin asks.
 #include "game/map/cam_rail.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 
 #include "game/effect/eff_map_standin.h"
+#include "game/effect/effect_geom.h"
 #include "game/file/pack.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
 #include "game/player/player_standin.h"
 #include "ps2/libvu0.h"
@@ -43,9 +45,15 @@ bool Record(int i, CAM_RAIL_DAT& out) {
     return true;
 }
 
+// The records that lie whole inside the file: a header may claim more.
 int RecordCount() {
-    if (s_file == nullptr || EcbGetSize(s_file, s_size) < kCamRailRecordSize) return 0;
-    return EcbGetNum(s_file, s_size);
+    if (s_file == nullptr) return 0;
+    const int record = EcbGetSize(s_file, s_size);
+    const int count = EcbGetNum(s_file, s_size);
+    const auto* first = static_cast<const uint8_t*>(EcbGetData(s_file, 0, s_size));
+    if (record < kCamRailRecordSize || count <= 0 || first == nullptr) return 0;
+    const size_t room = s_size - static_cast<size_t>(first - static_cast<const uint8_t*>(s_file));
+    return static_cast<int>(std::min<size_t>(static_cast<size_t>(count), room / static_cast<size_t>(record)));
 }
 
 // The rail's record of point i.

@@ -6,7 +6,9 @@
 
 #include "game/common/utility.h"
 #include "game/effect/eff_map_standin.h"
-#include "game/game_standin_input.h"
+#include "game/effect/effect.h"
+#include "game/player/player.h"
+#include "game/player/unit_ctl.h"
 #include "game/graph3d/gra3d.h"
 #include "game/map/MapLBuff.h"
 #include "game/map/RegDat.h"
@@ -86,7 +88,7 @@ void CamStanceMain() {
     if (pl == nullptr) return;
     CAM_STANCE& c = cam_stance;
     pad_wrk[0].stick_as_dpad = 1;
-    if (pl->stance_timer > 0) PlyrGetJointPos(15, c.base, nullptr);
+    if (pl->stance_time > 0.0f) PlyrGetJointPos(15, c.base, nullptr);
     if (CheckPadNowPlaySe(PAD_RIGHT, -1, 0)) c.turn += c.turn_step;
     if (CheckPadNowPlaySe(PAD_LEFT, -1, 0)) c.turn -= c.turn_step;
     c.turn -= std::floor(c.turn);

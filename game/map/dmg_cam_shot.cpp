@@ -6,7 +6,8 @@
 
 #include "game/common/utility.h"
 #include "game/enemy/ene_route.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
+#include "game/player/unit_ctl.h"
 #include "game/graph3d/gra3d.h"
 #include "game/map/map_camera_approach.h"
 #include "game/photo/photo_hud_standin.h"
@@ -233,7 +234,7 @@ int DmgCamShotNext(APPROACH_CAMERA* ac) {
         const int k = (i + dmg_cam_cur) % n;
         DMG_CAM_SHOT& s = ShotAt(k);
         ShotCompute(s, ac, pl);
-        if (PlyrAreaLineHitCheck(s.pos, s.tgt) || PlyrAreaLineHitCheck(s.pos, pl->pos2)) continue;
+        if (PlyrAreaLineHitCheck(s.pos, s.tgt) || PlyrAreaLineHitCheck(s.pos, pl->pos_prev)) continue;
         if (k != dmg_cam_cur) {
             std::memcpy(ac->shot_pos, s.pos, sizeof ac->shot_pos);
             std::memcpy(ac->shot_tgt, s.tgt, sizeof ac->shot_tgt);

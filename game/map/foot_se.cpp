@@ -3,8 +3,8 @@
 
 #include "game/effect/eff_map_standin.h"
 #include "game/file/filetable.h"
-#include "game/game_standin_input.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/story_door.h"
+#include "game/player/player.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapRcb.h"
 #include "game/map/MapRoomFile.h"

@@ -1,9 +1,9 @@
 #include "game/map/map_bgm.h"
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
 #include "game/map/MapSnap.h"
 #include "game/player/plyr_hud_standin.h"
 #include "game/sound/snd_ctrl.h"

@@ -6,6 +6,7 @@
 
 #include "game/common/utility.h"
 #include "game/effect/eff_map_standin.h"
+#include "game/effect/effect.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/ingame/map_area_standin.h"
@@ -48,12 +49,12 @@ void PlayerCamera(int continuing) {
         Report(MAP_CAM_KIND_NONE);
         return;
     }
-    if (pl->state_flags & kFinderTurn) FinderViewTurnMain();
-    const uint64_t flags = pl->state_flags;
+    if (pl->flags & kFinderTurn) FinderViewTurnMain();
+    const uint64_t flags = pl->flags;
     if (flags & kCrawl) {
         Report(MAP_CAM_KIND_CRAWL);
         FinderViewCameraCtrl();
-    } else if (pl->peep & 1) {
+    } else if (pl->view_bits & 1) {
         Report(MAP_CAM_KIND_PEEP);
         CameraSetFromRotPair();
     } else if (flags & kFinder) {
@@ -70,9 +71,9 @@ void PlayerCamera(int continuing) {
     } else if (PlyrMode10IsStarting(pl)) {
         Report(MAP_CAM_KIND_STANCE);
         CamStanceMain();
-    } else if (pl->dmg_status == kModeLadder) {
+    } else if (pl->mode == kModeLadder) {
         Report(MAP_CAM_KIND_LADDER);
-    } else if (pl->dmg_status == kModeDeath && app_camera.req) {
+    } else if (pl->mode == kModeDeath && app_camera.req) {
         Report(MAP_CAM_KIND_APPROACH);
         PlyrApproachCameraCtrl(continuing);
     } else if (TattooEvCameraMain(continuing) == 0) {

@@ -9,8 +9,10 @@
 
 #include "game/common/utility.h"
 #include "game/effect/eff_map_standin.h"
+#include "game/effect/effect.h"
 #include "game/enemy/enemy.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
+#include "game/player/unit_ctl.h"
 #include "game/graph3d/gra3d.h"
 #include "game/map/dmg_cam_shot.h"
 #include "game/map/map_camera.h"
@@ -142,7 +144,7 @@ void Return(APPROACH_CAMERA& ac, int continuing) {
 }
 
 void Shots(APPROACH_CAMERA& ac, const PLYR_WRK* pl) {
-    const bool hurt = pl->dmg_status >= 1 && pl->dmg_status <= 4;
+    const bool hurt = pl->mode >= 1 && pl->mode <= 4;
     if (!hurt && pl->hold_kind != kHoldFrozen) {
         ac.timer = 0.0f;
         ac.step = 3;
@@ -270,7 +272,7 @@ void PlyrApproachCameraCtrl(int continuing) {
         case 0: Approach(ac, pl, continuing); break;
         case 1: Dolly(ac, pl); break;
         case 2:
-            if (pl->state_flags & kApproachFinder) PlyrFinderModeCancel();
+            if (pl->flags & kApproachFinder) PlyrFinderModeCancel();
             Return(ac, continuing);
             break;
         case 3: Return(ac, continuing); break;

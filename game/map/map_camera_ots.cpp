@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
+#include "game/player/unit_ctl.h"
 #include "game/player/plyr_map_standin.h"
 
 int MapCamOtsGetPlayer(MAP_CAM_OTS_PLAYER* out) {
@@ -13,12 +14,12 @@ int MapCamOtsGetPlayer(MAP_CAM_OTS_PLAYER* out) {
     out->id = pl;
     std::memcpy(out->pos, pl->pos, sizeof out->pos);
     out->facing = pl->rot[1];
-    out->mode = pl->dmg_status;
-    out->flags = pl->state_flags;
-    out->peep = pl->peep;
-    out->move[0] = pl->move_vec[0];
-    out->move[1] = pl->move_vec[1];
-    out->act_flags = pl->act_flags;
+    out->mode = pl->mode;
+    out->flags = pl->flags;
+    out->peep = static_cast<uint8_t>(pl->view_bits & 3);  // the peeping and cat views
+    out->move[0] = pl->motion[0];
+    out->move[1] = pl->motion[2];
+    out->act_flags = static_cast<uint32_t>(pl->move_flags);
     return 1;
 }
 

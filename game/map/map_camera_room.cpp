@@ -146,7 +146,7 @@ void MapCamNormalCameraCtrl(int continuing) {
     if (player == nullptr) return;
     const float* pl = player->pos;
     const int floor = player->floor;
-    if (player->state_flags & kAltZones) {
+    if (player->flags & kAltZones) {
         if (!MrecCheckHitRect(floor, pl, kAltZone)) {
             map_camera_ctrl.alt_armed = 1;
         } else if (map_camera_ctrl.alt_armed) {

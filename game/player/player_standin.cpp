@@ -7,14 +7,9 @@
 #define PLAYER_STANDIN(name) \
     void name() { StandinLog(#name); }
 
-PLYR_WRK plyr_wrk[3];
 PLYR_CAMERA_WRK plyr_camera[2];
 CAT_WRK cat_wrk;
 
-PLAYER_STANDIN(PlyrModeInit)
-PLAYER_STANDIN(PlyrLoadRestore)
-PLAYER_STANDIN(PlyrClear234)
-PLAYER_STANDIN(PlayerMain)
 PLAYER_STANDIN(PlyrMdlReleaseAll)
 PLAYER_STANDIN(PlyrCameraInit)
 PLAYER_STANDIN(PlyrCameraReset)
@@ -27,31 +22,10 @@ PLAYER_STANDIN(CatCtrlLoadRestore)
 PLAYER_STANDIN(CatCtrlMain)
 PLAYER_STANDIN(CatCtrlEnd)
 
-// Both leave character 0 current.
-void PlyrWrkInitAll() {
-    StandinLog("PlyrWrkInitAll");
-    ingame_wrk.current_char = 0;
-    ingame_wrk.plyr = &plyr_wrk[0];
-}
-void PlyrWrkInitKeepEquip() {
-    StandinLog("PlyrWrkInitKeepEquip");
-    ingame_wrk.current_char = 0;
-    ingame_wrk.plyr = &plyr_wrk[0];
-}
-
-void PlyrSetCurrent(int n) {
-    StandinLog("PlyrSetCurrent");
-    if (n < 0 || n > 2) return;
-    ingame_wrk.current_char = uint8_t(n);
-    ingame_wrk.plyr = &plyr_wrk[n];
-}
-
 int AllPlyrIsReady() { return StandinQuery("AllPlyrIsReady", 1); }
 int AllPlyrMdlIsLoaded() { return StandinQuery("AllPlyrMdlIsLoaded", 1); }
 void PlyrMdlCreate(int, int, int) { StandinLog("PlyrMdlCreate"); }
 float PlyrGetJointRotY(int) { return 0.0f; }
-uint32_t PlyrGetDrawSkipFlags() { return uint32_t(StandinQuery("PlyrGetDrawSkipFlags", 0)); }
-int PlyrIsMode233Over6() { return StandinQuery("PlyrIsMode233Over6", 0); }
 void PlyrCameraMdlCreate(int, int, int) { StandinLog("PlyrCameraMdlCreate"); }
 void PlyrCameraColorReset(int n) {
     StandinLog("PlyrCameraColorReset");
@@ -67,9 +41,7 @@ void CandleControl::Main() { StandinLog("CandleControl::Main"); }
 void CandleControl::Draw() { StandinLog("CandleControl::Draw"); }
 int CandleControl::DataLoad() { return StandinQuery("CandleControl::DataLoad", 1); }
 
-int OutSightChk(const float*, const float*, float, float, float) { return StandinQuery("OutSightChk", 1); }
 int PlyrCameraSightCheck(int, float, int) { return StandinQuery("PlyrCameraSightCheck", 0); }
 int PlyrCameraDistCheck(int, int, float) { return StandinQuery("PlyrCameraDistCheck", 0); }
 int PlyrGetFinderState() { return StandinQuery("PlyrGetFinderState", 0); }
-int PlyrIsBattle() { return StandinQuery("PlyrIsBattle", 0); }
 int PeepStateGet() { return StandinQuery("PeepStateGet", 0); }

@@ -14,8 +14,6 @@ State& Get() {
 
 }  // namespace PlyrChrStandin
 
-int PlyrGetCurNo() { return PlyrChrStandin::Get().curNo; }
-
 void PlyrCameraSetLight(int light, int room, const float* pos) {
     PlyrChrStandin::State& s = PlyrChrStandin::Get();
     ++s.setLightCalls;
@@ -30,7 +28,6 @@ GRA3DEMULATIONLIGHTDATACREATIONDATA* PlyrCameraGetLightWrk() {
 }
 
 int PlyrCameraIsSpeaking(int) { return PlyrChrStandin::Get().speaking; }
-void PlyrLookCtrl() { ++PlyrChrStandin::Get().lookCalls; }
 void PlyrMdlDraw(PLYR_WRK*, int) { ++PlyrChrStandin::Get().mdlDraws; }
 void PlyrCameraDraw(PLYR_CAMERA_WRK*) {
     StandinLog("PlyrCameraDraw");

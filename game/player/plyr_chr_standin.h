@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
+#include "game/player/player_anime.h"
 
 class CharNpcModel;
 class CharCatModel;
@@ -31,16 +32,12 @@ struct CAT_WRK {
     CharCatModel* model[2];
 };
 
-// The playable character in play (0, 1, 2).
-int PlyrGetCurNo();
 // Installs a companion's light set for a room at a position.
 void PlyrCameraSetLight(int light, int room, const float* pos);
 // The companion light record used for shadows.
 GRA3DEMULATIONLIGHTDATACREATIONDATA* PlyrCameraGetLightWrk();
 // True while a companion talk runs.
 int PlyrCameraIsSpeaking(int who);
-// The player's look-at choice.
-void PlyrLookCtrl();
 void PlyrMdlDraw(PLYR_WRK* work, int flags);
 void PlyrCameraDraw(PLYR_CAMERA_WRK* work);
 void CatDraw(CAT_WRK* work);
@@ -48,9 +45,7 @@ void CatDraw(CAT_WRK* work);
 namespace PlyrChrStandin {
 
 struct State {
-    int curNo = 0;
     int speaking = 0;
-    int lookCalls = 0;
     int setLightCalls = 0;
     int lastLight = 0;
     int lastRoom = 0;

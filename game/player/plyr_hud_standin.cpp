@@ -9,7 +9,6 @@ State& Get() {
 
 }  // namespace PlyrHudStandin
 
-float PlyrGaugeGetRate(PLYR_GAUGE* gauge) { return gauge ? gauge->rate : 0.0f; }
 int PlyrFlashAble() { return PlyrHudStandin::Get().flash_able; }
 int PlyrCamAble() { return PlyrHudStandin::Get().cam_able; }
 int PlyrGetFlashNum() { return PlyrHudStandin::Get().flash_num; }

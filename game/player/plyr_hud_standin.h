@@ -1,6 +1,6 @@
 // Stand-ins for what the HUD reads of the player and companions, which are
 // not built yet: what the character in play may use, its flash count,
-// the slow-motion gauge and the dream-world candle. Each keeps the name and
+// and the dream-world candle. Each keeps the name and
 // signature of the real call and does the least its callers need, and its
 // state sits in PlyrHudStandin for tests to fill, until the units that own
 // them replace this file (both together fail the link).
@@ -8,13 +8,8 @@
 
 #include <cstdint>
 
-// The slow-motion gauge.
-struct PLYR_GAUGE {
-    float rate_shown;  // the rate the HUD shows, 0-1
-    float rate;        // the fill rate, 0-1
-};
-// The current fill rate, 0-1.
-float PlyrGaugeGetRate(PLYR_GAUGE* gauge);
+#include "game/player/plyr_gauge.h"
+
 
 // Not 0 when the first character can use the flash.
 int PlyrFlashAble();

@@ -29,7 +29,6 @@ int PlyrCameraIsDrawn(PLYR_CAMERA_WRK* work, int) {
 
 void PlyrCameraMapObjDraw(MAP_PUT*, uint32_t) { ++Get().mapObjDraws; }
 
-float PlyrGaugeTimeStep(PLYR_GAUGE*) { return Get().timeStep; }
 
 const void* PlyrLookGetPrm(int kind) { return kind >= 0 && kind < 10 ? &Get().look[kind] : nullptr; }
 PLYR_LOOK_WRK* PlyrLookGetWrk(int kind) { return kind >= 0 && kind < 10 ? &Get().look[kind] : nullptr; }
@@ -51,15 +50,6 @@ void CameraSetFromRotPair() { ++Get().peepViews; }
 void PeepStateClear() { ++Get().peepClears; }
 int PlyrMode10IsStarting(PLYR_WRK*) { return Get().stanceStarting; }
 
-void UnitGetTrgtRot(const float* from, const float* to, float* out, int flags) { GetTrgtRot(from, to, out, flags); }
-
-void GetMidPos(float* out, const float* a, const float* b) {
-    for (int k = 0; k < 3; ++k) out[k] = (a[k] + b[k]) * 0.5f;
-    out[3] = 1.0f;
-}
-
-float GetLength2D(float x, float y) { return std::sqrt(x * x + y * y); }
-
 int PlyrAreaLineHitCheck(const float* from, const float* to) {
     if (!Get().wallOn) return 0;
     const float c[4] = {Get().wall[0][0], 0.0f, Get().wall[0][1], 1.0f};
@@ -68,7 +58,3 @@ int PlyrAreaLineHitCheck(const float* from, const float* to) {
     return CamSegCrossXZ(cross, from, to, c, d);
 }
 
-void GetStickRaw(int, uint8_t* x, uint8_t* y) {
-    *x = Get().stick[0];
-    *y = Get().stick[1];
-}

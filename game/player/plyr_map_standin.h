@@ -1,7 +1,6 @@
 // Stand-ins for what the room scene and the room objects call of the
 // playable characters and companions until those are built: the companions'
-// works and whether they are drawn, the draw callback of furniture 49, the
-// game's time step and the look-at search's player side (readiness:
+// works and whether they are drawn, the draw callback of furniture 49 and the look-at search's player side (readiness:
 // player_standin.h). Each keeps the name and signature of the real call and does the least its callers need, with its state in
 // PlyrMapStandin for tests to fill, until the units that own them replace
 // this file (both together fail the link).
@@ -22,8 +21,6 @@ PLYR_CAMERA_WRK* GetPlyrCameraWrk(int i);
 int PlyrCameraIsDrawn(PLYR_CAMERA_WRK* work, int check_pose);
 // Draw callback of furniture 49 (counted here).
 void PlyrCameraMapObjDraw(MAP_PUT* put, uint32_t flags);
-// The frame time step of the slow-motion gauge.
-float PlyrGaugeTimeStep(PLYR_GAUGE* gauge);
 
 // 1 while the player's model has its light switched on (here: the flag
 // below).
@@ -49,16 +46,11 @@ void CameraSetFromRotPair();
 void PeepStateClear();
 int PlyrMode10IsStarting(PLYR_WRK* work);
 
-// What the cameras ask of the player: the pitch (out[0], flags bit 0) and
-// yaw (out[1], flags bit 1) from one point toward another, the middle of two
-// points, the length of a 2-vector, the line test against the room's walls
-// and area bounds (a hit when the segment crosses the wall set in the state
-// below), and the raw stick bytes (4 the right stick; 128 neutral).
-void UnitGetTrgtRot(const float* from, const float* to, float* out, int flags);
-void GetMidPos(float* out, const float* a, const float* b);
-float GetLength2D(float x, float y);
+// What the cameras ask of the player: the line test against the room's
+// walls and area bounds (a hit when the segment crosses the wall set in the
+// state below). The unit functions they use are the player's own
+// (game/player/unit_ctl.h).
 int PlyrAreaLineHitCheck(const float* from, const float* to);
-void GetStickRaw(int which, uint8_t* x, uint8_t* y);
 
 namespace PlyrMapStandin {
 
@@ -67,7 +59,6 @@ struct State {
     PLYR_CAMERA_WRK companions[2] = {};
     int companionShown[2] = {0, 0};
     int mapObjDraws = 0;
-    float timeStep = 1.0f;
     PLYR_LOOK_WRK look[10] = {};
     float lookDist = 20.0f;
     int lookTime = 1;         // PlyrLookTimeCheck's answer
@@ -82,7 +73,6 @@ struct State {
     // line test hits; none while wallOn is 0.
     int wallOn = 0;
     float wall[2][2] = {};
-    uint8_t stick[2] = {128, 128};  // the right stick's raw x and y
 };
 State& Get();
 

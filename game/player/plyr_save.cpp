@@ -3,7 +3,6 @@
 #include "game/system/save_block_standin.h"
 
 SAVE_BLOCK_STANDIN(CandleControlSaveGet, 16)
-SAVE_BLOCK_STANDIN(PlyrWrkSaveGet, 2640)
 SAVE_BLOCK_STANDIN(PlyrCameraSaveGet, 752)
 SAVE_BLOCK_STANDIN(CatGetSaveData, 208)
 SAVE_BLOCK_STANDIN(PlyrEquipLvSaveGet, 7)

@@ -3,7 +3,7 @@
 #include "game/2d/layout_anim.h"
 #include "game/common/lock_tbl.h"
 #include "game/common/utility.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/game_standin_screen.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/sound/snd_ctrl.h"
@@ -212,7 +212,7 @@ void RadioMain(void) {
 
 void RadioDraw(void) {
     const PLYR_WRK* plyr = PlyrGetCurWrk();
-    if (IsLockTblOn(RADIO_LOCK) || LeafPhase() == kCameraViewPhase || (plyr && (plyr->status_flags & kNoCaptionStatus)) ||
+    if (IsLockTblOn(RADIO_LOCK) || LeafPhase() == kCameraViewPhase || (plyr && (plyr->view_bits & kNoCaptionStatus)) ||
         EvChapterDispIsActive() || LayoutAnimIsAnyVisible() || !SubTitleIsEnd())
         return;
     for (Radio* r : radio_slot)

@@ -4,7 +4,7 @@
 #include "game/2d/message.h"
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/game_standin_screen.h"
 #include "game/ingame/ev_open.h"
 #include "game/sound/stream_auto.h"
@@ -79,7 +79,7 @@ void Idle() {
 
 bool CaptionsAllowed() {
     const PLYR_WRK* plyr = PlyrGetCurWrk();
-    return !MsgIsPageWait() && !(plyr && (plyr->status_flags & kNoCaptionStatus)) && !EvChapterDispIsActive() &&
+    return !MsgIsPageWait() && !(plyr && (plyr->view_bits & kNoCaptionStatus)) && !EvChapterDispIsActive() &&
            !LayoutAnimIsAnyVisible();
 }
 

@@ -13,6 +13,8 @@
 #include "game/file/fileload.h"
 #include "game/game_standin_system.h"
 #include "game/graph3d/gra3d.h"
+#include "game/ingame/BgSe.h"
+#include "game/ingame/FurnSave.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/mpeg/playpss.h"

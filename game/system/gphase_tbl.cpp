@@ -4,6 +4,7 @@
 
 #include "game/game_standin_system.h"
 #include "game/ingame/ingame_screens_standin.h"
+#include "game/ingame/story_door.h"
 #include "game/ingame/story_main.h"
 #include "game/outgame/framerate_sel.h"
 #include "game/outgame/lang_sel.h"
@@ -144,7 +145,7 @@ GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
     init_Title_Top, init_Title_Move_Movie, init_Title_Menu, init_Title_FrameRate_Sel, init_OptionTop,  // 15
     init_OptionSystem, init_OptionAkarusa, init_OptionSousa, init_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, init_Story_Start,  // 25
-    init_Story_NowLoading, nullptr, init_Story_Normal, nullptr, nullptr,  // 30
+    init_Story_NowLoading, nullptr, init_Story_Normal, nullptr, init_Story_Door_Open,  // 30
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 35
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 40
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 45
@@ -166,7 +167,7 @@ GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     one_Title_Top, one_Title_Move_Movie, one_Title_Menu, one_Title_FrameRate_Sel, one_OptionTop,  // 15
     one_OptionSystem, one_OptionAkarusa, one_OptionSousa, one_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, one_Story_Start,  // 25
-    one_Story_NowLoading, nullptr, one_Story_Normal, nullptr, nullptr,  // 30
+    one_Story_NowLoading, nullptr, one_Story_Normal, nullptr, one_Story_Door_Open,  // 30
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 35
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 40
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 45
@@ -188,7 +189,7 @@ GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     end_Title_Top, end_Title_Move_Movie, end_Title_Menu, end_Title_FrameRate_Sel, end_OptionTop,  // 15
     end_OptionSystem, end_OptionAkarusa, end_OptionSousa, end_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, end_Story_Start,  // 25
-    end_Story_NowLoading, nullptr, end_Story_Normal, nullptr, nullptr,  // 30
+    end_Story_NowLoading, nullptr, end_Story_Normal, nullptr, end_Story_Door_Open,  // 30
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 35
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 40
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 45

@@ -10,6 +10,7 @@
 #include "game/outgame/finder.h"
 #include "game/outgame/outgame_save.h"
 #include "game/photo/photo_save.h"
+#include "game/player/player.h"
 #include "game/player/plyr_save.h"
 #include "game/sound/radio.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "game/common/lock_tbl.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
 #include "vantor/vantor_game_mouse.h"
@@ -54,9 +54,9 @@ int Vantor_MouseActionPadBits(void) {
         ResetActions();
         return 0;
     }
-    const bool raising = plyr->state_flags & kBeingRaised;
-    const bool raised = plyr->state_flags & kRaised;
-    const bool lowering = plyr->state_flags & kBeingLowered;
+    const bool raising = plyr->flags & kBeingRaised;
+    const bool raised = plyr->flags & kRaised;
+    const bool lowering = plyr->flags & kBeingLowered;
     const bool locked = IsLockTblOn(3) || IsLockTblOn(4);
     const bool press = Vantor_GameMousePressed(VANTOR_MOUSE_ACTION_RAISE);
     const bool release = Vantor_GameMouseReleased(VANTOR_MOUSE_ACTION_RAISE);
@@ -68,11 +68,11 @@ int Vantor_MouseActionPadBits(void) {
         g_hold_engaged = g_hold_release_pending = false;
         if (press) {
             if (raised) Enqueue(kActionLower);
-            else if (!raising && !lowering && !plyr->busy && !locked) Enqueue(kActionRaise);
+            else if (!raising && !lowering && plyr->mode == 0 && !locked) Enqueue(kActionRaise);
         }
     } else {
         bool release_handling = true;
-        if (press && !raised && !raising && !plyr->busy && !lowering && !locked) {
+        if (press && !raised && !raising && plyr->mode == 0 && !lowering && !locked) {
             Enqueue(kActionRaise);
             g_hold_engaged = true;
             g_hold_release_pending = false;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "game/common/utility.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/2d/menu_mouse.h"
 #include "game/system/mouse_action.h"

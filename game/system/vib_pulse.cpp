@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/haptic_cue.h"
 #include "game/system/pad_wrk.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
 #include "game/map/MapDraw.h"
 #include "game/map/MapPut.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
 #include "game/map/event_camera.h"
 #include "game/map/map_camera.h"
@@ -80,13 +80,13 @@ protected:
                    {RegionSquare(1, 0, 0, 40, 20)});
         room_.Stand(10, 0, 10);
         pad_wrk[0].pressed = 0;
-        PlyrMapStandin::Get().stick[0] = PlyrMapStandin::Get().stick[1] = 128;
+        pad_wrk[0].analog[0] = pad_wrk[0].analog[1] = 128;
         Enable(1);
     }
     ~OverShoulder() override {
         Enable(0);
         pad_wrk[0].pressed = 0;
-        PlyrMapStandin::Get().stick[0] = PlyrMapStandin::Get().stick[1] = 128;
+        pad_wrk[0].analog[0] = pad_wrk[0].analog[1] = 128;
         EventCameraCut();
     }
     PLYR_WRK& Pl() { return room_.Player(); }
@@ -137,16 +137,16 @@ TEST_F(OverShoulder, LadderAndViewfinderAreNeverReplacedAndNothingIsRestored) {
     CameraMain();
     ASSERT_EQ(Vantor_OverShoulderActive(), 1);
     for (int which = 0; which < 2; ++which) {
-        if (which == 0) Pl().dmg_status = 5;  // on a ladder: no camera runs
-        else Pl().state_flags = 0x800000;     // the viewfinder
+        if (which == 0) Pl().mode = 5;  // on a ladder: no camera runs
+        else Pl().flags = 0x800000;     // the viewfinder
         CameraMain();
         EXPECT_EQ(Vantor_OverShoulderActive(), 0) << which;
         EXPECT_EQ(Debug().game_kind, which == 0 ? MAP_CAM_KIND_LADDER : MAP_CAM_KIND_FINDER);
         gra3dcamSetPosition(7.0f, 8.0f, 9.0f);
         EXPECT_EQ(Vantor_OverShoulderBeginFrame(), 0);
         EXPECT_EQ(CamPos()[0], 7.0f) << which;  // nothing put back
-        Pl().dmg_status = 0;
-        Pl().state_flags = 0;
+        Pl().mode = 0;
+        Pl().flags = 0;
     }
 }
 
@@ -154,10 +154,10 @@ TEST_F(OverShoulder, AnEventCameraIsTakenAfterSixFreeFramesNeverInOriginal) {
     EventCameraReq();
     for (int scare : {0, 1}) {
         Enable(1, scare);
-        Pl().dmg_status = 1;  // hurt: not free to walk
+        Pl().mode = 1;  // hurt: not free to walk
         CameraMain();
         EXPECT_EQ(Vantor_OverShoulderActive(), 0);
-        Pl().dmg_status = 0;
+        Pl().mode = 0;
         int first = -1;
         for (int frame = 1; frame <= 8; ++frame) {
             CameraMain();
@@ -211,9 +211,9 @@ TEST_F(OverShoulder, CloseUpHidesThePlayerUntilTheBoomPassesSeven) {
 
 TEST_F(OverShoulder, ReEntryNearWhereItLastDroveResumesYawAndPitch) {
     CameraMain();
-    PlyrMapStandin::Get().stick[0] = 255;  // turn right
+    pad_wrk[0].analog[0] = 255;  // turn right
     CameraMain();
-    PlyrMapStandin::Get().stick[0] = 128;
+    pad_wrk[0].analog[0] = 128;
     const float yaw = Debug().yaw_deg;
     EXPECT_NEAR(yaw, 6.4f, 1e-3f);
     struct Case {
@@ -221,23 +221,23 @@ TEST_F(OverShoulder, ReEntryNearWhereItLastDroveResumesYawAndPitch) {
         bool resumed;
     } cases[] = {{5, 20 * kDeg, true}, {12, 0, false}, {0, 30 * kDeg, false}};
     for (const Case& c : cases) {
-        Pl().dmg_status = 5;  // another shot in between
+        Pl().mode = 5;  // another shot in between
         CameraMain();
-        Pl().dmg_status = 0;
+        Pl().mode = 0;
         room_.Stand(10 + c.dx, 0, 10);
         Pl().rot[1] = c.dfacing;
         CameraMain();
         EXPECT_NEAR(Debug().yaw_deg, c.resumed ? yaw : c.dfacing / kDeg, 1e-3f) << c.dx;
         // Back to the place it last drove from.
-        Pl().dmg_status = 5;
+        Pl().mode = 5;
         CameraMain();
-        Pl().dmg_status = 0;
+        Pl().mode = 0;
         room_.Stand(10, 0, 10);
         Pl().rot[1] = 0.0f;
         CameraMain();
-        PlyrMapStandin::Get().stick[0] = 255;
+        pad_wrk[0].analog[0] = 255;
         if (!c.resumed) CameraMain();
-        PlyrMapStandin::Get().stick[0] = 128;
+        pad_wrk[0].analog[0] = 128;
     }
 }
 
@@ -269,14 +269,14 @@ TEST_F(OverShoulder, R3ClosesThirtyNinePercentAFrameAndStopsWithinHalfADegree) {
 
 TEST_F(OverShoulder, TheWalkingYawHoldsAcrossACameraSwitchWhileTheStickIsHeld) {
     CameraMain();
-    PlyrMapStandin::Get().stick[0] = 255;
+    pad_wrk[0].analog[0] = 255;
     CameraMain();
-    PlyrMapStandin::Get().stick[0] = 128;
+    pad_wrk[0].analog[0] = 128;
     float yaw = 0.0f;
     ASSERT_EQ(Vantor_OverShoulderMoveYaw(1, &yaw, 2.0f), 1);
     const float camera = yaw;
     EXPECT_NEAR(camera, 6.4f * kDeg, 1e-4f);
-    Pl().dmg_status = 5;  // the game's camera takes the view
+    Pl().mode = 5;  // the game's camera takes the view
     CameraMain();
     yaw = 0.0f;
     EXPECT_EQ(Vantor_OverShoulderMoveYaw(1, &yaw, 2.0f), 1);
@@ -284,7 +284,7 @@ TEST_F(OverShoulder, TheWalkingYawHoldsAcrossACameraSwitchWhileTheStickIsHeld) {
     EXPECT_EQ(Vantor_OverShoulderMoveYaw(1, &yaw, 2.0f), 1);  // still held
     EXPECT_EQ(yaw, camera);
     EXPECT_EQ(Vantor_OverShoulderMoveYaw(0, &yaw, 2.0f), 0);  // released: the game's own
-    Pl().dmg_status = 0;
+    Pl().mode = 0;
 }
 
 }  // namespace

@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "game/file/fileload.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dLight.h"
 #include "game/graph3d/mmanage.h"
 #include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/ingame/map_area.h"
 #include "game/ingame/map_area_standin.h"
 #include "game/map/MapCtrl.h"
 #include "game/map/MapEff.h"
@@ -22,7 +23,9 @@
 #include "game/map/map_camera_approach.h"
 #include "game/map/map_rectangle.h"
 #include "game/photo/photo_map_standin.h"
+#include "game/system/pad_wrk.h"
 #include "support/graph3d_layer.h"
+#include "support/ingame_tables.h"
 #include "support/map_room.h"
 #include "support/model_writer.h"
 #include "support/sgd_writer.h"
@@ -79,7 +82,7 @@ Bytes ZoneRoomContainer() {
 
 bool ZoneRoomPlayStart() {
     model_collision_set.Init();
-    MapAreaStandin::Reset();
+    TestData::ResetIngameTables();
     MapEffResetAll();
     MapLightRegReset();
     PhotoMapStandin::Get() = {};
@@ -129,9 +132,9 @@ void UseRailFile(const Bytes& file) {
 
 PLYR_WRK& StartCameras(int room) {
     MapAreaNoSet(room);
-    GameNeighboursStandin::Get().playerArea = room;
     s_player = PLYR_WRK{};
     ingame_wrk.plyr = &s_player;
+    for (uint8_t& axis : pad_wrk[0].analog) axis = 128;  // both sticks at rest
     CameraMainInit();
     EventCameraInitCtrlReq();
     app_camera = {};

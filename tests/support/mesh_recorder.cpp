@@ -29,7 +29,18 @@ const Vantor_Graph3dBridge kBridge = {
     [](SGDFILEHEADER*) {},
     [](const void*) { return 0; },
     [](const void*) {},
-    [](const float (*)[4], int, const float (*)[2], int, int, int, int, uint64_t, float) {},
+    [](const float (*points)[4], int count, const float (*uvs)[2], int r, int g, int b, int a, uint64_t tex0,
+       float z) {
+        if (g_recorder == nullptr || count < 3 || count > 4) return;
+        MeshRecorder::EffectQuad q{};
+        for (int i = 0; i < count; ++i) {
+            for (int k = 0; k < 4; ++k) q.points[i][k] = points[i][k];
+            q.uvs[i][0] = uvs[i][0];
+            q.uvs[i][1] = uvs[i][1];
+        }
+        q.count = count, q.r = r, q.g = g, q.b = b, q.a = a, q.tex0 = tex0, q.z = z;
+        g_recorder->effect_quads.push_back(q);
+    },
     [](const float (*)[4], const uint8_t (*)[4], int) {},
     [](const float*, float) {},
     [](const float*) {},

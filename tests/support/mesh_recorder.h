@@ -1,6 +1,7 @@
 // A mesh bridge for tests that records which SGD files reach it: every
 // preset (static) and runtime mesh draw notes its file's console address and
-// calls an optional hook; the bridge's other entries do nothing.
+// calls an optional hook; effect quads are kept whole; the bridge's other
+// entries do nothing.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,17 @@ public:
     MeshRecorder(const MeshRecorder&) = delete;
     MeshRecorder& operator=(const MeshRecorder&) = delete;
 
+    // One effect quad (count 3: a triangle) as handed over.
+    struct EffectQuad {
+        float points[4][4];
+        float uvs[4][2];
+        int count, r, g, b, a;
+        uint64_t tex0;
+        float z;
+    };
+
     std::vector<uint32_t> files;  // in draw order
+    std::vector<EffectQuad> effect_quads;
     std::function<void(uint32_t file)> on_draw;
     // How many draws came from the file at `address`.
     int Count(uint32_t address) const;

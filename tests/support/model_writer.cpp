@@ -1,6 +1,8 @@
 #include "support/model_writer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace TestData {
 
@@ -193,6 +195,47 @@ Bytes Cloth(const ClothSpec& c) {
     r.Put(c.angle).Put(c.flags).Zero(4).Put<int32_t>(static_cast<int32_t>(c.pins.size()));
     for (int32_t p : c.pins) r.Put(p);
     return r.Align(16).bytes;
+}
+
+Bytes StarPackage(int bones) {
+    std::vector<int32_t> parents = {-1, 0};
+    for (int b = 1; b < bones; ++b) parents.push_back(1);
+    return Pk4({{"mpk", Pk4(std::vector<Bytes>{ModelPart(bones + 2, parents, {{0, 0, 0, 1}, {1, 0, 0, 1}})})},
+                {"flgs", Pk4(std::vector<Bytes>{Flags()})}});
+}
+
+namespace {
+
+Bytes StarMotion(int bones, int keys) {
+    constexpr float kQuarter = 3.14159265f / 4;
+    BmdSpec s;
+    s.keys = keys;
+    s.parents = {-1};
+    for (int b = 1; b < bones; ++b) s.parents.push_back(0);
+    std::vector<Vec4> rot(bones, Vec4{0, 0, 0, 1}), trans;
+    rot[0] = Vec4{std::sin(kQuarter), 0, 0, std::cos(kQuarter)};
+    for (int b = 0; b < bones; ++b) trans.push_back(Vec4{float(b), -float(b), 0.5f * b, 1});
+    s.rot.assign(keys, rot);
+    s.trans.assign(keys, trans);
+    return Bmd(s);
+}
+
+}  // namespace
+
+Bytes RootMotion(int keys, int32_t count) {
+    Bytes e(16 + 16 * keys, 0);
+    std::memcpy(&e[4], &count, 4);
+    for (int k = 0; k < keys; ++k) {
+        const float m[3] = {float(k), 10.0f * k, 100.0f * k};
+        std::memcpy(&e[16 + 16 * k + 4], m, 12);
+    }
+    return e;
+}
+
+Bytes StarMotionFile(int bones) {
+    std::vector<Bytes> bmd;
+    for (int m = 0; m < 10; ++m) bmd.push_back(StarMotion(bones, m < 2 ? 10 : 2));
+    return Pk4(std::vector<Bytes>{Pk4(bmd), Pk4(std::vector<Bytes>{RootMotion(10, 10), RootMotion(0, 0)})});
 }
 
 }  // namespace TestData

@@ -58,6 +58,17 @@ struct BmdSpec {
 };
 Bytes Bmd(const BmdSpec& s);
 
+// A star skeleton of `bones` bones: bone 0 under the root, turned a quarter
+// about X so that its Y axis lies level, every other bone under bone 0, bone
+// b at (b, -b, 0.5 b) from bone 0; a model package of one part.
+Bytes StarPackage(int bones);
+// A root-motion entry: `keys` keys (written) with a count of `count`; key k
+// moves (k, 10 k, 100 k).
+Bytes RootMotion(int keys, int32_t count);
+// Motions 0-9 of the star skeleton (0 and 1 of 10 keys, the others of 2)
+// and their root motion (motion 0 of 10 keys, motion 1 none).
+Bytes StarMotionFile(int bones);
+
 struct CldShape {
     int32_t type = 0;
     int16_t coordA = 0, coordB = 0;

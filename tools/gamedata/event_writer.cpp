@@ -68,13 +68,21 @@ EventBytes EventJoin(std::initializer_list<EventBytes> records) {
     return out;
 }
 
-EventBytes LadderFile(const std::vector<int16_t>& numbers, int record_size) {
-    EventBytes file(32 + numbers.size() * size_t(record_size), 0);
-    Put(file, 8, numbers.size(), 4);
+EventBytes EcbFile(int record_size, const std::vector<EventBytes>& records) {
+    EventBytes file(32 + records.size() * size_t(record_size), 0);
+    Put(file, 8, records.size(), 4);
     Put(file, 12, uint64_t(record_size), 4);
     Put(file, 20, file.size(), 4);
-    for (size_t i = 0; i < numbers.size(); ++i) Put(file, 32 + i * size_t(record_size), uint16_t(numbers[i]), 2);
+    for (size_t i = 0; i < records.size(); ++i)
+        for (size_t b = 0; b < records[i].size() && b < size_t(record_size); ++b)
+            file[32 + i * size_t(record_size) + b] = records[i][b];
     return file;
+}
+
+EventBytes LadderFile(const std::vector<int16_t>& numbers, int record_size) {
+    std::vector<EventBytes> records;
+    for (int16_t n : numbers) records.push_back({uint8_t(n & 0xFF), uint8_t((n >> 8) & 0xFF)});
+    return EcbFile(record_size, records);
 }
 
 }  // namespace TestData

@@ -33,6 +33,10 @@ void EventPut32(EventBytes& record, size_t at, int64_t value);
 // The records one after another.
 EventBytes EventJoin(std::initializer_list<EventBytes> records);
 
+// An ECB record container: the 32-byte head, then each record cut or padded
+// with zeros to `record_size` bytes.
+EventBytes EcbFile(int record_size, const std::vector<EventBytes>& records);
+
 // The ladder file: an ECB container of records of `record_size` bytes whose
 // first 16-bit field is the ladder number (the rest zero).
 EventBytes LadderFile(const std::vector<int16_t>& numbers, int record_size = 144);

@@ -38,7 +38,7 @@ void OpenHudHealthBar() {
     heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x200000);
     Vantor_GsClear();
     B2dSystemInit();
-    PlyrChrStandin::Get().curNo = 0;
+    PlyrSetCurrent(0);
     PlyrHudStandin::Get() = {1, 0, 5};
     ingame_wrk.world = 0;
     GetSysWrk()->language = 5;

@@ -87,7 +87,7 @@ protected:
         B2dSystemInit();
         // The first character in the dream world with flash, camera and
         // three lens slots; Spanish.
-        PlyrChrStandin::Get().curNo = 0;
+        PlyrSetCurrent(0);
         PlyrHudStandin::Get() = {1, 0, 5};
         ingame_wrk.world = 0;
         GetSysWrk()->language = 5;
@@ -95,7 +95,7 @@ protected:
         *GetLensWrk() = LENS_WRK{3, {4, 12, 255}};
         *GetFilmWrk() = FILM_WRK{2, {0, 0, 37, 0, 0}};
         *GetHudHpWrk() = HUD_HP_WRK{0.2f, 0.3f, 0.5f, 4, 9, 0.5f, 3.14159265f};
-        *GetAlbumSaveDisp() = PLYR_GAUGE{0.0f, 0.25f};
+        *GetAlbumSaveDisp() = PLYR_GAUGE{0.0f, 250.0f, -1};
         *GetCandleControl() = CandleControl{1, 1, 0, 2};
     }
     void TearDown() override {
@@ -140,7 +140,7 @@ TEST_F(Hud, FileFollowsCharacterEquipmentWorldAndLanguage) {
     for (const Row& r : rows) {
         ingame_wrk.world = static_cast<uint8_t>(r.world);
         GetPhotoModeWrk()->finder_ready = r.finder;
-        PlyrChrStandin::Get().curNo = r.chr;
+        ingame_wrk.current_char = static_cast<uint8_t>(r.chr);  // 3: none of the three
         PlyrHudStandin::Get() = {r.flash, r.cam, 0};
         GetLensWrk()->slot_num = r.slots;
         GetSysWrk()->language = r.language + 2;
@@ -154,7 +154,10 @@ TEST_F(Hud, FileFollowsCharacterEquipmentWorldAndLanguage) {
     EXPECT_EQ(hp->trail, 0.5f);
     EXPECT_EQ(hp->shown_delay, 0);
     EXPECT_EQ(hp->trail_delay, 0);
-    EXPECT_EQ(GetAlbumSaveDisp()->rate_shown, 0.25f);
+    // The gauge shows the second character's fill at once.
+    PlyrSetCurrent(1);
+    HUD_LAYOUT second(HUD_LAYOUT::MODE_NORMAL);
+    EXPECT_EQ(GetAlbumSaveDisp()->disp, 0.25f);
 }
 
 TEST_F(Hud, ItemsShowThePlayersStateAndHooksDrawIt) {
@@ -250,11 +253,12 @@ TEST_F(Hud, ReleasingTheHudFreesItsSlot) {
 }
 
 TEST_F(Hud, CountsLensesAndGaugeFollowWhatTheCharacterMayUse) {
-    PlyrChrStandin::Get().curNo = 0;
+    PlyrSetCurrent(0);
     PlyrHudStandin::Get() = {0, 1, 5};
     GetLensWrk()->slot_num = 1;
     HUD_LAYOUT hud(HUD_LAYOUT::MODE_NORMAL);
     ASSERT_EQ(hud.file_no, kHudOneLens);
+    GetAlbumSaveDisp()->disp = 0.25f;
     Open(hud);
     // The camera's gauge at its shown rate, held against the animation.
     EXPECT_EQ(Item(hud, 5)->parts[B2D_PART_SCALE_X].current, 256);

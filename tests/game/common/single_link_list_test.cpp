@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/system_heap.h"
+
 #include <cstring>
 
 namespace {
@@ -13,6 +15,7 @@ int Body(SLL_CELL* c) {
 }
 
 TEST(SingleLinkList, AddRemoveAndTail) {
+    TestSystemHeapEnsure();  // cells live on the system heap
     EXPECT_EQ(SingleLinkListAlloc(0), nullptr);
     SINGLE_LINK_LIST* list = SingleLinkListAlloc(sizeof(int));
     ASSERT_NE(list, nullptr);

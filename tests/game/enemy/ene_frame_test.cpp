@@ -9,8 +9,10 @@
 #include "game/enemy/ene_mahi.h"
 #include "game/enemy/ene_main.h"
 #include "game/enemy/ene_slot.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
+#include "game/player/plyr_wrk.h"
 #include "game/game_standin_log.h"
+#include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/outgame_standin.h"
 #include "game/photo/photo_ene_standin.h"
@@ -158,7 +160,7 @@ TEST_F(EneFrame, ShotFlagKeepsDamageAndMotionButStopsTimers) {
     ENE_WRK& e = Start(0);
     Model(e).rootMove[2] = 1.0f;
     EneMahi2Req(&e, 5);
-    P_.shot = 1;
+    P_.shot_taken = 1;
     const float z = e.pos[2];
     e.dmg_pending = 50;
     e.flags |= ENE_FLG_HIT;
@@ -166,7 +168,7 @@ TEST_F(EneFrame, ShotFlagKeepsDamageAndMotionButStopsTimers) {
     EXPECT_EQ(e.hp, 450);
     EXPECT_NE(e.pos[2], z);
     EXPECT_EQ(e.mahi_time[2], 5);
-    P_.shot = 0;
+    P_.shot_taken = 0;
     EnemyMain();
     EXPECT_EQ(e.mahi_time[2], 4);
 }
@@ -211,16 +213,21 @@ TEST_F(EneFrame, CameraDisplaysFollowTheNearestGhost) {
 
 TEST_F(EneFrame, DepthTestsRunOncePerDrawnFrame) {
     ENE_WRK& e = Start(0);
-    EffEneStandin::Get().depthResult = 1;
+    // The camera 100 behind the ghost, looking at it.
+    const GRA3DCAMERA camera = *gra3dGetCamera();
+    gra3dcamSetPosition(e.pos[0], e.pos[1], e.pos[2] - 100.0f);
+    gra3dcamSetTarget(e.pos[0], e.pos[1], e.pos[2], 1);
+    gra3dCalcWorldScreenMatrix(gra3dGetCamera()->worldScreen, gra3dGetCamera(), 1);
     EnemyMain();
     EXPECT_EQ(e.judge_req, 1);
+    EXPECT_EQ(e.judge.len, 1);
     EXPECT_FALSE(e.flags & ENE_FLG_IN_VIEW) << "the last frame's test had not run";
-    const int tests = EffEneStandin::Get().depthTests;
     EneBlinkCapture();
-    EXPECT_EQ(EffEneStandin::Get().depthTests, tests + 1);
     EXPECT_EQ(e.judge_req, 0);
+    EXPECT_EQ(e.judge.visible[0], 1) << "on screen, nothing in front";
     EnemyMain();
     EXPECT_TRUE(e.flags & ENE_FLG_IN_VIEW);
+    *gra3dGetCamera() = camera;
 
     // Drawing: a hidden ghost is skipped; the aura sway moves per draw.
     const float phase = e.aura_phase;

@@ -25,7 +25,8 @@
 #include "game/graph3d/motion.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/effect/eff_map_standin.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/ingame_save.h"
+#include "game/ingame/map_area.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapRcb.h"
 #include "game/map/foot_se.h"
@@ -33,6 +34,7 @@
 #include "game/map/MapCtrl.h"
 #include "game/player/plyr_chr_standin.h"
 #include "game/system/gphase.h"
+#include "game/system/pad_wrk.h"
 #include "game/system/heap.h"
 #include "game/system/sys_wrk.h"
 #include "support/map_files.h"
@@ -48,48 +50,6 @@ using namespace TestData;
 constexpr int kPkg = 80, kMot = 81, kSmall = 82;
 constexpr int kBones = 27;  // 28 coordinates with the root
 constexpr float kPi = 3.14159265f;
-
-// A star skeleton: bone 0 under the root, turned a quarter about X so that
-// its Y axis lies level, every other bone under bone 0, bone b at
-// (b, -b, 0.5 b) from bone 0.
-Bytes Package(int bones) {
-    std::vector<int32_t> parents = {-1, 0};
-    for (int b = 1; b < bones; ++b) parents.push_back(1);
-    return Pk4({{"mpk", Pk4(std::vector<Bytes>{ModelPart(bones + 2, parents, {{0, 0, 0, 1}, {1, 0, 0, 1}})})},
-                {"flgs", Pk4(std::vector<Bytes>{Flags()})}});
-}
-
-Bytes Motion(int keys) {
-    BmdSpec s;
-    s.keys = keys;
-    s.parents = {-1};
-    for (int b = 1; b < kBones; ++b) s.parents.push_back(0);
-    std::vector<Vec4> rot(kBones, Vec4{0, 0, 0, 1}), trans;
-    rot[0] = Vec4{std::sin(kPi / 4), 0, 0, std::cos(kPi / 4)};
-    for (int b = 0; b < kBones; ++b) trans.push_back(Vec4{float(b), -float(b), 0.5f * b, 1});
-    s.rot.assign(keys, rot);
-    s.trans.assign(keys, trans);
-    return Bmd(s);
-}
-
-// A root-motion entry: `keys` keys (written) with a count of `count`;
-// key k moves (k, 10 k, 100 k).
-Bytes Rmd(int keys, int32_t count) {
-    Bytes e(16 + 16 * keys, 0);
-    std::memcpy(&e[4], &count, 4);
-    for (int k = 0; k < keys; ++k) {
-        const float m[3] = {float(k), 10.0f * k, 100.0f * k};
-        std::memcpy(&e[16 + 16 * k + 4], m, 12);
-    }
-    return e;
-}
-
-// Motions 0-9 (0 and 1 of 10 keys) and their root motion.
-Bytes MotionFile() {
-    std::vector<Bytes> bmd;
-    for (int m = 0; m < 10; ++m) bmd.push_back(Motion(m < 2 ? 10 : 2));
-    return Pk4(std::vector<Bytes>{Pk4(bmd), Pk4(std::vector<Bytes>{Rmd(10, 10), Rmd(0, 0)})});
-}
 
 // Test access to what the model keeps.
 template <class Base>
@@ -108,9 +68,9 @@ using Cat = Open<CharCatModel>;
 
 // At namespace scope, as every data set of a program with more than one.
 TestSound::System char_files([](TestSound::DataSet& set) {
-    set.Add(kPkg, Package(kBones));
-    set.Add(kMot, MotionFile());
-    set.Add(kSmall, Package(8));
+    set.Add(kPkg, StarPackage(kBones));
+    set.Add(kMot, StarMotionFile(kBones));
+    set.Add(kSmall, StarPackage(8));
     heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x2000000);
 });
 
@@ -364,7 +324,7 @@ TEST_F(CharModelTest, GhostBonesAreCopiedEachFrameAndReadFromTheCopy) {
 }
 
 TEST(CharRmdTest, KeysByTruncatedFrameClampedToTheLast) {
-    const Bytes file = Pk4(std::vector<Bytes>{Rmd(10, 10), Rmd(0, 0), Rmd(2, 1000)});
+    const Bytes file = Pk4(std::vector<Bytes>{RootMotion(10, 10), RootMotion(0, 0), RootMotion(2, 1000)});
     CharRmdData rmd(file.data(), static_cast<uint32_t>(file.size()));
     EXPECT_FLOAT_EQ(rmd.GetMove(0, 0, 12.7f, 1.0f), 9.0f);
     EXPECT_FLOAT_EQ(rmd.GetMove(0, 1, 3.9f, 2.0f), 60.0f);
@@ -376,8 +336,8 @@ TEST(CharRmdTest, KeysByTruncatedFrameClampedToTheLast) {
     EXPECT_EQ(rmd.GetMove(0, 3, 1.0f, 1.0f), 0.0f);  // no such axis
 
     // Walk groups have fixed moves on axes 1 and 2; axis 0 reads the keys.
-    std::vector<Bytes> motions(58, Rmd(0, 0));
-    motions[57] = Rmd(4, 4);
+    std::vector<Bytes> motions(58, RootMotion(0, 0));
+    motions[57] = RootMotion(4, 4);
     const Bytes walk = Pk4(motions);
     CharPlayerRmdData player(walk.data(), static_cast<uint32_t>(walk.size()));
     EXPECT_FLOAT_EQ(player.GetMove(57, 1, 2.0f, 1.5f), 0.2191489f * 1.5f);
@@ -444,12 +404,16 @@ TEST_F(CharModelTest, HeldLightSwitchesOffWithoutTheLightAndFollowsTheLookAnime)
     player.UpdateLight(1);
     EXPECT_EQ(player.GetLights()->own.type, G3D_LIGHT_NONE);
     EXPECT_EQ(player.GetLights()->second.type, G3D_LIGHT_NONE);
-    EXPECT_EQ(PlyrChrStandin::Get().lookCalls, 0);
+    // The look stick pushed right: each head turn the light runs moves the
+    // head yaw by 6 degrees.
+    pad_wrk[0].analog[0] = 255;
+    pad_wrk[0].analog[1] = 128;
+    EXPECT_EQ(plyr_.look_yaw, 0.0f);
 
-    plyr_.state_flags = 1ull << 15;  // the light is on
+    plyr_.flags = 1ull << 15;  // the light is on
     player.SetAnime(161);
     player.UpdateLight(1);
-    EXPECT_EQ(PlyrChrStandin::Get().lookCalls, 1);
+    EXPECT_NEAR(plyr_.look_yaw, 0.10471975f, 1e-6f);
     EXPECT_FLOAT_EQ(player.GetLights()->own.intensity, 1.0f);
     EXPECT_FLOAT_EQ(player.GetLights()->own.range, 80.8f * 0.9f);
     EXPECT_EQ(player.GetLights()->lamp.type, G3D_LIGHT_POINT);
@@ -472,25 +436,26 @@ TEST_F(CharModelTest, HeldLightSwitchesOffWithoutTheLightAndFollowsTheLookAnime)
     EXPECT_FLOAT_EQ(player.GetLights()->own.intensity, 1.0f);
 
     // Dream light: lit even with the light off.
-    plyr_.state_flags = 0;
+    plyr_.flags = 0;
     player.SetDreamLight();
     player.UpdateLight(1);
     EXPECT_FLOAT_EQ(player.GetLights()->own.range, 120.4f * 0.9f);
-    EXPECT_EQ(PlyrChrStandin::Get().lookCalls, 1);  // no look-at in dream light
+    EXPECT_NEAR(plyr_.look_yaw, 0.10471975f, 1e-6f);  // no look-at in dream light
     player.ClearDreamLight();
+    pad_wrk[0].analog[0] = pad_wrk[0].analog[1] = 128;
     EXPECT_EQ(player.IsDreamLight(), 0);
 }
 
 TEST_F(CharModelTest, LightSetTakesTheHeldLightsTheCameraLightAndTheLightning) {
     Player player(&plyr_);
-    plyr_.model = &player;
+    plyr_.mdl = &player;
     Build(player, 0);
     player.UpdateMatrix();
     float pos[4] = {0, 0, 0, 1};
     EXPECT_EQ(player.SetLightData(pos, player.GetLightCreationData()), nullptr);  // no room light set
 
-    TestData::MapResidentRoom(0, GetPlyrAreaNo());  // its light banks are cleared
-    plyr_.state_flags = 1ull << 15;
+    TestData::MapResidentRoom(0, MapAreaNoGet());  // its light banks are cleared
+    plyr_.flags = 1ull << 15;
     player.UpdateLight(0);
     GRA3DLIGHTDATA* set = player.SetLightData(pos, player.GetLightCreationData());
     ASSERT_NE(set, nullptr);
@@ -509,16 +474,16 @@ TEST_F(CharModelTest, LightSetTakesTheHeldLightsTheCameraLightAndTheLightning) {
     ASSERT_EQ(set->status[2].enabled, 1);
     EXPECT_FLOAT_EQ(set->lights[2].diffuse[0], 0.18f);
     EXPECT_FLOAT_EQ(set->lights[2].direction[2], -gra3dcamGetDirection()[2]);
-    plyr_.model = nullptr;
+    plyr_.mdl = nullptr;
 }
 
 TEST_F(CharModelTest, EveryKindOfCharacterPreparesItsLightsAndDraws) {
     GameNeighboursStandin::World& world = GameNeighboursStandin::Get();
-    world.playerArea = 3;
     TestData::MapResidentRoom(0, 3);
+    MapAreaNoSet(3);
     plyr_.pos[2] = 20.0f;
     Player player(&plyr_);
-    plyr_.model = &player;
+    plyr_.mdl = &player;
     PLYR_CAMERA_WRK companion{};
     companion.pos[3] = 1.0f;
     companion.room = -1;
@@ -553,7 +518,7 @@ TEST_F(CharModelTest, EveryKindOfCharacterPreparesItsLightsAndDraws) {
     GRA3DLIGHTDATA installed;
     gra3dGetLightData(&installed);
     EXPECT_FLOAT_EQ(installed.lights[2].diffuse[0], 0.25f);
-    plyr_.model = nullptr;
+    plyr_.mdl = nullptr;
     world = {};
 }
 
@@ -589,7 +554,7 @@ TEST_F(CharModelTest, FootIkTargetsTheFloorOrTheCharactersHeight) {
     auto floor = [&](float y) {
         TestData::HeightSpec s = TestData::HeightSpec::Grid({-100, 100}, {-100, 100});
         s.FloorSquare(-100, -100, 100, 100, -y);
-        TestData::MapResidentRoom(0, GetPlyrAreaNo(), {{}, {}, TestData::HeightFile(s)}, at);
+        TestData::MapResidentRoom(0, MapAreaNoGet(), {{}, {}, TestData::HeightFile(s)}, at);
         at += 0x10000;
     };
 

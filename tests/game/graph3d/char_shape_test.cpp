@@ -124,14 +124,14 @@ TEST_F(CharShapeTest, NextStatesComeFromTheAnimeAndTheCharactersWork) {
         {4, 2, 1, 1, 4}, {0, 2, 1, 1, 3}, {37, 0, 1, 1, 5}, {0, 0, 1, 1, 6}, {0, 5, 0, 1, 1}, {0, 0, 0, 0, 2},
     };
     for (const FaceCase& c : faces) {
-        plyr_.dmg_status = c.status;
+        plyr_.mode = c.status;
         PlyrChrStandin::Get().speaking = c.speaking;
         ingame_wrk.world = c.world;
         EXPECT_EQ(face.GetNextKind(0, c.anime), c.kind) << c.anime << " " << int(c.status);
     }
     PlyrChrStandin::Get().speaking = 1;
     ingame_wrk.world = 1;
-    plyr_.dmg_status = 0;
+    plyr_.mode = 0;
     EXPECT_EQ(face.GetNextKind(1, 0), 1);  // only character 0 has the speaking face
 
     CharPlayerShapeStatusHand hand;
@@ -144,8 +144,8 @@ TEST_F(CharShapeTest, NextStatesComeFromTheAnimeAndTheCharactersWork) {
         {0, 1ull << 15, 8}, {0, 0, 7},
     };
     for (const HandCase& c : hands) {
-        plyr_.dmg_status = c.status;
-        plyr_.state_flags = c.flags;
+        plyr_.mode = c.status;
+        plyr_.flags = c.flags;
         EXPECT_EQ(hand.GetNextKind(0, 0), c.kind) << int(c.status);
     }
 
@@ -153,8 +153,8 @@ TEST_F(CharShapeTest, NextStatesComeFromTheAnimeAndTheCharactersWork) {
     p.CreateShapes();
     rec_.Take();
     p.SetAnime(4);
-    plyr_.dmg_status = 0;
-    plyr_.state_flags = 1ull << 22;
+    plyr_.mode = 0;
+    plyr_.flags = 1ull << 22;
     p.UpdateShapes();
     EXPECT_EQ(p.GetShape(1)->GetKind(), CHAR_SHAPE_FACE_ANIME4);
     EXPECT_EQ(p.GetShape(2)->GetKind(), CHAR_SHAPE_HAND_CAMERA);
@@ -192,11 +192,11 @@ TEST_F(CharShapeTest, BlinksWaitNinetyFramesAndNeverWhileHurt) {
     }
     EXPECT_GT(blinks, 5);
 
-    plyr_.dmg_status = 2;
+    plyr_.mode = 2;
     for (int frame = 0; frame < 2000; ++frame) blink.Update();
     EXPECT_TRUE(rec_.Take().empty());
     EXPECT_EQ(blink.GetCounter(), 90);
-    plyr_.dmg_status = 0;
+    plyr_.mode = 0;
     int frames = 0;
     while (rec_.log.empty() && frames < 5000) {
         blink.Update();

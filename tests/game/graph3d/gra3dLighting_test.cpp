@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "game/ingame/map_area_standin.h"
 #include "game/graph3d/g3dLight.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dLight.h"
@@ -220,10 +221,10 @@ TEST_F(Lighting, ProjectorSpotInArea19) {
     set.lights[32].range = 5;
     set.lights[32].position[0] = 77;
     auto& world = GameNeighboursStandin::Get();
-    world.playerArea = 19;
     world.projectorArea = 19;
     TestData::MapNoRooms();
     TestData::MapResidentRoom(1, 19);
+    MapAreaNoSet(19);
     *MapDrawGetLightPtr4BuffBank(1, 0) = set;
     gra3dUpdateSpecialLight();  // inactive: unchanged
     EXPECT_EQ(gra3dGetProjectorSpot()->type, G3D_LIGHT_NONE);
@@ -236,7 +237,7 @@ TEST_F(Lighting, ProjectorSpotInArea19) {
     EXPECT_EQ(spot->nearDistance, 2600.0f);
     EXPECT_GE(spot->diffuse[0], 0.4f);
     EXPECT_LE(spot->diffuse[0], 0.45f);
-    world.playerArea = 5;
+    MapAreaNoSet(5);
     set.lights[32].position[0] = 1;
     gra3dUpdateSpecialLight();
     EXPECT_EQ(gra3dGetProjectorSpot()->position[0], 77.0f);

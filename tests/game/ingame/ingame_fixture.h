@@ -13,6 +13,7 @@
 #include "game/ingame/ev_main.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/ingame/item_door_standin.h"
 #include "game/map/MapDraw.h"
 #include "game/map/MapPut.h"
 #include "game/player/player_standin.h"
@@ -22,6 +23,7 @@
 #include "game/system/pad_wrk.h"
 #include "support/event_script.h"
 #include "support/graph3d_layer.h"
+#include "support/ingame_tables.h"
 #include "support/sound_system.h"
 #include "vantor/renderer/renderer_draw_fixture.h"
 
@@ -35,13 +37,13 @@
 namespace IngameFixture {
 
 // The event scripts of play: the root event waits on a condition that asks
-// the items every frame, so each event frame shows in the stand-ins' log
-// ("ItemUsePossible").
+// the telephone every frame, so each event frame shows in the stand-ins' log
+// ("TelStatusCheck").
 inline std::map<int, TestEvent::EventStreams> RootEventStreams() {
-    return {{0, {.open = TestEvent::Cond(25, {1, 0})}}};
+    return {{0, {.open = TestEvent::Cond(54, {1, 0})}}};
 }
 inline TestEvent::Bytes RootEvents() { return TestData::EventScriptFile(RootEventStreams()); }
-inline constexpr const char* kEventFrame = "ItemUsePossible";
+inline constexpr const char* kEventFrame = "TelStatusCheck";
 
 // What the wrapped PadIsPressMode answers (ingame_test.cpp wraps it).
 inline int press_mode = 1;
@@ -86,6 +88,8 @@ protected:
         TestData::StartGraph3d();
         StandinLogClear();
         StandinQueryReset();
+        TestData::ResetIngameTables();
+        ItemDoorStandin::Reset();
         GetGPhaseCtrl()->Init();
         title_start_flg = TITLE_START_FLG{};
         ingame_wrk = INGAME_WRK{};

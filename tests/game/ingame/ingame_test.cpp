@@ -6,6 +6,9 @@
 
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/mmanage.h"
+#include "game/effect/effect_pass.h"
+#include "game/ingame/FurnSave.h"
+#include "game/ingame/ingame_internal.h"
 #include "game/ingame/sleep_flg.h"
 #include "game/map/map_camera.h"
 #include "game/map/map_rectangle.h"
@@ -109,19 +112,34 @@ TEST_P(Skips, EachBitSkipsItsModuleGroupsAndNothingElse) {
     StandinLogClear();
     IngameDrawSub(c.bit);
     EXPECT_EQ(IngameGetDrawFlags(), c.bit);
-    EXPECT_EQ(Mismatches(all_draw, c.draw_skips, Log()), std::vector<std::string>{});
+    // "EffectDrawMain" stands for every call the effect pass makes.
+    std::vector<std::string> draw_skips;
+    for (const std::string& n : c.draw_skips) {
+        if (n != "EffectDrawMain") {
+            draw_skips.push_back(n);
+            continue;
+        }
+        ingame_draw_flags = 0;
+        StandinLogClear();
+        EffectDrawMain(0);
+        for (const std::string& p : Log())
+            if (std::find(draw_skips.begin(), draw_skips.end(), p) == draw_skips.end()) draw_skips.push_back(p);
+    }
+    StandinLogClear();
+    IngameDrawSub(c.bit);
+    EXPECT_EQ(Mismatches(all_draw, draw_skips, Log()), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bits, Skips,
-    ::testing::Values(SkipCase{0x001, {"PlayerMain", "FINDER_MODE_WRK::Main"}, {}},
+    ::testing::Values(SkipCase{0x001, {"FINDER_MODE_WRK::Main"}, {}},
                       SkipCase{0x002, {IngameFixture::kEventFrame}, {}},
                       // Without the rooms' draw no new frame starts for the characters:
                       // neither their readiness is asked nor are they drawn.
                       SkipCase{0x004, {"RandGhostMain", "EneSndMain", "FlyRule"}, {"AllPlyrIsReady", "PlyrCameraDraw"}},
                       SkipCase{0x008, {"PHOTO_MODE_WRK::Main"}, {}},
-                      SkipCase{0x010, {"PlyrCheckAction", "PlyrCheckActionPhaseReq"},
-                               {"EffectDrawMain", "EffectOthBufCopy"}},
+                      // The door searches it skips: story_door_test.cpp.
+                      SkipCase{0x010, {}, {"EffectDrawMain", "EffectOthBufCopy"}},
                       SkipCase{0x020, {"MemoNoticeMenuCheck"}, {"EffSoraDraw"}},
                       SkipCase{0x040, {"NightChangeReq"}, {"CandleControl::Draw", "EvChapterDispMain"}},
                       SkipCase{0x080, {"PlyrCameraMain", "CatCtrlMain"}, {"PHOTO_MODE_WRK::Draw"}},
@@ -130,12 +148,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     StandinQuerySet("IsPauseEnable", 1);
+    // The map's frame update shows by a furniture row that moves toward its
+    // target.
+    FURN_SAVE_ROW row{};
+    row.current = 10;
+    TestData::InstallFurnRows({row});
     IngameMain(0xFF);
-    // The map's frame update shows by its furniture save rows.
-    EXPECT_TRUE(LoggedInOrder({"FurnSaveMain", "CBgSe::Main", "PhotoObjMain", "CandleControl::Main",
+    EXPECT_EQ(FurnSaveGetRow(0)->current, 8);
+    EXPECT_TRUE(LoggedInOrder({"RegSecListGet4Pos", "PhotoObjMain", "CandleControl::Main",
                                "IsMenuEnable", "IsMapEnable", "TelMain", "TelTalkMain", "CineMain",
                                "IsPauseEnable"}));
-    for (const char* n : {"PlayerMain", IngameFixture::kEventFrame, "RandGhostMain", "PHOTO_MODE_WRK::Main", "PlyrCheckAction",
+    for (const char* n : {IngameFixture::kEventFrame, "RandGhostMain", "PHOTO_MODE_WRK::Main",
                           "PlyrCameraMain", "MemoNoticeMenuCheck"})
         EXPECT_FALSE(Logged(n)) << n;
 
@@ -144,13 +167,13 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     ingame_wrk.world = 1;
     IngameMain(0xFF);
     EXPECT_TRUE(Logged("ENE_SPE_OBJ_TBL::Main"));
-    EXPECT_FALSE(Logged("CBgSe::Main"));
+    EXPECT_FALSE(Logged("RegSecListGet4Pos"));
 }
 
 TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameMain(0);
-    EXPECT_TRUE(LoggedInOrder({"PlyrCheckAction", IngameFixture::kEventFrame, "PlyrCheckActionPhaseReq", "FurnSaveMain",
-                               "PlayerMain", "RandGhostMain", "PlyrCameraMain", "CatCtrlMain", "CBgSe::Main",
+    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame,
+                               "RandGhostMain", "PlyrCameraMain", "CatCtrlMain", "RegSecListGet4Pos",
                                "PhotoObjMain", "PHOTO_MODE_WRK::Main", "CandleControl::Main",
                                "TelMain", "MemoNoticeMenuCheck"}));
     // The put pass reaches the probe with its matrix mark cleared for the
@@ -162,26 +185,13 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     EXPECT_EQ(IngameFixture::put_seen.calls, 1);
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_TRUE(LoggedInOrder({"EffSoraDraw", "CineDraw", "put callback", "PlyrCameraDraw",
-                               "EffectDrawMain",
+                               "InitEffectScrEF",  // the effect pass
                                "CandleControl::Draw", "PHOTO_MODE_WRK::Draw", "EvChapterDispMain",
                                "MemoNoticeMain", "MemoNoticeDraw", "EffectOthBufCopy"}));
 }
 
-TEST_F(Play, ActionChecksWaitForTheCharactersAndLock4) {
-    StandinQuerySet("AllPlyrIsReady", 0);
-    IngameMain(0);
-    EXPECT_FALSE(Logged("PlyrCheckAction"));
-    EXPECT_FALSE(Logged("PlayerMain"));
-    StandinQuerySet("AllPlyrIsReady", 1);
-    StandinLogClear();
-    ingame_wrk.lock_tbl[4] = 1;
-    IngameMain(0);
-    EXPECT_FALSE(Logged("PlyrCheckAction"));
-    EXPECT_TRUE(Logged("PlayerMain"));
-}
-
 TEST_F(Play, TheCharactersCutSceneSubModeSkipsItsDrawGroups) {
-    StandinQuerySet("PlyrGetDrawSkipFlags", 0xBE);
+    plyr_wrk[0].death_step = 11;  // the death sequence's cut-scene steps
     IngameDrawSub(0x100);
     EXPECT_EQ(IngameGetDrawFlags(), 0x1BEu);
     EXPECT_FALSE(Logged("PlyrCameraDraw"));  // no rooms' draw, so no new character frame
@@ -263,8 +273,8 @@ TEST_P(DrawSwitches, AreSetForTheFrameAndAllButTheSphereSwitchRestoredAfter) {
         map_camera_ctrl.cur_data = &cam;
         map_camera_ctrl.cur_type = c.cam_type;
     }
-    plyr_wrk[0].dmg_status = uint8_t(c.mode);
-    plyr_wrk[0].finder_on = uint8_t(c.finder);
+    plyr_wrk[0].mode = uint8_t(c.mode);
+    plyr_wrk[0].flags = c.finder ? PLYR_FLG_FINDER : 0;
     title_start_flg.start_mode = c.mission ? 2 : 1;
     GPHASE_NODE node;
     node.phase = int16_t(c.door_phase ? 34 : 32);
@@ -346,9 +356,9 @@ TEST_F(Play, TheListenerFollowsTheCameraEveryFrameAndTheCharacterOnRequest) {
 
     PLYR_WRK& p = plyr_wrk[0];
     const float ear[4] = {4, 5, 6, 1}, pos[4] = {4, 0, 6, 1}, pos2[4] = {4, 0, 7, 1};
-    std::copy(ear, ear + 4, p.listen_pos);
+    std::copy(ear, ear + 4, p.joint2_pos);
     std::copy(pos, pos + 4, p.pos);
-    std::copy(pos2, pos2 + 4, p.pos2);
+    std::copy(pos2, pos2 + 4, p.pos_prev);
     IngameSndListenerSet(1);
     EXPECT_FLOAT_EQ(l->position[1], 5.0f);
     EXPECT_FLOAT_EQ(l->velocity[2], 1.0f);  // second position minus position
@@ -372,7 +382,7 @@ TEST_F(Play, NoSaveKeepsAHostAddressAndALoadSetsTheWorkFromTheCharacterByte) {
     ingame_wrk.plyr = reinterpret_cast<PLYR_WRK*>(uintptr_t(0x12345678));
     IngameLoadEnd();
     EXPECT_EQ(ingame_wrk.plyr, &plyr_wrk[2]);
-    EXPECT_TRUE(LoggedInOrder({"PlyrLoadRestore", "PlyrCameraLoadRestore",
+    EXPECT_TRUE(LoggedInOrder({"PlyrCameraLoadRestore",
                                "CatCtrlLoadRestore"}));
 
     // An impossible character byte falls back to character 0.
@@ -389,7 +399,7 @@ TEST_F(Play, RestoreRunsOnlyForALoadedGame) {
     EXPECT_TRUE(Log().empty());
     title_start_flg.restore = 1;
     IngameLoadRestore();
-    EXPECT_TRUE(LoggedInOrder({"EventLoadRestore", "PlyrLoadRestore", "MonotoneLoadRestore",
+    EXPECT_TRUE(LoggedInOrder({"EventLoadRestore", "MonotoneLoadRestore",
                                "CandleControl::LoadRestore", "TelLoadRestore",
                                "PlyrCameraLoadRestore", "CatCtrlLoadRestore", "PHOTO_MODE_WRK::LoadRestore",
                                "PhotoObjLoadRestore"}));

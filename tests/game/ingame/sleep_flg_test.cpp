@@ -5,7 +5,7 @@
 #include "game/game_standin_log.h"
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
 
 #include <gtest/gtest.h>
 

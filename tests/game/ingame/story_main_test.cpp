@@ -9,7 +9,11 @@
 #include "game/ingame/ev_open.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_save.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
+#include "game/ingame/story_door.h"
+#include "game/ingame/BgSe.h"
+#include "game/ingame/DoorStat.h"
+#include "game/ingame/FurnSave.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapSnap.h"
 #include "game/map/map_bgm.h"
@@ -94,17 +98,14 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kStart), 0);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
-    EXPECT_TRUE(LoggedInOrder({"FINDER_SLOT_WRK::Init", "MissionWrkInit", "AllPlyrItemInit",
+    EXPECT_TRUE(LoggedInOrder({"FINDER_SLOT_WRK::Init", "MissionWrkInit",
                                "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
-                               "NightChangeInit", "FilmMenuSortInit", "MemoMenuReqInit", "PlyrWrkInitAll",
-                               "PlyrModeInit", "PHOTO_MODE_WRK::Init", "PhotoDatInit", "ev_seInit", "CandleControl::Init", "FINDER_BANK_WRK::Init", "SoulListInit",
-                               "PuzzleClearInfoReset", "InitEffects", "ScreenEffectParamInit", "SceneWrkClear",
+                               "NightChangeInit", "FilmMenuSortInit", "MemoMenuReqInit",
+                               "PHOTO_MODE_WRK::Init", "PhotoDatInit", "ev_seInit", "CandleControl::Init", "FINDER_BANK_WRK::Init",
+                               "PuzzleClearInfoReset", "EffObjBufTblInit", "ScreenEffectParamInit", "SceneWrkClear",
                                "MovieReqInit", "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
-                               "AlbumIngameFlagClear", "DoorStatLoad", "DoorStatClear", "MapDoorInit",
-                               "EvQueueInit", "MapAreaDataAlloc",
-                               "FurnSaveAlloc", "MapAreaSideSet",  // the map's start puts side 0 back
-                               "CBgSe::StopAll"}));
+                               "AlbumIngameFlagClear", "EvQueueInit"}));
     // The 2D map's places and the area music have started.
     EXPECT_NE(MapSnapGetMarkDat(), nullptr);
     EXPECT_EQ(MapSnapGetFloor(), -1);
@@ -123,10 +124,12 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->room, 1);
     EXPECT_EQ(MapLoadCheckLoadNow(), 0);
-    EXPECT_TRUE(LoggedInOrder({"MapAreaNoSet", "MapAreaSideSet", "PlyrMdlCreate", "AllPlyrIsReady", "AllPlyrMdlIsLoaded",
-                               "PlayerMain", "DoorStatApply", "RandGhostTimeSet",
-                               "RandGhostSetAll", "EventMacroLoad_StreamInit", "CBgSe::SetArea",
-                               "PlyrClear234"}));
+    EXPECT_TRUE(LoggedInOrder({"PlyrMdlCreate", "AllPlyrIsReady", "AllPlyrMdlIsLoaded",
+                               "RandGhostTimeSet",
+                               "RandGhostSetAll", "EventMacroLoad_StreamInit"}));
+    EXPECT_EQ(MapAreaSideGet(), 0);
+    EXPECT_EQ(GetLayoutSeWrk()->area, 1);  // the area sound chose area 1
+
     EXPECT_FALSE(Logged("PlyrCameraMdlCreate"));  // area 1 is not in the house
     EXPECT_EQ(EventConditions(0), 1);              // the loaded file's root is armed
     EXPECT_EQ(title_start_flg.start_mode, 1);
@@ -136,7 +139,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     IngameFixture::AddProbePut();
     StandinLogClear();
     GetGPhaseCtrl()->Main();  // one play frame
-    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "FurnSaveMain", "PlayerMain", "RandGhostMain", "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "EffectDrawMain",
+    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "RandGhostMain", "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "InitEffectScrEF",
                                "PHOTO_MODE_WRK::Draw"}));
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_EQ(Leaf(), kNormal);
@@ -144,11 +147,13 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     StandinLogClear();
     Request(kTitle);
     ASSERT_GE(FramesUntil(kTitle), 0);
-    EXPECT_TRUE(LoggedInOrder({"EvQueueEnd", "MapAreaDataFree", "CandleControl::Term", "MapDoorDelete",
-                               "DoorStatFree", "DoorStatEnd", "CineEnd", "PlyrMdlReleaseAll",
-                               "AllPlyrItemEnd", "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
+    EXPECT_TRUE(LoggedInOrder({"EvQueueEnd", "CandleControl::Term",
+                               "CineEnd", "PlyrMdlReleaseAll",
+                               "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
-                               "EffectsReleaseAll", "MovieReqEnd", "SceneWrkRelease", "CBgSe::StopAll"}));
+                               "EffObjBufTblRelease", "MovieReqEnd", "SceneWrkRelease"}));
+    EXPECT_EQ(GetLayoutSeWrk()->area, -1);  // the area sound stopped
+    EXPECT_EQ(MapAreaDataGet(1), nullptr);  // the area data released
     EXPECT_EQ(MapSnapGetMarkDat(), nullptr);
     EXPECT_EQ(map_bgmMain(), 0);  // released: inactive
     EXPECT_EQ(title_start_flg.start_mode, 0);
@@ -183,20 +188,19 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kNowLoading), 0);
     EXPECT_TRUE(LoggedInOrder({"CandleControl::Init", "FINDER_BANK_WRK::Init", "PuzzleClearInfoReset",
-                               "PlyrWrkInitKeepEquip", "RandGhostWrkClear", "PHOTO_MODE_WRK::ClearFlag",
+                               "RandGhostWrkClear", "PHOTO_MODE_WRK::ClearFlag",
                                "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
-                               "CineInit", "DocFlagNewGame", "DevelopFilmNewGame", "AllPlyrItemNewGame",
+                               "CineInit", "DocFlagNewGame", "DevelopFilmNewGame",
                                "MemoWrkClear", "EvQueueReset", "PhotoDatInit",
-                               "ev_seInit", "DoorStatClear", "MapAreaDataLoad",
-                               "FurnSaveLoad"}));
+                               "ev_seInit"}));
     ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));  // all ready at once
     const int frames = FramesUntil(kNormal);
     EXPECT_GE(frames, 150);
     EXPECT_LT(frames, 160);
     EXPECT_EQ(MapAreaNoGet(), 12);
     EXPECT_EQ(ingame_wrk.current_char, 1);
-    EXPECT_EQ(plyr_wrk[1].mdl_choice[0], 2);
-    EXPECT_EQ(plyr_wrk[1].mdl_choice[1], 1);
+    EXPECT_EQ(plyr_wrk[1].costume_kind, 2);
+    EXPECT_EQ(plyr_wrk[1].motion_type, 1);
     EXPECT_TRUE(Logged("AreaChange"));
     EXPECT_EQ(title_start_flg.start_mode, 2);  // a mission stays a mission
 }
@@ -209,7 +213,7 @@ TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {
     title_start_flg.restore = 1;  // a loaded game keeps its area
     MapAreaNoSet(47);
     PlyrSetCurrent(1);
-    StandinQuerySet("CheckSetEffectsOK", 0);
+    StandinQuerySet("AllPlyrIsReady", 0);
     int result = 0;
     for (int i = 0; i < 10; ++i) result = IngameNowLoadingMain();
     EXPECT_EQ(result, 0);
@@ -219,7 +223,7 @@ TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {
     ASSERT_NE(MapLoadGetCurRoomAddr(), nullptr);
     EXPECT_EQ(MapLoadGetCurRoomAddr()->room, 47);
     EXPECT_TRUE(Logged("ENE_SPE_OBJ_TBL::Start"));
-    StandinQuerySet("CheckSetEffectsOK", 1);
+    StandinQuerySet("AllPlyrIsReady", 1);
     StandinLogClear();
     IngameNowLoadingMain();
     EXPECT_EQ(IngameNowLoadingMain(), 1);

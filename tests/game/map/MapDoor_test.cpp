@@ -6,9 +6,10 @@
 
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/ingame/ingame_save.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
 #include "game/map/MapDBuff.h"
 #include "game/map/MapPut.h"
+#include "support/ingame_tables.h"
 
 namespace MapDoorCases {
 
@@ -82,7 +83,7 @@ TEST(MapDBuffTest, TheHolderTakesThePutOverAndAlternatesItsModels) {
 }
 
 TEST(MapSpEvent, TheRoom33EventSwapsItsPutsOnce) {
-    MapAreaStandin::Reset();
+    TestData::ResetIngameTables();
     EvDreamPlayerInit();  // the event not yet done
     MapPutResetAll();
     map_sp_appear_put = map_sp_vanish_put = nullptr;
@@ -109,7 +110,7 @@ TEST(MapSpEvent, TheRoom33EventSwapsItsPutsOnce) {
 }
 
 TEST(MapSpEvent, OutsideRoom33TheEventIsOnlyMarkedDone) {
-    MapAreaStandin::Reset();
+    TestData::ResetIngameTables();
     EvDreamPlayerInit();  // the event not yet done
     MapPutResetAll();
     MAP_PUT* appear = MapPutSetFunc(0, nullptr, 0);

@@ -7,19 +7,21 @@
 
 #include <cstring>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/mmanage.h"
 #include "game/graph3d/model_object.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
+#include "game/ingame/FurnLoad.h"
 #include "game/map/MapLBuff.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapObjWrk.h"
 #include "game/map/MapPut.h"
 #include "game/map/MapEff.h"
 #include "game/player/plyr_map_standin.h"
+#include "support/ingame_tables.h"
 #include "support/graph3d_layer.h"
 #include "support/map_files.h"
 #include "support/map_room.h"
@@ -42,7 +44,7 @@ protected:
         StartGraph3d(0.0f, -20.0f, -100.0f);
         MapPutResetAll();
         MapObjInit();
-        MapAreaStandin::Reset();
+        TestData::ResetIngameTables();
         MapEffResetAll();
         PlyrMapStandin::Get() = {};
         PlyrChrStandin::Get() = {};
@@ -87,7 +89,7 @@ TEST_F(MapDrawTest, RoomsDrawThroughTheBridgeWithTheirDrawParameter) {
     for (const Case& c : cases) {
         MAP_ROOM_DAT* r = Room(c.room);
         plyr_.view_state = c.view;
-        plyr_.view_status = c.status;
+        plyr_.view_bits = c.status;
         MeshRecorder bridge;
         std::vector<int> params;
         bridge.on_draw = [&](uint32_t) { params.push_back(gra3dGetDrawParamI()); };
@@ -111,7 +113,7 @@ TEST_F(MapDrawTest, DrawnRoomsKeepTheirAppliedLightsInBankOne) {
     Room(5);
     *MapDrawGetLightPtr4BuffBank(0, 0) = set;
     CharPlayerModel model(&plyr_);
-    plyr_.model = &model;
+    plyr_.mdl = &model;
     MapDrawAll();
     const GRA3DLIGHTDATA* bank1 = MapDrawGetLightPtr4BuffID(0, 1);
     EXPECT_FLOAT_EQ(bank1->ambient[0], 0.25f);
@@ -125,7 +127,7 @@ TEST_F(MapDrawTest, DrawnRoomsKeepTheirAppliedLightsInBankOne) {
     MapDrawPreLight(&set);
     EXPECT_EQ(MapDrawGetLightPtr(5, 1), &set);
     EXPECT_EQ(MapDrawGetLightPtr(6, 0), nullptr);
-    plyr_.model = nullptr;
+    plyr_.mdl = nullptr;
 }
 
 TEST_F(MapDrawTest, EntryRotationsAreRadiansOfTheMirroredYaw) {
@@ -196,7 +198,7 @@ TEST_F(MapDrawTest, PlacementsTakeTheirDepthRules) {
 TEST_F(MapDrawTest, CharactersDrawOnceAFrame) {
     Room(5);
     CharPlayerModel model(&plyr_);
-    plyr_.model = &model;
+    plyr_.mdl = &model;
     PLYR_CAMERA_WRK* companion = GetPlyrCameraWrk(1);
     CharNpcModel npc(companion);
     companion->model = &npc;
@@ -210,12 +212,12 @@ TEST_F(MapDrawTest, CharactersDrawOnceAFrame) {
     EXPECT_EQ(PlyrChrStandin::Get().mdlDraws, 2);
     EXPECT_EQ(PlyrChrStandin::Get().cameraDraws, 1) << "companions skipped";
     MapDrawAll();
-    plyr_.view_status = 1;
+    plyr_.view_bits = 1;
     MapDrawChars(0);
     EXPECT_EQ(PlyrChrStandin::Get().mdlDraws, 2) << "not in the other view";
     companion->model = nullptr;
     PlyrMapStandin::Get() = {};
-    plyr_.model = nullptr;
+    plyr_.mdl = nullptr;
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <cstring>
 
 #include "game/effect/eff_map_standin.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/effect/effect.h"
+#include "game/ingame/FurnSave.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapPut.h"
 #include "game/player/plyr_map_standin.h"
+#include "support/ingame_tables.h"
 #include "support/map_room.h"
 
 namespace MapEffCases {
@@ -25,7 +27,8 @@ const float kPos[4] = {1, 2, 3, 1};
 class MapEffTest : public testing::Test {
 protected:
     void SetUp() override {
-        MapAreaStandin::Reset();
+        rows_.clear();
+        TestData::InstallFurnRows({});
         EffMapStandin::Get() = {};
         MapPutResetAll();
         MapEffResetAll();
@@ -43,18 +46,21 @@ protected:
         return n;
     }
     // An effect row of the room: kind, event, visible under mask 1 or not.
+    // All rows so far are written into the block again, so earlier rows keep
+    // their place.
     static FURN_SAVE_ROW* Row(int kind, int event, bool visible) {
-        MapAreaStandin::State& s = MapAreaStandin::Get();
-        FURN_SAVE_ROW& r = s.rows[s.rowCount++];
-        r = FURN_SAVE_ROW{};
+        FURN_SAVE_ROW r{};
         r.room = kRoom;
-        std::strcpy(r.name, "e000");
+        r.kind = 0;
         r.number = int16_t(kind);
-        r.event = int16_t(event);
-        r.visible = visible ? 1 : 0;
+        r.sub = int16_t(event);
+        r.vis[0] = visible ? 1 : 0;
         r.pos[0] = 4;
-        return &r;
+        rows_.push_back(r);
+        TestData::InstallFurnRows(rows_);
+        return FurnSaveGetRow(int(rows_.size()) - 1);
     }
+    static inline std::vector<FURN_SAVE_ROW> rows_;
 };
 
 TEST_F(MapEffTest, The129thRegistrationIsDropped) {
@@ -76,6 +82,8 @@ TEST_F(MapEffTest, KindsCreateTheirEffectsAndPuts) {
 
     MapEffRegist(0, 101, kPos, nullptr, 0);
     const MAP_PUT* fire = static_cast<MAP_PUT*>(map_eff[1].put);
+    const auto* fire_slot = static_cast<const EFFECT_CONT*>(fire->work);
+    ASSERT_NE(fire_slot, nullptr);
     EXPECT_FLOAT_EQ(fire->zoffset, 3000.0f);
     EXPECT_FLOAT_EQ(EffMapStandin::Get().lastFire[3], 2.0f);
     MapEffDrawFire(const_cast<MAP_PUT*>(fire), 0);
@@ -93,7 +101,8 @@ TEST_F(MapEffTest, KindsCreateTheirEffectsAndPuts) {
     const int releases = EffMapStandin::Get().releases;
     MapEffRoomDelete(0);
     EXPECT_EQ(Used(), 0);
-    EXPECT_EQ(EffMapStandin::Get().releases, releases + 3) << "lamp, fire and drip";
+    EXPECT_EQ(EffMapStandin::Get().releases, releases + 2) << "lamp and drip";
+    EXPECT_EQ(fire_slot->eff_type, 0) << "the fire's slot is released";
     EXPECT_EQ(map_put_st, nullptr);
 }
 
@@ -109,18 +118,18 @@ TEST_F(MapEffTest, SaveRowEffectsFollowVisibility) {
     MapEffVisibleUpdate();
     EXPECT_EQ(map_eff[0].put, nullptr) << "hidden";
     EXPECT_EQ(map_eff[1].created, 1);
-    lamp->visible = 1;
+    lamp->vis[0] = 1;
     MapEffVisibleUpdate();
     EXPECT_NE(map_eff[0].put, nullptr) << "shown: created";
-    lamp->visible = 0;
-    drip->visible = 0;
+    lamp->vis[0] = 0;
+    drip->vis[0] = 0;
     const int cuts = EffMapStandin::Get().releases;
     MapEffVisibleUpdate();
     EXPECT_EQ(map_eff[0].put, nullptr) << "hidden again: removed";
     EXPECT_EQ(map_eff[1].created, 0);
     EXPECT_EQ(EffMapStandin::Get().releases, cuts + 2) << "the drip without a put is cut too";
     EXPECT_EQ(map_eff[1].buffer, 0) << "the record stays";
-    lamp->visible = 1;
+    lamp->vis[0] = 1;
     MapEffVisibleUpdate();
     EXPECT_NE(map_eff[0].put, nullptr);
 }

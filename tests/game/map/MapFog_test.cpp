@@ -6,12 +6,13 @@
 
 #include <cstring>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
 #include "game/map/RegDat.h"
 #include "game/player/plyr_map_standin.h"
+#include "support/ingame_tables.h"
 #include "support/graph3d_layer.h"
 #include "support/map_files.h"
 #include "support/sgd_writer.h"
@@ -45,7 +46,7 @@ class MapFogTest : public testing::Test {
 protected:
     void SetUp() override {
         StartGraph3d(0.0f, -20.0f, -100.0f);
-        MapAreaStandin::Reset();
+        TestData::ResetIngameTables();
         PlyrMapStandin::Get() = {};
         Regions();
         MapFogReset();
@@ -144,7 +145,7 @@ TEST_F(MapFogTest, EventFogIgnoresRegionsUntilEnded) {
 TEST_F(MapFogTest, AViewChangeSetsTheOtherColumnAtOnce) {
     At(20, 5);
     At(20, 5);
-    plyr_.view_status |= 1;
+    plyr_.view_bits |= 1;
     At(20, 5);
     EXPECT_NE(MapFogFlg & MAP_FOG_VIEW_CHANGED, 0u);
     EXPECT_FLOAT_EQ(Cur().dist[1], 420.0f);

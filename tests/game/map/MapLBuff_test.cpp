@@ -7,12 +7,12 @@
 
 #include <cstring>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapPut.h"
 #include "game/map/RegDat.h"
+#include "support/ingame_tables.h"
 #include "support/map_files.h"
 #include "support/map_room.h"
 #include "support/sgd_writer.h"
@@ -32,7 +32,7 @@ protected:
         MapDoorVecInit();
         MapLightRegReset();
         MapPutResetAll();
-        MapAreaStandin::Reset();
+        TestData::ResetIngameTables();
         RegDatInit();
         MapNoRooms();
         plyr_ = PLYR_WRK{};
@@ -85,7 +85,7 @@ TEST_F(MapLBuffTest, DoorLeavesOfKindTwoLieBeyondTheHinge) {
 TEST_F(MapLBuffTest, Bit25OfThePlayerSelectsTheWideQuads) {
     ASSERT_NE(Door(0, 1, 5, nullptr, 10), nullptr);
     EXPECT_FALSE(Pushed(9, 9.5f, -1)) << "narrow quad: half width 3";
-    plyr_.state_flags |= uint64_t(1) << 25;
+    plyr_.flags |= uint64_t(1) << 25;
     EXPECT_TRUE(Pushed(9, 9.5f, -1)) << "wide quad: half width 10";
     EXPECT_TRUE(Pushed(9, 9.5f, 10));
     EXPECT_FALSE(Pushed(9, 9.5f, 11)) << "another label";
@@ -128,10 +128,10 @@ TEST_F(MapLBuffTest, DeletingARoomShowsTheOtherRoomsHiddenDuplicate) {
 
 TEST_F(MapLBuffTest, LightRegionWallsFollowTheirRegistrations) {
     // Region file 12: section 1 (label 12001, kind 10) with one rectangle
-    // x 0..18 by z -3..3, and a door section (kind 18) naming door id 0.
+    // x 0..18 by z -3..3, and a door section (kind 18) naming door 9.
     RegionSpec spec;
     spec.label = 12000;
-    Bytes doorId(4, 0);
+    const Bytes doorId = {9, 0, 0, 0};
     spec.sections = {{6, 12000, {}}, {10, 12001, {}}, {18, 12002, doorId}};
     spec.rects = {RegionSquare(0, -50, -50, 50, 50), RegionSquare(1, 0, -3, 18, 3)};
     const Bytes file = RegionFile(spec);
@@ -158,9 +158,11 @@ TEST_F(MapLBuffTest, LightRegionWallsFollowTheirRegistrations) {
     EXPECT_TRUE(Blocked(6)) << "flags 0: sight too";
 
     // The door section of door 9 (type 1, not blocking sight).
-    MapAreaStandin::Get().doorNum = 1;
-    MapAreaStandin::Get().doors[0] = {1, 9, 0};
-    EXPECT_EQ(MapLBuffLoadDoor(0, "d009", nullptr), 0);
+    DOOR_STAT_DAT door{};
+    door.number = 9;
+    door.type = 1;
+    TestData::InstallDoorTable({door});
+    EXPECT_EQ(MapLBuffLoadDoor(0, "d009", nullptr), 9);
     EXPECT_EQ(MapLBuffLoadDoor(0, "d008", nullptr), -2);
     EXPECT_EQ(MapLBuffLoadDoor(2, "d009", nullptr), -1);
     const MAP_LBUFF* d = MapHitRegistDoorVec(1);

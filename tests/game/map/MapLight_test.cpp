@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "game/common/lock_tbl.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame_wrk.h"
 #include "support/graph3d_layer.h"
@@ -133,7 +133,7 @@ TEST_F(MapLightTest, ObjectSetsScaleByKindAndView) {
     }
     // View flag B picks the same rows as view flag A.
     plyr_.view_state = 0;
-    plyr_.view_status = 1;
+    plyr_.view_bits = 1;
     EXPECT_FLOAT_EQ(MapLightMakeRoomReal(&out, &room, 0), 60.0f);
 }
 

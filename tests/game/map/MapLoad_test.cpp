@@ -14,7 +14,8 @@
 #include "game/graph3d/gra3dLight.h"
 #include "game/graph3d/mmanage.h"
 #include "game/graph3d/model_object.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
+#include "game/ingame/FurnLoad.h"
 #include "game/map/MapCtrl.h"
 #include "game/map/MapDraw.h"
 #include "game/map/MapPut.h"
@@ -23,6 +24,7 @@
 #include "game/map/RoomLoadAddr.h"
 #include "game/map/map_height.h"
 #include "game/photo/photo_map_standin.h"
+#include "support/ingame_tables.h"
 #include "support/graph3d_layer.h"
 #include "support/map_files.h"
 #include "support/map_room.h"
@@ -114,7 +116,7 @@ protected:
         ASSERT_TRUE(room_load_files.Start());
         StartGraph3d(0.0f, -20.0f, -100.0f);
         model_collision_set.Init();
-        MapAreaStandin::Reset();
+        TestData::ResetIngameTables();
         PhotoMapStandin::Get() = {};
         MapStartNoSet(-1);
     }

@@ -7,12 +7,14 @@
 #include <cstdio>
 
 #include "game/graph3d/mmanage.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/FurnLoad.h"
+#include "game/ingame/FurnSave.h"
 #include "game/map/MapDraw.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapPut.h"
 #include "game/player/plyr_map_standin.h"
 #include "support/graph3d_layer.h"
+#include "support/ingame_tables.h"
 #include "support/map_room.h"
 #include "support/model_writer.h"
 
@@ -25,13 +27,29 @@ using namespace TestData;
 
 constexpr uint32_t kPackAt = 0x900000;  // inside room buffer 0
 
+// A furniture row of the room for the object's name: shown under the mask
+// bits of `visible`, with its action state, look flag and wind kind.
+FURN_SAVE_ROW FurnRow(int room, const char* name, int visible, int action = 0, int look = 0, int wind = 0) {
+    FURN_SAVE_ROW r{};
+    r.room = int16_t(room);
+    r.kind = int16_t(FurnSaveGetKind(name));
+    r.number = int16_t(FurnNameGetNum(name, 1, 3));
+    for (int b = 0; b < 4; ++b) r.vis[b] = uint8_t((visible >> b) & 1);
+    r.action = uint8_t(action);
+    r.look = uint8_t(look);
+    r.wind = int16_t(wind);
+    r.target = r.current = 128;
+    return r;
+}
+
 class MapObjWrkTest : public testing::Test {
 protected:
     void SetUp() override {
         StartGraph3d(0.0f, 0.0f, -100.0f);
         MapPutResetAll();
         MapObjInit();
-        MapAreaStandin::Reset();
+        FurnLoadInitRec();
+        InstallFurnRows({});
         MapNoRooms();
         MapResidentRoom(0, 5);
         next_ = kPackAt;
@@ -103,19 +121,16 @@ TEST_F(MapObjWrkTest, NamesRoomsAndBuildKindsGiveThePutFlags) {
 }
 
 TEST_F(MapObjWrkTest, ActionsVisibilityAndLookups) {
-    MapAreaStandin::State& s = MapAreaStandin::Get();
-    s.rows[0] = FURN_SAVE_ROW{5, "f001", 1, 1, 0, 128, 0, 0, 0};
-    s.rows[1] = FURN_SAVE_ROW{5, "f002", 2, 2, 0, 128, 0, 0, 0};
-    s.rowCount = 2;
+    TestData::InstallFurnRows({FurnRow(5, "f001", 1, 1), FurnRow(5, "f002", 2, 2)});
     Furniture("f001");
     MAP_PUT* a = Regist("f001");
     MAP_PUT* b = Regist("f002");
     MAP_PUT* c = Regist("f003");  // no row
     ASSERT_TRUE(a && b && c);
-    MapObjSetAction(&s.rows[0]);
-    EXPECT_EQ(s.rows[0].action, 2) << "played once";
-    MapObjSetAction(&s.rows[0]);
-    EXPECT_EQ(s.rows[0].action, 2);
+    MapObjSetAction(FurnSaveGetRow(0));
+    EXPECT_EQ(FurnSaveGetRow(0)->action, 2) << "played once";
+    MapObjSetAction(FurnSaveGetRow(0));
+    EXPECT_EQ(FurnSaveGetRow(0)->action, 2);
 
     // Visible under mask 1: the first; objects without a row keep theirs.
     MapObjUpdate(-1);
@@ -139,7 +154,7 @@ TEST_F(MapObjWrkTest, ActionsVisibilityAndLookups) {
     ASSERT_EQ(MapObjPutCheck(out, 5, "f001"), 0);
     EXPECT_FLOAT_EQ(out[2], 3.0f);
     EXPECT_EQ(MapObjGetMatrix(5, "f002"), MapPutGetMatrix(b));
-    EXPECT_EQ(MapObjFindWrkByRow(&s.rows[1])->put, b);
+    EXPECT_EQ(MapObjFindWrkByRow(FurnSaveGetRow(1))->put, b);
 }
 
 TEST_F(MapObjWrkTest, KindsFindsRoomHidingRowVisibilityAndWind) {
@@ -149,11 +164,9 @@ TEST_F(MapObjWrkTest, KindsFindsRoomHidingRowVisibilityAndWind) {
     } kinds[] = {{"d001", 0}, {"f001", 1}, {"e001", -1}, {"D001", -1}, {"", -1}, {nullptr, -1}};
     for (const KindCase& c : kinds) EXPECT_EQ(MapObjGetKind(c.name), c.kind) << (c.name ? c.name : "none");
 
-    MapAreaStandin::State& s = MapAreaStandin::Get();
-    s.rows[0] = FURN_SAVE_ROW{5, "f001", 1, 0, 0, 128, 0, 2, 0};  // shown under mask 1
-    s.rows[1] = FURN_SAVE_ROW{5, "d001", 2, 0, 0, 128, 0, 0, 0};  // shown under mask 2
-    s.rows[2] = FURN_SAVE_ROW{7, "d001", 3, 0, 0, 128, 0, 0, 0};
-    s.rowCount = 3;
+    TestData::InstallFurnRows({FurnRow(5, "f001", 1, 0, 0, 2),  // shown under mask 1
+                               FurnRow(5, "d001", 2),  // shown under mask 2
+                               FurnRow(7, "d001", 3)});
     Furniture("f001", {{"ccs", Ccs(0.9f, {})}});
     MAP_PUT* chain = Regist("f001");
     MAP_PUT* door = Regist("d001");
@@ -193,9 +206,9 @@ TEST_F(MapObjWrkTest, KindsFindsRoomHidingRowVisibilityAndWind) {
     EXPECT_FLOAT_EQ(ccs->GetWindPower(), 0.01f);
 
     // One object's wind from its row: point chains of wind kind 2.
-    MapObjSetWindRow(&s.rows[0]);
+    MapObjSetWindRow(FurnSaveGetRow(0));
     EXPECT_FLOAT_EQ(ccs->GetWindPower(), 0.02f);
-    s.rows[0].wind = 3;
+    FurnSaveGetRow(0)->wind = 3;
     MapObjSetWind(MapObjFindWrk(5, 1, 1));
     EXPECT_FLOAT_EQ(ccs->GetWindPower(), 0.03f);
     FURN_SAVE_ROW unbound{};
@@ -204,7 +217,6 @@ TEST_F(MapObjWrkTest, KindsFindsRoomHidingRowVisibilityAndWind) {
 }
 
 TEST_F(MapObjWrkTest, TheLookSearchTakesTheNearestShownFurnitureInSight) {
-    MapAreaStandin::State& s = MapAreaStandin::Get();
     PlyrMapStandin::State& p = PlyrMapStandin::Get();
     p = PlyrMapStandin::State{};
     struct Obj {
@@ -212,11 +224,9 @@ TEST_F(MapObjWrkTest, TheLookSearchTakesTheNearestShownFurnitureInSight) {
         float x;
         uint8_t visible, look;
     } objs[] = {{"f001", 5, 1, 1}, {"f002", 3, 1, 1}, {"f003", 1, 1, 0}, {"f005", 2, 2, 1}, {"f006", 30, 1, 1}};
-    for (int i = 0; i < 5; ++i) {
-        s.rows[i] = FURN_SAVE_ROW{5, {}, objs[i].visible, 0, 0, 128, objs[i].look, 0, 0};
-        std::snprintf(s.rows[i].name, sizeof s.rows[i].name, "%s", objs[i].name);
-    }
-    s.rowCount = 5;
+    std::vector<FURN_SAVE_ROW> rows;
+    for (const Obj& o : objs) rows.push_back(FurnRow(5, o.name, o.visible, 0, o.look));
+    TestData::InstallFurnRows(rows);
     MAP_PUT* puts[5];
     for (int i = 0; i < 5; ++i) {
         const float pos[4] = {objs[i].x, 0, 0, 1}, rot[4] = {}, scale[4] = {1, 1, 1, 1};
@@ -235,7 +245,7 @@ TEST_F(MapObjWrkTest, TheLookSearchTakesTheNearestShownFurnitureInSight) {
     EXPECT_EQ(MapObjLookSearch(), 0) << "the look timer disagrees";
     EXPECT_EQ(static_cast<MAP_OBJ_WRK*>(look->target)->put, puts[1]);
     EXPECT_FLOAT_EQ(look->dist, 5.0f) << "not stored";
-    for (FURN_SAVE_ROW& r : s.rows) r.look = 0;
+    for (int i = 0; i < FurnSaveGetNum(); ++i) FurnSaveGetRow(i)->look = 0;
     p.lookTime = 1;
     EXPECT_EQ(MapObjLookSearch(), 0);
     EXPECT_EQ(look->target, nullptr);

@@ -8,7 +8,7 @@
 #include "game/file/fileload.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
 #include "game/map/MapLayer.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapRec.h"
@@ -19,6 +19,7 @@
 #include "game/player/player_standin.h"
 #include "game/system/heap.h"
 #include "game/system/packet_buf_mgr.h"
+#include "support/ingame_tables.h"
 #include "support/sound_system.h"
 #include "tools/gamedata/b2d_writer.h"
 #include "vantor/renderer/renderer_draw_fixture.h"
@@ -117,7 +118,7 @@ protected:
         ASSERT_TRUE(snap_files.Start());
         heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x100000);
         B2dSystemInit();
-        MapAreaStandin::Reset();
+        TestData::ResetIngameTables();
         MapScreenStandin::Get() = {};
         ingame_wrk = INGAME_WRK{};
         MapLoadBuff[0].room = 5;
@@ -354,13 +355,16 @@ TEST_F(MapSnapTest, TheMeasuringRecordGrowsOverDrawnItemsOnly) {
 }
 
 TEST_F(MapSnapTest, DoorMarksTakeTheirColourFromTheirDoors) {
-    auto& doors = MapAreaStandin::Get();
-    doors.markDoors[0] = {1, 7, 0, 0};
-    doors.markDoors[1] = {2, 7, 0, 1};
-    doors.markDoors[2] = {3, 8, 2, 1};
-    doors.markDoors[3] = {4, 8, 0, 1};
-    doors.markDoors[4] = {5, 9, 0, 0};
-    doors.markDoorCount = 5;
+    // Doors 1-5 of marks 7, 7, 8, 8, 9; door 3 locked; doors 2-4 known.
+    std::vector<DOOR_STAT_DAT> doors(5);
+    for (int i = 0; i < 5; ++i) {
+        doors[i].number = i + 1;
+        doors[i].mark = int16_t(i == 4 ? 9 : 7 + i / 2);
+    }
+    TestData::InstallDoorTable(doors);
+    DoorStatClear();
+    DoorStatSetLock(3, 2);
+    for (int n : {2, 3, 4}) DoorStatSetKnown(n, 1);
     EXPECT_EQ(MarkDoorGetRgb(7), 0x50E69680u);  // none locked, one known
     EXPECT_EQ(MarkDoorGetRgb(8), 0x80808080u);  // one locked
     EXPECT_EQ(MarkDoorGetRgb(9), 0x80808080u);  // none known

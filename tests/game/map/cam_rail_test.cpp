@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
 #include "support/camera_room.h"
 
@@ -153,6 +153,22 @@ TEST_F(CamRail, LongRailsKeep48PointsAndShortRecordsRefuseTheFile) {
     UseRailFile(file);
     CamRailStart(kCameraRoom, 120);
     EXPECT_EQ(cam_rail.first, -1);
+}
+
+// A header that claims far more records than the file holds: only the
+// records inside it are searched (a search of the claimed count would take
+// minutes), and one that is there still starts.
+TEST_F(CamRail, OnlyRecordsInsideTheFileAreSearched) {
+    Bytes file =
+        RailFile({RailRecord(kCameraRoom, 120, 0, W(-100, -30)), RailRecord(kCameraRoom, 120, 1, W(100, -30))});
+    const int32_t claimed = 0x7FFFFFFF;
+    std::memcpy(file.data() + 8, &claimed, sizeof claimed);
+    UseRailFile(file);
+    CamRailStart(kCameraRoom, 121);  // no such rail
+    EXPECT_EQ(cam_rail.first, -1);
+    CamRailStart(kCameraRoom, 120);
+    EXPECT_EQ(cam_rail.first, 0);
+    EXPECT_EQ(cam_rail.num, 2);
 }
 
 }  // namespace

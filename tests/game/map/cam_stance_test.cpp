@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
 #include "game/map/map_camera_approach.h"
 #include "game/player/plyr_map_standin.h"

@@ -9,10 +9,11 @@
 
 #include "game/effect/eff_map_standin.h"
 #include "game/file/fileload.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapRcb.h"
 #include "game/sound/snd_bank.h"
+#include "support/ingame_tables.h"
 #include "support/map_files.h"
 #include "support/map_room.h"
 #include "support/sound_system.h"
@@ -47,7 +48,7 @@ class FootSeTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(foot_files.Start());
-        MapAreaStandin::Reset();
+        TestData::ResetIngameTables();
         EffMapStandin::Get() = {};
         MapNoRooms();
         FootSeInit();

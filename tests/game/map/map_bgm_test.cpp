@@ -3,12 +3,13 @@
 // instead, nested pauses that resume at the stored sector, the list columns
 // and the event command's table changes.
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
 #include "game/map/MapSnap.h"
 #include "game/map/map_bgm.h"
 #include "game/player/player_standin.h"
 #include "game/player/plyr_hud_standin.h"
 #include "game/sound/snd_bank.h"
+#include "support/ingame_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ protected:
         ingame_wrk = INGAME_WRK{};
         ingame_wrk.chapter = 2;
         title_start_flg = TITLE_START_FLG{};
-        MapAreaStandin::Reset();
+        TestData::ResetIngameTables();
         *GetCandleControl() = CandleControl{};
         row = MAP_SNAP_ROW{};
         MapSnapGetWrk()->row = nullptr;

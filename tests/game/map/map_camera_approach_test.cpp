@@ -8,7 +8,8 @@
 #include <cmath>
 
 #include "game/enemy/ene_chr_standin.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
+#include "game/player/unit_ctl.h"
 #include "game/graph3d/gra3d.h"
 #include "game/map/dmg_cam_shot.h"
 #include "game/player/plyr_map_standin.h"
@@ -33,7 +34,6 @@ protected:
         room_.Load({{1, 1001, CameraZone(0, {0, -20, -40}, {0, 0, 0}, 0.0f, 0.0f, 0.0f)}},
                    {RegionSquare(1, 0, 0, 40, 20)});
         room_.Stand(10, 0, 10);
-        PlyrMapStandin::Get().timeStep = 1.0f;
         PlyrMapStandin::Get().wallOn = 0;
         ghost_ = ENE_WRK{};
         const auto body = CameraRoom::World(14, -10, 12);
@@ -43,7 +43,6 @@ protected:
         Vantor_SRand(7);
     }
     ~Approach() override {
-        PlyrMapStandin::Get().timeStep = 1.0f;
         PlyrMapStandin::Get().wallOn = 0;
     }
     CameraRoom room_;
@@ -51,8 +50,10 @@ protected:
 };
 
 TEST_F(Approach, DolliesFromFarToNearOver29Frames) {
-    for (float step : {1.0f, 0.5f}) {
-        PlyrMapStandin::Get().timeStep = step;
+    // The player's slow step moves time at 0.6 a frame.
+    for (float step : {1.0f, 0.6f}) {
+        if (step == 1.0f) room_.Player().flags &= ~PLYR_FLG_SLOW_STEP;
+        else room_.Player().flags |= PLYR_FLG_SLOW_STEP;
         app_camera.far_dist = 60.0f;
         const auto aim = CameraRoom::World(10, -10, 10);
         ReqPlyrApproachCameraCtrl(5.0f, 20.0f, aim.data());
@@ -63,7 +64,7 @@ TEST_F(Approach, DolliesFromFarToNearOver29Frames) {
         const auto room = CameraRoom::World(0, -20, -40);
         EXPECT_NEAR(Dist(app_camera.pos, room.data()), std::fabs(60.0f - Dist(app_camera.tgt, room.data())), 1e-2f);
         for (int i = 0; i < 29; ++i) PlyrApproachCameraCtrl(1);
-        const float expect = step == 1.0f ? 20.0f : 40.0f;  // slow motion covers half the way
+        const float expect = 60.0f - 40.0f * step;  // slow motion covers part of the way
         EXPECT_NEAR(Dist(gra3dcamGetPosition(), app_camera.tgt), expect, 1e-2f) << step;
         EXPECT_EQ(app_camera.step, 1);
     }
@@ -100,7 +101,7 @@ TEST_F(Approach, BlockedShotsKeepTheApproachPoseAndKind13FreezesTheTimer) {
     s.wall[0][1] = a[2];
     s.wall[1][0] = b[0];
     s.wall[1][1] = b[2];
-    for (int k = 0; k < 4; ++k) room_.Player().pos2[k] = room_.Player().pos[k];
+    for (int k = 0; k < 4; ++k) room_.Player().pos_prev[k] = room_.Player().pos[k];
     DmgCamShotInit(0, &app_camera);
     EXPECT_EQ(dmg_cam_shot_num, 7);
     EXPECT_EQ(DmgCamShotNext(&app_camera), 0);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ingame_tables.h"
 #include "support/child.h"
 #include "support/device_skip.h"
 
@@ -16,10 +17,9 @@
 #include <vector>
 
 #include "game/file/fileload.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3dLight.h"
 #include "game/graph3d/mmanage.h"
-#include "game/ingame/map_area_standin.h"
 #include "game/map/MapCtrl.h"
 #include "game/map/MapDraw.h"
 #include "game/map/MapEff.h"

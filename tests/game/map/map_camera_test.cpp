@@ -10,7 +10,8 @@
 
 #include "game/common/utility.h"
 #include "game/effect/eff_map_standin.h"
-#include "game/game_standin_input.h"
+#include "game/effect/effect.h"
+#include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/map_area_standin.h"
 #include "game/map/RegDat.h"
@@ -97,9 +98,9 @@ TEST_F(MapCamera, PlayerStatesChooseTheCameraKind) {
     };
     for (const Case& c : cases) {
         PLYR_WRK& pl = room_.Player();
-        pl.state_flags = c.flags;
-        pl.peep = c.peep;
-        pl.dmg_status = c.mode;
+        pl.flags = c.flags;
+        pl.view_bits = c.peep;
+        pl.mode = c.mode;
         PlyrMapStandin::Get().stanceStarting = c.stance;
         MapAreaStandin::Get().tattooAnswer = c.tattoo;
         app_camera.req = c.approach;
@@ -112,7 +113,7 @@ TEST_F(MapCamera, PlayerStatesChooseTheCameraKind) {
 
 TEST_F(MapCamera, PinBeatsTheViewfinderAndTheLadderRunsNoCamera) {
     Zone(0, 0.0f);
-    room_.Player().state_flags = 0x800000;
+    room_.Player().flags = 0x800000;
     Vec pos = {10, -20, 30, 1}, pin = {40, -20, 30, 1};
     MapCamSetFinCamera(pos.data(), pin.data());
     const int finder = PhotoMapStandin::Get().finderViews;
@@ -124,8 +125,8 @@ TEST_F(MapCamera, PinBeatsTheViewfinderAndTheLadderRunsNoCamera) {
     ExpectNear(Position(), pos, "pinned position");
 
     MapCamCutFinCamera();
-    room_.Player().state_flags = 0;
-    room_.Player().dmg_status = 5;
+    room_.Player().flags = 0;
+    room_.Player().mode = 5;
     PlaceCamera({7, 8, 9, 1});
     CameraMain();
     EXPECT_EQ(GameKind(), MAP_CAM_KIND_LADDER);
@@ -146,7 +147,7 @@ TEST_F(MapCamera, TheViewfinderStillStartsAndStepsARail) {
     room_.Stand(5, 0, 4);
     CameraMain();  // the rail zone comes into force
     EXPECT_EQ(cam_rail.first, 0);
-    room_.Player().state_flags = 0x800000 | 0x400000;
+    room_.Player().flags = 0x800000 | 0x400000;
     const int finder = PhotoMapStandin::Get().finderViews;
     const int turns = PhotoMapStandin::Get().finderTurns;
     CamRailOff();
@@ -172,7 +173,7 @@ TEST_F(MapCamera, TheEventKindIsReportedWhenTheFlagWasSetBefore) {
 // Ten frames: nothing on the first, eight shaken frames scaled n / 15, the
 // request ending or restarting at 300-600 frames.
 TEST_F(MapCamera, ShakeScalesItsLastFramesAndRepeatsAfterAPause) {
-    room_.Player().dmg_status = 5;  // no camera runs: the shake alone moves it
+    room_.Player().mode = 5;  // no camera runs: the shake alone moves it
     const Vec base = {100, -50, 200, 1};
     const float amp = 3.0f;
     QuakeCameraReq(amp, 10, 1);
@@ -216,15 +217,21 @@ TEST_F(MapCamera, ShakeScalesItsLastFramesAndRepeatsAfterAPause) {
 
 TEST_F(MapCamera, TheViewfinderCrossFadeRequestsTheOverlapEachFrame) {
     Zone(0, 0.0f);
-    auto& eff = EffMapStandin::Get();
-    const int before = eff.effectRequests;
+    InitEffects();
+    EFFECT_CONT* overlap = EffectGetScreenCont(6);
+    int requests = 0;
     ReqFinderInOverRap(3);
     EXPECT_EQ(GetApproachCameraCrossFade(), 1);
-    for (int i = 0; i < 5; ++i) CameraMain();
-    EXPECT_EQ(eff.effectRequests, before + 3);
-    EXPECT_EQ(eff.lastEffect[0], 6);
-    EXPECT_EQ(eff.lastEffect[1], 1);
-    EXPECT_EQ(eff.lastEffect[2], 3);
+    for (int i = 0; i < 5; ++i) {
+        ResetEffects(overlap);
+        CameraMain();
+        if (overlap->eff_type == 6) {
+            ++requests;
+            EXPECT_EQ(overlap->req_flags, 1);
+            EXPECT_EQ(overlap->dat_b[2], 3);
+        }
+    }
+    EXPECT_EQ(requests, 3);
 }
 
 // --- Room camera -----------------------------------------------------------
@@ -328,7 +335,7 @@ TEST_F(MapCamera, AlternateZonesNeedThePlayerOutsideOnceAfterTheBit) {
     room_.Load({{1, 1001, CameraZone(0, {1, 1, 1}, kCamInt, 0, 0, 0)},
                 {8, 1002, CameraZone(0, {2, 2, 2}, kCamInt, 0, 0, 0)}},
                {RegionSquare(1, 0, 0, 40, 20), RegionSquare(2, 10, 0, 20, 20)});
-    room_.Player().state_flags = 0x20;
+    room_.Player().flags = 0x20;
     room_.Stand(15, 0, 5);  // inside the alternate zone, not armed
     MapCamNormalCameraCtrl(1);
     ExpectNear(Position(), CameraRoom::World(1, 1, 1), "not armed");
@@ -338,7 +345,7 @@ TEST_F(MapCamera, AlternateZonesNeedThePlayerOutsideOnceAfterTheBit) {
     MapCamNormalCameraCtrl(1);
     ExpectNear(Position(), CameraRoom::World(2, 2, 2), "armed");
     EXPECT_EQ(MapCamGetCurType(), 8);
-    room_.Player().state_flags = 0;
+    room_.Player().flags = 0;
     MapCamNormalCameraCtrl(1);
     ExpectNear(Position(), CameraRoom::World(1, 1, 1), "bit cleared");
     EXPECT_EQ(map_camera_ctrl.alt_armed, 0);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/map_area.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapRcb.h"
 #include "game/map/RegDat.h"

@@ -4,7 +4,7 @@
 #include "game/sound/radio.h"
 
 #include "game/common/lock_tbl.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/game_standin_screen.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/sound/snd_buffer.h"
@@ -195,7 +195,7 @@ TEST_F(Radios, NoCaptionWhileAnythingElseIsOnScreen) {
     for (int blocker = 0; blocker < 7; ++blocker) {
         if (blocker == 1) LockTblSet(RADIO_LOCK);
         if (blocker == 2) GetGPhaseCtrl()->leaf = &camera_view;
-        if (blocker == 3) g_plyr.status_flags = 0x80;
+        if (blocker == 3) g_plyr.view_bits = 0x80;
         if (blocker == 4) g_chapter = 1;
         if (blocker == 5) TestWindows::ShowOpenWindow(true);
         if (blocker == 6) subtitle_ctrl.state = 2;  // a subtitled voice plays
@@ -204,7 +204,7 @@ TEST_F(Radios, NoCaptionWhileAnythingElseIsOnScreen) {
         EXPECT_EQ(g_drawn.size(), blocker == 0 ? 1u : 0u) << blocker;
         LockTblReset(RADIO_LOCK);
         GetGPhaseCtrl()->leaf = nullptr;
-        g_plyr.status_flags = 0;
+        g_plyr.view_bits = 0;
         g_chapter = 0;
         TestWindows::ShowOpenWindow(false);
         SubTitleCtrlStructInit();

@@ -4,7 +4,7 @@
 #include "game/sound/subtitle.h"
 
 #include "game/2d/message.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/game_standin_screen.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/sound/snd_ctrl.h"
@@ -180,7 +180,7 @@ TEST_F(Subtitles, GuardedLinesAreHiddenButStillTimed) {
         msg_page.wait = blocker == 0 ? 1 : 0;  // waiting at a page break
         g_chapter = blocker == 1;
         TestWindows::ShowOpenWindow(blocker == 2);
-        plyr.status_flags = blocker == 3 ? 0x80 : 0;
+        plyr.view_bits = blocker == 3 ? 0x80 : 0;
         g_drawn.clear();
         SubTitleReq(0, 0);
         int frames = 0;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/common/lock_tbl.h"
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
@@ -56,23 +56,23 @@ protected:
 TEST_F(GameMouse, HoldModeRaisesAndLowers) {
     Button(SDL_BUTTON_RIGHT, true);
     EXPECT_EQ(Frame(), PAD_TRIANGLE);  // action 3, one frame
-    plyr_.state_flags = kRaising;
+    plyr_.flags = kRaising;
     EXPECT_EQ(Frame(), 0);
-    plyr_.state_flags = kRaised;
+    plyr_.flags = kRaised;
     EXPECT_EQ(Frame(), 0);
     Button(SDL_BUTTON_RIGHT, false);
     EXPECT_EQ(Frame(), PAD_TRIANGLE);  // action 4
     EXPECT_EQ(Frame(), 0);
 
     // Pressed and released within one frame: lowered once it is up.
-    plyr_.state_flags = 0;
+    plyr_.flags = 0;
     Button(SDL_BUTTON_RIGHT, true);
     Button(SDL_BUTTON_RIGHT, false);
     EXPECT_EQ(Frame(), PAD_TRIANGLE);
-    plyr_.state_flags = kRaising;
+    plyr_.flags = kRaising;
     EXPECT_EQ(Frame(), 0);
     EXPECT_EQ(Frame(), 0);
-    plyr_.state_flags = kRaised;
+    plyr_.flags = kRaised;
     EXPECT_EQ(Frame(), PAD_TRIANGLE);
     EXPECT_EQ(Frame(), 0);
 }
@@ -80,7 +80,7 @@ TEST_F(GameMouse, HoldModeRaisesAndLowers) {
 TEST_F(GameMouse, ShutterNeedsAPressWhileRaised) {
     Button(SDL_BUTTON_LEFT, true);  // shutter before the camera is up
     EXPECT_EQ(Frame(), 0);
-    plyr_.state_flags = kRaised;
+    plyr_.flags = kRaised;
     EXPECT_EQ(Frame(), 0);
     Button(SDL_BUTTON_LEFT, false);
     Frame();
@@ -119,7 +119,7 @@ TEST_F(GameMouse, ToggleModeLocksAndOtherPhases) {
     Button(SDL_BUTTON_RIGHT, true);
     EXPECT_EQ(Frame(), PAD_TRIANGLE);
     Button(SDL_BUTTON_RIGHT, false);
-    plyr_.state_flags = kRaised;
+    plyr_.flags = kRaised;
     EXPECT_EQ(Frame(), 0);
     Button(SDL_BUTTON_RIGHT, true);
     EXPECT_EQ(Frame(), PAD_TRIANGLE);  // a second click lowers

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/game_standin_input.h"
+#include "game/player/player.h"
 #include "game/system/vib_pulse.h"
 #include "support/virtual_pad.h"
 #include "vantor/vantor_input.h"

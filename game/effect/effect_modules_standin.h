@@ -1,0 +1,136 @@
+// Stand-ins for the effect modules that the slot manager and the effect pass
+// start, step, draw and release, until their units are built. Each keeps the
+// name and signature of the real call and logs its name to the stand-in log
+// (the slot handlers log too, so tests see which slot ran when); the queries
+// answer from the stand-in query table. Each later unit deletes its own from
+// here (both together fail the link).
+#pragma once
+
+#include <cstdint>
+
+struct EFFECT_CONT;
+
+// Module start, in the order InitEffects calls them.
+void EffObjBufTblInit();
+void RoomGlowInit();
+void InitEffectScr();
+void EffRoomGlowInit();
+void ScreenSaverInit();
+void EffKind1DInit();
+void EffectObjInit();
+void EffectObjOthInit();
+void InitEffectEne();
+void EffectButterflyInit();
+void EffectButterflyParticleInit();
+void EffButterflyMdlLoad();
+void EffRainInit();
+void EffAreaPartInit();
+void EffDropInit();
+void EffMapPartInit();
+void EffDripInit();
+void EffectTorch2BigFreaInit();
+void EffSoraLoadReq();
+void EffLanternInit();
+void EffLanternMdlLoad();
+void IgEffectInit();
+// The story screen-effect preset in force.
+extern int screen_effect_no;
+
+// Module release, in the order EffectsReleaseAll calls them.
+void EffObjBufTblRelease();
+void RoomGlowRelease();
+void EffectScrRelease();
+void EffKind1DReleaseAll();
+void EffectObjReleaseAll();
+void InitEffectObj();
+void EffectEneReleaseAll();
+void EffectButterflyAllCut();
+void EffectButterflyParticleAllCut();
+void EffButterflyMdlRelease();
+void EffRainRelease();
+void EffAreaPartReleaseAll();
+void EffDropRelease();
+void EffMapPartRelease();
+void EffDripRelease();
+void EffectTorch2BigFreaCut();
+void EffSoraRelease();
+void EffKind600AllCut();
+void EffLanternMdlRelease();
+void IgEffectRelease();
+
+// Queries of the slot manager: the butterfly and lantern models loaded
+// (query table, 0 unless set) and the haze level of a haze count (0).
+int EffButterflyMdlIsLoaded();
+int EffLanternMdlIsLoaded();
+float EffHazeLevel(uint32_t count);
+
+// The effect pass's calls. Per-frame preparation of the modules:
+void InitEffectScrEF();
+void ScreenSaverMain();
+void EffKind1DInitEF();
+void EffectObjInitEF();
+void InitEffectObjEF();
+void InitEffectEneEF();
+// The story screen-effect preset: the preset in force (0 here) and its
+// request for one frame.
+int EffectNowScreenEffectNo();
+void IgEffectStoryMainScreenEffectReq(int preset);
+// The in-game effect controller.
+void IgEffectMain();
+
+// The world pass: sky and big torch flare, the slot handlers, the list
+// effects and the lens flare. The parts-deform blur check answers 0.
+void SetMapSky(EFFECT_CONT* slot);
+void EffectTorch2BigFreaMain();
+void SetEffKind1E(EFFECT_CONT* slot);
+void SetHalo(EFFECT_CONT* slot);
+void SetFire(EFFECT_CONT* slot);
+void SetManyCandle(EFFECT_CONT* slot);
+void SetEffKind1D(EFFECT_CONT* slot);
+void SetPartsDeform(EFFECT_CONT* slot);
+int EffectObjPartsDeformBlurCheck(EFFECT_CONT* slot);
+void SetHaze(EFFECT_CONT* slot);
+void SetTorch2(EFFECT_CONT* slot);
+void SetSpark(EFFECT_CONT* slot);
+void SetTorch2BigFrea(EFFECT_CONT* slot);
+void EffectButterflyMain();
+void EffectButterflyParticleMain();
+void EffAreaPartExec();
+void EffRainExec();
+void EffDropExec();
+void EffMapPartInPhoto();
+void EffDripMain();
+void EffParticleExec();
+void EffKind1DListBExec();
+void EffectWaterFlowExec();
+void EffectThunderLightExec();
+void EffectModelAlphaChangeExec();
+void EffLanternExec();
+void SetRenzFlare(EFFECT_CONT* slot);
+
+// The ghost damage, hit and end-particle effects.
+void EneDmgMain();
+void EneHitEffectMain();
+void EffectEndParticleMain();
+void SetEneDmgEffect1_Sub();
+void SetEneDmgEffect2_Sub();
+
+// The screen filters, each with its slot.
+void SetForcusDepth(EFFECT_CONT* slot);
+void SetBlur(EFFECT_CONT* slot);
+void RunBlur(EFFECT_CONT* slot);
+void SetDeform(EFFECT_CONT* slot);
+void SetContrast2(EFFECT_CONT* slot);
+void SetNega(EFFECT_CONT* slot);
+void SetContrast3(EFFECT_CONT* slot);
+void SetFocus(EFFECT_CONT* slot);
+void RunFocus(EFFECT_CONT* slot);
+void SetDither3(EFFECT_CONT* slot);
+void EffFilmNoiseShake(EFFECT_CONT* slot);
+void SetBlackFilter(EFFECT_CONT* slot);
+void ScreenSaverDraw();
+void SetRoomGlow(EFFECT_CONT* slot);
+void SetFadeFrame(EFFECT_CONT* slot);
+void SetOverRap(EFFECT_CONT* slot);
+void ScreenFlashDraw();
+void EffSealDoorBurnDraw();

@@ -1,0 +1,18 @@
+#include "game/photo/photo_pending_standin.h"
+
+void PlyrFinderStartCheck() {}
+void PlyrFinderStartEnd() {}
+void PlyrFinderEndEnd() {}
+
+void HudHpSetNow(HUD_HP_WRK*, float) {}
+void TegataFadeOut(int) {}
+void HudSlowGaugeDraw(int state, float, float, float, float) { PhotoPendingStandin::Get().slowGaugeState = state; }
+
+namespace PhotoPendingStandin {
+
+State& Get() {
+    static State s;
+    return s;
+}
+
+}  // namespace PhotoPendingStandin

@@ -1,0 +1,31 @@
+// Neutral stand-ins for what the player calls of the camera weapon's later
+// units (finder mode, health per difficulty, the health display, the hand
+// print, the lens functions and the slow gauge's HUD): each keeps the name
+// and signature of the real call, does nothing and answers the neutral
+// value; the slow gauge's HUD call keeps its state for tests. Each later
+// unit deletes its own from this file.
+#pragma once
+
+#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_map_standin.h"  // PlyrFinderModeCancel
+
+// Finder mode.
+void PlyrFinderStartCheck();
+void PlyrFinderStartEnd();
+void PlyrFinderEndEnd();
+
+// Sets the health display at once to a fraction.
+void HudHpSetNow(HUD_HP_WRK* work, float rate);
+// Fades the hand-print overlay out.
+void TegataFadeOut(int frames);
+// The slow-motion gauge on the HUD.
+void HudSlowGaugeDraw(int state, float x, float y, float alpha, float disp);
+
+namespace PhotoPendingStandin {
+
+struct State {
+    int slowGaugeState = -1;  // the last state drawn
+};
+State& Get();
+
+}  // namespace PhotoPendingStandin

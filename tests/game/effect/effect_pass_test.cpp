@@ -1,0 +1,118 @@
+// The effect pass: which steps run with effects off, during the photo
+// sequence and in a movie phase, and the depth order of the world slots.
+#include "game/effect/effect_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/effect/effect.h"
+#include "game/game_standin_log.h"
+#include "game/graph3d/gra3d.h"
+#include "game/ingame/ingame_draw_standin.h"
+#include "game/ingame/ingame_internal.h"
+#include "ps2/libvu0.h"
+
+namespace effect_pass_testCases {
+
+class EffectPass : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ingame_draw_flags = 0;
+        IngameDrawStandin::movie_phase = false;
+        InitEffects();
+        cam = gra3dGetCamera();
+        saved = *cam;
+        sceVu0UnitMatrix(cam->worldScreen);  // depth key = 16 x z
+        StandinLogClear();
+    }
+    void TearDown() override {
+        *cam = saved;
+        IngameDrawStandin::movie_phase = false;
+    }
+    static bool Ran(const char* name) {
+        const std::vector<std::string>& log = StandinLogGet();
+        return std::find(log.begin(), log.end(), name) != log.end();
+    }
+    GRA3DCAMERA* cam = nullptr;
+    GRA3DCAMERA saved{};
+};
+
+TEST_F(EffectPass, WithEffectsOffNoSlotRuns) {
+    ASSERT_NE(SetEffects(6, 2, 40), nullptr);
+    eff_wrk.effects_on = 0;
+    EffectDrawMain(0);
+    EXPECT_EQ(StandinLogGet(),
+              (std::vector<std::string>{"InitEffectScrEF", "ScreenSaverMain", "EffKind1DInitEF", "EffectObjInitEF",
+                                        "InitEffectObjEF", "InitEffectEneEF", "IgEffectStoryMainScreenEffectReq",
+                                        "IgEffectMain", "EffSealDoorBurnDraw"}));
+}
+
+TEST_F(EffectPass, PhotoSequenceAndMovieSkipTheirSteps) {
+    ASSERT_NE(SetEffects(6, 2, 40), nullptr);
+    EffectDrawMain(0);
+    for (const char* n : {"IgEffectMain", "EneDmgMain", "EneHitEffectMain", "EffectEndParticleMain", "RunBlur",
+                          "SetEneDmgEffect1_Sub", "SetOverRap", "ScreenFlashDraw", "EffLanternExec"})
+        EXPECT_TRUE(Ran(n)) << n;
+    EXPECT_FALSE(Ran("SetFadeFrame")) << "its slot is empty";
+
+    StandinLogClear();
+    eff_wrk.photo_seq = 1;
+    IngameDrawStandin::movie_phase = true;
+    EffectDrawMain(0);
+    for (const char* n : {"IgEffectMain", "EneDmgMain", "EneHitEffectMain", "EffectEndParticleMain"})
+        EXPECT_FALSE(Ran(n)) << n;
+    for (const char* n : {"RunBlur", "ScreenSaverDraw", "SetEneDmgEffect2_Sub", "SetOverRap", "EffSealDoorBurnDraw"})
+        EXPECT_TRUE(Ran(n)) << n;
+
+    StandinLogClear();
+    EffectControl(3);
+    ingame_draw_flags = 0x10;
+    EffectControl(2);
+    EXPECT_TRUE(StandinLogGet().empty());
+}
+
+TEST_F(EffectPass, WorldSlotsRunInDepthOrder) {
+    float five[4] = {0, 0, 5.0f / 16, 1}, three[4] = {0, 0, 3.0f / 16, 1}, behind[4] = {0, 0, -1, 1};
+    ASSERT_NE(SetEffects(24, 2, 0, five, 0), nullptr);    // slot 0, key 5
+    ASSERT_NE(SetEffects(24, 2, 0, five, 0), nullptr);    // slot 1, key 5
+    ASSERT_NE(SetEffects(24, 2, 0, three, 0), nullptr);   // slot 2, key 3
+    EffectControl(0);
+    EXPECT_EQ(std::vector<int>(effect_zsort, effect_zsort + 3), (std::vector<int>{2, 1, 0}))
+        << "the exchange sort moves slot 1 before slot 0";
+    ASSERT_NE(SetEffects(24, 2, 0, behind, 0), nullptr);  // slot 3, negative key
+    EFFECT_CONT* flat = SetEffects(24, 2, 0, five, 0);    // slot 4, no world flag
+    ASSERT_NE(flat, nullptr);
+    flat->req_flags = 2;
+    EffectControl(0);
+    EXPECT_EQ(EffectGetModelCont(2)->zdepth, 3u);
+    EXPECT_EQ(flat->zdepth, 0u);
+    EXPECT_EQ(effect_zsort[0], 4) << "no world flag: key 0, first";
+    EXPECT_EQ(effect_zsort[4], 3) << "a negative key sorts last";
+    EXPECT_EQ(std::count(StandinLogGet().begin(), StandinLogGet().end(), "SetTorch2"), 3 + 5);
+}
+
+TEST_F(EffectPass, Kind1EDrawsFirstAndTheSkyAndFlareFollowTheirSlots) {
+    float near_pos[4] = {0, 0, 0.0625f, 1}, pos[4] = {0, 0, 1, 1};
+    ASSERT_NE(SetEffects(24, 2, 0, near_pos, 0), nullptr);
+    ASSERT_NE(SetEffects(30, 2, pos, 1.0f), nullptr);
+    ASSERT_NE(SetEffects(18, 2, pos), nullptr);
+    ASSERT_NE(SetEffects(8, 2, 1, pos, pos, 1.0f, 1.0f), nullptr);
+    EffectControl(0);
+    const std::vector<std::string>& log = StandinLogGet();
+    auto at = [&](const char* n) { return std::find(log.begin(), log.end(), n) - log.begin(); };
+    EXPECT_LT(at("SetMapSky"), at("EffectTorch2BigFreaMain"));
+    EXPECT_LT(at("SetEffKind1E"), at("SetTorch2"));
+    EXPECT_LT(at("EffLanternExec"), at("SetRenzFlare"));
+    EXPECT_LT(at("SetRenzFlare"), at("EneDmgMain"));
+
+    StandinLogClear();
+    EffectPhotoPhase();
+    EXPECT_FALSE(Ran("SetMapSky")) << "the world slots hold no sky";
+    EXPECT_FALSE(Ran("SetRenzFlare"));
+    EXPECT_TRUE(Ran("SetEffKind1E"));
+}
+
+}  // namespace effect_pass_testCases

@@ -1,0 +1,186 @@
+// The three character records: their saved layout, save and load, the
+// mode rule, start-up and the new-game reset, the frame's gates and the
+// nearest ghosts.
+#include "game/player/player.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "game/system/gphase.h"
+#include "player_fixture.h"
+
+namespace PlayerCases {
+
+using Work = PlayerFixture::Player;
+
+uint64_t Word(const void* base, size_t at) {
+    uint64_t v;
+    std::memcpy(&v, static_cast<const uint8_t*>(base) + at, 8);
+    return v;
+}
+
+TEST_F(Work, RecordLayoutAndTheSaveBlock) {
+    EXPECT_EQ(sizeof(PLYR_WRK), 880u);
+    EXPECT_EQ(offsetof(PLYR_WRK, mode), 324u);
+    EXPECT_EQ(offsetof(PLYR_WRK, ladder), 864u);
+    void* block = nullptr;
+    EXPECT_EQ(PlyrWrkSaveGet(&block), 2640);
+    EXPECT_EQ(block, static_cast<void*>(plyr_wrk));
+}
+
+TEST_F(Work, ASavedBlockHoldsNoPointersAndALoadStartsClean) {
+    static const uint8_t ladder[144] = {};
+    for (PLYR_WRK& w : plyr_wrk) {
+        w.mdl = reinterpret_cast<CharPlayerModel*>(&w);
+        w.acs[1] = reinterpret_cast<AcsModel*>(&w);
+        w.mdl_fx = reinterpret_cast<PLYR_MDL_FX*>(&w);
+        w.ladder = ladder;
+        w.anime = 7;
+        w.danger_se = 0;
+        w.move_flags = w.move_flags_prev = ~0ull;
+    }
+    PlyrWrkSavePrepare();
+    for (const PLYR_WRK& w : plyr_wrk)
+        for (size_t at : {624u, 632u, 640u, 648u, 656u, 760u, 864u}) EXPECT_EQ(Word(&w, at), 0u) << at;
+    PlyrWrkSaveFinish();
+    EXPECT_EQ(plyr_wrk[2].ladder, ladder);
+    EXPECT_NE(plyr_wrk[0].mdl, nullptr);
+
+    // A load from a card: the block came back with the pointers of this run
+    // (or of none); the current pointer is rebuilt from the number.
+    ingame_wrk.current_char = 2;
+    ingame_wrk.plyr = nullptr;
+    plyr_wrk[2].danger_se = 5;
+    PlyrLoadRestore();
+    EXPECT_EQ(PlyrGetCurWrk(), &plyr_wrk[2]);
+    for (const PLYR_WRK& w : plyr_wrk) {
+        EXPECT_EQ(w.mdl, nullptr);
+        EXPECT_EQ(w.acs[1], nullptr);
+        EXPECT_EQ(w.mdl_fx, nullptr);
+        EXPECT_EQ(w.ladder, nullptr);
+    }
+    const PLYR_WRK& cur = plyr_wrk[2];
+    EXPECT_EQ(cur.anime, 255);
+    EXPECT_EQ(cur.danger_se, 0);
+    EXPECT_EQ(cur.move_flags, 0xfffffffffffc0400ull);
+    EXPECT_EQ(cur.move_flags_prev, 0xfffffffffffc0400ull);
+
+    ingame_wrk.current_char = 7;  // a damaged save
+    PlyrLoadRestore();
+    EXPECT_EQ(PlyrGetCurNo(), 0);
+    EXPECT_EQ(PlyrGetCurWrk(), &plyr_wrk[0]);
+}
+
+TEST_F(Work, DeathIsLeftOnlyForNormal) {
+    PLYR_WRK& w = W();
+    EXPECT_EQ(PlyrSetMode(PLYR_MODE_DEATH, nullptr), PLYR_MODE_NORMAL);
+    EXPECT_EQ(PlyrSetMode(PLYR_MODE_RECOIL, nullptr), PLYR_MODE_DEATH);
+    EXPECT_EQ(w.mode, PLYR_MODE_DEATH);
+    EXPECT_EQ(w.mode_prev, PLYR_MODE_NORMAL);
+    EXPECT_EQ(PlyrSetMode(PLYR_MODE_NORMAL, &w), PLYR_MODE_DEATH);
+    EXPECT_EQ(w.mode, PLYR_MODE_NORMAL);
+    EXPECT_EQ(w.mode_prev, PLYR_MODE_DEATH);
+    EXPECT_EQ(PlyrSetMode(PLYR_MODE_DOOR, &plyr_wrk[1]), PLYR_MODE_NORMAL);
+    EXPECT_EQ(plyr_wrk[1].mode, PLYR_MODE_DOOR);
+}
+
+TEST_F(Work, StartUpAndTheNewGameResetKeepOnlyTheEquipment) {
+    for (const PLYR_WRK& w : plyr_wrk) {
+        EXPECT_EQ(w.anime, 255);
+        EXPECT_FLOAT_EQ(w.radius, 4.8f);
+        EXPECT_EQ(w.hp, w.hp_max);
+        EXPECT_GT(w.hp_max, 0);
+    }
+    EXPECT_GE(plyr_wrk[0].idle_time, 90);
+    EXPECT_LE(plyr_wrk[0].idle_time, 210);
+    for (PLYR_WRK& w : plyr_wrk) {
+        w.cam_lv_charge = 1;
+        w.cam_lv_range = 2;
+        w.cam_lv_finder = 3;
+        w.costume = 4;
+        w.acs_on = 5;
+        w.costume_sub = 6;
+        w.flash_num = 7;
+        w.hp = 1;
+    }
+    PlyrSetCurrent(2);
+    PlyrWrkInitKeepEquip();
+    EXPECT_EQ(PlyrGetCurNo(), 0);
+    for (const PLYR_WRK& w : plyr_wrk) {
+        EXPECT_EQ(w.cam_lv_charge, 1);
+        EXPECT_EQ(w.cam_lv_range, 2);
+        EXPECT_EQ(w.cam_lv_finder, 3);
+        EXPECT_EQ(w.costume, 4);
+        EXPECT_EQ(w.acs_on, 5);
+        EXPECT_EQ(w.costume_sub, 0);
+        EXPECT_EQ(w.flash_num, 0);
+        EXPECT_EQ(w.hp, w.hp_max);
+    }
+    PlyrSetCurrent(3);  // ignored
+    EXPECT_EQ(PlyrGetCurNo(), 0);
+    EXPECT_EQ(GetPlyrWrk(3), nullptr);
+    EXPECT_EQ(GetPlyrWrk(-1), nullptr);
+}
+
+TEST_F(Work, FrameGatesDeathRunsUnderTheLock) {
+    PLYR_WRK& w = W();
+    w.ene_wait = 5;
+    LockTblSet(2);
+    PlayerMain();
+    EXPECT_EQ(w.ene_wait, 5);  // locked: nothing ran
+    w.mode = PLYR_MODE_DEATH;
+    PlayerMain();
+    EXPECT_EQ(w.ene_wait, 4);  // a death completes under the lock
+    LockTblReset(2);
+
+    w.mode = PLYR_MODE_NORMAL;
+    GetGPhaseCtrl()->request = 34;  // a door opens
+    PlayerMain();
+    EXPECT_EQ(w.ene_wait, 4);
+    GetGPhaseCtrl()->request = -1;
+    w.mdl_ready = 0;
+    PlayerMain();
+    EXPECT_EQ(w.ene_wait, 4);
+    w.mdl_ready = 1;
+    w.shot_taken = 1;
+    EXPECT_EQ(PlayerMain(), 1);
+    PlyrClear234();
+    EXPECT_EQ(PlayerMain(), 0);
+}
+
+TEST_F(Work, NearestGhostsAndBattle) {
+    PLYR_WRK& w = W();
+    w.near_dist = 12.0f;
+    NearEneInfo(&w);
+    EXPECT_EQ(w.near_ene, -1);
+    EXPECT_EQ(w.near_dist, 99999.0f);
+    EXPECT_EQ(w.near2_ene, -1);
+    EXPECT_EQ(w.near2_dist, 99999.0f);
+    EXPECT_EQ(w.near_dist_prev, 12.0f);
+
+    auto ghost = [](int slot, uint8_t kind, float z) {
+        ene_wrk[slot].state = 3;
+        ene_wrk[slot].kind = kind;
+        ene_wrk[slot].pos[2] = z;
+    };
+    ghost(4, 0, 30.0f);
+    ghost(2, 1, 30.0f);  // a tie keeps the lower slot
+    ghost(7, 2, 8.0f);
+    ghost(9, 0, 5.0f);
+    ene_wrk[9].flags = ENE_FLG_HIDE;  // hidden
+    NearEneInfo(&w);
+    EXPECT_EQ(w.near_ene, 2);
+    EXPECT_FLOAT_EQ(w.near_dist, 30.0f);
+    EXPECT_EQ(w.near2_ene, 7);
+    EXPECT_FLOAT_EQ(w.near2_dist, 8.0f);
+    EXPECT_EQ(w.near_dist_prev, 99999.0f);
+
+    PlyrBattleCheck();
+    EXPECT_EQ(PlyrIsBattle(), 1);
+    EXPECT_NE(w.flags & PLYR_FLG_BATTLE2, 0u);
+    EXPECT_EQ(w.battle_cnt, 1u);
+}
+
+}  // namespace PlayerCases

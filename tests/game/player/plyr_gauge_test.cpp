@@ -1,0 +1,104 @@
+// The slow-motion gauge of the second character: start and its cost, the
+// drain to the end, the fill, and the time step and damage factor every
+// player timer and ghost damage use.
+#include "game/player/plyr_gauge.h"
+
+#include <gtest/gtest.h>
+
+#include "game/photo/photo_pending_standin.h"
+#include "player_fixture.h"
+
+namespace PlyrGaugeCases {
+
+class Gauge : public PlayerFixture::Player {
+protected:
+    void SetUp() override {
+        Player::SetUp();
+        PlyrSetCurrent(1);
+        W().mdl_ready = 1;
+        g = GetAlbumSaveDisp();
+        ene_snd_slow = 0;
+    }
+    PLYR_GAUGE* g = nullptr;
+};
+
+TEST_F(Gauge, StartNeedsFiftyAndTheLastFiftyEndOnTheNextFrame) {
+    g->fill = 49.9f;
+    EXPECT_EQ(PlyrGaugeSlowStart(g), 0);
+    EXPECT_EQ(W().flags & PLYR_FLG_SLOW, 0u);
+    PlyrGaugeDraw(0, 0, g, 128);
+    EXPECT_EQ(PhotoPendingStandin::Get().slowGaugeState, 2);
+
+    g->fill = 50.0f;
+    EXPECT_EQ(PlyrGaugeSlowStart(g), 1);
+    EXPECT_EQ(g->fill, 0.0f);
+    EXPECT_NE(W().flags & PLYR_FLG_SLOW, 0u);  // on for this frame
+    EXPECT_EQ(ene_snd_slow, 1);
+    PlyrGaugeDraw(0, 0, g, 128);
+    EXPECT_EQ(PhotoPendingStandin::Get().slowGaugeState, 1);
+    PlyrGaugeMain(g);
+    EXPECT_EQ(W().flags & PLYR_FLG_SLOW, 0u);
+    EXPECT_EQ(ene_snd_slow, 0);
+    EXPECT_EQ(g->fill, 0.0f);
+    EXPECT_EQ(g->loop_se, -1);
+}
+
+TEST_F(Gauge, DrainsOnePerFrameAndTheShownFillEases) {
+    g->fill = 1000.0f;
+    g->disp = 1.0f;
+    ASSERT_EQ(PlyrGaugeSlowStart(g), 1);
+    EXPECT_EQ(g->fill, 950.0f);
+    for (int i = 0; i < 10; ++i) PlyrGaugeMain(g);
+    EXPECT_FLOAT_EQ(g->fill, 940.0f);
+    EXPECT_FLOAT_EQ(g->disp, 0.94f);  // within 0.02 a frame
+    PlyrGaugeSlowEnd(g);
+    g->disp = 0.0f;
+    PlyrGaugeMain(g);
+    EXPECT_FLOAT_EQ(g->disp, 0.02f);
+}
+
+TEST_F(Gauge, FillsOnlyOutsideSlowMotionAndOnlyForTheSecondCharacter) {
+    PlyrGaugeAdd(30.0f, g);
+    EXPECT_EQ(g->fill, 30.0f);
+    PlyrGaugeAdd(5000.0f, g);
+    EXPECT_EQ(g->fill, 1000.0f);
+    ASSERT_EQ(PlyrGaugeSlowStart(g), 1);
+    PlyrGaugeAdd(7.0f, g);  // damage in slow motion does not fill
+    EXPECT_EQ(g->fill, 950.0f);
+    EXPECT_FLOAT_EQ(100.0f * PlyrGaugeDmgRate(g), 34.0f);
+    EXPECT_FLOAT_EQ(PlyrGaugeTimeStep(g), 0.67f);
+    PlyrGaugeSlowEnd(g);
+
+    PlyrSetCurrent(0);
+    PlyrGaugeAdd(30.0f, g);
+    EXPECT_EQ(g->fill, 950.0f);
+    EXPECT_EQ(PlyrGaugeGet(g), 0.0f);
+    EXPECT_EQ(PlyrGaugeGetRate(g), 0.0f);
+    EXPECT_EQ(PlyrGaugeSlowStart(g), 0);
+    PlyrSetCurrent(1);
+    EXPECT_FLOAT_EQ(PlyrGaugeGetRate(g), 0.95f);
+}
+
+TEST_F(Gauge, TimeStepBySlowedCameraDeathAndHold) {
+    EXPECT_EQ(PlyrGaugeTimeStep(g), 1.0f);
+    W().flags |= PLYR_FLG_SLOW_STEP;
+    EXPECT_FLOAT_EQ(PlyrGaugeTimeStep(g), 0.6f);
+    W().flags |= PLYR_FLG_SLOW;
+    EXPECT_FLOAT_EQ(PlyrGaugeTimeStep(g), 0.6f * 0.67f);
+    W().mode = PLYR_MODE_DEATH;
+    EXPECT_EQ(PlyrGaugeTimeStep(g), 1.0f);
+    EXPECT_EQ(PlyrGaugeDmgRate(g), 1.0f);
+
+    // A hold animates with the holding ghost's step.
+    W().flags = 0;
+    W().mode = PLYR_MODE_DMG_HELD;
+    W().attack_kind = 4;
+    W().hold_ene = 3;
+    ene_wrk[3].state = 3;
+    ene_wrk[3].frame_step = 0.25f;
+    EXPECT_EQ(PlyrGaugeTimeStep(g), 0.25f);
+    W().attack_kind = 2;
+    EXPECT_EQ(PlyrGaugeTimeStep(g), 1.0f);
+}
+
+}  // namespace PlyrGaugeCases
