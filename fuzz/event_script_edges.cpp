@@ -93,7 +93,10 @@ int PeepStateGet() { return EventFuzzAnswer() & 1; }
 int EneGetState(uint8_t, short) { return Small() % 4; }
 int EneIdFlgCheck(uint8_t, unsigned short, unsigned short) { return EventFuzzAnswer() & 1; }
 int EneIsAnyAlive() { return EventFuzzAnswer() & 1; }
-void EneGetPos(float* out, uint8_t, short) { out[0] = out[1] = out[2] = float(Small()); }
+int EneGetPos(float* out, uint8_t, short) {
+    out[0] = out[1] = out[2] = float(Small());
+    return 1;
+}
 
 int PhotoObjIsPhotographed(int) { return EventFuzzAnswer() & 1; }
 int DevelopFilmGetState(int) { return Small() % 4; }

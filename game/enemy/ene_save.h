@@ -1,8 +1,8 @@
-// Saved records of the ghosts. Until the ghost modules are in place their
-// blocks are zero-filled records of the saved sizes.
+// Saved records of the ghosts: the id-flag tables, and the random-ghost
+// areas, which stay a zero-filled record of the saved size until the random
+// ghosts are in place.
 #pragma once
 
-int EneIdFlgSaveGet0(void** out);  // 780 bytes
-int EneIdFlgSaveGet1(void** out);  // 224 bytes
-int EneIdFlgSaveGet2(void** out);  // 462 bytes
+#include "game/enemy/ene_id_flg.h"
+
 int RandGhostSaveGet(void** out);  // random-ghost areas, 480 bytes

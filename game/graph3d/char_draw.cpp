@@ -1,6 +1,7 @@
 #include "game/graph3d/char_draw.h"
 
 #include "game/enemy/ene_chr_standin.h"
+#include "game/enemy/ene_draw.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/gra3dSGD.h"
 #include "game/graph3d/gra3dSGDData.h"

@@ -6,7 +6,7 @@
 #include "game/2d/tim2.h"
 #include "game/common/utility.h"
 #include "game/effect/eff_chr_standin.h"
-#include "game/enemy/ene_chr_standin.h"
+#include "game/enemy/enemy.h"
 #include "game/graph3d/char_model_sub.h"
 #include "game/graph3d/char_shape.h"
 #include "game/graph3d/g3dLight.h"
@@ -452,7 +452,7 @@ void CharEnemyModel::GetCoordAxis(float* out, int bone, int axis) {
 
 void CharEnemyModel::DrawMdlPre() {
     if (owner_ == nullptr) return;
-    InstallOtherLight(GetPlyrAreaNo(), owner_->pos, owner_->light_col, false);
+    InstallOtherLight(GetPlyrAreaNo(), owner_->pos, owner_->mahi_color, false);
 }
 
 // ---------------------------------------------------------------------------

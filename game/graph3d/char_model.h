@@ -105,7 +105,7 @@ public:
 
     // Stores kind and script table, then requests the files (-1 none); 1
     // when every given file is held.
-    int Load(int kind, int scriptTable, short model, short motion, short third);
+    virtual int Load(int kind, int scriptTable, short model, short motion, short third);
 
     int GetKind() const { return kind_; }
     int GetScriptTable() const { return scrTbl_; }
@@ -128,7 +128,7 @@ public:
     float GetMotionYaw();
 
     // Root motion: the move along an axis for this frame (mode 0 or 1).
-    float GetRootMove(int axis, uint16_t mode);
+    virtual float GetRootMove(int axis, uint16_t mode);
 
     CharRmdData* GetRmdData() const { return rmd_; }
     CharWatchControl* GetWatchControl() const { return watch_; }

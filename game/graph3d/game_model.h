@@ -94,11 +94,11 @@ public:
     virtual void CreateAnimeHandler();
     virtual void StartAnime(int script, int blendFrames, int skipWaits, int flag, float clock, float speed);
 
-    int GetAnimeLength(int script);
-    float GetAnimeTime();
-    int IsAnimeEnd();
+    virtual int GetAnimeLength(int script);
+    virtual float GetAnimeTime();
+    virtual int IsAnimeEnd();
     int GetAnimeNo();
-    uint32_t GetAnimeFlag(int n);
+    virtual uint32_t GetAnimeFlag(int n);
     void SetAnimeSpeed(float speed);
 
 protected:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/graph3d/g3dGeom.h"
 #include "game/graph3d/gra3dSGDData.h"
 #include "game/graph3d/model_object.h"
 #include "game/ingame/ingame.h"
@@ -15,9 +16,8 @@ ModelCollisionSet model_collision_set;
 
 namespace {
 
-float Dot3(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-float Length3(const float* a) { return std::sqrt(Dot3(a, a)); }
+using g3dvec::Dot3;
+using g3dvec::Length3;
 
 // 1/L, with the largest float for a length of 0.
 float Inverse(float l) { return l == 0.0f ? FLT_MAX : 1.0f / l; }

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "game/common/utility.h"
-#include "game/enemy/ene_chr_standin.h"
+#include "game/enemy/ene_route.h"
 #include "game/player/player.h"
 #include "game/player/unit_ctl.h"
 #include "game/graph3d/gra3d.h"
@@ -145,22 +145,24 @@ void Base(int base, const APPROACH_CAMERA* ac, const PLYR_WRK* pl, float* point,
             return;
         case 2:
             if (ene == nullptr) break;
-            std::memcpy(point, ene->body, 4 * sizeof(float));
-            *facing = ene->facing;
+            std::memcpy(point, ene->body_pos, 4 * sizeof(float));
+            *facing = ene->rot[1];
             return;
         case 3:
             if (ene == nullptr) break;
+            std::memcpy(point, ene->head_pos, 4 * sizeof(float));  // kept when the model lacks the joint
             EneGetJointPos(ene, 2, point, nullptr);
-            *facing = ene->facing;
+            *facing = ene->rot[1];
             return;
         case 4:
         case 5: {
             if (ene == nullptr) break;
             if (base == 4) {
                 std::memcpy(a, pl->pos, sizeof a);
-                std::memcpy(b, ene->body, sizeof b);
+                std::memcpy(b, ene->body_pos, sizeof b);
             } else {
                 PlyrGetJointPos(2, a, nullptr);
+                std::memcpy(b, ene->head_pos, sizeof b);
                 EneGetJointPos(ene, 2, b, nullptr);
             }
             GetMidPos(point, a, b);

@@ -10,7 +10,7 @@
 #include "game/common/utility.h"
 #include "game/effect/eff_map_standin.h"
 #include "game/effect/effect.h"
-#include "game/enemy/ene_chr_standin.h"
+#include "game/enemy/enemy.h"
 #include "game/player/player.h"
 #include "game/player/unit_ctl.h"
 #include "game/graph3d/gra3d.h"
@@ -245,7 +245,7 @@ void ReqPlyrDamageCameraCtrl(float lift, float far_dist, float near_dist, const 
     ac.timer = 0.0f;
     if (ghost != nullptr) {
         Copy(ac.shot_tgt, ghost->pos);
-        ac.ene_pnt = ghost->body;
+        ac.ene_pnt = ghost->body_pos;
     }
     const PLYR_WRK* pl = PlyrGetCurWrk();
     ac.plyr_pnt = pl != nullptr ? pl->pos : nullptr;

@@ -26,8 +26,11 @@ struct FINDER_MODE_WRK {
     const FINDER_MODE_DEF* GetDef();
     void Main();
     void Draw();
+    // One more defeated ghost, held at 0-999 (finder_mode_standin.cpp).
+    void AddKill();
     FINDER_MODE_DEF def;  // tests fill it
     uint32_t frame;       // frames the mission has run
+    int32_t kills;
 };
 FINDER_MODE_WRK* GetFinderModeWrk();
 

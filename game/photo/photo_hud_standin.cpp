@@ -4,7 +4,7 @@ namespace {
 
 HUD_HP_WRK g_hud_hp{};
 FILM_WRK g_film{};
-LENS_WRK g_lens{0, {255, 255, 255}};
+LENS_WRK g_lens{0, {255, 255, 255}, 0.0f, 0};
 PHOTO_MODE_WRK g_photo_mode{};
 PLYR_GAUGE g_album_gauge{};
 

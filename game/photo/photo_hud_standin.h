@@ -37,9 +37,14 @@ int FilmGetNum(FILM_WRK* work);  // of the loaded type
 struct LENS_WRK {
     int GetSlotNum();                // usable slots: 3, 1, or 0 outside the finder
     int GetEquip(int slot, int none);  // the lens id in the slot, `none` when empty
-    int GetFunc(int n);                // 1 while lens function n is active
+    // The rate of the selected lens (0 none); whether camera function n is
+    // fitted (photo_ene_standin.cpp).
+    float GetSelRate();
+    int GetFunc(int n);
     int32_t slot_num;
     uint8_t equip[3];  // 255 empty
+    float sel_rate;
+    uint32_t funcs;  // bit n: function n fitted
 };
 LENS_WRK* GetLensWrk();
 
@@ -51,6 +56,12 @@ struct PHOTO_MODE_WRK {
     void LoadRestore();
     void Main();
     void Draw();
+    // The camera's mode (PHOTO_MODE_REAL: photographs do no harm) and the
+    // hand-print overlay of model-28 ghosts (photo_ene_standin.cpp).
+    int GetMode();
+    void TegataLoad();
+    int TegataIsReady();
+    void TegataRelease();
     int32_t finder_ready;
 };
 PHOTO_MODE_WRK* GetPhotoModeWrk();

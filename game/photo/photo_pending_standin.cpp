@@ -16,5 +16,3 @@ State& Get() {
 }
 
 }  // namespace PhotoPendingStandin
-
-int LENS_WRK::GetFunc(int) { return 0; }

@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "game/common/lock_tbl.h"
-#include "game/enemy/enemy_standin.h"
+#include "game/enemy/ene_slot.h"
+#include "game/enemy/enemy.h"
+#include "game/graph3d/char_model.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area_standin.h"
 #include "game/map/MapCtrl.h"
@@ -228,7 +230,7 @@ void NearEneInfo(PLYR_WRK* wrk) {
     float dist = kNone, dist2 = kNone;
     for (int i = 0; i < ENE_WRK_MAX; ++i) {
         const ENE_WRK& e = ene_wrk[i];
-        if (e.state != 3 || e.present == 0 || (e.flag_byte1 & 0x10)) continue;
+        if (e.state != 3 || (e.flags & ENE_FLG_HIDE)) continue;
         float d2 = 0.0f;
         for (int k = 0; k < 3; ++k) d2 += (e.pos[k] - wrk->pos[k]) * (e.pos[k] - wrk->pos[k]);
         const float d = std::sqrt(d2);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "game/common/lock_tbl.h"
+#include "game/enemy/ene_slot.h"
+#include "game/enemy/enemy.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/MapFog.h"
 #include "game/map/map_camera.h"
@@ -74,7 +76,7 @@ void PlyrStatusCtrl() {
         break;
     case 4: {
         const int e = w.hold_ene;
-        if (!(e < ENE_WRK_MAX && IsActEnemy(e) && ene_wrk[e].present != 0)) {
+        if (!(e < ENE_WRK_MAX && IsActEnemy(e))) {
             w.status_time = 0.0f;
             w.status = 0;
         }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/enemy/ene_slot.h"
+#include "game/enemy/enemy.h"
 #include "game/enemy/enemy_standin.h"
 #include "game/photo/photo_pending_standin.h"
 #include "game/player/player.h"
@@ -37,7 +39,7 @@ bool HoldFollowsGhost(const PLYR_WRK* w) {
     const int k = w->attack_kind;
     if (!((k >= 3 && k <= 6) || k == 10 || k == 11)) return false;
     const int e = w->hold_ene;
-    return e < ENE_WRK_MAX && IsActEnemy(e) && ene_wrk[e].present != 0;
+    return e < ENE_WRK_MAX && IsActEnemy(e);
 }
 
 }  // namespace

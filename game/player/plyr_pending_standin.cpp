@@ -28,5 +28,10 @@ void PlyrCrawlEnd() {}
 
 void PlyrMdlMain() {}
 
-void PLYR_MDL_FX::Main(CharPlayerModel*, float) {}
+void PLYR_MDL_FX::Req(int, int, int, int p, int st) {
+    if ((state >= 1 && state <= 4 && st >= 1 && st <= 4) || (state >= 5 && st < 5)) return;
+    peak = p;
+    state = st;
+}
+void PLYR_MDL_FX::Main(CharModel*, float) {}
 void PLYR_MDL_FX::GhostCtrl() {}

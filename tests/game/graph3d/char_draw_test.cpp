@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/enemy/ene_chr_standin.h"
+#include "game/graph3d/char_model.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/MapPut.h"
 #include "game/player/plyr_chr_standin.h"
@@ -108,7 +109,6 @@ TEST_F(CharDrawTest, CallbacksDrawTheirOwnerUnlessTheirFlagIsSet) {
         int* count;
     } cases[] = {
         {&plyr, 1 << 0, &PlyrChrStandin::Get().mdlDraws},
-        {&ghost, 1 << 1, &EneChrStandin::Get().enemyDraws},
         {&part, 1 << 1, &EneChrStandin::Get().flyDraws},
         {&companion, 1 << 11, &PlyrChrStandin::Get().cameraDraws},
         {&cat, 1 << 12, &PlyrChrStandin::Get().catDraws},
@@ -119,6 +119,14 @@ TEST_F(CharDrawTest, CallbacksDrawTheirOwnerUnlessTheirFlagIsSet) {
         call(c.owner, ~c.skip & 0x1FFF);
         EXPECT_EQ(*c.count, 1);
     }
+    // An active ghost is drawn (its aura sway moves on) unless flag 2 is set.
+    CharEnemyModel model(&ghost);
+    ghost.state = 3, ghost.anime_no = 0, ghost.model = &model;
+    call(&ghost, 1 << 1);
+    EXPECT_EQ(ghost.aura_phase, 0.0f);
+    call(&ghost, ~(1u << 1) & 0x1FF);
+    EXPECT_EQ(ghost.aura_phase, 2.0f);
+    ghost.model = nullptr;
     // A playable character that is not the current one draws nothing.
     call(&other, 0);
     EXPECT_EQ(PlyrChrStandin::Get().mdlDraws, 1);

@@ -491,7 +491,7 @@ TEST_F(CharModelTest, EveryKindOfCharacterPreparesItsLightsAndDraws) {
     Npc npc(&companion);
     ENE_WRK ghost{};
     ghost.pos[3] = 1.0f;
-    ghost.light_col[0] = 0.5f;
+    ghost.mahi_color[0] = 0.5f;
     Enemy enemy(&ghost);
     CAT_WRK cat{};
     cat.pos[3] = 1.0f;

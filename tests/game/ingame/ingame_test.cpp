@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{0x002, {IngameFixture::kEventFrame}, {}},
                       // Without the rooms' draw no new frame starts for the characters:
                       // neither their readiness is asked nor are they drawn.
-                      SkipCase{0x004, {"EnemyMain"}, {"AllPlyrIsReady", "PlyrCameraDraw"}},
+                      SkipCase{0x004, {"RandGhostMain", "EneSndMain", "FlyRule"}, {"AllPlyrIsReady", "PlyrCameraDraw"}},
                       SkipCase{0x008, {"PHOTO_MODE_WRK::Main"}, {}},
                       // The door searches it skips: story_door_test.cpp.
                       SkipCase{0x010, {}, {"EffectDrawMain", "EffectOthBufCopy"}},
@@ -158,7 +158,7 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     EXPECT_TRUE(LoggedInOrder({"RegSecListGet4Pos", "PhotoObjMain", "CandleControl::Main",
                                "IsMenuEnable", "IsMapEnable", "TelMain", "TelTalkMain", "CineMain",
                                "IsPauseEnable"}));
-    for (const char* n : {IngameFixture::kEventFrame, "EnemyMain", "PHOTO_MODE_WRK::Main",
+    for (const char* n : {IngameFixture::kEventFrame, "RandGhostMain", "PHOTO_MODE_WRK::Main",
                           "PlyrCameraMain", "MemoNoticeMenuCheck"})
         EXPECT_FALSE(Logged(n)) << n;
 
@@ -173,7 +173,7 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
 TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameMain(0);
     EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame,
-                               "EnemyMain", "PlyrCameraMain", "CatCtrlMain", "RegSecListGet4Pos",
+                               "RandGhostMain", "PlyrCameraMain", "CatCtrlMain", "RegSecListGet4Pos",
                                "PhotoObjMain", "PHOTO_MODE_WRK::Main", "CandleControl::Main",
                                "TelMain", "MemoNoticeMenuCheck"}));
     // The put pass reaches the probe with its matrix mark cleared for the
@@ -187,7 +187,7 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     EXPECT_TRUE(LoggedInOrder({"EffSoraDraw", "CineDraw", "put callback", "PlyrCameraDraw",
                                "InitEffectScrEF",  // the effect pass
                                "CandleControl::Draw", "PHOTO_MODE_WRK::Draw", "EvChapterDispMain",
-                               "EneBlinkCapture", "MemoNoticeMain", "MemoNoticeDraw", "EffectOthBufCopy"}));
+                               "MemoNoticeMain", "MemoNoticeDraw", "EffectOthBufCopy"}));
 }
 
 TEST_F(Play, TheCharactersCutSceneSubModeSkipsItsDrawGroups) {
@@ -382,7 +382,7 @@ TEST_F(Play, NoSaveKeepsAHostAddressAndALoadSetsTheWorkFromTheCharacterByte) {
     ingame_wrk.plyr = reinterpret_cast<PLYR_WRK*>(uintptr_t(0x12345678));
     IngameLoadEnd();
     EXPECT_EQ(ingame_wrk.plyr, &plyr_wrk[2]);
-    EXPECT_TRUE(LoggedInOrder({"EnemyMainLoadRestore", "PlyrCameraLoadRestore",
+    EXPECT_TRUE(LoggedInOrder({"PlyrCameraLoadRestore",
                                "CatCtrlLoadRestore"}));
 
     // An impossible character byte falls back to character 0.
@@ -399,7 +399,7 @@ TEST_F(Play, RestoreRunsOnlyForALoadedGame) {
     EXPECT_TRUE(Log().empty());
     title_start_flg.restore = 1;
     IngameLoadRestore();
-    EXPECT_TRUE(LoggedInOrder({"EventLoadRestore", "EnemyMainLoadRestore", "MonotoneLoadRestore",
+    EXPECT_TRUE(LoggedInOrder({"EventLoadRestore", "MonotoneLoadRestore",
                                "CandleControl::LoadRestore", "TelLoadRestore",
                                "PlyrCameraLoadRestore", "CatCtrlLoadRestore", "PHOTO_MODE_WRK::LoadRestore",
                                "PhotoObjLoadRestore"}));

@@ -101,7 +101,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_TRUE(LoggedInOrder({"FINDER_SLOT_WRK::Init", "MissionWrkInit",
                                "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
                                "NightChangeInit", "FilmMenuSortInit", "MemoMenuReqInit",
-                               "EnemyMainInit", "PHOTO_MODE_WRK::Init", "PhotoDatInit", "ev_seInit", "CandleControl::Init", "FINDER_BANK_WRK::Init",
+                               "PHOTO_MODE_WRK::Init", "PhotoDatInit", "ev_seInit", "CandleControl::Init", "FINDER_BANK_WRK::Init",
                                "PuzzleClearInfoReset", "EffObjBufTblInit", "ScreenEffectParamInit", "SceneWrkClear",
                                "MovieReqInit", "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
@@ -139,7 +139,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     IngameFixture::AddProbePut();
     StandinLogClear();
     GetGPhaseCtrl()->Main();  // one play frame
-    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "EnemyMain", "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "InitEffectScrEF",
+    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "RandGhostMain", "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "InitEffectScrEF",
                                "PHOTO_MODE_WRK::Draw"}));
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_EQ(Leaf(), kNormal);
@@ -148,7 +148,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     Request(kTitle);
     ASSERT_GE(FramesUntil(kTitle), 0);
     EXPECT_TRUE(LoggedInOrder({"EvQueueEnd", "CandleControl::Term",
-                               "CineEnd", "PlyrMdlReleaseAll", "EnemyReleaseAll",
+                               "CineEnd", "PlyrMdlReleaseAll",
                                "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
                                "EffObjBufTblRelease", "MovieReqEnd", "SceneWrkRelease"}));
@@ -189,7 +189,7 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     ASSERT_GE(FramesUntil(kNowLoading), 0);
     EXPECT_TRUE(LoggedInOrder({"CandleControl::Init", "FINDER_BANK_WRK::Init", "PuzzleClearInfoReset",
                                "RandGhostWrkClear", "PHOTO_MODE_WRK::ClearFlag",
-                               "EnemyWrkClear", "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
+                               "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
                                "CineInit", "DocFlagNewGame", "DevelopFilmNewGame",
                                "MemoWrkClear", "EvQueueReset", "PhotoDatInit",
                                "ev_seInit"}));

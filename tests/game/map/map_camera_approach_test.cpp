@@ -37,7 +37,7 @@ protected:
         PlyrMapStandin::Get().wallOn = 0;
         ghost_ = ENE_WRK{};
         const auto body = CameraRoom::World(14, -10, 12);
-        for (int k = 0; k < 4; ++k) ghost_.pos[k] = ghost_.body[k] = body[k];
+        for (int k = 0; k < 4; ++k) ghost_.pos[k] = ghost_.body_pos[k] = body[k];
         ghost_.state = 3;
         ghost_.hp = 100;
         Vantor_SRand(7);
@@ -80,7 +80,7 @@ TEST_F(Approach, DamageNearAimSetsBothDistancesAndFollowsTheMiddle) {
     EXPECT_FLOAT_EQ(app_camera.far_dist, 15.0f);
     EXPECT_EQ(app_camera.step, 7);
     float mid[4];
-    GetMidPos(mid, room_.Player().pos, ghost_.body);
+    GetMidPos(mid, room_.Player().pos, ghost_.body_pos);
     EXPECT_NEAR(Dist(gra3dcamGetPosition(), mid), 15.0f, 1e-3f);
     for (int i = 0; i < 10; ++i) PlyrApproachCameraCtrl(1);
     EXPECT_NEAR(Dist(gra3dcamGetPosition(), mid), 15.0f, 1e-3f);

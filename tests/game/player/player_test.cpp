@@ -162,7 +162,6 @@ TEST_F(Work, NearestGhostsAndBattle) {
 
     auto ghost = [](int slot, uint8_t kind, float z) {
         ene_wrk[slot].state = 3;
-        ene_wrk[slot].present = 1;
         ene_wrk[slot].kind = kind;
         ene_wrk[slot].pos[2] = z;
     };
@@ -170,7 +169,7 @@ TEST_F(Work, NearestGhostsAndBattle) {
     ghost(2, 1, 30.0f);  // a tie keeps the lower slot
     ghost(7, 2, 8.0f);
     ghost(9, 0, 5.0f);
-    ene_wrk[9].flag_byte1 = 0x10;  // invisible
+    ene_wrk[9].flags = ENE_FLG_HIDE;  // hidden
     NearEneInfo(&w);
     EXPECT_EQ(w.near_ene, 2);
     EXPECT_FLOAT_EQ(w.near_dist, 30.0f);

@@ -95,7 +95,6 @@ TEST_F(Gauge, TimeStepBySlowedCameraDeathAndHold) {
     W().attack_kind = 4;
     W().hold_ene = 3;
     ene_wrk[3].state = 3;
-    ene_wrk[3].present = 1;
     ene_wrk[3].frame_step = 0.25f;
     EXPECT_EQ(PlyrGaugeTimeStep(g), 0.25f);
     W().attack_kind = 2;

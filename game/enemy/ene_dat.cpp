@@ -1,0 +1,46 @@
+#include "game/enemy/ene_dat.h"
+
+const uint8_t* ene_dat_tbl0 = nullptr;
+const uint8_t* ene_dat_tbl1 = nullptr;
+const uint8_t* ene_dat_tbl2 = nullptr;
+
+namespace {
+
+int tbl_count[ENE_KIND_NUM];
+
+constexpr int kSize[ENE_KIND_NUM] = {ENE_DAT_NUM0, ENE_DAT_NUM1, ENE_DAT_NUM2};
+constexpr int kStride[ENE_KIND_NUM] = {ENE_DAT_SIZE, ENE_DAT_SIZE, ENE_DAT2_SIZE};
+
+const uint8_t** Table(uint8_t kind) {
+    static const uint8_t** const tables[ENE_KIND_NUM] = {&ene_dat_tbl0, &ene_dat_tbl1, &ene_dat_tbl2};
+    return kind < ENE_KIND_NUM ? tables[kind] : nullptr;
+}
+
+}  // namespace
+
+void EneDatTblSet(uint8_t kind, const uint8_t* rows, int count) {
+    const uint8_t** t = Table(kind);
+    if (t == nullptr) return;
+    if (rows == nullptr || count < 0) count = 0;
+    if (count > kSize[kind]) count = kSize[kind];
+    *t = count > 0 ? rows : nullptr;
+    tbl_count[kind] = count;
+}
+
+int EneDatNum(uint8_t kind) { return kind < ENE_KIND_NUM ? kSize[kind] : 0; }
+
+const uint8_t* GetEneDatP(uint8_t kind, int id) {
+    const uint8_t** t = Table(kind);
+    if (t == nullptr || *t == nullptr || id < 0 || id >= tbl_count[kind]) return nullptr;
+    return *t + static_cast<long>(id) * kStride[kind];
+}
+
+int EneDatGetMdlId(uint8_t kind, int id) {
+    const uint8_t* r = GetEneDatP(kind, id);
+    return r != nullptr ? EneDatGet<int16_t>(r, ENE_DAT_MDL) : -1;
+}
+
+int EneDatGetAdpcmNo(uint8_t kind, int id) {
+    const uint8_t* r = GetEneDatP(kind, id);
+    return r != nullptr ? EneDatGet<int32_t>(r, ENE_DAT_VOICE) : -1;
+}

@@ -1,0 +1,44 @@
+#include "game/enemy/ene_later_standin.h"
+
+#include "game/enemy/enemy.h"
+#include "game/game_standin_log.h"
+
+void FlyAct(ENE_WRK*) { StandinLog("FlyAct"); }
+int EneFlyModelInitWait(ENE_WRK*) { return StandinQuery("EneFlyModelInitWait", 1); }
+void EneFlyAnmctrlRelease(ENE_WRK*) { StandinLog("EneFlyAnmctrlRelease"); }
+void EneSndInit() { StandinLog("EneSndInit"); }
+void EneSndStart(ENE_WRK*) { StandinLog("EneSndStart"); }
+void EneSndSlotRelease(ENE_WRK*) { StandinLog("EneSndSlotRelease"); }
+void EneEffInit(ENE_WRK*) { StandinLog("EneEffInit"); }
+void EneEffRelease(ENE_WRK*) { StandinLog("EneEffRelease"); }
+
+void EneActSet(ENE_WRK* wrk, uint8_t act) {
+    StandinLog("EneActSet");
+    wrk->act_no = act;
+}
+
+void EneBlinkSet(ENE_WRK*) { StandinLog("EneBlinkSet"); }
+
+void EneMotScrClear(ENE_WRK* wrk) {
+    StandinLog("EneMotScrClear");
+    wrk->mot_scr = nullptr;
+}
+
+int EneMotScrSet(ENE_WRK*, uint8_t, uint8_t) { return StandinQuery("EneMotScrSet", 0); }
+
+void RandGhostSetPos(ENE_WRK*) { StandinLog("RandGhostSetPos"); }
+void RandGhostSetRot(ENE_WRK*) { StandinLog("RandGhostSetRot"); }
+void RandGhostBgmStop() { StandinLog("RandGhostBgmStop"); }
+void RandGhostEneRelease(ENE_WRK*) { StandinLog("RandGhostEneRelease"); }
+
+void RandGhostMain() { StandinLog("RandGhostMain"); }
+int EneActRule(ENE_WRK*) { return 0; }
+void EneAlgCtrl(ENE_WRK*) {}
+void EneBlinkCtrl(ENE_WRK*) {}
+void EneSndMain() { StandinLog("EneSndMain"); }
+void FlyRule() { StandinLog("FlyRule"); }
+void EneMotScrMain(ENE_WRK*) {}
+void EneMdlWatchUpdate(ENE_WRK*) {}
+void EneEffPosUpdate(ENE_WRK*) {}
+void EneEffAlphaUpdate(ENE_WRK*) {}
+const uint8_t* EneAuraDatGet(ENE_WRK*, uint8_t) { return nullptr; }

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/effect/eff_ene_standin.h"
+#include "game/enemy/ene_dat.h"
+#include "game/enemy/ene_draw.h"
+#include "game/enemy/ene_frame.h"
+#include "game/enemy/ene_mahi.h"
+#include "game/enemy/ene_main.h"
+#include "game/enemy/ene_slot.h"
+#include "game/player/player.h"
+#include "game/player/plyr_wrk.h"
+#include "game/game_standin_log.h"
+#include "game/graph3d/gra3d.h"
+#include "game/ingame/ingame_wrk.h"
+#include "game/outgame/outgame_standin.h"
+#include "game/photo/photo_ene_standin.h"
+#include "game/system/sys_wrk.h"
+#include "support/ene_record.h"
+#include "support/ghost_model.h"
+
+namespace EneFrameCases {
+
+class EneFrame : public ::testing::Test {
+protected:
+    EneFrame() : saved_(ingame_wrk.plyr), diff_(ingame_wrk.difficulty), mode_(title_start_flg.start_mode) {
+        ingame_wrk.plyr = &P_;
+        P_.pos[3] = 1.0f;
+        ingame_wrk.difficulty = 0;
+        title_start_flg.start_mode = 1;
+        GetSysWrk()->video_mode = VIDEO_MODE_NTSC;
+        EnemyMainInit();
+        for (int i = 0; i < 4; ++i) {
+            table_[i].Set<uint16_t>(ENE_DAT_HP, 1000).Set<float>(ENE_DAT_POS + 8, 50.0f);
+        }
+        table_.Install();
+    }
+    ~EneFrame() override {
+        EnemyReleaseAll();
+        EnemyMain();  // forgets the gauge's ghost
+        StandinQueryReset();
+        ingame_wrk.plyr = saved_;
+        ingame_wrk.difficulty = diff_;
+        title_start_flg.start_mode = mode_;
+        EnemyWrkClear();
+    }
+    ENE_WRK& Start(short id) {
+        EXPECT_EQ(EneLoadStart(0, id), 1);
+        ENE_WRK& e = *EneGetWrk(0, id);
+        e.alpha_fac = 128;
+        e.blink_prm[0] = 128;
+        return e;
+    }
+    TestEne::GhostModel& Model(ENE_WRK& e) { return *static_cast<TestEne::GhostModel*>(e.model); }
+    PLYR_WRK* saved_;
+    int32_t diff_, mode_;
+    PLYR_WRK P_{};
+    TestEne::Table table_{0, 4};
+    TestEne::GhostModels models_;
+};
+
+TEST_F(EneFrame, TwoHitsDefeatWithActionsByReaction) {
+    ENE_WRK& e = Start(0);
+    ASSERT_EQ(e.hp, 500);
+    const int kills = GetFinderModeWrk()->kills;
+    e.dmg_pending = 300;
+    e.flags |= ENE_FLG_HIT;
+    EnemyMain();
+    EXPECT_EQ(e.hp, 200);
+    EXPECT_EQ(e.act_no, 1) << "a reaction below 2 starts no action";
+    EXPECT_FALSE(e.flags & ENE_FLG_DAMAGED);
+    EXPECT_EQ(e.dmg_last, 300);
+    EXPECT_EQ(e.dmg_pending, 0);
+
+    e.hp = 500;
+    e.dmg_pending = 300;
+    e.dmg_react = 2;
+    e.flags |= ENE_FLG_HIT;
+    EnemyMain();
+    EXPECT_EQ(e.act_no, 3);
+    EXPECT_TRUE(e.flags & ENE_FLG_DAMAGED);
+
+    e.dmg_pending = 300;
+    e.flags |= ENE_FLG_HIT;
+    EnemyMain();
+    EXPECT_EQ(e.hp, 0);
+    EXPECT_EQ(e.act_no, 4);
+    EXPECT_EQ(GetFinderModeWrk()->kills, kills + 1);
+    EXPECT_FALSE(e.flags & ENE_FLG_HIT);
+    EXPECT_EQ(e.state, 3) << "a defeated ghost keeps its slot";
+}
+
+TEST_F(EneFrame, RegenerationWaitsItsSecondsThenAddsAtMostFive) {
+    table_[1].Set<uint32_t>(ENE_DAT_FLAGS, 0x10).Set<int32_t>(ENE_DAT_REGEN_SEC, 2).Set<float>(ENE_DAT_REGEN, 7.5f);
+    table_.Install();
+    ENE_WRK& e = Start(1);
+    e.hp = 480;
+    for (int i = 0; i < 59; ++i) EnemyMain();
+    EXPECT_EQ(e.hp, 480) << "not before 2 seconds";
+    EnemyMain();
+    EXPECT_EQ(e.hp, 485);
+    EnemyMain();
+    EXPECT_EQ(e.hp, 490);
+    for (int i = 0; i < 10; ++i) EnemyMain();
+    EXPECT_EQ(e.hp, 500) << "never past the maximum";
+    e.hp = 400;
+    e.flags |= ENE_FLG_DAMAGED;
+    EnemyMain();
+    EXPECT_EQ(e.hp, 400) << "damaged ghosts do not regenerate";
+    EXPECT_EQ(e.regen_cnt, 0);
+}
+
+TEST_F(EneFrame, DistanceBandFadesInAndOut) {
+    table_[2].Set<uint32_t>(ENE_DAT_FLAGS, 0x1).Set<float>(ENE_DAT_NEAR, 1.0f).Set<float>(ENE_DAT_FAR, 9999.0f);
+    table_[2].Set<float>(ENE_DAT_POS + 8, 0.0f);
+    table_.Install();
+    ENE_WRK& e = Start(2);
+    struct Case {
+        float d, rate;
+    } cases[] = {{0.1f, 0.0f}, {2.2f, 0.5f}, {4.2f, 1.0f}, {1000.0f, 1.0f}, {1995.8f, 1.0f},
+                 {1997.8f, 0.5f}, {1999.8f, 0.0f}, {3000.0f, 0.0f}};
+    for (const Case& c : cases) {
+        P_.pos[2] = c.d;
+        EnemyMain();
+        EXPECT_NEAR(e.alpha_rate, c.rate, 2e-3f) << c.d;
+    }
+    P_.pos[2] = 100.0f;
+    e.alpha_fac = 64;
+    EnemyMain();
+    EXPECT_EQ(e.alpha, 64);
+}
+
+TEST_F(EneFrame, ParalysisZeroFreezesButTimersAndLinksRun) {
+    ENE_WRK& e = Start(0);
+    Model(e).rootMove[2] = 1.0f;
+    EnemyMain();
+    const float z = e.pos[2];
+    EXPECT_NE(z, 50.0f) << "the root motion moves it";
+    GetSysWrk()->frame_count = 200;
+    EneMahi0Req(&e, 10);
+    e.dmg_pending = 100;
+    e.flags |= ENE_FLG_HIT;
+    e.alpha_fac = 10;
+    const uint8_t alpha = e.alpha;
+    for (int i = 0; i < 3; ++i) EnemyMain();
+    EXPECT_EQ(e.pos[2], z);
+    EXPECT_EQ(e.hp, 500);
+    EXPECT_EQ(e.alpha, alpha);
+    EXPECT_EQ(e.mahi_time[0], 7);
+    EXPECT_FLOAT_EQ(e.mahi_color[1], 0.95f);
+    EXPECT_EQ(e.mahi_rate, 0.0f);
+    for (int i = 0; i < 7; ++i) EnemyMain();
+    EXPECT_FALSE(e.flags & ENE_FLG_MAHI0) << "the timer ran out";
+    EnemyMain();
+    EXPECT_EQ(e.hp, 400) << "then the damage lands";
+}
+
+TEST_F(EneFrame, ShotFlagKeepsDamageAndMotionButStopsTimers) {
+    ENE_WRK& e = Start(0);
+    Model(e).rootMove[2] = 1.0f;
+    EneMahi2Req(&e, 5);
+    P_.shot_taken = 1;
+    const float z = e.pos[2];
+    e.dmg_pending = 50;
+    e.flags |= ENE_FLG_HIT;
+    EnemyMain();
+    EXPECT_EQ(e.hp, 450);
+    EXPECT_NE(e.pos[2], z);
+    EXPECT_EQ(e.mahi_time[2], 5);
+    P_.shot_taken = 0;
+    EnemyMain();
+    EXPECT_EQ(e.mahi_time[2], 4);
+}
+
+TEST_F(EneFrame, TheLatestStampPicksTheColour) {
+    ENE_WRK& e = Start(0);
+    GetSysWrk()->frame_count = 100;
+    EneMahi1Req(&e, 50, 0.3f);
+    GetSysWrk()->frame_count = 101;
+    EneMahi2Req(&e, 50);
+    EnemyMain();
+    EXPECT_FLOAT_EQ(e.mahi_color[0], 0.1f);
+    EXPECT_FLOAT_EQ(e.mahi_rate, 0.3f) << "state 2 keeps state 1's rate";
+    GetSysWrk()->frame_count = 102;
+    EneMahi1Req(&e, 50, 0.3f);
+    EnemyMain();
+    EXPECT_FLOAT_EQ(e.mahi_color[0], 1.0f);
+    EXPECT_FLOAT_EQ(e.mahi_color[2], 0.85f);
+}
+
+TEST_F(EneFrame, CameraDisplaysFollowTheNearestGhost) {
+    auto* disp = GetPhotoEneDisp();
+    disp->battle_glow = disp->auto_glow = 1.0f;
+    EnemyMain();
+    EXPECT_EQ(EneGetGaugeTarget(), nullptr);
+    EXPECT_EQ(disp->battle_glow, 0.0f);
+    EXPECT_EQ(disp->auto_glow, 0.0f);
+
+    ENE_WRK& far = Start(0);
+    ENE_WRK& near = Start(1);
+    near.pos[2] = 20.0f;  // both 50 away until moved
+    near.hp = 250;
+    EnemyMain();
+    EXPECT_EQ(EneGetGaugeTarget(), &near);
+    EXPECT_FLOAT_EQ(disp->gauge_now, 0.5f);
+    EXPECT_GT(disp->auto_glow, 0.0f);
+    far.flags |= ENE_FLG_FINDER_CIRCLE;
+    EnemyMain();
+    EXPECT_EQ(EneGetGaugeTarget(), &far) << "inside the finder circle first";
+    EXPECT_FLOAT_EQ(disp->gauge, 1.0f);
+}
+
+TEST_F(EneFrame, DepthTestsRunOncePerDrawnFrame) {
+    ENE_WRK& e = Start(0);
+    // The camera 100 behind the ghost, looking at it.
+    const GRA3DCAMERA camera = *gra3dGetCamera();
+    gra3dcamSetPosition(e.pos[0], e.pos[1], e.pos[2] - 100.0f);
+    gra3dcamSetTarget(e.pos[0], e.pos[1], e.pos[2], 1);
+    gra3dCalcWorldScreenMatrix(gra3dGetCamera()->worldScreen, gra3dGetCamera(), 1);
+    EnemyMain();
+    EXPECT_EQ(e.judge_req, 1);
+    EXPECT_EQ(e.judge.len, 1);
+    EXPECT_FALSE(e.flags & ENE_FLG_IN_VIEW) << "the last frame's test had not run";
+    EneBlinkCapture();
+    EXPECT_EQ(e.judge_req, 0);
+    EXPECT_EQ(e.judge.visible[0], 1) << "on screen, nothing in front";
+    EnemyMain();
+    EXPECT_TRUE(e.flags & ENE_FLG_IN_VIEW);
+    *gra3dGetCamera() = camera;
+
+    // Drawing: a hidden ghost is skipped; the aura sway moves per draw.
+    const float phase = e.aura_phase;
+    e.flags |= ENE_FLG_HIDE;
+    EnemyDrawOne(&e, 0);
+    EXPECT_EQ(e.aura_phase, phase);
+    e.flags &= ~ENE_FLG_HIDE;
+    EnemyDrawOne(&e, 0);
+    EXPECT_EQ(e.aura_phase, phase + 2.0f);
+    EnemyDrawOne(&e, 0x200);  // the second pass draws only flagged ghosts
+    EXPECT_EQ(e.aura_phase, phase + 2.0f);
+}
+
+TEST_F(EneFrame, LinkedGhostsFollowTheirLeader) {
+    // Ghost 1 copies position and rotation from ghost 0; ghost 0 hands its
+    // paralysis and speed to its linked ghost 1.
+    table_[0].Set<uint32_t>(ENE_DAT_FLAGS, 0x80000).Set<int16_t>(ENE_DAT_LINK, 1);
+    table_[1].Set<uint32_t>(ENE_DAT_FLAGS, 0x20000 | 0x40000).Set<int16_t>(ENE_DAT_LINK, 0);
+    table_.Install();
+    ENE_WRK& leader = Start(0);
+    ENE_WRK& linked = Start(1);
+    leader.pos[0] = 33.0f, leader.rot[1] = 0.5f, leader.alpha_fac = 77;
+    GetSysWrk()->frame_count = 300;
+    EneMahi1Req(&leader, 20, 0.3f);
+    linked.alpha = 128;
+    EneMahi2Req(&linked, 20);
+    const int particles = EffEneStandin::Get().endParticles;
+    EnemyMain();
+    EXPECT_FLOAT_EQ(linked.pos[0], 33.0f);
+    EXPECT_FLOAT_EQ(linked.rot[1], leader.rot[1]);
+    EXPECT_EQ(linked.alpha_fac, 77);
+    EXPECT_TRUE(linked.flags & ENE_FLG_MAHI1);
+    EXPECT_FALSE(linked.flags & ENE_FLG_MAHI2) << "a state the leader lacks ends";
+    EXPECT_EQ(EffEneStandin::Get().endParticles, particles + 1);
+    // Handed over, then counted by the linked ghost's own update.
+    EXPECT_EQ(linked.mahi_time[1], leader.mahi_time[1] - 1);
+    EXPECT_EQ(linked.mahi_stamp[1], leader.mahi_stamp[1]);
+}
+
+}  // namespace EneFrameCases
