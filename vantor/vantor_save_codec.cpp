@@ -129,11 +129,15 @@ bool Empty(const Bytes& slot) {
 
 bool Checksum(const Bytes& slot) { return slot.size() >= 4 && GetU32(slot, slot.size() - 4) == Sum(slot); }
 
-void Seal(Bytes& slot) { PutU32(slot, slot.size() - 4, Sum(slot)); }
+// Both are meant for buffers with room for the trailer; a shorter one is left
+// as it is rather than written before its start.
+void Seal(Bytes& slot) {
+    if (slot.size() >= 4) PutU32(slot, slot.size() - 4, Sum(slot));
+}
 
 Bytes EmptySlot(size_t size) {
     Bytes slot(size, 0);
-    PutU32(slot, size - 4, 0xFFFFFFFFu);
+    if (size >= 4) PutU32(slot, size - 4, 0xFFFFFFFFu);
     return slot;
 }
 

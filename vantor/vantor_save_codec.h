@@ -40,9 +40,10 @@ size_t BlockOffset(size_t block, bool native);
 bool Empty(const Bytes& slot);
 // At least 4 bytes, and the trailer equals the checksum of the rest.
 bool Checksum(const Bytes& slot);
-// Writes the checksum of the body into the last 4 bytes (at least 4 given).
+// Writes the checksum of the body into the last 4 bytes (a buffer shorter
+// than 4 bytes is left alone).
 void Seal(Bytes& slot);
-// A never-written slot of that many bytes (at least 4).
+// A never-written slot of that many bytes (all 0 when shorter than 4).
 Bytes EmptySlot(size_t size);
 
 // Size, checksum and the fields the game relies on; false with the message.

@@ -65,6 +65,11 @@ TEST(SaveCodec, ChecksumEmptyAndSeal) {
     Bytes four(4, 0xFF);
     Seal(four);
     EXPECT_EQ(four, Bytes(4, 0));
+    // Too short for a trailer: nothing is written before the buffer.
+    Bytes three(3, 0xAB);
+    Seal(three);
+    EXPECT_EQ(three, Bytes(3, 0xAB));
+    EXPECT_EQ(EmptySlot(2), Bytes(2, 0));
 }
 
 TEST(SaveCodec, ValidationRulesInBothLayouts) {
