@@ -1,11 +1,9 @@
 #include "port/port_start.h"
 
 #include <cstdint>
-#include <vector>
 
 #include "game/2d/menu_mouse.h"
 #include "game/sound/snd_ctrl.h"
-#include "game/system/mc_save.h"
 #include "port/port_fonts.h"
 #include "port/port_graph3d.h"
 #include "port/port_over_shoulder.h"
@@ -15,7 +13,6 @@
 #include "vantor/vantor_graph3d.h"
 #include "vantor/vantor_menu_mouse.h"
 #include "vantor/vantor_rml_common.h"
-#include "vantor/vantor_save.h"
 
 namespace {
 
@@ -25,15 +22,6 @@ constexpr uint32_t kSoundCancel = 0x1A9B0001;
 constexpr uint32_t kSoundDecide = 0x1A9B0003;
 
 void PlayMenuSound(uint32_t id) { SndSePlay(id, 100, 4096, 0, nullptr, 0); }
-
-// The block sizes of a play file, as the game's block list gives them.
-std::vector<size_t> PlayFileBlocks() {
-    MC_SAVE_DATA list[MC_SAVE_DATA_MAX];
-    SetMemoryCardSaveDataInfo(list, 0, 2);
-    std::vector<size_t> sizes;
-    for (int i = 0; i < MC_SAVE_DATA_MAX && list[i].size >= 0; ++i) sizes.push_back(static_cast<size_t>(list[i].size));
-    return sizes;
-}
 
 }  // namespace
 
@@ -54,5 +42,4 @@ void Vantor_PortStart() {
     VantorRmlOptions::SetGamePages(pages);
     Vantor_MenuMouseSetGamePoll(MenuMousePoll);
     VantorFonts::SetFontFiles(PortFonts::FontFiles());
-    VantorSave::SetNativeBlocks(PlayFileBlocks());
 }

@@ -3,7 +3,7 @@
 # image, compression container, packs, TIM2 pictures, menu documents,
 # settings file, movies, layout files and packages, game text, SGD models and
 # their TRI2 textures, model packages with their motions and shapes, room
-# height, region, collision and position files) with
+# height, region, collision and position files, gameplay save slots) with
 # clang's libFuzzer, AddressSanitizer and UBSan. Every run first replays each
 # target's committed seeds (fuzz/corpus/<target>/) and the inputs of earlier
 # failures kept in build-fuzz/findings/<target>/: a regression fails there.
@@ -83,6 +83,7 @@ TARGETS=(
   "room_files_fuzz 4096"
   "camera_path_fuzz 4096"
   "event_script_fuzz 65536"
+  "save_slot_fuzz 70000"
 )
 declare -A MAX_LEN=()
 NAMES=()

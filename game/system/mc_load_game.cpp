@@ -8,12 +8,13 @@
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/mc_scr.h"
+#include "game/player/player.h"
 #include "game/system/mc_ctrl.h"
 #include "game/system/mc_game_internal.h"
 #include "game/system/mc_path.h"
 #include "vantor/vantor_log.h"
 #include "vantor/vantor_memory.h"
-#include "vantor/vantor_save.h"
+#include "vantor/vantor_save_codec.h"
 
 #include <cstdio>
 #include <cstring>
@@ -85,18 +86,16 @@ int ReadUnpack(MC_GAME_WRK& w, int row, uint32_t blank_message) {
     return r == kReadGood ? 1 : -1;
 }
 
-// The play file chosen: its size on the card decides whether it is read.
+// The play file chosen: its size on the card decides whether it is read:
+// this program's own layout, or the European console's, which is converted.
 void PlayFileStart(MC_GAME_WRK& w) {
     const int row = w.selected + 2;
     char name[MC_NAME_MAX];
     std::snprintf(name, sizeof name, "Mura3Play%d", w.selected);
     const uint32_t on_card = GetMemoryCardCheckDirEntrySize(name);
-    const int expected = GetMemoryCardDataSize(kKind, row);
-    const bool known = on_card == static_cast<uint32_t>(expected) ||
-                       (on_card == MC_PLAY_FILE_SIZE_PS2 && MC_PLAY_FILE_SIZE_PS2 <= expected);
-    if (!known) return Fail(w, 52);
+    if (on_card != VantorSave::NativeSize() && on_card != VantorSave::kConsoleSlotSize) return Fail(w, 52);
     BufferFree(w);
-    w.buffer = GetDataMemoryArea(expected);
+    w.buffer = GetDataMemoryArea(static_cast<int>(VantorSave::NativeSize()));
     if (!w.buffer) return Fail(w, 15);
     w.read_size = static_cast<int32_t>(on_card);
     char path[MC_NAME_MAX];
@@ -105,21 +104,21 @@ void PlayFileStart(MC_GAME_WRK& w) {
     w.step = 11;
 }
 
-// Widens a console-layout play file in the load buffer to the native layout.
-bool Import(MC_GAME_WRK& w, int expected) {
+// Converts a console-layout play file in the load buffer to the native
+// layout and checks it against the event script the game has loaded.
+bool Import(MC_GAME_WRK& w) {
     const auto* bytes = static_cast<const uint8_t*>(w.buffer);
     const std::vector<uint8_t> console(bytes, bytes + w.read_size);
     std::vector<uint8_t> native;
     std::string error;
+    void* characters = nullptr;
+    PlyrWrkSaveGet(&characters);
+    VantorSave::SetCharacterRecords(characters);
     const int event_file = EventGetMode() == 2 ? 2669 : 2667;
     const int event_size = GetFileSize(event_file);
-    bool ok = VantorSave::ToNative(console, native, error) &&
-              VantorSave::PrepareLoaded(native, Vantor_GetHostPointer(kEventDataAddress),
-                                        event_size > 0 ? static_cast<size_t>(event_size) : 0, error);
-    if (ok && native.size() != static_cast<size_t>(expected)) {
-        error = "The converted save has the wrong size.";
-        ok = false;
-    }
+    const bool ok = VantorSave::ToNative(console, native, error) &&
+                    VantorSave::PrepareLoaded(native, Vantor_GetHostPointer(kEventDataAddress),
+                                              event_size > 0 ? static_cast<size_t>(event_size) : 0, error);
     if (!ok) {
         Vantor_LogPrintf("PS2 save import rejected: %s\n", error.c_str());
         return false;
@@ -130,11 +129,10 @@ bool Import(MC_GAME_WRK& w, int expected) {
 
 void PlayFileLoaded(MC_GAME_WRK& w) {
     const int row = w.selected + 2;
-    const int expected = GetMemoryCardDataSize(kKind, row);
-    const bool usable = (w.read_size != MC_PLAY_FILE_SIZE_PS2 || Import(w, expected)) &&
-                        MemoryCardCheckFileBroken(w.buffer, expected) &&
-                        !MemoryCardCheckNewFileLoad(w.buffer, expected) &&
-                        DevelopMemoryCardLoadData(w.buffer, kKind, row, expected);
+    const int size = static_cast<int>(VantorSave::NativeSize());
+    const bool usable = (w.read_size != static_cast<int32_t>(VantorSave::kConsoleSlotSize) || Import(w)) &&
+                        MemoryCardCheckFileBroken(w.buffer, size) && !MemoryCardCheckNewFileLoad(w.buffer, size) &&
+                        DevelopMemoryCardLoadData(w.buffer, kKind, row, size);
     BufferFree(w);
     if (!usable) return Fail(w, 52);
     EventAfterLoad();

@@ -3,6 +3,7 @@
 #include "game/file/filetable.h"
 #include "game/system/mc_ctrl.h"
 #include "game/system/mc_save.h"
+#include "vantor/vantor_save_codec.h"
 
 #include <cstdio>
 #include <cstring>
@@ -189,13 +190,14 @@ int GetMemoryCardDirSizeCluster(int kind) {
 bool MemoryCardCheckDirBroken(int kind) {
     int expected = GetMemoryCardDirSizeCluster(kind);
     if (kind == 0) {
-        // A play file in this program's layout: the blocks of the game's list.
-        const int native = GetMemoryCardDataSize(0, 2);
+        // The expected size assumes play files in this program's layout; a
+        // European console play file is smaller.
+        const int native = static_cast<int>(VantorSave::NativeSize());
         for (int i = 0; i < MC_PLAY_SLOT_NUM; ++i) {
             char name[MC_NAME_MAX];
             std::snprintf(name, sizeof name, "Mura3Play%d", i);
             const uint32_t size = GetMemoryCardCheckDirEntrySize(name);
-            if (size != MC_PLAY_FILE_SIZE_PS2 && size != static_cast<uint32_t>(native)) return false;
+            if (size != VantorSave::kConsoleSlotSize && size != static_cast<uint32_t>(native)) return false;
             expected += Clusters(static_cast<int>(size)) - Clusters(native);
         }
     }

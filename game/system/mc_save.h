@@ -24,7 +24,6 @@ enum {
     MC_SAVE_DATA_MAX = 100,  // entries of a block list, the end entry included
     MC_SAVE_KIND_NUM = 6,
     MC_PLAY_SLOT_NUM = 5,
-    MC_PLAY_FILE_SIZE_PS2 = 63470,  // a play file in the console's layout
 };
 
 // Fills a list of MC_SAVE_DATA_MAX entries with the blocks of a registry row;

@@ -34,6 +34,7 @@ void SetUpGame() {
             set.Add(3851, TestSound::Noise(kIconGameSize, 3851));
             set.Add(3852, TestSound::Noise(kIconAlbumSize, 3852));
             set.Add(2113, TestSound::Noise(640, 2113));
+            set.Add(2667, TestSound::Noise(kEventScriptSize, 2667));
         });
         EXPECT_TRUE(system.Start());
         heapCtrlInit(GetSystemHeapWrkP(), kHeapAddress, kHeapSize);

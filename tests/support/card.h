@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 
 constexpr int kIconGameSize = 2048;   // file 3851
 constexpr int kIconAlbumSize = 1040;  // file 3852
+constexpr int kEventScriptSize = 50400;  // file 2667, the event script's size
 
 // Starts the file system over a synthetic data set and installs the system
 // heap once per process, and starts the card library.

@@ -1,14 +1,18 @@
 #include "game/system/mc_game.h"
 
 #include "game/ingame/ingame_wrk.h"
+#include "game/player/player.h"
 #include "game/system/mc_ctrl.h"
 #include "game/system/mc_path.h"
 #include "game/system/pad_wrk.h"
 #include "support/card.h"
 #include "support/child.h"
 #include "support/gamedata.h"
+#include "support/save_slot.h"
 #include "vantor/vantor_log.h"
 #include "vantor/vantor_log_internal.h"
+#include "vantor/vantor_memory.h"
+#include "vantor/vantor_save_codec.h"
 
 #include <gtest/gtest.h>
 #include <spdlog/sinks/base_sink.h>
@@ -360,39 +364,65 @@ TEST_F(CardGame, DamagedPlayFilesAreRefusedAndNothingChanges) {
     EXPECT_TRUE(log->Holds("PS2 save import rejected: Invalid checksum or empty gameplay slot."));
 }
 
-TEST_F(CardGame, AConsoleLayoutPlayFileIsConvertedAndLoaded) {
+// A European console save on card 0: converted, checked against the event
+// script in memory and loaded with every block carried; one whose running
+// event lies past its program is refused and logged.
+TEST_F(CardGame, AConsoleLayoutPlayFileIsConvertedCheckedAndLoaded) {
+    Vantor_LogInit();
+    const auto log = std::make_shared<LogLines>();
+    VantorLogTest::AddSink(log);
     FirstSave(1);
-    // The play blocks whose records are wider here than in the console's layout.
-    const std::pair<int, int> narrower[] = {{7, 3600},  {8, 3600},   {27, 76},  {28, 2544},
-                                            {30, 320},  {51, 9728},  {54, 688}, {55, 192}};
-    TestCard::FillPlayBlocks(4);
-    MC_SAVE_DATA list[MC_SAVE_DATA_MAX];
-    SetMemoryCardSaveDataInfo(list, 0, 2);
-    std::vector<uint8_t> console;
-    std::vector<std::vector<uint8_t>> carried;  // blocks of the same size in both layouts
-    for (int i = 0; list[i].address; ++i) {
-        const auto* p = static_cast<const uint8_t*>(list[i].address);
-        int size = list[i].size;
-        for (const auto& [block, console_size] : narrower)
-            if (block == i) size = console_size;
-        const bool same = size == list[i].size;
-        console.insert(console.end(), p, p + size);
-        carried.push_back(same ? std::vector<uint8_t>(p, p + size) : std::vector<uint8_t>{});
+    // The event script in memory: every table gives event 20 one 64-byte
+    // program, in table 2 at the start of the programs.
+    auto* script = reinterpret_cast<uint8_t*>(Vantor_GetHostPointer(0xF82000));
+    std::vector<uint8_t> kept(script, script + TestCard::kEventScriptSize);
+    VantorSave::Bytes events(TestCard::kEventScriptSize, 0);
+    for (uint32_t t = 0; t < 7; ++t) {
+        const uint32_t table = 28 + 7124 * t;
+        VantorSave::PutU32(events, 4 * t, table);
+        for (uint32_t e = 0; e < 1781; ++e)
+            VantorSave::PutU32(events, table + 4 * e, e == 20 ? 49896 + 64 * t : TestCard::kEventScriptSize);
     }
-    ASSERT_EQ(console.size(), 63466u);
-    console.resize(63470);
-    SetMemoryCardDataCheckSum(console.data() + 63466, CalcMemoryCardDataCheckSum(console.data(), 63466));
+    std::memcpy(script, events.data(), events.size());
+
+    VantorSave::Bytes console = TestSave::Valid(false, 4);
+    TestSave::SetState(console, 20, 2);
+    TestSave::SetRunning(console, 3, 20, 60, 5);
+    VantorSave::Seal(console);
+    VantorSave::Bytes expected;
+    std::string error;
+    ASSERT_TRUE(VantorSave::ToNative(console, expected, error)) << error;
     TestData::WriteFile(Play(0), console);
 
-    const Outcome out = LoadOverJunk();
+    Outcome out = LoadOverJunk();
     EXPECT_TRUE(out.Showed(16));
+    EXPECT_EQ(title_start_flg.restore, 1);
+    MC_SAVE_DATA list[MC_SAVE_DATA_MAX];
     SetMemoryCardSaveDataInfo(list, 0, 2);
-    for (int i = 0; list[i].address; ++i) {
-        if (carried[i].empty()) continue;
-        const auto* p = static_cast<const uint8_t*>(list[i].address);
-        EXPECT_EQ(std::vector<uint8_t>(p, p + list[i].size), carried[i]) << "block " << i;
+    for (size_t b = 0; b < VantorSave::kSlotBlocks; ++b) {
+        if (b == 7) continue;  // the event pass takes up the running slots at once after a load
+        const auto* p = static_cast<const uint8_t*>(list[b].address);
+        VantorSave::Bytes block(p, p + list[b].size);
+        const auto from = expected.begin() + long(VantorSave::BlockOffset(b, true));
+        VantorSave::Bytes want(from, from + list[b].size);
+        if (b == 27) {  // the current character's pointer, filled in
+            void* characters = nullptr;
+            PlyrWrkSaveGet(&characters);
+            VantorSave::PutU64(want, 48, reinterpret_cast<uintptr_t>(characters) + 880u * want[0]);
+        }
+        EXPECT_EQ(block, want) << "block " << b;
     }
     EXPECT_EQ(TestData::ReadFile(Play(0)), console);
+
+    title_start_flg = {};
+    TestSave::SetRunning(console, 3, 20, 64, 5);
+    VantorSave::Seal(console);
+    TestData::WriteFile(Play(0), console);
+    out = LoadOverJunk();
+    EXPECT_TRUE(out.Showed(52));
+    EXPECT_EQ(title_start_flg.restore, 0);
+    EXPECT_TRUE(log->Holds("PS2 save import rejected: Saved event cursor does not match the EU event assets."));
+    std::memcpy(script, kept.data(), kept.size());
 }
 
 TEST_F(CardGame, AHeadNeverWrittenShowsMessage33UntilDismissed) {

@@ -3,11 +3,14 @@
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/finder.h"
+#include "game/player/player.h"
 #include "game/system/mc_path.h"
 #include "support/card.h"
+#include "vantor/vantor_save_codec.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -109,6 +112,28 @@ TEST(SaveFile, RegistrySizesAndBlockOffsets) {
     SetMemoryCardSaveDataInfo(list, 9, 0);
     EXPECT_EQ(list[0].address, nullptr);
     EXPECT_EQ(list[0].size, -1);
+}
+
+// The save layer's native layout is the game's own block list: every block
+// at the size its getter reports, the current character's pointer at byte
+// 48 of block 27 and the character records where PlyrWrkSaveGet puts them.
+TEST(SaveFile, TheSaveLayersNativeLayoutIsTheBlockList) {
+    MC_SAVE_DATA list[MC_SAVE_DATA_MAX];
+    SetMemoryCardSaveDataInfo(list, 0, 2);
+    size_t at = 0;
+    for (size_t b = 0; b < VantorSave::kSlotBlocks; ++b) {
+        ASSERT_NE(list[b].address, nullptr) << b;
+        EXPECT_EQ(size_t(list[b].size), VantorSave::NativeBlockSize(b)) << b;
+        EXPECT_EQ(VantorSave::BlockOffset(b, true), at) << b;
+        at += size_t(list[b].size);
+    }
+    EXPECT_EQ(list[VantorSave::kSlotBlocks].address, nullptr);
+    EXPECT_EQ(at + 4, VantorSave::NativeSize());
+    EXPECT_EQ(size_t(GetMemoryCardDataSize(0, 2)), VantorSave::NativeSize());
+    void* characters = nullptr;
+    EXPECT_EQ(PlyrWrkSaveGet(&characters), 2640);
+    EXPECT_EQ(list[28].address, characters);
+    EXPECT_EQ(offsetof(INGAME_WRK, plyr), 48u);
 }
 
 TEST(SaveFile, BlocksGoOutAndComeBackByteForByte) {
