@@ -16,6 +16,8 @@ constexpr uint32_t kCamHead = 64;
 constexpr uint32_t kCamRecHead = 16;
 constexpr uint32_t kLitHead = 96;  // up to the light entries' end, without them
 constexpr uint32_t kLitRecHead = 16;
+// Frame counts above this lose whole frames in the float frame.
+constexpr int32_t kFrameMax = 1 << 24;
 
 const uint8_t* TrackEnd(const FOD_TRACK& t) { return t.data + t.size; }
 
@@ -84,7 +86,7 @@ void ReadLights(FOD_CTRL* f) {
     }
     // The track's layout follows the count it claims; at most 36 lights are
     // kept.
-    const int claimed = std::max(int32_t(Get4Byte(t.data + 28)) - 1, 0);
+    const int claimed = int(std::max(int64_t(int32_t(Get4Byte(t.data + 28))) - 1, int64_t(0)));
     if (uint64_t(kLitHead) + 32ull * uint32_t(claimed) > t.size) {
         Vantor_LogPrintf("***ERR!! scene light track: %d lights do not fit %u bytes\n", claimed, t.size);
         return;
@@ -205,6 +207,10 @@ void FodInit(FOD_CTRL* f, FOD_TRACK camera, FOD_TRACK light, FOD_TRACK third, co
     if (camera.data != nullptr && camera.size >= kCamHead) {
         f->ticks = int32_t(Get4Byte(camera.data + 8) & 0xFF);
         f->frame_num = int32_t(Get4Byte(camera.data + 12));
+        if (f->frame_num > kFrameMax) {
+            Vantor_LogPrintf("***ERR!! scene camera track: %d frames, kept %d\n", f->frame_num, kFrameMax);
+            f->frame_num = kFrameMax;
+        }
         f->cam_first = camera.data + kCamHead;
         if (f->frame_num > 0) f->cam_records = CountRecords(camera, f->cam_first, f->frame_num, CamRecordEnd);
         if (f->cam_records < f->frame_num)
