@@ -83,6 +83,7 @@ TARGETS=(
   "room_files_fuzz 4096"
   "camera_path_fuzz 4096"
   "event_script_fuzz 65536"
+  "scene_fuzz 16384"
 )
 declare -A MAX_LEN=()
 NAMES=()
