@@ -16,6 +16,8 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/scene_dat.h"
+#include "game/ingame/scene_play_standin.h"
+#include "game/ingame/scene_playing.h"
 #include "game/map/MapLoad.h"
 #include "game/player/player.h"
 #include "game/player/player_standin.h"
@@ -216,6 +218,26 @@ TEST_F(SceneLoad, ThePackageLoadsItsHeaderModelsAndAccessories) {
     while (FodNextFrame(&s->fod, 2) == 0 && frames < 10) ++frames;
     EXPECT_EQ(frames, 2);
     EXPECT_EQ(s->fod.end, 1);
+
+    // The same calls on the playing scene: nothing while none plays.
+    float none[4] = {-1, -1, -1, -1};
+    const int last = s->fod.frame;
+    SceneManModelPosGet(none, 12, 1);
+    SceneManModelAuraSet(12, 0, 5, 100, 20, 2.0f, 1.0f);
+    SceneFodSetFrame(1);
+    EXPECT_EQ(none[0], -1.0f);
+    EXPECT_EQ(s->mdl[0].aura_type, 0);
+    EXPECT_EQ(SceneFodLightPtrGet(), nullptr);
+    EXPECT_EQ(s->fod.frame, last);
+    scn_play_ctrl = s;
+    SceneManModelPosGet(pos, 12, 1);
+    SceneManModelAuraSet(12, 0, 5, 100, 20, 2.0f, 1.0f);
+    SceneFodSetFrame(1);
+    EXPECT_EQ(pos[0], 42.0f);
+    EXPECT_EQ(s->mdl[0].aura_type, 5);
+    EXPECT_EQ(SceneFodLightPtrGet(), &s->fod);
+    EXPECT_EQ(s->fod.frame, 1);
+    scn_play_ctrl = nullptr;
 
     SceneCtrlRelease(s);
     EXPECT_EQ(s->load_step, 0);
