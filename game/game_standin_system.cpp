@@ -2,16 +2,11 @@
 
 #include "game/game_standin_log.h"
 
-
-
 void EndMovie() {}
 void MovieResetPlaying() {}
 void MovieReqInit() { StandinLog("MovieReqInit"); }
 void ev_seRelease() {}
 bool IsPauseEnable() { return StandinQuery("IsPauseEnable", 0) != 0; }
-void SceneVolDataLoadReq() {}
-void SceneVolDataApply() {}
-void SceneVolDataFree() {}
 
 void ENE_SPE_OBJ_TBL::Release() { StandinLog("ENE_SPE_OBJ_TBL::Release"); }
 ENE_SPE_OBJ_TBL* GetEneSpeObjTbl() {

@@ -21,9 +21,6 @@ void MovieResetPlaying();
 void MovieReqInit();
 void ev_seRelease();
 bool IsPauseEnable();
-void SceneVolDataLoadReq();
-void SceneVolDataApply();
-void SceneVolDataFree();
 
 // Ghosts.
 struct ENE_SPE_OBJ_TBL {

@@ -84,6 +84,7 @@ TARGETS=(
   "camera_path_fuzz 4096"
   "event_script_fuzz 65536"
   "save_slot_fuzz 70000"
+  "scene_fuzz 16384"
 )
 declare -A MAX_LEN=()
 NAMES=()

@@ -186,9 +186,10 @@ void GameMotionModel::Build() {
     const void* cell = package_;
     void* motionPack = nullptr;
     uint32_t motionSize = 0;
-    if (motion_ != nullptr) motionPack = MdlPk4Entry(motion_, 0, MdlBytesFrom(motion_), &motionSize);
-    auto* builder = new MotionModelBuilder(&cell, MdlBytesFrom(package_), motionPack, motionSize, shape_,
-                                           MdlBytesFrom(shape_));
+    const uint32_t motionBytes = motionBytes_ != 0 ? motionBytes_ : MdlBytesFrom(motion_);
+    const uint32_t shapeBytes = shapeBytes_ != 0 ? shapeBytes_ : MdlBytesFrom(shape_);
+    if (motion_ != nullptr) motionPack = MdlPk4Entry(motion_, 0, motionBytes, &motionSize);
+    auto* builder = new MotionModelBuilder(&cell, MdlBytesFrom(package_), motionPack, motionSize, shape_, shapeBytes);
     builder_ = builder;
     ModelDirector(builder_).Construct();
     manager_ = builder_->GetResult();

@@ -79,6 +79,10 @@ protected:
     int16_t shapeFile_ = -1;
     void* motion_ = nullptr;
     void* shape_ = nullptr;
+    // The bytes the motion and shape data may use when they lie outside the
+    // file cache (0: up to the end of their cache buffer).
+    uint32_t motionBytes_ = 0;
+    uint32_t shapeBytes_ = 0;
 };
 
 class AnimeCodeInterpretorGame;

@@ -42,8 +42,6 @@ PARTS_STANDIN(ev_seFlipToggle)
 void TelRingRaiseArea(int) { StandinLog("TelRingRaiseArea"); }
 void TelRingLowerArea(int) { StandinLog("TelRingLowerArea"); }
 
-PARTS_STANDIN(SceneWrkClear)
-PARTS_STANDIN(SceneWrkRelease)
 
 PARTS_STANDIN(NightChangeInit)
 PARTS_STANDIN(MovieReqEnd)

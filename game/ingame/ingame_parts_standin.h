@@ -53,10 +53,6 @@ void ev_seFlipToggle();
 void TelRingRaiseArea(int room);
 void TelRingLowerArea(int room);
 
-// Scene data.
-void SceneWrkClear();
-void SceneWrkRelease();
-
 // Story phases.
 void NightChangeInit();
 void NightChangeReq(int a, int b);

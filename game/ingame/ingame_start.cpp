@@ -18,6 +18,7 @@
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"
+#include "game/ingame/scene.h"
 #include "game/ingame/story_door.h"
 #include "game/ingame/BgSe.h"
 #include "game/ingame/DoorStat.h"

@@ -11,6 +11,7 @@
 #include "game/map/MarkDat.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/ingame/scene_dat.h"
 #include "game/sound/ee_iop.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/subtitle.h"

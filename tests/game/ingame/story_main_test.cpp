@@ -102,7 +102,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
                                "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
                                "NightChangeInit", "FilmMenuSortInit", "MemoMenuReqInit",
                                "PHOTO_MODE_WRK::Init", "PhotoDatInit", "ev_seInit", "CandleControl::Init", "FINDER_BANK_WRK::Init",
-                               "PuzzleClearInfoReset", "EffObjBufTblInit", "ScreenEffectParamInit", "SceneWrkClear",
+                               "PuzzleClearInfoReset", "EffObjBufTblInit", "ScreenEffectParamInit",
                                "MovieReqInit", "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
                                "AlbumIngameFlagClear", "EvQueueInit"}));
@@ -151,7 +151,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
                                "CineEnd", "PlyrMdlReleaseAll",
                                "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
-                               "EffObjBufTblRelease", "MovieReqEnd", "SceneWrkRelease"}));
+                               "EffObjBufTblRelease", "MovieReqEnd"}));
     EXPECT_EQ(GetLayoutSeWrk()->area, -1);  // the area sound stopped
     EXPECT_EQ(MapAreaDataGet(1), nullptr);  // the area data released
     EXPECT_EQ(MapSnapGetMarkDat(), nullptr);
