@@ -1,7 +1,7 @@
 // Shared by the screen filter tests: the device-less renderer with an open
 // frame, the effects started, the random source seeded, and the capture
 // slots the filters sample given fake textures, as a frame begin on a device
-// would give them.
+// would give them; effect drawing aimed at the display.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/effect/effect.h"
+#include "game/effect/effect_host.h"
 #include "vantor/renderer/renderer_draw_fixture.h"
 #include "vantor/vantor_rand.h"
 
@@ -31,6 +32,7 @@ protected:
             slot.texture_width = 640;
             slot.texture_height = 448;
         }
+        eff_host_mute = eff_host_redirect = eff_host_work = 0;
         InitEffects();
         Vantor_SRand(75);
     }
