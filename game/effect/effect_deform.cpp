@@ -10,7 +10,6 @@
 #include "game/effect/effect_scr.h"
 #include "game/graph3d/gs_reg.h"
 #include "vantor/renderer/gs_registers.h"
-#include "vantor/vantor_rand.h"
 #include "vantor/vantor_renderer.h"
 
 uint8_t eff_deform[4] = {0, 0, 1, 0};
@@ -46,8 +45,6 @@ float wave_grid[17][25][4];
 
 // Kind 8: the centre, 228 points round the edge and the closing point.
 float deform8_x[230], deform8_y[230];
-
-float Rnd() { return static_cast<float>(Vantor_Rand()) / 2147483520.0f; }
 
 void DeformRegs(uint64_t tex1) {
     const GS_REG_SET regs[5] = {{0x8000000044ull, GS_REG_ALPHA_1},
@@ -171,7 +168,7 @@ void SetDeformShimmer(SCRDEF (*grid)[kCols], float phase, float strength, float 
             const float* e = deform_dw[i][j];
             const float X = 20.0f * j - 320.5f, Y = 18.666666f * i - 224.5f;
             const float d = e[DEFORM_FALLOFF] * s * Vu0Sinf(e[DEFORM_RING] - phase) *
-                            Vu0Sinf(18.0f * (phase + e[DEFORM_ANGLE])) * (1.0f + Rnd());
+                            Vu0Sinf(18.0f * (phase + e[DEFORM_ANGLE])) * (1.0f + GetRandValF(1.0f));
             SCRDEF& p = grid[i][j];
             p.x = X - d * e[DEFORM_COS] + 2048.0f;
             p.y = Y + y_sign * d * e[DEFORM_SIN] + 2048.0f;
@@ -247,11 +244,11 @@ void SetDeformFanJitter(uint8_t alpha, float strength) {
     static uint8_t a[230];
     u[0] = 160.0f, v[0] = 112.0f, a[0] = 0;
     for (int n = 1; n <= 228; ++n) {
-        float pu = deform8_x[n] / 2.0f + (2.0f * Rnd() - 1.0f) * 0.3f * strength;
-        float pv = deform8_y[n] / 2.0f + (2.0f * Rnd() - 1.0f) * 0.2f * strength;
+        float pu = deform8_x[n] / 2.0f + (2.0f * GetRandValF(1.0f) - 1.0f) * 0.3f * strength;
+        float pv = deform8_y[n] / 2.0f + (2.0f * GetRandValF(1.0f) - 1.0f) * 0.2f * strength;
         u[n] = std::fmin(std::fmax(pu, 1.0f), 320.0f);
         v[n] = std::fmin(std::fmax(pv, 1.0f), 224.0f);
-        a[n] = static_cast<uint8_t>(static_cast<int>((Rnd() * 0.5f + 0.5f) * alpha));
+        a[n] = static_cast<uint8_t>(static_cast<int>((GetRandValF(1.0f) * 0.5f + 0.5f) * alpha));
     }
     u[229] = v[229] = 0.0f;
     a[229] = a[1];
@@ -306,21 +303,16 @@ void SetDeform(EFFECT_CONT* s) {
     const float full = s->dat_b[3];
     float strength = full;
     if (s->req_flags & EFF_REQ_TIMED) {
-        switch (s->phase) {
-            case 0:
-                strength = s->in_time ? full * Vu0Sinf(kPi / 2 * s->phase_cnt / s->in_time) : 0.0f;
-                break;
-            case 1: strength = full * Vu0Sinf(1.5707961f); break;
-            case 2:
-                strength = s->out_time ? full * Vu0Sinf(kPi / 2 + kPi / 2 * s->phase_cnt / s->out_time) : 0.0f;
-                break;
-            case 3: ResetEffects(s); return;
-            default: strength = 0.0f; break;
+        if (s->phase == 3) {
+            ResetEffects(s);
+            return;
         }
+        strength = full * EffScrSineRamp(static_cast<int>(s->phase), static_cast<float>(s->phase_cnt),
+                                         static_cast<float>(s->in_time), static_cast<float>(s->out_time));
         EffInKeepOutFlowCtrl(s);
     }
     SubDeform(kind, 128, strength);
-    if (s->req_flags & EFF_REQ_ONE_FRAME) ResetEffects(s);
+    EffScrFreeOneFrame(s);
 }
 
 void CallDeform2(int in, int hold, int out, int kind, int strength) {

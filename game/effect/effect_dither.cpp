@@ -7,13 +7,13 @@
 #include "game/common/utility.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_geom.h"
+#include "game/effect/effect_scr.h"
 #include "game/effect/effect_sub.h"
 #include "game/graph3d/gra3d.h"
 #include "game/player/player.h"
 #include "game/player/plyr_wrk.h"
 #include "ps2/libgraph.h"
 #include "vantor/renderer/gs_upload.h"
-#include "vantor/vantor_rand.h"
 #include "vantor/vantor_renderer.h"
 
 EFF_DITHER eff_dither;
@@ -32,12 +32,10 @@ constexpr uint64_t kNoiseTex0 = 0x2007f785ddb0a200ull;
 constexpr float kDeg = 3.14159265f / 180.0f;
 constexpr float kDither4Floor = -9908638.0f;
 
-float Rnd() { return static_cast<float>(Vantor_Rand()) / 2147483520.0f; }
-
 void Rebuild() {
-    for (uint8_t& p : dither_pat) p = static_cast<uint8_t>(static_cast<int>(Rnd() * eff_dither.a));
+    for (uint8_t& p : dither_pat) p = static_cast<uint8_t>(static_cast<int>(GetRandValF(1.0f) * eff_dither.a));
     for (int i = 0; i < 256; ++i) {
-        const uint32_t g = static_cast<uint32_t>(static_cast<int>(Rnd() * eff_dither.b)) & 0xff;
+        const uint32_t g = static_cast<uint32_t>(static_cast<int>(GetRandValF(1.0f) * eff_dither.b)) & 0xff;
         dither_pal[i] = g * 0x010101u | static_cast<uint32_t>(i) << 24;
     }
     sceGsLoadImage image;
@@ -271,5 +269,5 @@ void SetDither3(EFFECT_CONT* s) {
         if (kind > 7) SubDither4(a, b, strength, step);
         else SubDither3(kind, a, b, strength, step);
     }
-    if (s->req_flags & EFF_REQ_ONE_FRAME) ResetEffects(s);
+    EffScrFreeOneFrame(s);
 }

@@ -11,7 +11,6 @@
 #include "game/effect/effect_sub.h"
 #include "game/graph3d/gs_reg.h"
 #include "vantor/renderer/gs_registers.h"
-#include "vantor/vantor_rand.h"
 #include "vantor/vantor_renderer.h"
 
 namespace {
@@ -28,20 +27,9 @@ float blur_fan[30][5];
 float blur_fan_xy[30][2];
 uint8_t blur_fan_a[30];
 
-void FreeOneFrame(EFFECT_CONT* s) {
-    if (s->req_flags & EFF_REQ_ONE_FRAME) ResetEffects(s);
-}
-
-float Rnd() { return static_cast<float>(Vantor_Rand()) / 2147483520.0f; }
-
 // The ramp of a run in its state, with the frame count of the state.
 float RunSine(const EFF_SCR_RUN& r) {
-    switch (r.state) {
-        case 0: return r.in ? Vu0Sinf(kPiF / 2 * r.count / r.in) : 0.0f;
-        case 1: return Vu0Sinf(1.5707961f);
-        case 2: return r.out ? Vu0Sinf(kPiF / 2 + kPiF / 2 * r.count / r.out) : 0.0f;
-        default: return 0.0f;
-    }
+    return EffScrSineRamp(r.state, static_cast<float>(r.count), static_cast<float>(r.in), static_cast<float>(r.out));
 }
 
 // The first state from `from` on whose length is above 0; 3 for none.
@@ -80,7 +68,7 @@ void BlurFan(float scale, float angle_deg, uint8_t alpha) {
         // 12.4 fixed point in GS window coordinates.
         blur_fan_xy[i][0] = std::trunc((x * c - y * sn + 2048.5f) * 16.0f) / 16.0f;
         blur_fan_xy[i][1] = std::trunc((x * sn + y * c + 2048.5f) * 16.0f) / 16.0f;
-        blur_fan_a[i] = static_cast<uint8_t>(static_cast<int>((Rnd() * 0.51f + 0.49f) * alpha * blur_fan[i][2]));
+        blur_fan_a[i] = static_cast<uint8_t>(static_cast<int>((GetRandValF(1.0f) * 0.51f + 0.49f) * alpha * blur_fan[i][2]));
     }
     blur_fan_xy[29][0] = blur_fan_xy[1][0], blur_fan_xy[29][1] = blur_fan_xy[1][1];
     blur_fan_a[29] = blur_fan_a[1];
@@ -170,7 +158,7 @@ void SetBlur(EFFECT_CONT* s) {
         if (kind >= 1 && kind <= 3) SubBlur(scale, scale, angle, s->fval[0], s->fval[1], kind, alpha, 0);
         else if (kind == 4) BlurFan(scale, angle - 180.0f, alpha);
     }
-    FreeOneFrame(s);
+    EffScrFreeOneFrame(s);
 }
 
 void CallBlur2(int in, int hold, int out, uint8_t alpha, float scale, float angle, float pivot_x, float pivot_y) {
@@ -210,7 +198,7 @@ void SubFocus(float tex_left, float tex_top, float tex_right, float tex_bottom, 
 void SetFocus(EFFECT_CONT* s) {
     if (s == nullptr || s->dat_b[2] == 0 || eff_focus.run.state != 3) return;
     SubFocus(0.1f, 0.1f, 639.9f, 447.9f, 640.0f, 448.0f, 0.0f, 0.0f, s->dat_b[2]);
-    FreeOneFrame(s);
+    EffScrFreeOneFrame(s);
 }
 
 void RunFocus(EFFECT_CONT* s) {
@@ -239,13 +227,13 @@ void SubContrast(int untextured, uint8_t level, uint8_t alpha) {
 void SetContrast2(EFFECT_CONT* s) {
     if (s == nullptr) return;
     SubContrast(0, s->dat_b[2], s->dat_b[3]);
-    FreeOneFrame(s);
+    EffScrFreeOneFrame(s);
 }
 
 void SetContrast3(EFFECT_CONT* s) {
     if (s == nullptr) return;
     SubContrast(1, s->dat_b[2], s->dat_b[3]);
-    FreeOneFrame(s);
+    EffScrFreeOneFrame(s);
 }
 
 void SubNega(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, uint8_t mix) {
@@ -275,7 +263,7 @@ void SetNega(EFFECT_CONT* s) {
         mix = *static_cast<const uint8_t*>(s->pnt[0]);
     }
     SubNega(level, level, level, alpha, static_cast<uint8_t>(std::clamp(mix, 0, 255)));
-    if (s->eff_type != 0) FreeOneFrame(s);
+    if (s->eff_type != 0) EffScrFreeOneFrame(s);
 }
 
 void CallNega2(int in, int hold, int out) { SetEffects(10, EFF_REQ_TIMED, 64, 196, in, hold, out); }

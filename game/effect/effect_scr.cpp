@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/2d/g2d_draw.h"
+#include "game/common/utility.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_deform.h"
 #include "game/effect/effect_dither.h"
@@ -32,10 +33,6 @@ constexpr uint64_t kFadeFrameTex0 = 0x2007ea859930be9cull;
 constexpr uint32_t kCopyBuffer0 = 0x10EF000;
 
 int Parity() { return GetSysWrk()->frame_count & 1; }
-
-void FreeOneFrame(EFFECT_CONT* s) {
-    if (s->req_flags & EFF_REQ_ONE_FRAME) ResetEffects(s);
-}
 
 // Remembers where the camera stands.
 void StoreCamera(const float* cam) { overlap_cx = cam[0], overlap_cy = cam[1], overlap_cz = cam[2]; }
@@ -64,6 +61,20 @@ void OverlapFade() {
 }
 
 }  // namespace
+
+void EffScrFreeOneFrame(EFFECT_CONT* s) {
+    if (s != nullptr && (s->req_flags & EFF_REQ_ONE_FRAME)) ResetEffects(s);
+}
+
+float EffScrSineRamp(int phase, float count, float in, float out) {
+    constexpr float kQuarter = 3.14159265f / 2;
+    switch (phase) {
+        case 0: return in != 0.0f ? Vu0Sinf(kQuarter * count / in) : 0.0f;
+        case 1: return Vu0Sinf(1.5707961f);
+        case 2: return out != 0.0f ? Vu0Sinf(kQuarter + kQuarter * count / out) : 0.0f;
+        default: return 0.0f;
+    }
+}
 
 int EffScrDrawnFrameBlock() { return Parity() ? 4480 : 0; }
 uint64_t EffScrCurrentFrameTex0() { return kFrameTex0[Parity()]; }
@@ -107,13 +118,13 @@ void InitEffectScrEF() {
 void EffectScrRelease() {}
 
 void SetForcusDepth(EFFECT_CONT* s) {
-    if (s != nullptr) FreeOneFrame(s);
+    if (s != nullptr) EffScrFreeOneFrame(s);
 }
 
 void SetFadeFrame(EFFECT_CONT* s) {
     if (s == nullptr) return;
     SubFadeFrame(s->dat_b[2], 0);
-    FreeOneFrame(s);
+    EffScrFreeOneFrame(s);
 }
 
 void SubFadeFrame(uint8_t alpha, unsigned) {
@@ -130,14 +141,14 @@ void SubFadeFrame(uint8_t alpha, unsigned) {
 void SetBlackFilter(EFFECT_CONT* s) {
     if (s == nullptr) return;
     DispSqrRect(0.0f, 0.0f, 640.0f, 448.0f, 0, 0, 0, 0, s->dat_b[2]);
-    FreeOneFrame(s);
+    EffScrFreeOneFrame(s);
 }
 
 void EffFilmNoiseShake(EFFECT_CONT* s) {
     if (s == nullptr) return;
     EffFilmNoiseDraw(s->fval[0], s->fval[1], s->dat_b[2], s->dat_b[3]);
     if (s->fval[2] > 0.0f) EffFilmShakeDraw(s->fval[2]);
-    FreeOneFrame(s);
+    EffScrFreeOneFrame(s);
 }
 
 void SetOverRap(EFFECT_CONT* s) {
@@ -158,12 +169,12 @@ void SetOverRap(EFFECT_CONT* s) {
         StoreCamera(cam);
         OverlapFade();
     } else {
-        FreeOneFrame(s);
+        EffScrFreeOneFrame(s);
         return;
     }
     overlap_alp -= 128.0f / (s->dat_b[2] ? s->dat_b[2] : 16);
     if (overlap_alp <= 0.0f) {
         overlap_alp = 0.0f;
-        FreeOneFrame(s);
+        EffScrFreeOneFrame(s);
     }
 }

@@ -41,6 +41,12 @@ extern uint16_t overlap_passflg[2];
 int EffScrDrawnFrameBlock();
 uint64_t EffScrCurrentFrameTex0();
 uint64_t EffScrDisplayedFrameTex0();
+// Frees the slot when it is a one-frame request.
+void EffScrFreeOneFrame(EFFECT_CONT* slot);
+// The quarter-sine ramp of a timed filter by phase: in sin(90 degrees x
+// count / in), hold sin(1.5707961), out sin(90 + 90 x count / out)
+// degrees; 0 for a ramp without length and for any other phase.
+float EffScrSineRamp(int phase, float count, float in, float out);
 // A full-screen sprite record: the texture rectangle of `tex0`, the screen
 // 640 x 448 at (-0.5, -0.5), priority 160, colour 128 grey at alpha 128,
 // the usual blend, bilinear.
