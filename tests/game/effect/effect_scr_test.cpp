@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "game/effect/effect.h"
+#include "game/effect/effect_flash.h"
+#include "game/effect/effect_pass.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/map/map_camera_approach.h"
@@ -207,6 +209,42 @@ TEST_F(ScreenFilter, TheBlurRunRampsInAndOut) {
     const size_t before = Draws();
     RunBlur(nullptr);
     EXPECT_EQ(Draws(), before) << "idle: only the capture";
+}
+
+// Each filter shows through the effect pass when its slot is requested.
+TEST_F(ScreenFilter, EveryScreenFilterShowsWhenRequested) {
+    RunBlur(nullptr);
+    EffectOthBufCopy();
+    auto frame = [&] {
+        const size_t before = Draws();
+        EffectDrawMain(0);
+        return Draws() - before;
+    };
+    const size_t bare = frame();
+    struct Case {
+        const char* name;
+        EFFECT_CONT* (*request)();
+    };
+    const Case cases[] = {
+        {"noise", [] { return SetEffects(2, EFF_REQ_ONE_FRAME, 0, 40.0f, 8.0f, 64, 128); }},
+        {"blur", [] { return SetEffects(3, EFF_REQ_ONE_FRAME, 1, 64, 1000, 1800, 320.0f, 224.0f); }},
+        {"deform", [] { return SetEffects(4, EFF_REQ_ONE_FRAME, 5, 40); }},
+        {"focus", [] { return SetEffects(5, EFF_REQ_ONE_FRAME, 20); }},
+        {"overlap", [] { return SetEffects(6, EFF_REQ_ONE_FRAME, 4); }},
+        {"fade frame", [] { return SetEffects(7, EFF_REQ_ONE_FRAME, 64, 0); }},
+        {"black filter", [] { return SetEffects(9, EFF_REQ_ONE_FRAME, 64); }},
+        {"negative", [] { return SetEffects(10, EFF_REQ_TIMED, 64, 128, 0, 4, 0); }},
+        {"contrast 2", [] { return SetEffects(11, EFF_REQ_ONE_FRAME, 64, 64); }},
+        {"contrast 2, second slot", [] { return SetEffects(12, EFF_REQ_ONE_FRAME, 64, 64); }},
+        {"contrast 3", [] { return SetEffects(13, EFF_REQ_ONE_FRAME, 64, 64); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.request(), nullptr) << c.name;
+        EXPECT_GT(frame(), bare) << c.name;
+        CutEffects(10);
+    }
+    ScreenFlashWhite(4);
+    EXPECT_EQ(frame(), bare + 1) << "the flash";
 }
 
 }  // namespace effect_scr_testCases
