@@ -1,7 +1,8 @@
 // Shared by the screen filter tests: the device-less renderer with an open
 // frame, the effects started, the random source seeded, and the capture
 // slots the filters sample given fake textures, as a frame begin on a device
-// would give them; effect drawing aimed at the display.
+// would give them; effect drawing aimed at the display and the in-game draw
+// not skipping the effects.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "game/effect/effect.h"
 #include "game/effect/effect_host.h"
+#include "game/ingame/ingame_internal.h"
 #include "vantor/renderer/renderer_draw_fixture.h"
 #include "vantor/vantor_rand.h"
 
@@ -33,6 +35,7 @@ protected:
             slot.texture_height = 448;
         }
         eff_host_mute = eff_host_redirect = eff_host_work = 0;
+        ingame_draw_flags = 0;
         InitEffects();
         Vantor_SRand(75);
     }
