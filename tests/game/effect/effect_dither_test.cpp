@@ -22,16 +22,18 @@ protected:
         cam = gra3dGetCamera();
         saved = *cam;
         sceVu0UnitMatrix(cam->worldScreen);
+        grain = Vantor_RendererGetFilmGrain();
         Vantor_RendererSetFilmGrain(1);
         dither3_cx = dither3_cy = dither3_cnf = 0.0f;
     }
     void TearDown() override {
         *cam = saved;
-        Vantor_RendererSetFilmGrain(1);
+        Vantor_RendererSetFilmGrain(grain);
         ScreenFilterTest::TearDown();
     }
     GRA3DCAMERA* cam = nullptr;
     GRA3DCAMERA saved{};
+    int grain = 0;
 };
 
 TEST_F(Dither, AChangeOfLevelsSkipsExactlyOneFrame) {

@@ -24,6 +24,7 @@ class ScreenFilter : public ScreenFilterTest {
 protected:
     void SetUp() override {
         ScreenFilterTest::SetUp();
+        frame_count = GetSysWrk()->frame_count;
         GetSysWrk()->frame_count = 0;
         const float* p = gra3dcamGetPosition();
         for (int i = 0; i < 3; ++i) saved_cam[i] = p[i];
@@ -31,9 +32,11 @@ protected:
     void TearDown() override {
         gra3dcamSetPosition(saved_cam[0], saved_cam[1], saved_cam[2]);
         ApproachCameraCrossFadeSW(0);
+        GetSysWrk()->frame_count = frame_count;
         ScreenFilterTest::TearDown();
     }
     float saved_cam[3] = {};
+    int32_t frame_count = 0;
 };
 
 TEST_F(ScreenFilter, FocusDrawsFourOffsetCopiesAtAlphaForty) {
