@@ -152,6 +152,20 @@ TEST_F(ScreenFilter, NegativeRequestsAndMixes) {
     mix = 0;
     SetNega(s);
     EXPECT_NEAR(Alpha(before + 3), 128.0f, 0.01f);
+
+    // A request without its byte, or a ramp without length, reads nothing
+    // and divides by nothing: no byte shows the picture, an in ramp without
+    // length counts as run through, an out ramp without length as ended.
+    s->pnt[0] = nullptr;
+    SetNega(s);
+    EXPECT_NEAR(Alpha(before + 5), 128.0f, 0.01f);
+    s->req_flags = EFF_REQ_TIMED;
+    s->phase = 0, s->in_time = 0, s->keep_time = 4;
+    SetNega(s);
+    EXPECT_EQ(Alpha(before + 7), 0.0f);
+    s->phase = 2, s->out_time = 0;
+    SetNega(s);
+    EXPECT_NEAR(Alpha(before + 9), 128.0f, 0.01f);
 }
 
 TEST_F(ScreenFilter, ContrastAndBlurDrawTheirState) {
