@@ -6,6 +6,7 @@
 
 #include "game/effect/eff_map_standin.h"
 #include "game/effect/effect_modules_standin.h"
+#include "game/effect/effect_scr.h"
 #include "game/file/fileload.h"
 #include "game/ingame/ingame.h"
 #include "game/system/heap.h"

@@ -7,7 +7,6 @@
 
 EFFECT_MODULE_STANDIN(EffObjBufTblInit)
 EFFECT_MODULE_STANDIN(RoomGlowInit)
-EFFECT_MODULE_STANDIN(InitEffectScr)
 EFFECT_MODULE_STANDIN(EffRoomGlowInit)
 EFFECT_MODULE_STANDIN(ScreenSaverInit)
 EFFECT_MODULE_STANDIN(EffKind1DInit)
@@ -32,7 +31,6 @@ int screen_effect_no = 0;
 
 EFFECT_MODULE_STANDIN(EffObjBufTblRelease)
 EFFECT_MODULE_STANDIN(RoomGlowRelease)
-EFFECT_MODULE_STANDIN(EffectScrRelease)
 EFFECT_MODULE_STANDIN(EffKind1DReleaseAll)
 EFFECT_MODULE_STANDIN(EffectObjReleaseAll)
 EFFECT_MODULE_STANDIN(InitEffectObj)
@@ -58,7 +56,6 @@ float EffHazeLevel(uint32_t) { return 0.0f; }
 #define EFFECT_SLOT_STANDIN(name) \
     void name(EFFECT_CONT*) { StandinLog(#name); }
 
-EFFECT_MODULE_STANDIN(InitEffectScrEF)
 EFFECT_MODULE_STANDIN(ScreenSaverMain)
 EFFECT_MODULE_STANDIN(EffKind1DInitEF)
 EFFECT_MODULE_STANDIN(EffectObjInitEF)
@@ -102,21 +99,8 @@ EFFECT_MODULE_STANDIN(EffectEndParticleMain)
 EFFECT_MODULE_STANDIN(SetEneDmgEffect1_Sub)
 EFFECT_MODULE_STANDIN(SetEneDmgEffect2_Sub)
 
-EFFECT_SLOT_STANDIN(SetForcusDepth)
-EFFECT_SLOT_STANDIN(SetBlur)
-EFFECT_SLOT_STANDIN(RunBlur)
-EFFECT_SLOT_STANDIN(SetDeform)
-EFFECT_SLOT_STANDIN(SetContrast2)
-EFFECT_SLOT_STANDIN(SetNega)
-EFFECT_SLOT_STANDIN(SetContrast3)
-EFFECT_SLOT_STANDIN(SetFocus)
-EFFECT_SLOT_STANDIN(RunFocus)
-EFFECT_SLOT_STANDIN(SetDither3)
-EFFECT_SLOT_STANDIN(EffFilmNoiseShake)
-EFFECT_SLOT_STANDIN(SetBlackFilter)
 EFFECT_MODULE_STANDIN(ScreenSaverDraw)
 EFFECT_SLOT_STANDIN(SetRoomGlow)
-EFFECT_SLOT_STANDIN(SetFadeFrame)
-EFFECT_SLOT_STANDIN(SetOverRap)
-EFFECT_MODULE_STANDIN(ScreenFlashDraw)
 EFFECT_MODULE_STANDIN(EffSealDoorBurnDraw)
+void EffFilmNoiseDraw(float, float, uint8_t, uint8_t) { StandinLog("EffFilmNoiseDraw"); }
+void EffFilmShakeDraw(float) { StandinLog("EffFilmShakeDraw"); }

@@ -13,7 +13,6 @@ struct EFFECT_CONT;
 // Module start, in the order InitEffects calls them.
 void EffObjBufTblInit();
 void RoomGlowInit();
-void InitEffectScr();
 void EffRoomGlowInit();
 void ScreenSaverInit();
 void EffKind1DInit();
@@ -39,7 +38,6 @@ extern int screen_effect_no;
 // Module release, in the order EffectsReleaseAll calls them.
 void EffObjBufTblRelease();
 void RoomGlowRelease();
-void EffectScrRelease();
 void EffKind1DReleaseAll();
 void EffectObjReleaseAll();
 void InitEffectObj();
@@ -65,7 +63,6 @@ int EffLanternMdlIsLoaded();
 float EffHazeLevel(uint32_t count);
 
 // The effect pass's calls. Per-frame preparation of the modules:
-void InitEffectScrEF();
 void ScreenSaverMain();
 void EffKind1DInitEF();
 void EffectObjInitEF();
@@ -115,22 +112,11 @@ void EffectEndParticleMain();
 void SetEneDmgEffect1_Sub();
 void SetEneDmgEffect2_Sub();
 
-// The screen filters, each with its slot.
-void SetForcusDepth(EFFECT_CONT* slot);
-void SetBlur(EFFECT_CONT* slot);
-void RunBlur(EFFECT_CONT* slot);
-void SetDeform(EFFECT_CONT* slot);
-void SetContrast2(EFFECT_CONT* slot);
-void SetNega(EFFECT_CONT* slot);
-void SetContrast3(EFFECT_CONT* slot);
-void SetFocus(EFFECT_CONT* slot);
-void RunFocus(EFFECT_CONT* slot);
-void SetDither3(EFFECT_CONT* slot);
-void EffFilmNoiseShake(EFFECT_CONT* slot);
-void SetBlackFilter(EFFECT_CONT* slot);
+// The screen saver, the room glow and the seal-door burn.
 void ScreenSaverDraw();
 void SetRoomGlow(EFFECT_CONT* slot);
-void SetFadeFrame(EFFECT_CONT* slot);
-void SetOverRap(EFFECT_CONT* slot);
-void ScreenFlashDraw();
 void EffSealDoorBurnDraw();
+// The film lines and dust (dust chance, line chance, dust alpha, line
+// alpha) and the vertical jerk of the film noise slot.
+void EffFilmNoiseDraw(float dust_chance, float line_chance, uint8_t dust_alpha, uint8_t line_alpha);
+void EffFilmShakeDraw(float chance);

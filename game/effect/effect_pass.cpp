@@ -3,8 +3,11 @@
 
 #include "game/effect/effect.h"
 #include "game/effect/effect_host.h"
-#include "game/effect/effect_menu_standin.h"
+#include "game/effect/effect_deform.h"
+#include "game/effect/effect_dither.h"
+#include "game/effect/effect_flash.h"
 #include "game/effect/effect_modules_standin.h"
+#include "game/effect/effect_scr.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_draw_standin.h"
@@ -150,7 +153,7 @@ void EffectDrawMain(unsigned) {
     if (!IsMoviePhase()) IgEffectMain();
     EffectControl(0);
     if (EffectIsDrawOn()) Pass1();
-    BrightnessAdjustmentFilterDraw(1.0f, 0.0f, 0.0f, 640.0f, 448.0f);
+    BrightnessAdjustmentFilterDraw(1.0f, 0, 0, 640, 448);
     if (EffectIsDrawOn()) Pass2(EffectScreenSlots());
     EffSealDoorBurnDraw();
     Vantor_EffDebugOverlay();

@@ -9,5 +9,4 @@ EFFECT_STANDIN(ScreenEffectParamInit)
 EFFECT_STANDIN(MonotoneLoadRestore)
 EFFECT_STANDIN(MonotoneSaveStore)
 EFFECT_STANDIN(EffSoraDraw)
-EFFECT_STANDIN(EffectOthBufCopy)
 

@@ -1,5 +1,5 @@
 // Stand-ins for what in-game play calls of the effects until they are
-// built: the screen-effect state, the draw passes and the buffer copy. Each
+// built: the screen-effect state and the sky layer. Each
 // keeps the name and signature of the real call, logs the call to the
 // stand-in log and does the least its callers need. The units that own them
 // replace this file (both together fail the link).
@@ -9,4 +9,3 @@ void ScreenEffectParamInit();
 void MonotoneLoadRestore();
 void MonotoneSaveStore();
 void EffSoraDraw();
-void EffectOthBufCopy();

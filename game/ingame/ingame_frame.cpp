@@ -6,6 +6,7 @@
 #include "game/2d/layout_anim.h"
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect_pass.h"
+#include "game/effect/effect_scr.h"
 #include "game/effect/effect_standin.h"
 #include "game/enemy/enemy_standin.h"
 #include "game/game_standin_system.h"

@@ -6,7 +6,7 @@
 #include "game/2d/menu_csr.h"
 #include "game/common/cap_ctl.h"
 #include "game/common/window_msg.h"
-#include "game/effect/effect_menu_standin.h"
+#include "game/effect/effect_flash.h"
 #include "game/outgame/option.h"
 #include "game/outgame/option_scr.h"
 #include "game/outgame/option_scr_internal.h"
@@ -200,8 +200,8 @@ constexpr int kBrightnessHelp[kBrightnessMax + 1] = {0, 0, 1, 1, 1, 1, 2, 3, 3, 
 int BrightnessFilter(const B2D_HOOK_ARGS* args) {
     const int32_t(*quad)[2] = HookArgQuad(args);
     if (!quad) return 0;
-    BrightnessAdjustmentFilterDraw(float(HookArgAlpha(args)) / 128.0f, float(quad[0][0]), float(quad[0][1]),
-                                   float(quad[2][0] - quad[0][0]), float(quad[2][1] - quad[0][1]));
+    BrightnessAdjustmentFilterDraw(float(HookArgAlpha(args)) / 128.0f, quad[0][0], quad[0][1], quad[2][0] - quad[0][0],
+                                   quad[2][1] - quad[0][1]);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/effect/effect.h"
+#include "game/effect/effect_scr.h"
 #include "game/game_standin_log.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame_draw_standin.h"
@@ -45,7 +46,7 @@ TEST_F(EffectPass, WithEffectsOffNoSlotRuns) {
     eff_wrk.effects_on = 0;
     EffectDrawMain(0);
     EXPECT_EQ(StandinLogGet(),
-              (std::vector<std::string>{"InitEffectScrEF", "ScreenSaverMain", "EffKind1DInitEF", "EffectObjInitEF",
+              (std::vector<std::string>{"ScreenSaverMain", "EffKind1DInitEF", "EffectObjInitEF",
                                         "InitEffectObjEF", "InitEffectEneEF", "IgEffectStoryMainScreenEffectReq",
                                         "IgEffectMain", "EffSealDoorBurnDraw"}));
 }
@@ -53,10 +54,10 @@ TEST_F(EffectPass, WithEffectsOffNoSlotRuns) {
 TEST_F(EffectPass, PhotoSequenceAndMovieSkipTheirSteps) {
     ASSERT_NE(SetEffects(6, 2, 40), nullptr);
     EffectDrawMain(0);
-    for (const char* n : {"IgEffectMain", "EneDmgMain", "EneHitEffectMain", "EffectEndParticleMain", "RunBlur",
-                          "SetEneDmgEffect1_Sub", "SetOverRap", "ScreenFlashDraw", "EffLanternExec"})
+    for (const char* n : {"IgEffectMain", "EneDmgMain", "EneHitEffectMain", "EffectEndParticleMain",
+                          "SetEneDmgEffect1_Sub", "EffLanternExec"})
         EXPECT_TRUE(Ran(n)) << n;
-    EXPECT_FALSE(Ran("SetFadeFrame")) << "its slot is empty";
+    EXPECT_EQ(overlap_passflg[0], 1) << "the overlap of slot 6 ran";
 
     StandinLogClear();
     eff_wrk.photo_seq = 1;
@@ -64,8 +65,9 @@ TEST_F(EffectPass, PhotoSequenceAndMovieSkipTheirSteps) {
     EffectDrawMain(0);
     for (const char* n : {"IgEffectMain", "EneDmgMain", "EneHitEffectMain", "EffectEndParticleMain"})
         EXPECT_FALSE(Ran(n)) << n;
-    for (const char* n : {"RunBlur", "ScreenSaverDraw", "SetEneDmgEffect2_Sub", "SetOverRap", "EffSealDoorBurnDraw"})
+    for (const char* n : {"ScreenSaverDraw", "SetEneDmgEffect2_Sub", "EffSealDoorBurnDraw"})
         EXPECT_TRUE(Ran(n)) << n;
+    EXPECT_EQ(overlap_passflg[0], 1);
 
     StandinLogClear();
     EffectControl(3);

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{0x004, {"RandGhostMain", "EneSndMain", "FlyRule"}, {"AllPlyrIsReady", "PlyrCameraDraw"}},
                       SkipCase{0x008, {"PHOTO_MODE_WRK::Main"}, {}},
                       // The door searches it skips: story_door_test.cpp.
-                      SkipCase{0x010, {}, {"EffectDrawMain", "EffectOthBufCopy"}},
+                      SkipCase{0x010, {}, {"EffectDrawMain"}},
                       SkipCase{0x020, {"MemoNoticeMenuCheck"}, {"EffSoraDraw"}},
                       SkipCase{0x040, {"NightChangeReq"}, {"CandleControl::Draw", "EvChapterDispMain"}},
                       SkipCase{0x080, {"PlyrCameraMain", "CatCtrlMain"}, {"PHOTO_MODE_WRK::Draw"}},
@@ -185,9 +185,9 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     EXPECT_EQ(IngameFixture::put_seen.calls, 1);
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_TRUE(LoggedInOrder({"EffSoraDraw", "CineDraw", "put callback", "PlyrCameraDraw",
-                               "InitEffectScrEF",  // the effect pass
+                               "ScreenSaverMain",  // the effect pass
                                "CandleControl::Draw", "PHOTO_MODE_WRK::Draw", "EvChapterDispMain",
-                               "MemoNoticeMain", "MemoNoticeDraw", "EffectOthBufCopy"}));
+                               "MemoNoticeMain", "MemoNoticeDraw"}));
 }
 
 TEST_F(Play, TheCharactersCutSceneSubModeSkipsItsDrawGroups) {

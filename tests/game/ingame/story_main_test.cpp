@@ -139,7 +139,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     IngameFixture::AddProbePut();
     StandinLogClear();
     GetGPhaseCtrl()->Main();  // one play frame
-    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "RandGhostMain", "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "InitEffectScrEF",
+    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "RandGhostMain", "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "ScreenSaverMain",
                                "PHOTO_MODE_WRK::Draw"}));
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_EQ(Leaf(), kNormal);
