@@ -93,16 +93,14 @@ void GridTriangles(int rows, int cols, uint64_t tex0, const float* u, const floa
     Vantor_RendererDrawTexturedTriangles2D(&t, s.pos, s.uv, s.colour, nullptr, n, 0, 0, 0);
 }
 
-// The polar table for radius R and ring count k; R = 0 takes the radius of
-// the first grid point.
-void SetDeformPolarInit(float R, float k) {
-    if (R == 0.0f) R = kFirstPointRadius;
+// Fills a polar table for radius R and ring count k.
+void PolarFill(float (*table)[kCols][6], float R, float k) {
     for (int i = 0; i < kRows; ++i)
         for (int j = 0; j < kCols; ++j) {
             const float X = 20.0f * j - 320.5f, Y = 18.666666f * i - 224.5f;
             const float r = std::sqrt(X * X + Y * Y);
             const float a = g3dAtan2f(X, Y);
-            float* e = deform_dw[i][j];
+            float* e = table[i][j];
             e[DEFORM_ANGLE] = a;
             e[DEFORM_RADIUS] = r;
             e[DEFORM_RING] = k * kPi * r / R;
@@ -110,6 +108,12 @@ void SetDeformPolarInit(float R, float k) {
             e[DEFORM_SIN] = std::sin(a);
             e[DEFORM_COS] = std::cos(a);
         }
+}
+
+// The shared polar table for radius R and ring count k; R = 0 takes the
+// radius of the first grid point.
+void SetDeformPolarInit(float R, float k) {
+    PolarFill(deform_dw, R == 0.0f ? kFirstPointRadius : R, k);
     eff_deform[2] = 0;
 }
 
@@ -160,20 +164,26 @@ void SetDeform3(uint8_t alpha, float strength) {
 }
 
 // The displacement of kinds 5-7 at a grid point; y_sign +1 moves y down
-// with the sine (kind 7), -1 up (kinds 5 and 6).
-void SetDeformShimmer(SCRDEF (*grid)[kCols], float phase, float strength, float y_sign) {
+// with the sine (kind 7), -1 up (kinds 5 and 6). Without `jitter` the random
+// factor is left out (the ripple).
+void ShimmerPoints(SCRDEF (*grid)[kCols], const float (*table)[kCols][6], float phase, float strength, float y_sign,
+                   bool jitter) {
     const float s = strength / 4.0f;
     for (int i = 0; i < kRows; ++i)
         for (int j = 0; j < kCols; ++j) {
-            const float* e = deform_dw[i][j];
+            const float* e = table[i][j];
             const float X = 20.0f * j - 320.5f, Y = 18.666666f * i - 224.5f;
             const float d = e[DEFORM_FALLOFF] * s * Vu0Sinf(e[DEFORM_RING] - phase) *
-                            Vu0Sinf(18.0f * (phase + e[DEFORM_ANGLE])) * (1.0f + GetRandValF(1.0f));
+                            Vu0Sinf(18.0f * (phase + e[DEFORM_ANGLE])) * (jitter ? 1.0f + GetRandValF(1.0f) : 1.0f);
             SCRDEF& p = grid[i][j];
             p.x = X - d * e[DEFORM_COS] + 2048.0f;
             p.y = Y + y_sign * d * e[DEFORM_SIN] + 2048.0f;
             p.z = p.w = 0.0f;
         }
+}
+
+void SetDeformShimmer(SCRDEF (*grid)[kCols], float phase, float strength, float y_sign) {
+    ShimmerPoints(grid, deform_dw, phase, strength, y_sign, true);
 }
 
 void ShimmerKind(SCRDEF (*grid)[kCols], float* phase, float k, float y_sign, uint8_t alpha, float strength) {
@@ -273,7 +283,35 @@ void SetDeformFanJitter(uint8_t alpha, float strength) {
     Vantor_RendererDrawTexturedTriangles2D(&t, s.pos, s.uv, s.colour, nullptr, k, 0, 0, 0);
 }
 
+// The ripple's own grid, polar table and phase.
+SCRDEF scrdef_ripple[kRows][kCols];
+float deform_ripple_dw[kRows][kCols][6];
+bool ripple_ready = false;
+constexpr uint64_t kFullWidthCapture = 0x200000026402abc0ull;  // block 11200 named 640 wide
+
 }  // namespace
+
+float deform_ripple_r;
+
+void SetDeformScrRipple(uint8_t alpha, float strength) {
+    if (!ripple_ready) {
+        PolarFill(deform_ripple_dw, kCornerRadius, 12.0f);
+        ripple_ready = true;
+    }
+    for (int i = 0; i < kRows; ++i)
+        for (int j = 0; j < kCols; ++j) {
+            scrdef_ripple[i][j].u = j == 0 ? 1.0f : j == 32 ? 639.0f : 20.0f * j;
+            scrdef_ripple[i][j].v = GridV(i);
+        }
+    ShimmerPoints(scrdef_ripple, deform_ripple_dw, deform_ripple_r, strength, -1.0f, false);
+    deform_ripple_r += 0.006f;
+    if (deform_ripple_r > kTwoPi) deform_ripple_r -= kTwoPi;
+    if (Draws(alpha, strength)) {
+        DeformRegs(0x161);
+        EffDeformHostGrid(kFullWidthCapture, &scrdef_ripple[0][0].u, &scrdef_ripple[0][0].v, 8, &scrdef_ripple[0][0].x,
+                          8, 0.0f, alpha);
+    }
+}
 
 void EffDeformHostGrid(uint64_t tex0, const float* u, const float* v, int uv_stride, const float* xy, int xy_stride,
                        float offset, uint8_t alpha) {

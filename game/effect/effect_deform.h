@@ -28,6 +28,12 @@ void SetDeform(EFFECT_CONT* slot);
 // 0 or less draws nothing, the tables and phases move all the same. Kinds
 // above 8 do nothing.
 void SubDeform(int kind, uint8_t alpha, float strength);
+// A ripple over the whole width (no request asks for it): its own grid,
+// polar table (built on the first call) and phase (deform_ripple_r, +0.006
+// a call), the kind-5 displacement without its random factor; it captures
+// nothing and draws what the capture block holds, named 640 wide.
+void SetDeformScrRipple(uint8_t alpha, float strength);
+extern float deform_ripple_r;
 // A timed deform: SetEffects(4, 4, kind, strength, in, hold, out).
 void CallDeform2(int in, int hold, int out, int kind, int strength);
 // Draws a 25 x 33 grid as 1536 triangles: texture coordinates from `u` and

@@ -167,4 +167,31 @@ TEST_F(Deform, ThePhotoSequenceFreezesThePhasesButNotTheTremble) {
     EXPECT_FLOAT_EQ(deform4_r, 1.02f);
 }
 
+TEST_F(Deform, TheRippleDrawsWithoutChanceOrCaptureAndAlwaysMoves) {
+    Vantor_SRand(9);
+    const uint32_t first = Vantor_Rand();
+    Vantor_SRand(9);
+    eff_wrk.photo_seq = 1;  // the ripple's phase moves all the same
+    deform_ripple_r = 0.5f;
+    SetDeformScrRipple(128, 40);
+    EXPECT_EQ(g_renderer.frame.draws.back().vertex_count, 4608u);
+    EXPECT_FLOAT_EQ(deform_ripple_r, 0.506f);
+    EXPECT_EQ(Vantor_Rand(), first) << "no random factor";
+    float x1, y1;
+    Pixel(100, &x1, &y1);
+
+    deform_ripple_r = 0.5f;
+    SetDeformScrRipple(128, 40);
+    float x2, y2;
+    Pixel(100, &x2, &y2);
+    EXPECT_EQ(x1, x2);
+    EXPECT_EQ(y1, y2);
+
+    const size_t before = g_renderer.frame.draws.size();
+    SetDeformScrRipple(0, 40);
+    SetDeformScrRipple(128, 0);
+    EXPECT_EQ(g_renderer.frame.draws.size(), before);
+    EXPECT_FLOAT_EQ(deform_ripple_r, 0.518f);
+}
+
 }  // namespace effect_deform_testCases
