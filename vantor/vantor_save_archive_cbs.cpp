@@ -24,7 +24,7 @@ constexpr char kCbsState[] =
     "2c9ad4e2afd0a9e8ad7abca8f2eeebf5a69928246c2b755df8d38617fbc07bb358dbc74bff0450e98869c92aabfd5b1b8ad9ec27440e33c86b933248b63043a5";
 static_assert(sizeof(kCbsState) == 513);
 
-constexpr uint8_t HexDigit(char c) { return static_cast<uint8_t>(c <= '9' ? c - '0' : c - 'a' + 10); }
+constexpr uint8_t CbsHexDigit(char c) { return static_cast<uint8_t>(c <= '9' ? c - '0' : c - 'a' + 10); }
 
 }  // namespace
 
@@ -32,7 +32,7 @@ const std::array<uint8_t, 256>& CbsInitialState() {
     static const std::array<uint8_t, 256> state = [] {
         std::array<uint8_t, 256> s{};
         for (size_t i = 0; i < 256; ++i)
-            s[i] = static_cast<uint8_t>(HexDigit(kCbsState[2 * i]) << 4 | HexDigit(kCbsState[2 * i + 1]));
+            s[i] = static_cast<uint8_t>(CbsHexDigit(kCbsState[2 * i]) << 4 | CbsHexDigit(kCbsState[2 * i + 1]));
         return s;
     }();
     return state;

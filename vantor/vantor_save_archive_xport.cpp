@@ -11,6 +11,7 @@ namespace {
 
 constexpr size_t kXpsMagicEnd = 17;
 constexpr size_t kXpsSmallest = 98;
+constexpr char kXpsMagic[] = "SharkPortSave";
 
 struct XpsItem {
     std::string name;
@@ -48,7 +49,7 @@ Bytes WriteXPort(const std::string& directoryName, const FileMap& files) {
     }
     Bytes out;
     Append32(out, 13);
-    out.insert(out.end(), "SharkPortSave", "SharkPortSave" + 13);
+    out.insert(out.end(), kXpsMagic, kXpsMagic + sizeof(kXpsMagic) - 1);
     Append32(out, 0);
     Append32(out, static_cast<uint32_t>(directoryName.size()));
     out.insert(out.end(), directoryName.begin(), directoryName.end());
