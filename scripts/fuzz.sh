@@ -84,6 +84,7 @@ TARGETS=(
   "camera_path_fuzz 4096"
   "event_script_fuzz 65536"
   "save_slot_fuzz 70000"
+  "save_archive_fuzz 65536"
 )
 declare -A MAX_LEN=()
 NAMES=()
