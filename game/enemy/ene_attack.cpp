@@ -7,7 +7,7 @@
 #include "game/enemy/ene_route.h"
 #include "game/player/player.h"
 #include "game/player/player_anime.h"
-#include "game/player/plyr_pending_standin.h"
+#include "game/player/plyr_mdl_fx.h"
 #include "game/player/plyr_wrk.h"
 #include "game/player/unit_ctl.h"
 #include "game/photo/photo_map_standin.h"

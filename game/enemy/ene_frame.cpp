@@ -13,7 +13,7 @@
 #include "game/enemy/ene_slot.h"
 #include "game/enemy/ene_step.h"
 #include "game/player/player.h"
-#include "game/player/plyr_pending_standin.h"
+#include "game/player/plyr_mdl_fx.h"
 #include "game/player/plyr_wrk.h"
 #include "game/player/unit_ctl.h"
 #include "game/graph3d/char_model.h"

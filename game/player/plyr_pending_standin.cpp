@@ -27,11 +27,3 @@ void PlyrCrawlCtrl() {}
 void PlyrCrawlEnd() {}
 
 void PlyrMdlMain() {}
-
-void PLYR_MDL_FX::Req(int, int, int, int p, int st) {
-    if ((state >= 1 && state <= 4 && st >= 1 && st <= 4) || (state >= 5 && st < 5)) return;
-    peak = p;
-    state = st;
-}
-void PLYR_MDL_FX::Main(CharModel*, float) {}
-void PLYR_MDL_FX::GhostCtrl() {}

@@ -8,8 +8,6 @@
 
 #include <cstdint>
 
-class CharModel;
-
 // Damage, holds and death.
 void PlyrEneTouchCheck();
 void PlyrVibCheck();
@@ -47,15 +45,3 @@ void PlyrCrawlEnd();
 
 // Models.
 void PlyrMdlMain();
-
-// A model's texture effect (the player's and each ghost's): a request keeps
-// its peak and state, ignored while a request envelope (states 1-4) runs and
-// the new state is one too, or while a pulse (5 and above) runs and the new
-// state is below 5.
-struct PLYR_MDL_FX {
-    void Req(int rise, int hold, int fade, int peak, int state);
-    void Main(CharModel* mdl, float step);
-    void GhostCtrl();
-    int peak = 0;
-    int state = 0;
-};

@@ -8,7 +8,7 @@
 #include "game/player/plyr_wrk.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/player/plyr_ene_standin.h"
-#include "game/player/plyr_pending_standin.h"
+#include "game/player/plyr_mdl_fx.h"
 #include "game/system/sys_wrk.h"
 #include "support/ene_record.h"
 
