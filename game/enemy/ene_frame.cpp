@@ -22,6 +22,7 @@
 #include "game/map/MapCtrl.h"
 #include "game/outgame/outgame_standin.h"
 #include "game/photo/photo_ene_standin.h"
+#include "game/player/plyr_dmg.h"
 #include "game/player/plyr_ene_standin.h"
 #include "game/system/gphase.h"
 #include "game/system/sys_wrk.h"

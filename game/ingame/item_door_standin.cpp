@@ -28,14 +28,6 @@ void FilmSetByItem(int item) {
 
 int PlyrMdlGetHpMax(int, int) { return IdS().hpMax; }
 
-int PlyrAddHp(PLYR_WRK*, int v) {
-    StandinLog("PlyrAddHp");
-    if (IdS().hp >= IdS().hpMax) return 0;
-    const int hp = IdS().hp + v;
-    IdS().hp = hp < 0 ? 0 : hp > IdS().hpMax ? IdS().hpMax : hp;
-    return 1;
-}
-
 int CandleGetState() { return IdS().candleState; }
 void CandleSetState(int state) { IdS().candleState = state; }
 void CandleSetPower(float power) { IdS().candlePower = power; }

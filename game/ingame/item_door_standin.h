@@ -17,9 +17,6 @@ void FilmSetByItem(int item);
 // The maximum health of a character at a difficulty (255: the current one).
 // Stand-in: 500, unless set.
 int PlyrMdlGetHpMax(int chr, int difficulty);
-// Adds health while it is below the maximum; 1 when something was added.
-// Stand-in: health and its maximum from the record below.
-int PlyrAddHp(PLYR_WRK* wrk, int v);
 
 // The candle's animation state (0 out) and power.
 int CandleGetState();
@@ -50,7 +47,6 @@ int RegSecListHasLabel(REG_DAT_ST* const* list, int count, uint32_t label);
 namespace ItemDoorStandin {
 
 struct State {
-    int hp = 0;
     int hpMax = 500;
     int candleState = 0;
     float candlePower = 0.0f;

@@ -20,6 +20,7 @@
 #include "game/player/player_anime.h"
 #include "game/player/player_internal.h"
 #include "game/ingame/ingame_save.h"
+#include "game/player/plyr_dmg.h"
 #include "game/player/plyr_gauge.h"
 #include "game/player/plyr_move.h"
 #include "game/player/plyr_mdl_fx.h"

@@ -14,6 +14,7 @@ int PlyrCamAble() { return PlyrHudStandin::Get().cam_able; }
 int PlyrGetFlashNum() { return PlyrHudStandin::Get().flash_num; }
 
 int CandleControl::GetGrade() { return grade; }
+int CandleControl::IsOut() { return grade >= 4; }
 
 CandleControl* GetCandleControl() {
     static CandleControl candle{};

@@ -22,6 +22,7 @@ int PlyrGetFlashNum();
 class CandleControl {
 public:
     int GetGrade();  // 0-4, 4 burnt out
+    int IsOut();     // 1 when burnt out
     void Init();
     void LoadRestore();
     void Term();

@@ -8,14 +8,6 @@
 
 #include <cstdint>
 
-// Damage, holds and death.
-void PlyrEneTouchCheck();
-void PlyrVibCheck();
-void PlyrDamageCtrl();
-void PlyrDeathCtrl();
-// Starts or stops the danger sound loop by the health rule.
-void PlyrDangerSeCtrl();
-
 // Actions, doors, flash and equipment.
 void PlyrActionCtrl();
 void PlyrDoorCtrl();
@@ -25,6 +17,9 @@ void PlyrEquipLvClear();
 float PlyrEquip3Rate(int chr);
 float PlyrEquip4Rate(int chr);
 int PlyrIsFlashRecoil();
+// The flash: the press of this frame (0) and its release (nothing).
+int PlyrFlashInput();
+void PlyrFlashRelease();
 
 // Sight tests and map objects.
 int PlyrOnMapObj(int kind);
