@@ -11,6 +11,7 @@
 #include "game/player/plyr_wrk.h"
 #include "game/player/unit_ctl.h"
 #include "game/photo/photo_map_standin.h"
+#include "game/player/plyr_action.h"
 #include "game/player/plyr_dmg.h"
 #include "game/player/plyr_ene_standin.h"
 #include "game/system/sys_wrk.h"

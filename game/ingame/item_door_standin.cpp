@@ -32,14 +32,6 @@ int CandleGetState() { return IdS().candleState; }
 void CandleSetState(int state) { IdS().candleState = state; }
 void CandleSetPower(float power) { IdS().candlePower = power; }
 
-void PlyrDoorStart(int type, int side) {
-    StandinLog("PlyrDoorStart");
-    IdS().doorType = type;
-    IdS().doorSide = side;
-}
-
-int DoorMotionIsEnd() { return IdS().doorMotionEnd; }
-
 void PlyrSet280Req(int, int, int, int, int) { StandinLog("PlyrSet280Req"); }
 
 void CatDoorFollowStart(int, float*, float*) { StandinLog("CatDoorFollowStart"); }

@@ -23,10 +23,7 @@ int CandleGetState();
 void CandleSetState(int state);
 void CandleSetPower(float power);
 
-// The character's door animation: side 0 opens, side 1 passes; done once
-// DoorMotionIsEnd answers 1 (stand-in: the record's doorMotionEnd).
-void PlyrDoorStart(int type, int side);
-int DoorMotionIsEnd();
+// The accessory fade of the character's model.
 void PlyrSet280Req(int acs, int from, int wait, int to, int frames);
 
 // The cat following the character through a door.
@@ -51,9 +48,6 @@ struct State {
     int candleState = 0;
     float candlePower = 0.0f;
     int filmItem = -1;
-    int doorMotionEnd = 1;
-    int doorType = -1;
-    int doorSide = -1;
     int photoOff = -1;
     int randArea = -1;
     REG_DAT_ST regions[4] = {};  // the labels of the sections at the character

@@ -15,6 +15,7 @@
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/ingame/item_door_standin.h"
+#include "game/player/plyr_action.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/map_area_standin.h"
 #include "game/map/LightCtl.h"

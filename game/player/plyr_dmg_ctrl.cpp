@@ -20,6 +20,8 @@
 #include "game/player/plyr_gauge.h"
 #include "game/player/plyr_mdl_fx.h"
 #include "game/player/plyr_move.h"
+#include "game/player/plyr_action.h"
+#include "game/player/plyr_equip.h"
 #include "game/player/plyr_pending_standin.h"
 #include "game/common/utility.h"
 #include "game/ingame/ingame.h"

@@ -26,5 +26,7 @@ void TattooEvEffectStop() { ++Get().tattooStops; }
 int TattooEvEffectIsStop() { return Get().tattooStopped; }
 void TattooEvEffectRelease() { ++Get().tattooReleases; }
 void GameOverReq() { ++Get().gameOvers; }
+void FlyFadeAll() { ++Get().flyFades; }
+void RandGhostAppearReq(int kind) { Get().randAppear = kind; }
 void PhotoModeSePlay(int, int, int) { ++Get().photoSes; }
 void HudHpSet(HUD_HP_WRK*, float rate) { Get().hudRate = rate; }

@@ -1,6 +1,7 @@
 // Stand-ins for what the player's damage, holds and death call of units
 // that are not built yet: the screen effects, the heat haze, the ghosts'
-// action request by id and voice stream, the tattoo event's effect, the game
+// action request by id, voice stream, flying parts and random-ghost
+// appearance, the tattoo event's effect, the game
 // over request, and the camera's sound and the health display's easing.
 // Each keeps the name and signature of the real call, does the least its
 // callers need and counts its calls in PlyrDmgStandin for tests, until the
@@ -24,6 +25,9 @@ void TattooEvEffectStop();
 int TattooEvEffectIsStop();
 void TattooEvEffectRelease();
 void GameOverReq();
+// Every flying ghost part fades; random ghosts may appear again.
+void FlyFadeAll();
+void RandGhostAppearReq(int kind);
 // A sound of the camera's bank.
 void PhotoModeSePlay(int sound, int volume, int pitch);
 // The health display eases to a fraction.
@@ -44,6 +48,8 @@ struct State {
     int tattooStopped = 1;  // TattooEvEffectIsStop's answer
     int tattooReleases = 0;
     int gameOvers = 0;
+    int flyFades = 0;
+    int randAppear = -1;  // the last kind allowed
     int photoSes = 0;
     float hudRate = -1.0f;  // the last eased fraction
 };

@@ -1,13 +1,8 @@
-// Stand-ins for what the ghosts call of the player's stance and sight until
-// those parts are built. Each keeps the name and signature of the real call
+// Stand-ins for what the ghosts call of the player's sight until that part
+// is built. Each keeps the name and signature of the real call
 // and does the least its callers need; the units that own them replace this
 // file (both together fail the link).
 #pragma once
-
-struct PLYR_WRK;
-
-// The stance cancel.
-void PlyrMode10Cancel(PLYR_WRK* P);
 
 // The view-distance rate (the state's value).
 float PlyrViewDistRate2(float near, float far, float half_angle, const float* pos);

@@ -11,12 +11,6 @@
 #include "game/player/plyr_gauge.h"
 
 
-// Not 0 when the first character can use the flash.
-int PlyrFlashAble();
-// Not 0 when the second character's camera action is usable.
-int PlyrCamAble();
-// The remaining flash uses.
-int PlyrGetFlashNum();
 
 // The dream-world candle.
 class CandleControl {
@@ -37,13 +31,3 @@ public:
 // Made on first use.
 CandleControl* GetCandleControl();
 
-namespace PlyrHudStandin {
-
-struct State {
-    int flash_able = 0;
-    int cam_able = 0;
-    int flash_num = 0;
-};
-State& Get();
-
-}  // namespace PlyrHudStandin

@@ -48,7 +48,6 @@ int PlyrLineHitCheck(const float*, const float* to) {
 int PlyrMdlLightIsOn() { return PlyrMapStandin::Get().modelLight; }
 void CameraSetFromRotPair() { ++Get().peepViews; }
 void PeepStateClear() { ++Get().peepClears; }
-int PlyrMode10IsStarting(PLYR_WRK*) { return Get().stanceStarting; }
 
 int PlyrAreaLineHitCheck(const float* from, const float* to) {
     if (!Get().wallOn) return 0;

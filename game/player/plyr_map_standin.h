@@ -41,10 +41,9 @@ float PlyrLookGetDist(int kind);
 int PlyrLookTimeCheck(int kind);
 void PlyrGetJointPos(int joint, float* out, void* none);
 int PlyrLineHitCheck(const float* from, const float* to);
-// The peeping view and its reset (counted); whether the stance is starting.
+// The peeping view and its reset (counted).
 void CameraSetFromRotPair();
 void PeepStateClear();
-int PlyrMode10IsStarting(PLYR_WRK* work);
 
 // What the cameras ask of the player: the line test against the room's
 // walls and area bounds (a hit when the segment crosses the wall set in the
@@ -68,7 +67,6 @@ struct State {
     int modelLight = 0;
     int peepViews = 0;
     int peepClears = 0;
-    int stanceStarting = 0;
     // A wall on the XZ plane from wall[0] to wall[1] (x, z) that the area
     // line test hits; none while wallOn is 0.
     int wallOn = 0;

@@ -1,13 +1,5 @@
 #include "game/player/plyr_pending_standin.h"
 
-void PlyrActionCtrl() {}
-void PlyrDoorCtrl() {}
-void PlyrEquipLvClear() {}
-float PlyrEquip3Rate(int) { return 1.0f; }
-float PlyrEquip4Rate(int) { return 1.0f; }
-int PlyrIsFlashRecoil() { return 0; }
-int PlyrFlashInput() { return 0; }
-void PlyrFlashRelease() {}
 
 int PlyrOnMapObj(int) { return 0; }
 void PlyrFinderCtrl() {}

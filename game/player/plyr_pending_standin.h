@@ -8,18 +8,6 @@
 
 #include <cstdint>
 
-// Actions, doors, flash and equipment.
-void PlyrActionCtrl();
-void PlyrDoorCtrl();
-// Clears the seven equipment levels and the flash wait.
-void PlyrEquipLvClear();
-// The gauge's fill and drain factors of the character's equipment (1.0).
-float PlyrEquip3Rate(int chr);
-float PlyrEquip4Rate(int chr);
-int PlyrIsFlashRecoil();
-// The flash: the press of this frame (0) and its release (nothing).
-int PlyrFlashInput();
-void PlyrFlashRelease();
 
 // Sight tests and map objects.
 int PlyrOnMapObj(int kind);

@@ -10,6 +10,7 @@
 #include "game/ingame/item.h"
 #include "game/map/map_camera_approach.h"
 #include "game/player/plyr_dmg_standin.h"
+#include "game/player/plyr_equip.h"
 #include "game/player/plyr_hud_standin.h"
 #include "game/player/plyr_pending_standin.h"
 #include "player_fixture.h"
