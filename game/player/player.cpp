@@ -22,6 +22,7 @@
 #include "game/ingame/ingame_save.h"
 #include "game/player/plyr_dmg.h"
 #include "game/player/plyr_gauge.h"
+#include "game/player/plyr_ladder.h"
 #include "game/player/plyr_move.h"
 #include "game/player/plyr_mdl_fx.h"
 #include "game/player/plyr_action.h"

@@ -7,26 +7,28 @@ State& Get() {
 }
 }  // namespace PlyrDmgStandin
 
-using PlyrDmgStandin::Get;
+namespace {
+PlyrDmgStandin::State& DmgS() { return PlyrDmgStandin::Get(); }
+}  // namespace
 
-void CallNega2(int, int, int) { ++Get().negas; }
+void CallNega2(int, int, int) { ++DmgS().negas; }
 void CallDeform2(int, int, float level, int, int) {
-    ++Get().deforms;
-    Get().lastDeform = level;
+    ++DmgS().deforms;
+    DmgS().lastDeform = level;
 }
-void EffPlyrHazeReq() { ++Get().hazes; }
+void EffPlyrHazeReq() { ++DmgS().hazes; }
 int EneActReqById(uint8_t, short id, uint8_t action) {
-    ++Get().actReqs;
-    Get().lastActId = id;
-    Get().lastAct = action;
+    ++DmgS().actReqs;
+    DmgS().lastActId = id;
+    DmgS().lastAct = action;
     return 1;
 }
-void EneStreamFadeOut(int) { ++Get().streamFades; }
-void TattooEvEffectStop() { ++Get().tattooStops; }
-int TattooEvEffectIsStop() { return Get().tattooStopped; }
-void TattooEvEffectRelease() { ++Get().tattooReleases; }
-void GameOverReq() { ++Get().gameOvers; }
-void FlyFadeAll() { ++Get().flyFades; }
-void RandGhostAppearReq(int kind) { Get().randAppear = kind; }
-void PhotoModeSePlay(int, int, int) { ++Get().photoSes; }
-void HudHpSet(HUD_HP_WRK*, float rate) { Get().hudRate = rate; }
+void EneStreamFadeOut(int) { ++DmgS().streamFades; }
+void TattooEvEffectStop() { ++DmgS().tattooStops; }
+int TattooEvEffectIsStop() { return DmgS().tattooStopped; }
+void TattooEvEffectRelease() { ++DmgS().tattooReleases; }
+void GameOverReq() { ++DmgS().gameOvers; }
+void FlyFadeAll() { ++DmgS().flyFades; }
+void RandGhostAppearReq(int kind) { DmgS().randAppear = kind; }
+void PhotoModeSePlay(int, int, int) { ++DmgS().photoSes; }
+void HudHpSet(HUD_HP_WRK*, float rate) { DmgS().hudRate = rate; }

@@ -1,7 +1,14 @@
 #include "game/player/plyr_pending_standin.h"
 
+namespace PlyrPendingStandin {
+State& Get() {
+    static State s;
+    return s;
+}
+}  // namespace PlyrPendingStandin
 
-int PlyrOnMapObj(int) { return 0; }
+
+int PlyrOnMapObj(int kind) { return kind == PlyrPendingStandin::Get().onMapObj; }
 void PlyrFinderCtrl() {}
 
 void PeepLookCtrl() {}
@@ -9,9 +16,5 @@ void PeepLookCtrl() {}
 void CatPlyrHitCheck(float*, const float*, float) {}
 void PlyrCameraPlyrPush(float*, const float*, float) {}
 
-void PlyrMode5Ctrl() {}
-void PlyrCrawlStart() {}
-void PlyrCrawlCtrl() {}
-void PlyrCrawlEnd() {}
 
 void PlyrMdlMain() {}

@@ -9,7 +9,8 @@
 #include <cstdint>
 
 
-// Sight tests and map objects.
+// Sight tests and map objects: standing on a map object of a kind (the
+// state's answer).
 int PlyrOnMapObj(int kind);
 void PlyrFinderCtrl();
 
@@ -20,11 +21,12 @@ void PeepLookCtrl();
 void CatPlyrHitCheck(float* pos, const float* prev, float radius);
 void PlyrCameraPlyrPush(float* pos, const float* prev, float radius);
 
-// Ladders and crawling.
-void PlyrMode5Ctrl();
-void PlyrCrawlStart();
-void PlyrCrawlCtrl();
-void PlyrCrawlEnd();
-
 // Models.
 void PlyrMdlMain();
+
+namespace PlyrPendingStandin {
+struct State {
+    int onMapObj = -1;  // the map-object kind the player stands on, -1 none
+};
+State& Get();
+}  // namespace PlyrPendingStandin
