@@ -32,8 +32,6 @@ int CandleGetState() { return IdS().candleState; }
 void CandleSetState(int state) { IdS().candleState = state; }
 void CandleSetPower(float power) { IdS().candlePower = power; }
 
-void PlyrSet280Req(int, int, int, int, int) { StandinLog("PlyrSet280Req"); }
-
 void CatDoorFollowStart(int, float*, float*) { StandinLog("CatDoorFollowStart"); }
 void CatDoorFollowGo() { StandinLog("CatDoorFollowGo"); }
 void CatDoorFollowEnd() { StandinLog("CatDoorFollowEnd"); }

@@ -23,8 +23,6 @@ int CandleGetState();
 void CandleSetState(int state);
 void CandleSetPower(float power);
 
-// The accessory fade of the character's model.
-void PlyrSet280Req(int acs, int from, int wait, int to, int frames);
 
 // The cat following the character through a door.
 void CatDoorFollowStart(int mark, float* pos, float* target);

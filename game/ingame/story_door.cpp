@@ -1,4 +1,5 @@
 // Door use and the door-open phase.
+#include "game/player/plyr_mdl.h"
 #include "game/ingame/story_door.h"
 
 #include <cmath>

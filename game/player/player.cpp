@@ -1,3 +1,4 @@
+#include "game/player/plyr_mdl.h"
 #include "game/player/player.h"
 
 #include "game/ingame/item_door_standin.h"  // PlyrMdlGetHpMax

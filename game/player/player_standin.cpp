@@ -25,7 +25,6 @@ PLAYER_STANDIN(CatCtrlEnd)
 int AllPlyrIsReady() { return StandinQuery("AllPlyrIsReady", 1); }
 int AllPlyrMdlIsLoaded() { return StandinQuery("AllPlyrMdlIsLoaded", 1); }
 void PlyrMdlCreate(int, int, int) { StandinLog("PlyrMdlCreate"); }
-float PlyrGetJointRotY(int) { return 0.0f; }
 void PlyrCameraMdlCreate(int, int, int) { StandinLog("PlyrCameraMdlCreate"); }
 void PlyrCameraColorReset(int n) {
     StandinLog("PlyrCameraColorReset");

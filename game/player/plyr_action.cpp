@@ -1,4 +1,5 @@
 // The action button of each character, the flash and the stance.
+#include "game/player/plyr_mdl.h"
 #include "game/player/plyr_action.h"
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 #include "game/effect/effect.h"
 #include "game/enemy/ene_later_standin.h"
 #include "game/enemy/enemy.h"
-#include "game/ingame/item_door_standin.h"  // PlyrSet280Req
+#include "game/ingame/item_door_standin.h"
 #include "game/ingame/story_door.h"
 #include "game/map/cam_stance.h"
 #include "game/map/map_camera.h"

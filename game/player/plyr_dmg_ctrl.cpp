@@ -3,11 +3,12 @@
 // recovery; the escape check and the shake-off.
 #include <algorithm>
 
+#include "game/player/plyr_mdl.h"
 #include "game/effect/effect.h"
 #include "game/enemy/ene_step.h"
 #include "game/enemy/enemy.h"
 #include "game/ingame/item.h"
-#include "game/ingame/item_door_standin.h"  // PlyrSet280Req
+#include "game/ingame/item_door_standin.h"
 #include "game/map/map_camera_approach.h"
 #include "game/photo/photo_hud_standin.h"
 #include "game/photo/photo_pending_standin.h"

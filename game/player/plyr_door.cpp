@@ -1,6 +1,7 @@
 // The door-opening mode (6) and the recoil mode (8).
+#include "game/player/plyr_mdl.h"
 #include "game/map/MapDoor.h"
-#include "game/ingame/item_door_standin.h"  // PlyrSet280Req
+#include "game/ingame/item_door_standin.h"
 #include "game/player/player.h"
 #include "game/player/player_anime.h"
 #include "game/player/player_internal.h"

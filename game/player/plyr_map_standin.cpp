@@ -17,7 +17,6 @@ State& Get() {
 
 using PlyrMapStandin::Get;
 
-int PlyrMdlDrawAble() { return Get().drawAble; }
 
 PLYR_CAMERA_WRK* GetPlyrCameraWrk(int i) { return i == 0 || i == 1 ? &Get().companions[i] : nullptr; }
 

@@ -13,8 +13,6 @@
 
 struct MAP_PUT;
 
-// 1 when the player's model may be drawn.
-int PlyrMdlDrawAble();
 // Companion 0 or 1; none otherwise.
 PLYR_CAMERA_WRK* GetPlyrCameraWrk(int i);
 // 1 when the companion is shown (here: its flag below), else 0.
@@ -54,7 +52,6 @@ int PlyrAreaLineHitCheck(const float* from, const float* to);
 namespace PlyrMapStandin {
 
 struct State {
-    int drawAble = 1;
     PLYR_CAMERA_WRK companions[2] = {};
     int companionShown[2] = {0, 0};
     int mapObjDraws = 0;

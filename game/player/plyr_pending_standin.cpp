@@ -17,4 +17,4 @@ void CatPlyrHitCheck(float*, const float*, float) {}
 void PlyrCameraPlyrPush(float*, const float*, float) {}
 
 
-void PlyrMdlMain() {}
+void PlyrLookMain() {}
