@@ -29,10 +29,6 @@ int PlyrCameraIsDrawn(PLYR_CAMERA_WRK* work, int) {
 void PlyrCameraMapObjDraw(MAP_PUT*, uint32_t) { ++Get().mapObjDraws; }
 
 
-const void* PlyrLookGetPrm(int kind) { return kind >= 0 && kind < 10 ? &Get().look[kind] : nullptr; }
-PLYR_LOOK_WRK* PlyrLookGetWrk(int kind) { return kind >= 0 && kind < 10 ? &Get().look[kind] : nullptr; }
-float PlyrLookGetDist(int) { return Get().lookDist; }
-int PlyrLookTimeCheck(int) { return Get().lookTime; }
 
 void PlyrGetJointPos(int joint, float* out, void*) {
     const float* p = joint == 15 ? Get().joint15 : Get().head;

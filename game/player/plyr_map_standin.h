@@ -24,19 +24,8 @@ void PlyrCameraMapObjDraw(MAP_PUT* put, uint32_t flags);
 // below).
 int PlyrMdlLightIsOn();
 
-// The player's look-at: per look kind (8 lamps, 9 furniture) a parameter
-// row, a work and a search distance; the look timer; joint positions and
-// the line test against the player's surroundings.
-struct PLYR_LOOK_WRK {
-    const void* prm;
-    void* target;  // none: nothing looked at
-    float pos[4];
-    float dist;
-};
-const void* PlyrLookGetPrm(int kind);
-PLYR_LOOK_WRK* PlyrLookGetWrk(int kind);
-float PlyrLookGetDist(int kind);
-int PlyrLookTimeCheck(int kind);
+// The look-at search's player side: joint positions and the line test
+// against the player's surroundings.
 void PlyrGetJointPos(int joint, float* out, void* none);
 int PlyrLineHitCheck(const float* from, const float* to);
 // The peeping view and its reset (counted).
@@ -55,9 +44,6 @@ struct State {
     PLYR_CAMERA_WRK companions[2] = {};
     int companionShown[2] = {0, 0};
     int mapObjDraws = 0;
-    PLYR_LOOK_WRK look[10] = {};
-    float lookDist = 20.0f;
-    int lookTime = 1;         // PlyrLookTimeCheck's answer
     float head[4] = {0, 0, 0, 1};  // joint positions (all but 15)
     float joint15[4] = {0, 0, 0, 1};
     const float* blocked = nullptr;  // PlyrLineHitCheck finds a hit towards this point

@@ -8,7 +8,7 @@
 #include "game/player/player_anime.h"
 #include "game/player/player_internal.h"
 #include "game/player/plyr_gauge.h"
-#include "game/player/plyr_pending_standin.h"
+#include "game/player/plyr_look.h"
 
 using namespace PlayerInternal;
 

@@ -17,4 +17,3 @@ void CatPlyrHitCheck(float*, const float*, float) {}
 void PlyrCameraPlyrPush(float*, const float*, float) {}
 
 
-void PlyrLookMain() {}

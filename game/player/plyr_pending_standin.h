@@ -21,8 +21,6 @@ void PeepLookCtrl();
 void CatPlyrHitCheck(float* pos, const float* prev, float radius);
 void PlyrCameraPlyrPush(float* pos, const float* prev, float radius);
 
-// The look-at search of the model update.
-void PlyrLookMain();
 
 namespace PlyrPendingStandin {
 struct State {
