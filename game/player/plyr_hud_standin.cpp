@@ -1,6 +1,5 @@
 #include "game/player/plyr_hud_standin.h"
 
-
 int CandleControl::GetGrade() { return grade; }
 int CandleControl::IsOut() { return grade >= 4; }
 

@@ -1,9 +1,8 @@
-// Stand-ins for what the HUD reads of the player and companions, which are
-// not built yet: what the character in play may use, its flash count,
-// and the dream-world candle. Each keeps the name and
-// signature of the real call and does the least its callers need, and its
-// state sits in PlyrHudStandin for tests to fill, until the units that own
-// them replace this file (both together fail the link).
+// Stand-in for what the HUD reads of the dream-world candle, which is not
+// built yet. It keeps the name and signature of the real class and does the
+// least its callers need, with its state in the record itself for tests to
+// fill, until the unit that owns it replaces this file (both together fail
+// the link).
 #pragma once
 
 #include <cstdint>

@@ -1,13 +1,10 @@
 // Neutral stand-ins for what the player frame, the movement and the
-// animation choice call of the player's later units (damage and death,
-// actions and equipment, sight tests and map objects, peeping, the cat,
-// ladders and crawling, models and their effect, the companions): each keeps
-// the name and signature of the real call, does nothing and answers the
-// neutral value. Each later unit deletes its own from this file.
+// animation choice call of the player's later units (sight tests and map
+// objects, peeping, the cat and the companions pushing the player): each
+// keeps the name and signature of the real call, does nothing and answers
+// the neutral value (the map-object answer sits in PlyrPendingStandin for
+// tests to set). Each later unit deletes its own from this file.
 #pragma once
-
-#include <cstdint>
-
 
 // Sight tests and map objects: standing on a map object of a kind (the
 // state's answer).
@@ -20,7 +17,6 @@ void PeepLookCtrl();
 // The cat and the companions pushing the player.
 void CatPlyrHitCheck(float* pos, const float* prev, float radius);
 void PlyrCameraPlyrPush(float* pos, const float* prev, float radius);
-
 
 namespace PlyrPendingStandin {
 struct State {
