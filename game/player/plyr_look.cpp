@@ -121,29 +121,24 @@ int SearchDirect() {
     return Offer(PLYR_LOOK_DIRECT, plyr_look_direct_pos, plyr_look_direct_pos, Dist3(plyr_look_direct_pos, head));
 }
 
-int SearchEnemy() {
+// Active ghosts by their head: ordinary ghosts within 200 and in sight
+// (bit 10 without bit 28 hides one), or kind-2 ghosts with bit 28 and
+// without bit 10 at any distance.
+int SearchGhosts(int row, bool kind2) {
     float head[4];
     Head(head);
     Nearest n;
     for (ENE_WRK& e : ene_wrk) {
-        if (e.state != 3 || e.kind == 2) continue;
-        if ((e.dat_flags & (1u << 10)) && !(e.dat_flags & (1u << 28))) continue;
-        n.Try(&e, e.head_pos, head, 200.0f, true);
+        if (e.state != 3 || (e.kind == 2) != kind2) continue;
+        const bool b10 = (e.dat_flags & (1u << 10)) != 0, b28 = (e.dat_flags & (1u << 28)) != 0;
+        if (kind2 ? (!b28 || b10) : (b10 && !b28)) continue;
+        n.Try(&e, e.head_pos, head, kind2 ? 0.0f : 200.0f, !kind2);
     }
-    return n.Result(PLYR_LOOK_ENEMY);
+    return n.Result(row);
 }
 
-int SearchEnemySp() {
-    float head[4];
-    Head(head);
-    Nearest n;
-    for (ENE_WRK& e : ene_wrk) {
-        if (e.state != 3 || e.kind != 2) continue;
-        if (!(e.dat_flags & (1u << 28)) || (e.dat_flags & (1u << 10))) continue;
-        n.Try(&e, e.head_pos, head, 0.0f, false);
-    }
-    return n.Result(PLYR_LOOK_ENEMY_SP);
-}
+int SearchEnemy() { return SearchGhosts(PLYR_LOOK_ENEMY, false); }
+int SearchEnemySp() { return SearchGhosts(PLYR_LOOK_ENEMY_SP, true); }
 
 int SearchNpc() {
     float head[4];
