@@ -10,6 +10,7 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/photo/photo_hud_standin.h"
 #include "game/player/plyr_chr_standin.h"
+#include "game/player/plyr_action.h"
 #include "game/player/plyr_hud_standin.h"
 #include "game/system/sys_wrk.h"
 #include "vantor/vantor_rand.h"

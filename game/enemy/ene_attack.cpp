@@ -7,10 +7,12 @@
 #include "game/enemy/ene_route.h"
 #include "game/player/player.h"
 #include "game/player/player_anime.h"
-#include "game/player/plyr_pending_standin.h"
+#include "game/player/plyr_mdl_fx.h"
 #include "game/player/plyr_wrk.h"
 #include "game/player/unit_ctl.h"
 #include "game/photo/photo_map_standin.h"
+#include "game/player/plyr_action.h"
+#include "game/player/plyr_dmg.h"
 #include "game/player/plyr_ene_standin.h"
 #include "game/system/sys_wrk.h"
 

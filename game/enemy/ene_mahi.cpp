@@ -5,6 +5,7 @@
 #include "game/enemy/ene_slot.h"
 #include "game/player/player.h"
 #include "game/player/plyr_wrk.h"
+#include "game/player/plyr_dmg.h"
 #include "game/player/plyr_ene_standin.h"
 #include "game/system/sys_wrk.h"
 

@@ -20,7 +20,7 @@
 #include "game/ingame/ingame_ene_standin.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/photo/photo_hud_standin.h"
-#include "game/player/plyr_pending_standin.h"
+#include "game/player/plyr_mdl_fx.h"
 #include "game/sound/snd_ctrl.h"
 
 const float ene_hp_rate[4] = {0.5f, 1.0f, 2.0f, 3.0f};

@@ -1,3 +1,4 @@
+#include "game/player/plyr_mdl.h"
 #include "game/graph3d/char_draw.h"
 
 #include "game/enemy/ene_chr_standin.h"

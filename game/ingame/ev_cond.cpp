@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/player/plyr_mdl.h"
 #include "game/common/lock_tbl.h"
 #include "game/enemy/enemy_standin.h"
 #include "game/player/player.h"

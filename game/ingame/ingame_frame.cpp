@@ -1,5 +1,6 @@
 // One play frame: the update of every module group in its fixed order, then
 // the draw with the frame's draw switches and the mirror pass.
+#include "game/player/plyr_mdl.h"
 #include "game/2d/BpCtl.h"
 #include "game/2d/fade.h"
 #include "game/2d/font.h"

@@ -28,27 +28,9 @@ void FilmSetByItem(int item) {
 
 int PlyrMdlGetHpMax(int, int) { return IdS().hpMax; }
 
-int PlyrAddHp(PLYR_WRK*, int v) {
-    StandinLog("PlyrAddHp");
-    if (IdS().hp >= IdS().hpMax) return 0;
-    const int hp = IdS().hp + v;
-    IdS().hp = hp < 0 ? 0 : hp > IdS().hpMax ? IdS().hpMax : hp;
-    return 1;
-}
-
 int CandleGetState() { return IdS().candleState; }
 void CandleSetState(int state) { IdS().candleState = state; }
 void CandleSetPower(float power) { IdS().candlePower = power; }
-
-void PlyrDoorStart(int type, int side) {
-    StandinLog("PlyrDoorStart");
-    IdS().doorType = type;
-    IdS().doorSide = side;
-}
-
-int DoorMotionIsEnd() { return IdS().doorMotionEnd; }
-
-void PlyrSet280Req(int, int, int, int, int) { StandinLog("PlyrSet280Req"); }
 
 void CatDoorFollowStart(int, float*, float*) { StandinLog("CatDoorFollowStart"); }
 void CatDoorFollowGo() { StandinLog("CatDoorFollowGo"); }

@@ -17,20 +17,12 @@ void FilmSetByItem(int item);
 // The maximum health of a character at a difficulty (255: the current one).
 // Stand-in: 500, unless set.
 int PlyrMdlGetHpMax(int chr, int difficulty);
-// Adds health while it is below the maximum; 1 when something was added.
-// Stand-in: health and its maximum from the record below.
-int PlyrAddHp(PLYR_WRK* wrk, int v);
 
 // The candle's animation state (0 out) and power.
 int CandleGetState();
 void CandleSetState(int state);
 void CandleSetPower(float power);
 
-// The character's door animation: side 0 opens, side 1 passes; done once
-// DoorMotionIsEnd answers 1 (stand-in: the record's doorMotionEnd).
-void PlyrDoorStart(int type, int side);
-int DoorMotionIsEnd();
-void PlyrSet280Req(int acs, int from, int wait, int to, int frames);
 
 // The cat following the character through a door.
 void CatDoorFollowStart(int mark, float* pos, float* target);
@@ -50,14 +42,10 @@ int RegSecListHasLabel(REG_DAT_ST* const* list, int count, uint32_t label);
 namespace ItemDoorStandin {
 
 struct State {
-    int hp = 0;
     int hpMax = 500;
     int candleState = 0;
     float candlePower = 0.0f;
     int filmItem = -1;
-    int doorMotionEnd = 1;
-    int doorType = -1;
-    int doorSide = -1;
     int photoOff = -1;
     int randArea = -1;
     REG_DAT_ST regions[4] = {};  // the labels of the sections at the character

@@ -1,4 +1,5 @@
 // Door use and the door-open phase.
+#include "game/player/plyr_mdl.h"
 #include "game/ingame/story_door.h"
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/ingame/item_door_standin.h"
+#include "game/player/plyr_action.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/map_area_standin.h"
 #include "game/map/LightCtl.h"

@@ -1,4 +1,5 @@
 // Room scene drawing: the light banks, the rooms and the characters.
+#include "game/player/plyr_mdl.h"
 #include "game/map/MapDraw.h"
 
 #include <cstring>

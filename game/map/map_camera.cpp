@@ -17,6 +17,7 @@
 #include "game/map/map_rectangle.h"
 #include "game/outgame/option.h"
 #include "game/photo/photo_map_standin.h"
+#include "game/player/plyr_action.h"
 #include "game/player/plyr_map_standin.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"

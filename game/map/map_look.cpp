@@ -6,6 +6,7 @@
 
 #include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/map/MapCtrl.h"
+#include "game/player/plyr_look.h"
 #include "game/player/plyr_map_standin.h"
 
 MAP_LOOK::MAP_LOOK(int look_kind, float start) : kind(look_kind), room(GetPlyrAreaNo()), bestDist(start) {

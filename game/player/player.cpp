@@ -1,3 +1,4 @@
+#include "game/player/plyr_mdl.h"
 #include "game/player/player.h"
 
 #include "game/ingame/item_door_standin.h"  // PlyrMdlGetHpMax
@@ -20,8 +21,13 @@
 #include "game/player/player_anime.h"
 #include "game/player/player_internal.h"
 #include "game/ingame/ingame_save.h"
+#include "game/player/plyr_dmg.h"
 #include "game/player/plyr_gauge.h"
+#include "game/player/plyr_ladder.h"
 #include "game/player/plyr_move.h"
+#include "game/player/plyr_mdl_fx.h"
+#include "game/player/plyr_action.h"
+#include "game/player/plyr_equip.h"
 #include "game/player/plyr_pending_standin.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/gphase.h"

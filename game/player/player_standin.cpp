@@ -42,7 +42,6 @@ int AcsModel::Load(int n) { return GameModel::Load(short(3797 + n)); }
 int AllPlyrIsReady() { return StandinQuery("AllPlyrIsReady", 1); }
 int AllPlyrMdlIsLoaded() { return StandinQuery("AllPlyrMdlIsLoaded", 1); }
 void PlyrMdlCreate(int, int, int) { StandinLog("PlyrMdlCreate"); }
-float PlyrGetJointRotY(int) { return 0.0f; }
 void PlyrCameraMdlCreate(int, int, int) { StandinLog("PlyrCameraMdlCreate"); }
 void PlyrCameraColorReset(int n) {
     StandinLog("PlyrCameraColorReset");

@@ -36,8 +36,6 @@ int AllPlyrIsReady();
 int AllPlyrMdlIsLoaded();
 void PlyrMdlCreate(int chr, int choice0, int choice1);
 void PlyrMdlReleaseAll();
-// The Y rotation of a joint of the current character.
-float PlyrGetJointRotY(int joint);
 
 void PlyrCameraInit();
 void PlyrCameraReset();

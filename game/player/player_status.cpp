@@ -15,6 +15,7 @@
 #include "game/photo/photo_pending_standin.h"
 #include "game/player/player.h"
 #include "game/player/player_internal.h"
+#include "game/player/plyr_dmg.h"
 #include "game/player/plyr_gauge.h"
 #include "game/player/plyr_move.h"
 #include "game/player/plyr_pending_standin.h"

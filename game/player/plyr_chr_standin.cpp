@@ -28,7 +28,6 @@ GRA3DEMULATIONLIGHTDATACREATIONDATA* PlyrCameraGetLightWrk() {
 }
 
 int PlyrCameraIsSpeaking(int) { return PlyrChrStandin::Get().speaking; }
-void PlyrMdlDraw(PLYR_WRK*, int) { ++PlyrChrStandin::Get().mdlDraws; }
 void PlyrCameraDraw(PLYR_CAMERA_WRK*) {
     StandinLog("PlyrCameraDraw");
     ++PlyrChrStandin::Get().cameraDraws;

@@ -38,7 +38,6 @@ void PlyrCameraSetLight(int light, int room, const float* pos);
 GRA3DEMULATIONLIGHTDATACREATIONDATA* PlyrCameraGetLightWrk();
 // True while a companion talk runs.
 int PlyrCameraIsSpeaking(int who);
-void PlyrMdlDraw(PLYR_WRK* work, int flags);
 void PlyrCameraDraw(PLYR_CAMERA_WRK* work);
 void CatDraw(CAT_WRK* work);
 
@@ -50,7 +49,6 @@ struct State {
     int lastLight = 0;
     int lastRoom = 0;
     float lastPos[4] = {};
-    int mdlDraws = 0;
     int cameraDraws = 0;
     int catDraws = 0;
 };

@@ -7,6 +7,8 @@
 #include "game/enemy/enemy_standin.h"
 #include "game/photo/photo_pending_standin.h"
 #include "game/player/player.h"
+#include "game/player/plyr_action.h"
+#include "game/player/plyr_equip.h"
 #include "game/player/plyr_pending_standin.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/sys_wrk.h"

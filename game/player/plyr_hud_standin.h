@@ -1,9 +1,8 @@
-// Stand-ins for what the HUD reads of the player and companions, which are
-// not built yet: what the character in play may use, its flash count,
-// and the dream-world candle. Each keeps the name and
-// signature of the real call and does the least its callers need, and its
-// state sits in PlyrHudStandin for tests to fill, until the units that own
-// them replace this file (both together fail the link).
+// Stand-in for what the HUD reads of the dream-world candle, which is not
+// built yet. It keeps the name and signature of the real class and does the
+// least its callers need, with its state in the record itself for tests to
+// fill, until the unit that owns it replaces this file (both together fail
+// the link).
 #pragma once
 
 #include <cstdint>
@@ -11,17 +10,12 @@
 #include "game/player/plyr_gauge.h"
 
 
-// Not 0 when the first character can use the flash.
-int PlyrFlashAble();
-// Not 0 when the second character's camera action is usable.
-int PlyrCamAble();
-// The remaining flash uses.
-int PlyrGetFlashNum();
 
 // The dream-world candle.
 class CandleControl {
 public:
     int GetGrade();  // 0-4, 4 burnt out
+    int IsOut();     // 1 when burnt out
     void Init();
     void LoadRestore();
     void Term();
@@ -36,13 +30,3 @@ public:
 // Made on first use.
 CandleControl* GetCandleControl();
 
-namespace PlyrHudStandin {
-
-struct State {
-    int flash_able = 0;
-    int cam_able = 0;
-    int flash_num = 0;
-};
-State& Get();
-
-}  // namespace PlyrHudStandin

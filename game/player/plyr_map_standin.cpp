@@ -17,7 +17,6 @@ State& Get() {
 
 using PlyrMapStandin::Get;
 
-int PlyrMdlDrawAble() { return Get().drawAble; }
 
 PLYR_CAMERA_WRK* GetPlyrCameraWrk(int i) { return i == 0 || i == 1 ? &Get().companions[i] : nullptr; }
 
@@ -30,10 +29,6 @@ int PlyrCameraIsDrawn(PLYR_CAMERA_WRK* work, int) {
 void PlyrCameraMapObjDraw(MAP_PUT*, uint32_t) { ++Get().mapObjDraws; }
 
 
-const void* PlyrLookGetPrm(int kind) { return kind >= 0 && kind < 10 ? &Get().look[kind] : nullptr; }
-PLYR_LOOK_WRK* PlyrLookGetWrk(int kind) { return kind >= 0 && kind < 10 ? &Get().look[kind] : nullptr; }
-float PlyrLookGetDist(int) { return Get().lookDist; }
-int PlyrLookTimeCheck(int) { return Get().lookTime; }
 
 void PlyrGetJointPos(int joint, float* out, void*) {
     const float* p = joint == 15 ? Get().joint15 : Get().head;
@@ -48,7 +43,6 @@ int PlyrLineHitCheck(const float*, const float* to) {
 int PlyrMdlLightIsOn() { return PlyrMapStandin::Get().modelLight; }
 void CameraSetFromRotPair() { ++Get().peepViews; }
 void PeepStateClear() { ++Get().peepClears; }
-int PlyrMode10IsStarting(PLYR_WRK*) { return Get().stanceStarting; }
 
 int PlyrAreaLineHitCheck(const float* from, const float* to) {
     if (!Get().wallOn) return 0;

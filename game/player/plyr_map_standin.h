@@ -13,8 +13,6 @@
 
 struct MAP_PUT;
 
-// 1 when the player's model may be drawn.
-int PlyrMdlDrawAble();
 // Companion 0 or 1; none otherwise.
 PLYR_CAMERA_WRK* GetPlyrCameraWrk(int i);
 // 1 when the companion is shown (here: its flag below), else 0.
@@ -26,25 +24,13 @@ void PlyrCameraMapObjDraw(MAP_PUT* put, uint32_t flags);
 // below).
 int PlyrMdlLightIsOn();
 
-// The player's look-at: per look kind (8 lamps, 9 furniture) a parameter
-// row, a work and a search distance; the look timer; joint positions and
-// the line test against the player's surroundings.
-struct PLYR_LOOK_WRK {
-    const void* prm;
-    void* target;  // none: nothing looked at
-    float pos[4];
-    float dist;
-};
-const void* PlyrLookGetPrm(int kind);
-PLYR_LOOK_WRK* PlyrLookGetWrk(int kind);
-float PlyrLookGetDist(int kind);
-int PlyrLookTimeCheck(int kind);
+// The look-at search's player side: joint positions and the line test
+// against the player's surroundings.
 void PlyrGetJointPos(int joint, float* out, void* none);
 int PlyrLineHitCheck(const float* from, const float* to);
-// The peeping view and its reset (counted); whether the stance is starting.
+// The peeping view and its reset (counted).
 void CameraSetFromRotPair();
 void PeepStateClear();
-int PlyrMode10IsStarting(PLYR_WRK* work);
 
 // What the cameras ask of the player: the line test against the room's
 // walls and area bounds (a hit when the segment crosses the wall set in the
@@ -55,20 +41,15 @@ int PlyrAreaLineHitCheck(const float* from, const float* to);
 namespace PlyrMapStandin {
 
 struct State {
-    int drawAble = 1;
     PLYR_CAMERA_WRK companions[2] = {};
     int companionShown[2] = {0, 0};
     int mapObjDraws = 0;
-    PLYR_LOOK_WRK look[10] = {};
-    float lookDist = 20.0f;
-    int lookTime = 1;         // PlyrLookTimeCheck's answer
     float head[4] = {0, 0, 0, 1};  // joint positions (all but 15)
     float joint15[4] = {0, 0, 0, 1};
     const float* blocked = nullptr;  // PlyrLineHitCheck finds a hit towards this point
     int modelLight = 0;
     int peepViews = 0;
     int peepClears = 0;
-    int stanceStarting = 0;
     // A wall on the XZ plane from wall[0] to wall[1] (x, z) that the area
     // line test hits; none while wallOn is 0.
     int wallOn = 0;

@@ -19,6 +19,8 @@
 #include "game/player/player_anime.h"
 #include "game/player/player_internal.h"
 #include "game/player/plyr_gauge.h"
+#include "game/player/plyr_action.h"
+#include "game/player/plyr_equip.h"
 #include "game/player/plyr_pending_standin.h"
 #include "game/player/unit_ctl.h"
 #include "game/system/pad_wrk.h"

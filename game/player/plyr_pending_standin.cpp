@@ -1,19 +1,14 @@
 #include "game/player/plyr_pending_standin.h"
 
-void PlyrEneTouchCheck() {}
-void PlyrVibCheck() {}
-void PlyrDamageCtrl() {}
-void PlyrDeathCtrl() {}
-void PlyrDangerSeCtrl() {}
+namespace PlyrPendingStandin {
+State& Get() {
+    static State s;
+    return s;
+}
+}  // namespace PlyrPendingStandin
 
-void PlyrActionCtrl() {}
-void PlyrDoorCtrl() {}
-void PlyrEquipLvClear() {}
-float PlyrEquip3Rate(int) { return 1.0f; }
-float PlyrEquip4Rate(int) { return 1.0f; }
-int PlyrIsFlashRecoil() { return 0; }
 
-int PlyrOnMapObj(int) { return 0; }
+int PlyrOnMapObj(int kind) { return kind == PlyrPendingStandin::Get().onMapObj; }
 void PlyrFinderCtrl() {}
 
 void PeepLookCtrl() {}
@@ -21,17 +16,4 @@ void PeepLookCtrl() {}
 void CatPlyrHitCheck(float*, const float*, float) {}
 void PlyrCameraPlyrPush(float*, const float*, float) {}
 
-void PlyrMode5Ctrl() {}
-void PlyrCrawlStart() {}
-void PlyrCrawlCtrl() {}
-void PlyrCrawlEnd() {}
 
-void PlyrMdlMain() {}
-
-void PLYR_MDL_FX::Req(int, int, int, int p, int st) {
-    if ((state >= 1 && state <= 4 && st >= 1 && st <= 4) || (state >= 5 && st < 5)) return;
-    peak = p;
-    state = st;
-}
-void PLYR_MDL_FX::Main(CharModel*, float) {}
-void PLYR_MDL_FX::GhostCtrl() {}

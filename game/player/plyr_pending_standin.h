@@ -1,34 +1,13 @@
 // Neutral stand-ins for what the player frame, the movement and the
-// animation choice call of the player's later units (damage and death,
-// actions and equipment, sight tests and map objects, peeping, the cat,
-// ladders and crawling, models and their effect, the companions): each keeps
-// the name and signature of the real call, does nothing and answers the
-// neutral value. Each later unit deletes its own from this file.
+// animation choice call of the player's later units (sight tests and map
+// objects, peeping, the cat and the companions pushing the player): each
+// keeps the name and signature of the real call, does nothing and answers
+// the neutral value (the map-object answer sits in PlyrPendingStandin for
+// tests to set). Each later unit deletes its own from this file.
 #pragma once
 
-#include <cstdint>
-
-class CharModel;
-
-// Damage, holds and death.
-void PlyrEneTouchCheck();
-void PlyrVibCheck();
-void PlyrDamageCtrl();
-void PlyrDeathCtrl();
-// Starts or stops the danger sound loop by the health rule.
-void PlyrDangerSeCtrl();
-
-// Actions, doors, flash and equipment.
-void PlyrActionCtrl();
-void PlyrDoorCtrl();
-// Clears the seven equipment levels and the flash wait.
-void PlyrEquipLvClear();
-// The gauge's fill and drain factors of the character's equipment (1.0).
-float PlyrEquip3Rate(int chr);
-float PlyrEquip4Rate(int chr);
-int PlyrIsFlashRecoil();
-
-// Sight tests and map objects.
+// Sight tests and map objects: standing on a map object of a kind (the
+// state's answer).
 int PlyrOnMapObj(int kind);
 void PlyrFinderCtrl();
 
@@ -39,23 +18,9 @@ void PeepLookCtrl();
 void CatPlyrHitCheck(float* pos, const float* prev, float radius);
 void PlyrCameraPlyrPush(float* pos, const float* prev, float radius);
 
-// Ladders and crawling.
-void PlyrMode5Ctrl();
-void PlyrCrawlStart();
-void PlyrCrawlCtrl();
-void PlyrCrawlEnd();
-
-// Models.
-void PlyrMdlMain();
-
-// A model's texture effect (the player's and each ghost's): a request keeps
-// its peak and state, ignored while a request envelope (states 1-4) runs and
-// the new state is one too, or while a pulse (5 and above) runs and the new
-// state is below 5.
-struct PLYR_MDL_FX {
-    void Req(int rise, int hold, int fade, int peak, int state);
-    void Main(CharModel* mdl, float step);
-    void GhostCtrl();
-    int peak = 0;
-    int state = 0;
+namespace PlyrPendingStandin {
+struct State {
+    int onMapObj = -1;  // the map-object kind the player stands on, -1 none
 };
+State& Get();
+}  // namespace PlyrPendingStandin

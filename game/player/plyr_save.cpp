@@ -5,4 +5,3 @@
 SAVE_BLOCK_STANDIN(CandleControlSaveGet, 16)
 SAVE_BLOCK_STANDIN(PlyrCameraSaveGet, 752)
 SAVE_BLOCK_STANDIN(CatGetSaveData, 208)
-SAVE_BLOCK_STANDIN(PlyrEquipLvSaveGet, 7)

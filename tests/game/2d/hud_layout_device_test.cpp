@@ -8,6 +8,7 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/photo/photo_hud_standin.h"
 #include "game/player/plyr_chr_standin.h"
+#include "game/player/plyr_equip.h"
 #include "game/player/plyr_hud_standin.h"
 #include "game/system/heap.h"
 #include "game/system/sys_wrk.h"
@@ -39,7 +40,9 @@ void OpenHudHealthBar() {
     Vantor_GsClear();
     B2dSystemInit();
     PlyrSetCurrent(0);
-    PlyrHudStandin::Get() = {1, 0, 5};
+    plyr_equip_lv[0] = uint8_t(1);  // the flash
+    plyr_equip_lv[2] = uint8_t(0);  // the second character's camera
+    PlyrGetCurWrk()->flash_num = 5;
     ingame_wrk.world = 0;
     GetSysWrk()->language = 5;
     GetPhotoModeWrk()->finder_ready = 1;

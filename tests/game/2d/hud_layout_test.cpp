@@ -11,6 +11,7 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/photo/photo_hud_standin.h"
 #include "game/player/plyr_chr_standin.h"
+#include "game/player/plyr_equip.h"
 #include "game/player/plyr_hud_standin.h"
 #include "game/system/heap.h"
 #include "game/system/sys_wrk.h"
@@ -88,7 +89,9 @@ protected:
         // The first character in the dream world with flash, camera and
         // three lens slots; Spanish.
         PlyrSetCurrent(0);
-        PlyrHudStandin::Get() = {1, 0, 5};
+        plyr_equip_lv[0] = uint8_t(1);  // the flash
+        plyr_equip_lv[2] = uint8_t(0);  // the second character's camera
+        PlyrGetCurWrk()->flash_num = 5;
         ingame_wrk.world = 0;
         GetSysWrk()->language = 5;
         GetPhotoModeWrk()->finder_ready = 1;
@@ -141,7 +144,9 @@ TEST_F(Hud, FileFollowsCharacterEquipmentWorldAndLanguage) {
         ingame_wrk.world = static_cast<uint8_t>(r.world);
         GetPhotoModeWrk()->finder_ready = r.finder;
         ingame_wrk.current_char = static_cast<uint8_t>(r.chr);  // 3: none of the three
-        PlyrHudStandin::Get() = {r.flash, r.cam, 0};
+        plyr_equip_lv[0] = uint8_t(r.flash);  // the flash
+        plyr_equip_lv[2] = uint8_t(r.cam);  // the second character's camera
+        PlyrGetCurWrk()->flash_num = 0;
         GetLensWrk()->slot_num = r.slots;
         GetSysWrk()->language = r.language + 2;
         HUD_LAYOUT hud(r.mode);
@@ -254,9 +259,11 @@ TEST_F(Hud, ReleasingTheHudFreesItsSlot) {
 
 TEST_F(Hud, CountsLensesAndGaugeFollowWhatTheCharacterMayUse) {
     PlyrSetCurrent(0);
-    PlyrHudStandin::Get() = {0, 1, 5};
+    plyr_equip_lv[0] = uint8_t(0);  // the flash
+    PlyrGetCurWrk()->flash_num = 5;
     GetLensWrk()->slot_num = 1;
     HUD_LAYOUT hud(HUD_LAYOUT::MODE_NORMAL);
+    hud.camera = 1;  // the camera's gauge on this character's layout
     ASSERT_EQ(hud.file_no, kHudOneLens);
     GetAlbumSaveDisp()->disp = 0.25f;
     Open(hud);

@@ -7,8 +7,8 @@
 #include "game/player/player.h"
 #include "game/player/plyr_wrk.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/player/plyr_ene_standin.h"
-#include "game/player/plyr_pending_standin.h"
+#include "game/map/map_camera_approach.h"
+#include "game/player/plyr_mdl_fx.h"
 #include "game/system/sys_wrk.h"
 #include "support/ene_record.h"
 
@@ -26,11 +26,12 @@ protected:
         P_.mdl_ready = 1;  // the player takes animations
         P_.mdl_fx = &fx_;
         w_.pos[0] = 10, w_.pos[2] = 40, w_.pos[3] = 1;  // ahead of the player (+z)
-        PlyrEneStandin::Get() = {};
+        P_.hp = P_.hp_max = 100;
+        app_camera = {};
     }
     ~EneAttack() override {
         ingame_wrk.plyr = saved_;
-        PlyrEneStandin::Get() = {};
+        app_camera = {};
     }
     PLYR_WRK* saved_;
     PLYR_WRK P_{};
@@ -45,19 +46,19 @@ TEST_F(EneAttack, TypesThatDoNothingAndTheLadder) {
         EXPECT_EQ(P_.attack_kind, 0);
         EXPECT_EQ(w_.flags, 0u);
     }
-    EXPECT_EQ(PlyrEneStandin::Get().damageCameras, 0);
+    EXPECT_EQ(app_camera.req, 0) << "no damage camera";
 
     P_.mode = 5;
     P_.flags = 1ull << 16;
     EXPECT_EQ(EneAttackReq(&w_, 9, 2), 0);
-    EXPECT_EQ(P_.hit_damage, 33) << "type 9 hits with record 156";
+    EXPECT_EQ(P_.hp, 100 - 33) << "type 9 hits at once with record 156";
+    EXPECT_EQ(P_.hit_damage, 0);
     EXPECT_EQ(P_.flags, 1ull << 17);
     EXPECT_TRUE(w_.flags & ENE_FLG_HOLD);
     EXPECT_EQ(P_.hold_ene, 6);
     EXPECT_EQ(P_.hold_kind, 2);
     EXPECT_EQ(P_.ene_wait, 120);
     EXPECT_EQ(w_.atk_type, 9);
-    EXPECT_EQ(PlyrEneStandin::Get().hits, 1);
 }
 
 TEST_F(EneAttack, HoldPlacesTheGhostAtItsReachAndRunsForTheRecordSeconds) {
@@ -75,7 +76,8 @@ TEST_F(EneAttack, HoldPlacesTheGhostAtItsReachAndRunsForTheRecordSeconds) {
     EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 5.0f, 1e-4f) << "record 80 x 0.2";
     EXPECT_GT(dz, 0.0f) << "on its own side of the player";
     EXPECT_FLOAT_EQ(w_.pos[1], P_.pos[1] - 3.0f);
-    EXPECT_EQ(PlyrEneStandin::Get().damageCameras, 1);
+    EXPECT_EQ(app_camera.req, 1) << "the damage camera of hold kind 5";
+    EXPECT_FLOAT_EQ(app_camera.lift, 25.0f);
 
     GetSysWrk()->video_mode = VIDEO_MODE_PAL;
     P_.anime = 255;

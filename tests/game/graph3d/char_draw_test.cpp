@@ -1,8 +1,11 @@
 // The character draw registry: one map put per owner, at most 32, reuse of
 // freed entries, the remembered player put and the callbacks' skip flags.
 #include "game/graph3d/char_draw.h"
+#include "game/player/plyr_mdl.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "game/enemy/ene_chr_standin.h"
 #include "game/graph3d/char_model.h"
@@ -93,6 +96,12 @@ TEST_F(CharDrawTest, CallbacksDrawTheirOwnerUnlessTheirFlagIsSet) {
     PLYR_CAMERA_WRK companion{};
     CAT_WRK cat{};
     ingame_wrk.plyr = &plyr;
+    // The player's draw steps the carried accessory's fade once a call: a
+    // long wait counts the draws in its timer.
+    CharPlayerModel body(&plyr);
+    plyr.mdl = &body;
+    plyr.mdl_ready = 1;
+    plyr.acs_fade[0] = {PLYR_ACS_ST_WAIT, 0.0f, 0.0f, 1000.0f, 0.0f, 10.0f};
     CharDrawSetPlayer(&plyr);
     CharDrawSetPlayer(&other);
     CharDrawSetEnemy(&ghost);
@@ -106,18 +115,20 @@ TEST_F(CharDrawTest, CallbacksDrawTheirOwnerUnlessTheirFlagIsSet) {
     struct Case {
         void* owner;
         uint32_t skip;
-        int* count;
+        std::function<int()> count;
+        uint32_t all = 0x1FFF;
     } cases[] = {
-        {&plyr, 1 << 0, &PlyrChrStandin::Get().mdlDraws},
-        {&part, 1 << 1, &EneChrStandin::Get().flyDraws},
-        {&companion, 1 << 11, &PlyrChrStandin::Get().cameraDraws},
-        {&cat, 1 << 12, &PlyrChrStandin::Get().catDraws},
+        // Outside the camera pass (0x200), where the fades step.
+        {&plyr, 1 << 0, [&] { return int(plyr.acs_fade[0].timer); }, 0x1DFF},
+        {&part, 1 << 1, [] { return EneChrStandin::Get().flyDraws; }},
+        {&companion, 1 << 11, [] { return PlyrChrStandin::Get().cameraDraws; }},
+        {&cat, 1 << 12, [] { return PlyrChrStandin::Get().catDraws; }},
     };
     for (const Case& c : cases) {
         call(c.owner, c.skip);
-        EXPECT_EQ(*c.count, 0);
-        call(c.owner, ~c.skip & 0x1FFF);
-        EXPECT_EQ(*c.count, 1);
+        EXPECT_EQ(c.count(), 0);
+        call(c.owner, ~c.skip & c.all);
+        EXPECT_EQ(c.count(), 1);
     }
     // An active ghost is drawn (its aura sway moves on) unless flag 2 is set.
     CharEnemyModel model(&ghost);
@@ -129,7 +140,8 @@ TEST_F(CharDrawTest, CallbacksDrawTheirOwnerUnlessTheirFlagIsSet) {
     ghost.model = nullptr;
     // A playable character that is not the current one draws nothing.
     call(&other, 0);
-    EXPECT_EQ(PlyrChrStandin::Get().mdlDraws, 1);
+    EXPECT_FLOAT_EQ(plyr.acs_fade[0].timer, 1.0f);
+    plyr.mdl = nullptr;
 }
 
 }  // namespace

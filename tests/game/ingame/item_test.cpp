@@ -26,6 +26,7 @@ protected:
         AllPlyrItemInit();
         ItemDoorStandin::Reset();
         plyr_ = PLYR_WRK{};
+        plyr_.hp_max = 500;
         ingame_wrk.current_char = 0;
         ingame_wrk.plyr = &plyr_;
         LockTblInit();
@@ -112,7 +113,7 @@ TEST_F(Item, NumbersOutsideTheirRangesAreRefused) {
 }
 
 TEST_F(Item, HealingStopsWhenHealthIsFullAndPlaysItsSoundOnce) {
-    ItemDoorStandin::Get().hp = 400;  // of 500: one item of 30 percent fills it
+    plyr_.hp = 400;  // of 500: one item of 30 percent fills it
     *ItemGetCnt(5) = 5;
     EXPECT_EQ(ItemUse(5, 3), -1);
     EXPECT_EQ(Count(5), 4);
@@ -120,13 +121,13 @@ TEST_F(Item, HealingStopsWhenHealthIsFullAndPlaysItsSoundOnce) {
     TestWindows::sounds.clear();
     EXPECT_EQ(ItemUse(5, 1), 0) << "full: nothing used";
     EXPECT_TRUE(TestWindows::sounds.empty());
-    ItemDoorStandin::Get().hp = 0;
+    plyr_.hp = 0;
     EXPECT_EQ(ItemUse(6, 1), 0) << "none held";
     *ItemGetCnt(6) = 2;
     EXPECT_EQ(ItemUse(6, 1), 1);
-    EXPECT_EQ(ItemDoorStandin::Get().hp, 500);
+    EXPECT_EQ(plyr_.hp, 500);
     ingame_wrk.lock_tbl[20] = 1;
-    ItemDoorStandin::Get().hp = 0;
+    plyr_.hp = 0;
     EXPECT_EQ(ItemUse(6, 1), 0) << "lock 20";
     EXPECT_EQ(Count(6), 1);
 }

@@ -309,7 +309,8 @@ TEST_F(Doors, AnOpenDoorLeadsIntoTheNextAreaAndLeavesTheLocksAsFound) {
     EXPECT_EQ(MapDoorModeGet(), MAP_DOOR_MODE_NOW);
     EXPECT_EQ(MapDoorModeIsMove(), 1);
     EXPECT_EQ(TestWindows::sounds, std::vector<uint32_t>{kDoorSe | 0}) << "it opens";
-    EXPECT_EQ(ItemDoorStandin::Get().doorSide, 1);
+    EXPECT_EQ(plyr_wrk[0].mode, PLYR_MODE_DOOR) << "the passing animation";
+    EXPECT_NE(plyr_wrk[0].flags & (1ull << 4), 0u);
     one_Story_Door_Open();
     EXPECT_EQ(MapDoorModeGet(), MAP_DOOR_MODE_AFT) << "still in the doorway";
     EXPECT_EQ(MapDoorModeIsOpen(), 1);

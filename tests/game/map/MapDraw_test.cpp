@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "game/player/player.h"
+#include "game/player/plyr_mdl.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/mmanage.h"
@@ -199,22 +200,27 @@ TEST_F(MapDrawTest, CharactersDrawOnceAFrame) {
     Room(5);
     CharPlayerModel model(&plyr_);
     plyr_.mdl = &model;
+    plyr_.mdl_ready = 1;
+    // Each draw of the player steps the carried accessory's fade: a long
+    // wait counts the draws in its timer.
+    plyr_.acs_fade[0] = {PLYR_ACS_ST_WAIT, 0.0f, 0.0f, 1000.0f, 0.0f, 10.0f};
+    auto drawn = [this] { return int(plyr_.acs_fade[0].timer); };
     PLYR_CAMERA_WRK* companion = GetPlyrCameraWrk(1);
     CharNpcModel npc(companion);
     companion->model = &npc;
     PlyrMapStandin::Get().companionShown[1] = 1;
     MapDrawChars(0);
     MapDrawChars(0);
-    EXPECT_EQ(PlyrChrStandin::Get().mdlDraws, 1);
+    EXPECT_EQ(drawn(), 1);
     EXPECT_EQ(PlyrChrStandin::Get().cameraDraws, 1);
     MapDrawAll();  // a new frame
     MapDrawChars(0x800);
-    EXPECT_EQ(PlyrChrStandin::Get().mdlDraws, 2);
+    EXPECT_EQ(drawn(), 2);
     EXPECT_EQ(PlyrChrStandin::Get().cameraDraws, 1) << "companions skipped";
     MapDrawAll();
     plyr_.view_bits = 1;
     MapDrawChars(0);
-    EXPECT_EQ(PlyrChrStandin::Get().mdlDraws, 2) << "not in the other view";
+    EXPECT_EQ(drawn(), 2) << "not in the other view";
     companion->model = nullptr;
     PlyrMapStandin::Get() = {};
     plyr_.mdl = nullptr;

@@ -11,6 +11,7 @@
 #include "game/ingame/FurnSave.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapPut.h"
+#include "game/player/plyr_look.h"
 #include "game/player/plyr_map_standin.h"
 #include "support/ingame_tables.h"
 #include "support/map_room.h"
@@ -149,8 +150,8 @@ TEST_F(MapEffTest, BlazeUpFlaresTheCandleFiresOnly) {
 
 TEST_F(MapEffTest, TheLookSearchTakesTheNearestShownLampInSight) {
     PlyrMapStandin::Get() = {};
-    PlyrMapStandin::Get().lookDist = 20.0f;
-    const float far[4] = {15, 0, 0, 1}, near[4] = {5, 0, 0, 1}, out[4] = {30, 0, 0, 1};
+    PlyrLookInit();
+    const float far[4] = {15, 0, 0, 1}, near[4] = {5, 0, 0, 1}, out[4] = {130, 0, 0, 1};  // the lamps' reach is 100
     MapEffRegist(0, 4, far, nullptr, 0);
     MapEffRegist(0, 4, near, nullptr, 0);
     MapEffRegist(0, 4, out, nullptr, 0);

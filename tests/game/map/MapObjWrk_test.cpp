@@ -12,6 +12,7 @@
 #include "game/map/MapDraw.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapPut.h"
+#include "game/player/plyr_look.h"
 #include "game/player/plyr_map_standin.h"
 #include "support/graph3d_layer.h"
 #include "support/ingame_tables.h"
@@ -235,21 +236,24 @@ TEST_F(MapObjWrkTest, TheLookSearchTakesTheNearestShownFurnitureInSight) {
 
     const float blockedAt[4] = {3, 0, 0, 1};
     p.blocked = blockedAt;
+    PlyrLookInit();
     PLYR_LOOK_WRK* look = PlyrLookGetWrk(9);
     ASSERT_EQ(MapObjLookSearch(), 1);
     EXPECT_EQ(static_cast<MAP_OBJ_WRK*>(look->target)->put, puts[0]) << "the nearer one is out of sight";
     EXPECT_FLOAT_EQ(look->dist, 5.0f);
     EXPECT_EQ(look->prm, PlyrLookGetPrm(9));
     p.blocked = nullptr;
-    p.lookTime = 0;
+    look->time = 10.0f;  // another target still holds the gaze
+    look->last = nullptr;
     EXPECT_EQ(MapObjLookSearch(), 0) << "the look timer disagrees";
     EXPECT_EQ(static_cast<MAP_OBJ_WRK*>(look->target)->put, puts[1]);
     EXPECT_FLOAT_EQ(look->dist, 5.0f) << "not stored";
     for (int i = 0; i < FurnSaveGetNum(); ++i) FurnSaveGetRow(i)->look = 0;
-    p.lookTime = 1;
+    look->time = 0.0f;
     EXPECT_EQ(MapObjLookSearch(), 0);
     EXPECT_EQ(look->target, nullptr);
     p = PlyrMapStandin::State{};
+    PlyrLookInit();
 }
 
 }  // namespace

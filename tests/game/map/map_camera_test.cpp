@@ -89,7 +89,7 @@ TEST_F(MapCamera, PlayerStatesChooseTheCameraKind) {
         {"crawl", 0x08000000, 1, 0, 1, 1, 1, MAP_CAM_KIND_CRAWL},
         {"peep", 0x800000, 1, 0, 1, 1, 1, MAP_CAM_KIND_PEEP},
         {"finder", 0x800000, 0, 5, 1, 0, 1, MAP_CAM_KIND_FINDER},
-        {"stance", 0, 0, 5, 1, 0, 1, MAP_CAM_KIND_STANCE},
+        {"stance", 0, 0, 10, 1, 0, 1, MAP_CAM_KIND_STANCE},
         {"ladder", 0, 0, 5, 0, 0, 1, MAP_CAM_KIND_LADDER},
         {"death shot", 0, 0, 7, 0, 0, 1, MAP_CAM_KIND_APPROACH},
         {"tattoo", 0, 0, 1, 0, 0, 1, MAP_CAM_KIND_TATTOO},
@@ -101,14 +101,13 @@ TEST_F(MapCamera, PlayerStatesChooseTheCameraKind) {
         pl.flags = c.flags;
         pl.view_bits = c.peep;
         pl.mode = c.mode;
-        PlyrMapStandin::Get().stanceStarting = c.stance;
+        pl.anime = c.stance ? 161 : 255;  // the stance's starting animation
         MapAreaStandin::Get().tattooAnswer = c.tattoo;
         app_camera.req = c.approach;
         Vantor_OverShoulderNoteCamera(0);
         EXPECT_EQ(CameraMain(), 0);
         EXPECT_EQ(GameKind(), c.kind) << c.name;
     }
-    PlyrMapStandin::Get().stanceStarting = 0;
 }
 
 TEST_F(MapCamera, PinBeatsTheViewfinderAndTheLadderRunsNoCamera) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/photo/photo_pending_standin.h"
+#include "game/player/plyr_equip.h"
 #include "player_fixture.h"
 
 namespace PlyrGaugeCases {
@@ -18,6 +19,7 @@ protected:
         W().mdl_ready = 1;
         g = GetAlbumSaveDisp();
         ene_snd_slow = 0;
+        PlyrEquipLvClear();
     }
     PLYR_GAUGE* g = nullptr;
 };
@@ -58,6 +60,10 @@ TEST_F(Gauge, DrainsOnePerFrameAndTheShownFillEases) {
 }
 
 TEST_F(Gauge, FillsOnlyOutsideSlowMotionAndOnlyForTheSecondCharacter) {
+    PlyrGaugeAdd(10.0f, g);
+    EXPECT_FLOAT_EQ(g->fill, 7.0f) << "fill level 0 takes 0.7";
+    g->fill = 0.0f;
+    plyr_equip_lv[3] = 3;  // the full fill factor from here on
     PlyrGaugeAdd(30.0f, g);
     EXPECT_EQ(g->fill, 30.0f);
     PlyrGaugeAdd(5000.0f, g);

@@ -1,0 +1,34 @@
+#include "game/player/plyr_dmg_standin.h"
+
+namespace PlyrDmgStandin {
+State& Get() {
+    static State s;
+    return s;
+}
+}  // namespace PlyrDmgStandin
+
+namespace {
+PlyrDmgStandin::State& DmgS() { return PlyrDmgStandin::Get(); }
+}  // namespace
+
+void CallNega2(int, int, int) { ++DmgS().negas; }
+void CallDeform2(int, int, float level, int, int) {
+    ++DmgS().deforms;
+    DmgS().lastDeform = level;
+}
+void EffPlyrHazeReq() { ++DmgS().hazes; }
+int EneActReqById(uint8_t, short id, uint8_t action) {
+    ++DmgS().actReqs;
+    DmgS().lastActId = id;
+    DmgS().lastAct = action;
+    return 1;
+}
+void EneStreamFadeOut(int) { ++DmgS().streamFades; }
+void TattooEvEffectStop() { ++DmgS().tattooStops; }
+int TattooEvEffectIsStop() { return DmgS().tattooStopped; }
+void TattooEvEffectRelease() { ++DmgS().tattooReleases; }
+void GameOverReq() { ++DmgS().gameOvers; }
+void FlyFadeAll() { ++DmgS().flyFades; }
+void RandGhostAppearReq(int kind) { DmgS().randAppear = kind; }
+void PhotoModeSePlay(int, int, int) { ++DmgS().photoSes; }
+void HudHpSet(HUD_HP_WRK*, float rate) { DmgS().hudRate = rate; }

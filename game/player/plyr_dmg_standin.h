@@ -1,0 +1,58 @@
+// Stand-ins for what the player's damage, holds and death call of units
+// that are not built yet: the screen effects, the heat haze, the ghosts'
+// action request by id, voice stream, flying parts and random-ghost
+// appearance, the tattoo event's effect, the game
+// over request, and the camera's sound and the health display's easing.
+// Each keeps the name and signature of the real call, does the least its
+// callers need and counts its calls in PlyrDmgStandin for tests, until the
+// units that own them replace this file (both together fail the link).
+#pragma once
+
+#include <cstdint>
+
+struct HUD_HP_WRK;
+
+// Screen effects: the negative flash and the deform.
+void CallNega2(int kind, int in, int out);
+void CallDeform2(int kind, int a, float level, int in, int out);
+// The heat haze in front of the player.
+void EffPlyrHazeReq();
+// The ghost with that id takes the action; 1 when it has no slot or took it.
+int EneActReqById(uint8_t kind, short id, uint8_t action);
+void EneStreamFadeOut(int frames);
+// The tattoo event's effect: stop it, ask whether it has stopped, free it.
+void TattooEvEffectStop();
+int TattooEvEffectIsStop();
+void TattooEvEffectRelease();
+void GameOverReq();
+// Every flying ghost part fades; random ghosts may appear again.
+void FlyFadeAll();
+void RandGhostAppearReq(int kind);
+// A sound of the camera's bank.
+void PhotoModeSePlay(int sound, int volume, int pitch);
+// The health display eases to a fraction.
+void HudHpSet(HUD_HP_WRK* work, float rate);
+
+namespace PlyrDmgStandin {
+
+struct State {
+    int negas = 0;
+    int deforms = 0;
+    float lastDeform = 0.0f;
+    int hazes = 0;
+    int actReqs = 0;
+    int lastActId = -1;
+    int lastAct = -1;
+    int streamFades = 0;
+    int tattooStops = 0;
+    int tattooStopped = 1;  // TattooEvEffectIsStop's answer
+    int tattooReleases = 0;
+    int gameOvers = 0;
+    int flyFades = 0;
+    int randAppear = -1;  // the last kind allowed
+    int photoSes = 0;
+    float hudRate = -1.0f;  // the last eased fraction
+};
+State& Get();
+
+}  // namespace PlyrDmgStandin

@@ -1,0 +1,28 @@
+// The current character's model at run time: the accessory fades, drawing
+// the body with its held, carried and costume accessories, whether it may be
+// drawn, the joint queries and the per-frame model update.
+#pragma once
+
+struct PLYR_WRK;
+
+// A fade of accessory model part (0-2) of the current character: from the
+// start level, after `wait` frames, to the end level over `frames`.
+void PlyrSet280Req(int part, int start, int wait, int end, int frames);
+void PlyrAcsFadeCtrl(int part);
+// The same for a given character's record.
+void PlyrAcsFadeStep(PLYR_WRK* wrk, int part);
+
+void PlyrMdlDraw(PLYR_WRK* work, int flags);
+int PlyrMdlDrawAble();
+float PlyrGetJointRot(int joint, int axis);
+float PlyrGetJointRotY(int joint);
+void PlyrMdlMain();
+int PlyrAcsIsNot2(int chr, int acs);
+
+enum : int {
+    PLYR_ACS_ST_IDLE = 0,
+    PLYR_ACS_ST_START = 1,
+    PLYR_ACS_ST_WAIT = 2,
+    PLYR_ACS_ST_FADE = 3,
+    PLYR_ACS_ST_DONE = 4,
+};

@@ -1,0 +1,182 @@
+// The action button: the flash and its wait, in and out of finder mode, the
+// stance's minimum length, the door mode, and the equipment levels with
+// their save block and backup.
+#include "game/player/plyr_action.h"
+
+#include <gtest/gtest.h>
+
+#include "game/photo/photo_hud_standin.h"
+#include "game/player/plyr_equip.h"
+#include "game/system/heap.h"
+#include "player_fixture.h"
+
+namespace PlyrActionCases {
+
+class Action : public PlayerFixture::Player {
+protected:
+    void SetUp() override {
+        Player::SetUp();
+        PlyrEquipLvClear();
+        pad_key[18] = PAD_CIRCLE;
+        pad_key[1] = PAD_TRIANGLE;
+        GetPhotoModeWrk()->finder_ready = 1;
+    }
+    void TearDown() override {
+        PlyrEquipLvClear();
+        GetPhotoModeWrk()->finder_ready = 0;
+        pad_wrk[0].stick_as_dpad = 0;
+        Player::TearDown();
+    }
+    // Action frames with a press of the action button on the given frames.
+    static void Frames(int n, std::initializer_list<int> presses) {
+        for (int f = 0; f < n; ++f) {
+            Pressed(0);
+            for (int p : presses)
+                if (p == f) Pressed(PAD_CIRCLE);
+            PlyrActionCtrl();
+        }
+        Pressed(0);
+    }
+};
+
+TEST_F(Action, InFinderModeTheSecondFlashNeedsFortyThreeFrames) {
+    PlyrEquipObtain(0);
+    W().flash_num = 5;
+    W().flags |= PLYR_FLG_FINDER;
+    Frames(50, {0, 42});
+    EXPECT_EQ(W().flash_num, 4) << "42 frames apart: one";
+    EXPECT_EQ(W().mode, PLYR_MODE_NORMAL) << "the finder keeps its mode";
+    EXPECT_EQ(W().ene_wait, 30);
+    plyr_flash_wait = 0;
+    Frames(50, {0, 43});
+    EXPECT_EQ(W().flash_num, 2) << "43 frames apart: two";
+
+    W().flash_num = 0;
+    plyr_flash_wait = 0;
+    Frames(2, {0});
+    EXPECT_EQ(W().flash_num, 0) << "no uses left";
+    W().flash_num = 3;
+    PlyrEquipLvClear();
+    Frames(2, {0});
+    EXPECT_EQ(W().flash_num, 3) << "not owned";
+}
+
+TEST_F(Action, OutsideFinderTheFlashRecoilsAndTheNextWaitsForIt) {
+    PlyrEquipObtain(0);
+    W().flash_num = 5;
+    Frames(1, {0});
+    EXPECT_EQ(W().flash_num, 4);
+    EXPECT_EQ(W().mode, PLYR_MODE_RECOIL);
+    Frames(60, {50});
+    EXPECT_EQ(W().flash_num, 4) << "still recoiling";
+    W().anime = 152;
+    W().flags |= PLYR_FLG_ANIME_END;
+    PlyrMode8Ctrl();
+    EXPECT_EQ(W().mode, PLYR_MODE_NORMAL);
+    Frames(1, {0});
+    EXPECT_EQ(W().flash_num, 4) << "not during the recoil animation";
+    W().anime = 0;
+    Frames(1, {0});
+    EXPECT_EQ(W().flash_num, 3);
+
+    PlyrSetCurrent(1);
+    EXPECT_EQ(PlyrFlashAble(), 0) << "only the first character";
+    EXPECT_EQ(PlyrCamAble(), 0);
+    PlyrEquipObtain(2);
+    EXPECT_EQ(PlyrCamAble(), 1);
+    GetPhotoModeWrk()->finder_ready = 0;
+    EXPECT_EQ(PlyrCamAble(), 0);
+}
+
+TEST_F(Action, TheStanceLastsAtLeastFortyFramesAndTheCancelEndsItsSwitches) {
+    PlyrSetCurrent(2);
+    W().mdl_ready = 1;
+    Frames(1, {0});
+    ASSERT_EQ(W().mode, PLYR_MODE_STANCE);
+    EXPECT_FLOAT_EQ(W().radius, 7.2f);
+    EXPECT_EQ(pad_wrk[0].stick_as_dpad, 1);
+    for (int f = 0; f < 40; ++f) {
+        Pressed(PAD_CIRCLE);
+        PlyrActionCtrl();
+        PlyrMode10Ctrl(&W());
+        EXPECT_FLOAT_EQ(W().radius, 7.2f) << "frame " << f;
+    }
+    EXPECT_FLOAT_EQ(W().stance_time, 0.0f);
+    Pressed(PAD_TRIANGLE);
+    PlyrActionCtrl();
+    EXPECT_FLOAT_EQ(W().radius, 4.8f) << "ended after 40 frames";
+    EXPECT_EQ(pad_wrk[0].stick_as_dpad, 0);
+
+    pad_wrk[0].stick_as_dpad = 1;
+    W().radius = 7.2f;
+    PlyrMode10Cancel(&W());
+    EXPECT_EQ(W().flags & PLYR_FLG_STANCE, 0u);
+    EXPECT_FLOAT_EQ(W().radius, 4.8f);
+    EXPECT_EQ(W().mode, PLYR_MODE_STANCE) << "the mode is the caller's";
+
+    W().mode = PLYR_MODE_DMG_HELD;
+    EXPECT_EQ(PlyrMode10Start(&W()), 0);
+}
+
+TEST_F(Action, DoorSideOneEndsWithItsAnimationSideZeroWaitsForTheDoor) {
+    PlyrDoorStart(1, 1);
+    ASSERT_EQ(W().mode, PLYR_MODE_DOOR);
+    W().anime = uint8_t(plyr_door_anime);
+    EXPECT_EQ(PlyrDoorCtrl(), 0);
+    W().flags |= PLYR_FLG_ANIME_END;
+    EXPECT_EQ(PlyrDoorCtrl(), 1);
+    EXPECT_EQ(W().mode, PLYR_MODE_NORMAL);
+
+    PlyrDoorStart(1, 0);
+    EXPECT_FLOAT_EQ(W().radius, 2.4f);
+    W().anime = 0;
+    EXPECT_EQ(PlyrDoorCtrl(), 0);
+    EXPECT_EQ(W().mode, PLYR_MODE_DOOR);
+    EXPECT_EQ(PlyrDoorEnd(), 1);
+    EXPECT_EQ(W().mode, PLYR_MODE_NORMAL);
+    EXPECT_FLOAT_EQ(W().radius, 4.8f);
+    PlyrDoorStart(999, 0);
+    EXPECT_EQ(W().mode, PLYR_MODE_NORMAL) << "no door record";
+}
+
+TEST_F(Action, EquipmentLevelsStopAtTheirMaximaAndFormTheSaveBlock) {
+    EXPECT_EQ(PlyrEquipLvUp(1), 1);
+    EXPECT_EQ(PlyrEquipLvUp(1), 2);
+    EXPECT_EQ(PlyrEquipLvUp(1), 3);
+    EXPECT_EQ(PlyrEquipLvUp(1), 3);
+    EXPECT_EQ(PlyrFlashNumByLv(255), 16);
+    PlyrFlashNumInit();
+    EXPECT_EQ(plyr_wrk[0].flash_num, 16);
+    EXPECT_EQ(PlyrEquipLvUp(4), 0) << "slot 4 has maximum 0";
+    PlyrEquipObtain(4);
+    EXPECT_EQ(PlyrGetEquipLv(4), 1);
+    EXPECT_FLOAT_EQ(PlyrEquip4Rate(255), 0.95f);
+    EXPECT_FLOAT_EQ(PlyrEquip3Rate(255), 0.7f);
+    for (int bad : {-1, 7, 200}) {
+        PlyrEquipObtain(bad);
+        EXPECT_EQ(PlyrEquipLvUp(bad), 0);
+        EXPECT_EQ(PlyrGetEquipLv(bad), 0);
+    }
+    void* block = nullptr;
+    EXPECT_EQ(PlyrEquipLvSaveGet(&block), 7);
+    EXPECT_EQ(static_cast<uint8_t*>(block)[1], 3);
+    EXPECT_EQ(static_cast<uint8_t*>(block)[4], 1);
+}
+
+TEST_F(Action, BackupCarriesTheCameraLevelsOnce) {
+    PlyrEquipRestore();  // none kept: nothing happens
+    heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x10000);
+    plyr_wrk[1].cam_lv_range = 2;
+    plyr_wrk[2].cam_lv_finder = 3;
+    PlyrEquipBackup();
+    plyr_wrk[1].cam_lv_range = 0;
+    plyr_wrk[2].cam_lv_finder = 1;
+    PlyrEquipRestore();
+    EXPECT_EQ(plyr_wrk[1].cam_lv_range, 2);
+    EXPECT_EQ(plyr_wrk[2].cam_lv_finder, 3);
+    plyr_wrk[2].cam_lv_finder = 0;
+    PlyrEquipRestore();
+    EXPECT_EQ(plyr_wrk[2].cam_lv_finder, 0) << "the backup is used up";
+}
+
+}  // namespace PlyrActionCases
