@@ -7,7 +7,9 @@
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/mmanage.h"
 #include "game/ingame/scene.h"
+#include "game/player/acs_model.h"
 #include "game/player/player_standin.h"
+#include "game/player/plyr_costume.h"
 #include "ps2/libvu0.h"
 
 const SCENE_MAN_MDL scene_man_mdl_tbl[] = {

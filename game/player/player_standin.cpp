@@ -22,23 +22,6 @@ PLAYER_STANDIN(CatCtrlLoadRestore)
 PLAYER_STANDIN(CatCtrlMain)
 PLAYER_STANDIN(CatCtrlEnd)
 
-int PlyrGetMdlChr(int model_file) {
-    // The model files of costume 0 by character.
-    static const int kCostume0[3][6] = {{6539, 6544, 6522, 6523, 6524, 6525},
-                                        {6540, 6546, 6528, 6529, -1, -1},
-                                        {6542, 6542, 6534, 6535, -1, -1}};
-    for (int chr = 0; chr < 3; ++chr)
-        for (int file : kCostume0[chr])
-            if (file >= 0 && file == model_file) return chr;
-    return -1;
-}
-int PlyrCostumeMdlConv(int model_file) { return model_file; }
-int PlyrGetAcs(int chr) {
-    if (chr == -1 || chr == 255) chr = PlyrGetCurNo();
-    return chr >= 0 && chr < PLYR_WRK_NUM ? plyr_wrk[chr].acs_on : 0;
-}
-int AcsModel::Load(int n) { return GameModel::Load(short(3797 + n)); }
-
 int AllPlyrIsReady() { return StandinQuery("AllPlyrIsReady", 1); }
 int AllPlyrMdlIsLoaded() { return StandinQuery("AllPlyrMdlIsLoaded", 1); }
 void PlyrMdlCreate(int, int, int) { StandinLog("PlyrMdlCreate"); }

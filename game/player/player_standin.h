@@ -14,19 +14,6 @@
 #include "game/player/unit_ctl.h"
 #include "game/player/plyr_chr_standin.h"
 
-// What the scene models ask of the characters' models: the character whose
-// costume-0 models hold a model file (-1 none), that file in the
-// character's current costume (stand-in: costume 0, the file unchanged),
-// the character's accessory number (its work's accessory switch) and the
-// accessory model (model file 3797 + n).
-int PlyrGetMdlChr(int model_file);
-int PlyrCostumeMdlConv(int model_file);
-int PlyrGetAcs(int chr);
-class AcsModel : public GameModel {
-public:
-    int Load(int n);
-};
-
 // The two companions.
 extern PLYR_CAMERA_WRK plyr_camera[2];
 // The cat.

@@ -18,6 +18,7 @@
 #include "game/player/player_internal.h"
 #include "game/player/plyr_costume.h"
 #include "game/player/plyr_dmg_internal.h"
+#include "game/effect/effect_scr.h"
 #include "game/player/plyr_dmg_standin.h"
 #include "game/player/plyr_gauge.h"
 #include "game/player/plyr_hud_standin.h"

@@ -5,6 +5,8 @@
 
 #include "game/player/plyr_mdl.h"
 #include "game/effect/effect.h"
+#include "game/effect/effect_deform.h"
+#include "game/effect/effect_scr.h"
 #include "game/enemy/ene_step.h"
 #include "game/enemy/enemy.h"
 #include "game/ingame/item.h"
@@ -173,7 +175,7 @@ void Grip(PLYR_WRK& w, ENE_WRK* g, bool by_mash) {
         if (!by_mash) g->hold_time = w.status_time;
         else if (counted && g->hold_time > 22.0f) g->hold_time -= 3.0f * rate;
         SmallMotorAndGripCue();
-        if (g->hold_time > 20.0f) CallDeform2(0, 0, g->hold_time, 7, 13);
+        if (g->hold_time > 20.0f) CallDeform2(0, 0, static_cast<int>(g->hold_time), 7, 13);
     }
     if (g->hold_time <= 0.0f) {
         ReleaseAnime(w);

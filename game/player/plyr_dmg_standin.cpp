@@ -11,11 +11,6 @@ namespace {
 PlyrDmgStandin::State& DmgS() { return PlyrDmgStandin::Get(); }
 }  // namespace
 
-void CallNega2(int, int, int) { ++DmgS().negas; }
-void CallDeform2(int, int, float level, int, int) {
-    ++DmgS().deforms;
-    DmgS().lastDeform = level;
-}
 void EffPlyrHazeReq() { ++DmgS().hazes; }
 int EneActReqById(uint8_t, short id, uint8_t action) {
     ++DmgS().actReqs;

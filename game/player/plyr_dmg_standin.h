@@ -1,5 +1,5 @@
 // Stand-ins for what the player's damage, holds and death call of units
-// that are not built yet: the screen effects, the heat haze, the ghosts'
+// that are not built yet: the heat haze, the ghosts'
 // action request by id, voice stream, flying parts and random-ghost
 // appearance, the tattoo event's effect, the game
 // over request, and the camera's sound and the health display's easing.
@@ -12,9 +12,6 @@
 
 struct HUD_HP_WRK;
 
-// Screen effects: the negative flash and the deform.
-void CallNega2(int kind, int in, int out);
-void CallDeform2(int kind, int a, float level, int in, int out);
 // The heat haze in front of the player.
 void EffPlyrHazeReq();
 // The ghost with that id takes the action; 1 when it has no slot or took it.
@@ -36,9 +33,6 @@ void HudHpSet(HUD_HP_WRK* work, float rate);
 namespace PlyrDmgStandin {
 
 struct State {
-    int negas = 0;
-    int deforms = 0;
-    float lastDeform = 0.0f;
     int hazes = 0;
     int actReqs = 0;
     int lastActId = -1;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/common/lock_tbl.h"
+#include "game/effect/effect.h"
 #include "game/ingame/item.h"
 #include "game/map/map_camera_approach.h"
 #include "game/player/plyr_dmg_standin.h"
@@ -115,13 +116,17 @@ TEST_F(Dmg, BurntOutCandleDoublesTheBlowAndTheGaugeGetsSevenPercent) {
     GetCandleControl()->enabled = 1;
     GetCandleControl()->grade = 4;
     const float before = GetAlbumSaveDisp()->fill;
+    const uint32_t effects_on = eff_wrk.effects_on;
+    eff_wrk.effects_on = 1;
     W().hit_damage = 30;
     PlyrHitDamage();
+    eff_wrk.effects_on = effects_on;
     EXPECT_EQ(W().hp, 440);
     EXPECT_EQ(W().hit_damage, 0);
     EXPECT_NEAR(GetAlbumSaveDisp()->fill - before, 4.2f * PlyrEquip3Rate(255), 1e-4f);
     EXPECT_EQ(W().vib_small, 14) << "15 frames, one used";
-    EXPECT_EQ(PlyrDmgStandin::Get().negas, 1);
+    EXPECT_TRUE(EffectIsSlotNo(10)) << "the negative flash of a blow";
+    CutEffects(10);
     GetCandleControl()->grade = 3;
     W().hit_damage = 30;
     PlyrHitDamage();
