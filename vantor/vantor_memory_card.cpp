@@ -1,25 +1,26 @@
 #include "vantor/vantor_memory_card.h"
 
 #include "vantor/vantor_memory_card_format.h"
+#include "vantor/vantor_save_guard.h"
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <stdexcept>
 
 namespace VantorSave {
 
 void CardFault(const char* sentence) { throw std::runtime_error(sentence); }
 
+bool Erased(const uint8_t* bytes, size_t n) {
+    static const Bytes erased(kCardBlockBytes, 0xFF);
+    return n <= erased.size() && std::memcmp(bytes, erased.data(), n) == 0;
+}
+
 uint16_t Node::Mode() const { return static_cast<uint16_t>(GetLe(entry.data() + kEntryMode, 2)); }
 uint32_t Node::Length() const { return static_cast<uint32_t>(GetLe(entry.data() + kEntryLength, 4)); }
 uint32_t Node::First() const { return static_cast<uint32_t>(GetLe(entry.data() + kEntryFirst, 4)); }
 
 namespace {
-
-bool AllErased(const uint8_t* p, size_t n) {
-    return std::all_of(p, p + n, [](uint8_t b) { return b == 0xFF; });
-}
 
 // A name field up to its NUL; false when the field holds none.
 bool EntryName(const uint8_t* entry, std::string& name) {
@@ -46,11 +47,11 @@ Card::Card(const Bytes& image) {
     spares.resize(kCardPages);
     verified.assign(kCardPages, false);
     if (ecc) {
-        pages.resize(kCardRawSize);
+        pages.reserve(kCardRawSize);
         const size_t stride = kCardPageData + kCardPageSpare;
         for (size_t p = 0; p < kCardPages; ++p) {
             const uint8_t* from = image.data() + p * stride;
-            std::memcpy(pages.data() + p * kCardPageData, from, kCardPageData);
+            pages.insert(pages.end(), from, from + kCardPageData);
             std::memcpy(spares[p].data(), from + kCardPageData, kCardPageSpare);
         }
     } else {
@@ -77,7 +78,7 @@ Card::Card(const Bytes& image) {
     if (backup1 > 1023 || backup2 > 1023 || backup1 == backup2 ||
         uint64_t{std::min(backup1, backup2)} * 8 < uint64_t{allocOffset} + allocEnd)
         CardFault("Invalid card backup-block range.");
-    if (!AllErased(pages.data() + size_t{backup2} * kCardBlockBytes, kCardBlockBytes))
+    if (!Erased(pages.data() + size_t{backup2} * kCardBlockBytes, kCardBlockBytes))
         CardFault("Card contains an unfinished save; recover it in the emulator first.");
 
     const uint32_t indirect = GetU32(pages, 0x50);
@@ -103,7 +104,7 @@ void Card::VerifyPage(size_t page) {
     if (!ecc || verified[page]) return;
     const uint8_t* data = pages.data() + page * kCardPageData;
     const auto& spare = spares[page];
-    if (!(AllErased(data, kCardPageData) && AllErased(spare.data(), kCardPageSpare))) {
+    if (!(Erased(data, kCardPageData) && Erased(spare.data(), kCardPageSpare))) {
         for (size_t q = 0; q < 4; ++q) {
             const EccCode code = Ecc(data + 128 * q);
             if (!std::equal(code.begin(), code.end(), spare.begin() + 3 * q))
@@ -215,15 +216,7 @@ FileMap Card::GameFiles(bool& found, const std::string& directory) const {
 
 bool ReadMemoryCard(const Bytes& image, FileMap& files, bool& found, std::string& error,
                     const std::string& directory) {
-    try {
-        FileMap result = Card(image).GameFiles(found, directory);
-        files = std::move(result);
-        error.clear();
-        return true;
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
-    }
+    return Guarded([&] { return Card(image).GameFiles(found, directory); }, files, error);
 }
 
 }  // namespace VantorSave

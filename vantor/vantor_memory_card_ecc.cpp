@@ -1,6 +1,8 @@
 #include "vantor/vantor_memory_card_format.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace VantorSave {
 
@@ -20,22 +22,40 @@ constexpr std::array<uint8_t, 256> MakeColumns() {
 const std::array<uint8_t, 256> columns = MakeColumns();
 
 EccCode Ecc(const uint8_t* data) {
-    // A byte's own parity is that of its even bits (column bit 0) and its
-    // odd bits (column bit 4) together. Each odd byte XORs i into the second
-    // line parity and i XOR 0x7F into the first, so the first is the second
-    // XORed with 0x7F once per odd byte.
-    uint8_t column = 0;
-    uint8_t lines = 0;
-    uint8_t odd = 0;
-    for (uint8_t i = 0; i < 128; ++i) {
-        const uint8_t c = columns[data[i]];
-        column ^= c;
-        const uint8_t mask = static_cast<uint8_t>(-((c ^ (c >> 4)) & 1));
-        lines ^= i & mask;
-        odd ^= mask;
+    // Both parts of the code are linear over the bytes. The column parity
+    // of the bytes is the column parity of their XOR. Bit k of the XOR of
+    // the indexes of the odd bytes is the parity of all bytes whose index
+    // has bit k set; each odd byte also XORs 0x7F into the first line
+    // parity. Read as little-endian words of 8 bytes, index bits 0 to 2 are
+    // a byte's place in its word and bits 3 to 6 the word's number.
+    uint64_t all = 0;
+    uint64_t by_word[4] = {};
+    for (unsigned w = 0; w < 16; ++w) {
+        uint64_t word;
+        std::memcpy(&word, data + 8 * w, 8);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        all ^= word;
+        for (unsigned k = 0; k < 4; ++k)
+            if (w >> k & 1) by_word[k] ^= word;
     }
+    auto parity = [](uint64_t v) { return static_cast<unsigned>(std::popcount(v) & 1); };
+    constexpr uint64_t kPlaceMasks[3] = {0xFF00FF00FF00FF00, 0xFFFF0000FFFF0000, 0xFFFFFFFF00000000};
+    unsigned lines = 0;
+    for (unsigned k = 0; k < 3; ++k) lines |= parity(all & kPlaceMasks[k]) << k;
+    for (unsigned k = 0; k < 4; ++k) lines |= parity(by_word[k]) << (k + 3);
+    uint64_t folded = all ^ (all >> 32);
+    folded ^= folded >> 16;
+    folded ^= folded >> 8;
     const uint8_t second = static_cast<uint8_t>(0x7F ^ lines);
-    return {static_cast<uint8_t>(0x77 ^ column), static_cast<uint8_t>(second ^ (odd & 0x7F)), second};
+    const uint8_t first = static_cast<uint8_t>(parity(all) ? second ^ 0x7F : second);
+    return {static_cast<uint8_t>(0x77 ^ columns[folded & 0xFF]), first, second};
+}
+
+void SealPage(uint8_t* page) {
+    for (size_t q = 0; q < 4; ++q) {
+        const EccCode code = Ecc(page + 128 * q);
+        std::copy(code.begin(), code.end(), page + kCardPageData + 3 * q);
+    }
 }
 
 }  // namespace VantorSave

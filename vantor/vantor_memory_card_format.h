@@ -53,6 +53,8 @@ constexpr size_t kEntryNameBytes = 32;
 inline constexpr char Signature[] = "Sony PS2 Memory Card Format ";
 
 [[noreturn]] void CardFault(const char* sentence);
+// Whether n bytes (at most one erase block) are all 0xFF.
+bool Erased(const uint8_t* bytes, size_t n);
 
 // Bit k of columns[b] is the parity of b AND the k-th of the masks 0x55,
 // 0x33, 0x0F, 0x00, 0xAA, 0xCC, 0xF0.
@@ -61,6 +63,9 @@ extern const std::array<uint8_t, 256> columns;
 using EccCode = std::array<uint8_t, 3>;
 // The code of 128 data bytes: column parity, then the two line parities.
 EccCode Ecc(const uint8_t* data);
+// Writes the codes of a 528-byte page's four data quarters into its spare
+// bytes 0 to 11.
+void SealPage(uint8_t* page);
 
 using CardEntry = std::array<uint8_t, kCardEntryBytes>;
 
@@ -130,6 +135,9 @@ private:
     // Allocates the lowest free cluster below the write limit and appends
     // it to the node's chain, linked after its last cluster.
     uint32_t Extend(Node& node);
+    // No cluster below this one is free: the search for the lowest free
+    // cluster starts here.
+    uint32_t freeFrom = 0;
     void WriteEntry(const Node& node);
 };
 

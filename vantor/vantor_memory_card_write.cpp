@@ -1,10 +1,10 @@
 #include "vantor/vantor_memory_card.h"
 
 #include "vantor/vantor_memory_card_format.h"
+#include "vantor/vantor_save_guard.h"
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <limits>
 
 namespace VantorSave {
@@ -99,9 +99,10 @@ void Card::WriteEntry(const Node& node) {
 
 uint32_t Card::Extend(Node& node) {
     const uint32_t limit = std::min(allocEnd, kCardWriteLimit);
-    uint32_t b = 0;
+    uint32_t b = freeFrom;
     while (b < limit && (Fat(b) & kCardInUse)) ++b;
-    if (b == limit) CardFault("Not enough free space on the destination card.");
+    if (b >= limit) CardFault("Not enough free space on the destination card.");
+    freeFrom = b + 1;
     SetFat(b, kCardChainEnd);
     std::fill_n(ClusterData(b), kCardClusterBytes, 0x00);
     if (!node.chain.empty()) SetFat(node.chain.back(), kCardInUse | b);
@@ -144,7 +145,10 @@ Node& Card::Append(Node& directory, const std::string& name, bool is_directory, 
 }
 
 void Card::Rewrite(Node& file, const Bytes& bytes, std::time_t now) {
-    for (uint32_t cluster : file.chain) SetFat(cluster, kCardFree);
+    for (uint32_t cluster : file.chain) {
+        SetFat(cluster, kCardFree);
+        freeFrom = std::min(freeFrom, cluster);
+    }
     file.chain.clear();
     for (size_t at = 0; at < bytes.size(); at += kCardClusterBytes) {
         const uint32_t cluster = Extend(file);
@@ -165,50 +169,48 @@ Bytes Card::Image(bool with_ecc) const {
         uint8_t* page = image.data() + p * kStride;
         std::memcpy(page, pages.data() + p * kCardPageData, kCardPageData);
         std::memcpy(page + kCardPageData, spares[p].data(), kCardPageSpare);
-        if (std::all_of(page, page + kStride, [](uint8_t b) { return b == 0xFF; })) continue;
-        for (size_t q = 0; q < 4; ++q) {
-            const EccCode code = Ecc(page + 128 * q);
-            std::copy(code.begin(), code.end(), page + kCardPageData + 3 * q);
-        }
+        if (!Erased(page, kStride)) SealPage(page);
     }
     return image;
 }
 
+namespace {
+
+// The new card image, read back and found to hold exactly `files`.
+Bytes WrittenCard(const Bytes& image, const FileMap& files, bool ecc, const std::string& directory,
+                  std::time_t now) {
+    Card card(image.empty() ? FreshCard(now) : image);
+    Node* save = FindChild(card.root, directory);
+    if (!save) save = &card.Append(card.root, directory, true, now);
+    if (!save->IsDirectory()) CardFault("Game save is not a directory.");
+    for (const Node& child : save->children)
+        if (!files.count(child.name)) CardFault("Unexpected file in existing game save.");
+    for (const auto& [name, bytes] : files) {
+        if (bytes.size() > kCardRawSize) CardFault("Save file exceeds memory-card capacity.");
+        Node* file = FindChild(*save, name);
+        if (!file) {
+            file = &card.Append(*save, name, false, now);
+        } else if (file->IsDirectory()) {
+            // Its clusters hold entries, not file bytes: the read-back would
+            // refuse the save directory anyway.
+            CardFault("Unexpected directory inside game save.");
+        }
+        if (card.Content(*file) == bytes) continue;
+        card.Rewrite(*file, bytes, now);
+    }
+
+    Bytes result = card.Image(ecc);
+    bool found = false;
+    const FileMap back = Card(result).GameFiles(found, directory);
+    if (!found || back != files) CardFault("Exported card verification failed.");
+    return result;
+}
+
+}  // namespace
+
 bool WriteMemoryCard(const Bytes& image, const FileMap& files, Bytes& out, std::string& error, bool ecc,
                      const std::string& directory, const CardClock& clock) {
-    try {
-        const std::time_t now = clock();
-        Card card(image.empty() ? FreshCard(now) : image);
-        Node* save = FindChild(card.root, directory);
-        if (!save) save = &card.Append(card.root, directory, true, now);
-        if (!save->IsDirectory()) CardFault("Game save is not a directory.");
-        for (const Node& child : save->children)
-            if (!files.count(child.name)) CardFault("Unexpected file in existing game save.");
-        for (const auto& [name, bytes] : files) {
-            if (bytes.size() > kCardRawSize) CardFault("Save file exceeds memory-card capacity.");
-            Node* file = FindChild(*save, name);
-            if (!file) {
-                file = &card.Append(*save, name, false, now);
-            } else if (file->IsDirectory()) {
-                // Its clusters hold entries, not file bytes: the read-back
-                // would refuse the save directory anyway.
-                CardFault("Unexpected directory inside game save.");
-            }
-            if (card.Content(*file) == bytes) continue;
-            card.Rewrite(*file, bytes, now);
-        }
-
-        Bytes result = card.Image(ecc);
-        bool found = false;
-        const FileMap back = Card(result).GameFiles(found, directory);
-        if (!found || back != files) CardFault("Exported card verification failed.");
-        out = std::move(result);
-        error.clear();
-        return true;
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
-    }
+    return Guarded([&] { return WrittenCard(image, files, ecc, directory, clock()); }, out, error);
 }
 
 bool WriteMemoryCard(const Bytes& image, const FileMap& files, Bytes& out, std::string& error, bool ecc,

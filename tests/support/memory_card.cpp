@@ -24,18 +24,6 @@ void PutWord(Bytes& image, size_t at, uint32_t value) { VantorSave::PutLe(image.
 
 void PutByte(Bytes& image, size_t at, uint8_t value) { image[ImageAt(image, at)] = value; }
 
-void Reseal(Bytes& image) {
-    constexpr size_t kStride = VantorSave::kCardPageData + VantorSave::kCardPageSpare;
-    for (size_t p = 0; p < VantorSave::kCardPages; ++p) {
-        uint8_t* page = image.data() + p * kStride;
-        if (std::all_of(page, page + kStride, [](uint8_t b) { return b == 0xFF; })) continue;
-        for (size_t q = 0; q < 4; ++q) {
-            const VantorSave::EccCode code = VantorSave::Ecc(page + 128 * q);
-            std::copy(code.begin(), code.end(), page + VantorSave::kCardPageData + 3 * q);
-        }
-    }
-}
-
 FileMap Files(size_t count, size_t first_size, uint8_t seed) {
     static const char* const kNames[] = {"Mura3Play0", "Mura3Play1", "Mura3Play2",  "Mura3Play3",
                                          "Mura3Play4", "Mura3System", "icon.sys", "mura-b-game.ico"};

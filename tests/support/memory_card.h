@@ -28,9 +28,6 @@ uint32_t GetWord(const Bytes& image, size_t at);
 void PutWord(Bytes& image, size_t at, uint32_t value);
 void PutByte(Bytes& image, size_t at, uint8_t value);
 
-// Recomputes the ECC codes of every page of an ECC image that is not erased.
-void Reseal(Bytes& image);
-
 // `count` files of sizes growing by 700 bytes from `first_size`, named
 // like the game's save files, with patterned bytes.
 FileMap Files(size_t count, size_t first_size = 100, uint8_t seed = 1);
