@@ -66,6 +66,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 TARGETS=(
   "filetable_fuzz 40000"
   "iso9660_fuzz 16384"
+  "memory_card_fuzz 4096"
   "cmp_fuzz 8192"
   "pack_fuzz 4096"
   "map_snap_fuzz 4096"

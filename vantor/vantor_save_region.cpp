@@ -1,5 +1,7 @@
 #include "vantor/vantor_save_region.h"
 
+#include "vantor/vantor_save_guard.h"
+
 #include <climits>
 #include <cstring>
 #include <map>
@@ -325,19 +327,6 @@ private:
     bool out_;
     const RegionTables& tables_;
 };
-
-template <typename Work>
-bool Guarded(Work work, Bytes& out, std::string& error) {
-    try {
-        Bytes result = work();
-        out = std::move(result);
-        error.clear();
-        return true;
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
-    }
-}
 
 }  // namespace
 
