@@ -24,6 +24,7 @@
 
 #include "vantor/vantor_memory_card.h"
 #include "vantor/vantor_memory_card_format.h"
+#include "vantor/vantor_save_clock.h"
 
 namespace {
 
@@ -55,8 +56,7 @@ Bytes BaseCard(bool ecc) {
     card.Rewrite(card.Append(sub, "deep", false, kTime), Bytes(10, 0x33), kTime);
     Bytes out;
     std::string error;
-    Expect(VantorSave::WriteMemoryCard(card.Image(false), SaveFiles(), out, error, ecc, kSave,
-                                       [] { return kTime; }));
+    Expect(VantorSave::WriteMemoryCard(card.Image(false), SaveFiles(), out, error, ecc, kSave));
     return out;
 }
 
@@ -68,6 +68,10 @@ void Reseal(Bytes& image, const std::set<size_t>& pages) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    VantorSave::SetSaveClock([](std::time_t* now) {
+        *now = kTime;
+        return true;
+    });
     if (size == 0) return 0;
     static const Bytes raw = BaseCard(false);
     static const Bytes ecc = BaseCard(true);
@@ -97,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Bytes out{7};
     const bool ecc_out = flags & 4;
-    if (VantorSave::WriteMemoryCard(image, save, out, error, ecc_out, kSave, [] { return kTime; })) {
+    if (VantorSave::WriteMemoryCard(image, save, out, error, ecc_out, kSave)) {
         // The writer has read the card back itself.
         Expect(error.empty() && out.size() == (ecc_out ? VantorSave::kCardEccSize : VantorSave::kCardRawSize));
     } else {

@@ -9,7 +9,6 @@
 #include "vantor/vantor_save_bytes.h"
 
 #include <ctime>
-#include <functional>
 #include <map>
 #include <string>
 
@@ -17,10 +16,6 @@ namespace VantorSave {
 
 // One save directory: file name to file bytes, in byte-wise name order.
 using FileMap = std::map<std::string, Bytes>;
-
-// The time written into new and modified directory entries (seconds since
-// the epoch, UTC); the card carries it at UTC+9.
-using CardClock = std::function<std::time_t()>;
 
 // Parses the image and takes out the root directory named `directory`
 // (matched exactly). On success files holds its files (empty when the card
@@ -35,11 +30,10 @@ bool ReadMemoryCard(const Bytes& image, FileMap& files, bool& found, std::string
 // card `image` (an empty image: a freshly formatted card), keeping every
 // other directory and file, and returns the new card in out, with ECC spare
 // bytes or raw as asked, once reading it back gives exactly `files`. On
-// failure error holds the sentence and out is unchanged.
+// failure error holds the sentence and out is unchanged. New and modified
+// entries are stamped with the save clock's time (vantor_save_clock.h) at
+// UTC+9; a clock that cannot be read leaves the stamps zero.
 bool WriteMemoryCard(const Bytes& image, const FileMap& files, Bytes& out, std::string& error, bool ecc,
                      const std::string& directory);
-// The same with the time stamps taken from `clock`.
-bool WriteMemoryCard(const Bytes& image, const FileMap& files, Bytes& out, std::string& error, bool ecc,
-                     const std::string& directory, const CardClock& clock);
 
 }  // namespace VantorSave

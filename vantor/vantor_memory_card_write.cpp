@@ -1,6 +1,7 @@
 #include "vantor/vantor_memory_card.h"
 
 #include "vantor/vantor_memory_card_format.h"
+#include "vantor/vantor_save_clock.h"
 #include "vantor/vantor_save_guard.h"
 
 #include <algorithm>
@@ -209,13 +210,10 @@ Bytes WrittenCard(const Bytes& image, const FileMap& files, bool ecc, const std:
 }  // namespace
 
 bool WriteMemoryCard(const Bytes& image, const FileMap& files, Bytes& out, std::string& error, bool ecc,
-                     const std::string& directory, const CardClock& clock) {
-    return Guarded([&] { return WrittenCard(image, files, ecc, directory, clock()); }, out, error);
-}
-
-bool WriteMemoryCard(const Bytes& image, const FileMap& files, Bytes& out, std::string& error, bool ecc,
                      const std::string& directory) {
-    return WriteMemoryCard(image, files, out, error, ecc, directory, [] { return std::time(nullptr); });
+    std::time_t now = 0;
+    if (!SaveNow(now)) now = std::numeric_limits<std::time_t>::max();  // no stamps
+    return Guarded([&] { return WrittenCard(image, files, ecc, directory, now); }, out, error);
 }
 
 }  // namespace VantorSave

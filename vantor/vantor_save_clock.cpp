@@ -14,9 +14,11 @@ std::atomic<SaveClock> g_save_clock{SaveSystemClock};
 
 void SetSaveClock(SaveClock clock) { g_save_clock.store(clock ? clock : SaveSystemClock); }
 
+bool SaveNow(std::time_t& now) { return g_save_clock.load()(&now); }
+
 bool SaveLocalTime(std::tm& out) {
     std::time_t now = 0;
-    if (!g_save_clock.load()(&now)) return false;
+    if (!SaveNow(now)) return false;
     return localtime_r(&now, &out) != nullptr;
 }
 

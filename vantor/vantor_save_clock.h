@@ -12,6 +12,9 @@ using SaveClock = bool (*)(std::time_t* now);
 // Replaces the clock; null restores the system clock.
 void SetSaveClock(SaveClock clock);
 
+// The clock's time, or false when the clock cannot be read.
+bool SaveNow(std::time_t& now);
+
 // The local time broken down, or false when the clock fails or the time
 // cannot be broken down.
 bool SaveLocalTime(std::tm& out);

@@ -1,5 +1,7 @@
 #include "support/memory_card.h"
 
+#include "vantor/vantor_save_clock.h"
+
 #include "vantor/vantor_memory_card_format.h"
 
 #include <gtest/gtest.h>
@@ -37,10 +39,25 @@ FileMap Files(size_t count, size_t first_size, uint8_t seed) {
     return files;
 }
 
+namespace {
+std::time_t g_fixed_time = 0;
+}  // namespace
+
+FixedSaveClock::FixedSaveClock(std::time_t time) {
+    g_fixed_time = time;
+    VantorSave::SetSaveClock([](std::time_t* now) {
+        *now = g_fixed_time;
+        return true;
+    });
+}
+
+FixedSaveClock::~FixedSaveClock() { VantorSave::SetSaveClock(nullptr); }
+
 Bytes Write(const Bytes& image, const FileMap& files, bool ecc, const std::string& directory) {
     Bytes out;
     std::string error;
-    EXPECT_TRUE(VantorSave::WriteMemoryCard(image, files, out, error, ecc, directory, [] { return kWriteTime; }))
+    const FixedSaveClock clock(kWriteTime);
+    EXPECT_TRUE(VantorSave::WriteMemoryCard(image, files, out, error, ecc, directory))
         << error;
     return out;
 }

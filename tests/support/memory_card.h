@@ -32,6 +32,15 @@ void PutByte(Bytes& image, size_t at, uint8_t value);
 // like the game's save files, with patterned bytes.
 FileMap Files(size_t count, size_t first_size = 100, uint8_t seed = 1);
 
+// Pins the save clock to `time` while it lives (the system clock after).
+class FixedSaveClock {
+public:
+    explicit FixedSaveClock(std::time_t time);
+    ~FixedSaveClock();
+    FixedSaveClock(const FixedSaveClock&) = delete;
+    FixedSaveClock& operator=(const FixedSaveClock&) = delete;
+};
+
 // Writes files into image (empty: a fresh card) at kWriteTime; fails the
 // calling test when the write fails.
 Bytes Write(const Bytes& image, const FileMap& files, bool ecc, const std::string& directory = kSaveDirectory);

@@ -23,7 +23,8 @@ std::string Refused(const Bytes& image, const FileMap& files, bool ecc = false,
                     const std::string& directory = kSaveDirectory) {
     Bytes out{9, 9};
     std::string error;
-    EXPECT_FALSE(VantorSave::WriteMemoryCard(image, files, out, error, ecc, directory, [] { return kWriteTime; }));
+    const FixedSaveClock clock(kWriteTime);
+    EXPECT_FALSE(VantorSave::WriteMemoryCard(image, files, out, error, ecc, directory));
     EXPECT_EQ(out, (Bytes{9, 9}));
     return error;
 }
@@ -77,9 +78,8 @@ TEST(MemoryCardWrite, SameFilesAgainChangeNothing) {
         const Bytes first = Write({}, files, ecc);
         Bytes again;
         std::string error;
-        ASSERT_TRUE(VantorSave::WriteMemoryCard(first, files, again, error, ecc, kSaveDirectory,
-                                                [] { return kWriteTime + 86400; }))
-            << error;
+        const FixedSaveClock clock(kWriteTime + 86400);
+        ASSERT_TRUE(VantorSave::WriteMemoryCard(first, files, again, error, ecc, kSaveDirectory)) << error;
         EXPECT_TRUE(again == first);
         FileMap read;
         bool found = false;
@@ -92,9 +92,10 @@ TEST(MemoryCardWrite, UnstampableTimeLeavesStampsZero) {
     const Bytes image = Write({}, {}, false);
     Bytes out;
     std::string error;
-    ASSERT_TRUE(VantorSave::WriteMemoryCard({}, Files(1), out, error, false, kSaveDirectory,
-                                            [] { return std::numeric_limits<std::time_t>::max(); }))
-        << error;
+    {
+        const FixedSaveClock clock(std::numeric_limits<std::time_t>::max());
+        ASSERT_TRUE(VantorSave::WriteMemoryCard({}, Files(1), out, error, false, kSaveDirectory)) << error;
+    }
     const Card card(out);
     const Node* save = Find(card.root, kSaveDirectory);
     ASSERT_NE(save, nullptr);
