@@ -18,7 +18,6 @@
 // In-game play, events and scenes.
 void EndMovie();
 void MovieResetPlaying();
-void MovieReqInit();
 void ev_seRelease();
 bool IsPauseEnable();
 
@@ -27,6 +26,7 @@ struct ENE_SPE_OBJ_TBL {
     void Release();
     void Start();
     void Main();
+    void StopAll();
 };
 ENE_SPE_OBJ_TBL* GetEneSpeObjTbl();
 

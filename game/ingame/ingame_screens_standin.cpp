@@ -13,7 +13,6 @@ constexpr int kPlainMessage = 2;
 PHASE12_PARAM phase12_param = {0, 0, kPlainMessage, -1, -1, -1, nullptr, nullptr};
 int phase12_cursor = 0;  // 0 the first answer, 1 the second
 int phase12_answer = 0;
-int movie_req = -1;
 
 void Play(uint32_t id) { SndSePlay(id, 100, 4096, 0, nullptr, 0); }
 
@@ -80,7 +79,3 @@ int one_Story_Movie() {
 
 int end_Story_Movie() { return 1; }
 
-void MovieReqPlay(int movie, int) { movie_req = movie; }
-void MovieReqSetFilmMode(int) {}
-void MovieReqSetSkipMask(int) {}
-int MovieReqGetMovie() { return movie_req; }

@@ -1,6 +1,6 @@
 // Stand-ins for what the out-of-game screens call of in-game play, which is
 // not built yet: the generic message and question phase 12, the movie phase
-// 67, the event mode and the movie requests. Each keeps the name and signature
+// 67 and the event mode. Each keeps the name and signature
 // of the real call and does the least its callers need; the units that own
 // them replace this file (both together fail the link).
 #pragma once
@@ -38,8 +38,3 @@ int init_Story_Movie();
 int one_Story_Movie();
 int end_Story_Movie();
 
-// Movie requests of the movie phase. Stand-in: remembered only.
-void MovieReqPlay(int movie, int on);
-void MovieReqSetFilmMode(int mode);
-void MovieReqSetSkipMask(int mask);
-int MovieReqGetMovie();

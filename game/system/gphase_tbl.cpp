@@ -6,6 +6,7 @@
 #include "game/ingame/ingame_screens_standin.h"
 #include "game/ingame/story_door.h"
 #include "game/ingame/story_main.h"
+#include "game/ingame/story_night.h"
 #include "game/outgame/framerate_sel.h"
 #include "game/outgame/lang_sel.h"
 #include "game/outgame/option_scr.h"
@@ -146,7 +147,7 @@ GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
     init_OptionSystem, init_OptionAkarusa, init_OptionSousa, init_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, init_Story_Start,  // 25
     init_Story_NowLoading, nullptr, init_Story_Normal, nullptr, init_Story_Door_Open,  // 30
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 35
+    init_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 40
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 45
     nullptr, init_Title_NewGame, nullptr, nullptr, nullptr,  // 50
@@ -168,7 +169,7 @@ GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     one_OptionSystem, one_OptionAkarusa, one_OptionSousa, one_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, one_Story_Start,  // 25
     one_Story_NowLoading, nullptr, one_Story_Normal, nullptr, one_Story_Door_Open,  // 30
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 35
+    one_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 40
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 45
     nullptr, one_Title_NewGame, nullptr, nullptr, nullptr,  // 50
@@ -190,7 +191,7 @@ GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     end_OptionSystem, end_OptionAkarusa, end_OptionSousa, end_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, end_Story_Start,  // 25
     end_Story_NowLoading, nullptr, end_Story_Normal, nullptr, end_Story_Door_Open,  // 30
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 35
+    end_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 40
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 45
     nullptr, end_Title_NewGame, nullptr, nullptr, nullptr,  // 50

@@ -141,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // The door searches it skips: story_door_test.cpp.
                       SkipCase{0x010, {}, {"EffectDrawMain"}},
                       SkipCase{0x020, {"MemoNoticeMenuCheck"}, {"EffSoraDraw"}},
-                      SkipCase{0x040, {"NightChangeReq"}, {"CandleControl::Draw", "EvChapterDispMain"}},
+                      // The night change request it skips: story_night_test.cpp.
+                      SkipCase{0x040, {}, {"CandleControl::Draw", "EvChapterDispMain"}},
                       SkipCase{0x080, {"PlyrCameraMain", "CatCtrlMain"}, {"PHOTO_MODE_WRK::Draw"}},
                       SkipCase{0x400, {}, {"MemoNoticeMain", "MemoNoticeDraw"}}),
     [](const auto& info) { return "bit_" + std::to_string(info.param.bit); });
