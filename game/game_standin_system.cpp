@@ -5,7 +5,6 @@
 void EndMovie() {}
 void MovieResetPlaying() {}
 void ev_seRelease() {}
-bool IsPauseEnable() { return StandinQuery("IsPauseEnable", 0) != 0; }
 
 void ENE_SPE_OBJ_TBL::Release() { StandinLog("ENE_SPE_OBJ_TBL::Release"); }
 void ENE_SPE_OBJ_TBL::StopAll() { StandinLog("ENE_SPE_OBJ_TBL::StopAll"); }

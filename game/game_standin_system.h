@@ -19,7 +19,6 @@
 void EndMovie();
 void MovieResetPlaying();
 void ev_seRelease();
-bool IsPauseEnable();
 
 // Ghosts.
 struct ENE_SPE_OBJ_TBL {

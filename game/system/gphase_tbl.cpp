@@ -4,7 +4,9 @@
 
 #include "game/game_standin_system.h"
 #include "game/ingame/ingame_screens_standin.h"
+#include "game/ingame/pause.h"
 #include "game/ingame/story_door.h"
+#include "game/ingame/story_game_clear.h"
 #include "game/ingame/story_main.h"
 #include "game/ingame/story_night.h"
 #include "game/outgame/framerate_sel.h"
@@ -148,7 +150,7 @@ GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, init_Story_Start,  // 25
     init_Story_NowLoading, nullptr, init_Story_Normal, nullptr, init_Story_Door_Open,  // 30
     init_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 40
+    nullptr, nullptr, init_Story_GameClear, nullptr, init_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 45
     nullptr, init_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
@@ -170,7 +172,7 @@ GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, one_Story_Start,  // 25
     one_Story_NowLoading, nullptr, one_Story_Normal, nullptr, one_Story_Door_Open,  // 30
     one_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 40
+    nullptr, nullptr, one_Story_GameClear, nullptr, one_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 45
     nullptr, one_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
@@ -192,7 +194,7 @@ GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, end_Story_Start,  // 25
     end_Story_NowLoading, nullptr, end_Story_Normal, nullptr, end_Story_Door_Open,  // 30
     end_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 40
+    nullptr, nullptr, end_Story_GameClear, nullptr, end_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 45
     nullptr, end_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55

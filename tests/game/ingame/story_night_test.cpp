@@ -138,6 +138,7 @@ TEST_F(Night, WithoutFadeNoFadeRunsAndAFarStartAreaKeepsThePosition) {
     EXPECT_TRUE(LocksHeld());
     EXPECT_FALSE(IsLockTblOn(6));
     EXPECT_TRUE(LoggedInOrder({"ENE_SPE_OBJ_TBL::StopAll", "PlyrMdlChange", "PlyrCameraMdlChange", "CatMdlChange"}));
+    EXPECT_EQ(end_func[35], end_Story_NightChange);
     EXPECT_EQ(end_Story_NightChange(), 1);
     for (uint8_t l : night_lock_tbl) EXPECT_FALSE(IsLockTblOn(l)) << int(l);
 }
