@@ -143,6 +143,18 @@ TEST_F(Night, WithoutFadeNoFadeRunsAndAFarStartAreaKeepsThePosition) {
     for (uint8_t l : night_lock_tbl) EXPECT_FALSE(IsLockTblOn(l)) << int(l);
 }
 
+TEST_F(Night, WithoutAStartPositionTheRoomReloadsInPlace) {
+    night_change.side = 1;
+    night_change.fade = 0;
+    NightStartPosInit();  // area -1
+    const std::vector<int> steps = RunChange();
+    EXPECT_EQ(steps, (std::vector<int>{0, 3, 4, 5, 6, 9}));
+    EXPECT_EQ(MapAreaNoGet(), kHouse) << "no move to room -1";
+    EXPECT_FLOAT_EQ(plyr_wrk[0].pos[0], 5);
+    EXPECT_EQ(GetGPhaseCtrl()->request, 32);
+    end_Story_NightChange();
+}
+
 TEST_F(Night, WithFadeTheChangeFadesOutAndInAndArea47PlaysTheWakeUpAnimation) {
     night_change.side = 1;
     night_change.fade = 1;
