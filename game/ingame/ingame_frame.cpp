@@ -11,6 +11,7 @@
 #include "game/effect/effect_standin.h"
 #include "game/enemy/enemy_standin.h"
 #include "game/game_standin_system.h"
+#include "game/ingame/pause.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dMirror.h"
 #include "game/graph3d/gs_reg.h"

@@ -26,6 +26,8 @@
 #include "game/ingame/soul_list.h"
 #include "game/ingame/FurnSave.h"
 #include "game/ingame/sleep_flg.h"
+#include "game/ingame/story_movie.h"
+#include "game/ingame/story_night.h"
 #include "game/map/MapCtrl.h"
 #include "game/map/MapFog.h"
 #include "game/map/MapLBuff.h"

@@ -9,6 +9,7 @@
 #include "game/ingame/ev_open.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_save.h"
+#include "game/ingame/ingame_parts_standin.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/story_door.h"
 #include "game/ingame/BgSe.h"
@@ -95,15 +96,21 @@ protected:
 };
 
 TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
+    GetFinderBankWrk()->wake_scene = 3;
+    movie_req.scene = 5;
+    night_start_pos.area = 50;
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kStart), 0);
+    EXPECT_EQ(GetFinderBankWrk()->wake_scene, -1);
+    EXPECT_EQ(movie_req.scene, -1);
+    EXPECT_EQ(night_start_pos.area, -1);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
     EXPECT_TRUE(LoggedInOrder({"FINDER_SLOT_WRK::Init", "MissionWrkInit",
                                "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
-                               "NightChangeInit", "FilmMenuSortInit", "MemoMenuReqInit",
-                               "PHOTO_MODE_WRK::Init", "PhotoDatInit", "ev_seInit", "CandleControl::Init", "FINDER_BANK_WRK::Init",
+                               "FilmMenuSortInit", "MemoMenuReqInit",
+                               "PHOTO_MODE_WRK::Init", "PhotoDatInit", "ev_seInit", "CandleControl::Init",
                                "PuzzleClearInfoReset", "EffObjBufTblInit", "ScreenEffectParamInit",
-                               "MovieReqInit", "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
+                               "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
                                "AlbumIngameFlagClear", "EvQueueInit"}));
     // The 2D map's places and the area music have started.
@@ -151,7 +158,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
                                "CineEnd", "PlyrMdlReleaseAll",
                                "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
-                               "EffObjBufTblRelease", "MovieReqEnd"}));
+                               "EffObjBufTblRelease"}));
     EXPECT_EQ(GetLayoutSeWrk()->area, -1);  // the area sound stopped
     EXPECT_EQ(MapAreaDataGet(1), nullptr);  // the area data released
     EXPECT_EQ(MapSnapGetMarkDat(), nullptr);
@@ -187,7 +194,7 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     GetFinderModeWrk()->def = FINDER_MODE_DEF{12, 1};
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kNowLoading), 0);
-    EXPECT_TRUE(LoggedInOrder({"CandleControl::Init", "FINDER_BANK_WRK::Init", "PuzzleClearInfoReset",
+    EXPECT_TRUE(LoggedInOrder({"CandleControl::Init", "PuzzleClearInfoReset",
                                "RandGhostWrkClear", "PHOTO_MODE_WRK::ClearFlag",
                                "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
                                "CineInit", "DocFlagNewGame", "DevelopFilmNewGame",
