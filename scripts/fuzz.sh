@@ -85,6 +85,7 @@ TARGETS=(
   "event_script_fuzz 65536"
   "save_slot_fuzz 70000"
   "scene_fuzz 16384"
+  "ene_alg_fuzz 32768"
 )
 declare -A MAX_LEN=()
 NAMES=()

@@ -6,6 +6,7 @@
 #include "game/common/lock_tbl.h"
 #include "game/common/utility.h"
 #include "game/enemy/ene_dat.h"
+#include "game/enemy/ene_alg.h"
 #include "game/enemy/ene_later_standin.h"
 #include "game/enemy/ene_mahi.h"
 #include "game/enemy/ene_main.h"

@@ -8,6 +8,7 @@
 #include "game/enemy/ene_anime.h"
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_id_flg.h"
+#include "game/enemy/ene_alg.h"
 #include "game/enemy/ene_later_standin.h"
 #include "game/enemy/ene_model.h"
 #include "game/enemy/ene_route.h"
