@@ -15,7 +15,18 @@
 #include "game/enemy/ene_mot_scr.h"
 #include "game/enemy/ene_route.h"
 #include "game/enemy/ene_slot.h"
+#include "game/common/lock_tbl.h"
 #include "game/common/utility.h"
+#include "game/enemy/ene_attack.h"
+#include "game/enemy/ene_react.h"
+#include "game/graph3d/gra3d.h"
+#include "game/ingame/ingame_ene_standin.h"
+#include "game/ingame/ingame_wrk.h"
+#include "game/map/map_camera.h"
+#include "game/photo/photo_pending_standin.h"
+#include "game/player/player_anime.h"
+#include "game/player/plyr_move.h"
+#include "game/player/unit_ctl.h"
 #include "game/photo/photo_hud_standin.h"
 #include "game/player/plyr_gauge.h"
 #include "game/sound/snd_ctrl.h"
@@ -102,3 +113,30 @@ uint32_t EneAlgGetCur(ENE_WRK*) { return 0x1000; }
 const ENE_ALG_ACT* EneAlgActGet(int index) { return index == 0 ? &g_act : nullptr; }
 void EneAlgNext(ENE_WRK*) {}
 int SndSePlay(uint32_t, int, int, int, SND_3D_SET*, int) { return 1; }
+
+// The appearance jobs' neighbours.
+INGAME_WRK ingame_wrk;
+int EneAttackReq(ENE_WRK*, uint16_t, uint8_t grab) { return grab & 1; }
+void EneFlagReq(uint8_t, uint8_t) {}
+void EneSePlay(ENE_WRK*, int) {}
+void EneSePlayRand(ENE_WRK*, const uint8_t*) {}
+void EneFlyActByKind(ENE_WRK*, uint8_t) {}
+void EraseEneFlyWork(ENE_WRK*) {}
+void EneMdlCtrlSet(ENE_WRK*, uint8_t, float, float) {}
+void TattooScrEffectRestore() {}
+void PlyrGaugeSlowEnd(PLYR_GAUGE*) {}
+void LockTblInc(int) {}
+void LockTblDec(int) {}
+void PlyrTurnFlagClear() {}
+float* gra3dcamGetPosition() {
+    static float pos[4] = {0, -10, 0, 1};
+    return pos;
+}
+void UnitGetTrgtRot(const float*, const float*, float* rot_out, int) { rot_out[0] = rot_out[1] = rot_out[2] = 0; }
+void MapCamSetFinCamera(float*, float*) {}
+void PlyrFinderModeCancel() {}
+void SetPlyrAnime(int, int, int, int, int, float) {}
+void ReqFinderInOverRap(uint16_t) {}
+void TegataFadeIn(int) {}
+void FinderViewTurnToEne(int, int) {}
+void PhotoModeSePlay(int, int, int) {}

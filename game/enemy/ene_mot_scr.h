@@ -13,3 +13,7 @@ int EneMotScrAttrGet(ENE_WRK* wrk, uint16_t anime, uint16_t var);
 // The look-at mode and angles of a ghost whose model has a look-at
 // controller; the controller holds still in mode 0 and follows in 1-4.
 void EneMdlCtrlSet(ENE_WRK* wrk, uint8_t mode, float ang_x, float ang_y);
+
+// The look-at mode and angles of a ghost whose model has a look-at
+// controller; the controller holds still in mode 0 and follows in 1-4.
+void EneMdlCtrlSet(ENE_WRK* wrk, uint8_t mode, float ang_x, float ang_y);
