@@ -8,6 +8,7 @@
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_alg.h"
 #include "game/enemy/ene_later_standin.h"
+#include "game/enemy/ene_mot_scr.h"
 #include "game/enemy/ene_mahi.h"
 #include "game/enemy/ene_main.h"
 #include "game/enemy/ene_route.h"

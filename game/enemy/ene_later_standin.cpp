@@ -13,12 +13,6 @@ void EneEffInit(ENE_WRK*) { StandinLog("EneEffInit"); }
 void EneEffRelease(ENE_WRK*) { StandinLog("EneEffRelease"); }
 
 
-void EneMotScrClear(ENE_WRK* wrk) {
-    StandinLog("EneMotScrClear");
-    wrk->mot_scr = nullptr;
-}
-
-int EneMotScrSet(ENE_WRK*, uint8_t, uint8_t) { return StandinQuery("EneMotScrSet", 0); }
 
 void RandGhostSetPos(ENE_WRK*) { StandinLog("RandGhostSetPos"); }
 void RandGhostSetRot(ENE_WRK*) { StandinLog("RandGhostSetRot"); }
@@ -31,13 +25,11 @@ void EneSePlay(ENE_WRK*, int) { StandinLog("EneSePlay"); }
 void EneSePlayRand(ENE_WRK*, const uint8_t*) { StandinLog("EneSePlayRand"); }
 void EneFlyActByKind(ENE_WRK*, uint8_t) { StandinLog("EneFlyActByKind"); }
 void EraseEneFlyWork(ENE_WRK*) { StandinLog("EraseEneFlyWork"); }
-int EneMotScrAttrGet(ENE_WRK*, uint16_t, uint16_t) { return 0; }
+float PlyrGetEneWinRate() { return 1.0f; }
 
 void RandGhostMain() { StandinLog("RandGhostMain"); }
 void EneSndMain() { StandinLog("EneSndMain"); }
 void FlyRule() { StandinLog("FlyRule"); }
-void EneMotScrMain(ENE_WRK*) {}
-void EneMdlWatchUpdate(ENE_WRK*) {}
 void EneEffPosUpdate(ENE_WRK*) {}
 void EneEffAlphaUpdate(ENE_WRK*) {}
 const uint8_t* EneAuraDatGet(ENE_WRK*, uint8_t) { return nullptr; }

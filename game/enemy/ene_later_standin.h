@@ -24,10 +24,6 @@ void EneSndSlotRelease(ENE_WRK* wrk);
 // Effect attachments.
 void EneEffInit(ENE_WRK* wrk);
 void EneEffRelease(ENE_WRK* wrk);
-// Clear the motion script (here: mot_scr = null).
-void EneMotScrClear(ENE_WRK* wrk);
-// Select the motion script of a motion (here: 0, none found).
-int EneMotScrSet(ENE_WRK* wrk, uint8_t anime, uint8_t var);
 // Random ghosts: a kind-1 ghost's start position and yaw, the music stop
 // and the bookkeeping of a release.
 void RandGhostSetPos(ENE_WRK* wrk);
@@ -45,16 +41,14 @@ void EneSePlayRand(ENE_WRK* wrk, const uint8_t* bytes8);
 // Flying parts: start those of a kind, erase all (here: logged).
 void EneFlyActByKind(ENE_WRK* wrk, uint8_t kind);
 void EraseEneFlyWork(ENE_WRK* wrk);
-// A motion script record's attribute (here: 0).
-int EneMotScrAttrGet(ENE_WRK* wrk, uint16_t anime, uint16_t var);
+// The current character's shutter-window factor (here: 1.0).
+float PlyrGetEneWinRate();
 
-// The frame: random ghosts, ghost sounds, flying parts, motion scripts and look-at, effect updates and the
+// The frame: random ghosts, ghost sounds, flying parts, effect updates and the
 // aura record (null: none).
 void RandGhostMain();
 void EneSndMain();
 void FlyRule();
-void EneMotScrMain(ENE_WRK* wrk);
-void EneMdlWatchUpdate(ENE_WRK* wrk);
 void EneEffPosUpdate(ENE_WRK* wrk);
 void EneEffAlphaUpdate(ENE_WRK* wrk);
 const uint8_t* EneAuraDatGet(ENE_WRK* wrk, uint8_t n);

@@ -10,6 +10,7 @@
 #include "game/enemy/ene_id_flg.h"
 #include "game/enemy/ene_alg.h"
 #include "game/enemy/ene_later_standin.h"
+#include "game/enemy/ene_mot_scr.h"
 #include "game/enemy/ene_model.h"
 #include "game/enemy/ene_route.h"
 #include "game/enemy/ene_slot.h"
