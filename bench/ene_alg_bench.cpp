@@ -24,14 +24,7 @@ void ene_alg_frame(benchmark::State& state) {
     TestEne::Record rec(0);
     EnemyWrkClear();
     for (int i = 0; i < ENE_WRK_MAX; ++i) {
-        ENE_WRK& w = ene_wrk[i];
-        w.kind = 0;
-        w.id = static_cast<uint16_t>(i);
-        w.cmn = w.dat = rec.Bytes().data();
-        w.state = 3;
-        w.hp = 1;
-        w.frame_step = 1.0f;
-        w.alg.slot_no = static_cast<uint8_t>(i);
+        ENE_WRK& w = TestEne::PlaceGhost(i, rec, i);
         w.alpha_fac = 128;
         w.blink_prm[1] = 64, w.blink_prm[2] = 32, w.blink_prm[3] = 6;
         EneBlinkSet(&w);

@@ -5,6 +5,7 @@
 
 #include "game/enemy/ene_alg.h"
 #include "game/file/filetable.h"
+#include "support/ene_record.h"
 #include "vantor/vantor_memory.h"
 
 namespace TestEne {
@@ -115,6 +116,20 @@ void AlgAsm::Install(const std::vector<uint8_t>& file, int size) {
 void AlgUninstall() {
     cddatSetHeader(nullptr, 0);
     std::memset(Vantor_GetHostPointer(ENE_ALG_ADDR), 0, ENE_ALG_MAX);
+}
+
+ENE_WRK& PlaceGhost(int slot, const Record& rec, int id) {
+    ENE_WRK& w = ene_wrk[slot];
+    w = ENE_WRK{};
+    w.kind = rec.Kind();
+    w.id = static_cast<uint16_t>(id);
+    w.cmn = rec.Bytes().data();
+    (w.kind == 2 ? w.dat2 : w.dat) = w.cmn;
+    w.state = 3;
+    w.hp = 1;
+    w.frame_step = 1.0f;
+    w.alg.slot_no = static_cast<uint8_t>(slot);
+    return w;
 }
 
 }  // namespace TestEne

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/enemy/enemy.h"
+
 namespace TestEne {
 
 class AlgAsm {
@@ -48,5 +50,10 @@ private:
 
 // Removes a file installed by an assembler that is gone.
 void AlgUninstall();
+
+class Record;
+// Puts the ghost of `rec` (kept alive by the caller) with this id into a
+// slot as it runs: active, alive, frame step 1, the slot number set.
+ENE_WRK& PlaceGhost(int slot, const Record& rec, int id = 0);
 
 }  // namespace TestEne

@@ -31,17 +31,7 @@ protected:
     ENE_WRK& Ghost(int slot, int kind = 0, int id = 0, std::vector<int> links = {}) {
         TestEne::Record& r = rec_slot_[slot] = TestEne::Record(static_cast<uint8_t>(kind));
         for (size_t i = 0; i < links.size(); ++i) r.Set<int16_t>(ENE_DAT_LINK + 2 * static_cast<int>(i), links[i]);
-        ENE_WRK& w = ene_wrk[slot];
-        w = ENE_WRK{};
-        w.kind = static_cast<uint8_t>(kind);
-        w.id = static_cast<uint16_t>(id);
-        w.cmn = r.Bytes().data();
-        (kind == 2 ? w.dat2 : w.dat) = w.cmn;
-        w.state = 3;
-        w.hp = 100;
-        w.frame_step = 1.0f;
-        w.alg.slot_no = static_cast<uint8_t>(slot);
-        return w;
+        return TestEne::PlaceGhost(slot, r, id);
     }
     void Frames(ENE_WRK& w, int n) {
         for (int i = 0; i < n; ++i) EneAlgCtrl(&w);

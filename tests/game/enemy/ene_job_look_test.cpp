@@ -26,14 +26,7 @@ protected:
         asm_.U8(0x01).U8(255);
         asm_.Install();
         rec_ = TestEne::Record(static_cast<uint8_t>(kind));
-        ENE_WRK& w = ene_wrk[0];
-        w = ENE_WRK{};
-        w.kind = static_cast<uint8_t>(kind);
-        w.cmn = rec_.Bytes().data();
-        (kind == 2 ? w.dat2 : w.dat) = w.cmn;
-        w.state = 3;
-        w.hp = 1;
-        w.frame_step = 1.0f;
+        ENE_WRK& w = TestEne::PlaceGhost(0, rec_);
         w.pdeform_prm[0] = 69.0f, w.pdeform_prm[1] = 45.0f;
         EneActSet(&w, 1);
         return w;

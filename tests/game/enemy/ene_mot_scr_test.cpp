@@ -131,4 +131,32 @@ TEST_F(EneMotScr, AttackWindowSetsReachAngleAndDamage) {
     EXPECT_EQ(w_.mscr_spd, 0.0f);
 }
 
+TEST_F(EneMotScr, LargeReactionWindowsScaleAndNeverLastUnderTwoFrames) {
+    const struct {
+        int diff, level, len1, len2;
+    } cases[] = {{1, 1, 17, 15}, {1, 5, 7, 6}, {3, 3, 2, 2}, {0, 2, 34, 30}};
+    scr_.win = &ene_mot_win_set8;
+    GetLensWrk()->funcs = 1u << 1;
+    for (const auto& c : cases) {
+        ingame_wrk.difficulty = c.diff;
+        Commands({});
+        w_.flags = ENE_FLG_BIG_REACT;
+        w_.react_level = static_cast<uint8_t>(c.level);
+        std::vector<int> open1, open2;
+        for (int t = 0; t <= 120; ++t) {
+            model_.animeTime = static_cast<float>(t);
+            EneMotScrMain(&w_);
+            if (w_.flags & ENE_FLG_CHANCE1) open1.push_back(t);
+            if (w_.flags & ENE_FLG_CHANCE2) open2.push_back(t);
+        }
+        const int h = c.level - 1 > 3 ? 3 : c.level - 1;
+        ASSERT_EQ(static_cast<int>(open1.size()), c.len1) << c.level;
+        ASSERT_EQ(static_cast<int>(open2.size()), c.len2) << c.level;
+        const int offset = open1.front() - ene_mot_win_set8.win[2 * h];  // drawn once per run
+        EXPECT_GE(offset, 0);
+        EXPECT_LE(offset, 9);
+        EXPECT_EQ(open2.front(), ene_mot_win_set8.win[8 + 2 * h] + offset);
+    }
+}
+
 }  // namespace EneMotScrCases
