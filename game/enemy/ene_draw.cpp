@@ -4,6 +4,7 @@
 #include "game/effect/eff_ene_standin.h"
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_later_standin.h"
+#include "game/enemy/ene_mot_scr.h"
 #include "game/enemy/ene_slot.h"
 #include "game/graph3d/char_model.h"
 

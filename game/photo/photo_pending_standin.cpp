@@ -6,6 +6,9 @@ void PlyrFinderEndEnd() {}
 
 void HudHpSetNow(HUD_HP_WRK*, float) {}
 void TegataFadeOut(int) {}
+void TegataFadeIn(int frames) { PhotoPendingStandin::Get().tegataFadeIn = frames; }
+void FinderViewTurnToEne(int, int slot) { PhotoPendingStandin::Get().finderTurnSlot = slot; }
+void PhotoModeSePlay(int sound, int, int) { PhotoPendingStandin::Get().cameraSound = sound; }
 void HudSlowGaugeDraw(int state, float, float, float, float) { PhotoPendingStandin::Get().slowGaugeState = state; }
 
 namespace PhotoPendingStandin {
