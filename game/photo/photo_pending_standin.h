@@ -21,10 +21,18 @@ void TegataFadeOut(int frames);
 // The slow-motion gauge on the HUD.
 void HudSlowGaugeDraw(int state, float x, float y, float alpha, float disp);
 
+// The camera's spirit charge work; here only its sound stop (counted in the
+// state).
+struct PHOTO_WRK_1E8 {
+    void SeStop();
+};
+PHOTO_WRK_1E8* GetPhotoModeWrk1e8();
+
 namespace PhotoPendingStandin {
 
 struct State {
     int slowGaugeState = -1;  // the last state drawn
+    int chargeSeStops = 0;
 };
 State& Get();
 
