@@ -7,6 +7,7 @@
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/player/plyr_map_standin.h"
+#include "game/player/plyr_mdl.h"
 #include "game/player/plyr_wrk.h"
 
 // The blocks' twelfth parameter (0) has no field in the look-at block.

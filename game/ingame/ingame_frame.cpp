@@ -40,6 +40,7 @@
 #include "game/outgame/outgame_standin.h"
 #include "game/photo/photo_standin.h"
 #include "game/player/player_standin.h"
+#include "game/player/plyr_mdl_life.h"
 #include "game/sound/radio.h"
 #include "game/sound/subtitle.h"
 #include "game/system/gphase.h"

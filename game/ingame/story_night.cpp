@@ -16,6 +16,7 @@
 #include "game/player/player.h"
 #include "game/player/player_anime.h"
 #include "game/player/player_standin.h"
+#include "game/player/plyr_mdl_life.h"
 #include "game/player/plyr_move.h"
 #include "game/sound/stream_auto.h"
 #include "game/system/gphase.h"

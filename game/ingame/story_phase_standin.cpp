@@ -2,10 +2,6 @@
 
 #include "game/game_standin_log.h"
 
-int PlyrMdlChange(int, int, int) {
-    StandinLog("PlyrMdlChange");
-    return StandinQuery("PlyrMdlChange", 1);
-}
 int PlyrCameraMdlChange(int8_t, int8_t, int) {
     StandinLog("PlyrCameraMdlChange");
     return StandinQuery("PlyrCameraMdlChange", 1);

@@ -1,13 +1,11 @@
-// Stand-ins for what the story phases call of the character, companion and
-// cat models until those are built. Each keeps the name and signature of
+// Stand-ins for what the story phases call of the companion and cat
+// models until those are built. Each keeps the name and signature of
 // the real call, logs the call to the stand-in log and answers its stand-in
 // value unless a test sets it (StandinQuerySet with the function's name).
 #pragma once
 
 #include <cstdint>
 
-// Rebuilds a character's model for a kind. Stand-in: 1.
-int PlyrMdlChange(int chr, int kind, int motion_type);
 // Rebuilds companion n's model. Stand-in: 1.
 int PlyrCameraMdlChange(int8_t n, int8_t model, int reset);
 // Renews the cat's model. Stand-in: 0.

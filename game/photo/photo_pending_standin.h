@@ -25,6 +25,13 @@ void PhotoModeSePlay(int sound, int volume, int pitch);
 // The slow-motion gauge on the HUD.
 void HudSlowGaugeDraw(int state, float x, float y, float alpha, float disp);
 
+// The camera's spirit charge work; here only its sound stop (counted in the
+// state).
+struct PHOTO_WRK_1E8 {
+    void SeStop();
+};
+PHOTO_WRK_1E8* GetPhotoModeWrk1e8();
+
 namespace PhotoPendingStandin {
 
 struct State {
@@ -32,6 +39,7 @@ struct State {
     int tegataFadeIn = 0;     // the last fade-in length
     int finderTurnSlot = -1;  // the last slot the finder turned to
     int cameraSound = -1;     // the last camera sound
+    int chargeSeStops = 0;
 };
 State& Get();
 

@@ -3,6 +3,8 @@
 // the title releases every module. The stand-ins' log shows the start order,
 // one frame's update and draw, and the end order; the room buffers show the
 // first room's load.
+#include "game/player/player.h"
+#include "game/graph3d/char_model.h"
 #include "game/ingame/story_main.h"
 
 #include "game/file/fileload.h"
@@ -131,8 +133,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->room, 1);
     EXPECT_EQ(MapLoadCheckLoadNow(), 0);
-    EXPECT_TRUE(LoggedInOrder({"PlyrMdlCreate", "AllPlyrIsReady", "AllPlyrMdlIsLoaded",
-                               "RandGhostTimeSet",
+    EXPECT_TRUE(LoggedInOrder({"RandGhostTimeSet",
                                "RandGhostSetAll", "EventMacroLoad_StreamInit"}));
     EXPECT_EQ(MapAreaSideGet(), 0);
     EXPECT_EQ(GetLayoutSeWrk()->area, 1);  // the area sound chose area 1
@@ -155,7 +156,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     Request(kTitle);
     ASSERT_GE(FramesUntil(kTitle), 0);
     EXPECT_TRUE(LoggedInOrder({"EvQueueEnd", "CandleControl::Term",
-                               "CineEnd", "PlyrMdlReleaseAll",
+                               "CineEnd",
                                "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
                                "EffObjBufTblRelease"}));
@@ -220,7 +221,11 @@ TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {
     title_start_flg.restore = 1;  // a loaded game keeps its area
     MapAreaNoSet(47);
     PlyrSetCurrent(1);
-    StandinQuerySet("AllPlyrIsReady", 0);
+    CharPlayerModel loading(&plyr_wrk[0]);  // a character whose model is still loading
+    plyr_wrk[0].mdl = &loading;
+    struct Unhang {
+        ~Unhang() { plyr_wrk[0].mdl = nullptr; }
+    } unhang;
     int result = 0;
     for (int i = 0; i < 10; ++i) result = IngameNowLoadingMain();
     EXPECT_EQ(result, 0);
@@ -230,7 +235,7 @@ TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {
     ASSERT_NE(MapLoadGetCurRoomAddr(), nullptr);
     EXPECT_EQ(MapLoadGetCurRoomAddr()->room, 47);
     EXPECT_TRUE(Logged("ENE_SPE_OBJ_TBL::Start"));
-    StandinQuerySet("AllPlyrIsReady", 1);
+    plyr_wrk[0].mdl = nullptr;
     StandinLogClear();
     IngameNowLoadingMain();
     EXPECT_EQ(IngameNowLoadingMain(), 1);

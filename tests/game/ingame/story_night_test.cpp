@@ -137,7 +137,7 @@ TEST_F(Night, WithoutFadeNoFadeRunsAndAFarStartAreaKeepsThePosition) {
     EXPECT_EQ(GetGPhaseCtrl()->request, 32);
     EXPECT_TRUE(LocksHeld());
     EXPECT_FALSE(IsLockTblOn(6));
-    EXPECT_TRUE(LoggedInOrder({"ENE_SPE_OBJ_TBL::StopAll", "PlyrMdlChange", "PlyrCameraMdlChange", "CatMdlChange"}));
+    EXPECT_TRUE(LoggedInOrder({"ENE_SPE_OBJ_TBL::StopAll", "PlyrCameraMdlChange", "CatMdlChange"}));
     EXPECT_EQ(end_func[35], end_Story_NightChange);
     EXPECT_EQ(end_Story_NightChange(), 1);
     for (uint8_t l : night_lock_tbl) EXPECT_FALSE(IsLockTblOn(l)) << int(l);
@@ -174,7 +174,12 @@ TEST_F(Night, WithFadeTheChangeFadesOutAndInAndArea47PlaysTheWakeUpAnimation) {
     }
     EXPECT_GE(frames, 29) << "30 frames of fade-out";
     for (int n = 0; n < 100 && night_change.step != 9; ++n) {
-        if (night_change.step == 6) MapLoadFinish();
+        if (night_change.step == 6) {
+            MapLoadFinish();
+            // The rebuilt model has no files here: it counts as ready, so
+            // that the character takes the wake-up animation.
+            plyr_wrk[0].mdl_ready = 1;
+        }
         one_Story_NightChange();
     }
     ASSERT_EQ(night_change.step, 9);
