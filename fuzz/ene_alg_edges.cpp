@@ -19,7 +19,6 @@
 #include "game/common/lock_tbl.h"
 #include "game/common/utility.h"
 #include "game/effect/effect_geom.h"
-#include "game/graph3d/char_model.h"
 #include "game/ingame/ingame.h"
 #include "game/player/player.h"
 #include "game/player/plyr_map_standin.h"
@@ -176,4 +175,4 @@ float GetTrgtRotY(const float* pos, const float* target) { return std::atan2(tar
 void EneTurnReq(ENE_WRK*, uint8_t) {}
 void EneAlgNearest(ENE_WRK*) {}
 void SndSePlayStd(uint32_t) {}
-float CharModel::GetMotionYaw() { return 0.0f; }
+float EneGetMotionYaw(ENE_WRK*) { return 0.0f; }

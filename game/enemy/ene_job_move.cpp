@@ -13,7 +13,6 @@
 #include "game/enemy/ene_job_cont.h"
 #include "game/enemy/ene_link.h"
 #include "game/enemy/ene_route.h"
-#include "game/graph3d/char_model.h"
 #include "game/ingame/ingame.h"
 #include "game/player/player.h"
 #include "game/player/plyr_map_standin.h"
@@ -200,8 +199,7 @@ void EJobM04(ENEALG_WRK* a) {
     const PLYR_WRK* pl = PlyrGetCurWrk();
     if (a->job_step != 0) {
         if (pl != nullptr) {
-            const float yaw_motion = w->model != nullptr ? w->model->GetMotionYaw() : 0.0f;
-            const float y = MvLimited(yaw_motion + w->rot[1]);
+            const float y = MvLimited(EneGetMotionYaw(w) + w->rot[1]);
             float r[4] = {};
             UnitGetTrgtRot(w->pos, pl->pos, r, 3);
             const float d = MvLimited(r[1] - y);
