@@ -2,6 +2,7 @@
 // ene_alg_fuzz target compiles: console memory holding the file, the file
 // size, the ghost slots and records, the motions, routes, sounds and player
 // answers. Each answers plainly; random values come from the input.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -17,6 +18,10 @@
 #include "game/enemy/ene_slot.h"
 #include "game/common/lock_tbl.h"
 #include "game/common/utility.h"
+#include "game/effect/effect_geom.h"
+#include "game/ingame/ingame.h"
+#include "game/player/player.h"
+#include "game/player/plyr_map_standin.h"
 #include "game/enemy/ene_attack.h"
 #include "game/enemy/ene_react.h"
 #include "game/graph3d/gra3d.h"
@@ -140,3 +145,34 @@ void ReqFinderInOverRap(uint16_t) {}
 void TegataFadeIn(int) {}
 void FinderViewTurnToEne(int, int) {}
 void PhotoModeSePlay(int, int, int) {}
+
+// The movement jobs' geometry: a player at a fixed point, plain trigonometry.
+namespace {
+PLYR_WRK g_plyr{};
+}  // namespace
+PLYR_WRK* PlyrGetCurWrk() {
+    g_plyr.pos[2] = 100.0f;
+    return &g_plyr;
+}
+void PlyrGetJointPos(int, float* out, void*) { out[0] = out[1] = out[2] = 0.0f; }
+float RotLimitChk(float* a) {
+    if (!std::isfinite(*a)) *a = 0.0f;
+    *a = std::remainder(*a, 6.2831853f);
+    return *a;
+}
+void RotVectorX(float, float* out, const float* v) { std::memcpy(out, v, 16); }
+void RotVectorY(float a, float* out, const float* v) {
+    const float c = std::cos(a), s = std::sin(a), x = v[0], z = v[2];
+    out[0] = c * x + s * z, out[1] = v[1], out[2] = c * z - s * x, out[3] = v[3];
+}
+void RotVectorZXY(float* out, const float* v, const float* r) { RotVectorY(r[1], out, v); }
+float GetLength2D(float a, float b) { return std::sqrt(a * a + b * b); }
+float Get2PLength(const float* a, const float* b) { return GetLength2D(a[0] - b[0], a[2] - b[2]); }
+float Get2PDist3D(const float* a, const float* b) {
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+float GetTrgtRotY(const float* pos, const float* target) { return std::atan2(target[0] - pos[0], target[2] - pos[2]); }
+void EneTurnReq(ENE_WRK*, uint8_t) {}
+void EneAlgNearest(ENE_WRK*) {}
+void SndSePlayStd(uint32_t) {}
+float EneGetMotionYaw(ENE_WRK*) { return 0.0f; }

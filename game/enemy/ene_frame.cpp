@@ -426,4 +426,6 @@ int EneGetAnimeTime(ENE_WRK* w) { return w->model != nullptr ? static_cast<int>(
 
 int EneGetAnimeLength(ENE_WRK* w) { return w->model != nullptr ? w->model->GetAnimeLength(w->anime_no) : 0; }
 
+float EneGetMotionYaw(ENE_WRK* w) { return w->model != nullptr ? w->model->GetMotionYaw() : 0.0f; }
+
 ENE_WRK* EneGetGaugeTarget() { return gauge_target; }
