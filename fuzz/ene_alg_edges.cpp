@@ -154,7 +154,7 @@ PLYR_WRK* PlyrGetCurWrk() {
     g_plyr.pos[2] = 100.0f;
     return &g_plyr;
 }
-void PlyrGetJointPos(int, float* out, void*) { out[0] = out[1] = out[2] = 0.0f; }
+void PlyrGetJointPos(int, float* out, const float*) { out[0] = out[1] = out[2] = 0.0f; }
 float RotLimitChk(float* a) {
     if (!std::isfinite(*a)) *a = 0.0f;
     *a = std::remainder(*a, 6.2831853f);
