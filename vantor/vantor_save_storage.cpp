@@ -1,7 +1,6 @@
 // Opening save storages and judging the save directory found in them.
 #include "vantor/vantor_save_transfer.h"
 
-#include "vantor/vantor_path.h"
 #include "vantor/vantor_save_guard.h"
 #include "vantor/vantor_save_region.h"
 #include "vantor/vantor_save_transfer_internal.h"
@@ -222,8 +221,6 @@ Storage OpenStorage(const fs::path& path, StorageKind kind, bool native) {
 }
 
 }  // namespace
-
-fs::path PcFolder() { return fs::path(Vantor_PathUserDir()) / "memcard" / "mc0-0" / RegionFolder(kEurope); }
 
 std::string PathUtf8(const fs::path& path) {
     const std::u8string text = path.u8string();

@@ -3,6 +3,8 @@
 #include "support/save_slot.h"
 #include "vantor/vantor_save_region.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -75,20 +77,33 @@ FileMap Directory(int region, const std::vector<int>& used, bool native, uint32_
     return files;
 }
 
+void WriteBytes(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+Storage Open(const fs::path& path, StorageKind kind, bool native) {
+    Storage storage;
+    std::string error;
+    EXPECT_TRUE(ReadStorage(path, kind, native, storage, error)) << error;
+    return storage;
+}
+
 void WriteFolder(const fs::path& folder, const FileMap& files) {
     fs::create_directories(folder);
-    for (const auto& [name, bytes] : files) {
-        std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    for (const auto& [name, bytes] : files) WriteBytes(folder / name, bytes);
 }
 
 FileMap ReadFolder(const fs::path& folder) {
     FileMap files;
     for (const auto& entry : fs::directory_iterator(folder)) {
         if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[entry.path().filename().string()] = Bytes(std::istreambuf_iterator<char>(in), {});
+        files[entry.path().filename().string()] = ReadBytes(entry.path());
     }
     return files;
 }

@@ -32,4 +32,9 @@ void WriteFolder(const std::filesystem::path& folder, const FileMap& files);
 // Every regular file of a folder by name.
 FileMap ReadFolder(const std::filesystem::path& folder);
 
+void WriteBytes(const std::filesystem::path& path, const Bytes& bytes);
+Bytes ReadBytes(const std::filesystem::path& path);
+// A storage read that the test expects to succeed.
+VantorSave::Storage Open(const std::filesystem::path& path, VantorSave::StorageKind kind, bool native);
+
 }  // namespace TestSaveDir

@@ -19,6 +19,9 @@ using VantorSave::GetI32;
 using VantorSave::PutI32;
 using VantorSave::PutU32;
 using TestSaveDir::Directory;
+using TestSaveDir::Open;
+using TestSaveDir::ReadBytes;
+using TestSaveDir::WriteBytes;
 
 Folder Inspected(const FileMap& files, bool native) {
     Folder folder;

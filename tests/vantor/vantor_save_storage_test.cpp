@@ -5,6 +5,7 @@
 #include "support/gamedata.h"
 #include "support/save_dir.h"
 #include "support/save_slot.h"
+#include "vantor/vantor_path.h"
 #include "vantor/vantor_save_region.h"
 #include "vantor/vantor_save_tables.h"
 #include "vantor/vantor_save_transfer_internal.h"
@@ -28,11 +29,9 @@ using VantorSave::PutI32;
 using VantorSave::PutU32;
 using TestData::TempDir;
 using TestSaveDir::Directory;
-
-void WriteBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using TestSaveDir::Open;
+using TestSaveDir::ReadBytes;
+using TestSaveDir::WriteBytes;
 
 Folder InspectOk(const FileMap& files, bool native) {
     Folder folder;
@@ -304,6 +303,10 @@ TEST(SaveStorage, SameStorageSeesChanges) {
     fresh.kind = StorageKind::NewFile;
     fresh.path = dir.path() / "x";
     EXPECT_TRUE(SameStorage(fresh, false, error));
+}
+
+TEST(SaveStorage, PcFolderIsTheFirstCardsEuropeanDirectory) {
+    EXPECT_EQ(PcFolder(), fs::path(Vantor_PathUserDir()) / "memcard" / "mc0-0" / "BESLES-71942MURA-BD");
 }
 
 }  // namespace VantorSaveStorageCases

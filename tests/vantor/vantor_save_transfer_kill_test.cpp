@@ -28,16 +28,9 @@ using VantorSave::Folder;
 using VantorSave::Storage;
 using TestData::TempDir;
 using TestSaveDir::Directory;
-
-void WriteBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+using TestSaveDir::Open;
+using TestSaveDir::ReadBytes;
+using TestSaveDir::WriteBytes;
 
 // A temporary folder in memory where the system has one: a kill test runs a
 // transfer for every operation, and syncs to a disk would make that slow.
@@ -60,13 +53,6 @@ int g_seen = 0;
 int KillAt(const char*, const fs::path&) {
     if (++g_seen == g_kill_at) raise(SIGKILL);
     return 0;
-}
-
-Storage Open(const fs::path& path, StorageKind kind, bool native) {
-    Storage storage;
-    std::string error;
-    EXPECT_TRUE(ReadStorage(path, kind, native, storage, error)) << error;
-    return storage;
 }
 
 // Runs the transfer in a child killed at its n-th file operation; true when

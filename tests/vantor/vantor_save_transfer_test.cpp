@@ -25,16 +25,9 @@ using VantorSave::Folder;
 using VantorSave::Storage;
 using TestData::TempDir;
 using TestSaveDir::Directory;
-
-void WriteBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+using TestSaveDir::Open;
+using TestSaveDir::ReadBytes;
+using TestSaveDir::WriteBytes;
 
 // Names in a folder that start with ".vantor-".
 std::vector<std::string> Leftovers(const fs::path& folder) {
@@ -60,13 +53,6 @@ struct SeamGuard {
         g_rule = nullptr;
     }
 };
-
-Storage Open(const fs::path& path, StorageKind kind, bool native) {
-    Storage storage;
-    std::string error;
-    EXPECT_TRUE(ReadStorage(path, kind, native, storage, error)) << error;
-    return storage;
-}
 
 // A US card, the PC save folder under a user folder, and the import between.
 struct Sides {
