@@ -6,6 +6,7 @@
 #include "game/common/lock_tbl.h"
 #include "game/common/utility.h"
 #include "game/enemy/ene_dat.h"
+#include "game/enemy/ene_link.h"
 #include "game/enemy/ene_alg.h"
 #include "game/enemy/ene_later_standin.h"
 #include "game/enemy/ene_mot_scr.h"
@@ -43,9 +44,7 @@ float HDist(const float* a, const float* b) {
 }
 
 ENE_WRK* LinkedGhost(const ENE_WRK* w, int i) {
-    if (w->dat == nullptr) return nullptr;
-    const int16_t id = EneDatGet<int16_t>(w->dat, ENE_DAT_LINK + 2 * i);
-    ENE_WRK* l = id >= 0 ? EneGetWrk(w->kind, id) : nullptr;
+    ENE_WRK* l = EneLinkAt(w, i);
     return l != w ? l : nullptr;
 }
 
