@@ -22,6 +22,7 @@
 #include "game/map/MapObjWrk.h"
 #include "game/map/map_rectangle.h"
 #include "game/menu/menu_standin.h"
+#include "game/menu/puzzle.h"
 #include "game/outgame/finder.h"
 #include "game/outgame/outgame_standin.h"
 #include "game/photo/photo_standin.h"

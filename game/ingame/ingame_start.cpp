@@ -40,6 +40,7 @@
 #include "game/map/map_camera.h"
 #include "game/map/map_height.h"
 #include "game/menu/menu_standin.h"
+#include "game/menu/puzzle.h"
 #include "game/outgame/finder.h"
 #include "game/outgame/option.h"
 #include "game/outgame/outgame_standin.h"

@@ -5,5 +5,4 @@
 int MemoWrkSaveGet(void** out);        // memos, 66 bytes
 int MemoFlgSaveGet(void** out);        // memo flags, 8 bytes
 int DocFlagSaveGet(void** out);        // documents, 164 bytes
-int PuzzleGetSaveWrk(void** out);      // cleared puzzles, 44 bytes
 int CassetteHeardSaveGet(void** out);  // cassettes heard, 28 bytes

@@ -18,10 +18,8 @@ MENU_STANDIN(DocFlagInit)
 MENU_STANDIN(DocFlagNewGame)
 MENU_STANDIN(DocFlagEnd)
 MENU_STANDIN(FilmMenuSortInit)
-MENU_STANDIN(PuzzleClearInfoReset)
 MENU_STANDIN(CassetteInit)
 MENU_STANDIN(CassetteHeardClear)
 
-int GetPuzzleClearInfo(int, int) { return StandinQuery("GetPuzzleClearInfo", 0); }
 int CassetteGetState(int) { return StandinQuery("CassetteGetState", 0); }
 int CassetteGetHaveNum() { return StandinQuery("CassetteGetHaveNum", 0); }

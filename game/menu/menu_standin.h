@@ -1,9 +1,8 @@
-// Stand-ins for what in-game play calls of the in-game menus and puzzles
-// until they are built: memos and their notices, documents, cassettes, the
-// film menu's sort and the puzzles' cleared flags. Each keeps the name and
-// signature of the real call, logs the call to the stand-in log and does the
-// least its callers need. The units that own them replace this file (both
-// together fail the link).
+// Stand-ins for what in-game play calls of the in-game menus until they are
+// built: memos and their notices, documents, cassettes, the film menu's
+// sort. Each keeps the name and signature of the real call, logs the call to
+// the stand-in log and does the least its callers need. The units that own
+// them replace this file (both together fail the link).
 #pragma once
 
 void MemoWrkInit();
@@ -19,13 +18,10 @@ void DocFlagInit();
 void DocFlagNewGame();
 void DocFlagEnd();
 void FilmMenuSortInit();
-void PuzzleClearInfoReset();
 void CassetteInit();
 void CassetteHeardClear();
 
-// What the event conditions ask of the puzzles and the cassettes: a puzzle's
-// cleared flag, a tape's heard state and the tapes held. Stand-ins answer 0
-// unless a test sets them.
-int GetPuzzleClearInfo(int type, int instance);
+// What the event conditions ask of the cassettes: a tape's heard state and
+// the tapes held. Stand-ins answer 0 unless a test sets them.
 int CassetteGetState(int tape);
 int CassetteGetHaveNum();

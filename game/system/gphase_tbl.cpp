@@ -10,6 +10,10 @@
 #include "game/ingame/story_game_clear.h"
 #include "game/ingame/story_main.h"
 #include "game/ingame/story_night.h"
+#include "game/menu/puzzle.h"
+#include "game/menu/puzzle_kamon.h"
+#include "game/menu/puzzle_kaza.h"
+#include "game/menu/puzzle_kusi.h"
 #include "game/outgame/framerate_sel.h"
 #include "game/outgame/lang_sel.h"
 #include "game/outgame/option_scr.h"
@@ -152,17 +156,34 @@ GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
     init_Story_NowLoading, nullptr, init_Story_Normal, nullptr, init_Story_Door_Open,  // 30
     init_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
     nullptr, nullptr, init_Story_GameClear, nullptr, init_Story_Pause,  // 40
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 45
+    nullptr, nullptr, nullptr, nullptr, init_Story_Puzzle,  // 45
     nullptr, init_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
-    nullptr, nullptr, init_Story_Movie,  // 65
+    nullptr, nullptr, init_Story_Movie, nullptr, nullptr,  // 65
+    nullptr, init_Story_PuzzleNoItem, init_Story_PzlKusi, init_Story_PzlKaza, init_Story_PzlKamon,  // 70
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 75
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 80
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 85
+    nullptr, init_PzlKusi_Select, init_PzlKusi_Move, init_PzlKusi_Slide, init_PzlKusi_Retry,  // 90
+    init_PzlKaza_Select, init_PzlKaza_Turn, init_PzlKamon_Select, init_PzlKamon_Move, init_PzlKamon_Retry,  // 95
 };
 GPHASE_PRE_FUNC pre_func[GPHASE_MAX] = {
     pre_super, nullptr, nullptr, pre_Boot_Main, nullptr,  // 0
     pre_TitleRoom_Mode, pre_FrameRateSel_Main, pre_Option_Main, nullptr, pre_Story_Main,  // 5
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 10
-    nullptr, nullptr, pre_Title_Menu,  // 15
+    nullptr, nullptr, pre_Title_Menu, nullptr, nullptr,  // 15
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 20
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 25
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 30
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 35
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 40
+    nullptr, nullptr, nullptr, nullptr, pre_Story_Puzzle,  // 45
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 50
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 65
+    nullptr, nullptr, pre_Story_PzlKusi, pre_Story_PzlKaza, pre_Story_PzlKamon,  // 70
 };
 GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     one_super, one_Boot_PadCheck, one_LangSel_Main, one_Boot_Main, one_Logo_Main,  // 0
@@ -174,17 +195,34 @@ GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     one_Story_NowLoading, nullptr, one_Story_Normal, nullptr, one_Story_Door_Open,  // 30
     one_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
     nullptr, nullptr, one_Story_GameClear, nullptr, one_Story_Pause,  // 40
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 45
+    nullptr, nullptr, nullptr, nullptr, one_Story_Puzzle,  // 45
     nullptr, one_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
-    nullptr, nullptr, one_Story_Movie,  // 65
+    nullptr, nullptr, one_Story_Movie, nullptr, nullptr,  // 65
+    nullptr, one_Story_PuzzleNoItem, one_Story_PzlKusi, one_Story_PzlKaza, one_Story_PzlKamon,  // 70
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 75
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 80
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 85
+    nullptr, one_PzlKusi_Select, one_PzlKusi_Move, one_PzlKusi_Slide, one_PzlKusi_Retry,  // 90
+    one_PzlKaza_Select, one_PzlKaza_Turn, one_PzlKamon_Select, one_PzlKamon_Move, one_PzlKamon_Retry,  // 95
 };
 GPHASE_AFTER_FUNC after_func[GPHASE_MAX] = {
     after_super, nullptr, nullptr, after_Boot_Main, nullptr,  // 0
     after_Title_Mode, after_FrameRateSel_Main, after_Option_Main, nullptr, after_Story_Main,  // 5
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 10
-    nullptr, nullptr, after_Title_Menu,  // 15
+    nullptr, nullptr, after_Title_Menu, nullptr, nullptr,  // 15
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 20
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 25
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 30
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 35
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 40
+    nullptr, nullptr, nullptr, nullptr, after_Story_Puzzle,  // 45
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 50
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 65
+    nullptr, nullptr, after_Story_PzlKusi, after_Story_PzlKaza, after_Story_PzlKamon,  // 70
 };
 GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     end_super, end_Boot_PadCheck, end_LangSel_Main, end_Boot_Main, end_Logo_Main,  // 0
@@ -196,9 +234,15 @@ GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     end_Story_NowLoading, nullptr, end_Story_Normal, nullptr, end_Story_Door_Open,  // 30
     end_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
     nullptr, nullptr, end_Story_GameClear, nullptr, end_Story_Pause,  // 40
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 45
+    nullptr, nullptr, nullptr, nullptr, end_Story_Puzzle,  // 45
     nullptr, end_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
-    nullptr, nullptr, end_Story_Movie,  // 65
+    nullptr, nullptr, end_Story_Movie, nullptr, nullptr,  // 65
+    nullptr, end_Story_PuzzleNoItem, end_Story_PzlKusi, end_Story_PzlKaza, end_Story_PzlKamon,  // 70
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 75
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 80
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 85
+    nullptr, end_PzlKusi_Select, end_PzlKusi_Move, end_PzlKusi_Slide, end_PzlKusi_Retry,  // 90
+    end_PzlKaza_Select, end_PzlKaza_Turn, end_PzlKamon_Select, end_PzlKamon_Move, end_PzlKamon_Retry,  // 95
 };

@@ -7,6 +7,7 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/map_save.h"
 #include "game/menu/menu_save.h"
+#include "game/menu/puzzle.h"
 #include "game/outgame/finder.h"
 #include "game/outgame/outgame_save.h"
 #include "game/photo/photo_save.h"

@@ -22,7 +22,7 @@ using TestB2d::Writer;
 // Every label a screen plays; each runs two frames.
 const char* const kLabels[] = {
     "START_in", "START_back", "START_next", "START_out", "next", "back", "difficulty_in", "difficulty_back",
-    "diffuculty_next", "NewLabel_0", "in", "out", "outgame_in", "finder", "normal", "findaer_out", "nomal_out",
+    "diffuculty_next", "NewLabel_0", "in", "out", "outgame_in", "finder", "normal", "findaer_out", "nomal_out", "layout",
 };
 // Named hook items of the title and the video-mode screen.
 const char* const kHooks[] = {"menu", "arw", "menu_diffuculty", "arw_diffuculty", "movie", "setting_msg", "timer"};
@@ -60,6 +60,8 @@ void AddScreenFiles(TestData::DataSet& set) {
     // layouts, each by language.
     for (int first : {4541, 4649, 4657, 4693, 4698, 4703, 4708, 4713})
         for (int language = 0; language < 5; ++language) set.Add(uint32_t(first + language), layout);
+    // The puzzles' layouts, with and without their items.
+    for (int file = 4780; file <= 4825; ++file) set.Add(uint32_t(file), layout);
     set.Add(4648, layout);
     set.Add(4654, layout);
     // The attract movie's scene file (scene 24), which a movie request asks for.

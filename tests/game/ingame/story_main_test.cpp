@@ -111,7 +111,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
                                "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
                                "FilmMenuSortInit", "MemoMenuReqInit",
                                "PHOTO_MODE_WRK::Init", "PhotoDatInit", "ev_seInit", "CandleControl::Init",
-                               "PuzzleClearInfoReset", "EffObjBufTblInit", "ScreenEffectParamInit",
+                               "EffObjBufTblInit", "ScreenEffectParamInit",
                                "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
                                "AlbumIngameFlagClear", "EvQueueInit"}));
@@ -195,7 +195,7 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     GetFinderModeWrk()->def = FINDER_MODE_DEF{12, 1};
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kNowLoading), 0);
-    EXPECT_TRUE(LoggedInOrder({"CandleControl::Init", "PuzzleClearInfoReset",
+    EXPECT_TRUE(LoggedInOrder({"CandleControl::Init",
                                "RandGhostWrkClear", "PHOTO_MODE_WRK::ClearFlag",
                                "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
                                "CineInit", "DocFlagNewGame", "DevelopFilmNewGame",

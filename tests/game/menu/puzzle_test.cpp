@@ -1,0 +1,135 @@
+// The puzzle frame: which layout a puzzle loads, the solved record and its
+// save block, and phase 49's opening fade, its hand-over to the puzzle or
+// the no-item notice, and its closing fade.
+#include "game/menu/puzzle.h"
+
+#include "game/graph3d/gs_reg.h"
+#include "game/ingame/item.h"
+#include "game/system/pad_wrk.h"
+#include "game/system/sys_wrk.h"
+#include "support/puzzle_fixture.h"
+
+#include <cstring>
+
+namespace PuzzleCases {
+
+using TestPuzzles::Puzzle;
+
+void SetItem(int item, int count) { *ItemGetCnt(item) = int16_t(count); }
+
+struct LayoutCase {
+    int type, idx, item, count, language, file;
+};
+
+TEST(PuzzleFrame, LayoutFilesByItemInstanceAndLanguage) {
+    const LayoutCase cases[] = {
+        {0, 1, 48, 0, 2, 4821}, {0, 1, 48, 1, 2, 4787}, {0, 0, 47, 0, 0, 4820}, {0, 0, 47, 1, 4, 4784},
+        {1, 0, 46, 1, 3, 4793}, {1, 0, 46, 0, 3, 4822}, {2, 2, 45, 1, 1, 4806}, {2, 2, 45, 0, 1, 4825},
+        {3, 0, 0, 0, 2, 4812},  {4, 3, 0, 0, 0, 4815},
+    };
+    const int32_t saved_language = GetSysWrk()->language;
+    for (const LayoutCase& c : cases) {
+        for (int item = 43; item <= 48; ++item) SetItem(item, 0);
+        if (c.item != 0) SetItem(c.item, c.count);
+        GetSysWrk()->language = 2 + c.language;
+        PuzzleSet(c.type, c.idx);
+        EXPECT_EQ(PuzzleGetLayoutFile(), c.file) << c.type << "/" << c.idx;
+    }
+    GetSysWrk()->language = saved_language;
+    for (int item = 43; item <= 48; ++item) SetItem(item, 0);
+}
+
+TEST(PuzzleFrame, SolvedFlagsRefuseOutsideTheTableAndRoundTripThroughTheSaveBlock) {
+    PuzzleClearInfoReset();
+    PuzzleSet(4, 3);
+    PuzzleClear();
+    EXPECT_EQ(puzzle_clear[10], 1);
+    EXPECT_EQ(GetPuzzleClearInfo(4, 3), 1);
+    EXPECT_EQ(GetPuzzleClearInfo(7, 0), 0);
+    // A type or an instance outside the table is refused and writes nothing.
+    for (const auto& bad : {std::pair{4, 4}, std::pair{0, -1}, std::pair{-1, 0}, std::pair{5, 0}}) {
+        PuzzleSet(bad.first, bad.second);
+        EXPECT_EQ(PuzzleGetType(), 4);
+        EXPECT_EQ(PuzzleGetIdx(), 3);
+        EXPECT_EQ(GetPuzzleClearInfo(bad.first, bad.second), 0);
+    }
+    PuzzleSet(1, 0);
+    PuzzleClear();
+    void* block = nullptr;
+    ASSERT_EQ(PuzzleGetSaveWrk(&block), 44);
+    uint8_t saved[44];
+    std::memcpy(saved, block, 44);
+    EXPECT_EQ(saved[2 * 4], 1) << "flag 2, little-endian";
+    PuzzleClearInfoReset();
+    EXPECT_EQ(GetPuzzleClearInfo(1, 0), 0);
+    std::memcpy(block, saved, 44);
+    EXPECT_EQ(GetPuzzleClearInfo(1, 0), 1);
+    EXPECT_EQ(GetPuzzleClearInfo(4, 3), 1);
+    EXPECT_EQ(GetPuzzleClearInfo(2, 0), 0);
+    PuzzleClearInfoReset();
+}
+
+TEST_F(Puzzle, OpensOverTheFadingCaptureAndClosesBackToThePhaseItCameFrom) {
+    SetItem(46, 1);
+    ASSERT_EQ(Start(1, 0), 0);
+    // The start waits for the layout only: the puzzle's sound bank is absent.
+    ASSERT_GE(StepUntil(49), 0);
+    EXPECT_EQ(pad_wrk[0].stick_as_dpad, 1);
+    // The frame that finished the start ran the first fade step.
+    std::vector<int> alphas{PuzzleGetCapAlpha()};
+    while (GetGPhaseCtrl()->target == 49 && alphas.size() < 10) {
+        Step();
+        alphas.push_back(PuzzleGetCapAlpha());
+    }
+    EXPECT_EQ(alphas, (std::vector<int>{103, 78, 53, 28, 3, 0}));
+    EXPECT_TRUE(Changed(49, 74)) << "requested on the sixth frame";
+    EXPECT_TRUE(Played("in"));
+    EXPECT_EQ(PuzzleGetRetPhase(), 9);
+    ASSERT_GE(StepUntil(12), 0);
+    EXPECT_TRUE(Asked(118, 1));
+    ASSERT_TRUE(Answer(97));
+    // Quit: yes returns to phase 9 and the puzzle closes over eight frames.
+    Step(PAD_TRIANGLE);
+    ASSERT_TRUE(Asked(118, 2));
+    ASSERT_EQ(Phase12GetParam()->next_phase, 9);
+    ASSERT_TRUE(Answer(9));
+    EXPECT_EQ(PuzzleGetType(), PUZZLE_NONE);
+    EXPECT_EQ(pad_wrk[0].stick_as_dpad, 0);
+    SetItem(46, 0);
+}
+
+TEST_F(Puzzle, TheClosingFadeEndsOnItsEighthCall) {
+    PuzzleSet(1, 0);
+    GPHASE_NODE node;
+    node.phase = 49;
+    GPHASE_CTRL* ctrl = GetGPhaseCtrl();
+    GPHASE_NODE* saved = ctrl->leaf;
+    ctrl->leaf = &node;
+    pad_wrk[0].stick_as_dpad = 1;
+    int calls = 0;
+    int done = 0;
+    while (done == 0 && calls < 20) {
+        done = end_Story_Puzzle();
+        ++calls;
+    }
+    ctrl->leaf = saved;
+    EXPECT_EQ(calls, 8);
+    EXPECT_EQ(PuzzleGetType(), PUZZLE_NONE);
+    EXPECT_EQ(PuzzleGetIdx(), 0);
+    EXPECT_EQ(pad_wrk[0].stick_as_dpad, 0);
+}
+
+TEST_F(Puzzle, WithoutTheItemTheNoticeShowsAndReturns) {
+    SetItem(46, 0);
+    ASSERT_EQ(Start(1, 0), 0);
+    ASSERT_GE(StepUntil(12, 200), 0);
+    EXPECT_TRUE(Changed(49, 71));
+    EXPECT_TRUE(Played("layout"));
+    EXPECT_TRUE(Asked(118, 0));
+    EXPECT_EQ(Phase12GetParam()->kind, 2);
+    EXPECT_EQ(Phase12GetParam()->next_phase, 9);
+    ASSERT_TRUE(Answer(9));
+    EXPECT_EQ(PuzzleGetType(), PUZZLE_NONE);
+}
+
+}  // namespace PuzzleCases
