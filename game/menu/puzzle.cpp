@@ -9,6 +9,8 @@
 #include "game/menu/puzzle_kamon.h"
 #include "game/menu/puzzle_kaza.h"
 #include "game/menu/puzzle_kusi.h"
+#include "game/menu/puzzle_rousoku.h"
+#include "game/menu/puzzle_sizume.h"
 #include "game/menu/puzzle_util.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/gphase.h"
@@ -41,12 +43,9 @@ bool PuzzleValidInstance(int type, int idx) {
 
 }  // namespace
 
-namespace {
-int SizumePzlHasItem() { return PuzzleAlwaysHeld(); }
-int RousokuPzlHasItem() { return PuzzleAlwaysHeld(); }
-}  // namespace
-
 int KamonPzlHasItem() { return PuzzleHeld(46); }
+int RousokuPzlHasItem() { return PuzzleAlwaysHeld(); }
+int SizumePzlHasItem() { return PuzzleAlwaysHeld(); }
 int KazaPzlHasItem() { return PuzzleHeld(PuzzleGetIdx() != 0 ? 48 : 47); }
 int KusiPzlHasItem() {
     static const int kusi_item[3] = {43, 44, 45};
@@ -58,8 +57,8 @@ const PUZZLE_DEF puzzle_def[PUZZLE_TYPES] = {
     {73, 2, 4780, 4820, 119, 7115, KazaPzlOpen, KazaPzlClose, KazaPzlHasItem},
     {74, 1, 4790, 4822, 118, 7115, KamonPzlOpen, KamonPzlClose, KamonPzlHasItem},
     {72, 3, 4795, 4823, 117, 7115, KusiPzlOpen, KusiPzlClose, KusiPzlHasItem},
-    {75, 1, 4810, 4820, 120, 7121, nullptr, nullptr, SizumePzlHasItem},
-    {76, 4, 4815, 4820, 116, 7119, nullptr, nullptr, RousokuPzlHasItem},
+    {75, 1, 4810, 4820, 120, 7121, SizumePzlOpen, nullptr, SizumePzlHasItem},
+    {76, 4, 4815, 4820, 116, 7119, RousokuPzlOpen, nullptr, RousokuPzlHasItem},
 };
 
 int32_t puzzle_clear[PUZZLE_CLEAR_FLAGS] = {};

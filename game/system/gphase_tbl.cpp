@@ -14,6 +14,8 @@
 #include "game/menu/puzzle_kamon.h"
 #include "game/menu/puzzle_kaza.h"
 #include "game/menu/puzzle_kusi.h"
+#include "game/menu/puzzle_rousoku.h"
+#include "game/menu/puzzle_sizume.h"
 #include "game/outgame/framerate_sel.h"
 #include "game/outgame/lang_sel.h"
 #include "game/outgame/option_scr.h"
@@ -162,11 +164,15 @@ GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
     nullptr, nullptr, init_Story_Movie, nullptr, nullptr,  // 65
     nullptr, init_Story_PuzzleNoItem, init_Story_PzlKusi, init_Story_PzlKaza, init_Story_PzlKamon,  // 70
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 75
+    init_Story_PzlSizume, init_Story_PzlRousoku, nullptr, nullptr, nullptr,  // 75
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 80
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 85
     nullptr, init_PzlKusi_Select, init_PzlKusi_Move, init_PzlKusi_Slide, init_PzlKusi_Retry,  // 90
     init_PzlKaza_Select, init_PzlKaza_Turn, init_PzlKamon_Select, init_PzlKamon_Move, init_PzlKamon_Retry,  // 95
+    init_PzlSizume_Daiza, init_PzlSizume_Stone, init_PzlSizume_Remove, init_PzlSizume_Play, init_PzlRousoku_Select,  // 100
+    init_PzlRousoku_Check, nullptr, nullptr, nullptr, nullptr,  // 105
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 110
+    nullptr, init_PzlSizume_PlayClear, init_PzlSizume_PlayWrong,  // 115
 };
 GPHASE_PRE_FUNC pre_func[GPHASE_MAX] = {
     pre_super, nullptr, nullptr, pre_Boot_Main, nullptr,  // 0
@@ -184,6 +190,12 @@ GPHASE_PRE_FUNC pre_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 65
     nullptr, nullptr, pre_Story_PzlKusi, pre_Story_PzlKaza, pre_Story_PzlKamon,  // 70
+    pre_Story_PzlSizume, pre_Story_PzlRousoku, nullptr, nullptr, nullptr,  // 75
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 80
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 85
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 90
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 95
+    nullptr, nullptr, nullptr, pre_PzlSizume_Play,  // 100
 };
 GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     one_super, one_Boot_PadCheck, one_LangSel_Main, one_Boot_Main, one_Logo_Main,  // 0
@@ -201,11 +213,15 @@ GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
     nullptr, nullptr, one_Story_Movie, nullptr, nullptr,  // 65
     nullptr, one_Story_PuzzleNoItem, one_Story_PzlKusi, one_Story_PzlKaza, one_Story_PzlKamon,  // 70
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 75
+    one_Story_PzlSizume, one_Story_PzlRousoku, nullptr, nullptr, nullptr,  // 75
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 80
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 85
     nullptr, one_PzlKusi_Select, one_PzlKusi_Move, one_PzlKusi_Slide, one_PzlKusi_Retry,  // 90
     one_PzlKaza_Select, one_PzlKaza_Turn, one_PzlKamon_Select, one_PzlKamon_Move, one_PzlKamon_Retry,  // 95
+    one_PzlSizume_Daiza, one_PzlSizume_Stone, one_PzlSizume_Remove, one_PzlSizume_Play, one_PzlRousoku_Select,  // 100
+    one_PzlRousoku_Check, nullptr, nullptr, nullptr, nullptr,  // 105
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 110
+    nullptr, one_PzlSizume_PlayClear, one_PzlSizume_PlayWrong,  // 115
 };
 GPHASE_AFTER_FUNC after_func[GPHASE_MAX] = {
     after_super, nullptr, nullptr, after_Boot_Main, nullptr,  // 0
@@ -223,6 +239,12 @@ GPHASE_AFTER_FUNC after_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 65
     nullptr, nullptr, after_Story_PzlKusi, after_Story_PzlKaza, after_Story_PzlKamon,  // 70
+    after_Story_PzlSizume, after_Story_PzlRousoku, nullptr, nullptr, nullptr,  // 75
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 80
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 85
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 90
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 95
+    nullptr, nullptr, nullptr, after_PzlSizume_Play,  // 100
 };
 GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     end_super, end_Boot_PadCheck, end_LangSel_Main, end_Boot_Main, end_Logo_Main,  // 0
@@ -240,9 +262,13 @@ GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
     nullptr, nullptr, end_Story_Movie, nullptr, nullptr,  // 65
     nullptr, end_Story_PuzzleNoItem, end_Story_PzlKusi, end_Story_PzlKaza, end_Story_PzlKamon,  // 70
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 75
+    end_Story_PzlSizume, end_Story_PzlRousoku, nullptr, nullptr, nullptr,  // 75
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 80
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 85
     nullptr, end_PzlKusi_Select, end_PzlKusi_Move, end_PzlKusi_Slide, end_PzlKusi_Retry,  // 90
     end_PzlKaza_Select, end_PzlKaza_Turn, end_PzlKamon_Select, end_PzlKamon_Move, end_PzlKamon_Retry,  // 95
+    end_PzlSizume_Daiza, end_PzlSizume_Stone, end_PzlSizume_Remove, end_PzlSizume_Play, end_PzlRousoku_Select,  // 100
+    end_PzlRousoku_Check, nullptr, nullptr, nullptr, nullptr,  // 105
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 110
+    nullptr, end_PzlSizume_PlayClear, end_PzlSizume_PlayWrong,  // 115
 };

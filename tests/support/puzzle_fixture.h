@@ -64,11 +64,12 @@ protected:
                    : false;
     }
     // Answers the message phase with the phase of the answer (the callback
-    // hears `result`) and steps until that phase runs.
-    static bool Answer(int phase, int result = 1) {
+    // hears `result`) and steps until that phase, or `until`, runs.
+    static bool Answer(int phase, int result = 1, int until = -1) {
+        if (Leaf() != 12 && StepUntil(12) < 0) return false;
         answer_ = phase;
         result_ = result;
-        return StepUntil(phase, 200) >= 0;
+        return StepUntil(until < 0 ? phase : until, 200) >= 0;
     }
 
 private:

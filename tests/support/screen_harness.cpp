@@ -62,6 +62,8 @@ void AddScreenFiles(TestData::DataSet& set) {
         for (int language = 0; language < 5; ++language) set.Add(uint32_t(first + language), layout);
     // The puzzles' layouts, with and without their items.
     for (int file = 4780; file <= 4825; ++file) set.Add(uint32_t(file), layout);
+    // The stone puzzle's closing voice (a subtitled voice, never streamed).
+    set.Add(4521, std::vector<uint8_t>(16, 0));
     set.Add(4648, layout);
     set.Add(4654, layout);
     // The attract movie's scene file (scene 24), which a movie request asks for.
