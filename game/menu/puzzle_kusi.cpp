@@ -43,7 +43,9 @@ int KusiLeaf() {
 }
 
 // The item being drawn, at an offset, with another colour and flags.
+// Only a sprite item's arguments carry a position to move.
 int KusiDrawAt(const B2D_HOOK_ARGS* args, int dx, int dy, int64_t colour = -1, int64_t flip = 0) {
+    if (!HookIsSprite()) return 0;
     B2D_HOOK_ARGS a = *args;
     a.slot[5] += dx;
     a.slot[6] += dy;
@@ -114,7 +116,7 @@ int KusiDrawArrow(const B2D_HOOK_ARGS* args) {
 
 int KusiDrawArrowQuad(const B2D_HOOK_ARGS* args) {
     const int dir = KusiDirOf(kusi_arrow_fwd, KusiItemId());
-    if (dir < 0 || !ArrowShown(dir, false)) return 0;
+    if (HookIsText() || HookIsSprite() || dir < 0 || !ArrowShown(dir, false)) return 0;
     const KUSI_PIECE* p = kusi_board->PieceOn(CursorCell());
     const int32_t (*q)[2] = B2dArgPtr<const int32_t[2]>(args, 1);
     if (q == nullptr) return 0;

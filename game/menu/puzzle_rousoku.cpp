@@ -307,7 +307,7 @@ void RousokuDrawShadowAt(int sx, int sy, float alpha, int layout, int x, int y, 
 int RousokuDrawShadow(const B2D_HOOK_ARGS* args) {
     const ROUSOKU_BOARD* b = rousoku_board;
     const int layout = PuzzleLayout();
-    if (b == nullptr || !b->shadow_on || layout < 0) return 0;
+    if (b == nullptr || !b->shadow_on || layout < 0 || !HookIsSprite()) return 0;
     const int x = int(args->slot[5]), y = int(args->slot[6]);
     const float a = float(args->slot[9]) / 128.0f;
     const uint32_t colour = uint32_t(args->slot[10]);
@@ -325,7 +325,7 @@ int RousokuDrawShadow(const B2D_HOOK_ARGS* args) {
 int RousokuDrawLight(const B2D_HOOK_ARGS* args) {
     const ROUSOKU_BOARD* b = rousoku_board;
     const int layout = PuzzleLayout();
-    if (b == nullptr || layout < 0 || b->cursor < 0 || b->cursor >= ROUSOKU_PLACES) return 0;
+    if (b == nullptr || layout < 0 || b->cursor < 0 || b->cursor >= ROUSOKU_PLACES || !HookIsSprite()) return 0;
     const B2D_ITEM* candle = B2dCtlFindItem(layout, rousoku_candle_item[b->cursor]);
     if (candle == nullptr) return 0;
     B2D_HOOK_ARGS a = *args;

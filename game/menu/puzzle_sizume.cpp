@@ -32,7 +32,9 @@ const SIZUME_BOARD_DEF sizume_board_def[1] = {{
 const char* const sizume_sphere_name[4] = {"R sphere_A", "R sphere_B", "R sphere_C", "R sphere_D"};
 const int sizume_button_item[4] = {1027, 1028, 1029, 1043};
 
+// Only a sprite item's arguments carry a position to move.
 int SizumeDrawMoved(const B2D_HOOK_ARGS* args, int dx) {
+    if (!HookIsSprite()) return 0;
     B2D_HOOK_ARGS a = *args;
     a.slot[5] += dx;
     return B2dDrawItemDefault(&a);
