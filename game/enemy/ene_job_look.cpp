@@ -14,7 +14,7 @@
 #include "game/enemy/ene_mot_scr.h"
 #include "game/enemy/ene_react.h"
 #include "game/graph3d/gra3d.h"
-#include "game/ingame/ingame_ene_standin.h"
+#include "game/ingame/tattoo_event.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/map_camera.h"
 #include "game/photo/photo_pending_standin.h"

@@ -15,6 +15,7 @@
 #include "game/player/player_internal.h"
 #include "game/player/plyr_dmg.h"
 #include "game/player/plyr_dmg_internal.h"
+#include "game/ingame/tattoo_event.h"
 #include "game/player/plyr_dmg_standin.h"
 
 using namespace PlayerInternal;
@@ -141,7 +142,7 @@ int PlyrDeathCtrl() {
         w.death_step = 10;
         break;
     case 10:
-        if (!TattooEvEffectIsStop()) break;
+        if (!TattooEvEffectIsStopped()) break;
         TattooEvEffectRelease();
         EnemyReleaseAll();
         if (w.mdl != nullptr) w.mdl->ClearDreamLight();
