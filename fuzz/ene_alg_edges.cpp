@@ -43,6 +43,7 @@
 #include "game/player/plyr_hud_standin.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/sys_wrk.h"
+#include "game/enemy/ene_snd.h"
 #include "vantor/vantor_log.h"
 #include "vantor/vantor_memory.h"
 #include "vantor/vantor_rand.h"

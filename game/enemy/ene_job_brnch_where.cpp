@@ -19,6 +19,7 @@
 #include "game/player/plyr_mdl.h"
 #include "game/player/plyr_wrk.h"
 #include "game/player/unit_ctl.h"
+#include "game/enemy/ene_snd.h"
 
 uint16_t ene_hold_jump_end[ENE_WRK_MAX];
 uint16_t ene_hold_jump_free[ENE_WRK_MAX];

@@ -12,7 +12,6 @@ PlyrDmgStandin::State& DmgS() { return PlyrDmgStandin::Get(); }
 }  // namespace
 
 void EffPlyrHazeReq() { ++DmgS().hazes; }
-void EneStreamFadeOut(int) { ++DmgS().streamFades; }
 void TattooEvEffectStop() { ++DmgS().tattooStops; }
 int TattooEvEffectIsStop() { return DmgS().tattooStopped; }
 void TattooEvEffectRelease() { ++DmgS().tattooReleases; }

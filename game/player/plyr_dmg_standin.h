@@ -1,6 +1,5 @@
 // Stand-ins for what the player's damage, holds and death call of units
-// that are not built yet: the heat haze, the ghosts'
-// voice stream, flying parts and random-ghost
+// that are not built yet: the heat haze, flying parts and random-ghost
 // appearance, the tattoo event's effect, the game
 // over request and the health display's easing.
 // Each keeps the name and signature of the real call, does the least its
@@ -14,8 +13,6 @@ struct HUD_HP_WRK;
 
 // The heat haze in front of the player.
 void EffPlyrHazeReq();
-// The ghost voice stream fades out.
-void EneStreamFadeOut(int frames);
 // The tattoo event's effect: stop it, ask whether it has stopped, free it.
 void TattooEvEffectStop();
 int TattooEvEffectIsStop();
@@ -31,7 +28,6 @@ namespace PlyrDmgStandin {
 
 struct State {
     int hazes = 0;
-    int streamFades = 0;
     int tattooStops = 0;
     int tattooStopped = 1;  // TattooEvEffectIsStop's answer
     int tattooReleases = 0;

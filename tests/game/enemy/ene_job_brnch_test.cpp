@@ -329,6 +329,7 @@ TEST_F(EneJobBrnch, HoldEndsByEscapeUnderFlashRecoilOrWhenItsTimeIsSpent) {
     asm_.Label("free").U8(0x2A).U8(0).U8(4).U8(0x01).U8(255);
     constexpr uint64_t kHeld = 1ull << 16, kHoldEnded = 1ull << 17;
 
+    rec0_.Set<int32_t>(ENE_DAT_SE_BANK, 700);
     ENE_WRK& w = Start();
     w.hold_time = 100;
     w.ofs[1] = -3;
@@ -343,10 +344,10 @@ TEST_F(EneJobBrnch, HoldEndsByEscapeUnderFlashRecoilOrWhenItsTimeIsSpent) {
     EneAlgCtrl(&w);
     EXPECT_EQ(w.alg.reg[0], 0);  // the hold lasts
     P_.flags |= kHeld | kHoldEnded;
-    StandinLogClear();
+    TestWindows::sounds.clear();
     EneAlgCtrl(&w);
     EXPECT_EQ(w.alg.reg[0], 4);
-    EXPECT_EQ(StandinLogGet(), std::vector<std::string>{"EneSePlay"});
+    EXPECT_EQ(TestWindows::sounds, std::vector<uint32_t>{700u << 16});  // the ghost's sound 0
     EXPECT_FALSE(w.flags & ENE_FLG_HOLD);
 
     EneActSet(&w, 1);
