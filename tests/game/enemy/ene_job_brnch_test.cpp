@@ -45,6 +45,7 @@ protected:
         Vantor_RandScript(nullptr, 0);
         StandinQueryReset();
         EnemyWrkClear();
+        for (ENE_WRK& e : ene_wrk) e = ENE_WRK{};  // no slot keeps a record of a case
     }
     // The script of action 1 for the ghost's kind; the branch's operands
     // come from `ops`, which ends with the target.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/enemy/ene_dat.h"
-#include "game/enemy/ene_id_flg.h"
+#include "game/enemy/enemy.h"
 #include "game/enemy/ene_snd.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/player/plyr_wrk.h"
@@ -87,7 +87,7 @@ class EneSnd : public ::testing::Test {
 protected:
     EneSnd() : saved_(ingame_wrk.plyr) {
         front = Front{};
-        EnemyWrkClear();
+        for (ENE_WRK& e : ene_wrk) e = ENE_WRK{};
         EneSndInit();
         ingame_wrk.plyr = &P_;
         P_.pos[3] = 1;
@@ -96,7 +96,7 @@ protected:
     }
     ~EneSnd() override {
         ingame_wrk.plyr = saved_;
-        EnemyWrkClear();
+        for (ENE_WRK& e : ene_wrk) e = ENE_WRK{};
         EneSndInit();
     }
     // A voiced battle ghost of a voice group at x.
