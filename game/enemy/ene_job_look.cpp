@@ -23,6 +23,7 @@
 #include "game/player/plyr_move.h"
 #include "game/player/plyr_wrk.h"
 #include "game/player/unit_ctl.h"
+#include "game/enemy/ene_snd.h"
 
 EneJobFades ene_job_fades;
 

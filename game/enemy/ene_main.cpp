@@ -26,6 +26,7 @@
 #include "game/photo/photo_hud_standin.h"
 #include "game/player/plyr_mdl_fx.h"
 #include "game/sound/snd_ctrl.h"
+#include "game/enemy/ene_snd.h"
 
 const float ene_hp_rate[4] = {0.5f, 1.0f, 2.0f, 3.0f};
 

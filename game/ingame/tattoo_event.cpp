@@ -12,6 +12,7 @@
 #include "game/effect/effect_flash.h"
 #include "game/enemy/ene_later_standin.h"
 #include "game/enemy/ene_mahi.h"
+#include "game/enemy/ene_snd.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dPrelight.h"

@@ -8,10 +8,6 @@ namespace {
 EFFECT_CONT tattoo_standin_sky;
 }  // namespace
 
-void EneEvStreamPreload(ENE_WRK*) { StandinLog("EneEvStreamPreload"); }
-void EneEvStreamPlay() { StandinLog("EneEvStreamPlay"); }
-void EneEvStreamReset() { StandinLog("EneEvStreamReset"); }
-void EneStreamNearStop() { StandinLog("EneStreamNearStop"); }
 void EneObjEffSetRate(ENE_WRK*, float rate) { StandinLog(rate > 0.0f ? "EneObjEffSetRate on" : "EneObjEffSetRate off"); }
 
 EFFECT_CONT* EffMapSkyReq(const float*) {

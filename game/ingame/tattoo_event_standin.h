@@ -1,6 +1,6 @@
 // Stand-ins for what the tattoo event calls of units not built yet: the
-// ghosts' event voice stream, proximity stream and object effects, the map
-// sky effect, and the story screen-effect preset. Each keeps the name and
+// ghosts' object effects, the map sky effect, and the story screen-effect
+// preset. Each keeps the name and
 // signature of the real call, logs it to the stand-in log and does the least
 // its callers need; the units that own them replace this file (both
 // together fail the link).
@@ -9,10 +9,6 @@
 struct ENE_WRK;
 struct EFFECT_CONT;
 
-void EneEvStreamPreload(ENE_WRK* ene);
-void EneEvStreamPlay();
-void EneEvStreamReset();
-void EneStreamNearStop();
 void EneObjEffSetRate(ENE_WRK* ene, float rate);
 // The sky effect: a slot of its own (none once the stand-in query
 // "EffMapSkyReq" is set to 0); stopped answers the query

@@ -17,6 +17,7 @@
 #include "game/player/plyr_dmg_internal.h"
 #include "game/ingame/tattoo_event.h"
 #include "game/player/plyr_dmg_standin.h"
+#include "game/enemy/ene_snd.h"
 
 using namespace PlayerInternal;
 using namespace PlyrDmgInternal;

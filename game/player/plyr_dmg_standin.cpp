@@ -12,7 +12,6 @@ PlyrDmgStandin::State& DmgS() { return PlyrDmgStandin::Get(); }
 }  // namespace
 
 void EffPlyrHazeReq() { ++DmgS().hazes; }
-void EneStreamFadeOut(int) { ++DmgS().streamFades; }
 void GameOverReq() { ++DmgS().gameOvers; }
 void FlyFadeAll() { ++DmgS().flyFades; }
 void RandGhostAppearReq(int kind) { DmgS().randAppear = kind; }

@@ -1,6 +1,5 @@
 // Stand-ins for what the player's damage, holds and death call of units
-// that are not built yet: the heat haze, the ghosts'
-// voice stream, flying parts and random-ghost
+// that are not built yet: the heat haze, flying parts and random-ghost
 // appearance, the game over request and the health display's easing.
 // Each keeps the name and signature of the real call, does the least its
 // callers need and counts its calls in PlyrDmgStandin for tests, until the
@@ -13,8 +12,6 @@ struct HUD_HP_WRK;
 
 // The heat haze in front of the player.
 void EffPlyrHazeReq();
-// The ghost voice stream fades out.
-void EneStreamFadeOut(int frames);
 void GameOverReq();
 // Every flying ghost part fades; random ghosts may appear again.
 void FlyFadeAll();
@@ -26,7 +23,6 @@ namespace PlyrDmgStandin {
 
 struct State {
     int hazes = 0;
-    int streamFades = 0;
     int gameOvers = 0;
     int flyFades = 0;
     int randAppear = -1;  // the last kind allowed

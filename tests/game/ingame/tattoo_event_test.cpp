@@ -20,6 +20,7 @@
 #include "game/ingame/ingame_internal.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"
+#include "game/enemy/ene_snd.h"
 #include "game/ingame/tattoo_event_standin.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapRcb.h"
@@ -104,7 +105,7 @@ TEST_F(Tattoo, StartFromTheFinderDelaysTheCameraAFrame) {
     EXPECT_EQ(player_.mode, PLYR_MODE_NORMAL);
     EXPECT_TRUE(IsLockTblOn(2));
     EXPECT_EQ(tattoo_ev_wrk.ene, ghost);
-    EXPECT_EQ(Logged("EneEvStreamPreload"), 1);
+    EXPECT_EQ(ene_snd_wrk.ev_ghost, ghost) << "the event voice is preloaded at the ghost";
     EXPECT_EQ(TattooEvCameraMain(0), 1) << "the room camera keeps this frame";
     EXPECT_EQ(tattoo_ev_wrk.state, 2u);
     EXPECT_EQ(TattooEvCameraMain(0), 0);
@@ -182,7 +183,7 @@ TEST_F(Tattoo, DreamRunsUntilResumedAndEndsBackAtTheRoomCamera) {
     EXPECT_EQ(screen_effect_no, 8);
     EXPECT_NE(player_.flags & (1ull << 2), 0u);
     EXPECT_NE(tattoo_ev_wrk.sky, nullptr);
-    EXPECT_EQ(Logged("EneEvStreamPlay"), 1);
+    EXPECT_GE(ene_snd_wrk.ev_state, 8) << "the event voice plays";
     EXPECT_EQ(TattooEvIsLate(), 0);
     RunWhile(5);
     EXPECT_EQ(tattoo_ev_wrk.state, 6u);
