@@ -44,8 +44,6 @@ constexpr int kStanceDoorMode = 5;
 
 bool Triggered(int action) { return CheckPadTrgPlaySe(int(pad_key[action] & 0xFFFF), -1, 0) != 0; }
 
-bool ActionInDamage(const PLYR_WRK& w) { return w.mode >= PLYR_MODE_DMG_START && w.mode <= PLYR_MODE_DMG_RECOVER; }
-
 bool FlashAnime(int a) { return a == 149 || a == 152; }
 
 // A ghost the flash can drive back.
@@ -78,7 +76,7 @@ void PlyrFlashRelease() {
     Effort(w);
     PlyrTurnFlagClear();
     EffPlyrHazeReq();
-    const ENE_WRK* holder = ActionInDamage(w) && w.hold_ene < ENE_WRK_MAX ? &ene_wrk[w.hold_ene] : nullptr;
+    const ENE_WRK* holder = InDamage(w) && w.hold_ene < ENE_WRK_MAX ? &ene_wrk[w.hold_ene] : nullptr;
     for (ENE_WRK& e : ene_wrk)
         if (Repellable(e) && (e.dat_flags & 0x4000) && &e != holder) EneActSet(&e, 5);
     for (ENE_WRK& e : ene_wrk)
@@ -112,7 +110,7 @@ int PlyrIsFlashRecoil() {
 }
 
 int PlyrMode10Start(PLYR_WRK* wrk) {
-    if (ActionInDamage(*wrk) || PlyrOnMapObj(2) || PlyrOnMapObj(3) || PlyrOnMapObj(4)) return 0;
+    if (InDamage(*wrk) || PlyrOnMapObj(2) || PlyrOnMapObj(3) || PlyrOnMapObj(4)) return 0;
     if (MapDoorModeGet() != kStanceDoorMode) return 0;
     PlyrSetMode(PLYR_MODE_STANCE, wrk);
     wrk->flags |= PLYR_FLG_STANCE;

@@ -10,6 +10,8 @@
 #include "game/ingame/story_game_clear.h"
 #include "game/ingame/story_main.h"
 #include "game/ingame/story_night.h"
+#include "game/ingame/story_save.h"
+#include "game/ingame/story_save_mc.h"
 #include "game/menu/puzzle.h"
 #include "game/menu/puzzle_kamon.h"
 #include "game/menu/puzzle_kaza.h"
@@ -157,12 +159,12 @@ GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, init_Story_Start,  // 25
     init_Story_NowLoading, nullptr, init_Story_Normal, nullptr, init_Story_Door_Open,  // 30
     init_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
-    nullptr, nullptr, init_Story_GameClear, nullptr, init_Story_Pause,  // 40
+    nullptr, init_Story_SaveGame, init_Story_GameClear, nullptr, init_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, init_Story_Puzzle,  // 45
     nullptr, init_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
-    nullptr, nullptr, init_Story_Movie, nullptr, nullptr,  // 65
+    nullptr, nullptr, init_Story_Movie, init_Story_LoadGame_Mc, init_Story_SaveGame_Mc,  // 65
     nullptr, init_Story_PuzzleNoItem, init_Story_PzlKusi, init_Story_PzlKaza, init_Story_PzlKamon,  // 70
     init_Story_PzlSizume, init_Story_PzlRousoku, nullptr, nullptr, nullptr,  // 75
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 80
@@ -183,7 +185,7 @@ GPHASE_PRE_FUNC pre_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 25
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 30
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 35
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 40
+    nullptr, pre_Story_SaveGame, nullptr, nullptr, nullptr,  // 40
     nullptr, nullptr, nullptr, nullptr, pre_Story_Puzzle,  // 45
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
@@ -206,12 +208,12 @@ GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, one_Story_Start,  // 25
     one_Story_NowLoading, nullptr, one_Story_Normal, nullptr, one_Story_Door_Open,  // 30
     one_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
-    nullptr, nullptr, one_Story_GameClear, nullptr, one_Story_Pause,  // 40
+    nullptr, one_Story_SaveGame, one_Story_GameClear, nullptr, one_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, one_Story_Puzzle,  // 45
     nullptr, one_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
-    nullptr, nullptr, one_Story_Movie, nullptr, nullptr,  // 65
+    nullptr, nullptr, one_Story_Movie, one_Story_LoadGame_Mc, one_Story_SaveGame_Mc,  // 65
     nullptr, one_Story_PuzzleNoItem, one_Story_PzlKusi, one_Story_PzlKaza, one_Story_PzlKamon,  // 70
     one_Story_PzlSizume, one_Story_PzlRousoku, nullptr, nullptr, nullptr,  // 75
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 80
@@ -232,7 +234,7 @@ GPHASE_AFTER_FUNC after_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 25
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 30
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 35
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 40
+    nullptr, after_Story_SaveGame, nullptr, nullptr, nullptr,  // 40
     nullptr, nullptr, nullptr, nullptr, after_Story_Puzzle,  // 45
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
@@ -255,12 +257,12 @@ GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, end_Story_Start,  // 25
     end_Story_NowLoading, nullptr, end_Story_Normal, nullptr, end_Story_Door_Open,  // 30
     end_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
-    nullptr, nullptr, end_Story_GameClear, nullptr, end_Story_Pause,  // 40
+    nullptr, end_Story_SaveGame, end_Story_GameClear, nullptr, end_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, end_Story_Puzzle,  // 45
     nullptr, end_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
-    nullptr, nullptr, end_Story_Movie, nullptr, nullptr,  // 65
+    nullptr, nullptr, end_Story_Movie, end_Story_LoadGame_Mc, end_Story_SaveGame_Mc,  // 65
     nullptr, end_Story_PuzzleNoItem, end_Story_PzlKusi, end_Story_PzlKaza, end_Story_PzlKamon,  // 70
     end_Story_PzlSizume, end_Story_PzlRousoku, nullptr, nullptr, nullptr,  // 75
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 80
