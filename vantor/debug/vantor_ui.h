@@ -95,9 +95,9 @@ bool MainMenuBarVisible();
 // change has followed for 500 ms. Any time, with or without the overlay.
 void NoteSettingsChanged();
 // Gathers the live settings into the settings record, notes a change of the
-// record and writes the settings file once the changes have settled. Once a
-// frame, from Draw.
-void AutosaveSettings();
+// title block or of the blocks the live settings refresh, and writes the
+// settings file once the changes have settled. Once a drawn frame, from Draw.
+void PersistSettingsIfChanged();
 
 }  // namespace VantorUi
 
