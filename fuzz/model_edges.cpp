@@ -14,6 +14,7 @@
 #include "game/graph3d/g3dDma.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/ingame/ingame.h"
+#include "game/ingame/story_movie.h"
 #include "game/system/sys_wrk.h"
 #include "vantor/vantor_graph3d.h"
 #include "vantor/vantor_log.h"
@@ -31,6 +32,8 @@ void PK4SendVram(const void*, int, int, int) {}
 void gra3dSetVu1ConstVF2(const float*) {}
 void gra3dGetVu1ConstVF2(float* v) { v[0] = v[1] = v[2] = v[3] = 0.0f; }
 int gra3dIsMonotoneDrawEnable() { return 0; }
+// No movie phase runs while models are fuzzed.
+int IsMoviePhase() { return 0; }
 void _gra3dDrawSGD(SGDFILEHEADER*, int, SGDCOORDINATE*, int) {}
 int gra3dGetSGDMaterialAlpha(SGDFILEHEADER*) { return 128; }
 void gra3dSetSGDMaterialAlpha(SGDFILEHEADER*, uint8_t) {}

@@ -4,11 +4,10 @@
 
 void EndMovie() {}
 void MovieResetPlaying() {}
-void MovieReqInit() { StandinLog("MovieReqInit"); }
 void ev_seRelease() {}
-bool IsPauseEnable() { return StandinQuery("IsPauseEnable", 0) != 0; }
 
 void ENE_SPE_OBJ_TBL::Release() { StandinLog("ENE_SPE_OBJ_TBL::Release"); }
+void ENE_SPE_OBJ_TBL::StopAll() { StandinLog("ENE_SPE_OBJ_TBL::StopAll"); }
 ENE_SPE_OBJ_TBL* GetEneSpeObjTbl() {
     static ENE_SPE_OBJ_TBL table;
     return &table;

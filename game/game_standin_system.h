@@ -18,15 +18,14 @@
 // In-game play, events and scenes.
 void EndMovie();
 void MovieResetPlaying();
-void MovieReqInit();
 void ev_seRelease();
-bool IsPauseEnable();
 
 // Ghosts.
 struct ENE_SPE_OBJ_TBL {
     void Release();
     void Start();
     void Main();
+    void StopAll();
 };
 ENE_SPE_OBJ_TBL* GetEneSpeObjTbl();
 

@@ -8,6 +8,7 @@
 #include "port/port_graph3d.h"
 #include "port/port_over_shoulder.h"
 #include "port/port_rml_options_game.h"
+#include "port/port_save_icons.h"
 #include "ps2/sifrpc.h"
 #include "vantor/vantor_fonts.h"
 #include "vantor/vantor_graph3d.h"
@@ -42,4 +43,5 @@ void Vantor_PortStart() {
     VantorRmlOptions::SetGamePages(pages);
     Vantor_MenuMouseSetGamePoll(MenuMousePoll);
     VantorFonts::SetFontFiles(PortFonts::FontFiles());
+    VantorSave::SetGameIcons(PortSaveIcons::Icons());
 }

@@ -241,9 +241,12 @@ int sceSdVoiceTrans(int16_t channel, uint16_t, uint8_t* iop_address, uint32_t so
             Vantor_LogPrintf("iop: sceSdVoiceTrans core=%d src=%p size=%#x is not IOP memory -- transfer dropped\n", core,
                              static_cast<void*>(iop_address), size);
     } else if (iop_address && sound_address < SD_SOUND_RAM_SIZE) {
-        // A transfer running past the end of sound memory keeps the part that fits.
+        // A transfer running past the end of sound memory keeps the part that
+        // fits; it is copied under the mixer lock, as every load is, so that
+        // the mixer never reads a voice's samples while they are written.
         const uint32_t room = SD_SOUND_RAM_SIZE - sound_address;
-        std::memcpy(sd_ram + sound_address, iop_address, size < room ? size : room);
+        const uint32_t n = size < room ? size : room;
+        if (n > 0) Vantor_VoiceWriteMemory(sound_address, iop_address, n);
     }
     CallTransHandler(core);
     return 0;

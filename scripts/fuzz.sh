@@ -87,6 +87,7 @@ TARGETS=(
   "save_slot_fuzz 70000"
   "scene_fuzz 16384"
   "save_archive_fuzz 65536"
+  "ene_alg_fuzz 32768"
 )
 declare -A MAX_LEN=()
 NAMES=()

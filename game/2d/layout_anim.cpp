@@ -17,6 +17,8 @@ LAYOUT_ANIM layout_anim[LAYOUT_ANIM_SLOTS];
 
 namespace {
 
+uint32_t layout_anim_steps = 0;
+
 constexpr LAYOUT_ANIM_ITEM kMsgViewBItems[] = {{1006, 82, 0}, {-1, 0, 0}};
 constexpr LAYOUT_ANIM_ITEM kPauseItems[] = {{1009, 102, 0}, {1008, 102, 1}, {1051, 102, 2}, {-1, 0, 0}};
 
@@ -154,8 +156,11 @@ int LayoutAnimStart(int type, int offset_y) {
 }
 
 void LayoutAnimMain() {
+    ++layout_anim_steps;
     for (LAYOUT_ANIM& a : layout_anim) Step(a);
 }
+
+uint32_t LayoutAnimGetStepCount() { return layout_anim_steps; }
 
 int LayoutAnimGetState(int slot) { return ValidSlot(slot) ? layout_anim[slot].state : 0; }
 

@@ -67,6 +67,9 @@ extern const LAYOUT_ANIM_TBL layout_anim_tbl[LAYOUT_ANIM_TYPES];
 int LayoutAnimStart(int type, int offset_y);
 // Per-frame step of all slots.
 void LayoutAnimMain();
+// How many steps LayoutAnimMain has run (wrapping), so that a screen can
+// tell whether the windows were already stepped since it last looked.
+uint32_t LayoutAnimGetStepCount();
 
 // Slot operations; slots outside 0-7 read as free and ignore writes.
 int LayoutAnimGetState(int slot);

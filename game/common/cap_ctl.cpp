@@ -5,6 +5,7 @@
 #include "game/2d/BpDraw.h"
 #include "game/common/lock_tbl.h"
 #include "game/game_standin_system.h"
+#include "game/ingame/pause.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"

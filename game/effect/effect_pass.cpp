@@ -10,7 +10,7 @@
 #include "game/effect/effect_scr.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame.h"
-#include "game/ingame/ingame_draw_standin.h"
+#include "game/ingame/story_movie.h"
 #include "ps2/libvu0.h"
 
 uint8_t effect_zsort[64];

@@ -2,7 +2,9 @@
 
 #include "game/common/utility.h"
 #include "game/enemy/ene_dat.h"
+#include "game/enemy/ene_link.h"
 #include "game/enemy/ene_later_standin.h"
+#include "game/enemy/ene_mot_scr.h"
 #include "game/enemy/ene_slot.h"
 #include "game/graph3d/char_model.h"
 
@@ -23,9 +25,7 @@ void EneAnimeSet(ENE_WRK* wrk, uint8_t anime, uint8_t val_a, uint8_t var, uint8_
     if (!(wrk->dat_flags & 0x2000000) || wrk->dat == nullptr || passing) return;
     passing = true;
     for (int i = 0; i < ENE_LINK_NUM; ++i) {
-        const int16_t id = EneDatGet<int16_t>(wrk->dat, ENE_DAT_LINK + 2 * i);
-        if (id < 0) continue;
-        ENE_WRK* linked = EneGetWrk(wrk->kind, id);
+        ENE_WRK* linked = EneLinkAt(wrk, i);
         if (linked == nullptr || linked == wrk || linked->state != 3 || linked->hp == 0) continue;
         EneAnimeSet(linked, anime, val_a, var, start, skip, force, root, val_b);
     }

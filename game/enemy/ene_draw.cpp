@@ -3,7 +3,9 @@
 #include "game/common/lock_tbl.h"
 #include "game/effect/eff_ene_standin.h"
 #include "game/enemy/ene_dat.h"
+#include "game/enemy/ene_link.h"
 #include "game/enemy/ene_later_standin.h"
+#include "game/enemy/ene_mot_scr.h"
 #include "game/enemy/ene_slot.h"
 #include "game/graph3d/char_model.h"
 
@@ -43,8 +45,7 @@ void DrawOne(ENE_WRK* w, uint32_t draw_flags, int depth) {
     // A model-30 leader has no draw entry of its own: it is drawn right
     // after the ghost that names it (a chain, cut at the slot count).
     if (w->kind > 1 || w->dat == nullptr || depth >= ENE_WRK_MAX) return;
-    const int16_t id = EneDatGet<int16_t>(w->dat, ENE_DAT_LINK);
-    ENE_WRK* leader = id >= 0 ? EneGetWrk(w->kind, id) : nullptr;
+    ENE_WRK* leader = EneLinkAt(w, 0);
     if (leader == nullptr || leader == w || leader->state != 3 || leader->hp == 0) return;
     if (EneDatGet<int16_t>(leader->cmn, ENE_DAT_MDL) != 30) return;
     DrawOne(leader, 0, depth + 1);

@@ -6,7 +6,10 @@
 #include "game/common/lock_tbl.h"
 #include "game/common/utility.h"
 #include "game/enemy/ene_dat.h"
+#include "game/enemy/ene_link.h"
+#include "game/enemy/ene_alg.h"
 #include "game/enemy/ene_later_standin.h"
+#include "game/enemy/ene_mot_scr.h"
 #include "game/enemy/ene_mahi.h"
 #include "game/enemy/ene_main.h"
 #include "game/enemy/ene_route.h"
@@ -41,9 +44,7 @@ float HDist(const float* a, const float* b) {
 }
 
 ENE_WRK* LinkedGhost(const ENE_WRK* w, int i) {
-    if (w->dat == nullptr) return nullptr;
-    const int16_t id = EneDatGet<int16_t>(w->dat, ENE_DAT_LINK + 2 * i);
-    ENE_WRK* l = id >= 0 ? EneGetWrk(w->kind, id) : nullptr;
+    ENE_WRK* l = EneLinkAt(w, i);
     return l != w ? l : nullptr;
 }
 
@@ -423,5 +424,7 @@ void EneStepUpdate(ENE_WRK* w) {
 int EneGetAnimeTime(ENE_WRK* w) { return w->model != nullptr ? static_cast<int>(w->model->GetAnimeTime()) : 0; }
 
 int EneGetAnimeLength(ENE_WRK* w) { return w->model != nullptr ? w->model->GetAnimeLength(w->anime_no) : 0; }
+
+float EneGetMotionYaw(ENE_WRK* w) { return w->model != nullptr ? w->model->GetMotionYaw() : 0.0f; }
 
 ENE_WRK* EneGetGaugeTarget() { return gauge_target; }

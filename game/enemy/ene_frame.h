@@ -18,5 +18,7 @@ void EneAnimeFlagUpdate(ENE_WRK* wrk);
 void EneStepUpdate(ENE_WRK* wrk);
 int EneGetAnimeTime(ENE_WRK* wrk);
 int EneGetAnimeLength(ENE_WRK* wrk);
+// The yaw the running motion has turned the model by (0 without a model).
+float EneGetMotionYaw(ENE_WRK* wrk);
 // The ghost the health gauge follows, or null.
 ENE_WRK* EneGetGaugeTarget();

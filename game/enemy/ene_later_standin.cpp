@@ -12,33 +12,24 @@ void EneSndSlotRelease(ENE_WRK*) { StandinLog("EneSndSlotRelease"); }
 void EneEffInit(ENE_WRK*) { StandinLog("EneEffInit"); }
 void EneEffRelease(ENE_WRK*) { StandinLog("EneEffRelease"); }
 
-void EneActSet(ENE_WRK* wrk, uint8_t act) {
-    StandinLog("EneActSet");
-    wrk->act_no = act;
-}
 
-void EneBlinkSet(ENE_WRK*) { StandinLog("EneBlinkSet"); }
-
-void EneMotScrClear(ENE_WRK* wrk) {
-    StandinLog("EneMotScrClear");
-    wrk->mot_scr = nullptr;
-}
-
-int EneMotScrSet(ENE_WRK*, uint8_t, uint8_t) { return StandinQuery("EneMotScrSet", 0); }
 
 void RandGhostSetPos(ENE_WRK*) { StandinLog("RandGhostSetPos"); }
 void RandGhostSetRot(ENE_WRK*) { StandinLog("RandGhostSetRot"); }
 void RandGhostBgmStop() { StandinLog("RandGhostBgmStop"); }
 void RandGhostEneRelease(ENE_WRK*) { StandinLog("RandGhostEneRelease"); }
 
+RAND_GHOST_INFO* RandGhostInfoOf(ENE_WRK* wrk) { return reinterpret_cast<RAND_GHOST_INFO*>(wrk); }
+void RandGhostInfoCopy(RAND_GHOST_INFO*, const RAND_GHOST_INFO*) { StandinLog("RandGhostInfoCopy"); }
+void EneSePlay(ENE_WRK*, int) { StandinLog("EneSePlay"); }
+void EneSePlayRand(ENE_WRK*, const uint8_t*) { StandinLog("EneSePlayRand"); }
+void EneFlyActByKind(ENE_WRK*, uint8_t) { StandinLog("EneFlyActByKind"); }
+void EraseEneFlyWork(ENE_WRK*) { StandinLog("EraseEneFlyWork"); }
+float PlyrGetEneWinRate() { return 1.0f; }
+
 void RandGhostMain() { StandinLog("RandGhostMain"); }
-int EneActRule(ENE_WRK*) { return 0; }
-void EneAlgCtrl(ENE_WRK*) {}
-void EneBlinkCtrl(ENE_WRK*) {}
 void EneSndMain() { StandinLog("EneSndMain"); }
 void FlyRule() { StandinLog("FlyRule"); }
-void EneMotScrMain(ENE_WRK*) {}
-void EneMdlWatchUpdate(ENE_WRK*) {}
 void EneEffPosUpdate(ENE_WRK*) {}
 void EneEffAlphaUpdate(ENE_WRK*) {}
 const uint8_t* EneAuraDatGet(ENE_WRK*, uint8_t) { return nullptr; }

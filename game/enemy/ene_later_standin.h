@@ -1,6 +1,6 @@
 // Placeholders for the calls the ghost slots make into ghost modules that
 // are not built yet: flying parts, ghost sounds, effect attachments, the
-// action and blink scripts, the motion scripts and the random ghosts. Each
+// motion scripts and the random ghosts. Each
 // keeps the name and signature of the real call, logs the call to the
 // stand-in log and does the least its callers need; the issue that builds a
 // module removes its placeholders here.
@@ -24,31 +24,31 @@ void EneSndSlotRelease(ENE_WRK* wrk);
 // Effect attachments.
 void EneEffInit(ENE_WRK* wrk);
 void EneEffRelease(ENE_WRK* wrk);
-// Scripts: start an action (here: act_no = act), start the blink script,
-// clear the motion script (here: mot_scr = null).
-void EneActSet(ENE_WRK* wrk, uint8_t act);
-void EneBlinkSet(ENE_WRK* wrk);
-void EneMotScrClear(ENE_WRK* wrk);
-// Select the motion script of a motion (here: 0, none found).
-int EneMotScrSet(ENE_WRK* wrk, uint8_t anime, uint8_t var);
 // Random ghosts: a kind-1 ghost's start position and yaw, the music stop
 // and the bookkeeping of a release.
 void RandGhostSetPos(ENE_WRK* wrk);
 void RandGhostSetRot(ENE_WRK* wrk);
 void RandGhostBgmStop();
 void RandGhostEneRelease(ENE_WRK* wrk);
+// The random-ghost record of a slot and its copy (here: logged only).
+struct RAND_GHOST_INFO;
+RAND_GHOST_INFO* RandGhostInfoOf(ENE_WRK* wrk);
+void RandGhostInfoCopy(RAND_GHOST_INFO* dst, const RAND_GHOST_INFO* src);
+// Ghost sounds: one sound of the ghost's bank, or one of eight bytes' worth
+// of random choices (here: logged).
+void EneSePlay(ENE_WRK* wrk, int n);
+void EneSePlayRand(ENE_WRK* wrk, const uint8_t* bytes8);
+// Flying parts: start those of a kind, erase all (here: logged).
+void EneFlyActByKind(ENE_WRK* wrk, uint8_t kind);
+void EraseEneFlyWork(ENE_WRK* wrk);
+// The current character's shutter-window factor (here: 1.0).
+float PlyrGetEneWinRate();
 
-// The frame: random ghosts, the scripts (EneActRule answers 0), ghost
-// sounds, flying parts, motion scripts and look-at, effect updates and the
+// The frame: random ghosts, ghost sounds, flying parts, effect updates and the
 // aura record (null: none).
 void RandGhostMain();
-int EneActRule(ENE_WRK* wrk);
-void EneAlgCtrl(ENE_WRK* wrk);
-void EneBlinkCtrl(ENE_WRK* wrk);
 void EneSndMain();
 void FlyRule();
-void EneMotScrMain(ENE_WRK* wrk);
-void EneMdlWatchUpdate(ENE_WRK* wrk);
 void EneEffPosUpdate(ENE_WRK* wrk);
 void EneEffAlphaUpdate(ENE_WRK* wrk);
 const uint8_t* EneAuraDatGet(ENE_WRK* wrk, uint8_t n);

@@ -2,6 +2,7 @@
 
 #include "game/effect/eff_ene_standin.h"
 #include "game/enemy/ene_dat.h"
+#include "game/enemy/ene_link.h"
 #include "game/enemy/ene_slot.h"
 #include "game/player/player.h"
 #include "game/player/plyr_wrk.h"
@@ -55,9 +56,7 @@ void EneMahiAllEnd(ENE_WRK* wrk) {
     if (wrk->kind == 2 || wrk->dat == nullptr) return;
     for (int s = 0; s < 3; ++s) EneMahiEnd(wrk, s, 0);
     for (int i = 0; i < ENE_LINK_NUM; ++i) {
-        const int16_t id = EneDatGet<int16_t>(wrk->dat, ENE_DAT_LINK + 2 * i);
-        if (id < 0) continue;
-        ENE_WRK* linked = EneGetWrk(wrk->kind, id);
+        ENE_WRK* linked = EneLinkAt(wrk, i);
         if (linked == nullptr || linked->state != 3) continue;
         for (int s = 0; s < 3; ++s) EneMahiEnd(linked, s, 0);
     }

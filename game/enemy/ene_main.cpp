@@ -7,8 +7,11 @@
 #include "game/common/utility.h"
 #include "game/enemy/ene_anime.h"
 #include "game/enemy/ene_dat.h"
+#include "game/enemy/ene_link.h"
 #include "game/enemy/ene_id_flg.h"
+#include "game/enemy/ene_alg.h"
 #include "game/enemy/ene_later_standin.h"
+#include "game/enemy/ene_mot_scr.h"
 #include "game/enemy/ene_model.h"
 #include "game/enemy/ene_route.h"
 #include "game/enemy/ene_slot.h"
@@ -36,11 +39,7 @@ int ModelNo(const ENE_WRK* w) { return EneDatGet<int16_t>(w->cmn, ENE_DAT_MDL); 
 bool HasHandPrints(const ENE_WRK* w) { return w->kind < 2 && ModelNo(w) == kHandPrintModel; }
 
 // The first linked ghost of a 168-byte record, if it has a slot.
-ENE_WRK* Leader(const ENE_WRK* w) {
-    if (w->dat == nullptr) return nullptr;
-    const int16_t id = EneDatGet<int16_t>(w->dat, ENE_DAT_LINK);
-    return id >= 0 ? EneGetWrk(w->kind, id) : nullptr;
-}
+ENE_WRK* Leader(const ENE_WRK* w) { return EneLinkAt(w, 0); }
 
 // Deletes the model and frees the slot.
 void EneWrkRelease(ENE_WRK* w) {
@@ -264,9 +263,9 @@ void EneRelease(int slot, int keep_if_event) {
         if (!EneIdFlgCheck(w->kind, w->id, ENE_ID_DEFEATED)) EneIdFlgSet(w->kind, w->id, ENE_ID_RELEASED);
         if (w->dat_flags & 0x200000) {
             for (int i = 0; i < ENE_LINK_NUM; ++i) {
-                const int16_t id = EneDatGet<int16_t>(w->dat, ENE_DAT_LINK + 2 * i);
+                const int id = EneLinkId(w, i);
                 if (id < 0) continue;
-                const int n = SearchEneWrkNo(w->kind, id);
+                const int n = SearchEneWrkNo(w->kind, static_cast<short>(id));
                 if (n < 0) continue;
                 const ENE_WRK& l = ene_wrk[n];
                 if (l.state == 1 || l.state == 2 || (l.state == 3 && l.act_no != 4)) EneRelease(n, 1);

@@ -16,7 +16,7 @@
 #include "game/graph3d/g3dCore.h"
 #include "game/graph3d/game_model.h"
 #include "game/graph3d/gra3dLight.h"
-#include "game/ingame/anime_code_game_standin.h"
+#include "game/ingame/anime_code_game.h"
 
 struct PLYR_WRK;
 struct ENE_WRK;

@@ -12,7 +12,7 @@
 #include "game/graph3d/model_builder.h"
 #include "game/graph3d/model_object.h"
 #include "game/graph3d/motion.h"
-#include "game/ingame/anime_code_game_standin.h"
+#include "game/ingame/anime_code_game.h"
 
 GameModel::GameModel() : hooks_{RandGhostReleaseAll, RandGhostCandleRelease} {}
 
@@ -240,11 +240,11 @@ void GameAnimeModel::StartAnime(int script, int blendFrames, int skipWaits, int 
 
 int GameAnimeModel::GetAnimeLength(int script) { return anime_ != nullptr ? anime_->GetLength(script) : 0; }
 float GameAnimeModel::GetAnimeTime() { return anime_ != nullptr ? anime_->clock : 0.0f; }
-int GameAnimeModel::IsAnimeEnd() { return anime_ != nullptr ? anime_->end : 0; }
-int GameAnimeModel::GetAnimeNo() { return anime_ != nullptr ? anime_->script : 0; }
+int GameAnimeModel::IsAnimeEnd() { return anime_ != nullptr ? anime_->cur.ended : 0; }
+int GameAnimeModel::GetAnimeNo() { return anime_ != nullptr ? anime_->current : 0; }
 
 uint32_t GameAnimeModel::GetAnimeFlag(int n) {
-    return anime_ != nullptr && n >= 0 && n < 4 ? anime_->flags[n] : 0;
+    return anime_ != nullptr && n >= 0 && n < 4 ? static_cast<uint32_t>(anime_->flags[n]) : 0;
 }
 
 void GameAnimeModel::SetAnimeSpeed(float speed) {

@@ -107,6 +107,9 @@ public:
         blendCounter_ = 0.0f;
     }
     int GetBlendLength() const { return static_cast<int16_t>(blendLength_); }
+    // The frame time a finished blend carried past its end; a new motion
+    // starts that far into itself.
+    float GetBlendOverflow() const { return blendOverflow_; }
 
 protected:
     void* pack_;
@@ -143,6 +146,10 @@ public:
     void ApplyMotionYaw();
     float GetMotionYaw() const { return motionYaw_; }
     float GetBlendYaw() const { return blendYaw_; }
+    void ClearYaw() {
+        blendYaw_ = 0.0f;
+        motionYaw_ = 0.0f;
+    }
     void SetYawCallback(YawCallback fn, void* user) {
         yawCallback_ = fn;
         yawUser_ = user;

@@ -12,7 +12,7 @@
 #include "game/graph3d/model_object.h"
 #include "game/graph3d/motion_vertex.h"
 #include "game/ingame/ingame.h"
-#include "game/ingame/ingame_draw_standin.h"
+#include "game/ingame/story_movie.h"
 #include "game/system/sys_wrk.h"
 
 namespace {

@@ -5,3 +5,4 @@
 int EvGhostTblExist(int, uint8_t, int) { return StandinQuery("EvGhostTblExist", 0); }
 void TattooEvInit() { StandinLog("TattooEvInit"); }
 void TattooEvEneRelease(ENE_WRK*) { StandinLog("TattooEvEneRelease"); }
+void TattooScrEffectRestore() { StandinLog("TattooScrEffectRestore"); }

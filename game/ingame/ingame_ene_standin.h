@@ -14,3 +14,5 @@ struct ENE_WRK;
 int EvGhostTblExist(int area, uint8_t kind, int id);
 void TattooEvInit();
 void TattooEvEneRelease(ENE_WRK* wrk);
+// Restores the saved story screen-effect preset (here: logged).
+void TattooScrEffectRestore();

@@ -43,10 +43,6 @@ void TelRingRaiseArea(int) { StandinLog("TelRingRaiseArea"); }
 void TelRingLowerArea(int) { StandinLog("TelRingLowerArea"); }
 
 
-PARTS_STANDIN(NightChangeInit)
-PARTS_STANDIN(MovieReqEnd)
-void NightChangeReq(int, int) { StandinLog("NightChangeReq"); }
-void FINDER_BANK_WRK::Init() { StandinLog("FINDER_BANK_WRK::Init"); }
 FINDER_BANK_WRK* GetFinderBankWrk() {
     static FINDER_BANK_WRK wrk;
     return &wrk;

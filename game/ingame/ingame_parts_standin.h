@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "game/ingame/story_movie.h"
+
 // Events: what the event system starts, releases and asks of the event
 // units that are not built yet (event sounds, chapter title, messages and
 // choices, dream-world player, event streams and effects, event ghosts,
@@ -54,12 +56,7 @@ void TelRingRaiseArea(int room);
 void TelRingLowerArea(int room);
 
 // Story phases.
-void NightChangeInit();
-void NightChangeReq(int a, int b);
-void MovieReqEnd();
-struct FINDER_BANK_WRK {
-    void Init();
-};
+// The single wake-up and sleep movie record.
 FINDER_BANK_WRK* GetFinderBankWrk();
 
 // Event commands for the player and the world.

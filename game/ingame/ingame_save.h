@@ -15,6 +15,8 @@
 #include "game/ingame/item.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/soul_list.h"
+#include "game/ingame/story_movie.h"
+#include "game/ingame/story_night.h"
 
 int EvGhostTblSaveGet(void** out);          // 5040 bytes
 int ev_seSetSave(void** out);               // 2400 bytes
@@ -22,7 +24,5 @@ int EvSaveStreamSaveGet(void** out);        // 96 bytes
 int EvSaveScreenEffectSaveGet(void** out);  // 8 bytes
 int EvSaveEffDitherSaveGet(void** out);     // 6 bytes
 int EvDreamPlayerSaveGet(void** out);       // 8 bytes
-int FinderBankSaveGet(void** out);          // 16 bytes
 int TelGetSaveData(void** out);             // 12 bytes
-int NightStartPosGetSaveData(void** out);   // 20 bytes
 int EvQueueSaveGet(void** out);             // 200 bytes

@@ -5,6 +5,7 @@
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"
+#include "game/ingame/story_night.h"
 
 SLEEP_FLG sleep_flg[SLEEP_FLG_MAX];
 

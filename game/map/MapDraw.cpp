@@ -20,6 +20,7 @@
 #include "game/map/MapLoad.h"
 #include "game/map/MapObjWrk.h"
 #include "game/player/player_standin.h"
+#include "game/player/plyr_mdl_life.h"
 #include "game/player/plyr_map_standin.h"
 #include "vantor/vantor_over_shoulder.h"
 #include "vantor/vantor_ots_geometry.h"

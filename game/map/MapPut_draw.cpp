@@ -6,7 +6,7 @@
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dLight.h"
 #include "game/graph3d/mmanage.h"
-#include "game/ingame/ingame_draw_standin.h"
+#include "game/ingame/story_movie.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/MapDraw.h"
 #include "game/map/MapLight.h"

@@ -16,6 +16,7 @@
 #include "game/map/map_hit.h"
 #include "game/player/plyr_map_standin.h"
 #include "game/system/pad_wrk.h"
+#include "game/player/plyr_mdl.h"
 
 CAM_STANCE cam_stance = {-24.0f, 13.0f, 0.005f, 0.0f, -0.42f, 0.01f, 700000.0f, 7.0f, 12, {0.0f, 0.0f, 0.0f, 1.0f}};
 float cam_stance_tgt[4];

@@ -12,6 +12,7 @@
 #include "game/map/map_camera_approach.h"
 #include "game/photo/photo_hud_standin.h"
 #include "game/player/plyr_map_standin.h"
+#include "game/player/plyr_mdl.h"
 #include "vantor/vantor_rand.h"
 
 // The first row of hold kind 0: the camera behind and above the player's
@@ -140,6 +141,7 @@ void Base(int base, const APPROACH_CAMERA* ac, const PLYR_WRK* pl, float* point,
             *facing = pl->rot[1];
             return;
         case 1:
+            std::memcpy(point, pl->pos, 4 * sizeof(float));  // kept when there is no model
             PlyrGetJointPos(2, point, nullptr);
             *facing = pl->rot[1];
             return;
@@ -161,6 +163,7 @@ void Base(int base, const APPROACH_CAMERA* ac, const PLYR_WRK* pl, float* point,
                 std::memcpy(a, pl->pos, sizeof a);
                 std::memcpy(b, ene->body_pos, sizeof b);
             } else {
+                std::memcpy(a, pl->pos, sizeof a);
                 PlyrGetJointPos(2, a, nullptr);
                 std::memcpy(b, ene->head_pos, sizeof b);
                 EneGetJointPos(ene, 2, b, nullptr);

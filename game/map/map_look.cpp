@@ -8,6 +8,7 @@
 #include "game/map/MapCtrl.h"
 #include "game/player/plyr_look.h"
 #include "game/player/plyr_map_standin.h"
+#include "game/player/plyr_mdl.h"
 
 MAP_LOOK::MAP_LOOK(int look_kind, float start) : kind(look_kind), room(GetPlyrAreaNo()), bestDist(start) {
     PlyrGetJointPos(2, head, nullptr);

@@ -15,7 +15,7 @@ struct MAP_LOOK {
 
     int kind;
     int room;
-    float head[4];
+    float head[4] = {0, 0, 0, 1};  // the origin without a model
     float range;
     void* best = nullptr;
     float bestDist;

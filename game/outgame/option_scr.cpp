@@ -9,6 +9,7 @@
 #include "game/common/cap_ctl.h"
 #include "game/common/window_msg.h"
 #include "game/ingame/ingame_screens_standin.h"
+#include "game/ingame/phase12.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/option.h"
 #include "game/outgame/option_scr_internal.h"

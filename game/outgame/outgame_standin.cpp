@@ -23,3 +23,9 @@ FINDER_MODE_WRK* GetFinderModeWrk() {
 
 void MissionWrkInit() { StandinLog("MissionWrkInit"); }
 void AlbumIngameFlagClear() { StandinLog("AlbumIngameFlagClear"); }
+
+void CExtraMissionShelt::CarryStore() { StandinLog("CExtraMissionShelt::CarryStore"); }
+
+CGameClear::CGameClear() { StandinLog("CGameClear::CGameClear"); }
+CGameClear::~CGameClear() { StandinLog("CGameClear::~CGameClear"); }
+int CGameClear::Run() { return StandinQuery("CGameClear::Run", 0); }

@@ -36,3 +36,18 @@ FINDER_MODE_WRK* GetFinderModeWrk();
 
 void MissionWrkInit();
 void AlbumIngameFlagClear();
+
+// The mission carry data, stored before a mission is left.
+class CExtraMissionShelt {
+public:
+    static void CarryStore();
+};
+
+// The game-clear sequence. Stand-in: Run answers its stand-in value (0
+// unless a test sets "CGameClear::Run").
+class CGameClear {
+public:
+    CGameClear();
+    ~CGameClear();
+    int Run();
+};

@@ -10,7 +10,7 @@
 #include "game/2d/menu_draw_tex.h"
 #include "game/common/cap_ctl.h"
 #include "game/ingame/ev_main.h"
-#include "game/ingame/ingame_draw_standin.h"
+#include "game/ingame/story_movie.h"
 #include "game/ingame/ingame_screens_standin.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/album_standin.h"

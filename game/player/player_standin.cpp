@@ -10,7 +10,6 @@
 PLYR_CAMERA_WRK plyr_camera[2];
 CAT_WRK cat_wrk;
 
-PLAYER_STANDIN(PlyrMdlReleaseAll)
 PLAYER_STANDIN(PlyrCameraInit)
 PLAYER_STANDIN(PlyrCameraReset)
 PLAYER_STANDIN(PlyrCameraLoadRestore)
@@ -22,9 +21,6 @@ PLAYER_STANDIN(CatCtrlLoadRestore)
 PLAYER_STANDIN(CatCtrlMain)
 PLAYER_STANDIN(CatCtrlEnd)
 
-int AllPlyrIsReady() { return StandinQuery("AllPlyrIsReady", 1); }
-int AllPlyrMdlIsLoaded() { return StandinQuery("AllPlyrMdlIsLoaded", 1); }
-void PlyrMdlCreate(int, int, int) { StandinLog("PlyrMdlCreate"); }
 void PlyrCameraMdlCreate(int, int, int) { StandinLog("PlyrCameraMdlCreate"); }
 void PlyrCameraColorReset(int n) {
     StandinLog("PlyrCameraColorReset");

@@ -1,6 +1,6 @@
-// Stand-ins for what in-game play calls of the playable characters' models,
-// the companions, the cat and the dream-world candle until those are built:
-// their start, frame, models, restore and release. Each keeps the name and
+// Stand-ins for what in-game play calls of the companions, the cat and the
+// dream-world candle until those are built: their start, frame, models,
+// restore and release. Each keeps the name and
 // signature of the real call, logs the call to the stand-in log and does the
 // least its callers need; readiness queries answer 1 unless a test sets them
 // (StandinQuerySet with the function's name). The units that own them
@@ -18,11 +18,6 @@
 extern PLYR_CAMERA_WRK plyr_camera[2];
 // The cat.
 extern CAT_WRK cat_wrk;
-
-int AllPlyrIsReady();
-int AllPlyrMdlIsLoaded();
-void PlyrMdlCreate(int chr, int choice0, int choice1);
-void PlyrMdlReleaseAll();
 
 void PlyrCameraInit();
 void PlyrCameraReset();

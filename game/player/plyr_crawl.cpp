@@ -19,6 +19,7 @@
 #include "game/player/unit_ctl.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/pad_wrk.h"
+#include "game/player/plyr_mdl.h"
 
 using namespace PlayerInternal;
 
@@ -100,7 +101,7 @@ void PlyrCrawlCancel() {
 void PlyrCrawlStart() {
     if (!IsCrawler()) return;
     PLYR_WRK& w = Cur();
-    float a[4], b[4], mid[4];
+    float a[4] = {0, 0, 0, 1}, b[4] = {0, 0, 0, 1}, mid[4];
     PlyrGetJointPos(16, a, nullptr);
     PlyrGetJointPos(4, b, nullptr);
     GetMidPos(mid, a, b);

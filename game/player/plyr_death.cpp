@@ -3,6 +3,7 @@
 #include "game/2d/fade.h"
 #include "game/effect/effect.h"
 #include "game/enemy/ene_main.h"
+#include "game/enemy/ene_alg.h"
 #include "game/enemy/enemy.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/gra3d.h"

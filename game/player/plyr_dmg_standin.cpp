@@ -12,12 +12,6 @@ PlyrDmgStandin::State& DmgS() { return PlyrDmgStandin::Get(); }
 }  // namespace
 
 void EffPlyrHazeReq() { ++DmgS().hazes; }
-int EneActReqById(uint8_t, short id, uint8_t action) {
-    ++DmgS().actReqs;
-    DmgS().lastActId = id;
-    DmgS().lastAct = action;
-    return 1;
-}
 void EneStreamFadeOut(int) { ++DmgS().streamFades; }
 void TattooEvEffectStop() { ++DmgS().tattooStops; }
 int TattooEvEffectIsStop() { return DmgS().tattooStopped; }
@@ -25,5 +19,4 @@ void TattooEvEffectRelease() { ++DmgS().tattooReleases; }
 void GameOverReq() { ++DmgS().gameOvers; }
 void FlyFadeAll() { ++DmgS().flyFades; }
 void RandGhostAppearReq(int kind) { DmgS().randAppear = kind; }
-void PhotoModeSePlay(int, int, int) { ++DmgS().photoSes; }
 void HudHpSet(HUD_HP_WRK*, float rate) { DmgS().hudRate = rate; }

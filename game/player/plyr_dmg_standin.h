@@ -1,8 +1,8 @@
 // Stand-ins for what the player's damage, holds and death call of units
 // that are not built yet: the heat haze, the ghosts'
-// action request by id, voice stream, flying parts and random-ghost
+// voice stream, flying parts and random-ghost
 // appearance, the tattoo event's effect, the game
-// over request, and the camera's sound and the health display's easing.
+// over request and the health display's easing.
 // Each keeps the name and signature of the real call, does the least its
 // callers need and counts its calls in PlyrDmgStandin for tests, until the
 // units that own them replace this file (both together fail the link).
@@ -14,8 +14,7 @@ struct HUD_HP_WRK;
 
 // The heat haze in front of the player.
 void EffPlyrHazeReq();
-// The ghost with that id takes the action; 1 when it has no slot or took it.
-int EneActReqById(uint8_t kind, short id, uint8_t action);
+// The ghost voice stream fades out.
 void EneStreamFadeOut(int frames);
 // The tattoo event's effect: stop it, ask whether it has stopped, free it.
 void TattooEvEffectStop();
@@ -25,8 +24,6 @@ void GameOverReq();
 // Every flying ghost part fades; random ghosts may appear again.
 void FlyFadeAll();
 void RandGhostAppearReq(int kind);
-// A sound of the camera's bank.
-void PhotoModeSePlay(int sound, int volume, int pitch);
 // The health display eases to a fraction.
 void HudHpSet(HUD_HP_WRK* work, float rate);
 
@@ -34,9 +31,6 @@ namespace PlyrDmgStandin {
 
 struct State {
     int hazes = 0;
-    int actReqs = 0;
-    int lastActId = -1;
-    int lastAct = -1;
     int streamFades = 0;
     int tattooStops = 0;
     int tattooStopped = 1;  // TattooEvEffectIsStop's answer
@@ -44,7 +38,6 @@ struct State {
     int gameOvers = 0;
     int flyFades = 0;
     int randAppear = -1;  // the last kind allowed
-    int photoSes = 0;
     float hudRate = -1.0f;  // the last eased fraction
 };
 State& Get();

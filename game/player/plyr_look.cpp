@@ -17,6 +17,7 @@
 #include "game/player/plyr_map_standin.h"
 #include "game/player/unit_ctl.h"
 #include "game/system/sys_wrk.h"
+#include "game/player/plyr_mdl.h"
 
 using namespace PlayerInternal;
 
@@ -98,7 +99,7 @@ struct Nearest {
 int SearchStick() {
     const PLYR_WRK& w = Cur();
     if (!(w.flags & PLYR_FLG_MOTION1) || !PlyrHasMove320()) return None(PLYR_LOOK_STICK);
-    float arm[4], head[4];
+    float arm[4] = {0, 0, 0, 1}, head[4] = {0, 0, 0, 1};
     PlyrGetJointPos(7, arm, nullptr);
     Head(head);
     const float yaw = w.look_yaw + w.rot[1];
@@ -116,7 +117,7 @@ int SearchPoint() {
 
 int SearchDirect() {
     if (plyr_look_wrk[PLYR_LOOK_DIRECT].time <= 0.0f) return None(PLYR_LOOK_DIRECT);
-    float head[4];
+    float head[4] = {0, 0, 0, 1};
     Head(head);
     return Offer(PLYR_LOOK_DIRECT, plyr_look_direct_pos, plyr_look_direct_pos, Dist3(plyr_look_direct_pos, head));
 }
@@ -125,7 +126,7 @@ int SearchDirect() {
 // (bit 10 without bit 28 hides one), or kind-2 ghosts with bit 28 and
 // without bit 10 at any distance.
 int SearchGhosts(int row, bool kind2) {
-    float head[4];
+    float head[4] = {0, 0, 0, 1};
     Head(head);
     Nearest n;
     for (ENE_WRK& e : ene_wrk) {
@@ -141,7 +142,7 @@ int SearchEnemy() { return SearchGhosts(PLYR_LOOK_ENEMY, false); }
 int SearchEnemySp() { return SearchGhosts(PLYR_LOOK_ENEMY_SP, true); }
 
 int SearchNpc() {
-    float head[4];
+    float head[4] = {0, 0, 0, 1};
     Head(head);
     Nearest n;
     for (int i = 0; i < 2; ++i) {
@@ -157,7 +158,7 @@ int SearchNpc() {
 
 int SearchCat() {
     if (cat_wrk.model[0] == nullptr) return None(PLYR_LOOK_CAT);
-    float head[4], p[4];
+    float head[4] = {0, 0, 0, 1}, p[4];
     Head(head);
     std::memcpy(p, plyr_look_origin, sizeof p);
     if (!static_cast<CharModel*>(cat_wrk.model[0])->GetJointPos(2, p)) return None(PLYR_LOOK_CAT);

@@ -30,11 +30,6 @@ void PlyrCameraMapObjDraw(MAP_PUT*, uint32_t) { ++Get().mapObjDraws; }
 
 
 
-void PlyrGetJointPos(int joint, float* out, void*) {
-    const float* p = joint == 15 ? Get().joint15 : Get().head;
-    for (int k = 0; k < 4; ++k) out[k] = p[k];
-}
-
 int PlyrLineHitCheck(const float*, const float* to) {
     const float* b = Get().blocked;
     return b != nullptr && b[0] == to[0] && b[1] == to[1] && b[2] == to[2] ? 1 : 0;

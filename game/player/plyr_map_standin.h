@@ -1,7 +1,6 @@
 // Stand-ins for what the room scene and the room objects call of the
 // playable characters and companions until those are built: the companions'
-// works and whether they are drawn, the draw callback of furniture 49 and the look-at search's player side (readiness:
-// player_standin.h). Each keeps the name and signature of the real call and does the least its callers need, with its state in
+// works and whether they are drawn, the draw callback of furniture 49 and the look-at search's line test. Each keeps the name and signature of the real call and does the least its callers need, with its state in
 // PlyrMapStandin for tests to fill, until the units that own them replace
 // this file (both together fail the link).
 #pragma once
@@ -24,9 +23,8 @@ void PlyrCameraMapObjDraw(MAP_PUT* put, uint32_t flags);
 // below).
 int PlyrMdlLightIsOn();
 
-// The look-at search's player side: joint positions and the line test
-// against the player's surroundings.
-void PlyrGetJointPos(int joint, float* out, void* none);
+// The look-at search's player side: the line test against the player's
+// surroundings.
 int PlyrLineHitCheck(const float* from, const float* to);
 // The peeping view and its reset (counted).
 void CameraSetFromRotPair();
@@ -44,8 +42,6 @@ struct State {
     PLYR_CAMERA_WRK companions[2] = {};
     int companionShown[2] = {0, 0};
     int mapObjDraws = 0;
-    float head[4] = {0, 0, 0, 1};  // joint positions (all but 15)
-    float joint15[4] = {0, 0, 0, 1};
     const float* blocked = nullptr;  // PlyrLineHitCheck finds a hit towards this point
     int modelLight = 0;
     int peepViews = 0;

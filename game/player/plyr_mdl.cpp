@@ -103,6 +103,17 @@ void PlyrMdlDraw(PLYR_WRK* work, int flags) {
     if (work->acs_on != 0 && work->acs_on != kAcsFirst && costume_shown) DrawAcs(work->acs_costume);
 }
 
+void PlyrGetJointPos(int joint, float* out, const float* offset) {
+    const PLYR_WRK* w = PlyrGetCurWrk();
+    if (w == nullptr || w->mdl == nullptr) return;
+    const int coord = w->mdl->GetJointCoord(joint);
+    if (coord == -1) return;
+    float origin[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    if (offset != nullptr)
+        for (int k = 0; k < 4; ++k) origin[k] = offset[k];
+    w->mdl->GetCoordPos(out, coord, origin);
+}
+
 float PlyrGetJointRot(int joint, int axis) {
     const PLYR_WRK* w = PlyrGetCurWrk();
     if (w == nullptr || w->mdl == nullptr) return 0.0f;

@@ -14,6 +14,10 @@ void PlyrAcsFadeStep(PLYR_WRK* wrk, int part);
 
 void PlyrMdlDraw(PLYR_WRK* work, int flags);
 int PlyrMdlDrawAble();
+// The world position of a joint of the current model: the point `offset`
+// (none: the origin) in the joint's space; out untouched without a model or
+// for a joint the model does not have.
+void PlyrGetJointPos(int joint, float* out, const float* offset);
 float PlyrGetJointRot(int joint, int axis);
 float PlyrGetJointRotY(int joint);
 void PlyrMdlMain();

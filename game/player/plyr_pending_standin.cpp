@@ -13,6 +13,9 @@ void PlyrFinderCtrl() {}
 
 void PeepLookCtrl() {}
 
+void IgEffectPlyrPutSet() { ++PlyrPendingStandin::Get().effectPutSets; }
+void IgEffectPlyrPutDelete() { ++PlyrPendingStandin::Get().effectPutDeletes; }
+
 void CatPlyrHitCheck(float*, const float*, float) {}
 void PlyrCameraPlyrPush(float*, const float*, float) {}
 

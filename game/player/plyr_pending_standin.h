@@ -18,9 +18,16 @@ void PeepLookCtrl();
 void CatPlyrHitCheck(float* pos, const float* prev, float radius);
 void PlyrCameraPlyrPush(float* pos, const float* prev, float radius);
 
+// The in-game effect's draw entry bound to the player's model: made when the
+// model becomes ready, removed on release (counted in the state).
+void IgEffectPlyrPutSet();
+void IgEffectPlyrPutDelete();
+
 namespace PlyrPendingStandin {
 struct State {
     int onMapObj = -1;  // the map-object kind the player stands on, -1 none
+    int effectPutSets = 0;
+    int effectPutDeletes = 0;
 };
 State& Get();
 }  // namespace PlyrPendingStandin

@@ -4,8 +4,12 @@
 
 #include "game/game_standin_system.h"
 #include "game/ingame/ingame_screens_standin.h"
+#include "game/ingame/pause.h"
+#include "game/ingame/phase12.h"
 #include "game/ingame/story_door.h"
+#include "game/ingame/story_game_clear.h"
 #include "game/ingame/story_main.h"
+#include "game/ingame/story_night.h"
 #include "game/outgame/framerate_sel.h"
 #include "game/outgame/lang_sel.h"
 #include "game/outgame/option_scr.h"
@@ -141,13 +145,13 @@ const GPHASE_TREE_DEF gphase_tree_def[GPHASE_MAX] = {
 GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
     init_super, init_Boot_PadCheck, init_LangSel_Main, init_Boot_Main, init_Logo_Main,  // 0
     init_TitleRoom_Mode, init_FrameRateSel_Main, init_Option_Main, nullptr, init_Story_Main,  // 5
-    nullptr, nullptr, init_Phase12, init_Boot_Load, init_AutoLoad_Main,  // 10
+    nullptr, init_Phase11, init_Phase12, init_Boot_Load, init_AutoLoad_Main,  // 10
     init_Title_Top, init_Title_Move_Movie, init_Title_Menu, init_Title_FrameRate_Sel, init_OptionTop,  // 15
     init_OptionSystem, init_OptionAkarusa, init_OptionSousa, init_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, init_Story_Start,  // 25
     init_Story_NowLoading, nullptr, init_Story_Normal, nullptr, init_Story_Door_Open,  // 30
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 35
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 40
+    init_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
+    nullptr, nullptr, init_Story_GameClear, nullptr, init_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 45
     nullptr, init_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
@@ -163,13 +167,13 @@ GPHASE_PRE_FUNC pre_func[GPHASE_MAX] = {
 GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     one_super, one_Boot_PadCheck, one_LangSel_Main, one_Boot_Main, one_Logo_Main,  // 0
     one_Title_Mode, one_FrameRateSel_Main, one_Option_Main, nullptr, one_Story_Main,  // 5
-    nullptr, nullptr, one_Phase12, one_Boot_Load, one_AutoLoad_Main,  // 10
+    nullptr, one_Phase11, one_Phase12, one_Boot_Load, one_AutoLoad_Main,  // 10
     one_Title_Top, one_Title_Move_Movie, one_Title_Menu, one_Title_FrameRate_Sel, one_OptionTop,  // 15
     one_OptionSystem, one_OptionAkarusa, one_OptionSousa, one_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, one_Story_Start,  // 25
     one_Story_NowLoading, nullptr, one_Story_Normal, nullptr, one_Story_Door_Open,  // 30
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 35
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 40
+    one_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
+    nullptr, nullptr, one_Story_GameClear, nullptr, one_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 45
     nullptr, one_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
@@ -185,13 +189,13 @@ GPHASE_AFTER_FUNC after_func[GPHASE_MAX] = {
 GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     end_super, end_Boot_PadCheck, end_LangSel_Main, end_Boot_Main, end_Logo_Main,  // 0
     end_TitleRoom_Mode, end_FrameRateSel_Main, end_Option_Main, nullptr, end_Story_Main,  // 5
-    nullptr, nullptr, end_Phase12, end_Boot_Load, end_AutoLoad_Main,  // 10
+    nullptr, end_Phase11, end_Phase12, end_Boot_Load, end_AutoLoad_Main,  // 10
     end_Title_Top, end_Title_Move_Movie, end_Title_Menu, end_Title_FrameRate_Sel, end_OptionTop,  // 15
     end_OptionSystem, end_OptionAkarusa, end_OptionSousa, end_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, end_Story_Start,  // 25
     end_Story_NowLoading, nullptr, end_Story_Normal, nullptr, end_Story_Door_Open,  // 30
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 35
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 40
+    end_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
+    nullptr, nullptr, end_Story_GameClear, nullptr, end_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 45
     nullptr, end_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55

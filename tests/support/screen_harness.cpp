@@ -62,6 +62,8 @@ void AddScreenFiles(TestData::DataSet& set) {
         for (int language = 0; language < 5; ++language) set.Add(uint32_t(first + language), layout);
     set.Add(4648, layout);
     set.Add(4654, layout);
+    // The attract movie's scene file (scene 24), which a movie request asks for.
+    set.Add(2427 + 3 * 24, std::vector<uint8_t>(16, 0));
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -12,7 +12,7 @@
 #include "game/effect/effect_scr.h"
 #include "game/game_standin_log.h"
 #include "game/graph3d/gra3d.h"
-#include "game/ingame/ingame_draw_standin.h"
+#include "support/running_phase.h"
 #include "game/ingame/ingame_internal.h"
 #include "ps2/libvu0.h"
 
@@ -22,7 +22,6 @@ class EffectPass : public ::testing::Test {
 protected:
     void SetUp() override {
         ingame_draw_flags = 0;
-        IngameDrawStandin::movie_phase = false;
         InitEffects();
         cam = gra3dGetCamera();
         saved = *cam;
@@ -31,7 +30,6 @@ protected:
     }
     void TearDown() override {
         *cam = saved;
-        IngameDrawStandin::movie_phase = false;
     }
     static bool Ran(const char* name) {
         const std::vector<std::string>& log = StandinLogGet();
@@ -61,7 +59,7 @@ TEST_F(EffectPass, PhotoSequenceAndMovieSkipTheirSteps) {
 
     StandinLogClear();
     eff_wrk.photo_seq = 1;
-    IngameDrawStandin::movie_phase = true;
+    TestPhase::Running movie(89);
     EffectDrawMain(0);
     for (const char* n : {"IgEffectMain", "EneDmgMain", "EneHitEffectMain", "EffectEndParticleMain"})
         EXPECT_FALSE(Ran(n)) << n;

@@ -8,7 +8,7 @@
 #include "game/player/player.h"
 #include "game/player/plyr_wrk.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/player/plyr_map_standin.h"
+#include "support/joint_body.h"
 #include "game/system/sys_wrk.h"
 
 namespace EneRouteCases {
@@ -96,13 +96,18 @@ TEST(EneSight, ViewTriangleSeesStrictlyInsideAndNothingAtNinetyDegrees) {
     // Without a model the ghost's head yaw is 0: it looks along +z at the
     // player's head.
     ENE_WRK w{};
-    auto& head = PlyrMapStandin::Get().head;
-    const float saved[4] = {head[0], head[1], head[2], head[3]};
-    head[0] = 5, head[1] = -20, head[2] = 50;
-    EXPECT_TRUE(EneViewPlyrCheck(100.0f, 30 * kDeg, &w));
-    head[2] = -50;
-    EXPECT_FALSE(EneViewPlyrCheck(100.0f, 30 * kDeg, &w));
-    for (int k = 0; k < 4; ++k) head[k] = saved[k];
+    PLYR_WRK player{};
+    PLYR_WRK* const saved = ingame_wrk.plyr;
+    ingame_wrk.plyr = &player;
+    {
+        TestData::JointBody body(&player);
+        body.Install();
+        body.at[0] = 5, body.at[1] = -20, body.at[2] = 50;
+        EXPECT_TRUE(EneViewPlyrCheck(100.0f, 30 * kDeg, &w));
+        body.at[2] = -50;
+        EXPECT_FALSE(EneViewPlyrCheck(100.0f, 30 * kDeg, &w));
+    }
+    ingame_wrk.plyr = saved;
 }
 
 class EneTurn : public ::testing::Test {

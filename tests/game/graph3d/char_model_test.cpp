@@ -57,7 +57,7 @@ class Open : public Base {
 public:
     using Base::Base;
     AnimeCodeManagerGame* Anime() { return this->anime_; }
-    void SetAnime(int n) { this->anime_->script = static_cast<uint16_t>(n); }
+    void SetAnime(int n) { this->anime_->current = n; }
     SGDCOORDINATE* Coord() { return static_cast<SGDCOORDINATE*>(this->GetCoord(0)); }
     BmdMotion* Bones() { return this->manager_->GetBoneMotion(); }
 };

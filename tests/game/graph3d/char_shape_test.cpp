@@ -34,9 +34,13 @@ public:
         manager_ = m;
         kind_ = static_cast<int16_t>(kind);
         anime_ = new AnimeCodeManagerGame();
+        anime_->table = kScripts;
+        anime_->table_size = 4;
     }
+    static constexpr uint16_t kEmpty[] = {0};
+    static constexpr const uint16_t* kScripts[] = {kEmpty, kEmpty, kEmpty, kEmpty};
     ~TestPlayer() override { manager_ = nullptr; }
-    void SetAnime(int n) { anime_->script = static_cast<uint16_t>(n); }
+    void SetAnime(int n) { anime_->current = n; }
 };
 
 using Log = std::vector<std::string>;

@@ -6,6 +6,7 @@
 
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/mmanage.h"
+#include "game/common/lock_tbl.h"
 #include "game/effect/effect_pass.h"
 #include "game/ingame/FurnSave.h"
 #include "game/ingame/ingame_internal.h"
@@ -134,20 +135,19 @@ INSTANTIATE_TEST_SUITE_P(
     Bits, Skips,
     ::testing::Values(SkipCase{0x001, {"FINDER_MODE_WRK::Main"}, {}},
                       SkipCase{0x002, {IngameFixture::kEventFrame}, {}},
-                      // Without the rooms' draw no new frame starts for the characters:
-                      // neither their readiness is asked nor are they drawn.
-                      SkipCase{0x004, {"RandGhostMain", "EneSndMain", "FlyRule"}, {"AllPlyrIsReady", "PlyrCameraDraw"}},
+                      // Without the rooms' draw the companions are not drawn.
+                      SkipCase{0x004, {"RandGhostMain", "EneSndMain", "FlyRule"}, {"PlyrCameraDraw"}},
                       SkipCase{0x008, {"PHOTO_MODE_WRK::Main"}, {}},
                       // The door searches it skips: story_door_test.cpp.
                       SkipCase{0x010, {}, {"EffectDrawMain"}},
                       SkipCase{0x020, {"MemoNoticeMenuCheck"}, {"EffSoraDraw"}},
-                      SkipCase{0x040, {"NightChangeReq"}, {"CandleControl::Draw", "EvChapterDispMain"}},
+                      // The night change request it skips: story_night_test.cpp.
+                      SkipCase{0x040, {}, {"CandleControl::Draw", "EvChapterDispMain"}},
                       SkipCase{0x080, {"PlyrCameraMain", "CatCtrlMain"}, {"PHOTO_MODE_WRK::Draw"}},
                       SkipCase{0x400, {}, {"MemoNoticeMain", "MemoNoticeDraw"}}),
     [](const auto& info) { return "bit_" + std::to_string(info.param.bit); });
 
 TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
-    StandinQuerySet("IsPauseEnable", 1);
     // The map's frame update shows by a furniture row that moves toward its
     // target.
     FURN_SAVE_ROW row{};
@@ -156,8 +156,7 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     IngameMain(0xFF);
     EXPECT_EQ(FurnSaveGetRow(0)->current, 8);
     EXPECT_TRUE(LoggedInOrder({"RegSecListGet4Pos", "PhotoObjMain", "CandleControl::Main",
-                               "IsMenuEnable", "IsMapEnable", "TelMain", "TelTalkMain", "CineMain",
-                               "IsPauseEnable"}));
+                               "IsMenuEnable", "IsMapEnable", "TelMain", "TelTalkMain", "CineMain"}));
     for (const char* n : {IngameFixture::kEventFrame, "RandGhostMain", "PHOTO_MODE_WRK::Main",
                           "PlyrCameraMain", "MemoNoticeMenuCheck"})
         EXPECT_FALSE(Logged(n)) << n;
@@ -210,12 +209,13 @@ class Pause : public Play, public ::testing::WithParamInterface<PauseCase> {};
 
 TEST_P(Pause, ALostPadOrThePauseButtonPausesWhilePausingIsEnabled) {
     const PauseCase c = GetParam();
-    StandinQuerySet("IsPauseEnable", c.enabled);
+    if (c.enabled == 0) LockTblInc(16);  // lock 16 holds the pause back
     pad_wrk[0].connected = c.connected;
     IngameFixture::press_mode = c.press;
     pad_wrk[0].pressed = c.pressed_pause ? uint16_t(pad_key[25]) : 0;
     EXPECT_EQ(IngameMain(0), c.pauses ? 1 : 0);
     EXPECT_EQ(GetGPhaseCtrl()->request, c.pauses ? 44 : -1);
+    if (c.enabled == 0) LockTblDec(16);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Pause,
@@ -227,7 +227,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, Pause,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Play, PauseAndMenuInOneFrameGivePause) {
-    StandinQuerySet("IsPauseEnable", 1);
     StandinQuerySet("IsMenuEnable", 1);
     StandinQuerySet("IsMapEnable", 1);
     pad_wrk[0].pressed = uint16_t(pad_key[9] | pad_key[25] | pad_key[11]);

@@ -6,6 +6,7 @@
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"
+#include "support/running_phase.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,18 @@ protected:
         ingame_wrk.world = 0;
         StandinLogClear();
     }
+    // Runs the check in normal play in a house room; 1 when it asked for
+    // the night change phase.
     static int NightChanges() {
-        const auto& log = StandinLogGet();
-        return int(std::count(log.begin(), log.end(), "NightChangeReq"));
+        TestPhase::Running normal(32);
+        const int area = MapAreaNoGet();
+        MapAreaNoSet(47);
+        GetGPhaseCtrl()->request = -1;
+        ScnTestIngameMain();
+        const int asked = GetGPhaseCtrl()->request == 35 ? 1 : 0;
+        GetGPhaseCtrl()->request = -1;
+        MapAreaNoSet(area);
+        return asked;
     }
 };
 
@@ -76,7 +86,6 @@ TEST_P(SleepNight, TheNightChangeIsRequestedOnlyInTheDreamWorldOnSide0WithNothin
     ingame_wrk.world = uint8_t(c.world);
     MapAreaSideSet(c.side);
     if (c.asleep) SleepFlgSet(1, 2);
-    ScnTestIngameMain();
     EXPECT_EQ(NightChanges(), c.requests);
 }
 

@@ -3,6 +3,8 @@
 // room (facing, overlapping doors, the fifth door, lock states, disabled and
 // unusable doors, the action skip), phase 34 through an open door into the
 // next area and with a locked door, and the area number, side and data.
+#include "game/player/player.h"
+#include "game/graph3d/char_model.h"
 #include "game/ingame/story_door.h"
 
 #include <gtest/gtest.h>
@@ -270,10 +272,14 @@ TEST_F(Doors, ThePlayFrameRequestsPhase34UnlessActionsAreSkipped) {
     IngameMain(0);
     EXPECT_EQ(GetGPhaseCtrl()->request, -1) << "lock 4 stops the action checks";
     LockTblDec(4);
-    StandinQuerySet("AllPlyrIsReady", 0);
-    IngameMain(0);
+    {
+        // A character whose model is still loading.
+        CharPlayerModel loading(&plyr_wrk[2]);
+        plyr_wrk[2].mdl = &loading;
+        IngameMain(0);
+        plyr_wrk[2].mdl = nullptr;
+    }
     EXPECT_EQ(GetGPhaseCtrl()->request, -1) << "the characters are not ready";
-    StandinQuerySet("AllPlyrIsReady", 1);
     EXPECT_EQ(IngameMain(0), 1);
     EXPECT_EQ(GetGPhaseCtrl()->request, 34);
     EXPECT_EQ(MapDoorIdGet(), kDoor);

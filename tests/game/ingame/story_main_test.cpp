@@ -3,12 +3,15 @@
 // the title releases every module. The stand-ins' log shows the start order,
 // one frame's update and draw, and the end order; the room buffers show the
 // first room's load.
+#include "game/player/player.h"
+#include "game/graph3d/char_model.h"
 #include "game/ingame/story_main.h"
 
 #include "game/file/fileload.h"
 #include "game/ingame/ev_open.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_save.h"
+#include "game/ingame/ingame_parts_standin.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/story_door.h"
 #include "game/ingame/BgSe.h"
@@ -95,15 +98,21 @@ protected:
 };
 
 TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
+    GetFinderBankWrk()->wake_scene = 3;
+    movie_req.scene = 5;
+    night_start_pos.area = 50;
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kStart), 0);
+    EXPECT_EQ(GetFinderBankWrk()->wake_scene, -1);
+    EXPECT_EQ(movie_req.scene, -1);
+    EXPECT_EQ(night_start_pos.area, -1);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
     EXPECT_TRUE(LoggedInOrder({"FINDER_SLOT_WRK::Init", "MissionWrkInit",
                                "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
-                               "NightChangeInit", "FilmMenuSortInit", "MemoMenuReqInit",
-                               "PHOTO_MODE_WRK::Init", "PhotoDatInit", "ev_seInit", "CandleControl::Init", "FINDER_BANK_WRK::Init",
+                               "FilmMenuSortInit", "MemoMenuReqInit",
+                               "PHOTO_MODE_WRK::Init", "PhotoDatInit", "ev_seInit", "CandleControl::Init",
                                "PuzzleClearInfoReset", "EffObjBufTblInit", "ScreenEffectParamInit",
-                               "MovieReqInit", "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
+                               "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
                                "AlbumIngameFlagClear", "EvQueueInit"}));
     // The 2D map's places and the area music have started.
@@ -124,8 +133,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->room, 1);
     EXPECT_EQ(MapLoadCheckLoadNow(), 0);
-    EXPECT_TRUE(LoggedInOrder({"PlyrMdlCreate", "AllPlyrIsReady", "AllPlyrMdlIsLoaded",
-                               "RandGhostTimeSet",
+    EXPECT_TRUE(LoggedInOrder({"RandGhostTimeSet",
                                "RandGhostSetAll", "EventMacroLoad_StreamInit"}));
     EXPECT_EQ(MapAreaSideGet(), 0);
     EXPECT_EQ(GetLayoutSeWrk()->area, 1);  // the area sound chose area 1
@@ -148,10 +156,10 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     Request(kTitle);
     ASSERT_GE(FramesUntil(kTitle), 0);
     EXPECT_TRUE(LoggedInOrder({"EvQueueEnd", "CandleControl::Term",
-                               "CineEnd", "PlyrMdlReleaseAll",
+                               "CineEnd",
                                "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
-                               "EffObjBufTblRelease", "MovieReqEnd"}));
+                               "EffObjBufTblRelease"}));
     EXPECT_EQ(GetLayoutSeWrk()->area, -1);  // the area sound stopped
     EXPECT_EQ(MapAreaDataGet(1), nullptr);  // the area data released
     EXPECT_EQ(MapSnapGetMarkDat(), nullptr);
@@ -187,7 +195,7 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     GetFinderModeWrk()->def = FINDER_MODE_DEF{12, 1};
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kNowLoading), 0);
-    EXPECT_TRUE(LoggedInOrder({"CandleControl::Init", "FINDER_BANK_WRK::Init", "PuzzleClearInfoReset",
+    EXPECT_TRUE(LoggedInOrder({"CandleControl::Init", "PuzzleClearInfoReset",
                                "RandGhostWrkClear", "PHOTO_MODE_WRK::ClearFlag",
                                "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
                                "CineInit", "DocFlagNewGame", "DevelopFilmNewGame",
@@ -213,7 +221,11 @@ TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {
     title_start_flg.restore = 1;  // a loaded game keeps its area
     MapAreaNoSet(47);
     PlyrSetCurrent(1);
-    StandinQuerySet("AllPlyrIsReady", 0);
+    CharPlayerModel loading(&plyr_wrk[0]);  // a character whose model is still loading
+    plyr_wrk[0].mdl = &loading;
+    struct Unhang {
+        ~Unhang() { plyr_wrk[0].mdl = nullptr; }
+    } unhang;
     int result = 0;
     for (int i = 0; i < 10; ++i) result = IngameNowLoadingMain();
     EXPECT_EQ(result, 0);
@@ -223,7 +235,7 @@ TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {
     ASSERT_NE(MapLoadGetCurRoomAddr(), nullptr);
     EXPECT_EQ(MapLoadGetCurRoomAddr()->room, 47);
     EXPECT_TRUE(Logged("ENE_SPE_OBJ_TBL::Start"));
-    StandinQuerySet("AllPlyrIsReady", 1);
+    plyr_wrk[0].mdl = nullptr;
     StandinLogClear();
     IngameNowLoadingMain();
     EXPECT_EQ(IngameNowLoadingMain(), 1);

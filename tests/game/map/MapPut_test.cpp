@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/graph3d/gra3dLight.h"
-#include "game/ingame/ingame_draw_standin.h"
+#include "support/running_phase.h"
 #include "game/map/MapDraw.h"
 #include "game/map/MapObjWrk.h"
 #include "support/graph3d_layer.h"
@@ -37,11 +37,9 @@ protected:
         MapPutResetAll();
         MapDrawLightReset();
         g_drawn.clear();
-        IngameDrawStandin::movie_phase = false;
     }
     void TearDown() override {
         MapPutResetAll();
-        IngameDrawStandin::movie_phase = false;
     }
 
     // A callback put at (0, 0, z) that notes `tag` when drawn.
@@ -125,7 +123,7 @@ TEST_F(MapPutTest, CulledClothCallbackRunsOnlyInMoviesAndWithoutALightChange) {
     gra3dLightEnable(5, 1);
     MapPutDraw(0);
     EXPECT_TRUE(g_drawn.empty()) << "outside the view: dropped";
-    IngameDrawStandin::movie_phase = true;
+    TestPhase::Running movie(89);
     MapPutDraw(0);
     ASSERT_EQ(g_drawn, std::vector<int>{7});
     EXPECT_EQ(put->visible, 0);

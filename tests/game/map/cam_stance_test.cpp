@@ -9,7 +9,7 @@
 #include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
 #include "game/map/map_camera_approach.h"
-#include "game/player/plyr_map_standin.h"
+#include "support/joint_body.h"
 #include "game/system/pad_wrk.h"
 #include "support/camera_room.h"
 
@@ -25,7 +25,8 @@ protected:
         room_.Load({{24, 1024, {}}}, {RegionSquare(1, 15, 0, 17, 20)});  // a line blocker at x 15..17
         room_.Stand(10, 0, 10);
         const auto head = CameraRoom::World(10, -20, 10);
-        for (int k = 0; k < 4; ++k) PlyrMapStandin::Get().joint15[k] = head[k];
+        body_.Install();
+        for (int k = 0; k < 4; ++k) body_.at[k] = head[k];
         pad_wrk[0].held = 0;
     }
     ~CamStance() override {
@@ -38,6 +39,7 @@ protected:
         pad_wrk[0].held = 0;
     }
     CameraRoom room_;
+    TestData::JointBody body_{nullptr};
 };
 
 TEST_F(CamStance, StartsBehindThePlayer) {

@@ -5,6 +5,7 @@
 
 #include "game/2d/menu_csr.h"
 #include "game/ingame/ingame_screens_standin.h"
+#include "game/ingame/phase12.h"
 #include "game/outgame/option.h"
 #include "game/system/pad_wrk.h"
 #include "support/screen_harness.h"
@@ -63,7 +64,7 @@ TEST_F(Options, BackAfterAChangeAsksAndTheFirstAnswerDiscardsIt) {
     EXPECT_EQ(q->cancel_phase, 19);
     ASSERT_GE(StepUntil(12), 0);
     // The second answer keeps the change and stays.
-    Press(PAD_DOWN);
+    Press(PAD_RIGHT);
     Step(PAD_CROSS);
     ASSERT_GE(StepUntil(19), 0);
     EXPECT_EQ(GetOptionWrk()->music_level, 3);
@@ -71,6 +72,7 @@ TEST_F(Options, BackAfterAChangeAsksAndTheFirstAnswerDiscardsIt) {
     ASSERT_GE(StepUntil(12), 0);
     Step(PAD_CROSS);
     EXPECT_TRUE(Changed(12, from_));
+    StepUntil(from_);  // the answer is handed over once the question has faded
     EXPECT_EQ(GetOptionWrk()->music_level, 10);
 }
 

@@ -124,7 +124,8 @@ TEST_F(Title, ThirtyIdleSecondsStartTheAttractMovieUnlessTheRoomHoldsIt) {
         EXPECT_TRUE(Changed(15, 16)) << mode;
         // The movie phase comes back at once; the top screen follows.
         ASSERT_GE(StepUntil(15, 200), 0);
-        EXPECT_EQ(MovieReqGetMovie(), 24);
+        EXPECT_EQ(MovieReqGetSceneNo(), 24);
+        EXPECT_EQ(movie_req.film_mode, 0);
         EXPECT_TRUE(Changed(16, 67));
         EXPECT_TRUE(Changed(67, 16) || Changed(90, 16) || Changed(67, 15) || Changed(16, 15));
     }

@@ -13,7 +13,7 @@
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/graph3d/mmanage.h"
-#include "game/ingame/anime_code_game_standin.h"
+#include "game/ingame/anime_code_game.h"
 #include "game/system/heap.h"
 #include "player_fixture.h"
 #include "support/model_writer.h"
@@ -43,6 +43,8 @@ class WalkModel : public CharPlayerModel {
 public:
     using CharPlayerModel::CharPlayerModel;
     AnimeCodeManagerGame* Anime() { return anime_; }
+    // No script interpreter: the scripts run without starting motions.
+    void CreateAnimeHandler() override {}
 };
 
 class Walk : public PlayerFixture::Player {
@@ -84,7 +86,7 @@ protected:
         model.Anime()->flags[0] = 0;
     }
     static bool IsWalk(int anime) { return anime == 5 || anime == 6; }
-    void EndAnime() { model.Anime()->end = 1; }
+    void EndAnime() { model.Anime()->cur.ended = 1; }
 
     WalkModel model{&plyr_wrk[0]};
 };

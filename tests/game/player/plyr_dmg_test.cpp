@@ -324,7 +324,7 @@ TEST_F(Dmg, TattooHoldDeathWaitsForTheEffectToStop) {
     std::vector<int> steps;
     EXPECT_EQ(RunDeath(300, &steps), -1);
     EXPECT_EQ(W().death_step, 10);
-    EXPECT_EQ(PlyrDmgStandin::Get().lastActId, 77);
+    EXPECT_EQ(ene_wrk[2].alg.act_req, 1) << "the holding ghost is asked for action 1";
     EXPECT_TRUE(IsLockTblOn(3));
     PlyrDmgStandin::Get().tattooStopped = 1;
     steps.clear();

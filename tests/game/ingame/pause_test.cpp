@@ -1,0 +1,161 @@
+// The pause with the game's own window (the menu host is off in tests): the
+// darkened capture, continue back to the phase it came from, the options
+// under the pause and the window reopened on them, quitting to the title or,
+// in mission play, through phase 11; the pause's enable switch; and the
+// game-clear phase over its sequence.
+#include "game/ingame/pause.h"
+
+#include <gtest/gtest.h>
+
+#include "game/2d/BpCtl.h"
+#include "game/2d/layout_anim.h"
+#include "game/2d/pause_menu.h"
+#include "game/common/cap_ctl.h"
+#include "game/common/lock_tbl.h"
+#include "game/game_standin_log.h"
+#include "game/ingame/ingame_wrk.h"
+#include "game/ingame/story_game_clear.h"
+#include "game/player/player.h"
+#include "game/system/gphase.h"
+#include "game/system/pad_wrk.h"
+#include "support/window_fixture.h"
+
+namespace PauseCases {
+
+namespace {
+
+class Pause : public TestWindows::Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        GetGPhaseTree()->Init(gphase_tree_def);
+        GetGPhaseCtrl()->Init();
+        GetGPhaseCtrl()->current = 32;
+        title_start_flg = TITLE_START_FLG{};
+        title_start_flg.start_mode = 1;
+        GetCmnFadeLayer()->Init();
+        LockTblInit();
+        PlyrSetCurrent(0);
+        StandinLogClear();
+        StandinQueryReset();
+    }
+    void TearDown() override {
+        end_Story_Pause();
+        LayoutAnimResetAll();
+        GetCmnFadeLayer()->Init();
+        GetGPhaseCtrl()->Init();
+        StandinQueryReset();
+        Fixture::TearDown();
+    }
+    // One pause frame with `pressed` newly pressed; its result.
+    static int Press(uint16_t pressed = 0) {
+        pad_wrk[0].pressed = pressed;
+        pad_wrk[0].repeat = pressed;
+        BpCtlFrameReset();
+        const int r = one_Story_Pause();
+        pad_wrk[0].pressed = 0;
+        pad_wrk[0].repeat = 0;
+        Arrive();
+        return r;
+    }
+    // Pause frames until the window is open (state 2); the window's slot.
+    static int WaitOpen() {
+        const LAYOUT_ANIM* anim = LayoutAnimFindType(4);
+        EXPECT_NE(anim, nullptr);
+        if (anim == nullptr) return -1;
+        for (int n = 0; n < 10 && anim->state != 2; ++n) Press();
+        EXPECT_EQ(anim->state, 2);
+        return anim->slot;
+    }
+    // Pause frames until the handler acts; false after `max` frames.
+    static bool RunUntilActs(int max = 60) {
+        for (int n = 0; n < max; ++n)
+            if (Press() == 1) return true;
+        return false;
+    }
+};
+
+TEST_F(Pause, TheCaptureDarkensAsTheFadeLayerShows) {
+    EXPECT_EQ(PauseCaptureLevel(0), 128) << "the fade layer hidden";
+    EXPECT_EQ(PauseCaptureLevel(64), 103);
+    EXPECT_EQ(PauseCaptureLevel(128), 77) << "the fade layer fully shown";
+}
+
+TEST_F(Pause, ContinueReturnsToThePhaseItCameFrom) {
+    ASSERT_EQ(init_Story_Pause(), 1);
+    WaitOpen();
+    EXPECT_EQ(Press(PAD_CROSS), 0);
+    ASSERT_TRUE(RunUntilActs());
+    EXPECT_EQ(GetGPhaseCtrl()->request, 32);
+    EXPECT_EQ(GetGPhaseCtrl()->link, 0);
+    EXPECT_EQ(end_Story_Pause(), 1);
+    EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
+}
+
+TEST_F(Pause, OptionsRunLinkedUnderThePauseWhichReopensOnThem) {
+    ASSERT_EQ(init_Story_Pause(), 1);
+    WaitOpen();
+    Press(PAD_DOWN);
+    Press(PAD_CROSS);
+    ASSERT_TRUE(RunUntilActs());
+    EXPECT_EQ(GetGPhaseCtrl()->request, 7);
+    EXPECT_EQ(GetGPhaseCtrl()->link, 1);
+    EXPECT_EQ(LayoutAnimIsAnyActive(), 0) << "closed while the options run";
+    GetGPhaseCtrl()->request = -1;
+    Press();  // back from the options
+    EXPECT_EQ(PauseMenuGetSel(), 1) << "the window reopens on the options";
+    EXPECT_NE(LayoutAnimFindType(4), nullptr);
+}
+
+struct QuitCase {
+    int mode;
+    int phase;
+    bool carry;
+};
+
+class PauseQuit : public Pause, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(PauseQuit, QuitGoesToTheTitleOrInMissionPlayThroughPhase11) {
+    const QuitCase c = GetParam();
+    title_start_flg.start_mode = c.mode;
+    ASSERT_EQ(init_Story_Pause(), 1);
+    WaitOpen();
+    Press(PAD_UP);
+    Press(PAD_CROSS);
+    const int question = pause_menu.sub;
+    for (int n = 0; n < 10 && LayoutAnimGetState(question) != 2; ++n) Press();
+    Press(PAD_LEFT);
+    Press(PAD_CROSS);  // "yes"
+    ASSERT_TRUE(RunUntilActs());
+    EXPECT_EQ(GetGPhaseCtrl()->request, c.phase);
+    const std::vector<std::string>& log = StandinLogGet();
+    EXPECT_EQ(std::find(log.begin(), log.end(), "CExtraMissionShelt::CarryStore") != log.end(), c.carry);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PauseQuit, ::testing::Values(QuitCase{1, 5, false}, QuitCase{2, 11, true}));
+
+TEST_F(Pause, PausingNeedsLock16OffAndNoWindow) {
+    EXPECT_EQ(one_func[44], one_Story_Pause);
+    EXPECT_EQ(one_func[42], one_Story_GameClear);
+    EXPECT_EQ(IsPauseEnable(), 1);
+    LockTblInc(16);
+    EXPECT_EQ(IsPauseEnable(), 0);
+    LockTblDec(16);
+    Open(4);
+    EXPECT_EQ(IsPauseEnable(), 0);
+}
+
+TEST_F(Pause, TheGameClearRunsItsSequenceUntilItEnds) {
+    ASSERT_EQ(init_Story_GameClear(), 1);
+    EXPECT_EQ(one_Story_GameClear(), 0);
+    StandinQuerySet("CGameClear::Run", 1);
+    EXPECT_EQ(one_Story_GameClear(), 1);
+    EXPECT_EQ(end_Story_GameClear(), 1);
+    const std::vector<std::string>& log = StandinLogGet();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "CGameClear::CGameClear"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "CGameClear::~CGameClear"), 1);
+}
+
+}  // namespace
+
+}  // namespace PauseCases
