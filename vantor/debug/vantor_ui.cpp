@@ -43,22 +43,9 @@ ChordState g_chord;
 bool g_debug_light_cone = false;
 PerformanceStats g_performance_stats{};
 
-bool Up() { return g_context && g_plot_context && g_platform_initialized && g_renderer_initialized; }
+int (*g_game_files_asking)() = Vantor_RmlGameFilesAsking;
 
-// Sets a key for this frame: events already queued for it are rewritten to
-// the state; otherwise an event is added only when the state differs.
-void FeedKey(ImGuiKey key, bool down) {
-    ImGuiContext& context = *ImGui::GetCurrentContext();
-    bool queued = false;
-    for (ImGuiInputEvent& event : context.InputEventsQueue) {
-        if (event.Type == ImGuiInputEventType_Key && event.Key.Key == key) {
-            event.Key.Down = down;
-            event.Key.AnalogValue = down ? 1.0f : 0.0f;
-            queued = true;
-        }
-    }
-    if (!queued && ImGui::IsKeyDown(key) != down) ImGui::GetIO().AddKeyEvent(key, down);
-}
+bool Up() { return g_context && g_plot_context && g_platform_initialized && g_renderer_initialized; }
 
 void PadWindowChord() {
     int count = 0;
@@ -72,9 +59,9 @@ void PadWindowChord() {
     }
     const ChordKeys keys = StepChord(g_chord, pads && count > 0, l, r);
     SDL_free(pads);
-    FeedKey(ImGuiKey_GamepadFaceLeft, keys.window_menu);
-    FeedKey(ImGuiKey_GamepadR1, keys.next_window);
-    FeedKey(ImGuiKey_GamepadL1, false);
+    FeedChordKey(ImGuiKey_GamepadFaceLeft, keys.window_menu);
+    FeedChordKey(ImGuiKey_GamepadR1, keys.next_window);
+    FeedChordKey(ImGuiKey_GamepadL1, false);
 }
 
 void ResetState() {
@@ -185,11 +172,12 @@ void BeginFrame() {
 }
 
 void Draw() {
-    if (!g_frame_started || Vantor_RmlGameFilesAsking()) return;
+    if (!g_frame_started || g_game_files_asking()) return;
     PersistSettingsIfChanged();
     if (g_show_main_menu_bar) DrawMainMenuBar();
     if (g_show_performance_summary) DrawPerformanceSummary(g_performance_stats);
     if (g_show_performance_graphs) DrawPerformanceGraphs();
+    if (g_show_controls) DrawControlsWindow();
     if (!g_show_controls && g_capture_kind != 0) CancelCapture();
 }
 
@@ -225,6 +213,19 @@ const PerformanceStats& GetPerformanceStats() { return g_performance_stats; }
 
 bool MainMenuBarVisible() { return g_show_main_menu_bar; }
 
+void FeedChordKey(ImGuiKey key, bool down) {
+    ImGuiContext& context = *ImGui::GetCurrentContext();
+    bool queued = false;
+    for (ImGuiInputEvent& event : context.InputEventsQueue) {
+        if (event.Type == ImGuiInputEventType_Key && event.Key.Key == key) {
+            event.Key.Down = down;
+            event.Key.AnalogValue = down ? 1.0f : 0.0f;
+            queued = true;
+        }
+    }
+    if (!queued && ImGui::IsKeyDown(key) != down) ImGui::GetIO().AddKeyEvent(key, down);
+}
+
 }  // namespace VantorUi
 
 int Vantor_DebugLightConeEnabled(void) { return VantorUi::g_debug_light_cone ? 1 : 0; }
@@ -233,4 +234,8 @@ void Vantor_DebugSetLightCone(int on) { VantorUi::g_debug_light_cone = on != 0; 
 
 namespace VantorUiTest {
 void SetMainMenuBarVisible(bool visible) { VantorUi::g_show_main_menu_bar = visible; }
+void SetFrameStarted(bool started) { VantorUi::g_frame_started = started; }
+void SetGameFilesAsking(int (*asking)()) {
+    VantorUi::g_game_files_asking = asking ? asking : Vantor_RmlGameFilesAsking;
+}
 }  // namespace VantorUiTest

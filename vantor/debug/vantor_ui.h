@@ -104,6 +104,10 @@ void PersistSettingsIfChanged();
 // For tests that run without the overlay: shows or hides the main menu bar.
 namespace VantorUiTest {
 void SetMainMenuBarVisible(bool visible);
+// Lets Draw run inside a frame that a test started on its own contexts.
+void SetFrameStarted(bool started);
+// Replaces the game-files screen's question; null restores it.
+void SetGameFilesAsking(int (*asking)());
 // Replaces the millisecond clock of the autosave; null restores SDL's.
 void SetTicks(uint64_t (*ticks_ms)());
 // Forgets the autosave's pending change and its copy of the record.

@@ -90,6 +90,11 @@ void AppendHistory(const PerformanceStats& stats, uint64_t now, uint64_t frequen
     g_profiler_history_count = std::min(g_profiler_history_count + 1, kProfilerHistorySize);
 }
 
+void PauseHistory(bool paused) {
+    g_pause_performance_history = paused;
+    if (paused) g_follow_performance_history = false;
+}
+
 void ClearHistory() {
     g_profiler_history_count = 0;
     g_profiler_history_next = 0;

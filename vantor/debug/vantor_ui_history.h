@@ -34,6 +34,8 @@ void FillHistorySample(const PerformanceStats& stats, ProfilerHistorySample& sam
 // Appends a sample at `now` performance-counter ticks of `frequency` a second.
 void AppendHistory(const PerformanceStats& stats, uint64_t now, uint64_t frequency);
 void ClearHistory();
+// Pauses the history (which stops following the latest) or resumes it.
+void PauseHistory(bool paused);
 
 int HistoryCount();
 // Slot of the oldest sample and of the next write.

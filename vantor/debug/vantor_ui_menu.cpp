@@ -3,6 +3,7 @@
 
 #include "vantor/debug/vantor_assists_standin.h"
 #include "vantor/debug/vantor_debug.h"
+#include "vantor/debug/vantor_ui_history.h"
 #include "vantor/debug/vantor_ui_state.h"
 #include "vantor/vantor_config.h"
 #include "vantor/vantor_game_mouse.h"
@@ -12,10 +13,6 @@
 namespace VantorUi {
 
 namespace {
-
-void Tooltip(const char* text) {
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", text);
-}
 
 // A check item over one bit of the renderer's debug views.
 void DebugViewItem(const char* label, int bit) {
@@ -31,7 +28,7 @@ void AssistsMenu() {
     if (ImGui::BeginMenu("Unlocks")) {
         bool on = Vantor_AssistsUnlockAll() != 0;
         if (ImGui::MenuItem("Unlock everything", nullptr, &on)) Vantor_AssistsSetUnlockAll(on ? 1 : 0);
-        Tooltip(
+        ItemTooltip(
             "As a fully played save: every difficulty, the start menu\non New Game (the game counts as cleared "
             "once), every\nbonus-shop entry bought -- costumes, accessories, gallery\npictures, lenses and camera "
             "functions -- both gallery\nmovies and every extra-mission group. Put back every\nframe while ticked, "
@@ -59,6 +56,14 @@ void ProfilerItems() {
         Vantor_ConfigSave();
     }
     ImGui::MenuItem("Graphs", nullptr, &g_show_performance_graphs);
+    if (ImGui::BeginMenu("Graph history")) {
+        if (ImGui::MenuItem("Pause", nullptr, g_pause_performance_history)) {
+            PauseHistory(!g_pause_performance_history);
+        }
+        ImGui::MenuItem("Follow latest", nullptr, &g_follow_performance_history);
+        if (ImGui::MenuItem("Clear", nullptr, false, HistoryCount() > 0)) ClearHistory();
+        ImGui::EndMenu();
+    }
 }
 
 void FramePacingMenu() {
@@ -94,7 +99,7 @@ void DiagnosticsMenu() {
     ImGui::TextDisabled("Static meshes");
     bool meshes = Vantor_RendererGetResidentMeshes() != 0;
     if (ImGui::MenuItem("Keep geometry on the GPU", nullptr, &meshes)) Vantor_RendererSetResidentMeshes(meshes);
-    Tooltip(
+    ItemTooltip(
         "Rooms, furniture and doors are decoded once and drawn from\nGPU buffers, with neighbouring parts merged "
         "into one draw.\nOff re-decodes and re-uploads every mesh every frame, as the\nPS2-shaped path always has "
         "-- the A/B if anything differs.");
@@ -102,7 +107,7 @@ void DiagnosticsMenu() {
     if (ImGui::MenuItem("Stop re-sending their textures", nullptr, &textures)) {
         Vantor_RendererSetResidentTextures(textures);
     }
-    Tooltip(
+    ItemTooltip(
         "Each room, piece of furniture and door resolves its textures\nonce, and then stops uploading them to the "
         "emulated GS every\nframe. Off re-sends and re-hashes them every draw, as the PS2\ndid -- the A/B if a "
         "texture looks wrong.");
@@ -121,18 +126,18 @@ void DebugMenu() {
     DebugViewItem("Disable lighting", 3);
     bool cone = Vantor_DebugLightConeEnabled() != 0;
     if (ImGui::MenuItem("Player light cone", nullptr, &cone)) Vantor_DebugSetLightCone(cone);
-    Tooltip(
+    ItemTooltip(
         "The cone the game tests for Ysa's light (40 degrees,\n1200 units) in blue, its reach in yellow, a box "
         "around\nher in green and her facing in red, drawn with NL3's\nown unused debug line helpers.");
     DiagnosticsMenu();
     ImGui::Separator();
     ImGui::TextDisabled("Developer");
     ImGui::MenuItem("Start point / snapshots...", nullptr, &g_show_warp);
-    Tooltip(
+    ItemTooltip(
         "Start a new game in a chosen area, world and chapter\n(the house and its cat included), save and load\n"
         "snapshots of play, open or start events, and watch\nthe cat (vantor/debug/vantor_warp).");
     ImGui::MenuItem("Event browser...", nullptr, &g_show_events);
-    Tooltip(
+    ItemTooltip(
         "Every event in the game, Hour by Hour, with its\nconditions, programs and live state: jump to one,\ntake "
         "Ysa to where it starts, or force its state\n(vantor/debug/vantor_events).");
     ImGui::EndMenu();
@@ -153,7 +158,15 @@ void MouseLookHint() {
 
 void DrawMainMenuBar() {
     if (!ImGui::BeginMainMenuBar()) return;
-    if (ImGui::BeginMenu("Settings")) ImGui::EndMenu();
+    // A window that appears takes the focus, and with it keyboard navigation
+    // and the keyboard: the bar gives it back, so that the game keeps the
+    // keyboard until the bar is used.
+    if (ImGui::IsWindowAppearing()) ImGui::SetWindowFocus(nullptr);
+    if (ImGui::BeginMenu("Settings")) {
+        DrawControlsMenu();
+        DrawCameraMenu();
+        ImGui::EndMenu();
+    }
     AssistsMenu();
     DebugMenu();
     MouseLookHint();

@@ -117,9 +117,8 @@ void DrawPerformanceGraphs() {
         ImGui::End();
         return;
     }
-    if (ImGui::Checkbox("Pause history", &g_pause_performance_history) && g_pause_performance_history) {
-        g_follow_performance_history = false;
-    }
+    bool paused = g_pause_performance_history;
+    if (ImGui::Checkbox("Pause history", &paused)) PauseHistory(paused);
     ImGui::SameLine();
     ImGui::Checkbox("Follow latest", &g_follow_performance_history);
     ImGui::SameLine();

@@ -1,6 +1,7 @@
 // The overlay's own state, shared by its source files only. Game thread.
 #pragma once
 
+#include <SDL3/SDL.h>
 #include <imgui.h>
 
 #include <cstdint>
@@ -53,6 +54,34 @@ struct ChordKeys {
 // One frame's step with any pad's left (`l`) and right (`r`) shoulder held;
 // `any_pad` false when no gamepad is connected.
 ChordKeys StepChord(ChordState& state, bool any_pad, bool l, bool r);
+
+// Sets a gamepad key of ImGui for this frame: key events already queued for
+// it are rewritten to `down`; otherwise one is added only when it differs.
+void FeedChordKey(ImGuiKey key, bool down);
+
+// Labels of the 16 pad buttons and the 4 stick axes.
+extern const char* const kButtonLabels[16];
+extern const char* const kStickLabels[4];
+// The warning colour of the controls (a shared binding, a capture pending).
+inline constexpr ImVec4 kOrange{0.94f, 0.58f, 0.36f, 1.0f};
+
+// One binding cell: shows `source`, or "press..." while `capturing`; a
+// click arms the capture (`kind`, `index`, `slot`). `other_button` is the
+// other pad button bound to the same source, -1 for none.
+void DrawCaptureCell(const char* id, const Vantor_InputSource& source, bool capturing, int other_button, int kind,
+                     int index, int slot);
+// The "Vantor Controls" window, while g_show_controls is on.
+void DrawControlsWindow();
+// The "Controls" and "Camera" submenus of "Settings".
+void DrawControlsMenu();
+void DrawCameraMenu();
+
+// Menu items over an int setting: a check item (0 or 1) and a radio item
+// that sets `value` to `choice`; true when clicked.
+bool MenuCheck(const char* label, int& value);
+bool MenuRadio(const char* label, int& value, int choice);
+// Sets an overlay tooltip on the last item, disabled or not.
+void ItemTooltip(const char* text);
 
 // Sets the overlay's look on the current contexts.
 void ApplyLook();

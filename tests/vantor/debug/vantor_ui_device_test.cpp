@@ -8,6 +8,7 @@
 #include <implot.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "support/child.h"
 #include "support/device_skip.h"
@@ -15,6 +16,8 @@
 #include "vantor/debug/vantor_ui_history.h"
 #include "vantor/debug/vantor_ui_state.h"
 #include "vantor/renderer/renderer_context.h"
+#include "vantor/vantor_config.h"
+#include "vantor/vantor_input.h"
 #include "vantor/vantor_renderer.h"
 
 namespace VantorUiDeviceCases {
@@ -70,6 +73,34 @@ TEST_F(OverlayDevice, DrawsAFrameAndStartsAgainOnTheSameColourMap) {
     EXPECT_TRUE(VantorUi::Init(device.window, device.gpu, device.output_format)) << "already up";
     OverlayFrame();
     EXPECT_NE(ImGui::FindWindowByName("Vantor Performance"), nullptr);
+
+    // F1 shows or hides the bar and saves at once; a held key toggles once;
+    // while a binding is captured F1 is the new binding instead.
+    ASSERT_NE(Vantor_ConfigPath(), nullptr);
+    std::filesystem::remove(Vantor_ConfigPath());
+    const bool shown = VantorUi::MainMenuBarVisible();
+    SDL_Event f1{};
+    f1.type = SDL_EVENT_KEY_DOWN;
+    f1.key.scancode = SDL_SCANCODE_F1;
+    f1.key.key = SDLK_F1;
+    f1.key.down = true;
+    VantorUi::ProcessEvent(&f1);
+    EXPECT_NE(VantorUi::MainMenuBarVisible(), shown);
+    EXPECT_EQ(vantor_config.overlay_menu_bar, shown ? 0 : 1);
+    EXPECT_TRUE(std::filesystem::exists(Vantor_ConfigPath())) << "saved without waiting";
+    f1.key.repeat = true;
+    VantorUi::ProcessEvent(&f1);
+    EXPECT_NE(VantorUi::MainMenuBarVisible(), shown) << "a repeat does not toggle";
+    f1.key.repeat = false;
+    VantorUi::ArmCapture(1, 5, 3);
+    VantorUi::ProcessEvent(&f1);
+    EXPECT_NE(VantorUi::MainMenuBarVisible(), shown) << "captured, not toggled";
+    Vantor_InputButtonBinding cross;
+    ASSERT_TRUE(Vantor_InputGetButtonBinding(5, &cross));
+    EXPECT_EQ(cross.sources[3].kind, VANTOR_INPUT_KEY);
+    EXPECT_EQ(cross.sources[3].code, SDL_SCANCODE_F1);
+    Vantor_InputResetBindings();
+    std::filesystem::remove(Vantor_ConfigPath());
 }
 
 TEST(OverlayDown, RefusesAMissingDeviceAndIgnoresFrames) {

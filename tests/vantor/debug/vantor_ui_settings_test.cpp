@@ -13,7 +13,7 @@
 #include "vantor/vantor_config.h"
 #include "vantor/vantor_haptics.h"
 
-namespace {
+namespace VantorUiSettingsCases {
 
 uint64_t g_now = 0;
 uint64_t FakeTicks() { return g_now; }
@@ -136,4 +136,4 @@ TEST_F(SettingsAutosave, AnAppliedCaptureMarksTheSettingsDirty) {
     Vantor_InputResetBindings();
 }
 
-}  // namespace
+}  // namespace VantorUiSettingsCases
