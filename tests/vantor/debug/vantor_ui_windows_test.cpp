@@ -34,24 +34,20 @@ class Overlay : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(Vantor_ConfigPath(), nullptr);
-        std::filesystem::remove(Vantor_ConfigPath());
-        Vantor_InputResetBindings();
-        Vantor_InputSetPreferredGamepad(nullptr);
         Vantor_OverShoulderGetSettings(&camera_);
         Vantor_GyroGetSettings(&gyro_);
-        VantorUi::g_show_controls = false;
-        VantorUi::g_show_performance_summary = false;
-        VantorUi::g_show_performance_graphs = false;
-        VantorUi::ClearHistory();
-        VantorUi::PauseHistory(false);
-        VantorUi::g_follow_performance_history = true;
+        Restore();
     }
     void TearDown() override {
+        Vantor_OverShoulderSetSettings(&camera_);
+        Vantor_GyroSetSettings(&gyro_);
+        Restore();
+    }
+    static void Restore() {
+        std::filesystem::remove(Vantor_ConfigPath());
         VantorUi::CancelCapture();
         Vantor_InputResetBindings();
         Vantor_InputSetPreferredGamepad(nullptr);
-        Vantor_OverShoulderSetSettings(&camera_);
-        Vantor_GyroSetSettings(&gyro_);
         VantorUi::g_show_controls = false;
         VantorUi::g_show_performance_summary = false;
         VantorUi::g_show_performance_graphs = false;
@@ -61,7 +57,6 @@ protected:
         VantorUiTest::SetFrameStarted(false);
         VantorUiTest::SetGameFilesAsking(nullptr);
         VantorUiTest::ResetAutosave();
-        std::filesystem::remove(Vantor_ConfigPath());
     }
     static bool Written() { return std::filesystem::exists(Vantor_ConfigPath()); }
     // Clicks through the labels in turn, each in a frame of `draw`.
@@ -145,6 +140,34 @@ TEST_F(Overlay, AKeyOnAStickAnalogCellBecomesItsAnalogSource) {
     ui.Frame(kControls);
     EXPECT_TRUE(ui.Shows("changed -- saved to vantor.ini"));
     EXPECT_FALSE(ui.Find("Reset all to defaults")->Disabled());
+}
+
+TEST_F(Overlay, ARampTypedAsZeroIsStoredAsOne) {
+    Vantor_InputStickBinding stick;
+    ASSERT_TRUE(Vantor_InputGetStickBinding(0, &stick));
+    stick.ramp = 5;
+    ASSERT_TRUE(Vantor_InputSetStickBinding(0, &stick));
+    TestImGui::Harness ui;
+    VantorUi::g_show_controls = true;
+    const auto tall = [] {
+        ImGui::SetWindowPos("Vantor Controls", ImVec2(0, 0));
+        ImGui::SetWindowSize("Vantor Controls", ImVec2(700, 800));
+        VantorUi::DrawControlsWindow();
+    };
+    ui.Frame(kControls);
+    ui.Frame(tall);
+    // Ctrl and a click turn the drag field into a text field, all selected
+    ImGui::GetIO().AddKeyEvent(ImGuiMod_Ctrl, true);
+    ASSERT_TRUE(ui.Click("##ramp", kControls));  // left stick X's
+    ImGui::GetIO().AddKeyEvent(ImGuiMod_Ctrl, false);
+    ImGui::GetIO().AddInputCharacter('0');
+    ui.Frame(kControls);
+    ImGui::GetIO().AddKeyEvent(ImGuiKey_Enter, true);
+    ui.Frame(kControls);
+    ImGui::GetIO().AddKeyEvent(ImGuiKey_Enter, false);
+    ui.Frame(kControls);
+    ASSERT_TRUE(Vantor_InputGetStickBinding(0, &stick));
+    EXPECT_EQ(stick.ramp, 1);
 }
 
 TEST_F(Overlay, ClosingTheControlsWindowCancelsTheCapture) {
