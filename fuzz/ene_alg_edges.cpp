@@ -11,7 +11,9 @@
 #include "game/enemy/ene_anime.h"
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_frame.h"
+#include "game/enemy/ene_id_flg.h"
 #include "game/enemy/ene_later_standin.h"
+#include "game/enemy/ene_sight.h"
 #include "game/enemy/ene_main.h"
 #include "game/enemy/ene_mot_scr.h"
 #include "game/enemy/ene_route.h"
@@ -25,17 +27,22 @@
 #include "game/enemy/ene_attack.h"
 #include "game/enemy/ene_react.h"
 #include "game/graph3d/gra3d.h"
-#include "game/ingame/ingame_ene_standin.h"
+#include "game/ingame/tattoo_event.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/map/MapCtrl.h"
 #include "game/map/map_camera.h"
+#include "game/map/map_camera_approach.h"
 #include "game/photo/photo_pending_standin.h"
 #include "game/player/player_anime.h"
 #include "game/player/plyr_move.h"
 #include "game/player/unit_ctl.h"
 #include "game/photo/photo_hud_standin.h"
+#include "game/player/plyr_dmg.h"
 #include "game/player/plyr_gauge.h"
+#include "game/player/plyr_hud_standin.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/sys_wrk.h"
+#include "game/enemy/ene_snd.h"
 #include "vantor/vantor_log.h"
 #include "vantor/vantor_memory.h"
 #include "vantor/vantor_rand.h"
@@ -176,3 +183,36 @@ void EneTurnReq(ENE_WRK*, uint8_t) {}
 void EneAlgNearest(ENE_WRK*) {}
 void SndSePlayStd(uint32_t) {}
 float EneGetMotionYaw(ENE_WRK*) { return 0.0f; }
+
+// The branch jobs' neighbours: the player stands where the movement jobs put
+// it, joints at the ghost's position; the candle, the tattoo event and the
+// wall test answer from the input.
+int EneHpRateCeil(const ENE_WRK* wrk) { return wrk->hp_max == 0 ? 0 : (wrk->hp + wrk->hp_max - 1) / wrk->hp_max; }
+void MapCamCutFinCamera() {}
+void EndPlyrApproachCameraCtrl() {}
+int PlyrIsHeldBy(const ENE_WRK* ghost) { return ghost != nullptr && g_plyr.hold_ene == ghost->alg.slot_no; }
+int PlyrStatusIs(int s) { return g_plyr.status == s; }
+int CandleControl::IsOut() { return grade >= 4; }
+CandleControl* GetCandleControl() {
+    static CandleControl candle{};
+    candle.grade = static_cast<int32_t>(Vantor_Rand() % 5);
+    return &candle;
+}
+int TattooEvIsLate() { return static_cast<int>(Vantor_Rand() & 1); }
+int TattooEvIsIdle() { return static_cast<int>(Vantor_Rand() & 1); }
+void EneIdFlgSet(uint8_t, unsigned short, unsigned short) {}
+bool EneViewPlyrCheck(float range, float, ENE_WRK* wrk) { return Get2PLength(wrk->pos, g_plyr.pos) < range; }
+int PlyrLineHitCheck(const float*, const float*) { return static_cast<int>(Vantor_Rand() & 1); }
+int MapAreaHitLineCheck(const float*, const float*, int) { return 0; }
+int GetPlyrAreaNo() { return 0; }
+void EneGetJointPos(ENE_WRK* wrk, int, float* out, const float*) { std::memcpy(out, wrk->pos, 16); }
+float EneGetJointRot(ENE_WRK*, int, int) { return 0.0f; }
+int RotRngChk(const float* pos, const float* target, float rot, float range) {
+    float d = GetTrgtRotY(pos, target) - rot;
+    return std::fabs(RotLimitChk(&d)) <= range ? 1 : 0;
+}
+void GetMidPos(float* out, const float* a, const float* b) {
+    for (int k = 0; k < 3; ++k) out[k] = (a[k] + b[k]) * 0.5f;
+    out[3] = 1.0f;
+}
+int LineIntersect(const LINE_T* a, const LINE_T* b) { return a->x0 <= b->x1 && b->x0 <= a->x1 ? 1 : 0; }

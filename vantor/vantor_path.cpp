@@ -134,8 +134,11 @@ std::string ComputeDataDir() {
     return dir;
 }
 
+// The folders are computed once and never destroyed: threads that resolve
+// paths (the loader, the stream threads) may still run while the game thread
+// ends the process with exit().
 const std::string& DataDir() {
-    static const std::string dir = ComputeDataDir();
+    static const std::string& dir = *new std::string(ComputeDataDir());
     return dir;
 }
 
@@ -160,7 +163,7 @@ std::string ComputeAssetsDir() {
 }
 
 const std::string& AssetsDir() {
-    static const std::string dir = ComputeAssetsDir();
+    static const std::string& dir = *new std::string(ComputeAssetsDir());
     return dir;
 }
 
@@ -235,8 +238,10 @@ bool DataFolderMayHold(const char* path) {
     DataDir();
     if (g_playing_from_disc) return false;  // only the image's root files resolve
     const std::string folder = n.substr(0, slash + 1);
-    static std::mutex lock;
-    static std::map<std::string, bool> known;
+    // The loader thread may still ask while the game thread ends the process
+    // with exit(): the cache and its lock are never destroyed.
+    static std::mutex& lock = *new std::mutex;
+    static std::map<std::string, bool>& known = *new std::map<std::string, bool>;
     std::lock_guard guard(lock);
     const auto it = known.find(folder);
     if (it != known.end()) return it->second;
@@ -284,7 +289,7 @@ void MigrateLegacyUserData(const std::string& user, const char* base) {
 extern "C" {
 
 const char* Vantor_PathUserDir(void) {
-    static const std::string dir = ComputeUserDir();
+    static const std::string& dir = *new std::string(ComputeUserDir());
     return dir.c_str();
 }
 

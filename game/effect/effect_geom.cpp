@@ -125,19 +125,35 @@ int EffPlyrLightConeIn(float range, const float* point) {
     return EffPlyrLightConeCheck(range, point, nullptr, nullptr);
 }
 
+namespace {
+
+// The probe EffPointIsVisible asks; the blink capture's lists use 0..104.
+constexpr int kPointVisibleProbe = 159;
+
+// A point is seen when it projects inside the screen's guard range (GS
+// sixteenths) and the renderer does not know it hidden behind drawn geometry.
+bool JudgePoint(const GRA3DCAMERA* cam, const float* p, int probe) {
+    if (cam == nullptr) return false;
+    const float v[4] = {p[0], p[1], p[2], 1.0f};
+    int out[4] = {0, 0, 0, 0};
+    sceVu0RotTransPers(out, cam->worldScreen, v, 0);
+    const bool on_screen = out[0] >= 0x6C00 && out[0] <= 0x9400 && out[1] >= 0x7200 && out[1] <= 0x8E00 &&
+                           out[2] >= 255 && out[2] <= 0xFFFFF;
+    return on_screen && Vantor_RendererQueryPointOccluded(probe, p) <= 0;
+}
+
+}  // namespace
+
 void CheckPointDepth(PP_JUDGE* judge, int first_id) {
     if (judge == nullptr) return;
     const GRA3DCAMERA* cam = gra3dGetCamera();
     const int count = std::min<int>(judge->len, 15);
-    for (int i = 0; i < count; ++i) {
-        const float* p = judge->pos[i];
-        const float v[4] = {p[0], p[1], p[2], 1.0f};
-        int out[4] = {0, 0, 0, 0};
-        if (cam != nullptr) sceVu0RotTransPers(out, cam->worldScreen, v, 0);
-        const bool on_screen = cam != nullptr && out[0] >= 0x6C00 && out[0] <= 0x9400 && out[1] >= 0x7200 &&
-                               out[1] <= 0x8E00 && out[2] >= 255 && out[2] <= 0xFFFFF;
-        judge->visible[i] = on_screen && Vantor_RendererQueryPointOccluded(first_id + i, p) <= 0 ? 1 : 0;
-    }
+    for (int i = 0; i < count; ++i) judge->visible[i] = JudgePoint(cam, judge->pos[i], first_id + i) ? 1 : 0;
+}
+
+int EffPointIsVisible(const float* point) {
+    if (point == nullptr) return 0;
+    return JudgePoint(gra3dGetCamera(), point, kPointVisibleProbe) ? 1 : 0;
 }
 
 namespace {

@@ -46,6 +46,10 @@ int EffPlyrLightConeIn(float range, const float* point);
 // Judges each point (at most 15): on screen and not hidden behind drawn
 // geometry (occlusion probes first_id + i).
 void CheckPointDepth(PP_JUDGE* judge, int first_id);
+// Whether one point is seen: on screen and not behind drawn geometry (the
+// renderer's depth of an earlier frame, probe 159; "cannot tell" counts as
+// seen, as for the judged points).
+int EffPointIsVisible(const float* point);
 
 // One spot light: angles (inner, outer, two unused), position, direction;
 // the rate of a point: 1 inside the inner cone, 0 outside the outer one.

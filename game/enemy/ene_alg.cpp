@@ -8,7 +8,6 @@
 #include "vantor/vantor_log.h"
 #include "vantor/vantor_memory.h"
 
-EneActJob ene_job_brnch_tbl[54] = {};
 EneActJob ene_job_eff_tbl[8] = {};
 
 namespace {

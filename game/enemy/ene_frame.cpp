@@ -29,6 +29,7 @@
 #include "game/player/plyr_ene_standin.h"
 #include "game/system/gphase.h"
 #include "game/system/sys_wrk.h"
+#include "game/enemy/ene_snd.h"
 
 namespace {
 

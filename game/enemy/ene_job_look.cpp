@@ -14,7 +14,7 @@
 #include "game/enemy/ene_mot_scr.h"
 #include "game/enemy/ene_react.h"
 #include "game/graph3d/gra3d.h"
-#include "game/ingame/ingame_ene_standin.h"
+#include "game/ingame/tattoo_event.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/map_camera.h"
 #include "game/photo/photo_pending_standin.h"
@@ -23,6 +23,7 @@
 #include "game/player/plyr_move.h"
 #include "game/player/plyr_wrk.h"
 #include "game/player/unit_ctl.h"
+#include "game/enemy/ene_snd.h"
 
 EneJobFades ene_job_fades;
 

@@ -6,9 +6,6 @@
 void FlyAct(ENE_WRK*) { StandinLog("FlyAct"); }
 int EneFlyModelInitWait(ENE_WRK*) { return StandinQuery("EneFlyModelInitWait", 1); }
 void EneFlyAnmctrlRelease(ENE_WRK*) { StandinLog("EneFlyAnmctrlRelease"); }
-void EneSndInit() { StandinLog("EneSndInit"); }
-void EneSndStart(ENE_WRK*) { StandinLog("EneSndStart"); }
-void EneSndSlotRelease(ENE_WRK*) { StandinLog("EneSndSlotRelease"); }
 void EneEffInit(ENE_WRK*) { StandinLog("EneEffInit"); }
 void EneEffRelease(ENE_WRK*) { StandinLog("EneEffRelease"); }
 
@@ -21,14 +18,11 @@ void RandGhostEneRelease(ENE_WRK*) { StandinLog("RandGhostEneRelease"); }
 
 RAND_GHOST_INFO* RandGhostInfoOf(ENE_WRK* wrk) { return reinterpret_cast<RAND_GHOST_INFO*>(wrk); }
 void RandGhostInfoCopy(RAND_GHOST_INFO*, const RAND_GHOST_INFO*) { StandinLog("RandGhostInfoCopy"); }
-void EneSePlay(ENE_WRK*, int) { StandinLog("EneSePlay"); }
-void EneSePlayRand(ENE_WRK*, const uint8_t*) { StandinLog("EneSePlayRand"); }
 void EneFlyActByKind(ENE_WRK*, uint8_t) { StandinLog("EneFlyActByKind"); }
 void EraseEneFlyWork(ENE_WRK*) { StandinLog("EraseEneFlyWork"); }
 float PlyrGetEneWinRate() { return 1.0f; }
 
 void RandGhostMain() { StandinLog("RandGhostMain"); }
-void EneSndMain() { StandinLog("EneSndMain"); }
 void FlyRule() { StandinLog("FlyRule"); }
 void EneEffPosUpdate(ENE_WRK*) {}
 void EneEffAlphaUpdate(ENE_WRK*) {}

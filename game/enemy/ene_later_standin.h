@@ -1,6 +1,6 @@
 // Placeholders for the calls the ghost slots make into ghost modules that
-// are not built yet: flying parts, ghost sounds, effect attachments, the
-// motion scripts and the random ghosts. Each
+// are not built yet: flying parts, effect attachments, the motion scripts
+// and the random ghosts. Each
 // keeps the name and signature of the real call, logs the call to the
 // stand-in log and does the least its callers need; the issue that builds a
 // module removes its placeholders here.
@@ -15,12 +15,6 @@ struct ENE_WRK;
 void FlyAct(ENE_WRK* wrk);
 int EneFlyModelInitWait(ENE_WRK* wrk);
 void EneFlyAnmctrlRelease(ENE_WRK* wrk);
-// Ghost sounds: reset at the in-game start, start with the ghost, and the
-// slot's part of a release (looping sounds faded, bank released, sound
-// state 0).
-void EneSndInit();
-void EneSndStart(ENE_WRK* wrk);
-void EneSndSlotRelease(ENE_WRK* wrk);
 // Effect attachments.
 void EneEffInit(ENE_WRK* wrk);
 void EneEffRelease(ENE_WRK* wrk);
@@ -34,20 +28,15 @@ void RandGhostEneRelease(ENE_WRK* wrk);
 struct RAND_GHOST_INFO;
 RAND_GHOST_INFO* RandGhostInfoOf(ENE_WRK* wrk);
 void RandGhostInfoCopy(RAND_GHOST_INFO* dst, const RAND_GHOST_INFO* src);
-// Ghost sounds: one sound of the ghost's bank, or one of eight bytes' worth
-// of random choices (here: logged).
-void EneSePlay(ENE_WRK* wrk, int n);
-void EneSePlayRand(ENE_WRK* wrk, const uint8_t* bytes8);
 // Flying parts: start those of a kind, erase all (here: logged).
 void EneFlyActByKind(ENE_WRK* wrk, uint8_t kind);
 void EraseEneFlyWork(ENE_WRK* wrk);
 // The current character's shutter-window factor (here: 1.0).
 float PlyrGetEneWinRate();
 
-// The frame: random ghosts, ghost sounds, flying parts, effect updates and the
-// aura record (null: none).
+// The frame: random ghosts, flying parts, effect updates and the aura record
+// (null: none).
 void RandGhostMain();
-void EneSndMain();
 void FlyRule();
 void EneEffPosUpdate(ENE_WRK* wrk);
 void EneEffAlphaUpdate(ENE_WRK* wrk);

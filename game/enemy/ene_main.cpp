@@ -21,10 +21,12 @@
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/ingame/ingame_ene_standin.h"
+#include "game/ingame/tattoo_event.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/photo/photo_hud_standin.h"
 #include "game/player/plyr_mdl_fx.h"
 #include "game/sound/snd_ctrl.h"
+#include "game/enemy/ene_snd.h"
 
 const float ene_hp_rate[4] = {0.5f, 1.0f, 2.0f, 3.0f};
 

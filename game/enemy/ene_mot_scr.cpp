@@ -9,8 +9,10 @@
 #include "game/enemy/ene_route.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/photo/photo_hud_standin.h"
+#include "game/player/plyr_mdl_fx.h"
 #include "game/player/plyr_pending_standin.h"
 #include "game/player/plyr_wrk.h"
+#include "game/enemy/ene_snd.h"
 
 const ENE_MOT_WIN ene_mot_win_set8 = {{33, 50, 33, 50, 36, 40, 38, 50, 35, 50, 35, 50, 38, 40, 40, 50}, 0.8f};
 const ENE_MOT_SET* ene_mot_scr_tbl[ENE_MOT_SET_NUM] = {};

@@ -13,6 +13,3 @@ void RandGhostTimeSet(int) { StandinLog("RandGhostTimeSet"); }
 
 void ENE_SPE_OBJ_TBL::Start() { StandinLog("ENE_SPE_OBJ_TBL::Start"); }
 void ENE_SPE_OBJ_TBL::Main() { StandinLog("ENE_SPE_OBJ_TBL::Main"); }
-
-int ene_snd_slow = 0;
-void EneSndSlowSet(int on) { ene_snd_slow = on; }

@@ -19,8 +19,3 @@ void RandGhostWrkClear();
 void RandGhostTimeSet(int time);
 void RandGhostSetAll();
 
-
-// Ghost sounds at slow-motion pitch (on) or normal; the stand-in keeps the
-// last switch in ene_snd_slow.
-void EneSndSlowSet(int on);
-extern int ene_snd_slow;

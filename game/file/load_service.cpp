@@ -66,13 +66,14 @@ bool NamedRead(const char* name, int32_t offset, uint8_t* buffer, int32_t n) {
 }
 
 // The data image, resolved once: the data folder does not change while the
-// game runs.
+// game runs. Never destroyed: the loader may still read while the game
+// thread ends the process with exit().
 const char* ImagePath() {
-    static const std::string path = [] {
+    static const std::string& path = *new std::string([] {
         char resolved[1024];
         return Vantor_PathResolveData("\\IMG_BD.BIN;1", resolved, sizeof resolved) ? std::string(resolved)
                                                                                    : std::string();
-    }();
+    }());
     return path.empty() ? nullptr : path.c_str();
 }
 

@@ -3,6 +3,3 @@
 #include "game/game_standin_log.h"
 
 int EvGhostTblExist(int, uint8_t, int) { return StandinQuery("EvGhostTblExist", 0); }
-void TattooEvInit() { StandinLog("TattooEvInit"); }
-void TattooEvEneRelease(ENE_WRK*) { StandinLog("TattooEvEneRelease"); }
-void TattooScrEffectRestore() { StandinLog("TattooScrEffectRestore"); }

@@ -21,8 +21,3 @@ void EvGhostAreaChange(int room) {
     ++MapAreaStandin::Get().ghostChanges;
     MapAreaStandin::Get().lastChange = room;
 }
-
-int TattooEvCameraMain(int) {
-    ++MapAreaStandin::Get().tattooRuns;
-    return MapAreaStandin::Get().tattooAnswer;
-}

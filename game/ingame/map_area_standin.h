@@ -1,6 +1,6 @@
 // Stand-ins for what the map's room buffers and room scene call of in-game
 // play until it is built: the room-change notifications of the event sounds
-// and the event ghosts, and the tattoo event's camera. Each keeps the name
+// and the event ghosts. Each keeps the name
 // and signature of the real call and does the least its callers need; tests
 // read and fill the record in MapAreaStandin. The units that own them
 // replace this file (both together fail the link).
@@ -12,18 +12,12 @@
 void ev_seChangeRoom(int room);
 void EvGhostAreaChange(int room);
 
-// The tattoo event's camera: 0 while it holds the camera; answers the
-// state's value (1 here: it never does).
-int TattooEvCameraMain(int continuing);
-
 namespace MapAreaStandin {
 
 struct State {
     int seChanges = 0;
     int ghostChanges = 0;
     int lastChange = -1;
-    int tattooAnswer = 1;
-    int tattooRuns = 0;
 };
 State& Get();
 // Back to the start.

@@ -9,7 +9,7 @@
 #include "game/effect/effect.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3d_neighbours_standin.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/tattoo_event.h"
 #include "game/map/cam_rail.h"
 #include "game/map/cam_stance.h"
 #include "game/map/event_camera.h"

@@ -51,3 +51,23 @@ public:
     ~CGameClear();
     int Run();
 };
+
+// The save and load slot screens. Creation, the in and out steps and the
+// release are logged; the readiness queries answer their stand-in values
+// (1 unless a test sets the function's name); the per-frame updates are
+// logged.
+void SaveScrCreate();
+int SaveScrIsLoaded();
+void SaveScrIn();
+int SaveScrIsInEnd();
+void SaveScrMain();
+void SaveScrOut();
+int SaveScrOutWait();
+void SaveScrRelease();
+void SaveLoadScrCreate();
+int SaveLoadScrIsLoaded();
+void SaveLoadScrIn();
+int SaveLoadScrIsInEnd();
+void SaveLoadScrMain();
+int SaveLoadScrOutWait();
+void SaveLoadScrRelease();

@@ -15,7 +15,9 @@
 #include "game/player/player_internal.h"
 #include "game/player/plyr_dmg.h"
 #include "game/player/plyr_dmg_internal.h"
+#include "game/ingame/tattoo_event.h"
 #include "game/player/plyr_dmg_standin.h"
+#include "game/enemy/ene_snd.h"
 
 using namespace PlayerInternal;
 using namespace PlyrDmgInternal;
@@ -141,7 +143,7 @@ int PlyrDeathCtrl() {
         w.death_step = 10;
         break;
     case 10:
-        if (!TattooEvEffectIsStop()) break;
+        if (!TattooEvEffectIsStopped()) break;
         TattooEvEffectRelease();
         EnemyReleaseAll();
         if (w.mdl != nullptr) w.mdl->ClearDreamLight();

@@ -12,10 +12,6 @@ PlyrDmgStandin::State& DmgS() { return PlyrDmgStandin::Get(); }
 }  // namespace
 
 void EffPlyrHazeReq() { ++DmgS().hazes; }
-void EneStreamFadeOut(int) { ++DmgS().streamFades; }
-void TattooEvEffectStop() { ++DmgS().tattooStops; }
-int TattooEvEffectIsStop() { return DmgS().tattooStopped; }
-void TattooEvEffectRelease() { ++DmgS().tattooReleases; }
 void GameOverReq() { ++DmgS().gameOvers; }
 void FlyFadeAll() { ++DmgS().flyFades; }
 void RandGhostAppearReq(int kind) { DmgS().randAppear = kind; }

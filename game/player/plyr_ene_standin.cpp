@@ -8,3 +8,6 @@ State& Get() {
 }  // namespace PlyrEneStandin
 
 float PlyrViewDistRate2(float, float, float, const float*) { return PlyrEneStandin::Get().viewRate; }
+float PlyrCamViewRate(float, const float*) { return PlyrEneStandin::Get().camViewRate; }
+float PlyrCamDistRate(float, float, const float*) { return PlyrEneStandin::Get().camDistRate; }
+float PlyrDistRate(float, float, const float*) { return PlyrEneStandin::Get().distRate; }

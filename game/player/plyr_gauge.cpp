@@ -12,6 +12,7 @@
 #include "game/player/plyr_pending_standin.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/sys_wrk.h"
+#include "game/enemy/ene_snd.h"
 
 namespace {
 

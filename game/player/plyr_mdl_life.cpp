@@ -19,6 +19,7 @@
 #include "game/player/plyr_move.h"
 #include "game/player/plyr_pending_standin.h"
 #include "game/sound/snd_ctrl.h"
+#include "game/enemy/ene_snd.h"
 
 namespace {
 

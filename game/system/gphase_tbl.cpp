@@ -10,6 +10,8 @@
 #include "game/ingame/story_game_clear.h"
 #include "game/ingame/story_main.h"
 #include "game/ingame/story_night.h"
+#include "game/ingame/story_save.h"
+#include "game/ingame/story_save_mc.h"
 #include "game/outgame/framerate_sel.h"
 #include "game/outgame/lang_sel.h"
 #include "game/outgame/option_scr.h"
@@ -151,18 +153,23 @@ GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, init_Story_Start,  // 25
     init_Story_NowLoading, nullptr, init_Story_Normal, nullptr, init_Story_Door_Open,  // 30
     init_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
-    nullptr, nullptr, init_Story_GameClear, nullptr, init_Story_Pause,  // 40
+    nullptr, init_Story_SaveGame, init_Story_GameClear, nullptr, init_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 45
     nullptr, init_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
-    nullptr, nullptr, init_Story_Movie,  // 65
+    nullptr, nullptr, init_Story_Movie, init_Story_LoadGame_Mc, init_Story_SaveGame_Mc,  // 65
 };
 GPHASE_PRE_FUNC pre_func[GPHASE_MAX] = {
     pre_super, nullptr, nullptr, pre_Boot_Main, nullptr,  // 0
     pre_TitleRoom_Mode, pre_FrameRateSel_Main, pre_Option_Main, nullptr, pre_Story_Main,  // 5
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 10
-    nullptr, nullptr, pre_Title_Menu,  // 15
+    nullptr, nullptr, pre_Title_Menu, nullptr, nullptr,  // 15
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 20
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 25
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 30
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 35
+    nullptr, pre_Story_SaveGame,  // 40
 };
 GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     one_super, one_Boot_PadCheck, one_LangSel_Main, one_Boot_Main, one_Logo_Main,  // 0
@@ -173,18 +180,23 @@ GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, one_Story_Start,  // 25
     one_Story_NowLoading, nullptr, one_Story_Normal, nullptr, one_Story_Door_Open,  // 30
     one_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
-    nullptr, nullptr, one_Story_GameClear, nullptr, one_Story_Pause,  // 40
+    nullptr, one_Story_SaveGame, one_Story_GameClear, nullptr, one_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 45
     nullptr, one_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
-    nullptr, nullptr, one_Story_Movie,  // 65
+    nullptr, nullptr, one_Story_Movie, one_Story_LoadGame_Mc, one_Story_SaveGame_Mc,  // 65
 };
 GPHASE_AFTER_FUNC after_func[GPHASE_MAX] = {
     after_super, nullptr, nullptr, after_Boot_Main, nullptr,  // 0
     after_Title_Mode, after_FrameRateSel_Main, after_Option_Main, nullptr, after_Story_Main,  // 5
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 10
-    nullptr, nullptr, after_Title_Menu,  // 15
+    nullptr, nullptr, after_Title_Menu, nullptr, nullptr,  // 15
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 20
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 25
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 30
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 35
+    nullptr, after_Story_SaveGame,  // 40
 };
 GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     end_super, end_Boot_PadCheck, end_LangSel_Main, end_Boot_Main, end_Logo_Main,  // 0
@@ -195,10 +207,10 @@ GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, end_Story_Start,  // 25
     end_Story_NowLoading, nullptr, end_Story_Normal, nullptr, end_Story_Door_Open,  // 30
     end_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
-    nullptr, nullptr, end_Story_GameClear, nullptr, end_Story_Pause,  // 40
+    nullptr, end_Story_SaveGame, end_Story_GameClear, nullptr, end_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 45
     nullptr, end_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
-    nullptr, nullptr, end_Story_Movie,  // 65
+    nullptr, nullptr, end_Story_Movie, end_Story_LoadGame_Mc, end_Story_SaveGame_Mc,  // 65
 };

@@ -12,6 +12,7 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/map_area_standin.h"
+#include "game/ingame/tattoo_event.h"
 #include "game/map/MapCtrl.h"
 #include "game/map/MapEff.h"
 #include "game/map/MapLBuff.h"
@@ -139,7 +140,7 @@ PLYR_WRK& StartCameras(int room) {
     EventCameraInitCtrlReq();
     app_camera = {};
     CamRailWrkClear();
-    MapAreaStandin::Get().tattooAnswer = 1;
+    TattooEvInit();
     return s_player;
 }
 

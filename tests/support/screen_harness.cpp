@@ -58,7 +58,7 @@ void AddScreenFiles(TestData::DataSet& set) {
     const std::vector<uint8_t> layout = ScreenLayout();
     // Fade layer, cover, title, title picture, video mode, the five option
     // layouts, each by language.
-    for (int first : {4541, 4649, 4657, 4693, 4698, 4703, 4708, 4713})
+    for (int first : {4541, 4613, 4649, 4657, 4693, 4698, 4703, 4708, 4713})
         for (int language = 0; language < 5; ++language) set.Add(uint32_t(first + language), layout);
     set.Add(4648, layout);
     set.Add(4654, layout);

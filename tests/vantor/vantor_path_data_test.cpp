@@ -5,6 +5,7 @@
 #include "vantor/vantor_config.h"
 #include "vantor/vantor_file.h"
 #include "vantor/vantor_path.h"
+#include "vantor/vantor_path_internal.h"
 
 #include "support/child.h"
 #include "support/gamedata.h"
@@ -14,7 +15,11 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -251,6 +256,38 @@ TEST(DataFolder, ResourcesFolderAndAssets) {
         EXPECT_TRUE(log.Contains("Vantor paths: path does not fit 10 bytes"));
         EXPECT_EQ(Vantor_PathResolveAsset("resources/none.txt", out, sizeof out), 0);
         EXPECT_EQ(Vantor_PathResolveAsset("", out, sizeof out), 0);
+    });
+}
+
+// The game thread ends the process with exit() while the loader may be asking
+// about a folder: nothing the question reads may be destroyed under it (the
+// sanitized build reports a use after free when it is). The exit handler,
+// registered before the folder cache exists, runs after anything the cache
+// registers and lets the loader ask a hundred more questions.
+std::atomic<int> g_asked{0};
+
+void LetTheLoaderAskMore() {
+    const int until = g_asked.load() + 100;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (g_asked.load() < until && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
+}
+
+TEST(DataFolder, FolderQuestionsSurviveTheProcessExiting) {
+    TempDir data, user;
+    WriteFile(data.path() / "MURA3.FHD;1", BuildTable(TableSpec{}));
+    RunIsolated([&] {
+        UseEnvironment(user, data.folder().c_str());
+        std::atexit(LetTheLoaderAskMore);
+        std::thread loader([] {
+            for (int i = 0;; ++i) {
+                VantorPath::DataFolderMayHold(("bin/d" + std::to_string(i) + "/file").c_str());
+                g_asked.fetch_add(1);
+            }
+        });
+        loader.detach();
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (g_asked.load() < 200 && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
+        std::exit(0);
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/effect/effect_host.h"
@@ -98,6 +99,35 @@ TEST_F(EffectGeom, ScreenPositionAndPointJudge) {
     EXPECT_EQ(judge.visible[2], 0);
     EXPECT_EQ(judge.visible[3], 0);
     EXPECT_EQ(judge.visible[14], 1);
+}
+
+TEST_F(EffectGeom, OnePointIsSeenUnlessOffScreenOrKnownHidden) {
+    const float centre[4] = {2048, 2048, 100, 1};
+    const float left[4] = {1727.9f, 2048, 100, 1};
+    EXPECT_EQ(EffPointIsVisible(nullptr), 0);
+    EXPECT_EQ(EffPointIsVisible(left), 0);
+    EXPECT_EQ(EffPointIsVisible(centre), 1) << "cannot tell counts as seen";
+
+    // The renderer's camera puts the point mid-screen at depth 0.5; a read-back
+    // with nearer geometry there hides it.
+    const bool saved_supported = g_renderer.visibility.supported;
+    g_renderer.visibility.supported = true;
+    g_renderer.cameras.valid = true;
+    float* m = g_renderer.cameras.view_projection;
+    std::fill(m, m + 16, 0.0f);
+    m[14] = 0.5f;
+    m[15] = 1.0f;
+    VisibilityProbe& probe = g_renderer.visibility.probes[159];
+    const VisibilityProbe saved_probe = probe;
+    probe.has_result = true;
+    probe.result_reference = 0.5f;
+    probe.depth = 0.2f;
+    EXPECT_EQ(EffPointIsVisible(centre), 1) << "the geometry lies behind the point";
+    EXPECT_TRUE(probe.requested);
+    probe.depth = 0.9f;
+    EXPECT_EQ(EffPointIsVisible(centre), 0);
+    probe = saved_probe;
+    g_renderer.visibility.supported = saved_supported;
 }
 
 struct ConeCase {

@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SkipCase{0x001, {"FINDER_MODE_WRK::Main"}, {}},
                       SkipCase{0x002, {IngameFixture::kEventFrame}, {}},
                       // Without the rooms' draw the companions are not drawn.
-                      SkipCase{0x004, {"RandGhostMain", "EneSndMain", "FlyRule"}, {"PlyrCameraDraw"}},
+                      SkipCase{0x004, {"RandGhostMain", "FlyRule"}, {"PlyrCameraDraw"}},
                       SkipCase{0x008, {"PHOTO_MODE_WRK::Main"}, {}},
                       // The door searches it skips: story_door_test.cpp.
                       SkipCase{0x010, {}, {"EffectDrawMain"}},

@@ -14,6 +14,7 @@
 #include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/map_area_standin.h"
+#include "game/ingame/tattoo_event.h"
 #include "game/map/RegDat.h"
 #include "game/map/cam_rail.h"
 #include "game/map/event_camera.h"
@@ -102,7 +103,7 @@ TEST_F(MapCamera, PlayerStatesChooseTheCameraKind) {
         pl.view_bits = c.peep;
         pl.mode = c.mode;
         pl.anime = c.stance ? 161 : 255;  // the stance's starting animation
-        MapAreaStandin::Get().tattooAnswer = c.tattoo;
+        tattoo_ev_wrk.state = c.tattoo ? 0 : 8;  // idle, or counting in the dream's fade-out
         app_camera.req = c.approach;
         Vantor_OverShoulderNoteCamera(0);
         EXPECT_EQ(CameraMain(), 0);

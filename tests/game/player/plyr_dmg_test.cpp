@@ -8,8 +8,11 @@
 
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect.h"
+#include "game/game_standin_log.h"
 #include "game/ingame/item.h"
 #include "game/map/map_camera_approach.h"
+#include "game/ingame/tattoo_event.h"
+#include "game/ingame/tattoo_event_standin.h"
 #include "game/player/plyr_dmg_standin.h"
 #include "game/player/plyr_equip.h"
 #include "game/player/plyr_hud_standin.h"
@@ -320,17 +323,22 @@ TEST_F(Dmg, TattooHoldDeathWaitsForTheEffectToStop) {
     Ghost(3.0f).id = 77;
     W().hold_ene = 2;
     PlyrDeathStart(4);
-    PlyrDmgStandin::Get().tattooStopped = 0;
+    tattoo_ev_wrk.sky = EffMapSkyReq(W().pos);
+    ASSERT_NE(tattoo_ev_wrk.sky, nullptr);
+    StandinQuerySet("EffMapSkyIsStopped", 0);
     std::vector<int> steps;
     EXPECT_EQ(RunDeath(300, &steps), -1);
     EXPECT_EQ(W().death_step, 10);
     EXPECT_EQ(ene_wrk[2].alg.act_req, 1) << "the holding ghost is asked for action 1";
     EXPECT_TRUE(IsLockTblOn(3));
-    PlyrDmgStandin::Get().tattooStopped = 1;
+    StandinQuerySet("EffMapSkyIsStopped", 1);
+    StandinLogClear();
     steps.clear();
     EXPECT_EQ(RunDeath(100, &steps), 1 + 20) << "step 9 left 20 of step 14's 40 frames";
     EXPECT_EQ(steps, (std::vector<int>{10, 14}));
-    EXPECT_EQ(PlyrDmgStandin::Get().tattooReleases, 1);
+    EXPECT_EQ(tattoo_ev_wrk.sky, nullptr) << "the dream's sky released";
+    EXPECT_EQ(std::count(StandinLogGet().begin(), StandinLogGet().end(), "EffMapSkyRelease"), 1);
+    StandinQueryReset();
     EXPECT_EQ(ene_wrk[2].state, 0) << "every ghost released";
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/photo/photo_pending_standin.h"
+#include "game/enemy/ene_snd.h"
 #include "game/player/plyr_equip.h"
 #include "player_fixture.h"
 
@@ -18,7 +19,7 @@ protected:
         PlyrSetCurrent(1);
         W().mdl_ready = 1;
         g = GetAlbumSaveDisp();
-        ene_snd_slow = 0;
+        EneSndInit();
         PlyrEquipLvClear();
     }
     PLYR_GAUGE* g = nullptr;
@@ -35,12 +36,12 @@ TEST_F(Gauge, StartNeedsFiftyAndTheLastFiftyEndOnTheNextFrame) {
     EXPECT_EQ(PlyrGaugeSlowStart(g), 1);
     EXPECT_EQ(g->fill, 0.0f);
     EXPECT_NE(W().flags & PLYR_FLG_SLOW, 0u);  // on for this frame
-    EXPECT_EQ(ene_snd_slow, 1);
+    EXPECT_EQ(ene_snd_wrk.se_pitch_rate, 0.7f);
     PlyrGaugeDraw(0, 0, g, 128);
     EXPECT_EQ(PhotoPendingStandin::Get().slowGaugeState, 1);
     PlyrGaugeMain(g);
     EXPECT_EQ(W().flags & PLYR_FLG_SLOW, 0u);
-    EXPECT_EQ(ene_snd_slow, 0);
+    EXPECT_EQ(ene_snd_wrk.se_pitch_rate, 1.0f);
     EXPECT_EQ(g->fill, 0.0f);
     EXPECT_EQ(g->loop_se, -1);
 }

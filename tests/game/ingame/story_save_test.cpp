@@ -1,0 +1,138 @@
+// The save point and the card save phase: the menu's cursor row from normal
+// play and back from a linked phase, cancel leaving through the last row to
+// the phase the save point was entered from, a choice running its phase
+// linked, and the play time held still during the card save.
+#include "game/ingame/story_save.h"
+
+#include <gtest/gtest.h>
+
+#include "game/2d/BpCtl.h"
+#include "game/2d/layout_anim.h"
+#include "game/ingame/ingame_wrk.h"
+#include "game/ingame/savepoint_menu.h"
+#include "game/ingame/story_save_mc.h"
+#include "game/outgame/outgame_bg.h"
+#include "game/system/gphase.h"
+#include "game/system/pad_wrk.h"
+#include "support/running_phase.h"
+#include "support/screen_harness.h"
+
+namespace StorySaveCases {
+
+namespace {
+
+constexpr int kNormal = 32;
+constexpr int kSavePoint = 41;
+
+class SavePoint : public TestScreens::Harness {
+protected:
+    void SetUp() override {
+        Harness::SetUp();
+        ingame_wrk.world = 1;  // the dream world's layout background
+    }
+    void TearDown() override {
+        SavePointMenuRelease();
+        OutgameBgRelease();
+        ingame_wrk.world = 0;
+        Harness::TearDown();
+    }
+    // Enters phase 41 from `from` in `node`; false when it takes too long.
+    static bool EnterFrom(GPHASE_NODE& node, int from) {
+        GetGPhaseCtrl()->current = int16_t(from);
+        node.step = 0;
+        for (int n = 0; n < 60; ++n) {
+            if (init_Story_SaveGame() == 1) return true;
+            Arrive();
+            Frame();
+        }
+        return false;
+    }
+    // One phase frame with `pressed` newly pressed; its result.
+    static int Frame41(uint16_t pressed = 0) {
+        pad_wrk[0].pressed = pad_wrk[0].repeat = pad_wrk[0].held = pressed;
+        BpCtlFrameReset();
+        LayoutAnimMain();
+        const int r = one_Story_SaveGame();
+        after_Story_SaveGame();
+        pad_wrk[0].pressed = pad_wrk[0].repeat = pad_wrk[0].held = 0;
+        Arrive();
+        return r;
+    }
+    // Steps until the menu takes a choice (at most `max` frames).
+    static bool UntilChoosing(int max = 60) {
+        for (int n = 0; n < max; ++n) {
+            Frame41();
+            if (SavePointMenuIsInEnd()) {
+                Frame41();  // the phase takes the end of the opening
+                return true;
+            }
+        }
+        return false;
+    }
+    // Presses `pressed` once, then steps until the phase returns 1.
+    static int Choose(uint16_t pressed, int max = 60) {
+        if (Frame41(pressed) == 1) return 1;
+        for (int n = 1; n < max; ++n)
+            if (Frame41() == 1) return n + 1;
+        return -1;
+    }
+};
+
+TEST_F(SavePoint, CancelLeavesThroughTheLastRowToWhereItWasEntered) {
+    TestPhase::Running running(kSavePoint);
+    ASSERT_TRUE(EnterFrom(running.Node(), kNormal));
+    ASSERT_TRUE(UntilChoosing());
+    EXPECT_EQ(SavePointMenuGetRow(), 0) << "from normal play the cursor starts on row 0";
+    EXPECT_GT(Choose(uint16_t(pad_key[1])), 0);
+    EXPECT_EQ(SavePointMenuGetPhase(), -1);
+    EXPECT_EQ(SavePointMenuGetKeptRow(), 2);
+    EXPECT_EQ(GetGPhaseCtrl()->request, kNormal);
+    EXPECT_EQ(GetGPhaseCtrl()->link, 0);
+}
+
+TEST_F(SavePoint, AChoiceRunsLinkedAndTheRowIsKeptOnReturn) {
+    TestPhase::Running running(kSavePoint);
+    ASSERT_TRUE(EnterFrom(running.Node(), kNormal));
+    ASSERT_TRUE(UntilChoosing());
+    Frame41(PAD_DOWN);
+    EXPECT_EQ(SavePointMenuGetRow(), 1);
+    EXPECT_GT(Choose(uint16_t(pad_key[0])), 0);
+    EXPECT_EQ(SavePointMenuGetPhase(), 8) << "the album";
+    EXPECT_EQ(GetGPhaseCtrl()->request, 8);
+    EXPECT_EQ(GetGPhaseCtrl()->link, 1);
+    // Back from the album: the menu comes again on the row chosen before.
+    GetGPhaseCtrl()->request = -1;
+    GetGPhaseCtrl()->current = 8;
+    Frame41();
+    ASSERT_TRUE(UntilChoosing());
+    EXPECT_EQ(SavePointMenuGetRow(), 1);
+    EXPECT_EQ(StorySaveGetFrom(), kNormal) << "still returns where it was entered";
+    SavePointMenuRelease();
+
+    // A new visit from normal play starts on row 0 again.
+    TestPhase::Running again(kSavePoint);
+    ASSERT_TRUE(EnterFrom(again.Node(), kNormal));
+    ASSERT_TRUE(UntilChoosing());
+    EXPECT_EQ(SavePointMenuGetRow(), 0);
+}
+
+TEST(SaveGameMc, PlayTimeStandsDuringTheSaveAndCountsAfterOnlyIfItDid) {
+    PLYR_WRK* const plyr = ingame_wrk.plyr;
+    for (int before : {0, 1}) {
+        PlayTimeSetStop(before);
+        TestPhase::Running running(69);
+        GetGPhaseCtrl()->current = kSavePoint;
+        ASSERT_EQ(init_Story_SaveGame_Mc(), 1);
+        EXPECT_EQ(PlayTimeGetStop(), 1);
+        running.Node().step = 0;
+        ASSERT_EQ(end_Story_SaveGame_Mc(), 1);
+        EXPECT_EQ(PlayTimeGetStop(), before);
+    }
+    PlayTimeSetStop(0);
+    ingame_wrk.plyr = plyr;
+    GetGPhaseCtrl()->Init();
+}
+
+}  // namespace
+
+}  // namespace StorySaveCases
