@@ -20,7 +20,11 @@ find_program(GLSLANG_VALIDATOR glslangValidator REQUIRED)
 add_library(vantor_imgui STATIC
   ${VANTOR_IMGUI_DIR}/imgui.cpp ${VANTOR_IMGUI_DIR}/imgui_draw.cpp ${VANTOR_IMGUI_DIR}/imgui_tables.cpp
   ${VANTOR_IMGUI_DIR}/imgui_widgets.cpp ${VANTOR_IMGUI_DIR}/backends/imgui_impl_sdl3.cpp
-  ${VANTOR_IMGUI_DIR}/backends/imgui_impl_sdlgpu3.cpp)
+  ${VANTOR_IMGUI_DIR}/backends/imgui_impl_sdlgpu3.cpp ${CMAKE_SOURCE_DIR}/vantor/debug/vantor_ui_probe.cpp)
 target_include_directories(vantor_imgui SYSTEM PUBLIC ${VANTOR_IMGUI_DIR} ${VANTOR_IMGUI_DIR}/backends)
+target_include_directories(vantor_imgui PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(vantor_imgui PUBLIC SDL3::SDL3)
 target_compile_options(vantor_imgui PRIVATE -w)
+# The item hooks (vantor_ui_probe.cpp) report items to tests; they only run
+# while a test attaches a listener. The define changes no shared layout.
+target_compile_definitions(vantor_imgui PRIVATE IMGUI_ENABLE_TEST_ENGINE)

@@ -95,15 +95,19 @@ bool MainMenuBarVisible();
 // change has followed for 500 ms. Any time, with or without the overlay.
 void NoteSettingsChanged();
 // Gathers the live settings into the settings record, notes a change of the
-// record and writes the settings file once the changes have settled. Once a
-// frame, from Draw.
-void AutosaveSettings();
+// title block or of the blocks the live settings refresh, and writes the
+// settings file once the changes have settled. Once a drawn frame, from Draw.
+void PersistSettingsIfChanged();
 
 }  // namespace VantorUi
 
 // For tests that run without the overlay: shows or hides the main menu bar.
 namespace VantorUiTest {
 void SetMainMenuBarVisible(bool visible);
+// Lets Draw run inside a frame that a test started on its own contexts.
+void SetFrameStarted(bool started);
+// Replaces the game-files screen's question; null restores it.
+void SetGameFilesAsking(int (*asking)());
 // Replaces the millisecond clock of the autosave; null restores SDL's.
 void SetTicks(uint64_t (*ticks_ms)());
 // Forgets the autosave's pending change and its copy of the record.

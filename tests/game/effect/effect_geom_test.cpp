@@ -14,7 +14,7 @@
 #include "game/graph3d/gs_reg.h"
 #include "game/ingame/ingame_wrk.h"
 #include "ps2/libvu0.h"
-#include "vantor/debug/vantor_debug_standin.h"
+#include "vantor/debug/vantor_debug.h"
 #include "vantor/renderer/renderer_draw_fixture.h"
 
 namespace effect_geom_testCases {
@@ -41,7 +41,7 @@ protected:
     void TearDown() override {
         *cam = saved;
         ingame_wrk.plyr = saved_plyr;
-        VantorDebugStandin::light_cone = false;
+        Vantor_DebugSetLightCone(0);
         RecordingTest::TearDown();
     }
     GRA3DCAMERA* cam = nullptr;
@@ -177,7 +177,7 @@ TEST_F(EffectGeom, TheOverlayDrawsTheLightConeWhenAsked) {
     const size_t before = g_renderer.frame.draws.size();
     Vantor_EffDebugOverlay();
     EXPECT_EQ(g_renderer.frame.draws.size(), before) << "the option is off";
-    VantorDebugStandin::light_cone = true;
+    Vantor_DebugSetLightCone(1);
     ingame_wrk.plyr = nullptr;
     Vantor_EffDebugOverlay();
     EXPECT_EQ(g_renderer.frame.draws.size(), before) << "no character";

@@ -8,10 +8,12 @@
 
 #include "support/gamedata.h"
 #include "vantor/debug/vantor_ui.h"
+#include "vantor/debug/vantor_ui_state.h"
+#include "vantor/vantor_input.h"
 #include "vantor/vantor_config.h"
 #include "vantor/vantor_haptics.h"
 
-namespace {
+namespace VantorUiSettingsCases {
 
 uint64_t g_now = 0;
 uint64_t FakeTicks() { return g_now; }
@@ -36,7 +38,7 @@ protected:
     }
     static void FrameAt(uint64_t ms) {
         g_now = ms;
-        VantorUi::AutosaveSettings();
+        VantorUi::PersistSettingsIfChanged();
     }
     static bool Written() { return std::filesystem::exists(Vantor_ConfigPath()); }
 
@@ -74,4 +76,64 @@ TEST_F(SettingsAutosave, AReportedChangeIsWrittenToo) {
     EXPECT_TRUE(Written());
 }
 
-}  // namespace
+TEST_F(SettingsAutosave, ChangesApartAreWrittenOnceAfterTheLast) {
+    FrameAt(1000);
+    Vantor_HapticsSettings s = defaults;
+    for (int i = 0; i < 3; ++i) {
+        s.strength = 0.1f * static_cast<float>(i + 1);
+        Vantor_HapticsSetSettings(&s);
+        FrameAt(1100 + 300 * i);  // 1100, 1400, 1700
+        FrameAt(1100 + 300 * i + 299);
+        EXPECT_FALSE(Written());
+    }
+    FrameAt(2199);
+    EXPECT_FALSE(Written());
+    FrameAt(2200);
+    EXPECT_TRUE(Written());
+}
+
+TEST_F(SettingsAutosave, AChangeAtTickZeroCounts) {
+    g_now = 0;
+    VantorUi::NoteSettingsChanged();
+    FrameAt(100);
+    EXPECT_FALSE(Written());
+    FrameAt(501);
+    EXPECT_TRUE(Written());
+}
+
+TEST_F(SettingsAutosave, SeesAnEditOfTheTitleBlock) {
+    FrameAt(1000);  // takes its first copy of the title block
+    const float dim = vantor_config.title.dim;
+    vantor_config.title.dim = dim > 0.5f ? 0.25f : 0.75f;
+    FrameAt(1100);
+    FrameAt(1599);
+    EXPECT_FALSE(Written());
+    FrameAt(1600);
+    EXPECT_TRUE(Written());
+    vantor_config.title.dim = dim;
+}
+
+TEST_F(SettingsAutosave, IgnoresFieldsOutsideTheComparedBlocks) {
+    FrameAt(1000);
+    const int fps_only = vantor_config.profiler_fps_only;
+    vantor_config.profiler_fps_only = !fps_only;  // saved at once by its own item
+    FrameAt(1100);
+    FrameAt(5000);
+    EXPECT_FALSE(Written());
+    vantor_config.profiler_fps_only = fps_only;
+}
+
+TEST_F(SettingsAutosave, AnAppliedCaptureMarksTheSettingsDirty) {
+    Vantor_InputResetBindings();
+    FrameAt(1000);
+    g_now = 1200;
+    VantorUi::ArmCapture(1, 4, 3);
+    VantorUi::ApplyCapture(Vantor_InputSource{VANTOR_INPUT_KEY, SDL_SCANCODE_T, 0, 0});
+    FrameAt(1699);
+    EXPECT_FALSE(Written());
+    FrameAt(1700);
+    EXPECT_TRUE(Written());
+    Vantor_InputResetBindings();
+}
+
+}  // namespace VantorUiSettingsCases
