@@ -5,10 +5,6 @@
 #include "game/photo/photo_hud_standin.h"
 #include "game/system/sys_wrk.h"
 
-void DamageDispInit(DAMAGE_DISP* disp) { *disp = DAMAGE_DISP{}; }
-void DamageDispWork(DAMAGE_DISP* disp) {
-    if (disp->time > 0) --disp->time;
-}
 
 void EneGaugeInit(ENE_GAUGE* gauge) { *gauge = ENE_GAUGE{100.0f, 1.0f, GetPALMode() ? 175 : 210}; }
 void EneGaugeWork(ENE_GAUGE*) {}
@@ -18,7 +14,6 @@ PHOTO_ENE_MARK* GetPhotoEneMark() {
     return &marks;
 }
 
-void EneMarkSlotInit(PHOTO_ENE_MARK* marks, ENE_WRK* wrk) { ++marks->reset[wrk->alg.slot_no & 15]; }
 
 // The hand-print overlay: loading counted, readiness from the stand-in
 // query "PHOTO_MODE_WRK::TegataIsReady" (1 unless set).

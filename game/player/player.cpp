@@ -344,7 +344,6 @@ bool ModeDispatch(PLYR_WRK& w) {
     }
 }
 
-bool InDamage(const PLYR_WRK& w) { return w.mode >= PLYR_MODE_DMG_START && w.mode <= PLYR_MODE_DMG_RECOVER; }
 
 }  // namespace
 

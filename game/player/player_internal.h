@@ -21,6 +21,9 @@ inline PLYR_WRK& Cur() { return *PlyrGetCurWrk(); }
 
 inline float Wrap(float a) { return RotLimitChk(&a); }
 
+// Whether a record is in one of the damage modes.
+inline bool InDamage(const PLYR_WRK& w) { return w.mode >= PLYR_MODE_DMG_START && w.mode <= PLYR_MODE_DMG_RECOVER; }
+
 // The current character's time step.
 float Step();
 

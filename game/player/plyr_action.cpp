@@ -44,7 +44,6 @@ constexpr int kStanceDoorMode = 5;
 
 bool Triggered(int action) { return CheckPadTrgPlaySe(int(pad_key[action] & 0xFFFF), -1, 0) != 0; }
 
-bool InDamage(const PLYR_WRK& w) { return w.mode >= PLYR_MODE_DMG_START && w.mode <= PLYR_MODE_DMG_RECOVER; }
 
 bool FlashAnime(int a) { return a == 149 || a == 152; }
 

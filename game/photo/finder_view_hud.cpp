@@ -1,0 +1,144 @@
+#include "game/photo/finder_view_hud.h"
+
+#include <algorithm>
+
+#include "game/2d/g2d_draw.h"
+#include "game/photo/hud_sprt.h"
+
+namespace {
+
+std::vector<HUD_SPRT_CALL>* g_log = nullptr;
+
+// Sprites of the markers and the damage digits' colour.
+constexpr int kSprMark = 86;
+constexpr int kSprMarkReal = 143;
+constexpr int kSprMarkCenter = 87;
+
+bool ValidIndex(int index) { return index >= 0 && index < HUD_SPRT_NUM; }
+
+uint8_t AlphaOf(const SPRT_DAT& d, float a) {
+    const float v = float(d.alpha) * a;
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f));
+}
+
+}  // namespace
+
+namespace FinderHudLog {
+
+void Open() {
+    static std::vector<HUD_SPRT_CALL> calls;
+    calls.clear();
+    g_log = &calls;
+}
+void Close() {
+    if (g_log) g_log->clear();
+    g_log = nullptr;
+}
+const std::vector<HUD_SPRT_CALL>& Calls() {
+    static const std::vector<HUD_SPRT_CALL> none;
+    return g_log ? *g_log : none;
+}
+
+}  // namespace FinderHudLog
+
+const uint64_t hud_sprt_alphar[4] = {68, 72, 66, 132};
+
+void HudSprtSetBlend(DISP_SPRT* sprite, int blend) { sprite->alpha_reg = hud_sprt_alphar[blend & 3]; }
+
+void HudSprtSet(DISP_SPRT* out, int index, float x, float y, float a, int blend, uint8_t r, uint8_t g, uint8_t b) {
+    if (!ValidIndex(index)) index = 0;
+    const SPRT_DAT& d = hud_sprt[index];
+    CopySprDToSpr(out, &d);
+    out->r = r;
+    out->g = g;
+    out->b = b;
+    out->alpha = AlphaOf(d, a);
+    HudSprtSetBlend(out, blend);
+    out->x = x;
+    out->y = y;
+}
+
+void HudSprtPut(DISP_SPRT* sprite, int index) {
+    if (g_log) {
+        g_log->push_back({index, sprite->x, sprite->y, sprite->alpha, sprite->scale_x, sprite->rot, sprite->r,
+                          sprite->g, sprite->b});
+    }
+    if (sprite->w == 0 || sprite->h == 0 || sprite->alpha == 0) return;
+    DispSprD(sprite);
+}
+
+void HudSprtDraw(int index, float x, float y, float a, int blend, uint8_t r, uint8_t g, uint8_t b) {
+    DISP_SPRT s;
+    HudSprtSet(&s, index, x, y, a, blend, r, g, b);
+    HudSprtPut(&s, index);
+}
+
+void HudSprtSetOfs(DISP_SPRT* out, int index, float x, float y, float a, int blend, uint8_t r, uint8_t g,
+                   uint8_t b) {
+    const SPRT_DAT& d = hud_sprt[ValidIndex(index) ? index : 0];
+    HudSprtSet(out, index, float(d.x) + x, float(d.y) + y, a, blend, r, g, b);
+}
+
+void HudSprtDrawOfs(int index, float x, float y, float a, int blend, uint8_t r, uint8_t g, uint8_t b) {
+    DISP_SPRT s;
+    HudSprtSetOfs(&s, index, x, y, a, blend, r, g, b);
+    HudSprtPut(&s, index);
+}
+
+void HudSprtSetCenter(DISP_SPRT* out, int index, float cx, float cy, float a, float scale, float rot, int blend,
+                      uint8_t r, uint8_t g, uint8_t b) {
+    const SPRT_DAT& d = hud_sprt[ValidIndex(index) ? index : 0];
+    HudSprtSet(out, index, cx - float(d.w) / 2.0f, cy - float(d.h) / 2.0f, a, blend, r, g, b);
+    out->scale_x = out->scale_y = scale;
+    out->scale_cx = out->rot_cx = cx;
+    out->scale_cy = out->rot_cy = cy;
+    out->rot = rot;
+}
+
+void HudSprtDrawCenter(int index, float cx, float cy, float a, float scale, float rot, int blend, uint8_t r,
+                       uint8_t g, uint8_t b) {
+    DISP_SPRT s;
+    HudSprtSetCenter(&s, index, cx, cy, a, scale, rot, blend, r, g, b);
+    HudSprtPut(&s, index);
+}
+
+void HudSprtDrawMirror4(int index, float cx, float cy, float a, float scale, int blend, uint8_t r, uint8_t g,
+                        uint8_t b) {
+    const SPRT_DAT& d = hud_sprt[ValidIndex(index) ? index : 0];
+    for (uint32_t q = 0; q < 4; ++q) {
+        DISP_SPRT s;
+        const float x = (q & 2) ? cx : cx - float(d.w);
+        const float y = (q & 1) ? cy : cy - float(d.h);
+        HudSprtSet(&s, index, x, y, a, blend, r, g, b);
+        s.flip = q;
+        s.scale_x = s.scale_y = scale;
+        s.scale_cx = cx;
+        s.scale_cy = cy;
+        HudSprtPut(&s, index);
+    }
+}
+
+void HudNumberDraw(float x, float y, float scale, int value, int font, uint8_t r, uint8_t g, uint8_t b) {
+    (void)font;
+    value = std::clamp(value, 0, 99999999);
+    const float w = float(hud_sprt[HUD_SPR_DIGIT].w);
+    int pos = 0;
+    do {
+        HudSprtDraw(HUD_SPR_DIGIT + value % 10, x - w * float(pos + 1), y, scale, 0, r, g, b);
+        value /= 10;
+        ++pos;
+    } while (value > 0 && pos < 8);
+}
+
+void HudEneMarkDraw(float x, float y, float a, float scale, int real) {
+    HudSprtDrawCenter(real ? kSprMarkReal : kSprMark, x, y, a, scale, 0.0f, 1);
+}
+
+void HudEneMarkCenterDraw(float x, float y, float a, int real) {
+    HudSprtDrawCenter(real ? kSprMarkReal : kSprMarkCenter, x + 320.0f, y + 224.0f, a, 1.0f, 0.0f, 1);
+}
+
+void HudDamageNumDraw(float x, float y, float a, int damage) {
+    if (a <= 0.0f) return;
+    HudNumberDraw(x, y, a, damage, 0, 255, 200, 120);
+}
