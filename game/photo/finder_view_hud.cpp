@@ -142,3 +142,65 @@ void HudDamageNumDraw(float x, float y, float a, int damage) {
     if (a <= 0.0f) return;
     HudNumberDraw(x, y, a, damage, 0, 255, 200, 120);
 }
+
+const uint8_t hud_lens_col[9][4] = {{242, 178, 101, 128}, {6, 67, 255, 128},  {242, 20, 52, 128},
+                                    {74, 188, 130, 128},  {253, 109, 51, 128}, {158, 210, 78, 128},
+                                    {242, 20, 155, 128},  {0, 149, 208, 128},  {111, 57, 255, 128}};
+const uint8_t hud_lens_mark_col[9][4] = {{198, 164, 94, 128}, {52, 87, 237, 128},  {219, 62, 43, 128},
+                                         {21, 159, 78, 128},  {255, 129, 58, 128}, {178, 217, 71, 128},
+                                         {242, 20, 185, 128}, {0, 145, 188, 128},  {144, 57, 255, 128}};
+
+namespace {
+
+constexpr int kSprLensSlot = 100;
+constexpr int kSprLens = 101;
+constexpr int kSprLensGlow = 102;
+constexpr int kSprLensMark = 103;
+constexpr int kSprStoneSocket = 104;
+constexpr int kSprStone = 105;
+// Where the lens slots and the stones sit around the finder.
+constexpr float kLensX = 520.0f, kLensY = 120.0f, kSlotGap = 34.0f;
+constexpr float kStoneX = 470.0f, kStoneY = 330.0f, kStoneGap = 18.0f;
+
+bool LensValid(int lens) { return lens >= 0 && lens < 9; }
+
+}  // namespace
+
+void HudLensSlotsDraw(float x, float y, float a, int slots, int anim, float progress) {
+    const float turn = anim == 2 ? -progress : anim == 1 ? progress : 0.0f;
+    for (int s = 0; s < slots; ++s)
+        HudSprtDrawCenter(kSprLensSlot, x + kLensX, y + kLensY + kSlotGap * (float(s) + turn), a, 1.0f, 0.0f);
+}
+
+void HudLensSlotLensDraw(float x, float y, float a, int slot, int lens, int selected) {
+    if (!LensValid(lens)) return;
+    const uint8_t* c = hud_lens_col[lens];
+    HudSprtDrawCenter(kSprLens, x + kLensX, y + kLensY + kSlotGap * float(slot), a * (selected ? 1.0f : 0.5f), 0.6f,
+                      0.0f, 0, c[0], c[1], c[2]);
+}
+
+void HudLensDraw(float x, float y, float a, int lens, float glow) {
+    if (!LensValid(lens)) return;
+    const uint8_t* c = hud_lens_col[lens];
+    HudSprtDrawCenter(kSprLens, x + kLensX - 40.0f, y + kLensY, a, 1.0f, 0.0f, 0, c[0], c[1], c[2]);
+    if (glow > 0.0f)
+        HudSprtDrawCenter(kSprLensGlow, x + kLensX - 40.0f, y + kLensY, a * glow, 1.0f, 0.0f, 1, c[0], c[1], c[2]);
+}
+
+void HudLensMarkDraw(float x, float y, float a, int lens) {
+    if (!LensValid(lens) || a <= 0.0f) return;
+    const uint8_t* c = hud_lens_mark_col[lens];
+    HudSprtDrawCenter(kSprLensMark, x + kLensX - 40.0f, y + kLensY + 30.0f, a, 1.0f, 0.0f, 0, c[0], c[1], c[2]);
+}
+
+void HudStoneSocketsDraw(float x, float y, float a, int max) {
+    for (int i = 0; i < std::min(max, 7); ++i)
+        HudSprtDrawCenter(kSprStoneSocket, x + kStoneX + kStoneGap * float(i), y + kStoneY, a, 1.0f, 0.0f);
+}
+
+void HudStoneDraw(float x, float y, float a, int i, float fill, int state, float value, float angle) {
+    if (state == 0 && fill <= 0.0f) return;
+    const float shown = state == 1 ? value : state == 4 ? value : std::max(fill, state >= 2 ? 1.0f : 0.0f);
+    HudSprtDrawCenter(kSprStone, x + kStoneX + kStoneGap * float(i), y + kStoneY, a * std::clamp(shown, 0.0f, 1.0f),
+                      1.0f, angle);
+}

@@ -63,3 +63,15 @@ void HudEneMarkDraw(float x, float y, float a, float scale, int real);
 void HudEneMarkCenterDraw(float x, float y, float a, int real);
 // A ghost's damage number at a screen position.
 void HudDamageNumDraw(float x, float y, float a, int damage);
+
+// Lens colours by lens number; the lens slots, the lens in a slot, the
+// selected lens with its usable glow, the lens label; the stone sockets up
+// to the maximum and one stone with its fill, display state and angle.
+extern const uint8_t hud_lens_col[9][4];
+extern const uint8_t hud_lens_mark_col[9][4];
+void HudLensSlotsDraw(float x, float y, float a, int slots, int anim, float progress);
+void HudLensSlotLensDraw(float x, float y, float a, int slot, int lens, int selected);
+void HudLensDraw(float x, float y, float a, int lens, float glow);
+void HudLensMarkDraw(float x, float y, float a, int lens);
+void HudStoneSocketsDraw(float x, float y, float a, int max);
+void HudStoneDraw(float x, float y, float a, int i, float fill, int state, float value, float angle);

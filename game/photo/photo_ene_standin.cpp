@@ -6,8 +6,6 @@
 #include "game/system/sys_wrk.h"
 
 
-void EneGaugeInit(ENE_GAUGE* gauge) { *gauge = ENE_GAUGE{100.0f, 1.0f, GetPALMode() ? 175 : 210}; }
-void EneGaugeWork(ENE_GAUGE*) {}
 
 PHOTO_ENE_MARK* GetPhotoEneMark() {
     static PHOTO_ENE_MARK marks;
@@ -23,8 +21,6 @@ void PHOTO_MODE_WRK::TegataRelease() { StandinLog("PHOTO_MODE_WRK::TegataRelease
 
 int PHOTO_MODE_WRK::GetMode() { return StandinQuery("PHOTO_MODE_WRK::GetMode", 0); }
 
-float LENS_WRK::GetSelRate() { return sel_rate; }
-int LENS_WRK::GetFunc(int n) { return n >= 0 && n < 32 ? (funcs >> n) & 1 : 0; }
 
 PHOTO_ENE_DISP* GetPhotoEneDisp() {
     static PHOTO_ENE_DISP disp;

@@ -1,5 +1,6 @@
 // Stand-ins for what the ghosts use of the camera weapon until it is built:
-// the ghost markers' record and a ghost's health gauge. Each keeps the name and
+// the ghost markers' record and the camera displays the ghost update
+// drives. Each keeps the name and
 // signature of the real call and records what it was given in
 // PhotoEneStandin for tests; the units that own them replace this file (both
 // together fail the link).
@@ -8,24 +9,13 @@
 #include <cstdint>
 
 #include "game/photo/fndr_parts.h"
-
-// The health gauge state of a ghost.
-struct ENE_GAUGE {
-    float max;
-    float rate;
-    int32_t width;
-};
+#include "game/photo/photo_gauge.h"
 
 struct ENE_WRK;
 
 // The camera's real-camera mode (stand-in value; the mode answers the
 // stand-in query "PHOTO_MODE_WRK::GetMode", 0 unless set).
 constexpr int PHOTO_MODE_REAL = 3;
-
-// Clears a health gauge and sets its constants (100, 1.0, and 210, or 175
-// in PAL mode); steps it one frame.
-void EneGaugeInit(ENE_GAUGE* gauge);
-void EneGaugeWork(ENE_GAUGE* gauge);
 
 // The finder's ghost markers.
 PHOTO_ENE_MARK* GetPhotoEneMark();

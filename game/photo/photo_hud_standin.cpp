@@ -4,7 +4,7 @@ namespace {
 
 HUD_HP_WRK g_hud_hp{};
 FILM_WRK g_film{};
-LENS_WRK g_lens{0, {255, 255, 255}, 0.0f, 0};
+LENS_WRK g_lens;
 PHOTO_MODE_WRK g_photo_mode{};
 PLYR_GAUGE g_album_gauge{};
 
@@ -19,10 +19,6 @@ int FilmGetNum(FILM_WRK* work) {
     return work && work->type >= 0 && work->type < 5 ? work->num[work->type] : 0;
 }
 
-int LENS_WRK::GetSlotNum() { return slot_num; }
-int LENS_WRK::GetEquip(int slot, int none) {
-    return slot >= 0 && slot < 3 && equip[slot] != 255 ? equip[slot] : none;
-}
 LENS_WRK* GetLensWrk() { return &g_lens; }
 
 int PHOTO_MODE_WRK::IsFinderReady() { return finder_ready; }

@@ -1,5 +1,5 @@
 // Stand-ins for what the HUD reads of the camera weapon, which is not built
-// yet: the health display, the loaded film, the lenses, the finder and the
+// yet: the health display, the loaded film, the lens record, the finder and the
 // slow-motion gauge kept in the camera work. Each keeps the name and
 // signature of the real call and does the least its callers need, and its
 // record is a plain global tests can fill, until the units that own them
@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "game/photo/photo_lens.h"
 #include "game/player/plyr_hud_standin.h"
 
 // The HUD's health display.
@@ -33,19 +34,7 @@ FILM_WRK* GetFilmWrk();
 int FilmGetType(FILM_WRK* work);
 int FilmGetNum(FILM_WRK* work);  // of the loaded type
 
-// The lens equipment of the current character.
-struct LENS_WRK {
-    int GetSlotNum();                // usable slots: 3, 1, or 0 outside the finder
-    int GetEquip(int slot, int none);  // the lens id in the slot, `none` when empty
-    // The rate of the selected lens (0 none); whether camera function n is
-    // fitted (photo_ene_standin.cpp).
-    float GetSelRate();
-    int GetFunc(int n);
-    int32_t slot_num;
-    uint8_t equip[3];  // 255 empty
-    float sel_rate;
-    uint32_t funcs;  // bit n: function n fitted
-};
+// The lenses and camera functions.
 LENS_WRK* GetLensWrk();
 
 // The camera work.

@@ -46,7 +46,11 @@ void OpenHudHealthBar() {
     ingame_wrk.world = 0;
     GetSysWrk()->language = 5;
     GetPhotoModeWrk()->finder_ready = 1;
-    *GetLensWrk() = LENS_WRK{3, {4, 12, 255}};
+    GetLensWrk()->Init();
+    GetLensWrk()->AddFunc(0);
+    GetLensWrk()->AddHave(4, 0);
+    GetLensWrk()->SetEquip(0, 4, 0);
+    GetLensWrk()->chr[0].equip[1] = 12;
     GetHudHpWrk()->rate = 0.4f;
     GetHudHpWrk()->pulse = 0.0f;
 

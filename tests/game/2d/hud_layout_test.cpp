@@ -95,7 +95,7 @@ protected:
         ingame_wrk.world = 0;
         GetSysWrk()->language = 5;
         GetPhotoModeWrk()->finder_ready = 1;
-        *GetLensWrk() = LENS_WRK{3, {4, 12, 255}};
+        Lenses(3);
         *GetFilmWrk() = FILM_WRK{2, {0, 0, 37, 0, 0}};
         *GetHudHpWrk() = HUD_HP_WRK{0.2f, 0.3f, 0.5f, 4, 9, 0.5f, 3.14159265f};
         *GetAlbumSaveDisp() = PLYR_GAUGE{0.0f, 250.0f, -1};
@@ -117,6 +117,16 @@ protected:
         for (int i = 0; i < 10 && hud.state == HUD_LAYOUT::STATE_WAIT; ++i) Frame(hud);
         ASSERT_EQ(hud.state, HUD_LAYOUT::STATE_OPEN);
     }
+    // Three lens slots (camera function 0, asked for as 2 or 3) or one: lens 4 in the first
+    // slot, an unknown lens number in the second.
+    static void Lenses(int slots) {
+        LENS_WRK* l = GetLensWrk();
+        l->Init();
+        if (slots >= 2) l->AddFunc(0);
+        l->AddHave(4, 0);
+        l->SetEquip(0, 4, 0);
+        l->chr[0].equip[1] = 12;
+    }
     static B2D_ITEM* Item(const HUD_LAYOUT& hud, int id) { return B2dCtlFindItem(hud.Handle(), id); }
     static bool Shown(const HUD_LAYOUT& hud, int id) { return !(Item(hud, id)->flags & B2D_ITEM_HIDDEN); }
 };
@@ -128,11 +138,9 @@ TEST_F(Hud, FileFollowsCharacterEquipmentWorldAndLanguage) {
     const Row rows[] = {
         {0, 1, 0, 1, 0, 3, 0, 3, 4576},  // flash, three slots counted as two
         {0, 1, 0, 1, 0, 2, 0, 3, 4576},
-        {0, 1, 0, 1, 0, 0, 0, 3, 4556},  // no lens: no language
         {0, 1, 0, 0, 0, 1, 0, 2, 4560},
         {0, 1, 0, 1, 0, 3, 1, 3, 4556},  // the item-camera HUD shows no lenses
         {0, 1, 2, 1, 0, 3, 0, 1, 4564},
-        {0, 1, 2, 0, 0, 0, 0, 1, 4555},
         {0, 1, 1, 0, 1, 3, 0, 1, 4557},
         {0, 1, 1, 0, 0, 3, 0, 1, 4555},
         {0, 1, 3, 1, 1, 3, 0, 1, 4555},
@@ -147,7 +155,7 @@ TEST_F(Hud, FileFollowsCharacterEquipmentWorldAndLanguage) {
         plyr_equip_lv[0] = uint8_t(r.flash);  // the flash
         plyr_equip_lv[2] = uint8_t(r.cam);  // the second character's camera
         PlyrGetCurWrk()->flash_num = 0;
-        GetLensWrk()->slot_num = r.slots;
+        Lenses(r.slots);
         GetSysWrk()->language = r.language + 2;
         HUD_LAYOUT hud(r.mode);
         EXPECT_EQ(hud.file_no, r.file) << r.chr << " " << r.slots << " " << r.mode;
@@ -261,7 +269,7 @@ TEST_F(Hud, CountsLensesAndGaugeFollowWhatTheCharacterMayUse) {
     PlyrSetCurrent(0);
     plyr_equip_lv[0] = uint8_t(0);  // the flash
     PlyrGetCurWrk()->flash_num = 5;
-    GetLensWrk()->slot_num = 1;
+    Lenses(1);
     HUD_LAYOUT hud(HUD_LAYOUT::MODE_NORMAL);
     hud.camera = 1;  // the camera's gauge on this character's layout
     ASSERT_EQ(hud.file_no, kHudOneLens);

@@ -29,13 +29,13 @@ protected:
         plyr_death_cnt = 0;
         *GetCandleControl() = {};
         for (int i : {7, 8}) plyr_item_cnt[0][i] = plyr_item_cnt[1][i] = 0;
-        GetLensWrk()->funcs = 0;
+        GetLensWrk()->Init();
         W().hp_max = W().hp = 500;
     }
     void TearDown() override {
         for (int i : {7, 8}) plyr_item_cnt[0][i] = plyr_item_cnt[1][i] = 0;
         *GetCandleControl() = {};
-        GetLensWrk()->funcs = 0;
+        GetLensWrk()->Init();
         app_camera = {};
         Player::TearDown();
     }
@@ -165,7 +165,7 @@ protected:
 
 TEST_F(Hold, LensTwoEvasionNeedsExactlyOnePressInTheFirstWindow) {
     plyr_item_cnt[0][8] = 1;
-    GetLensWrk()->funcs = 1u << 2;
+    GetLensWrk()->AddFunc(2);
     EXPECT_EQ(Run({15}), 30) << "decided once both windows are over";
     EXPECT_EQ(W().mode, PLYR_MODE_RECOIL) << "shaken off";
     EXPECT_EQ(W().escape_cnt, 1);
@@ -188,7 +188,7 @@ TEST_F(Hold, LensTwoEvasionNeedsExactlyOnePressInTheFirstWindow) {
 
 TEST_F(Hold, TheHoldEndsWhenItsGhostIsGoneAndRecoversAfterItsAnimation) {
     plyr_item_cnt[0][8] = 1;
-    GetLensWrk()->funcs = 1u << 2;
+    GetLensWrk()->AddFunc(2);
     EXPECT_EQ(Run({}), 30);
     ASSERT_EQ(W().mode, PLYR_MODE_DMG_HELD);
     ene_wrk[2].state = 0;
