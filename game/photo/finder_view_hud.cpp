@@ -1,6 +1,7 @@
 #include "game/photo/finder_view_hud.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/2d/g2d_draw.h"
 #include "game/photo/hud_sprt.h"
@@ -203,4 +204,68 @@ void HudStoneDraw(float x, float y, float a, int i, float fill, int state, float
     const float shown = state == 1 ? value : state == 4 ? value : std::max(fill, state >= 2 ? 1.0f : 0.0f);
     HudSprtDrawCenter(kSprStone, x + kStoneX + kStoneGap * float(i), y + kStoneY, a * std::clamp(shown, 0.0f, 1.0f),
                       1.0f, angle);
+}
+
+namespace {
+
+constexpr int kSprGlow = 88;
+constexpr int kSprRing = 89;
+constexpr int kSprChance = 90;
+constexpr int kSprHpBar = 91;
+constexpr int kSprHpLag = 92;
+constexpr int kSprGage = 93;
+constexpr int kSprFilament = 94;
+constexpr int kSprFilament2 = 95;
+constexpr float kCx = 320.0f, kCy = 224.0f;
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
+
+// A bar sprite from (x, y), its width cut to `fill` of the record.
+void Bar(int index, float x, float y, float a, float fill, uint8_t r, uint8_t g, uint8_t b) {
+    DISP_SPRT s;
+    HudSprtSetOfs(&s, index, x, y, a, 0, r, g, b);
+    s.w = static_cast<uint32_t>(float(s.w) * std::clamp(fill, 0.0f, 1.0f));
+    HudSprtPut(&s, index);
+}
+
+}  // namespace
+
+void HudPointGlowDraw(float x, float y, float a, uint8_t r, uint8_t g, uint8_t b) {
+    if (a <= 0.0f) return;
+    HudSprtDrawMirror4(kSprGlow, x + kCx, y + kCy, a, 1.0f, 1, r, g, b);
+}
+
+void HudPointRingsDraw(float x, float y, float a, float radius, float phase, uint8_t r, uint8_t g, uint8_t b) {
+    if (a <= 0.0f) return;
+    for (int i = 0; i < 4; ++i) {
+        const float t = std::fmod(phase + float(i) * 0.25f, 1.0f);
+        HudSprtDrawCenter(kSprRing, x + kCx, y + kCy, a * (1.0f - t), 1.0f + radius * 10.0f * t, 0.0f, 1, r, g, b);
+    }
+}
+
+void HudWrk274Draw(float x, float y, float a, float angle1, float angle2) {
+    if (a <= 0.0f) return;
+    HudSprtDrawCenter(kSprChance, x + kCx, y + kCy, a, 1.0f, angle1, 1);
+    HudSprtDrawCenter(kSprChance, x + kCx, y + kCy, a, 1.2f, angle2, 1);
+}
+
+void HudHpGaugeDraw(float x, float y, float a, float bar, float lag, float bright) {
+    const uint8_t v = Byte(128.0f * bright);
+    Bar(kSprHpLag, x, y, a, lag, 128, 40, 40);
+    Bar(kSprHpBar, x, y, a, bar, v, v, v);
+}
+
+void HudDrawGage4bc(float x, float y, float a, float shown, float lag) {
+    Bar(kSprGage, x, y, a, std::fabs(lag), 128, 40, 40);
+    Bar(kSprGage, x, y, a, std::fabs(shown), 128, 128, 128);
+}
+
+void HudFilamentDraw(float x, float y, float core, float whole, int kind) {
+    const uint8_t r = kind == 1 ? 255 : 128, g = kind == 1 ? 90 : 160, b = kind == 1 ? 60 : 255;
+    HudSprtDrawCenter(kSprFilament, x + 560.0f, y + 60.0f, std::min(whole, 1.0f), 1.0f + whole, 0.0f, 1, r, g, b);
+    HudSprtDrawCenter(kSprFilament, x + 560.0f, y + 60.0f, std::min(core, 1.0f), 0.5f + core, 0.0f, 1);
+}
+
+void HudFilament2Draw(float x, float y, float whole) {
+    HudSprtDrawCenter(kSprFilament2, x + 560.0f, y + 60.0f, std::min(whole, 1.0f), 1.0f + whole, 0.0f, 1);
 }

@@ -75,3 +75,15 @@ void HudLensDraw(float x, float y, float a, int lens, float glow);
 void HudLensMarkDraw(float x, float y, float a, int lens);
 void HudStoneSocketsDraw(float x, float y, float a, int max);
 void HudStoneDraw(float x, float y, float a, int i, float fill, int state, float value, float angle);
+
+// The finder-centre glow (mirrored four ways) and its rings; the chance
+// pulse; the health bar with its lag and brightness; the ghost health gauge
+// of camera function 4; the filament glow (core and whole sizes, kind 1
+// battle, 2 sensing) and the second character's own glow.
+void HudPointGlowDraw(float x, float y, float a, uint8_t r, uint8_t g, uint8_t b);
+void HudPointRingsDraw(float x, float y, float a, float radius, float phase, uint8_t r, uint8_t g, uint8_t b);
+void HudWrk274Draw(float x, float y, float a, float angle1, float angle2);
+void HudHpGaugeDraw(float x, float y, float a, float bar, float lag, float bright);
+void HudDrawGage4bc(float x, float y, float a, float shown, float lag);
+void HudFilamentDraw(float x, float y, float core, float whole, int kind);
+void HudFilament2Draw(float x, float y, float whole);

@@ -27,23 +27,6 @@ PHOTO_ENE_DISP* GetPhotoEneDisp() {
     return &disp;
 }
 
-namespace {
-void ShotBit(int bit, int on) {
-    uint8_t& b = GetPhotoEneDisp()->shot_state;
-    b = on ? (b | (1u << bit)) : (b & ~(1u << bit));
-}
-}  // namespace
-
-void PhotoWrk180SetBit1(int on) { ShotBit(1, on); }
-void PhotoWrk180SetBit2(int on) { ShotBit(2, on); }
-void PhotoWrk180SetBit5(int on) { ShotBit(5, on); }
 void PhotoChargeFadeIn() { GetPhotoEneDisp()->charge_fade = 1; }
 void PhotoChargeFadeOut() { GetPhotoEneDisp()->charge_fade = -1; }
 int PhotoChargerIsReady() { return StandinQuery("PhotoChargerIsReady", 1); }
-void FilamentSetBattle(float rate) { GetPhotoEneDisp()->battle_glow = rate; }
-void FilamentSetAuto(float rate) { GetPhotoEneDisp()->auto_glow = rate; }
-void PhotoGage4bcSet(float value) { GetPhotoEneDisp()->gauge = value; }
-void PhotoGage4bcSetNow(float value) {
-    GetPhotoEneDisp()->gauge_now = value;
-    ++GetPhotoEneDisp()->gauge_now_sets;
-}

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "game/photo/fndr_parts.h"
+#include "game/photo/photo_film.h"
 #include "game/photo/photo_gauge.h"
 
 struct ENE_WRK;
@@ -20,27 +21,12 @@ constexpr int PHOTO_MODE_REAL = 3;
 // The finder's ghost markers.
 PHOTO_ENE_MARK* GetPhotoEneMark();
 
-// The camera displays the ghost update drives: shot-state bits (1 ghost
-// photographable, 2 camera reloaded, 5 charge display hidden), the charge
-// display's fade, the reload test (stand-in query "PhotoChargerIsReady", 1
-// unless set), the filament's two glows and the health gauge.
+// The charge display's fade and the reload test (stand-in query
+// "PhotoChargerIsReady", 1 unless set).
 struct PHOTO_ENE_DISP {
-    uint8_t shot_state;
     int charge_fade;  // 1 faded in, -1 faded out, 0 untouched
-    float battle_glow;
-    float auto_glow;
-    float gauge;        // where the gauge is going
-    float gauge_now;    // its value when last set at once
-    int gauge_now_sets;
 };
 PHOTO_ENE_DISP* GetPhotoEneDisp();
-void PhotoWrk180SetBit1(int on);
-void PhotoWrk180SetBit2(int on);
-void PhotoWrk180SetBit5(int on);
 void PhotoChargeFadeIn();
 void PhotoChargeFadeOut();
 int PhotoChargerIsReady();
-void FilamentSetBattle(float rate);
-void FilamentSetAuto(float rate);
-void PhotoGage4bcSet(float value);
-void PhotoGage4bcSetNow(float value);

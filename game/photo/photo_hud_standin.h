@@ -8,31 +8,19 @@
 
 #include <cstdint>
 
+#include "game/photo/photo_film.h"
+#include "game/photo/photo_gauge.h"
 #include "game/photo/photo_lens.h"
 #include "game/player/plyr_hud_standin.h"
 
-// The HUD's health display.
-struct HUD_HP_WRK {
-    float shown;   // the value the bar shows
-    float trail;   // the trailing value
-    float target;
-    int32_t shown_delay;
-    int32_t trail_delay;
-    float rate;    // the displayed health fraction, 0-1
-    float pulse;   // the low-health pulse angle, radians
-};
+// The HUD's health display, the loaded film, the filament, the finder
+// point, the chance pulse and the ghost health gauge.
 HUD_HP_WRK* GetHudHpWrk();
-// One frame of the health display. Stand-in: nothing moves.
-void HudHpWork(HUD_HP_WRK* work);
-
-// The loaded film.
-struct FILM_WRK {
-    int32_t type;    // 0-4
-    int32_t num[5];  // films held of each type
-};
 FILM_WRK* GetFilmWrk();
-int FilmGetType(FILM_WRK* work);
-int FilmGetNum(FILM_WRK* work);  // of the loaded type
+FILAMENT_WRK* GetPhotoModeWrk244();
+PHOTO_WRK_180* GetPhotoModeWrk180();
+PHOTO_WRK_274* GetPhotoModeWrk274();
+PHOTO_WRK_4BC* GetPhotoModeWrk4bc();
 
 // The lenses and camera functions.
 LENS_WRK* GetLensWrk();

@@ -19,4 +19,3 @@ void TattooEvEffectRelease() { ++DmgS().tattooReleases; }
 void GameOverReq() { ++DmgS().gameOvers; }
 void FlyFadeAll() { ++DmgS().flyFades; }
 void RandGhostAppearReq(int kind) { DmgS().randAppear = kind; }
-void HudHpSet(HUD_HP_WRK*, float rate) { DmgS().hudRate = rate; }

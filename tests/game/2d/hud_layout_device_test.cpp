@@ -51,7 +51,7 @@ void OpenHudHealthBar() {
     GetLensWrk()->AddHave(4, 0);
     GetLensWrk()->SetEquip(0, 4, 0);
     GetLensWrk()->chr[0].equip[1] = 12;
-    GetHudHpWrk()->rate = 0.4f;
+    HudHpSetNow(GetHudHpWrk(), 0.4f);
     GetHudHpWrk()->pulse = 0.0f;
 
     HUD_LAYOUT hud(HUD_LAYOUT::MODE_NORMAL);

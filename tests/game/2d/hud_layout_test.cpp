@@ -9,6 +9,7 @@
 #include "game/file/fileload.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/ingame/item.h"
 #include "game/photo/photo_hud_standin.h"
 #include "game/player/plyr_chr_standin.h"
 #include "game/player/plyr_equip.h"
@@ -96,12 +97,14 @@ protected:
         GetSysWrk()->language = 5;
         GetPhotoModeWrk()->finder_ready = 1;
         Lenses(3);
-        *GetFilmWrk() = FILM_WRK{2, {0, 0, 37, 0, 0}};
-        *GetHudHpWrk() = HUD_HP_WRK{0.2f, 0.3f, 0.5f, 4, 9, 0.5f, 3.14159265f};
+        GetFilmWrk()->type = 2;
+        ItemSetNum(2, 37, 0);
+        *GetHudHpWrk() = HUD_HP_WRK{4, 9, 0.2f, 0.5f, 0.3f, 3.14159265f};
         *GetAlbumSaveDisp() = PLYR_GAUGE{0.0f, 250.0f, -1};
         *GetCandleControl() = CandleControl{1, 1, 0, 2};
     }
     void TearDown() override {
+        ItemSetNum(2, 0, 0);
         B2dSystemEnd();
         RecordingTest::TearDown();
     }
@@ -164,9 +167,9 @@ TEST_F(Hud, FileFollowsCharacterEquipmentWorldAndLanguage) {
     // The health display and the gauge were reset.
     const HUD_HP_WRK* hp = GetHudHpWrk();
     EXPECT_EQ(hp->shown, 0.5f);
-    EXPECT_EQ(hp->trail, 0.5f);
-    EXPECT_EQ(hp->shown_delay, 0);
-    EXPECT_EQ(hp->trail_delay, 0);
+    EXPECT_EQ(hp->lag, 0.5f);
+    EXPECT_EQ(hp->bar_hold, 0);
+    EXPECT_EQ(hp->lag_hold, 0);
     // The gauge shows the second character's fill at once.
     PlyrSetCurrent(1);
     HUD_LAYOUT second(HUD_LAYOUT::MODE_NORMAL);
@@ -198,13 +201,14 @@ TEST_F(Hud, ItemsShowThePlayersStateAndHooksDrawIt) {
     EXPECT_EQ(hud.state, HUD_LAYOUT::STATE_OPEN);
     for (int i = 0; i < 5; ++i) Frame(hud);
     EXPECT_EQ(hud.state, HUD_LAYOUT::STATE_RUN);
-    // The bar at half its width, at half alpha: the pulse is at pi.
+    // The bar at half its width, at full alpha: health is not low, so the
+    // pulse stays at 0.
     const auto bar = At(110, 30);
     ASSERT_EQ(bar.size(), 1u);
     EXPECT_EQ(bar[0], "50x8");
     for (const Box& b : Boxes()) {
         if (std::fabs(b.x0 - 110) < 0.01f && std::fabs(b.y0 - 30) < 0.01f) {
-            EXPECT_FLOAT_EQ(b.alpha, 0.5f);
+            EXPECT_FLOAT_EQ(b.alpha, 1.0f);
         }
     }
     // The film icon of type 2 in place of the first icon.

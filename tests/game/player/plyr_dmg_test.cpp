@@ -82,7 +82,7 @@ TEST_F(Dmg, LethalDamageKillsOrUsesTheRevivalItem) {
     W().hp = 40;
     PlyrDamage(&W(), 39.0f);
     EXPECT_EQ(W().hp, 1);
-    EXPECT_FLOAT_EQ(PlyrDmgStandin::Get().hudRate, 1.0f / 500.0f);
+    EXPECT_FLOAT_EQ(GetHudHpWrk()->target, 1.0f / 500.0f);
     EXPECT_EQ(PlyrAddHp(&W(), 0), 1);
 
     plyr_item_cnt[0][7] = 1;
@@ -95,7 +95,7 @@ TEST_F(Dmg, LethalDamageKillsOrUsesTheRevivalItem) {
     PlyrDamage(&W(), 500.0f);
     EXPECT_EQ(W().mode, PLYR_MODE_DEATH);
     EXPECT_EQ(W().death_step, 1);
-    EXPECT_FLOAT_EQ(PlyrDmgStandin::Get().hudRate, 0.0f);
+    EXPECT_FLOAT_EQ(GetHudHpWrk()->target, 0.0f);
     for (int l : {15, 16, 17, 18}) EXPECT_TRUE(IsLockTblOn(l)) << l;
 
     W().mode = 0;
