@@ -5,6 +5,7 @@
 #include "game/enemy/enemy.h"
 #include "game/graph3d/gra3d.h"
 #include "game/photo/finder_view_hud.h"
+#include "game/photo/hud_sprt.h"
 #include "game/player/player.h"
 #include "game/system/sys_wrk.h"
 

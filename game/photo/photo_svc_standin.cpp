@@ -13,3 +13,5 @@ void EneHitEffectReq(int, const float*, int kind) {
     ++PhotoSvcStandin::Get().hitEffects;
     PhotoSvcStandin::Get().lastHitKind = kind;
 }
+
+float PlyrGetFinderScale(int, int) { return PhotoSvcStandin::Get().finderScale; }
