@@ -63,9 +63,9 @@ void Bind(int handle, const char* name, B2D_HOOK_FUNC func) {
 void ResetHealthDisplay() {
     HUD_HP_WRK* hp = GetHudHpWrk();
     hp->shown = hp->target;
-    hp->trail = hp->target;
-    hp->shown_delay = 0;
-    hp->trail_delay = 0;
+    hp->lag = hp->target;
+    hp->bar_hold = 0;
+    hp->lag_hold = 0;
     PLYR_GAUGE* gauge = GetAlbumSaveDisp();
     gauge->disp = PlyrGaugeGetRate(gauge);
 }
@@ -246,7 +246,7 @@ int HUD_LAYOUT::Animate() {
     HUD_HP_WRK* hp = GetHudHpWrk();
     HudHpWork(hp);
     if (B2D_ITEM* bar = Find(handle, "R HP"))
-        SetPartNow(bar, B2D_PART_SCALE_X, static_cast<int>(hp->rate * 1024.0f));
+        SetPartNow(bar, B2D_PART_SCALE_X, static_cast<int>(hp->shown * 1024.0f));
     if (!hud_off && camera) {
         if (B2D_ITEM* gauge = Find(handle, "R HP_kaku"))
             SetPartNow(gauge, B2D_PART_SCALE_X, static_cast<int>(GetAlbumSaveDisp()->disp * 1024.0f));

@@ -25,17 +25,25 @@ void CdClockBcdToInt(int out[6], const sceCdCLOCK* c);
 void CdClockReadInt(int out[6]);
 const int* CdClockIntMax(const int a[6], const int b[6]);
 
-// A value kept in lo..hi that moves by delta per Work.
+// A value kept in lo..hi that moves by delta per Work (clamped) or per
+// LoopWork (past hi it restarts at lo, below lo at hi). The sum is taken
+// wide, so a byte value near its bound does not wrap.
 template <typename T, int lo, int hi>
 struct CWrkVariable {
     T value;
     T delta;
 
     void Work() {
-        T v = value + delta;
+        int64_t v = int64_t(value) + int64_t(delta);
         if (v < lo) v = lo;
         if (v > hi) v = hi;
-        value = v;
+        value = static_cast<T>(v);
+    }
+    void LoopWork() {
+        int64_t v = int64_t(value) + int64_t(delta);
+        if (v > hi) v = lo;
+        if (v < lo) v = hi;
+        value = static_cast<T>(v);
     }
     // 0 fully in, 2 coming in (delta above 0); 1 fully out, 3 going out.
     int GetState() const {

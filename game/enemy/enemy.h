@@ -167,6 +167,7 @@ struct ENE_WRK {
     uint8_t mark_byte;
     const uint8_t* mot_scr;
     DAMAGE_DISP disp;
+    int16_t mark_pos[2];  // the finder marker's screen position
     ENE_GAUGE gauge;
     float mscr_spd;
     float mscr_ang;

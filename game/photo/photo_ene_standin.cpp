@@ -5,20 +5,13 @@
 #include "game/photo/photo_hud_standin.h"
 #include "game/system/sys_wrk.h"
 
-void DamageDispInit(DAMAGE_DISP* disp) { *disp = DAMAGE_DISP{}; }
-void DamageDispWork(DAMAGE_DISP* disp) {
-    if (disp->time > 0) --disp->time;
-}
 
-void EneGaugeInit(ENE_GAUGE* gauge) { *gauge = ENE_GAUGE{100.0f, 1.0f, GetPALMode() ? 175 : 210}; }
-void EneGaugeWork(ENE_GAUGE*) {}
 
 PHOTO_ENE_MARK* GetPhotoEneMark() {
     static PHOTO_ENE_MARK marks;
     return &marks;
 }
 
-void EneMarkSlotInit(PHOTO_ENE_MARK* marks, ENE_WRK* wrk) { ++marks->reset[wrk->alg.slot_no & 15]; }
 
 // The hand-print overlay: loading counted, readiness from the stand-in
 // query "PHOTO_MODE_WRK::TegataIsReady" (1 unless set).
@@ -28,31 +21,12 @@ void PHOTO_MODE_WRK::TegataRelease() { StandinLog("PHOTO_MODE_WRK::TegataRelease
 
 int PHOTO_MODE_WRK::GetMode() { return StandinQuery("PHOTO_MODE_WRK::GetMode", 0); }
 
-float LENS_WRK::GetSelRate() { return sel_rate; }
-int LENS_WRK::GetFunc(int n) { return n >= 0 && n < 32 ? (funcs >> n) & 1 : 0; }
 
 PHOTO_ENE_DISP* GetPhotoEneDisp() {
     static PHOTO_ENE_DISP disp;
     return &disp;
 }
 
-namespace {
-void ShotBit(int bit, int on) {
-    uint8_t& b = GetPhotoEneDisp()->shot_state;
-    b = on ? (b | (1u << bit)) : (b & ~(1u << bit));
-}
-}  // namespace
-
-void PhotoWrk180SetBit1(int on) { ShotBit(1, on); }
-void PhotoWrk180SetBit2(int on) { ShotBit(2, on); }
-void PhotoWrk180SetBit5(int on) { ShotBit(5, on); }
 void PhotoChargeFadeIn() { GetPhotoEneDisp()->charge_fade = 1; }
 void PhotoChargeFadeOut() { GetPhotoEneDisp()->charge_fade = -1; }
 int PhotoChargerIsReady() { return StandinQuery("PhotoChargerIsReady", 1); }
-void FilamentSetBattle(float rate) { GetPhotoEneDisp()->battle_glow = rate; }
-void FilamentSetAuto(float rate) { GetPhotoEneDisp()->auto_glow = rate; }
-void PhotoGage4bcSet(float value) { GetPhotoEneDisp()->gauge = value; }
-void PhotoGage4bcSetNow(float value) {
-    GetPhotoEneDisp()->gauge_now = value;
-    ++GetPhotoEneDisp()->gauge_now_sets;
-}

@@ -1,5 +1,6 @@
 // Stand-ins for what the ghosts use of the camera weapon until it is built:
-// a ghost's damage number display and health gauge. Each keeps the name and
+// the ghost markers' record and the camera displays the ghost update
+// drives. Each keeps the name and
 // signature of the real call and records what it was given in
 // PhotoEneStandin for tests; the units that own them replace this file (both
 // together fail the link).
@@ -7,18 +8,9 @@
 
 #include <cstdint>
 
-// The damage number display of a ghost.
-struct DAMAGE_DISP {
-    int32_t value;
-    int32_t time;
-};
-
-// The health gauge state of a ghost.
-struct ENE_GAUGE {
-    float max;
-    float rate;
-    int32_t width;
-};
+#include "game/photo/fndr_parts.h"
+#include "game/photo/photo_film.h"
+#include "game/photo/photo_gauge.h"
 
 struct ENE_WRK;
 
@@ -26,42 +18,15 @@ struct ENE_WRK;
 // stand-in query "PHOTO_MODE_WRK::GetMode", 0 unless set).
 constexpr int PHOTO_MODE_REAL = 3;
 
-// Clears a damage display; steps it one frame.
-void DamageDispInit(DAMAGE_DISP* disp);
-void DamageDispWork(DAMAGE_DISP* disp);
-// Clears a health gauge and sets its constants (100, 1.0, and 210, or 175
-// in PAL mode); steps it one frame.
-void EneGaugeInit(ENE_GAUGE* gauge);
-void EneGaugeWork(ENE_GAUGE* gauge);
-
-// The finder's ghost markers; resets the marker of one ghost.
-struct PHOTO_ENE_MARK {
-    uint8_t reset[16];  // counts the resets per slot
-};
+// The finder's ghost markers.
 PHOTO_ENE_MARK* GetPhotoEneMark();
-void EneMarkSlotInit(PHOTO_ENE_MARK* marks, ENE_WRK* wrk);
 
-// The camera displays the ghost update drives: shot-state bits (1 ghost
-// photographable, 2 camera reloaded, 5 charge display hidden), the charge
-// display's fade, the reload test (stand-in query "PhotoChargerIsReady", 1
-// unless set), the filament's two glows and the health gauge.
+// The charge display's fade and the reload test (stand-in query
+// "PhotoChargerIsReady", 1 unless set).
 struct PHOTO_ENE_DISP {
-    uint8_t shot_state;
     int charge_fade;  // 1 faded in, -1 faded out, 0 untouched
-    float battle_glow;
-    float auto_glow;
-    float gauge;        // where the gauge is going
-    float gauge_now;    // its value when last set at once
-    int gauge_now_sets;
 };
 PHOTO_ENE_DISP* GetPhotoEneDisp();
-void PhotoWrk180SetBit1(int on);
-void PhotoWrk180SetBit2(int on);
-void PhotoWrk180SetBit5(int on);
 void PhotoChargeFadeIn();
 void PhotoChargeFadeOut();
 int PhotoChargerIsReady();
-void FilamentSetBattle(float rate);
-void FilamentSetAuto(float rate);
-void PhotoGage4bcSet(float value);
-void PhotoGage4bcSetNow(float value);

@@ -3,26 +3,25 @@
 namespace {
 
 HUD_HP_WRK g_hud_hp{};
-FILM_WRK g_film{};
-LENS_WRK g_lens{0, {255, 255, 255}, 0.0f, 0};
+FILM_WRK g_film{1, {40, 2}};
+FILAMENT_WRK g_filament{};
+PHOTO_WRK_180 g_180{};
+PHOTO_WRK_274 g_274{};
+PHOTO_WRK_4BC g_4bc{};
+LENS_WRK g_lens;
 PHOTO_MODE_WRK g_photo_mode{};
 PLYR_GAUGE g_album_gauge{};
 
 }  // namespace
 
 HUD_HP_WRK* GetHudHpWrk() { return &g_hud_hp; }
-void HudHpWork(HUD_HP_WRK*) {}
 
 FILM_WRK* GetFilmWrk() { return &g_film; }
-int FilmGetType(FILM_WRK* work) { return work ? work->type : 0; }
-int FilmGetNum(FILM_WRK* work) {
-    return work && work->type >= 0 && work->type < 5 ? work->num[work->type] : 0;
-}
+FILAMENT_WRK* GetPhotoModeWrk244() { return &g_filament; }
+PHOTO_WRK_180* GetPhotoModeWrk180() { return &g_180; }
+PHOTO_WRK_274* GetPhotoModeWrk274() { return &g_274; }
+PHOTO_WRK_4BC* GetPhotoModeWrk4bc() { return &g_4bc; }
 
-int LENS_WRK::GetSlotNum() { return slot_num; }
-int LENS_WRK::GetEquip(int slot, int none) {
-    return slot >= 0 && slot < 3 && equip[slot] != 255 ? equip[slot] : none;
-}
 LENS_WRK* GetLensWrk() { return &g_lens; }
 
 int PHOTO_MODE_WRK::IsFinderReady() { return finder_ready; }

@@ -1,5 +1,5 @@
 // Stand-ins for what the HUD reads of the camera weapon, which is not built
-// yet: the health display, the loaded film, the lenses, the finder and the
+// yet: the health display, the loaded film, the lens record, the finder and the
 // slow-motion gauge kept in the camera work. Each keeps the name and
 // signature of the real call and does the least its callers need, and its
 // record is a plain global tests can fill, until the units that own them
@@ -8,44 +8,21 @@
 
 #include <cstdint>
 
+#include "game/photo/photo_film.h"
+#include "game/photo/photo_gauge.h"
+#include "game/photo/photo_lens.h"
 #include "game/player/plyr_hud_standin.h"
 
-// The HUD's health display.
-struct HUD_HP_WRK {
-    float shown;   // the value the bar shows
-    float trail;   // the trailing value
-    float target;
-    int32_t shown_delay;
-    int32_t trail_delay;
-    float rate;    // the displayed health fraction, 0-1
-    float pulse;   // the low-health pulse angle, radians
-};
+// The HUD's health display, the loaded film, the filament, the finder
+// point, the chance pulse and the ghost health gauge.
 HUD_HP_WRK* GetHudHpWrk();
-// One frame of the health display. Stand-in: nothing moves.
-void HudHpWork(HUD_HP_WRK* work);
-
-// The loaded film.
-struct FILM_WRK {
-    int32_t type;    // 0-4
-    int32_t num[5];  // films held of each type
-};
 FILM_WRK* GetFilmWrk();
-int FilmGetType(FILM_WRK* work);
-int FilmGetNum(FILM_WRK* work);  // of the loaded type
+FILAMENT_WRK* GetPhotoModeWrk244();
+PHOTO_WRK_180* GetPhotoModeWrk180();
+PHOTO_WRK_274* GetPhotoModeWrk274();
+PHOTO_WRK_4BC* GetPhotoModeWrk4bc();
 
-// The lens equipment of the current character.
-struct LENS_WRK {
-    int GetSlotNum();                // usable slots: 3, 1, or 0 outside the finder
-    int GetEquip(int slot, int none);  // the lens id in the slot, `none` when empty
-    // The rate of the selected lens (0 none); whether camera function n is
-    // fitted (photo_ene_standin.cpp).
-    float GetSelRate();
-    int GetFunc(int n);
-    int32_t slot_num;
-    uint8_t equip[3];  // 255 empty
-    float sel_rate;
-    uint32_t funcs;  // bit n: function n fitted
-};
+// The lenses and camera functions.
 LENS_WRK* GetLensWrk();
 
 // The camera work.

@@ -4,7 +4,6 @@ void PlyrFinderStartCheck() {}
 void PlyrFinderStartEnd() {}
 void PlyrFinderEndEnd() {}
 
-void HudHpSetNow(HUD_HP_WRK*, float) {}
 void TegataFadeOut(int) {}
 void TegataFadeIn(int frames) { PhotoPendingStandin::Get().tegataFadeIn = frames; }
 void FinderViewTurnToEne(int, int slot) { PhotoPendingStandin::Get().finderTurnSlot = slot; }

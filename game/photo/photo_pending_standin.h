@@ -14,8 +14,6 @@ void PlyrFinderStartCheck();
 void PlyrFinderStartEnd();
 void PlyrFinderEndEnd();
 
-// Sets the health display at once to a fraction.
-void HudHpSetNow(HUD_HP_WRK* work, float rate);
 // Fades the hand-print overlay out, or in.
 void TegataFadeOut(int frames);
 void TegataFadeIn(int frames);

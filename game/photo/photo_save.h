@@ -1,6 +1,7 @@
 // Saved records of the camera, the photographs, special films and the film
-// projector. Until those modules are in place their blocks are zero-filled
-// records of the saved sizes.
+// projector. The lens block is the lens record's own; until the other
+// modules are in place their blocks are zero-filled records of the saved
+// sizes.
 #pragma once
 
 int DevelopFilmSaveGet(void** out);             // films to develop, 80 bytes

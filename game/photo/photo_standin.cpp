@@ -19,7 +19,10 @@ PHOTO_STANDIN(CineEnd)
 
 void PHOTO_MODE_WRK::Init() { StandinLog("PHOTO_MODE_WRK::Init"); }
 void PHOTO_MODE_WRK::ClearFlag() { StandinLog("PHOTO_MODE_WRK::ClearFlag"); }
-void PHOTO_MODE_WRK::LoadRestore() { StandinLog("PHOTO_MODE_WRK::LoadRestore"); }
+void PHOTO_MODE_WRK::LoadRestore() {
+    StandinLog("PHOTO_MODE_WRK::LoadRestore");
+    GetLensWrk()->LoadCheck();
+}
 void PHOTO_MODE_WRK::Main() { StandinLog("PHOTO_MODE_WRK::Main"); }
 void PHOTO_MODE_WRK::Draw() { StandinLog("PHOTO_MODE_WRK::Draw"); }
 

@@ -15,4 +15,3 @@ void EffPlyrHazeReq() { ++DmgS().hazes; }
 void GameOverReq() { ++DmgS().gameOvers; }
 void FlyFadeAll() { ++DmgS().flyFades; }
 void RandGhostAppearReq(int kind) { DmgS().randAppear = kind; }
-void HudHpSet(HUD_HP_WRK*, float rate) { DmgS().hudRate = rate; }

@@ -46,8 +46,12 @@ void OpenHudHealthBar() {
     ingame_wrk.world = 0;
     GetSysWrk()->language = 5;
     GetPhotoModeWrk()->finder_ready = 1;
-    *GetLensWrk() = LENS_WRK{3, {4, 12, 255}};
-    GetHudHpWrk()->rate = 0.4f;
+    GetLensWrk()->Init();
+    GetLensWrk()->AddFunc(0);
+    GetLensWrk()->AddHave(4, 0);
+    GetLensWrk()->SetEquip(0, 4, 0);
+    GetLensWrk()->chr[0].equip[1] = 12;
+    HudHpSetNow(GetHudHpWrk(), 0.4f);
     GetHudHpWrk()->pulse = 0.0f;
 
     HUD_LAYOUT hud(HUD_LAYOUT::MODE_NORMAL);

@@ -9,6 +9,7 @@
 #include "game/file/fileload.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/ingame/item.h"
 #include "game/photo/photo_hud_standin.h"
 #include "game/player/plyr_chr_standin.h"
 #include "game/player/plyr_equip.h"
@@ -95,13 +96,15 @@ protected:
         ingame_wrk.world = 0;
         GetSysWrk()->language = 5;
         GetPhotoModeWrk()->finder_ready = 1;
-        *GetLensWrk() = LENS_WRK{3, {4, 12, 255}};
-        *GetFilmWrk() = FILM_WRK{2, {0, 0, 37, 0, 0}};
-        *GetHudHpWrk() = HUD_HP_WRK{0.2f, 0.3f, 0.5f, 4, 9, 0.5f, 3.14159265f};
+        Lenses(3);
+        GetFilmWrk()->type = 2;
+        ItemSetNum(2, 37, 0);
+        *GetHudHpWrk() = HUD_HP_WRK{4, 9, 0.2f, 0.5f, 0.3f, 3.14159265f};
         *GetAlbumSaveDisp() = PLYR_GAUGE{0.0f, 250.0f, -1};
         *GetCandleControl() = CandleControl{1, 1, 0, 2};
     }
     void TearDown() override {
+        ItemSetNum(2, 0, 0);
         B2dSystemEnd();
         RecordingTest::TearDown();
     }
@@ -117,6 +120,16 @@ protected:
         for (int i = 0; i < 10 && hud.state == HUD_LAYOUT::STATE_WAIT; ++i) Frame(hud);
         ASSERT_EQ(hud.state, HUD_LAYOUT::STATE_OPEN);
     }
+    // Three lens slots (camera function 0, asked for as 2 or 3) or one: lens 4 in the first
+    // slot, an unknown lens number in the second.
+    static void Lenses(int slots) {
+        LENS_WRK* l = GetLensWrk();
+        l->Init();
+        if (slots >= 2) l->AddFunc(0);
+        l->AddHave(4, 0);
+        l->SetEquip(0, 4, 0);
+        l->chr[0].equip[1] = 12;
+    }
     static B2D_ITEM* Item(const HUD_LAYOUT& hud, int id) { return B2dCtlFindItem(hud.Handle(), id); }
     static bool Shown(const HUD_LAYOUT& hud, int id) { return !(Item(hud, id)->flags & B2D_ITEM_HIDDEN); }
 };
@@ -128,11 +141,9 @@ TEST_F(Hud, FileFollowsCharacterEquipmentWorldAndLanguage) {
     const Row rows[] = {
         {0, 1, 0, 1, 0, 3, 0, 3, 4576},  // flash, three slots counted as two
         {0, 1, 0, 1, 0, 2, 0, 3, 4576},
-        {0, 1, 0, 1, 0, 0, 0, 3, 4556},  // no lens: no language
         {0, 1, 0, 0, 0, 1, 0, 2, 4560},
         {0, 1, 0, 1, 0, 3, 1, 3, 4556},  // the item-camera HUD shows no lenses
         {0, 1, 2, 1, 0, 3, 0, 1, 4564},
-        {0, 1, 2, 0, 0, 0, 0, 1, 4555},
         {0, 1, 1, 0, 1, 3, 0, 1, 4557},
         {0, 1, 1, 0, 0, 3, 0, 1, 4555},
         {0, 1, 3, 1, 1, 3, 0, 1, 4555},
@@ -147,7 +158,7 @@ TEST_F(Hud, FileFollowsCharacterEquipmentWorldAndLanguage) {
         plyr_equip_lv[0] = uint8_t(r.flash);  // the flash
         plyr_equip_lv[2] = uint8_t(r.cam);  // the second character's camera
         PlyrGetCurWrk()->flash_num = 0;
-        GetLensWrk()->slot_num = r.slots;
+        Lenses(r.slots);
         GetSysWrk()->language = r.language + 2;
         HUD_LAYOUT hud(r.mode);
         EXPECT_EQ(hud.file_no, r.file) << r.chr << " " << r.slots << " " << r.mode;
@@ -156,9 +167,9 @@ TEST_F(Hud, FileFollowsCharacterEquipmentWorldAndLanguage) {
     // The health display and the gauge were reset.
     const HUD_HP_WRK* hp = GetHudHpWrk();
     EXPECT_EQ(hp->shown, 0.5f);
-    EXPECT_EQ(hp->trail, 0.5f);
-    EXPECT_EQ(hp->shown_delay, 0);
-    EXPECT_EQ(hp->trail_delay, 0);
+    EXPECT_EQ(hp->lag, 0.5f);
+    EXPECT_EQ(hp->bar_hold, 0);
+    EXPECT_EQ(hp->lag_hold, 0);
     // The gauge shows the second character's fill at once.
     PlyrSetCurrent(1);
     HUD_LAYOUT second(HUD_LAYOUT::MODE_NORMAL);
@@ -190,13 +201,14 @@ TEST_F(Hud, ItemsShowThePlayersStateAndHooksDrawIt) {
     EXPECT_EQ(hud.state, HUD_LAYOUT::STATE_OPEN);
     for (int i = 0; i < 5; ++i) Frame(hud);
     EXPECT_EQ(hud.state, HUD_LAYOUT::STATE_RUN);
-    // The bar at half its width, at half alpha: the pulse is at pi.
+    // The bar at half its width, at full alpha: health is not low, so the
+    // pulse stays at 0.
     const auto bar = At(110, 30);
     ASSERT_EQ(bar.size(), 1u);
     EXPECT_EQ(bar[0], "50x8");
     for (const Box& b : Boxes()) {
         if (std::fabs(b.x0 - 110) < 0.01f && std::fabs(b.y0 - 30) < 0.01f) {
-            EXPECT_FLOAT_EQ(b.alpha, 0.5f);
+            EXPECT_FLOAT_EQ(b.alpha, 1.0f);
         }
     }
     // The film icon of type 2 in place of the first icon.
@@ -261,7 +273,7 @@ TEST_F(Hud, CountsLensesAndGaugeFollowWhatTheCharacterMayUse) {
     PlyrSetCurrent(0);
     plyr_equip_lv[0] = uint8_t(0);  // the flash
     PlyrGetCurWrk()->flash_num = 5;
-    GetLensWrk()->slot_num = 1;
+    Lenses(1);
     HUD_LAYOUT hud(HUD_LAYOUT::MODE_NORMAL);
     hud.camera = 1;  // the camera's gauge on this character's layout
     ASSERT_EQ(hud.file_no, kHudOneLens);

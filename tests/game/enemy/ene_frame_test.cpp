@@ -9,6 +9,7 @@
 #include "game/enemy/ene_mahi.h"
 #include "game/enemy/ene_main.h"
 #include "game/enemy/ene_slot.h"
+#include "game/photo/photo_hud_standin.h"
 #include "game/player/player.h"
 #include "game/player/plyr_wrk.h"
 #include "game/game_standin_log.h"
@@ -190,12 +191,13 @@ TEST_F(EneFrame, TheLatestStampPicksTheColour) {
 }
 
 TEST_F(EneFrame, CameraDisplaysFollowTheNearestGhost) {
-    auto* disp = GetPhotoEneDisp();
-    disp->battle_glow = disp->auto_glow = 1.0f;
+    FILAMENT_WRK* glow = GetPhotoModeWrk244();
+    PHOTO_WRK_4BC* gauge = GetPhotoModeWrk4bc();
+    glow->battle = glow->autolv = 1.0f;
     EnemyMain();
     EXPECT_EQ(EneGetGaugeTarget(), nullptr);
-    EXPECT_EQ(disp->battle_glow, 0.0f);
-    EXPECT_EQ(disp->auto_glow, 0.0f);
+    EXPECT_EQ(glow->battle, 0.0f);
+    EXPECT_EQ(glow->autolv, 0.0f);
 
     ENE_WRK& far = Start(0);
     ENE_WRK& near = Start(1);
@@ -203,12 +205,12 @@ TEST_F(EneFrame, CameraDisplaysFollowTheNearestGhost) {
     near.hp = 250;
     EnemyMain();
     EXPECT_EQ(EneGetGaugeTarget(), &near);
-    EXPECT_FLOAT_EQ(disp->gauge_now, 0.5f);
-    EXPECT_GT(disp->auto_glow, 0.0f);
+    EXPECT_FLOAT_EQ(gauge->shown, 0.5f);
+    EXPECT_GT(glow->autolv, 0.0f);
     far.flags |= ENE_FLG_FINDER_CIRCLE;
     EnemyMain();
     EXPECT_EQ(EneGetGaugeTarget(), &far) << "inside the finder circle first";
-    EXPECT_FLOAT_EQ(disp->gauge, 1.0f);
+    EXPECT_FLOAT_EQ(gauge->target, 1.0f);
 }
 
 TEST_F(EneFrame, DepthTestsRunOncePerDrawnFrame) {

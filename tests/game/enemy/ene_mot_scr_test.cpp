@@ -18,11 +18,11 @@ constexpr int kSet = 9;
 // Set 9 carries motion 3, variation 0: the record under test.
 class EneMotScr : public ::testing::Test {
 protected:
-    EneMotScr() : diff_(ingame_wrk.difficulty), mode_(title_start_flg.start_mode), funcs_(GetLensWrk()->funcs) {
+    EneMotScr() : diff_(ingame_wrk.difficulty), mode_(title_start_flg.start_mode) {
         EnemyWrkClear();
         ingame_wrk.difficulty = 1;
         title_start_flg.start_mode = 1;
-        GetLensWrk()->funcs = 0;
+        GetLensWrk()->Init();
         rec_.Set<uint16_t>(ENE_DAT_LOAD2, kSet);
         w_.kind = 0;
         w_.cmn = w_.dat = rec_.Bytes().data();
@@ -33,7 +33,7 @@ protected:
         ene_mot_scr_tbl[kSet] = nullptr;
         ingame_wrk.difficulty = diff_;
         title_start_flg.start_mode = mode_;
-        GetLensWrk()->funcs = funcs_;
+        GetLensWrk()->Init();
         EnemyWrkClear();
     }
     void Commands(std::vector<ENE_MOT_CMD> cmds) {
@@ -54,7 +54,6 @@ protected:
         return open;
     }
     int32_t diff_, mode_;
-    uint32_t funcs_;
     TestEne::Record rec_{0};
     ENE_WRK w_{};
     TestEne::GhostModel model_{&w_};
@@ -107,10 +106,10 @@ TEST_F(EneMotScr, ChanceWindowScalesWithDifficulty) {
 TEST_F(EneMotScr, LevelTwoNeedsCameraFunctionOneButItsEndAlwaysClears) {
     Commands({{6, 10, 20, {}}});
     EXPECT_TRUE(Open(0, 30, 12).empty());
-    GetLensWrk()->funcs = 1u << 1;
+    GetLensWrk()->AddFunc(1);
     Commands({{6, 10, 20, {}}});
     EXPECT_EQ(Open(0, 30, 12).size(), 10u);
-    GetLensWrk()->funcs = 0;
+    GetLensWrk()->Init();
     Commands({{6, 10, 20, {}}});
     w_.flags |= ENE_FLG_CHANCE2;
     const std::vector<int> open = Open(0, 30, 12);
@@ -136,7 +135,7 @@ TEST_F(EneMotScr, LargeReactionWindowsScaleAndNeverLastUnderTwoFrames) {
         int diff, level, len1, len2;
     } cases[] = {{1, 1, 17, 15}, {1, 5, 7, 6}, {3, 3, 2, 2}, {0, 2, 34, 30}};
     scr_.win = &ene_mot_win_set8;
-    GetLensWrk()->funcs = 1u << 1;
+    GetLensWrk()->AddFunc(1);
     for (const auto& c : cases) {
         ingame_wrk.difficulty = c.diff;
         Commands({});

@@ -16,17 +16,24 @@ constexpr uint64_t Bit(int n) { return 1ull << n; }
 
 class EneReact : public ::testing::Test {
 protected:
-    EneReact() : rate_(GetLensWrk()->sel_rate) {
-        GetLensWrk()->sel_rate = 1.0f;
+    // A selected lens with a rate (lens 4, 1.0 at level 0), or none.
+    static void SelRate(bool on) {
+        LENS_WRK* l = GetLensWrk();
+        l->Init();
+        if (!on) return;
+        l->AddHave(4, 255);
+        l->SetEquip(0, 4, 255);
+    }
+    EneReact() {
+        SelRate(true);
         for (ENE_WRK& e : ene_wrk) e = ENE_WRK{};
         w_.step_rate = w_.step_rate2 = w_.mahi_rate = 1.0f;
     }
     ~EneReact() override {
-        GetLensWrk()->sel_rate = rate_;
+        GetLensWrk()->Init();
         for (ENE_WRK& e : ene_wrk) e = ENE_WRK{};
         StandinQueryReset();
     }
-    float rate_;
     ENE_WRK w_{};
 };
 
@@ -68,11 +75,11 @@ TEST_F(EneReact, ReactionByLensAndState) {
     }
     w_.dat_flags = 0;
     // No lens rate, or the real camera: no reaction.
-    GetLensWrk()->sel_rate = 0.0f;
+    SelRate(false);
     w_.flags = Bit(40);
     EneDmgReactSet(&w_, 0);
     EXPECT_EQ(w_.dmg_react, 0);
-    GetLensWrk()->sel_rate = 1.0f;
+    SelRate(true);
     StandinQuerySet("PHOTO_MODE_WRK::GetMode", PHOTO_MODE_REAL);
     EneDmgReactSet(&w_, int8_t(-1));
     EXPECT_EQ(w_.dmg_react, 0);

@@ -32,13 +32,13 @@ protected:
         plyr_death_cnt = 0;
         *GetCandleControl() = {};
         for (int i : {7, 8}) plyr_item_cnt[0][i] = plyr_item_cnt[1][i] = 0;
-        GetLensWrk()->funcs = 0;
+        GetLensWrk()->Init();
         W().hp_max = W().hp = 500;
     }
     void TearDown() override {
         for (int i : {7, 8}) plyr_item_cnt[0][i] = plyr_item_cnt[1][i] = 0;
         *GetCandleControl() = {};
-        GetLensWrk()->funcs = 0;
+        GetLensWrk()->Init();
         app_camera = {};
         Player::TearDown();
     }
@@ -85,7 +85,7 @@ TEST_F(Dmg, LethalDamageKillsOrUsesTheRevivalItem) {
     W().hp = 40;
     PlyrDamage(&W(), 39.0f);
     EXPECT_EQ(W().hp, 1);
-    EXPECT_FLOAT_EQ(PlyrDmgStandin::Get().hudRate, 1.0f / 500.0f);
+    EXPECT_FLOAT_EQ(GetHudHpWrk()->target, 1.0f / 500.0f);
     EXPECT_EQ(PlyrAddHp(&W(), 0), 1);
 
     plyr_item_cnt[0][7] = 1;
@@ -98,7 +98,7 @@ TEST_F(Dmg, LethalDamageKillsOrUsesTheRevivalItem) {
     PlyrDamage(&W(), 500.0f);
     EXPECT_EQ(W().mode, PLYR_MODE_DEATH);
     EXPECT_EQ(W().death_step, 1);
-    EXPECT_FLOAT_EQ(PlyrDmgStandin::Get().hudRate, 0.0f);
+    EXPECT_FLOAT_EQ(GetHudHpWrk()->target, 0.0f);
     for (int l : {15, 16, 17, 18}) EXPECT_TRUE(IsLockTblOn(l)) << l;
 
     W().mode = 0;
@@ -168,7 +168,7 @@ protected:
 
 TEST_F(Hold, LensTwoEvasionNeedsExactlyOnePressInTheFirstWindow) {
     plyr_item_cnt[0][8] = 1;
-    GetLensWrk()->funcs = 1u << 2;
+    GetLensWrk()->AddFunc(2);
     EXPECT_EQ(Run({15}), 30) << "decided once both windows are over";
     EXPECT_EQ(W().mode, PLYR_MODE_RECOIL) << "shaken off";
     EXPECT_EQ(W().escape_cnt, 1);
@@ -191,7 +191,7 @@ TEST_F(Hold, LensTwoEvasionNeedsExactlyOnePressInTheFirstWindow) {
 
 TEST_F(Hold, TheHoldEndsWhenItsGhostIsGoneAndRecoversAfterItsAnimation) {
     plyr_item_cnt[0][8] = 1;
-    GetLensWrk()->funcs = 1u << 2;
+    GetLensWrk()->AddFunc(2);
     EXPECT_EQ(Run({}), 30);
     ASSERT_EQ(W().mode, PLYR_MODE_DMG_HELD);
     ene_wrk[2].state = 0;

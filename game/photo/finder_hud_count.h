@@ -1,0 +1,51 @@
+// The finder HUD's counters, frame and charge gauge: what may be used (the
+// camera type), the texture pages, the film and flash counters in and out
+// of the finder, the finder frame and the round charge gauge. Positions
+// are offsets from the finder offset (x, y). Game thread only.
+#pragma once
+
+#include <cstdint>
+
+// 2 the camera may be used, 1 only the flash, else 0.
+int HudGetCamType();
+// The finder view shows.
+int HudIsViewOn();
+// Sends the HUD texture pages (the finder's while its view shows, and
+// always pages 33 and 34).
+void HudTexSend(int mode);
+
+void HudFinderCountDraw(float x, float y, float scale, int film_type, int film_num, int ready, int flash_num,
+                        int flash_ready);
+void HudFlashCountDraw(float x, float y, float scale, int flash_num, int flash_ready);
+// The finder frame: the real-camera frame, else the spirit-camera frame
+// with the marks of camera functions 4 and 1.
+void HudFinderFrameDraw(float x, float y, float a, int real);
+
+// What the charge shows, filled by the charge's draw.
+struct PHOTO_CHARGE_DISP {
+    int32_t max;       // steps
+    int32_t num;       // filled steps
+    int32_t num2;      // steps again (sub charge)
+    int32_t shutter;   // shutter state
+    int32_t level;     // camera charge level
+    float frac;        // of the step being filled
+    int32_t percent;   // rounded
+    float sub_frac;
+    float glow;
+    float rise;
+    int32_t flags;
+    int32_t layout;    // 0 from 0 degrees, 1 from 180 less a gap, 2 from 90
+};
+// The marks of the round charge gauge around the screen centre, scaled by
+// the finder scale; nothing when a is 0 or there are no steps.
+void HudChargeGaugeDraw(float x, float y, float a, const PHOTO_CHARGE_DISP* disp);
+// The angle (degrees) of step i of a gauge of `steps` steps in a layout.
+float HudChargeMarkAngle(int layout, int steps, int i);
+
+// Sprites of the charge marks.
+enum : int {
+    HUD_SPR_CHARGE_INNER = 96,
+    HUD_SPR_CHARGE_STEP = 97,
+    HUD_SPR_CHARGE_GLOW = 98,
+    HUD_SPR_CHARGE_FILL = 99,
+};
