@@ -22,9 +22,12 @@ enum : uint64_t {
 };
 
 uint64_t Rgbaq(uint32_t rgba) { return rgba | uint64_t{0x3F800000} << 32; }
-uint64_t Uv(int u, int v) { return (uint64_t(u * 16) & 0x3FFF) | (uint64_t(v * 16) & 0x3FFF) << 16; }
+// Coordinates come from layout files: the offset and scale are taken wide so
+// that any value wraps into its field instead of overflowing.
+uint64_t Uv(int u, int v) { return (uint64_t(int64_t{u} * 16) & 0x3FFF) | (uint64_t(int64_t{v} * 16) & 0x3FFF) << 16; }
 uint64_t Xyz(int x, int y, int z) {
-    return (uint64_t((x + 1728) * 16) & 0xFFFF) | (uint64_t((y + 1824) * 16) & 0xFFFF) << 16 | uint64_t(uint32_t(z)) << 32;
+    return (uint64_t((int64_t{x} + 1728) * 16) & 0xFFFF) | (uint64_t((int64_t{y} + 1824) * 16) & 0xFFFF) << 16 |
+           uint64_t(uint32_t(z)) << 32;
 }
 
 uint32_t Pack(uint32_t rgb, int alpha) { return (rgb & 0xFFFFFF) | uint32_t(alpha & 0xFF) << 24; }

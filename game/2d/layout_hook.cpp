@@ -55,7 +55,10 @@ void SetDefaultGsDrawState() {
     SetGsRegCached(0x10a000118ull, GS_REG_ZBUF_1, 1);
 }
 
+// Only a sprite item's arguments are a sprite record: a hook bound by the
+// layout to another kind of item draws nothing by default.
 int B2dDrawItemDefault(const B2D_HOOK_ARGS* args) {
+    if (!HookIsSprite()) return 0;
     const B2D_HOOK_FUNC f = B2dGetSpriteFunc();
     return f ? f(args) : 0;
 }

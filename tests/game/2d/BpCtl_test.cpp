@@ -2,6 +2,7 @@
 // packages and bare layout files, stepped by the frame pass and drawn through
 // the default hooks into a renderer without a device.
 #include "game/2d/BpCtl.h"
+#include "game/2d/layout_hook.h"
 #include "game/2d/B2dNum.h"
 #include "game/2d/BpDraw.h"
 #include "game/2d/BpTex.h"
@@ -257,6 +258,15 @@ TEST_F(Layouts, SpriteHookScalesMirrorsAndBlends) {
     const auto& c = g_renderer.frame.draws.back();
     EXPECT_NEAR(Vertex(c, 0).u * c.texture_width, 23.5f, 1e-3);
     EXPECT_NEAR(Vertex(c, 5).u * c.texture_width, 16.5f, 1e-3);
+
+    // A layout's coordinates wrap into the packet's fields, whatever they hold.
+    a.slot[5] = 0x7FFFFFF0;
+    a.slot[6] = -0x7FFFFFF0;
+    B2dDrawSpriteDirect(&a);
+    EXPECT_EQ(g_renderer.frame.draws.size(), before + 2);
+    // The default hook draws a sprite only for a sprite item.
+    B2dDrawItemDefault(&a);
+    EXPECT_EQ(g_renderer.frame.draws.size(), before + 2) << "no sprite item is being drawn";
 
     EXPECT_EQ(BpGetBlendAlpha(0x30), 0x48u);
     EXPECT_EQ(BpGetBlendAlpha(0x20), 0x42u);
