@@ -201,8 +201,10 @@ TEST(SyntheticDiscTitle, TheOptionsItemOpensThePortsOptionsMenuWhoseRowsReachThe
     }
     EXPECT_GT(selected, 50) << work / "options.xwd";
     ASSERT_TRUE(Keys(display, {"Return"}));
+    // A sanitized frame on a busy machine can take seconds: wait as long as
+    // for any other effect of a key.
     bool saved = false;
-    for (int i = 0; i < 100 && !saved; ++i) {
+    for (int i = 0; i < 600 && !saved; ++i) {
         saved = ReadText(work / "vantor.ini").find("hd_fonts = 0") != std::string::npos;
         if (!saved) watch = TestProgram::WaitForStages(pid, work / "vantor.log", {{"never", "\x01"}}, 100ms);
     }
