@@ -11,10 +11,6 @@ void PhotoModeSePlay(int sound, int, int) { PhotoPendingStandin::Get().cameraSou
 void HudSlowGaugeDraw(int state, float, float, float, float) { PhotoPendingStandin::Get().slowGaugeState = state; }
 
 void PHOTO_WRK_1E8::SeStop() { ++PhotoPendingStandin::Get().chargeSeStops; }
-PHOTO_WRK_1E8* GetPhotoModeWrk1e8() {
-    static PHOTO_WRK_1E8 charge;
-    return &charge;
-}
 
 namespace PhotoPendingStandin {
 

@@ -6,7 +6,7 @@
 // unit deletes its own from this file.
 #pragma once
 
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/photo/photo_map_standin.h"  // PlyrFinderModeCancel
 
 // Finder mode.
@@ -23,12 +23,7 @@ void PhotoModeSePlay(int sound, int volume, int pitch);
 // The slow-motion gauge on the HUD.
 void HudSlowGaugeDraw(int state, float x, float y, float alpha, float disp);
 
-// The camera's spirit charge work; here only its sound stop (counted in the
-// state).
-struct PHOTO_WRK_1E8 {
-    void SeStop();
-};
-PHOTO_WRK_1E8* GetPhotoModeWrk1e8();
+// The spirit charge's sound stop (counted in the state).
 
 namespace PhotoPendingStandin {
 
