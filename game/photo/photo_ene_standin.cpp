@@ -9,11 +9,6 @@
 
 
 
-// The hand-print overlay: loading counted, readiness from the stand-in
-// query "PHOTO_MODE_WRK::TegataIsReady" (1 unless set).
-void PHOTO_MODE_WRK::TegataLoad() { StandinLog("PHOTO_MODE_WRK::TegataLoad"); }
-int PHOTO_MODE_WRK::TegataIsReady() { return StandinQuery("PHOTO_MODE_WRK::TegataIsReady", 1); }
-void PHOTO_MODE_WRK::TegataRelease() { StandinLog("PHOTO_MODE_WRK::TegataRelease"); }
 
 
 

@@ -4,6 +4,8 @@
 
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect.h"
+#include "game/file/fileload.h"
+#include "game/file/filetable.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/item.h"
 #include "game/player/player.h"
@@ -11,6 +13,7 @@
 #include "game/player/plyr_wrk.h"
 #include "game/player/unit_ctl.h"
 #include "game/sound/snd_ctrl.h"
+#include "game/system/heap.h"
 #include "game/system/pad_wrk.h"
 
 namespace {
@@ -59,10 +62,6 @@ bool HudWanted() {
     if (p->hp > 0 && p->hp <= p->hp_max / 5) return true;
     if ((PlyrFlashAble() || PlyrCamAble()) && KeyTrg(kKeyAction)) return true;
     return PlyrGetCurNo() == 1 && (p->flags & kFlagChr1Hud) != 0;
-}
-
-void TegataMain(PHOTO_MODE_WRK* w) {
-    w->tegata_level = static_cast<int8_t>(std::clamp(w->tegata_level + w->tegata_step, 0, kTegataMax));
 }
 
 }  // namespace
@@ -174,7 +173,7 @@ void PHOTO_MODE_WRK::HudFadeMain() {
 
 void PHOTO_MODE_WRK::Main() {
     const bool finder = PhotoModeInFinder();
-    TegataMain(this);
+    TegataMain();
     if (mode == PHOTO_MODE_REAL) {
         if (ingame_wrk.world == 0 && PlyrGetCurNo() == 2) FilamentWork(&filament);
         HudHpWork(&hud_hp);
@@ -216,6 +215,46 @@ void PHOTO_MODE_WRK::Main() {
         focus_value = 80;
     }
 }
+
+void PHOTO_MODE_WRK::TegataLoad() {
+    if (tegata_buf != nullptr) return;
+    tegata_loaded = 0;
+    const int size = GetFileSize(PHOTO_TEGATA_FILE);
+    if (size <= 0) return;
+    tegata_buf = heapCtrlMalloc(GetSystemHeapWrkP(), size);
+    if (tegata_buf == nullptr) return;
+    tegata_id = LoadReq(PHOTO_TEGATA_FILE, tegata_buf);
+}
+
+int PHOTO_MODE_WRK::TegataIsReady() {
+    if (tegata_id == -1) return 0;
+    if (tegata_loaded == 0 && IsLoadEnd(tegata_id)) tegata_loaded = 1;
+    return tegata_loaded;
+}
+
+void PHOTO_MODE_WRK::TegataRelease() {
+    if (tegata_buf != nullptr) heapCtrlFree(GetSystemHeapWrkP(), tegata_buf);
+    tegata_buf = nullptr;
+    tegata_loaded = 0;
+    tegata_id = -1;
+    tegata_level = 0;
+    tegata_step = 0;
+}
+
+void PHOTO_MODE_WRK::TegataFadeIn(int frames) {
+    tegata_step = static_cast<int8_t>(kTegataMax / (frames != 0 ? frames : 1));
+}
+
+void PHOTO_MODE_WRK::TegataFadeOut(int frames) {
+    tegata_step = static_cast<int8_t>(-kTegataMax / (frames != 0 ? frames : 1));
+}
+
+void PHOTO_MODE_WRK::TegataMain() {
+    tegata_level = static_cast<int8_t>(std::clamp(tegata_level + tegata_step, 0, kTegataMax));
+}
+
+void TegataFadeIn(int frames) { GetPhotoModeWrk()->TegataFadeIn(frames); }
+void TegataFadeOut(int frames) { GetPhotoModeWrk()->TegataFadeOut(frames); }
 
 PHOTO_MODE_WRK* GetPhotoModeWrk() { return &photo_mode_wrk; }
 PHOTO_ENE_MARK* GetPhotoEneMark() { return &photo_mode_wrk.mark; }

@@ -21,6 +21,8 @@ constexpr int PHOTO_SE_BANK_FINDER = 6813;
 constexpr int PHOTO_SE_BANK_REAL = 7155;
 // The item that is the camera.
 constexpr int PHOTO_CAMERA_ITEM = 8;
+// The hand-print overlay's file.
+constexpr int PHOTO_TEGATA_FILE = 2766;
 
 // The spirit charge (its behaviour lives with the shot control).
 struct PHOTO_WRK_1E8 {
@@ -110,13 +112,22 @@ struct PHOTO_MODE_WRK {
     void HudFadeMain();
     void Main();
     void Draw();
-    // The hand-print overlay of the model-28 ghosts.
+    // The hand-print overlay of the model-28 ghosts: its file loads into
+    // a system-heap block (nothing when the file is absent or the heap is
+    // full); its level fades within 0..90.
     void TegataLoad();
     int TegataIsReady();
     void TegataRelease();
+    void TegataFadeIn(int frames);
+    void TegataFadeOut(int frames);
+    void TegataMain();
 };
 
 PHOTO_MODE_WRK* GetPhotoModeWrk();
+// The overlay fades of the one camera work, as the ghost jobs and the
+// player's status call them.
+void TegataFadeIn(int frames);
+void TegataFadeOut(int frames);
 PHOTO_WRK_180* GetPhotoModeWrk180();
 HUD_HP_WRK* GetHudHpWrk();
 PHOTO_WRK_1E8* GetPhotoModeWrk1e8();

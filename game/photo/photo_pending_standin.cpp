@@ -4,8 +4,6 @@ void PlyrFinderStartCheck() {}
 void PlyrFinderStartEnd() {}
 void PlyrFinderEndEnd() {}
 
-void TegataFadeOut(int) {}
-void TegataFadeIn(int frames) { PhotoPendingStandin::Get().tegataFadeIn = frames; }
 void FinderViewTurnToEne(int, int slot) { PhotoPendingStandin::Get().finderTurnSlot = slot; }
 void PhotoModeSePlay(int sound, int, int) { PhotoPendingStandin::Get().cameraSound = sound; }
 void HudSlowGaugeDraw(int state, float, float, float, float) { PhotoPendingStandin::Get().slowGaugeState = state; }

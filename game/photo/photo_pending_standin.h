@@ -14,9 +14,6 @@ void PlyrFinderStartCheck();
 void PlyrFinderStartEnd();
 void PlyrFinderEndEnd();
 
-// Fades the hand-print overlay out, or in.
-void TegataFadeOut(int frames);
-void TegataFadeIn(int frames);
 // Turns the finder toward the ghost of a slot; plays a camera sound.
 void FinderViewTurnToEne(int mode, int slot);
 void PhotoModeSePlay(int sound, int volume, int pitch);
@@ -29,7 +26,6 @@ namespace PhotoPendingStandin {
 
 struct State {
     int slowGaugeState = -1;  // the last state drawn
-    int tegataFadeIn = 0;     // the last fade-in length
     int finderTurnSlot = -1;  // the last slot the finder turned to
     int cameraSound = -1;     // the last camera sound
     int chargeSeStops = 0;

@@ -167,6 +167,24 @@ TEST_F(PhotoMode, TheSavedBlocksAndGettersAreTheRecordsOwnParts) {
     EXPECT_EQ(GetAlbumSaveDisp(), &w->slow);
 }
 
+TEST_F(PhotoMode, TheOverlayFadesWithinItsLevelsAndStaysUnloadedWithoutItsFile) {
+    TegataFadeIn(0);  // counts as one frame
+    w->TegataMain();
+    EXPECT_EQ(w->tegata_level, 90);
+    TegataFadeOut(4);
+    EXPECT_EQ(w->tegata_step, -22);
+    for (int i = 0; i < 5; ++i) w->TegataMain();
+    EXPECT_EQ(w->tegata_level, 0);
+
+    // No file 2766 in the test image: nothing is allocated or requested.
+    w->TegataLoad();
+    EXPECT_EQ(w->tegata_buf, nullptr);
+    EXPECT_EQ(w->tegata_id, -1);
+    EXPECT_EQ(w->TegataIsReady(), 0);
+    w->TegataRelease();
+    EXPECT_EQ(w->tegata_id, -1);
+}
+
 TEST_F(PhotoMode, ZoomStaysAtRestWithoutTheZoomFunction) {
     w->zoom = 1.2f;
     w->ZoomCtrl();
