@@ -36,7 +36,7 @@
 #include "game/player/player_anime.h"
 #include "game/player/plyr_move.h"
 #include "game/player/unit_ctl.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/player/plyr_dmg.h"
 #include "game/player/plyr_gauge.h"
 #include "game/player/plyr_hud_standin.h"

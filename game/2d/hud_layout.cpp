@@ -8,7 +8,7 @@
 #include "game/2d/layout_hook.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/player/plyr_chr_standin.h"
 #include "game/player/plyr_action.h"
 #include "game/player/plyr_hud_standin.h"

@@ -2,7 +2,7 @@
 
 #include "game/enemy/ene_slot.h"
 #include "game/file/filetable.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/player/plyr_gauge.h"
 #include "game/player/plyr_wrk.h"
 #include "vantor/vantor_log.h"

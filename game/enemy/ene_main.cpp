@@ -23,7 +23,7 @@
 #include "game/ingame/ingame_ene_standin.h"
 #include "game/ingame/tattoo_event.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/player/plyr_mdl_fx.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/enemy/ene_snd.h"

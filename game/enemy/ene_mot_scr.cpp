@@ -8,7 +8,7 @@
 #include "game/enemy/ene_link.h"
 #include "game/enemy/ene_route.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/player/plyr_mdl_fx.h"
 #include "game/player/plyr_pending_standin.h"
 #include "game/player/plyr_wrk.h"

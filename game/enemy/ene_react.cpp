@@ -4,7 +4,7 @@
 
 #include "game/enemy/ene_step.h"
 #include "game/photo/photo_ene_standin.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/system/sys_wrk.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "game/enemy/ene_step.h"
 
 #include "game/enemy/ene_mahi.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/player/plyr_gauge.h"
 
 float EneDmgRate() { return PlyrGaugeDmgRate(GetAlbumSaveDisp()); }

@@ -8,7 +8,7 @@
 #include "game/graph3d/model_object.h"
 #include "game/map/MapObjWrk.h"
 #include "game/map/map_put_internal.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/player/plyr_map_standin.h"
 #include "vantor/vantor_memory.h"
 

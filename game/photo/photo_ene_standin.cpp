@@ -2,24 +2,14 @@
 
 #include "game/enemy/enemy.h"
 #include "game/game_standin_log.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/system/sys_wrk.h"
 
 
 
-PHOTO_ENE_MARK* GetPhotoEneMark() {
-    static PHOTO_ENE_MARK marks;
-    return &marks;
-}
 
 
-// The hand-print overlay: loading counted, readiness from the stand-in
-// query "PHOTO_MODE_WRK::TegataIsReady" (1 unless set).
-void PHOTO_MODE_WRK::TegataLoad() { StandinLog("PHOTO_MODE_WRK::TegataLoad"); }
-int PHOTO_MODE_WRK::TegataIsReady() { return StandinQuery("PHOTO_MODE_WRK::TegataIsReady", 1); }
-void PHOTO_MODE_WRK::TegataRelease() { StandinLog("PHOTO_MODE_WRK::TegataRelease"); }
 
-int PHOTO_MODE_WRK::GetMode() { return StandinQuery("PHOTO_MODE_WRK::GetMode", 0); }
 
 
 PHOTO_ENE_DISP* GetPhotoEneDisp() {

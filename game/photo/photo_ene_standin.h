@@ -14,10 +14,6 @@
 
 struct ENE_WRK;
 
-// The camera's real-camera mode (stand-in value; the mode answers the
-// stand-in query "PHOTO_MODE_WRK::GetMode", 0 unless set).
-constexpr int PHOTO_MODE_REAL = 3;
-
 // The finder's ghost markers.
 PHOTO_ENE_MARK* GetPhotoEneMark();
 

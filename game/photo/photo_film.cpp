@@ -5,7 +5,7 @@
 #include "game/2d/g2d_draw.h"
 #include "game/ingame/item.h"
 #include "game/photo/finder_view_hud.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/photo/photo_pending_standin.h"
 #include "game/player/player.h"
 #include "game/system/sys_wrk.h"

@@ -29,7 +29,7 @@ float EneGaugeGetRate(const ENE_GAUGE* gauge) {
 #include "game/enemy/ene_react.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/photo/finder_view_hud.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/photo/photo_pending_standin.h"
 #include "game/player/player.h"
 

@@ -5,7 +5,7 @@
 
 #include "game/enemy/enemy.h"
 #include "game/photo/finder_view_hud.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/photo/photo_pending_standin.h"
 #include "game/photo/photo_svc_standin.h"
 #include "game/player/player.h"

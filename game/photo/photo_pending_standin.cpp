@@ -4,17 +4,11 @@ void PlyrFinderStartCheck() {}
 void PlyrFinderStartEnd() {}
 void PlyrFinderEndEnd() {}
 
-void TegataFadeOut(int) {}
-void TegataFadeIn(int frames) { PhotoPendingStandin::Get().tegataFadeIn = frames; }
 void FinderViewTurnToEne(int, int slot) { PhotoPendingStandin::Get().finderTurnSlot = slot; }
 void PhotoModeSePlay(int sound, int, int) { PhotoPendingStandin::Get().cameraSound = sound; }
 void HudSlowGaugeDraw(int state, float, float, float, float) { PhotoPendingStandin::Get().slowGaugeState = state; }
 
 void PHOTO_WRK_1E8::SeStop() { ++PhotoPendingStandin::Get().chargeSeStops; }
-PHOTO_WRK_1E8* GetPhotoModeWrk1e8() {
-    static PHOTO_WRK_1E8 charge;
-    return &charge;
-}
 
 namespace PhotoPendingStandin {
 

@@ -6,7 +6,7 @@
 // unit deletes its own from this file.
 #pragma once
 
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/photo/photo_map_standin.h"  // PlyrFinderModeCancel
 
 // Finder mode.
@@ -14,27 +14,18 @@ void PlyrFinderStartCheck();
 void PlyrFinderStartEnd();
 void PlyrFinderEndEnd();
 
-// Fades the hand-print overlay out, or in.
-void TegataFadeOut(int frames);
-void TegataFadeIn(int frames);
 // Turns the finder toward the ghost of a slot; plays a camera sound.
 void FinderViewTurnToEne(int mode, int slot);
 void PhotoModeSePlay(int sound, int volume, int pitch);
 // The slow-motion gauge on the HUD.
 void HudSlowGaugeDraw(int state, float x, float y, float alpha, float disp);
 
-// The camera's spirit charge work; here only its sound stop (counted in the
-// state).
-struct PHOTO_WRK_1E8 {
-    void SeStop();
-};
-PHOTO_WRK_1E8* GetPhotoModeWrk1e8();
+// The spirit charge's sound stop (counted in the state).
 
 namespace PhotoPendingStandin {
 
 struct State {
     int slowGaugeState = -1;  // the last state drawn
-    int tegataFadeIn = 0;     // the last fade-in length
     int finderTurnSlot = -1;  // the last slot the finder turned to
     int cameraSound = -1;     // the last camera sound
     int chargeSeStops = 0;

@@ -1,5 +1,5 @@
 // Saved records of the camera, the photographs, special films and the film
-// projector. The lens block is the lens record's own; until the other
+// projector. The camera blocks are the camera work's own; until the other
 // modules are in place their blocks are zero-filled records of the saved
 // sizes.
 #pragma once

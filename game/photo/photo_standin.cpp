@@ -17,13 +17,6 @@ PHOTO_STANDIN(CineMain)
 PHOTO_STANDIN(CineDraw)
 PHOTO_STANDIN(CineEnd)
 
-void PHOTO_MODE_WRK::Init() { StandinLog("PHOTO_MODE_WRK::Init"); }
-void PHOTO_MODE_WRK::ClearFlag() { StandinLog("PHOTO_MODE_WRK::ClearFlag"); }
-void PHOTO_MODE_WRK::LoadRestore() {
-    StandinLog("PHOTO_MODE_WRK::LoadRestore");
-    GetLensWrk()->LoadCheck();
-}
-void PHOTO_MODE_WRK::Main() { StandinLog("PHOTO_MODE_WRK::Main"); }
 void PHOTO_MODE_WRK::Draw() { StandinLog("PHOTO_MODE_WRK::Draw"); }
 
 int PhotoObjIsPhotographed(int) { return StandinQuery("PhotoObjIsPhotographed", 0); }

@@ -6,7 +6,7 @@
 // units that own them replace this file (both together fail the link).
 #pragma once
 
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 
 void PhotoDatInit();
 void PhotoObjLoadRestore();

@@ -14,7 +14,7 @@
 #include "game/map/cam_stance.h"
 #include "game/map/map_camera.h"
 #include "game/map/map_camera_approach.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/player/player.h"
 #include "game/player/player_anime.h"
 #include "game/player/player_internal.h"

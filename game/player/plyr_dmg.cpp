@@ -12,7 +12,7 @@
 #include "game/enemy/enemy.h"
 #include "game/ingame/item.h"
 #include "game/map/map_camera_approach.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/photo/photo_pending_standin.h"
 #include "game/player/player.h"
 #include "game/player/player_internal.h"

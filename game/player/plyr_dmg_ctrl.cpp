@@ -12,7 +12,7 @@
 #include "game/ingame/item.h"
 #include "game/ingame/item_door_standin.h"
 #include "game/map/map_camera_approach.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/photo/photo_pending_standin.h"
 #include "game/player/player.h"
 #include "game/player/player_anime.h"

@@ -2,7 +2,7 @@
 
 #include "game/common/lock_tbl.h"
 #include "game/graph3d/char_model.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/player/acs_model.h"
 #include "game/player/player.h"
 #include "game/player/player_anime.h"

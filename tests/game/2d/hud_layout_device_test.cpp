@@ -6,7 +6,8 @@
 #include "game/2d/BpCtl.h"
 #include "game/file/fileload.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/ingame/item.h"
+#include "game/photo/photo_mode.h"
 #include "game/player/plyr_chr_standin.h"
 #include "game/player/plyr_equip.h"
 #include "game/player/plyr_hud_standin.h"
@@ -45,7 +46,7 @@ void OpenHudHealthBar() {
     PlyrGetCurWrk()->flash_num = 5;
     ingame_wrk.world = 0;
     GetSysWrk()->language = 5;
-    GetPhotoModeWrk()->finder_ready = 1;
+    ItemSetNum(PHOTO_CAMERA_ITEM, 1, 1);
     GetLensWrk()->Init();
     GetLensWrk()->AddFunc(0);
     GetLensWrk()->AddHave(4, 0);

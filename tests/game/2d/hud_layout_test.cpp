@@ -10,7 +10,7 @@
 #include "game/graph3d/gs_reg.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/item.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/player/plyr_chr_standin.h"
 #include "game/player/plyr_equip.h"
 #include "game/player/plyr_hud_standin.h"
@@ -95,7 +95,7 @@ protected:
         PlyrGetCurWrk()->flash_num = 5;
         ingame_wrk.world = 0;
         GetSysWrk()->language = 5;
-        GetPhotoModeWrk()->finder_ready = 1;
+        ItemSetNum(PHOTO_CAMERA_ITEM, 1, 1);
         Lenses(3);
         GetFilmWrk()->type = 2;
         ItemSetNum(2, 37, 0);
@@ -153,7 +153,7 @@ TEST_F(Hud, FileFollowsCharacterEquipmentWorldAndLanguage) {
     };
     for (const Row& r : rows) {
         ingame_wrk.world = static_cast<uint8_t>(r.world);
-        GetPhotoModeWrk()->finder_ready = r.finder;
+        ItemSetNum(PHOTO_CAMERA_ITEM, r.finder, 1);
         ingame_wrk.current_char = static_cast<uint8_t>(r.chr);  // 3: none of the three
         plyr_equip_lv[0] = uint8_t(r.flash);  // the flash
         plyr_equip_lv[2] = uint8_t(r.cam);  // the second character's camera

@@ -9,7 +9,7 @@
 #include "game/enemy/ene_mahi.h"
 #include "game/enemy/ene_main.h"
 #include "game/enemy/ene_slot.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/player/player.h"
 #include "game/player/plyr_wrk.h"
 #include "game/game_standin_log.h"

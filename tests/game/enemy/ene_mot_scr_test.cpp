@@ -7,7 +7,7 @@
 #include "game/enemy/ene_id_flg.h"
 #include "game/enemy/ene_mot_scr.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "support/ene_record.h"
 #include "support/ghost_model.h"
 

@@ -6,7 +6,7 @@
 #include "game/enemy/ene_react.h"
 #include "game/game_standin_log.h"
 #include "game/photo/photo_ene_standin.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/player/plyr_ene_standin.h"
 #include "game/system/sys_wrk.h"
 
@@ -80,8 +80,9 @@ TEST_F(EneReact, ReactionByLensAndState) {
     EneDmgReactSet(&w_, 0);
     EXPECT_EQ(w_.dmg_react, 0);
     SelRate(true);
-    StandinQuerySet("PHOTO_MODE_WRK::GetMode", PHOTO_MODE_REAL);
+    *GetPhotoModeWrk()->GetModePtr() = PHOTO_MODE_REAL;
     EneDmgReactSet(&w_, int8_t(-1));
+    *GetPhotoModeWrk()->GetModePtr() = PHOTO_MODE_FINDER;
     EXPECT_EQ(w_.dmg_react, 0);
 
     w_.dmg_react = 4;

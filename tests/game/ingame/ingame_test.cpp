@@ -137,7 +137,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{0x002, {IngameFixture::kEventFrame}, {}},
                       // Without the rooms' draw the companions are not drawn.
                       SkipCase{0x004, {"RandGhostMain", "FlyRule"}, {"PlyrCameraDraw"}},
-                      SkipCase{0x008, {"PHOTO_MODE_WRK::Main"}, {}},
                       // The door searches it skips: story_door_test.cpp.
                       SkipCase{0x010, {}, {"EffectDrawMain"}},
                       SkipCase{0x020, {"MemoNoticeMenuCheck"}, {"EffSoraDraw"}},
@@ -157,8 +156,7 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     EXPECT_EQ(FurnSaveGetRow(0)->current, 8);
     EXPECT_TRUE(LoggedInOrder({"RegSecListGet4Pos", "PhotoObjMain", "CandleControl::Main",
                                "IsMenuEnable", "IsMapEnable", "TelMain", "TelTalkMain", "CineMain"}));
-    for (const char* n : {IngameFixture::kEventFrame, "RandGhostMain", "PHOTO_MODE_WRK::Main",
-                          "PlyrCameraMain", "MemoNoticeMenuCheck"})
+    for (const char* n : {IngameFixture::kEventFrame, "RandGhostMain", "PlyrCameraMain", "MemoNoticeMenuCheck"})
         EXPECT_FALSE(Logged(n)) << n;
 
     // In the dream world the ambient ghost sounds run in place of the area sound.
@@ -173,7 +171,7 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameMain(0);
     EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame,
                                "RandGhostMain", "PlyrCameraMain", "CatCtrlMain", "RegSecListGet4Pos",
-                               "PhotoObjMain", "PHOTO_MODE_WRK::Main", "CandleControl::Main",
+                               "PhotoObjMain", "CandleControl::Main",
                                "TelMain", "MemoNoticeMenuCheck"}));
     // The put pass reaches the probe with its matrix mark cleared for the
     // frame; the characters draw after the puts, once the rooms' draw has
@@ -400,8 +398,7 @@ TEST_F(Play, RestoreRunsOnlyForALoadedGame) {
     IngameLoadRestore();
     EXPECT_TRUE(LoggedInOrder({"EventLoadRestore", "MonotoneLoadRestore",
                                "CandleControl::LoadRestore", "TelLoadRestore",
-                               "PlyrCameraLoadRestore", "CatCtrlLoadRestore", "PHOTO_MODE_WRK::LoadRestore",
-                               "PhotoObjLoadRestore"}));
+                               "PlyrCameraLoadRestore", "CatCtrlLoadRestore", "PhotoObjLoadRestore"}));
 }
 
 TEST(Areas, TheHouseAreasAreAbove46) {

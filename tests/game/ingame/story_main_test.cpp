@@ -110,7 +110,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_TRUE(LoggedInOrder({"FINDER_SLOT_WRK::Init", "MissionWrkInit",
                                "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
                                "FilmMenuSortInit", "MemoMenuReqInit",
-                               "PHOTO_MODE_WRK::Init", "PhotoDatInit", "ev_seInit", "CandleControl::Init",
+                               "PhotoDatInit", "ev_seInit", "CandleControl::Init",
                                "EffObjBufTblInit", "ScreenEffectParamInit",
                                "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
@@ -147,7 +147,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     IngameFixture::AddProbePut();
     StandinLogClear();
     GetGPhaseCtrl()->Main();  // one play frame
-    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "RandGhostMain", "PHOTO_MODE_WRK::Main", "put callback", "PlyrCameraDraw", "ScreenSaverMain",
+    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "RandGhostMain", "put callback", "PlyrCameraDraw", "ScreenSaverMain",
                                "PHOTO_MODE_WRK::Draw"}));
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_EQ(Leaf(), kNormal);
@@ -196,7 +196,7 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kNowLoading), 0);
     EXPECT_TRUE(LoggedInOrder({"CandleControl::Init",
-                               "RandGhostWrkClear", "PHOTO_MODE_WRK::ClearFlag",
+                               "RandGhostWrkClear",
                                "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
                                "CineInit", "DocFlagNewGame", "DevelopFilmNewGame",
                                "MemoWrkClear", "EvQueueReset", "PhotoDatInit",

@@ -9,7 +9,8 @@
 
 #include "game/ingame/ingame_wrk.h"
 #include "game/photo/finder_view_hud.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/ingame/item.h"
+#include "game/photo/photo_mode.h"
 #include "game/photo/photo_svc_standin.h"
 #include "game/player/player.h"
 #include "game/player/plyr_equip.h"
@@ -33,7 +34,7 @@ protected:
         ingame_wrk.plyr = plyr_;
         ingame_wrk.current_char = char_;
         GetLensWrk()->Init();
-        GetPhotoModeWrk()->finder_ready = 0;
+        ItemSetNum(PHOTO_CAMERA_ITEM, 0, 1);
         PhotoSvcStandin::Get() = {};
     }
     // The calls of one sprite, in order.
@@ -51,7 +52,7 @@ protected:
 
 TEST_F(HudLog, FinderCountsWithTheFlashUsable) {
     plyr_equip_lv[0] = 1;  // the flash
-    GetPhotoModeWrk()->finder_ready = 1;
+    ItemSetNum(PHOTO_CAMERA_ITEM, 1, 1);
     ASSERT_EQ(HudGetCamType(), 1);
     const float x = 10.0f, y = -6.0f;
     HudFinderCountDraw(x, y, 1.0f, 3, 27, 1, 7, 1);

@@ -10,7 +10,7 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/item.h"
 #include "game/photo/photo_gauge.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/photo/photo_pending_standin.h"
 #include "game/player/player.h"
 #include "game/system/sys_wrk.h"

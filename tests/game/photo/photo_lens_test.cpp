@@ -8,7 +8,8 @@
 
 #include "game/ingame/ingame_wrk.h"
 #include "game/photo/photo_gauge.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/ingame/item.h"
+#include "game/photo/photo_mode.h"
 #include "game/photo/photo_pending_standin.h"
 #include "game/player/player.h"
 #include "game/system/sys_wrk.h"
@@ -30,7 +31,7 @@ protected:
         std::memcpy(plyr_wrk, saved_, sizeof(saved_));
         ingame_wrk.plyr = plyr_;
         ingame_wrk.current_char = char_;
-        GetPhotoModeWrk()->finder_ready = 0;
+        ItemSetNum(PHOTO_CAMERA_ITEM, 0, 1);
         PhotoPendingStandin::Get() = {};
     }
     LENS_WRK l;

@@ -13,7 +13,7 @@
 #include "game/ingame/map_area_standin.h"
 #include "game/map/map_player_standin.h"
 #include "game/outgame/option.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/player/player.h"
 #include "game/player/player_anime.h"
 #include "game/player/plyr_gauge.h"

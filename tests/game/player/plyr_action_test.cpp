@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/photo/photo_hud_standin.h"
+#include "game/ingame/item.h"
+#include "game/photo/photo_mode.h"
 #include "game/player/plyr_equip.h"
 #include "game/system/heap.h"
 #include "player_fixture.h"
@@ -19,11 +20,11 @@ protected:
         PlyrEquipLvClear();
         pad_key[18] = PAD_CIRCLE;
         pad_key[1] = PAD_TRIANGLE;
-        GetPhotoModeWrk()->finder_ready = 1;
+        ItemSetNum(PHOTO_CAMERA_ITEM, 1, 1);
     }
     void TearDown() override {
         PlyrEquipLvClear();
-        GetPhotoModeWrk()->finder_ready = 0;
+        ItemSetNum(PHOTO_CAMERA_ITEM, 0, 1);
         pad_wrk[0].stick_as_dpad = 0;
         Player::TearDown();
     }
@@ -84,7 +85,7 @@ TEST_F(Action, OutsideFinderTheFlashRecoilsAndTheNextWaitsForIt) {
     EXPECT_EQ(PlyrCamAble(), 0);
     PlyrEquipObtain(2);
     EXPECT_EQ(PlyrCamAble(), 1);
-    GetPhotoModeWrk()->finder_ready = 0;
+    ItemSetNum(PHOTO_CAMERA_ITEM, 0, 1);
     EXPECT_EQ(PlyrCamAble(), 0);
 }
 
