@@ -251,6 +251,16 @@ DisplayHdr SaneDisplayHdr(bool enabled, float sdr_white, float headroom) {
     return {enabled, sdr_white > 0.0f ? sdr_white : 1.0f, headroom >= 1.0f ? headroom : 1.0f};
 }
 
+void FitWindowSize(int width, int height, int usable_width, int usable_height, int* out_width, int* out_height) {
+    *out_width = width;
+    *out_height = height;
+    if (usable_width <= 0 || usable_height <= 0 || width <= 0 || height <= 0) return;
+    if (width <= usable_width && height <= usable_height) return;
+    const double scale = std::min(static_cast<double>(usable_width) / width, static_cast<double>(usable_height) / height);
+    *out_width = std::max(1, static_cast<int>(width * scale));
+    *out_height = std::max(1, static_cast<int>(height * scale));
+}
+
 void EffectiveHdr(float paper_white_setting, float peak_setting, const DisplayHdr& display, float* paper_white,
                   float* peak) {
     float white = 200.0f;

@@ -137,6 +137,12 @@ struct DisplayHdr {
 };
 DisplayHdr SaneDisplayHdr(bool enabled, float sdr_white, float headroom);
 
+// The window size to open with: the size asked for, scaled down with its
+// shape kept where it would not fit the display's usable area (a window
+// taller than the screen opens with its top off the screen). An unknown
+// usable area (0 or less) leaves the size alone.
+void FitWindowSize(int width, int height, int usable_width, int usable_height, int* out_width, int* out_height);
+
 // The paper white and peak, in nits, that the output transform uses.
 void EffectiveHdr(float paper_white_setting, float peak_setting, const DisplayHdr& display, float* paper_white,
                   float* peak);

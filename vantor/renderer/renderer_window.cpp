@@ -38,8 +38,12 @@ void CreateWindowAndDevice(void* ok) {
         LogGpuFailure("SDL_Init");
         return;
     }
-    device.window = SDL_CreateWindow("Vantor", device.windowed_width, device.windowed_height,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY);
+    int width = device.windowed_width, height = device.windowed_height;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(SDL_GetPrimaryDisplay(), &usable)) {
+        FitWindowSize(device.windowed_width, device.windowed_height, usable.w, usable.h, &width, &height);
+    }
+    device.window = SDL_CreateWindow("Vantor", width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY);
     if (!device.window) {
         LogGpuFailure("SDL_CreateWindow");
         return;

@@ -214,6 +214,23 @@ TEST(RendererRules, HdrBrightness) {
     EXPECT_FLOAT_EQ(peak, 800.0f);
 }
 
+TEST(RendererRules, WindowFitsTheUsableArea) {
+    struct Case {
+        int width, height, usable_width, usable_height, out_width, out_height;
+    } cases[] = {
+        {1280, 896, 1920, 1040, 1280, 896},  // fits
+        {1280, 896, 1280, 800, 1142, 800},   // too tall: shape kept
+        {1280, 896, 1000, 2000, 1000, 700},  // too wide
+        {1280, 896, 0, 0, 1280, 896},        // unknown area
+    };
+    for (const Case& c : cases) {
+        int width = 0, height = 0;
+        FitWindowSize(c.width, c.height, c.usable_width, c.usable_height, &width, &height);
+        EXPECT_EQ(width, c.out_width) << c.usable_width << "x" << c.usable_height;
+        EXPECT_EQ(height, c.out_height) << c.usable_width << "x" << c.usable_height;
+    }
+}
+
 TEST(RendererRules, BackendStatus) {
     EXPECT_EQ(BackendIndexOfDriver("vulkan"), 2);
     EXPECT_EQ(BackendIndexOfDriver("direct3d12"), 1);
