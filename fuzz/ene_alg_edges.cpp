@@ -151,7 +151,7 @@ void SetPlyrAnime(int, int, int, int, int, float) {}
 void ReqFinderInOverRap(uint16_t) {}
 void TegataFadeIn(int) {}
 void FinderViewTurnToEne(int, int) {}
-void PhotoModeSePlay(int, int, int) {}
+int PhotoModeSePlay(int, int, int) { return -1; }
 
 // The movement jobs' geometry: a player at a fixed point, plain trigonometry.
 namespace {

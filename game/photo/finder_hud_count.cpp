@@ -96,13 +96,16 @@ float HudChargeMarkAngle(int layout, int steps, int i) {
     return (layout == 2 ? 90.0f : 0.0f) - gap * float(i);
 }
 
+void HudChargeMarkDraw(int index, float x, float y, float radius, float deg, float a) {
+    const float scale = PlyrGetFinderScale(255, 255);
+    const float r = radius * scale, t = deg * kPiF / 180.0f;
+    HudSprtDrawCenter(index, 320.0f + x + r * std::sin(t), 224.0f + y - r * std::cos(t), a, scale, deg, 1);
+}
+
 void HudChargeGaugeDraw(float x, float y, float a, const PHOTO_CHARGE_DISP* d) {
     if (a <= 0.0f || d == nullptr || d->max <= 0) return;
-    const float scale = PlyrGetFinderScale(255, 255);
-    const float cx = 320.0f + x, cy = 224.0f + y;
     const auto at = [&](int index, float radius, float deg, float alpha) {
-        const float r = radius * scale, t = deg * kPiF / 180.0f;
-        HudSprtDrawCenter(index, cx + r * std::sin(t), cy - r * std::cos(t), alpha, scale, deg, 1);
+        HudChargeMarkDraw(index, x, y, radius, deg, alpha);
     };
     for (int i = 0; i < d->max; ++i) {
         const float deg = HudChargeMarkAngle(d->layout, d->max, i);

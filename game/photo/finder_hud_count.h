@@ -42,10 +42,28 @@ void HudChargeGaugeDraw(float x, float y, float a, const PHOTO_CHARGE_DISP* disp
 // The angle (degrees) of step i of a gauge of `steps` steps in a layout.
 float HudChargeMarkAngle(int layout, int steps, int i);
 
+// One mark `radius` pixels (times the finder scale) from the finder centre
+// at `deg` degrees (0 up, clockwise positive), turned with it.
+void HudChargeMarkDraw(int index, float x, float y, float radius, float deg, float a);
+
+// The step pips inside the gauge: filled steps bright, the rest dim.
+void HudChargeStepsDraw(float x, float y, float a, const PHOTO_CHARGE_DISP* disp);
+// The flash of a full charge (`flash` 0..1), only with the battle gauge up.
+void HudChargeFullDraw(float x, float y, float a, float flash, float battle);
+// The second character's hold charge: its marks laid out like the charge
+// gauge's at the radius of her camera charge level, filled up to the sub
+// steps, faded in by the sub rise.
+extern const int hud_level_radius[4];
+void HudCharge2Draw(float x, float y, float a, const PHOTO_CHARGE_DISP* disp);
+
 // Sprites of the charge marks.
 enum : int {
     HUD_SPR_CHARGE_INNER = 96,
     HUD_SPR_CHARGE_STEP = 97,
     HUD_SPR_CHARGE_GLOW = 98,
     HUD_SPR_CHARGE_FILL = 99,
+    HUD_SPR_CHARGE_PIP = 110,
+    HUD_SPR_CHARGE_FULL = 111,
+    HUD_SPR_CHARGE2_MARK = 112,
+    HUD_SPR_CHARGE2_FILL = 113,
 };

@@ -46,9 +46,10 @@ const uint64_t hud_sprt_alphar[4] = {68, 72, 66, 132};
 
 void HudSprtSetBlend(DISP_SPRT* sprite, int blend) { sprite->alpha_reg = hud_sprt_alphar[blend & 3]; }
 
-void HudSprtSet(DISP_SPRT* out, int index, float x, float y, float a, int blend, uint8_t r, uint8_t g, uint8_t b) {
-    if (!ValidIndex(index)) index = 0;
-    const SPRT_DAT& d = hud_sprt[index];
+namespace {
+
+void SetFrom(DISP_SPRT* out, const SPRT_DAT& d, float x, float y, float a, int blend, uint8_t r, uint8_t g,
+             uint8_t b) {
     CopySprDToSpr(out, &d);
     out->r = r;
     out->g = g;
@@ -57,6 +58,21 @@ void HudSprtSet(DISP_SPRT* out, int index, float x, float y, float a, int blend,
     HudSprtSetBlend(out, blend);
     out->x = x;
     out->y = y;
+}
+
+void CenterFrom(DISP_SPRT* out, const SPRT_DAT& d, float cx, float cy, float a, float scale, float rot, int blend,
+                uint8_t r, uint8_t g, uint8_t b) {
+    SetFrom(out, d, cx - float(d.w) / 2.0f, cy - float(d.h) / 2.0f, a, blend, r, g, b);
+    out->scale_x = out->scale_y = scale;
+    out->scale_cx = out->rot_cx = cx;
+    out->scale_cy = out->rot_cy = cy;
+    out->rot = rot;
+}
+
+}  // namespace
+
+void HudSprtSet(DISP_SPRT* out, int index, float x, float y, float a, int blend, uint8_t r, uint8_t g, uint8_t b) {
+    SetFrom(out, hud_sprt[ValidIndex(index) ? index : 0], x, y, a, blend, r, g, b);
 }
 
 void HudSprtPut(DISP_SPRT* sprite, int index) {
@@ -88,12 +104,14 @@ void HudSprtDrawOfs(int index, float x, float y, float a, int blend, uint8_t r, 
 
 void HudSprtSetCenter(DISP_SPRT* out, int index, float cx, float cy, float a, float scale, float rot, int blend,
                       uint8_t r, uint8_t g, uint8_t b) {
-    const SPRT_DAT& d = hud_sprt[ValidIndex(index) ? index : 0];
-    HudSprtSet(out, index, cx - float(d.w) / 2.0f, cy - float(d.h) / 2.0f, a, blend, r, g, b);
-    out->scale_x = out->scale_y = scale;
-    out->scale_cx = out->rot_cx = cx;
-    out->scale_cy = out->rot_cy = cy;
-    out->rot = rot;
+    CenterFrom(out, hud_sprt[ValidIndex(index) ? index : 0], cx, cy, a, scale, rot, blend, r, g, b);
+}
+
+void HudSprtDrawCenterRec(const SPRT_DAT& rec, int log_index, float cx, float cy, float a, float scale, float rot,
+                          int blend) {
+    DISP_SPRT s;
+    CenterFrom(&s, rec, cx, cy, a, scale, rot, blend, 128, 128, 128);
+    HudSprtPut(&s, log_index);
 }
 
 void HudSprtDrawCenter(int index, float cx, float cy, float a, float scale, float rot, int blend, uint8_t r,
@@ -220,15 +238,14 @@ constexpr float kCx = 320.0f, kCy = 224.0f;
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
 
-// A bar sprite from (x, y), its width cut to `fill` of the record.
-void Bar(int index, float x, float y, float a, float fill, uint8_t r, uint8_t g, uint8_t b) {
+}  // namespace
+
+void HudSprtDrawBar(int index, float x, float y, float a, float fill, uint8_t r, uint8_t g, uint8_t b) {
     DISP_SPRT s;
     HudSprtSetOfs(&s, index, x, y, a, 0, r, g, b);
     s.w = static_cast<uint32_t>(float(s.w) * std::clamp(fill, 0.0f, 1.0f));
     HudSprtPut(&s, index);
 }
-
-}  // namespace
 
 void HudPointGlowDraw(float x, float y, float a, uint8_t r, uint8_t g, uint8_t b) {
     if (a <= 0.0f) return;
@@ -251,13 +268,13 @@ void HudWrk274Draw(float x, float y, float a, float angle1, float angle2) {
 
 void HudHpGaugeDraw(float x, float y, float a, float bar, float lag, float bright) {
     const uint8_t v = Byte(128.0f * bright);
-    Bar(kSprHpLag, x, y, a, lag, 128, 40, 40);
-    Bar(kSprHpBar, x, y, a, bar, v, v, v);
+    HudSprtDrawBar(kSprHpLag, x, y, a, lag, 128, 40, 40);
+    HudSprtDrawBar(kSprHpBar, x, y, a, bar, v, v, v);
 }
 
 void HudDrawGage4bc(float x, float y, float a, float shown, float lag) {
-    Bar(kSprGage, x, y, a, std::fabs(lag), 128, 40, 40);
-    Bar(kSprGage, x, y, a, std::fabs(shown), 128, 128, 128);
+    HudSprtDrawBar(kSprGage, x, y, a, std::fabs(lag), 128, 40, 40);
+    HudSprtDrawBar(kSprGage, x, y, a, std::fabs(shown), 128, 128, 128);
 }
 
 void HudFilamentDraw(float x, float y, float core, float whole, int kind) {

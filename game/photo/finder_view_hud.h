@@ -50,6 +50,15 @@ void HudSprtDrawCenter(int index, float cx, float cy, float a, float scale, floa
 void HudSprtDrawMirror4(int index, float cx, float cy, float a, float scale, int blend = 0, uint8_t r = 128,
                         uint8_t g = 128, uint8_t b = 128);
 void HudSprtSetBlend(DISP_SPRT* sprite, int blend);
+// A bar: the record at its own position plus (x, y), its width cut to
+// `fill` (0..1) of the record.
+void HudSprtDrawBar(int index, float x, float y, float a, float fill, uint8_t r = 128, uint8_t g = 128,
+                    uint8_t b = 128);
+// A record of another table, centred, scaled and turned; logged under
+// `log_index`.
+struct SPRT_DAT;
+void HudSprtDrawCenterRec(const SPRT_DAT& rec, int log_index, float cx, float cy, float a, float scale, float rot,
+                          int blend = 0);
 // Draws a prepared sprite (and logs it).
 void HudSprtPut(DISP_SPRT* sprite, int index);
 
@@ -87,3 +96,20 @@ void HudHpGaugeDraw(float x, float y, float a, float bar, float lag, float brigh
 void HudDrawGage4bc(float x, float y, float a, float shown, float lag);
 void HudFilamentDraw(float x, float y, float core, float whole, int kind);
 void HudFilament2Draw(float x, float y, float whole);
+
+// Sprites of the gauge frames and of the slow-time gauge.
+enum : int {
+    HUD_SPR_HP_FRAME = 106,
+    HUD_SPR_GAGE_FRAME = 107,
+    HUD_SPR_SLOW_FRAME = 108,
+    HUD_SPR_SLOW_BAR = 109,
+};
+// The frames of the health bar and of the filament gauge outside the
+// finder.
+void HudHpFrameDraw(float x, float y, float a);
+void HudGageFrameDraw(float x, float y, float a);
+// The player's slow-time gauge: drawn only while the camera may be used
+// (camera type 2); its bar shows `disp` (0..1) in the colour of `state`
+// (0 ready, 1 slow motion, 2 too low to start).
+extern const uint8_t hud_slow_col[3][3];
+void HudSlowGaugeDraw(int state, float x, float y, float a, float disp);

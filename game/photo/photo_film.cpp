@@ -6,7 +6,6 @@
 #include "game/ingame/item.h"
 #include "game/photo/finder_view_hud.h"
 #include "game/photo/photo_mode.h"
-#include "game/photo/photo_pending_standin.h"
 #include "game/player/player.h"
 #include "game/system/sys_wrk.h"
 #include "vantor/vantor_log.h"

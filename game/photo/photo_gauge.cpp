@@ -30,7 +30,6 @@ float EneGaugeGetRate(const ENE_GAUGE* gauge) {
 #include "game/ingame/ingame_wrk.h"
 #include "game/photo/finder_view_hud.h"
 #include "game/photo/photo_mode.h"
-#include "game/photo/photo_pending_standin.h"
 #include "game/player/player.h"
 
 const uint8_t photo180_col_tbl[3][6][4] = {

@@ -6,7 +6,6 @@
 #include "game/enemy/enemy.h"
 #include "game/photo/finder_view_hud.h"
 #include "game/photo/photo_mode.h"
-#include "game/photo/photo_pending_standin.h"
 #include "game/photo/photo_svc_standin.h"
 #include "game/player/player.h"
 #include "game/system/heap.h"

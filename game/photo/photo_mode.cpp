@@ -253,6 +253,14 @@ void PHOTO_MODE_WRK::TegataMain() {
     tegata_level = static_cast<int8_t>(std::clamp(tegata_level + tegata_step, 0, kTegataMax));
 }
 
+int PhotoModeSePlay(int number, int volume, int pitch) {
+    const int bank = ModeBank(photo_mode_wrk.mode);
+    if (bank < 0 || !SndSeBankIsEntry(bank) || !SndSeBankIsLoaded(bank)) return -1;
+    const uint32_t id = (uint32_t(bank) << 16) | (uint32_t(number) & 0xFFFF);
+    const int voice = SndSePlay(id, volume, pitch, 0, nullptr, 0);
+    return voice < 0 ? -1 : voice;
+}
+
 void TegataFadeIn(int frames) { GetPhotoModeWrk()->TegataFadeIn(frames); }
 void TegataFadeOut(int frames) { GetPhotoModeWrk()->TegataFadeOut(frames); }
 

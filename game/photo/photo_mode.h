@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "game/2d/g2d_draw.h"
 #include "game/photo/fndr_parts.h"
 #include "game/photo/fndr_variable.h"
 #include "game/photo/photo_film.h"
@@ -40,6 +41,8 @@ struct PHOTO_WRK_1E8 {
     float full_flash;
     float sub_rise;
     void SeStop();
+    // The charge display at the finder offset.
+    void Draw(float x, float y, int alpha);
 };
 
 // The reload timer and its glow.
@@ -111,7 +114,12 @@ struct PHOTO_MODE_WRK {
     void HudFadeInit();
     void HudFadeMain();
     void Main();
+    // The finder display (mode 0) or the real-camera display (mode 1), or
+    // outside the finder the HUD as it fades.
     void Draw();
+    // The damage number of the nearest active ghost showing one and, with
+    // camera function 4, the camera gauge.
+    void DrawNearEnemy(float x, float y, int alpha);
     // The hand-print overlay of the model-28 ghosts: its file loads into
     // a system-heap block (nothing when the file is absent or the heap is
     // full); its level fades within 0..90.
@@ -121,9 +129,21 @@ struct PHOTO_MODE_WRK {
     void TegataFadeIn(int frames);
     void TegataFadeOut(int frames);
     void TegataMain();
+    // The two hand prints at the finder offset, at alpha x level / 128,
+    // once the file is in.
+    void TegataDraw(int alpha, float x, float y);
 };
 
+// The hand prints' two sprites (left, right), in the overlay file's page;
+// the HUD log names them PHOTO_TEGATA_LOG + n.
+extern const SPRT_DAT photo_tegata_sprt[2];
+constexpr int PHOTO_TEGATA_LOG = 1000;
+
 PHOTO_MODE_WRK* GetPhotoModeWrk();
+// Plays camera sound `number` from the bank of the current camera mode
+// while that bank is loaded: the voice, or -1 (bank not loaded, or a mode
+// without a bank).
+int PhotoModeSePlay(int number, int volume, int pitch);
 // The overlay fades of the one camera work, as the ghost jobs and the
 // player's status call them.
 void TegataFadeIn(int frames);

@@ -1,8 +1,8 @@
 // Neutral stand-ins for what the player calls of the camera weapon's later
 // units (finder mode, health per difficulty, the health display, the hand
-// print, the lens functions and the slow gauge's HUD): each keeps the name
-// and signature of the real call, does nothing and answers the neutral
-// value; the slow gauge's HUD call keeps its state for tests. Each later
+// print, the lens functions and the spirit charge's sound and draw): each
+// keeps the name and signature of the real call, does nothing and answers
+// the neutral value; some keep what they were given for tests. Each later
 // unit deletes its own from this file.
 #pragma once
 
@@ -14,21 +14,17 @@ void PlyrFinderStartCheck();
 void PlyrFinderStartEnd();
 void PlyrFinderEndEnd();
 
-// Turns the finder toward the ghost of a slot; plays a camera sound.
+// Turns the finder toward the ghost of a slot.
 void FinderViewTurnToEne(int mode, int slot);
-void PhotoModeSePlay(int sound, int volume, int pitch);
-// The slow-motion gauge on the HUD.
-void HudSlowGaugeDraw(int state, float x, float y, float alpha, float disp);
 
-// The spirit charge's sound stop (counted in the state).
+// The spirit charge's sound stop and its draw (counted in the state).
 
 namespace PhotoPendingStandin {
 
 struct State {
-    int slowGaugeState = -1;  // the last state drawn
     int finderTurnSlot = -1;  // the last slot the finder turned to
-    int cameraSound = -1;     // the last camera sound
     int chargeSeStops = 0;
+    int chargeDraws = 0;
 };
 State& Get();
 

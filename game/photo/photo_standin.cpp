@@ -17,8 +17,6 @@ PHOTO_STANDIN(CineMain)
 PHOTO_STANDIN(CineDraw)
 PHOTO_STANDIN(CineEnd)
 
-void PHOTO_MODE_WRK::Draw() { StandinLog("PHOTO_MODE_WRK::Draw"); }
-
 int PhotoObjIsPhotographed(int) { return StandinQuery("PhotoObjIsPhotographed", 0); }
 int DevelopFilmGetState(int) { return StandinQuery("DevelopFilmGetState", 0); }
 int DevelopFilmIsRemain() { return StandinQuery("DevelopFilmIsRemain", 0); }

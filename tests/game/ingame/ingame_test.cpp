@@ -14,6 +14,7 @@
 #include "game/map/map_camera.h"
 #include "game/map/map_rectangle.h"
 #include "game/outgame/option.h"
+#include "game/photo/finder_view_hud.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/sound3d.h"
 #include "tests/game/ingame/ingame_fixture.h"
@@ -82,6 +83,16 @@ protected:
     }
 };
 
+// Whether the camera's displays drew (outside the finder at least the
+// health frame) in a draw with these skip flags.
+bool CameraDrawn(int flags) {
+    FinderHudLog::Open();
+    IngameDrawSub(flags);
+    const bool drawn = !FinderHudLog::Calls().empty();
+    FinderHudLog::Close();
+    return drawn;
+}
+
 // Names of `all` the log lacks, and names of `skips` the log holds.
 std::vector<std::string> Mismatches(const std::vector<std::string>& all, const std::vector<std::string>& skips,
                                     const std::vector<std::string>& log) {
@@ -142,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{0x020, {"MemoNoticeMenuCheck"}, {"EffSoraDraw"}},
                       // The night change request it skips: story_night_test.cpp.
                       SkipCase{0x040, {}, {"CandleControl::Draw", "EvChapterDispMain"}},
-                      SkipCase{0x080, {"PlyrCameraMain", "CatCtrlMain"}, {"PHOTO_MODE_WRK::Draw"}},
+                      // The camera displays it skips: CameraBitSkipsTheCameraDisplays.
+                      SkipCase{0x080, {"PlyrCameraMain", "CatCtrlMain"}, {}},
                       SkipCase{0x400, {}, {"MemoNoticeMain", "MemoNoticeDraw"}}),
     [](const auto& info) { return "bit_" + std::to_string(info.param.bit); });
 
@@ -183,7 +195,7 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_TRUE(LoggedInOrder({"EffSoraDraw", "CineDraw", "put callback", "PlyrCameraDraw",
                                "ScreenSaverMain",  // the effect pass
-                               "CandleControl::Draw", "PHOTO_MODE_WRK::Draw", "EvChapterDispMain",
+                               "CandleControl::Draw", "EvChapterDispMain",
                                "MemoNoticeMain", "MemoNoticeDraw"}));
 }
 
@@ -192,7 +204,12 @@ TEST_F(Play, TheCharactersCutSceneSubModeSkipsItsDrawGroups) {
     IngameDrawSub(0x100);
     EXPECT_EQ(IngameGetDrawFlags(), 0x1BEu);
     EXPECT_FALSE(Logged("PlyrCameraDraw"));  // no rooms' draw, so no new character frame
-    EXPECT_FALSE(Logged("PHOTO_MODE_WRK::Draw"));
+    EXPECT_FALSE(CameraDrawn(0x100));
+}
+
+TEST_F(Play, CameraBitSkipsTheCameraDisplays) {
+    EXPECT_TRUE(CameraDrawn(0));
+    EXPECT_FALSE(CameraDrawn(0x080));
 }
 
 // --- Pause, menu and map -------------------------------------------------------

@@ -147,8 +147,8 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     IngameFixture::AddProbePut();
     StandinLogClear();
     GetGPhaseCtrl()->Main();  // one play frame
-    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "RandGhostMain", "put callback", "PlyrCameraDraw", "ScreenSaverMain",
-                               "PHOTO_MODE_WRK::Draw"}));
+    EXPECT_TRUE(LoggedInOrder(
+        {IngameFixture::kEventFrame, "RandGhostMain", "put callback", "PlyrCameraDraw", "ScreenSaverMain"}));
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_EQ(Leaf(), kNormal);
 

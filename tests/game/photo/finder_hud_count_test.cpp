@@ -127,4 +127,43 @@ TEST_F(HudLog, ChargeMarksAtTheirRadiiTimesTheFinderScale) {
     EXPECT_FLOAT_EQ(HudChargeMarkAngle(2, 4, 2), -90.0f);
 }
 
+TEST_F(HudLog, TheHoldChargeLiesAtItsLevelsRadiusAndFadesInByItsRise) {
+    PhotoSvcStandin::Get().finderScale = 0.8f;
+    PHOTO_CHARGE_DISP d{};
+    d.max = 4;
+    d.num2 = 1;
+    d.sub_frac = 0.5f;
+    d.level = 2;
+    HudCharge2Draw(0.0f, 0.0f, 1.0f, &d);  // no rise yet
+    EXPECT_TRUE(FinderHudLog::Calls().empty());
+    d.rise = 1.0f;
+    HudCharge2Draw(5.0f, 0.0f, 1.0f, &d);
+    const auto radius = [](const HUD_SPRT_CALL& c) { return std::hypot(c.x - 325.0f, c.y - 224.0f); };
+    ASSERT_EQ(Of(HUD_SPR_CHARGE2_MARK).size(), 4u);
+    for (const auto& c : Of(HUD_SPR_CHARGE2_MARK)) EXPECT_NEAR(radius(c), 118.0f * 0.8f, 1e-3f);
+    EXPECT_EQ(Of(HUD_SPR_CHARGE2_FILL).size(), 2u);  // one full, one half
+
+    FinderHudLog::Open();
+    d.level = 9;  // beyond the table: the top level's radius
+    HudCharge2Draw(0.0f, 0.0f, 1.0f, &d);
+    EXPECT_NEAR(std::hypot(Of(HUD_SPR_CHARGE2_MARK)[0].x - 320.0f, Of(HUD_SPR_CHARGE2_MARK)[0].y - 224.0f),
+                119.0f * 0.8f, 1e-3f);
+}
+
+TEST_F(HudLog, StepPipsAndTheFullFlash) {
+    PHOTO_CHARGE_DISP d{};
+    d.max = 5;
+    d.num = 2;
+    HudChargeStepsDraw(0.0f, 0.0f, 1.0f, &d);
+    EXPECT_EQ(Of(HUD_SPR_CHARGE_PIP).size(), 5u);
+
+    FinderHudLog::Open();
+    HudChargeFullDraw(0.0f, 0.0f, 1.0f, 0.5f, 0.0f);  // battle gauge down
+    HudChargeFullDraw(0.0f, 0.0f, 1.0f, 0.0f, 1.0f);  // no flash
+    EXPECT_TRUE(FinderHudLog::Calls().empty());
+    HudChargeFullDraw(0.0f, 0.0f, 1.0f, 0.5f, 1.0f);
+    ASSERT_EQ(Of(HUD_SPR_CHARGE_FULL).size(), 1u);
+    EXPECT_FLOAT_EQ(Of(HUD_SPR_CHARGE_FULL)[0].scale, 1.25f);
+}
+
 }  // namespace FinderHudCountCases

@@ -11,7 +11,7 @@
 #include "game/ingame/item.h"
 #include "game/photo/photo_gauge.h"
 #include "game/photo/photo_mode.h"
-#include "game/photo/photo_pending_standin.h"
+#include "support/camera_sound.h"
 #include "game/player/player.h"
 #include "game/system/sys_wrk.h"
 
@@ -26,7 +26,7 @@ protected:
         mode_ = GetSysWrk()->video_mode;
         PlyrSetCurrent(0);
         for (int t = 0; t < 5; ++t) ItemSetNum(t, 0, 0);
-        PhotoPendingStandin::Get() = {};
+        TestCameraSound::Start({PHOTO_SE_BANK_FINDER});
     }
     void TearDown() override {
         for (int t = 0; t < 5; ++t) ItemSetNum(t, 0, 0);
@@ -34,7 +34,7 @@ protected:
         ingame_wrk.plyr = plyr_;
         ingame_wrk.current_char = char_;
         GetSysWrk()->video_mode = mode_;
-        PhotoPendingStandin::Get() = {};
+        TestCameraSound::Stop();
         FilamentInit(GetPhotoModeWrk244());
         PhotoWrk180Init(GetPhotoModeWrk180());
         *GetPhotoModeWrk4bc() = PHOTO_WRK_4BC{};
@@ -50,13 +50,13 @@ TEST_F(Camera, FilmSelectionSkipsTypesNotHeldAndReloadsTheOnlyOne) {
     FilmInit(&f);
     EXPECT_EQ(FilmGetType(&f), 1);
     FilmSelectNext(&f);  // none held: nothing
-    EXPECT_EQ(PhotoPendingStandin::Get().cameraSound, -1);
+    EXPECT_EQ(TestCameraSound::Last(PHOTO_SE_BANK_FINDER), -1);
     EXPECT_EQ(FilmGetType(&f), 1);
 
     ItemSetNum(1, 12, 0);
     FilmSelectNext(&f);  // only the loaded type: reloaded, with the sound
     EXPECT_EQ(FilmGetType(&f), 1);
-    EXPECT_EQ(PhotoPendingStandin::Get().cameraSound, 16);
+    EXPECT_EQ(TestCameraSound::Last(PHOTO_SE_BANK_FINDER), 16);
     EXPECT_EQ(FilmGetNum(&f), 12);
 
     ItemSetNum(4, 3, 0);

@@ -10,7 +10,7 @@
 #include "game/photo/photo_gauge.h"
 #include "game/ingame/item.h"
 #include "game/photo/photo_mode.h"
-#include "game/photo/photo_pending_standin.h"
+#include "support/camera_sound.h"
 #include "game/player/player.h"
 #include "game/system/sys_wrk.h"
 #include "support/system_heap.h"
@@ -26,13 +26,14 @@ protected:
         char_ = ingame_wrk.current_char;
         PlyrSetCurrent(0);
         l.Init();
+        TestCameraSound::Start({PHOTO_SE_BANK_FINDER});
     }
     void TearDown() override {
         std::memcpy(plyr_wrk, saved_, sizeof(saved_));
         ingame_wrk.plyr = plyr_;
         ingame_wrk.current_char = char_;
         ItemSetNum(PHOTO_CAMERA_ITEM, 0, 1);
-        PhotoPendingStandin::Get() = {};
+        TestCameraSound::Stop();
     }
     LENS_WRK l;
     PLYR_WRK saved_[3];
@@ -128,15 +129,15 @@ TEST_F(Lens, ChargeSoundsPlayEveryOtherFrameInTheFinder) {
     l.AddCharge(10.0f, 0);
     l.AddCharge(10.0f, 0);
     l.Work();
-    EXPECT_EQ(PhotoPendingStandin::Get().cameraSound, 11);
-    PhotoPendingStandin::Get().cameraSound = -1;
+    EXPECT_EQ(TestCameraSound::Last(PHOTO_SE_BANK_FINDER), 11);
+    TestCameraSound::Start({PHOTO_SE_BANK_FINDER});
     l.Work();
-    EXPECT_EQ(PhotoPendingStandin::Get().cameraSound, -1);
+    EXPECT_EQ(TestCameraSound::Last(PHOTO_SE_BANK_FINDER), -1);
     l.Work();
-    EXPECT_EQ(PhotoPendingStandin::Get().cameraSound, 11);
+    EXPECT_EQ(TestCameraSound::Last(PHOTO_SE_BANK_FINDER), 11);
     l.SeEnd();
     l.Work();
-    EXPECT_EQ(PhotoPendingStandin::Get().cameraSound, 14);
+    EXPECT_EQ(TestCameraSound::Last(PHOTO_SE_BANK_FINDER), 14);
     PlyrGetCurWrk()->flags &= ~PLYR_FLG_FINDER;
 }
 

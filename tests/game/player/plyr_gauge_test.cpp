@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/photo/photo_pending_standin.h"
+#include "game/ingame/item.h"
+#include "game/photo/finder_view_hud.h"
+#include "game/photo/photo_mode.h"
 #include "game/enemy/ene_snd.h"
 #include "game/player/plyr_equip.h"
 #include "player_fixture.h"
@@ -22,6 +24,22 @@ protected:
         EneSndInit();
         PlyrEquipLvClear();
     }
+    void TearDown() override {
+        FinderHudLog::Close();
+        ItemSetNum(PHOTO_CAMERA_ITEM, 0, 1);
+        Player::TearDown();
+    }
+    // The colour of the slow gauge's bar as drawn now: 0 none drawn, else
+    // its red.
+    int BarRed() {
+        FinderHudLog::Open();
+        PlyrGaugeDraw(0, 0, g, 128);
+        int red = 0;
+        for (const HUD_SPRT_CALL& c : FinderHudLog::Calls())
+            if (c.index == HUD_SPR_SLOW_BAR) red = c.r;
+        FinderHudLog::Close();
+        return red;
+    }
     PLYR_GAUGE* g = nullptr;
 };
 
@@ -29,16 +47,17 @@ TEST_F(Gauge, StartNeedsFiftyAndTheLastFiftyEndOnTheNextFrame) {
     g->fill = 49.9f;
     EXPECT_EQ(PlyrGaugeSlowStart(g), 0);
     EXPECT_EQ(W().flags & PLYR_FLG_SLOW, 0u);
-    PlyrGaugeDraw(0, 0, g, 128);
-    EXPECT_EQ(PhotoPendingStandin::Get().slowGaugeState, 2);
+    EXPECT_EQ(BarRed(), 0);  // the camera cannot be used: no gauge
+    plyr_equip_lv[2] = 1;
+    ItemSetNum(PHOTO_CAMERA_ITEM, 1, 1);
+    EXPECT_EQ(BarRed(), hud_slow_col[2][0]);  // too low to start
 
     g->fill = 50.0f;
     EXPECT_EQ(PlyrGaugeSlowStart(g), 1);
     EXPECT_EQ(g->fill, 0.0f);
     EXPECT_NE(W().flags & PLYR_FLG_SLOW, 0u);  // on for this frame
     EXPECT_EQ(ene_snd_wrk.se_pitch_rate, 0.7f);
-    PlyrGaugeDraw(0, 0, g, 128);
-    EXPECT_EQ(PhotoPendingStandin::Get().slowGaugeState, 1);
+    EXPECT_EQ(BarRed(), hud_slow_col[1][0]);  // slow motion
     PlyrGaugeMain(g);
     EXPECT_EQ(W().flags & PLYR_FLG_SLOW, 0u);
     EXPECT_EQ(ene_snd_wrk.se_pitch_rate, 1.0f);
