@@ -83,7 +83,9 @@ TEST(FndrVariable, FadesCountersBlinkersAndWrap) {
     for (int i = 0; i < 80; ++i) {
         b.Work();
         top = std::max<int>(top, b.value);
-        if (i > 60) EXPECT_GE(b.value, 70);
+        if (i > 60) {
+            EXPECT_GE(b.value, 70);
+        }
     }
     EXPECT_EQ(top, 90);
     b.Off();
