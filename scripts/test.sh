@@ -54,7 +54,7 @@ trap cleanup EXIT
 # The server picks a free display itself and writes its number: two runs
 # starting together never share one (the first to end would take the
 # other's display with it).
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$DISPLAY_FILE" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$DISPLAY_FILE" >/dev/null 2>&1 &
 XVFB_PID=$!
 for _ in $(seq 1 200); do
   [ -s "$DISPLAY_FILE" ] && break
