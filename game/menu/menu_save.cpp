@@ -4,5 +4,4 @@
 
 SAVE_BLOCK_STANDIN(MemoWrkSaveGet, 66)
 SAVE_BLOCK_STANDIN(MemoFlgSaveGet, 8)
-SAVE_BLOCK_STANDIN(DocFlagSaveGet, 164)
 SAVE_BLOCK_STANDIN(CassetteHeardSaveGet, 28)

@@ -155,7 +155,7 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     IngameMain(0xFF);
     EXPECT_EQ(FurnSaveGetRow(0)->current, 8);
     EXPECT_TRUE(LoggedInOrder({"RegSecListGet4Pos", "PhotoObjMain", "CandleControl::Main",
-                               "IsMenuEnable", "IsMapEnable", "TelMain", "TelTalkMain", "CineMain"}));
+                               "TelMain", "TelTalkMain", "CineMain"}));
     for (const char* n : {IngameFixture::kEventFrame, "RandGhostMain", "PlyrCameraMain", "MemoNoticeMenuCheck"})
         EXPECT_FALSE(Logged(n)) << n;
 
@@ -225,8 +225,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, Pause,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Play, PauseAndMenuInOneFrameGivePause) {
-    StandinQuerySet("IsMenuEnable", 1);
-    StandinQuerySet("IsMapEnable", 1);
     pad_wrk[0].pressed = uint16_t(pad_key[9] | pad_key[25] | pad_key[11]);
     EXPECT_EQ(IngameMain(0), 1);
     EXPECT_EQ(GetGPhaseCtrl()->request, 44);

@@ -108,7 +108,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(night_start_pos.area, -1);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
     EXPECT_TRUE(LoggedInOrder({"FINDER_SLOT_WRK::Init", "MissionWrkInit",
-                               "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
+                               "MemoWrkInit", "MemoNoticeCreate", "DevelopFilmInit",
                                "FilmMenuSortInit", "MemoMenuReqInit",
                                "PhotoDatInit", "ev_seInit", "CandleControl::Init",
                                "EffObjBufTblInit", "ScreenEffectParamInit",
@@ -157,7 +157,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     ASSERT_GE(FramesUntil(kTitle), 0);
     EXPECT_TRUE(LoggedInOrder({"EvQueueEnd", "CandleControl::Term",
                                "CineEnd",
-                               "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
+                               "MemoNoticeDelete", "MemoWrkEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
                                "EffObjBufTblRelease"}));
     EXPECT_EQ(GetLayoutSeWrk()->area, -1);  // the area sound stopped
@@ -198,7 +198,7 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     EXPECT_TRUE(LoggedInOrder({"CandleControl::Init",
                                "RandGhostWrkClear",
                                "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
-                               "CineInit", "DocFlagNewGame", "DevelopFilmNewGame",
+                               "CineInit", "DevelopFilmNewGame",
                                "MemoWrkClear", "EvQueueReset", "PhotoDatInit",
                                "ev_seInit"}));
     ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));  // all ready at once
