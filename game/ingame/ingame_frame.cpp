@@ -38,6 +38,7 @@
 #include "game/menu/menu_gate.h"
 #include "game/menu/menu_standin.h"
 #include "game/outgame/option.h"
+#include "game/outgame/mission.h"
 #include "game/outgame/outgame_standin.h"
 #include "game/photo/photo_standin.h"
 #include "game/player/plyr_hud_standin.h"

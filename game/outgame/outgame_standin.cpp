@@ -9,22 +9,7 @@ FINDER_SLOT_WRK* GetFinderSlotWrk() {
     return &wrk;
 }
 
-const FINDER_MODE_DEF* FINDER_MODE_WRK::GetDef() {
-    StandinLog("FINDER_MODE_WRK::GetDef");
-    return &def;
-}
-void FINDER_MODE_WRK::Main() { StandinLog("FINDER_MODE_WRK::Main"); }
-void FINDER_MODE_WRK::Draw() { StandinLog("FINDER_MODE_WRK::Draw"); }
-
-FINDER_MODE_WRK* GetFinderModeWrk() {
-    static FINDER_MODE_WRK wrk{{1, 0, 0, 0}, 0};
-    return &wrk;
-}
-
-void MissionWrkInit() { StandinLog("MissionWrkInit"); }
 void AlbumIngameFlagClear() { StandinLog("AlbumIngameFlagClear"); }
-
-void CExtraMissionShelt::CarryStore() { StandinLog("CExtraMissionShelt::CarryStore"); }
 
 CGameClear::CGameClear() { StandinLog("CGameClear::CGameClear"); }
 CGameClear::~CGameClear() { StandinLog("CGameClear::~CGameClear"); }

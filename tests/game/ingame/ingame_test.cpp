@@ -13,6 +13,7 @@
 #include "game/ingame/sleep_flg.h"
 #include "game/map/map_camera.h"
 #include "game/map/map_rectangle.h"
+#include "game/outgame/mission.h"
 #include "game/outgame/option.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/sound3d.h"
@@ -133,7 +134,7 @@ TEST_P(Skips, EachBitSkipsItsModuleGroupsAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bits, Skips,
-    ::testing::Values(SkipCase{0x001, {"FINDER_MODE_WRK::Main"}, {}},
+    ::testing::Values(SkipCase{0x001, {}, {}},
                       SkipCase{0x002, {IngameFixture::kEventFrame}, {}},
                       // Without the rooms' draw the companions are not drawn.
                       SkipCase{0x004, {"RandGhostMain", "FlyRule"}, {"PlyrCameraDraw"}},
@@ -145,6 +146,20 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{0x080, {"PlyrCameraMain", "CatCtrlMain"}, {"PHOTO_MODE_WRK::Draw"}},
                       SkipCase{0x400, {}, {"MemoNoticeMain", "MemoNoticeDraw"}}),
     [](const auto& info) { return "bit_" + std::to_string(info.param.bit); });
+
+TEST_F(Play, TheRunningMissionsTimersStepUnlessTheFirstBitSkipsThem) {
+    title_start_flg.start_mode = 2;
+    FinderModeWrkStart(nullptr, 0, 0);
+    GetFinderModeWrk()->stop = 0;
+    IngameMain(0);
+    EXPECT_EQ(GetFinderModeWrk()->elapsed, 1);
+    IngameMain(0x001);
+    EXPECT_EQ(GetFinderModeWrk()->elapsed, 1);
+    title_start_flg.start_mode = 0;
+    IngameMain(0);
+    EXPECT_EQ(GetFinderModeWrk()->elapsed, 1) << "outside mission mode";
+    *GetFinderModeWrk() = FINDER_MODE_WRK{};
+}
 
 TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     // The map's frame update shows by a furniture row that moves toward its

@@ -21,6 +21,7 @@
 #include "game/map/MapSnap.h"
 #include "game/map/map_bgm.h"
 #include "game/outgame/finder.h"
+#include "game/outgame/mission.h"
 #include "game/outgame/outgame_standin.h"
 #include "tests/game/ingame/ingame_fixture.h"
 
@@ -107,7 +108,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(movie_req.scene, -1);
     EXPECT_EQ(night_start_pos.area, -1);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
-    EXPECT_TRUE(LoggedInOrder({"FINDER_SLOT_WRK::Init", "MissionWrkInit",
+    EXPECT_TRUE(LoggedInOrder({"FINDER_SLOT_WRK::Init",
                                "MemoWrkInit", "MemoNoticeCreate", "DevelopFilmInit",
                                "FilmMenuSortInit", "MemoMenuReqInit",
                                "PhotoDatInit", "ev_seInit", "CandleControl::Init",
@@ -192,7 +193,8 @@ TEST_F(Story, ALoadedGameRunsTheCardLoadLinkedUnderTheStart) {
 
 TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     title_start_flg.start_mode = 2;
-    GetFinderModeWrk()->def = FINDER_MODE_DEF{12, 1};
+    GetFinderModeWrk()->group = 3;  // mission 3.0: area 9, character 1
+    GetFinderModeWrk()->number = 0;
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kNowLoading), 0);
     EXPECT_TRUE(LoggedInOrder({"CandleControl::Init",
@@ -205,7 +207,7 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     const int frames = FramesUntil(kNormal);
     EXPECT_GE(frames, 150);
     EXPECT_LT(frames, 160);
-    EXPECT_EQ(MapAreaNoGet(), 12);
+    EXPECT_EQ(MapAreaNoGet(), 9);
     EXPECT_EQ(ingame_wrk.current_char, 1);
     EXPECT_EQ(plyr_wrk[1].costume_kind, 2);
     EXPECT_EQ(plyr_wrk[1].motion_type, 1);
