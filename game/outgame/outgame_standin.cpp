@@ -1,13 +1,21 @@
 #include "game/outgame/outgame_standin.h"
 
 #include "game/game_standin_log.h"
+#include "game/outgame/finder.h"
 
-void FINDER_SLOT_WRK::Init() { StandinLog("FINDER_SLOT_WRK::Init"); }
+namespace {
 
-FINDER_SLOT_WRK* GetFinderSlotWrk() {
-    static FINDER_SLOT_WRK wrk;
-    return &wrk;
+int32_t game_clear_kept_finder[2];
+
+}  // namespace
+
+void GameClearKeepFinderFlags() {
+    StandinLog("GameClearKeepFinderFlags");
+    game_clear_kept_finder[0] = GetFinderStateWrk()->ending0;
+    game_clear_kept_finder[1] = GetFinderStateWrk()->ending1;
 }
+
+int GameClearGetKeptFinderFlag(unsigned i) { return game_clear_kept_finder[i & 1]; }
 
 void AlbumIngameFlagClear() { StandinLog("AlbumIngameFlagClear"); }
 

@@ -1,6 +1,6 @@
 // Stand-ins for what in-game play calls of the out-of-game screens until
-// they are built: the extras slots, the album's in-game mark, the game-clear
-// sequence and the save and load slot screens. Each keeps the name and
+// they are built: the album's in-game mark, the game-clear sequence with the
+// ending flags it keeps, and the save and load slot screens. Each keeps the name and
 // signature of the real call, logs the call to the stand-in log and does the
 // least its callers need. The units that own them replace this file (both
 // together fail the link).
@@ -8,16 +8,14 @@
 
 #include <cstdint>
 
-// The extras slots.
-struct FINDER_SLOT_WRK {
-    void Init();
-};
-FINDER_SLOT_WRK* GetFinderSlotWrk();
-
 void AlbumIngameFlagClear();
 
 // The game-clear sequence. Stand-in: Run answers its stand-in value (0
 // unless a test sets "CGameClear::Run").
+// Copies the clear record's two ending flags before a clear counts; the
+// getter reads kept flag i & 1.
+void GameClearKeepFinderFlags();
+int GameClearGetKeptFinderFlag(unsigned i);
 class CGameClear {
 public:
     CGameClear();

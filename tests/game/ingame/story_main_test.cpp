@@ -108,8 +108,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(movie_req.scene, -1);
     EXPECT_EQ(night_start_pos.area, -1);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
-    EXPECT_TRUE(LoggedInOrder({"FINDER_SLOT_WRK::Init",
-                               "MemoWrkInit", "MemoNoticeCreate", "DevelopFilmInit",
+    EXPECT_TRUE(LoggedInOrder({"MemoWrkInit", "MemoNoticeCreate", "DevelopFilmInit",
                                "FilmMenuSortInit", "MemoMenuReqInit",
                                "PhotoDatInit", "ev_seInit", "CandleControl::Init",
                                "EffObjBufTblInit", "ScreenEffectParamInit",
