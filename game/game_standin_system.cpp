@@ -18,7 +18,6 @@ void ScreenEffectDataSetup() {}
 void ScreenEffectDataFree() {}
 
 void StoryMapRelease() {}
-bool MemoMenuIsEnable(int) { return false; }
 
 void Vantor_AssistsFrame() {}
 

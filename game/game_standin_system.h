@@ -35,7 +35,6 @@ void ScreenEffectDataFree();
 
 // In-game menus.
 void StoryMapRelease();
-bool MemoMenuIsEnable(int kind);
 
 // Out-of-game screens.
 void Vantor_AssistsFrame();

@@ -35,6 +35,7 @@
 #include "game/map/map_bgm.h"
 #include "game/map/map_camera.h"
 #include "game/map/map_rectangle.h"
+#include "game/menu/memo.h"
 #include "game/menu/menu_gate.h"
 #include "game/menu/menu_standin.h"
 #include "game/outgame/option.h"

@@ -108,8 +108,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(movie_req.scene, -1);
     EXPECT_EQ(night_start_pos.area, -1);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
-    EXPECT_TRUE(LoggedInOrder({"MemoWrkInit", "MemoNoticeCreate", "DevelopFilmInit",
-                               "FilmMenuSortInit", "MemoMenuReqInit",
+    EXPECT_TRUE(LoggedInOrder({"DevelopFilmInit", "FilmMenuSortInit",
                                "PhotoDatInit", "ev_seInit", "CandleControl::Init",
                                "EffObjBufTblInit", "ScreenEffectParamInit",
                                "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
@@ -157,7 +156,6 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     ASSERT_GE(FramesUntil(kTitle), 0);
     EXPECT_TRUE(LoggedInOrder({"EvQueueEnd", "CandleControl::Term",
                                "CineEnd",
-                               "MemoNoticeDelete", "MemoWrkEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
                                "EffObjBufTblRelease"}));
     EXPECT_EQ(GetLayoutSeWrk()->area, -1);  // the area sound stopped
@@ -200,7 +198,7 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
                                "RandGhostWrkClear",
                                "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
                                "CineInit", "DevelopFilmNewGame",
-                               "MemoWrkClear", "EvQueueReset", "PhotoDatInit",
+                               "EvQueueReset", "PhotoDatInit",
                                "ev_seInit"}));
     ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));  // all ready at once
     const int frames = FramesUntil(kNormal);
