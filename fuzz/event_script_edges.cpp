@@ -23,6 +23,7 @@
 #include "game/map/map_rectangle.h"
 #include "game/menu/menu_standin.h"
 #include "game/outgame/finder.h"
+#include "game/outgame/mission.h"
 #include "game/outgame/outgame_standin.h"
 #include "game/photo/photo_standin.h"
 #include "game/player/player_standin.h"
@@ -146,11 +147,13 @@ int camVci::IsLoadEnd() { return 1; }
 void camVci::Release() {}
 camVci* GetEvCamVci() { return &fuzz_vci; }
 
-const FINDER_MODE_DEF* FINDER_MODE_WRK::GetDef() { return &def; }
 FINDER_MODE_WRK* GetFinderModeWrk() {
-    fuzz_mode.frame = uint32_t(EventFuzzAnswer()) * 100;
+    fuzz_mode.elapsed = EventFuzzAnswer() * 100;
+    fuzz_mode.group = Small();
+    fuzz_mode.number = Small() % 5;
     return &fuzz_mode;
 }
+int MissionFps() { return GetPALMode() ? 25 : 30; }
 int FINDER_STATE_WRK::GetClearTotal() const { return clear[0] + clear[1] + clear[2] + clear[3]; }
 FINDER_STATE_WRK* GetFinderStateWrk(void) { return &fuzz_state; }
 bool GetPALMode() { return (EventFuzzAnswer() & 1) != 0; }

@@ -18,9 +18,6 @@ void ScreenEffectDataSetup() {}
 void ScreenEffectDataFree() {}
 
 void StoryMapRelease() {}
-bool IsMenuEnable() { return StandinQuery("IsMenuEnable", 0) != 0; }
-bool IsMapEnable() { return StandinQuery("IsMapEnable", 0) != 0; }
-bool MemoMenuIsEnable(int) { return false; }
 
 void Vantor_AssistsFrame() {}
 

@@ -3,8 +3,7 @@
 // mark releases, in-game movie and sound resets, the enemy sound emitters, the effect texture pack, the story
 // map, the options record and the developer hooks. Each keeps the name and
 // signature of the real call and does the least its callers need; the calls
-// in-game play makes log to the stand-in log, and the enable queries answer
-// from it (0 unless a test sets them). When the unit that owns one is built,
+// in-game play makes log to the stand-in log. When the unit that owns one is built,
 // its stand-in here goes (both together fail the link).
 #pragma once
 
@@ -36,9 +35,6 @@ void ScreenEffectDataFree();
 
 // In-game menus.
 void StoryMapRelease();
-bool IsMenuEnable();
-bool IsMapEnable();
-bool MemoMenuIsEnable(int kind);
 
 // Out-of-game screens.
 void Vantor_AssistsFrame();

@@ -302,3 +302,5 @@ int LangTexLoadReq() {
 }
 
 void LangTexSend(int index) { Tim2PackSend(Vantor_GetHostPointer(kLangTexAddr), index, 0, -1, -1); }
+
+uint64_t LangTexGetTex0(int index) { return GetTex0RegPK(Vantor_GetHostPointer(kLangTexAddr), index, 0); }

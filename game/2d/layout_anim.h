@@ -117,3 +117,5 @@ void Anim2dInit();
 // buffer: the load request, or -1. LangTexSend uploads one of its pictures.
 int LangTexLoadReq();
 void LangTexSend(int index);
+// The TEX0 value of picture `index` of the pack, 0 for a picture it lacks.
+uint64_t LangTexGetTex0(int index);

@@ -4,7 +4,7 @@
 #include "game/2d/menu_draw_tex.h"
 #include "game/2d/message.h"
 #include "game/graph3d/gs_reg.h"
-#include "game/menu/menu_doc_standin.h"
+#include "game/menu/doc_flag.h"
 #include "game/system/pad_wrk.h"
 #include "vantor/vantor_log.h"
 
@@ -93,8 +93,8 @@ void MsgPrintAt(int group, int number, int x, int y, int alpha, int pri, int x_g
 }
 
 int MsgGetPicKey(int group, int number) {
-    for (int row = 0; row < MSG_PIC_KEY_ROWS; ++row)
-        if (DocGetMsgType(row, 0) == group && msg_pic_key_dat[row].key == number) return msg_pic_key_dat[row].pic_key;
+    for (int row = 0; row < DOC_NUM; ++row)
+        if (DocGetMsgType(row, 0) == group && msg_pic_key_dat[row].msg == number) return row;
     return -1;
 }
 

@@ -42,7 +42,9 @@ void SetCurColorPacked(uint32_t colour);
 // The first line of message {group, number} in the current colour; nothing
 // for a message the text file does not hold.
 void MsgPrintAt(int group, int number, int x, int y, int alpha, int pri, int x_gap, int y_gap, int align);
-// The picture key of the document whose message is {group, number}, or -1.
+// The picture key of the document whose title message is {group, number}:
+// its document number (the letters 81-85 carry the tutorial picture sets of
+// the same numbers), or -1 when no document has that message.
 int MsgGetPicKey(int group, int number);
 
 // The stick-as-d-pad setting of pad port 0, saved on a stack of 16: push

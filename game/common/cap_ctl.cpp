@@ -6,6 +6,8 @@
 #include "game/common/lock_tbl.h"
 #include "game/game_standin_system.h"
 #include "game/ingame/pause.h"
+#include "game/menu/memo.h"
+#include "game/menu/menu_gate.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"

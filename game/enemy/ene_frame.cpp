@@ -23,7 +23,7 @@
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/map/MapCtrl.h"
-#include "game/outgame/outgame_standin.h"
+#include "game/outgame/mission.h"
 #include "game/photo/photo_ene_standin.h"
 #include "game/player/plyr_dmg.h"
 #include "game/player/plyr_ene_standin.h"

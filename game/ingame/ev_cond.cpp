@@ -24,6 +24,7 @@
 #include "game/menu/menu_standin.h"
 #include "game/menu/puzzle.h"
 #include "game/outgame/finder.h"
+#include "game/outgame/mission.h"
 #include "game/outgame/outgame_standin.h"
 #include "game/photo/photo_standin.h"
 #include "game/player/player_standin.h"
@@ -285,15 +286,14 @@ int CondPlayerStat(int, const uint8_t* r) {
 
 int CondMission(int, const uint8_t* r) {
     if (title_start_flg.start_mode != 2) return 0;
-    const FINDER_MODE_DEF* def = GetFinderModeWrk()->GetDef();
-    return def != nullptr && def->group * 5 + def->number == CondS16(r, 2);
+    const FINDER_MODE_WRK* w = GetFinderModeWrk();
+    return w->group * MISSION_GROUP_SIZE + w->number == CondS16(r, 2);
 }
 int CondCamParts(int, const uint8_t* r) { return PhotoModeFuncIsOn(CondS16(r, 2)) != 0; }
 int CondCamLens(int, const uint8_t* r) { return PhotoModeLensIsEquip(CondS16(r, 2)) != 0; }
 int CondUndeveloped(int, const uint8_t*) { return DevelopFilmIsRemain() != 0; }
 int CondMissionCounter(int, const uint8_t* r) {
-    const uint32_t rate = GetPALMode() ? 25 : 30;
-    return GetFinderModeWrk()->frame / rate >= uint32_t(CondU16(r, 2));
+    return GetFinderModeWrk()->elapsed / MissionFps() >= CondU16(r, 2);
 }
 
 #define EV_COND_ROW(code, func, format, length, name) {code, func, format, length, nullptr, name}

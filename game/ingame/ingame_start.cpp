@@ -39,10 +39,13 @@
 #include "game/map/map_bgm.h"
 #include "game/map/map_camera.h"
 #include "game/map/map_height.h"
+#include "game/menu/doc_flag.h"
+#include "game/menu/memo.h"
 #include "game/menu/menu_standin.h"
 #include "game/menu/puzzle.h"
 #include "game/outgame/finder.h"
 #include "game/outgame/option.h"
+#include "game/outgame/mission.h"
 #include "game/outgame/outgame_standin.h"
 #include "game/outgame/title_menu.h"
 #include "game/photo/photo_standin.h"
@@ -276,9 +279,10 @@ int IngameNowLoadingMain(void) {
         return 0;
     case 1: {
         if (IngameIsMission()) {
-            const FINDER_MODE_DEF* def = GetFinderModeWrk()->GetDef();
-            MapAreaNoSet(def->area);
-            PlyrSetCurrent(def->chr);
+            if (const FINDER_BANK_ENTRY* def = GetFinderModeWrk()->GetDef()) {
+                MapAreaNoSet(def->area);
+                PlyrSetCurrent(def->chr);
+            }
             ingame_wrk.plyr->costume_kind = 2;
             ingame_wrk.plyr->motion_type = 1;
         } else if (title_start_flg.restore == 0 && EventGetMode() != 2) {

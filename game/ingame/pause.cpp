@@ -11,6 +11,7 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/album_standin.h"
 #include "game/outgame/option_scr.h"
+#include "game/outgame/mission_shelt.h"
 #include "game/outgame/outgame_standin.h"
 #include "game/player/player.h"
 #include "game/sound/snd_ctrl.h"

@@ -2,7 +2,4 @@
 
 #include "game/system/save_block_standin.h"
 
-SAVE_BLOCK_STANDIN(MemoWrkSaveGet, 66)
-SAVE_BLOCK_STANDIN(MemoFlgSaveGet, 8)
-SAVE_BLOCK_STANDIN(DocFlagSaveGet, 164)
 SAVE_BLOCK_STANDIN(CassetteHeardSaveGet, 28)

@@ -1,8 +1,8 @@
-// Saved records of the in-game menus and puzzles. Until those modules are in
-// place their blocks are zero-filled records of the saved sizes.
+// Saved records of the in-game menus and puzzles. Until the cassettes are in
+// place their block is a zero-filled record of the saved size.
 #pragma once
 
-int MemoWrkSaveGet(void** out);        // memos, 66 bytes
-int MemoFlgSaveGet(void** out);        // memo flags, 8 bytes
-int DocFlagSaveGet(void** out);        // documents, 164 bytes
+#include "game/menu/doc_flag.h"  // DocFlagSaveGet, 164 bytes
+#include "game/menu/memo.h"      // MemoWrkSaveGet 66 and MemoFlgSaveGet 8 bytes
+
 int CassetteHeardSaveGet(void** out);  // cassettes heard, 28 bytes

@@ -5,18 +5,6 @@
 #define MENU_STANDIN(name) \
     void name() { StandinLog(#name); }
 
-MENU_STANDIN(MemoWrkInit)
-MENU_STANDIN(MemoWrkClear)
-MENU_STANDIN(MemoWrkEnd)
-MENU_STANDIN(MemoNoticeCreate)
-MENU_STANDIN(MemoNoticeDelete)
-MENU_STANDIN(MemoNoticeMain)
-MENU_STANDIN(MemoNoticeDraw)
-MENU_STANDIN(MemoNoticeMenuCheck)
-MENU_STANDIN(MemoMenuReqInit)
-MENU_STANDIN(DocFlagInit)
-MENU_STANDIN(DocFlagNewGame)
-MENU_STANDIN(DocFlagEnd)
 MENU_STANDIN(FilmMenuSortInit)
 MENU_STANDIN(CassetteInit)
 MENU_STANDIN(CassetteHeardClear)

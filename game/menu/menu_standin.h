@@ -1,22 +1,9 @@
 // Stand-ins for what in-game play calls of the in-game menus until they are
-// built: memos and their notices, documents, cassettes, the film menu's
-// sort. Each keeps the name and signature of the real call, logs the call to
+// built: cassettes and the film menu's sort. Each keeps the name and signature of the real call, logs the call to
 // the stand-in log and does the least its callers need. The units that own
 // them replace this file (both together fail the link).
 #pragma once
 
-void MemoWrkInit();
-void MemoWrkClear();
-void MemoWrkEnd();
-void MemoNoticeCreate();
-void MemoNoticeDelete();
-void MemoNoticeMain();
-void MemoNoticeDraw();
-void MemoNoticeMenuCheck();
-void MemoMenuReqInit();
-void DocFlagInit();
-void DocFlagNewGame();
-void DocFlagEnd();
 void FilmMenuSortInit();
 void CassetteInit();
 void CassetteHeardClear();

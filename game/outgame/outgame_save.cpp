@@ -2,7 +2,6 @@
 
 #include "game/system/save_block_standin.h"
 
-SAVE_BLOCK_STANDIN(MissionSaveGet, 448)
 SAVE_BLOCK_STANDIN(AlbumIngameSaveGet, 8)
 SAVE_BLOCK_STANDIN(AlbumSaveGetInfo, 16)
 SAVE_BLOCK_STANDIN(AlbumSaveGetData, 524)

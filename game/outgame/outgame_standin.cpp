@@ -1,30 +1,23 @@
 #include "game/outgame/outgame_standin.h"
 
 #include "game/game_standin_log.h"
+#include "game/outgame/finder.h"
 
-void FINDER_SLOT_WRK::Init() { StandinLog("FINDER_SLOT_WRK::Init"); }
+namespace {
 
-FINDER_SLOT_WRK* GetFinderSlotWrk() {
-    static FINDER_SLOT_WRK wrk;
-    return &wrk;
+int32_t game_clear_kept_finder[2];
+
+}  // namespace
+
+void GameClearKeepFinderFlags() {
+    StandinLog("GameClearKeepFinderFlags");
+    game_clear_kept_finder[0] = GetFinderStateWrk()->ending0;
+    game_clear_kept_finder[1] = GetFinderStateWrk()->ending1;
 }
 
-const FINDER_MODE_DEF* FINDER_MODE_WRK::GetDef() {
-    StandinLog("FINDER_MODE_WRK::GetDef");
-    return &def;
-}
-void FINDER_MODE_WRK::Main() { StandinLog("FINDER_MODE_WRK::Main"); }
-void FINDER_MODE_WRK::Draw() { StandinLog("FINDER_MODE_WRK::Draw"); }
+int GameClearGetKeptFinderFlag(unsigned i) { return game_clear_kept_finder[i & 1]; }
 
-FINDER_MODE_WRK* GetFinderModeWrk() {
-    static FINDER_MODE_WRK wrk{{1, 0, 0, 0}, 0};
-    return &wrk;
-}
-
-void MissionWrkInit() { StandinLog("MissionWrkInit"); }
 void AlbumIngameFlagClear() { StandinLog("AlbumIngameFlagClear"); }
-
-void CExtraMissionShelt::CarryStore() { StandinLog("CExtraMissionShelt::CarryStore"); }
 
 CGameClear::CGameClear() { StandinLog("CGameClear::CGameClear"); }
 CGameClear::~CGameClear() { StandinLog("CGameClear::~CGameClear"); }

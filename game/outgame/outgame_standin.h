@@ -1,6 +1,6 @@
 // Stand-ins for what in-game play calls of the out-of-game screens until
-// they are built: the extras slots, the mission records and the running
-// mission's work, and the album's in-game mark. Each keeps the name and
+// they are built: the album's in-game mark, the game-clear sequence with the
+// ending flags it keeps, and the save and load slot screens. Each keeps the name and
 // signature of the real call, logs the call to the stand-in log and does the
 // least its callers need. The units that own them replace this file (both
 // together fail the link).
@@ -8,43 +8,14 @@
 
 #include <cstdint>
 
-// The extras slots.
-struct FINDER_SLOT_WRK {
-    void Init();
-};
-FINDER_SLOT_WRK* GetFinderSlotWrk();
-
-// What a mission starts with: its area and its character.
-struct FINDER_MODE_DEF {
-    int32_t area;
-    int32_t chr;
-    int32_t group;   // the mission is group x 5 + number
-    int32_t number;
-};
-// The running mission.
-struct FINDER_MODE_WRK {
-    const FINDER_MODE_DEF* GetDef();
-    void Main();
-    void Draw();
-    // One more defeated ghost, held at 0-999 (finder_mode_standin.cpp).
-    void AddKill();
-    FINDER_MODE_DEF def;  // tests fill it
-    uint32_t frame;       // frames the mission has run
-    int32_t kills;
-};
-FINDER_MODE_WRK* GetFinderModeWrk();
-
-void MissionWrkInit();
 void AlbumIngameFlagClear();
-
-// The mission carry data, stored before a mission is left.
-class CExtraMissionShelt {
-public:
-    static void CarryStore();
-};
 
 // The game-clear sequence. Stand-in: Run answers its stand-in value (0
 // unless a test sets "CGameClear::Run").
+// Copies the clear record's two ending flags before a clear counts; the
+// getter reads kept flag i & 1.
+void GameClearKeepFinderFlags();
+int GameClearGetKeptFinderFlag(unsigned i);
 class CGameClear {
 public:
     CGameClear();

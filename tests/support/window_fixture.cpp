@@ -102,6 +102,8 @@ TestText::Message Text(const std::string& s) {
 std::vector<uint8_t> TextFile() {
     std::vector<std::vector<TestText::Message>> groups(kGroups, std::vector<TestText::Message>(kMessages, Text("x")));
     groups[kGroup] = {Text("title"), Text("one"), Text("a|b|c|"), Text("one")};
+    groups[kLetterGroup].resize(kLetter82, Text("x"));
+    for (const TestText::Message& m : groups[kGroup]) groups[kLetterGroup].push_back(m);
     return TestText::TextFile(groups);
 }
 

@@ -25,6 +25,10 @@ extern void (*extra_files)(TestData::DataSet& set);
 // (each ended by a page break, as the game writes them),
 // 3 one page (the body of message 1).
 constexpr int kGroup = 50;
+// The letters' group holds the same four messages from kLetter82, the
+// title of the letter 82 in the document table.
+constexpr int kLetterGroup = 28;
+constexpr int kLetter82 = 51;
 
 struct Printed {
     int group, number;  // -1 when the text is not a message of the file

@@ -5,8 +5,9 @@
 #include "game/2d/layout_anim.h"
 #include "game/2d/menu_draw_tex.h"
 #include "game/2d/message.h"
+#include "game/2d/layout_hook.h"
 #include "game/2d/tutorial.h"
-#include "game/menu/menu_doc_standin.h"
+#include "game/menu/doc_flag.h"
 #include "game/system/pad_wrk.h"
 #include "support/sound_system.h"
 #include "support/window_fixture.h"
@@ -14,10 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-// Document row 0 is message {50, 0} with tutorial set 82 (the document
-// table's call, wrapped in tests/CMakeLists.txt in place of its stand-in).
-extern "C" int __wrap__Z13DocGetMsgTypeii(int row, int) { return row == 0 ? TestWindows::kGroup : -1; }
 
 namespace {
 
@@ -29,10 +26,6 @@ constexpr uint32_t kCancel = 0x1a9b0001, kRefused = 0x1a9b0002, kPage = 0x1a9b00
 
 class MsgView : public TestWindows::Fixture {
 protected:
-    void SetUp() override {
-        Fixture::SetUp();
-        msg_pic_key_dat[0] = {-1, -1};
-    }
     // A type 0 view of message {kGroup, number} (its body number + 2), its
     // first page printed; the slot.
     int OpenView(int mode, int number = 0, int type = 0) {
@@ -137,10 +130,15 @@ TEST_F(MsgView, PictureListKeepsAtMostEight) {
 }
 
 TEST_F(MsgView, TutorialPicturesFollowThePages) {
-    msg_pic_key_dat[0] = {0, 82};
+    // The letter 82 is message 51 of the letters' group; its document number
+    // is its tutorial picture set.
+    ASSERT_EQ(DocGetMsgType(82, 0), TestWindows::kLetterGroup);
+    ASSERT_EQ(msg_pic_key_dat[82].msg, TestWindows::kLetter82);
+    EXPECT_EQ(MsgGetPicKey(TestWindows::kLetterGroup, TestWindows::kLetter82), 82);
+    EXPECT_EQ(MsgGetPicKey(kGroup, 0), -1);
     const int32_t pics[1] = {7001};
     MsgViewSetMode(0);
-    MsgViewSetMsg(kGroup, 0);
+    MsgViewSetMsg(TestWindows::kLetterGroup, TestWindows::kLetter82);
     MsgViewSetPics(pics, 1);
     Open(0);
     Frame();

@@ -15,7 +15,7 @@
 #include "game/game_standin_log.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/outgame/outgame_standin.h"
+#include "game/outgame/mission.h"
 #include "game/photo/photo_ene_standin.h"
 #include "game/system/sys_wrk.h"
 #include "support/ene_record.h"

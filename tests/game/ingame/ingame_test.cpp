@@ -13,6 +13,8 @@
 #include "game/ingame/sleep_flg.h"
 #include "game/map/map_camera.h"
 #include "game/map/map_rectangle.h"
+#include "game/menu/memo.h"
+#include "game/outgame/mission.h"
 #include "game/outgame/option.h"
 #include "game/photo/finder_view_hud.h"
 #include "game/sound/snd_ctrl.h"
@@ -144,19 +146,55 @@ TEST_P(Skips, EachBitSkipsItsModuleGroupsAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bits, Skips,
-    ::testing::Values(SkipCase{0x001, {"FINDER_MODE_WRK::Main"}, {}},
+    ::testing::Values(SkipCase{0x001, {}, {}},
                       SkipCase{0x002, {IngameFixture::kEventFrame}, {}},
                       // Without the rooms' draw the companions are not drawn.
                       SkipCase{0x004, {"RandGhostMain", "FlyRule"}, {"PlyrCameraDraw"}},
                       // The door searches it skips: story_door_test.cpp.
                       SkipCase{0x010, {}, {"EffectDrawMain"}},
-                      SkipCase{0x020, {"MemoNoticeMenuCheck"}, {"EffSoraDraw"}},
+                      SkipCase{0x020, {}, {"EffSoraDraw"}},
                       // The night change request it skips: story_night_test.cpp.
                       SkipCase{0x040, {}, {"CandleControl::Draw", "EvChapterDispMain"}},
                       // The camera displays it skips: CameraBitSkipsTheCameraDisplays.
                       SkipCase{0x080, {"PlyrCameraMain", "CatCtrlMain"}, {}},
-                      SkipCase{0x400, {}, {"MemoNoticeMain", "MemoNoticeDraw"}}),
+                      SkipCase{0x400, {}, {}}),
     [](const auto& info) { return "bit_" + std::to_string(info.param.bit); });
+
+TEST_F(Play, TheRunningMissionsTimersStepUnlessTheFirstBitSkipsThem) {
+    title_start_flg.start_mode = 2;
+    FinderModeWrkStart(nullptr, 0, 0);
+    GetFinderModeWrk()->stop = 0;
+    IngameMain(0);
+    EXPECT_EQ(GetFinderModeWrk()->elapsed, 1);
+    IngameMain(0x001);
+    EXPECT_EQ(GetFinderModeWrk()->elapsed, 1);
+    title_start_flg.start_mode = 0;
+    IngameMain(0);
+    EXPECT_EQ(GetFinderModeWrk()->elapsed, 1) << "outside mission mode";
+    *GetFinderModeWrk() = FINDER_MODE_WRK{};
+}
+
+TEST_F(Play, TheMemoKeyAndTheNoticesRunUnlessTheirBitsSkipThem) {
+    MemoWrkInit();
+    MemoNoticeCreate();
+    memo_flg[0] = 1;
+    ASSERT_EQ(MemoOpen(4), 1);
+    ASSERT_EQ(MemoNoticeGetMemo(), 4);
+    IngameDrawSub(0x400);
+    EXPECT_EQ(MemoNoticeGet()->GetHead()->frames, 70) << "the notice step skipped";
+    IngameDrawSub(0);
+    EXPECT_EQ(MemoNoticeGet()->GetHead()->frames, 69);
+    EXPECT_EQ(MemoNoticeGetLast(), 4);
+    pad_wrk[0].pressed = uint16_t(pad_key[13]);
+    IngameMain(0x020);
+    EXPECT_EQ(GetGPhaseCtrl()->request, -1) << "the memo key check skipped";
+    IngameMain(0);
+    EXPECT_EQ(GetGPhaseCtrl()->request, 62);
+    EXPECT_EQ(MemoMenuReqIsRowSelect(), 1);
+    MemoNoticeDelete();
+    MemoWrkInit();
+    MemoMenuReqInit();
+}
 
 TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     // The map's frame update shows by a furniture row that moves toward its
@@ -167,8 +205,8 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     IngameMain(0xFF);
     EXPECT_EQ(FurnSaveGetRow(0)->current, 8);
     EXPECT_TRUE(LoggedInOrder({"RegSecListGet4Pos", "PhotoObjMain", "CandleControl::Main",
-                               "IsMenuEnable", "IsMapEnable", "TelMain", "TelTalkMain", "CineMain"}));
-    for (const char* n : {IngameFixture::kEventFrame, "RandGhostMain", "PlyrCameraMain", "MemoNoticeMenuCheck"})
+                               "TelMain", "TelTalkMain", "CineMain"}));
+    for (const char* n : {IngameFixture::kEventFrame, "RandGhostMain", "PlyrCameraMain"})
         EXPECT_FALSE(Logged(n)) << n;
 
     // In the dream world the ambient ghost sounds run in place of the area sound.
@@ -184,7 +222,7 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame,
                                "RandGhostMain", "PlyrCameraMain", "CatCtrlMain", "RegSecListGet4Pos",
                                "PhotoObjMain", "CandleControl::Main",
-                               "TelMain", "MemoNoticeMenuCheck"}));
+                               "TelMain"}));
     // The put pass reaches the probe with its matrix mark cleared for the
     // frame; the characters draw after the puts, once the rooms' draw has
     // started the frame.
@@ -195,8 +233,7 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_TRUE(LoggedInOrder({"EffSoraDraw", "CineDraw", "put callback", "PlyrCameraDraw",
                                "ScreenSaverMain",  // the effect pass
-                               "CandleControl::Draw", "EvChapterDispMain",
-                               "MemoNoticeMain", "MemoNoticeDraw"}));
+                               "CandleControl::Draw", "EvChapterDispMain"}));
 }
 
 TEST_F(Play, TheCharactersCutSceneSubModeSkipsItsDrawGroups) {
@@ -242,8 +279,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, Pause,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Play, PauseAndMenuInOneFrameGivePause) {
-    StandinQuerySet("IsMenuEnable", 1);
-    StandinQuerySet("IsMapEnable", 1);
     pad_wrk[0].pressed = uint16_t(pad_key[9] | pad_key[25] | pad_key[11]);
     EXPECT_EQ(IngameMain(0), 1);
     EXPECT_EQ(GetGPhaseCtrl()->request, 44);

@@ -15,6 +15,7 @@
 #include "game/game_standin_log.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/story_game_clear.h"
+#include "game/outgame/mission_shelt.h"
 #include "game/player/player.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
@@ -118,6 +119,10 @@ class PauseQuit : public Pause, public ::testing::WithParamInterface<QuitCase> {
 TEST_P(PauseQuit, QuitGoesToTheTitleOrInMissionPlayThroughPhase11) {
     const QuitCase c = GetParam();
     title_start_flg.start_mode = c.mode;
+    // The points are backed up when the mission's results are carried.
+    ingame_wrk.points = 0;
+    IngameWrkPointBackup(1);
+    ingame_wrk.points = 1234;
     ASSERT_EQ(init_Story_Pause(), 1);
     WaitOpen();
     Press(PAD_UP);
@@ -128,8 +133,11 @@ TEST_P(PauseQuit, QuitGoesToTheTitleOrInMissionPlayThroughPhase11) {
     Press(PAD_CROSS);  // "yes"
     ASSERT_TRUE(RunUntilActs());
     EXPECT_EQ(GetGPhaseCtrl()->request, c.phase);
-    const std::vector<std::string>& log = StandinLogGet();
-    EXPECT_EQ(std::find(log.begin(), log.end(), "CExtraMissionShelt::CarryStore") != log.end(), c.carry);
+    ingame_wrk.points = 0;
+    IngameWrkPointBackup(0);
+    EXPECT_EQ(ingame_wrk.points, c.carry ? 1234u : 0u);
+    if (c.carry) CExtraMissionShelt::CarryRestore();
+    ingame_wrk.points = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PauseQuit, ::testing::Values(QuitCase{1, 5, false}, QuitCase{2, 11, true}));

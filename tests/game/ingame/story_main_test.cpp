@@ -21,6 +21,7 @@
 #include "game/map/MapSnap.h"
 #include "game/map/map_bgm.h"
 #include "game/outgame/finder.h"
+#include "game/outgame/mission.h"
 #include "game/outgame/outgame_standin.h"
 #include "tests/game/ingame/ingame_fixture.h"
 
@@ -107,9 +108,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(movie_req.scene, -1);
     EXPECT_EQ(night_start_pos.area, -1);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
-    EXPECT_TRUE(LoggedInOrder({"FINDER_SLOT_WRK::Init", "MissionWrkInit",
-                               "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
-                               "FilmMenuSortInit", "MemoMenuReqInit",
+    EXPECT_TRUE(LoggedInOrder({"DevelopFilmInit", "FilmMenuSortInit",
                                "PhotoDatInit", "ev_seInit", "CandleControl::Init",
                                "EffObjBufTblInit", "ScreenEffectParamInit",
                                "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
@@ -157,7 +156,6 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     ASSERT_GE(FramesUntil(kTitle), 0);
     EXPECT_TRUE(LoggedInOrder({"EvQueueEnd", "CandleControl::Term",
                                "CineEnd",
-                               "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
                                "EffObjBufTblRelease"}));
     EXPECT_EQ(GetLayoutSeWrk()->area, -1);  // the area sound stopped
@@ -192,20 +190,21 @@ TEST_F(Story, ALoadedGameRunsTheCardLoadLinkedUnderTheStart) {
 
 TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     title_start_flg.start_mode = 2;
-    GetFinderModeWrk()->def = FINDER_MODE_DEF{12, 1};
+    GetFinderModeWrk()->group = 3;  // mission 3.0: area 9, character 1
+    GetFinderModeWrk()->number = 0;
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kNowLoading), 0);
     EXPECT_TRUE(LoggedInOrder({"CandleControl::Init",
                                "RandGhostWrkClear",
                                "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
-                               "CineInit", "DocFlagNewGame", "DevelopFilmNewGame",
-                               "MemoWrkClear", "EvQueueReset", "PhotoDatInit",
+                               "CineInit", "DevelopFilmNewGame",
+                               "EvQueueReset", "PhotoDatInit",
                                "ev_seInit"}));
     ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));  // all ready at once
     const int frames = FramesUntil(kNormal);
     EXPECT_GE(frames, 150);
     EXPECT_LT(frames, 160);
-    EXPECT_EQ(MapAreaNoGet(), 12);
+    EXPECT_EQ(MapAreaNoGet(), 9);
     EXPECT_EQ(ingame_wrk.current_char, 1);
     EXPECT_EQ(plyr_wrk[1].costume_kind, 2);
     EXPECT_EQ(plyr_wrk[1].motion_type, 1);

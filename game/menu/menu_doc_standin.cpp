@@ -1,5 +1,0 @@
-#include "game/menu/menu_doc_standin.h"
-
-MSG_PIC_KEY_DAT msg_pic_key_dat[MSG_PIC_KEY_ROWS];
-
-int DocGetMsgType(int, int) { return -1; }
