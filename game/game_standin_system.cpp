@@ -24,5 +24,4 @@ bool MemoMenuIsEnable(int) { return false; }
 
 void Vantor_AssistsFrame() {}
 
-void Vantor_WarpFrame() {}
 void Vantor_EventsFrame() {}

@@ -44,5 +44,4 @@ bool MemoMenuIsEnable(int kind);
 void Vantor_AssistsFrame();
 
 // Developer tools.
-void Vantor_WarpFrame();
 void Vantor_EventsFrame();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/2d/menu_mouse.h"
+#include "game/debug/vantor_warp_window.h"
 #include "game/sound/snd_ctrl.h"
 #include "port/port_fonts.h"
 #include "port/port_graph3d.h"
@@ -10,6 +11,7 @@
 #include "port/port_rml_options_game.h"
 #include "port/port_save_icons.h"
 #include "ps2/sifrpc.h"
+#include "vantor/debug/vantor_ui.h"
 #include "vantor/vantor_fonts.h"
 #include "vantor/vantor_graph3d.h"
 #include "vantor/vantor_menu_mouse.h"
@@ -44,4 +46,5 @@ void Vantor_PortStart() {
     Vantor_MenuMouseSetGamePoll(MenuMousePoll);
     VantorFonts::SetFontFiles(PortFonts::FontFiles());
     VantorSave::SetGameIcons(PortSaveIcons::Icons());
+    VantorUi::SetWarpWindow(Vantor_WarpDrawWindow);
 }

@@ -16,3 +16,8 @@ extern MSG_PIC_KEY_DAT msg_pic_key_dat[MSG_PIC_KEY_ROWS];
 
 // The message group of a document row. Stand-in: -1, no row matches.
 int DocGetMsgType(int row, int arg);
+
+// A memo's status (0 to 2). Stand-in: kept for MemoStandinStatus, memos
+// 0..63.
+void MemoSetStatus(int memo, int status);
+int MemoStandinStatus(int memo);

@@ -6,6 +6,11 @@ int FINDER_STATE_WRK::GetClearTotal() const { return clear[0] + clear[1] + clear
 
 void FINDER_STATE_WRK::Init() { *this = FINDER_STATE_WRK{}; }
 
+void FINDER_STATE_WRK::Clear(int kind) {
+    if (kind < 0 || kind > 3) return;
+    if (clear[kind] < 99) ++clear[kind];
+}
+
 FINDER_STATE_WRK* GetFinderStateWrk(void) {
     static FINDER_STATE_WRK wrk{};
     return &wrk;

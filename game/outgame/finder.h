@@ -13,6 +13,9 @@ struct FINDER_STATE_WRK {
 
     int GetClearTotal() const;
     void Init();  // clears the whole record
+    // Counts one story clear of a difficulty 0-3 (held at 99); other kinds
+    // are ignored.
+    void Clear(int kind);
 };
 static_assert(sizeof(FINDER_STATE_WRK) == 16);
 

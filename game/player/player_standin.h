@@ -34,6 +34,13 @@ void CatCtrlLoadRestore();
 void CatCtrlMain();
 void CatCtrlEnd();
 void CatMdlCreate(int a, int b, int c);
+// The cat's work (there is one cat: any number gives it); switching it on or
+// off, restarting its free action, putting it at a position or a label.
+CAT_WRK* CatGetWrk(int cat);
+void CatSetActive(int cat, int active);
+void CatActRestart(int cat);
+void CatSetPos(int cat, int area, const float* pos, float facing);
+void CatSetPosLabel(int cat, int label);
 
 // What the event conditions ask of the companions and the character: the
 // companions' sight bits and distance test, the finder state (0 off, 1 in

@@ -30,6 +30,14 @@ struct CAT_WRK {
     float yaw;
     int32_t room;  // -1: the player's room
     CharCatModel* model[2];
+    // What the developers' start-point window shows of the cat.
+    int32_t active, loaded, visible, run_act, type, acs;
+    CharCatModel* acs_model;
+    int32_t area;
+    int32_t act, label, step, move[2], sub[2], next;
+    int32_t stay, idle, idle_step, left, pet[2], look, eye, door;
+    int32_t motion[2], fixed;
+    uint8_t lock[6];
 };
 
 // Installs a companion's light set for a room at a position.

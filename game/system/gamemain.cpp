@@ -10,6 +10,7 @@
 #include "game/2d/layout_anim.h"
 #include "game/common/cap_ctl.h"
 #include "game/common/proc_ctl.h"
+#include "game/debug/vantor_warp_window.h"
 #include "game/file/file_cache.h"
 #include "game/file/fileload.h"
 #include "game/game_standin_system.h"
