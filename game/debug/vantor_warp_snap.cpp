@@ -76,6 +76,10 @@ void GatherGame(std::vector<uint8_t>& image, SnapHead& head, SnapExtra& extra) {
     }
     SetMemoryCardDataCheckSum(image.data() + at, CalcMemoryCardDataCheckSum(image.data(), int(at)));
     EventAfterSave();
+    // The save preparation takes the host addresses out of the in-game and
+    // character records; its counterpart puts them back, or the game would
+    // go on without a current player.
+    IngameSaveEnd();
 
     const PLYR_WRK* player = Player();
     std::memcpy(head.magic, kSnapMagic, sizeof head.magic);
