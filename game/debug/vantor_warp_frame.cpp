@@ -152,7 +152,7 @@ void ReadEnvironment() {
         WarpParams p;
         if (ParseWarpVariable(warp, &p)) {
             RequestWarp(p);
-            warped = true;
+            warped = g_job.kind == kJobWarp;
         }
     }
     const char* snapshot = std::getenv("VANTOR_SNAPSHOT");

@@ -107,6 +107,11 @@ TEST_F(WarpFrame, ASnapshotNamedAtStartUpLoadsFromTheFolderUnlessAWarpIsAsked) {
     EXPECT_EQ(g_job.params.area, 48);
 
     Reset();
+    setenv("VANTOR_WARP", "area=60", 1);
+    ReadEnvironment();
+    EXPECT_EQ(g_job.kind, kJobSnapshot) << "a refused warp starts no job: the snapshot loads";
+
+    Reset();
     unsetenv("VANTOR_WARP");
     setenv("VANTOR_SNAPSHOT", "gone/", 1);
     ReadEnvironment();

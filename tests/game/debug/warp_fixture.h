@@ -31,15 +31,7 @@ protected:
     void SetUp() override {
         saved_ctrl_ = *GetGPhaseCtrl();
         saved_ingame_ = ingame_wrk;
-        unsetenv("VANTOR_WARP");
-        unsetenv("VANTOR_SNAPSHOT");
-        unsetenv("VANTOR_SNAP_SKIP");
-        VantorWarp::Reset();
-        VantorWarp::ResetFrame();
-        GetFinderStateWrk()->Init();
-        EventSetMode(0);
-        RegDatInit();
-        TestData::MapNoRooms();
+        Clean();
         for (PLYR_WRK& w : plyr_wrk) {
             std::fill(std::begin(w.pos), std::end(w.pos), 0.0f);
             std::fill(std::begin(w.rot), std::end(w.rot), 0.0f);
@@ -52,6 +44,12 @@ protected:
     void TearDown() override {
         *GetGPhaseCtrl() = saved_ctrl_;
         ingame_wrk = saved_ingame_;
+        Clean();
+    }
+
+    // No start-up variables, no job, no clear, no region, no room; events
+    // running in mode 0.
+    static void Clean() {
         unsetenv("VANTOR_WARP");
         unsetenv("VANTOR_SNAPSHOT");
         unsetenv("VANTOR_SNAP_SKIP");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/debug/vantor_warp_window.h"
 #include "support/imgui_harness.h"
 #include "vantor/debug/vantor_ui.h"
 #include "vantor/debug/vantor_ui_history.h"
@@ -184,6 +185,34 @@ TEST_F(Overlay, ClosingTheControlsWindowCancelsTheCapture) {
     ui.Frame([] { VantorUi::Draw(); });
     EXPECT_EQ(VantorUi::g_capture_kind, 0);
     EXPECT_FALSE(Vantor_InputIsSuppressed());
+}
+
+TEST_F(Overlay, TheDebugMenusStartPointItemDrawsTheWindowThePortHandsOver) {
+    static bool* given = nullptr;
+    static int draws = 0;
+    draws = 0;
+    VantorUi::SetWarpWindow([](bool* open) {
+        given = open;
+        ++draws;
+    });
+    TestImGui::Harness ui;
+    VantorUiTest::SetGameFilesAsking([] { return 0; });
+    auto draw = [] {
+        VantorUiTest::SetFrameStarted(true);
+        VantorUi::Draw();
+    };
+    VantorUi::g_show_warp = false;
+    ui.Frame(draw);
+    EXPECT_EQ(draws, 0);
+    VantorUi::g_show_warp = true;
+    ui.Frame(draw);
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(given, &VantorUi::g_show_warp) << "the window closes through the menu's flag";
+    VantorUi::SetWarpWindow(nullptr);
+    ui.Frame(draw);
+    EXPECT_EQ(draws, 1);
+    VantorUi::g_show_warp = false;
+    VantorUi::SetWarpWindow(Vantor_WarpDrawWindow);  // as the port's start left it
 }
 
 TEST_F(Overlay, NothingIsDrawnOrSavedWhileTheGameFilesScreenAsks) {
