@@ -135,8 +135,6 @@ void RestartPlayerMotion() {
 }
 
 void FinishJob() {
-    void* area_block = nullptr;
-    MapAreaGetSaveData(&area_block);
     char text[160];
     std::snprintf(text, sizeof text, "Done: %s. Now area %d, side %d, world %d, chapter %d.",
                   g_job.description.c_str(), MapAreaNoGet(), MapAreaSideGet(), ingame_wrk.world, ingame_wrk.chapter);
