@@ -21,5 +21,4 @@ void StoryMapRelease() {}
 
 void Vantor_AssistsFrame() {}
 
-void Vantor_WarpFrame() {}
 void Vantor_EventsFrame() {}

@@ -40,5 +40,4 @@ void StoryMapRelease();
 void Vantor_AssistsFrame();
 
 // Developer tools.
-void Vantor_WarpFrame();
 void Vantor_EventsFrame();

@@ -4,12 +4,15 @@
 
 #include "game/2d/menu_mouse.h"
 #include "game/sound/snd_ctrl.h"
+#include "game/system/gamemain.h"
 #include "port/port_fonts.h"
 #include "port/port_graph3d.h"
 #include "port/port_over_shoulder.h"
 #include "port/port_rml_options_game.h"
+#include "port/debug/vantor_warp_window.h"
 #include "port/port_save_icons.h"
 #include "ps2/sifrpc.h"
+#include "vantor/debug/vantor_ui.h"
 #include "vantor/vantor_fonts.h"
 #include "vantor/vantor_graph3d.h"
 #include "vantor/vantor_menu_mouse.h"
@@ -44,4 +47,6 @@ void Vantor_PortStart() {
     Vantor_MenuMouseSetGamePoll(MenuMousePoll);
     VantorFonts::SetFontFiles(PortFonts::FontFiles());
     VantorSave::SetGameIcons(PortSaveIcons::Icons());
+    VantorUi::SetWarpWindow(Vantor_WarpDrawWindow);
+    GameSystemSetWarpFrame(Vantor_WarpFrame);
 }

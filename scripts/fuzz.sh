@@ -88,6 +88,7 @@ TARGETS=(
   "scene_fuzz 16384"
   "save_archive_fuzz 65536"
   "ene_alg_fuzz 32768"
+  "snapshot_fuzz 4096"
 )
 declare -A MAX_LEN=()
 NAMES=()

@@ -10,7 +10,9 @@
 #include <cstdint>
 
 #include "game/player/player.h"
+#include "game/enemy/rand_ghost.h"
 #include "game/map/RegDat.h"
+#include "game/photo/photo_obj.h"
 
 // The camera loads a film by its item number.
 void FilmSetByItem(int item);
@@ -29,10 +31,6 @@ void CatDoorFollowStart(int mark, float* pos, float* target);
 void CatDoorFollowGo();
 void CatDoorFollowEnd();
 
-// Photographable subjects of a room switched off.
-void PhotoObjAreaOff(int room);
-// Random ghosts react to an area change.
-void RandGhostAreaChange(short area);
 // The distinct region sections of a kind holding a position, at most
 // `capacity`; whether a list holds a label. Stand-in: the sections whose
 // labels the record lists.

@@ -6,17 +6,12 @@
 // together fail the link).
 #pragma once
 
+#include "game/effect/eff_map_sky.h"
+
 struct ENE_WRK;
 struct EFFECT_CONT;
 
 void EneObjEffSetRate(ENE_WRK* ene, float rate);
-// The sky effect: a slot of its own (none once the stand-in query
-// "EffMapSkyReq" is set to 0); stopped answers the query
-// "EffMapSkyIsStopped" (1 unless set).
-EFFECT_CONT* EffMapSkyReq(const float* pos);
-void EffMapSkyRelease(EFFECT_CONT* sky);
-void EffMapSkyStop(EFFECT_CONT* sky);
-int EffMapSkyIsStopped(EFFECT_CONT* sky);
 // The story screen-effect preset (0-11) in force.
 int EffectGetScreenEffectNo();
 void EffectSetScreenEffectNo(unsigned int no);

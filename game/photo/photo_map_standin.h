@@ -4,7 +4,8 @@
 // replaces this file (both together fail the link).
 #pragma once
 
-void PhotoObjAreaOn(int room);
+#include "game/photo/photo_obj.h"
+
 // The finder camera (also the crawl view) and its timed turn: counted.
 void FinderViewCameraCtrl();
 void FinderViewTurnMain();

@@ -27,6 +27,22 @@ void PlyrCameraColorReset(int n) {
     if (n >= 0 && n < 2) plyr_camera[n].color = 0;
 }
 void CatMdlCreate(int, int, int) { StandinLog("CatMdlCreate"); }
+CAT_WRK* CatGetWrk(int) { return &cat_wrk; }
+void CatSetActive(int, int active) {
+    StandinLog("CatSetActive");
+    cat_wrk.active = active;
+}
+void CatActRestart(int) { StandinLog("CatActRestart"); }
+void CatSetPos(int, int area, const float* pos, float facing) {
+    StandinLog("CatSetPos");
+    cat_wrk.area = area;
+    for (int i = 0; i < 4; ++i) cat_wrk.pos[i] = pos[i];
+    cat_wrk.yaw = facing;
+}
+void CatSetPosLabel(int, int label) {
+    StandinLog("CatSetPosLabel");
+    cat_wrk.label = label;
+}
 
 // The dream-world candle.
 void CandleControl::Init() { StandinLog("CandleControl::Init"); }

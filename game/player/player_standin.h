@@ -11,13 +11,12 @@
 
 #include "game/graph3d/game_model.h"
 #include "game/player/player.h"
+#include "game/player/cat_ctrl.h"
 #include "game/player/unit_ctl.h"
 #include "game/player/plyr_chr_standin.h"
 
 // The two companions.
 extern PLYR_CAMERA_WRK plyr_camera[2];
-// The cat.
-extern CAT_WRK cat_wrk;
 
 void PlyrCameraInit();
 void PlyrCameraReset();
@@ -28,12 +27,6 @@ void PlyrCameraMdlCreate(int n, int model, int flag);
 // Puts companion n's colour state back to its default.
 void PlyrCameraColorReset(int n);
 
-void CatCtrlInit();
-void CatCtrlReset();
-void CatCtrlLoadRestore();
-void CatCtrlMain();
-void CatCtrlEnd();
-void CatMdlCreate(int a, int b, int c);
 
 // What the event conditions ask of the companions and the character: the
 // companions' sight bits and distance test, the finder state (0 off, 1 in

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/player/player.h"
+#include "game/player/cat_ctrl.h"
 #include "game/player/player_anime.h"
 
 class CharNpcModel;
@@ -21,15 +22,6 @@ struct PLYR_CAMERA_WRK {
     int32_t light_no;  // its light entry
     CharNpcModel* model;
     uint32_t color;    // its colour state
-};
-
-// The cat: its first model is placed by position and yaw, the second hangs
-// from the first.
-struct CAT_WRK {
-    float pos[4];
-    float yaw;
-    int32_t room;  // -1: the player's room
-    CharCatModel* model[2];
 };
 
 // Installs a companion's light set for a room at a position.

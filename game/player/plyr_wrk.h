@@ -73,7 +73,9 @@ struct PLYR_WRK {
     uint8_t mode_prev;
     uint8_t hold_ene;
     uint8_t hold_kind;
-    uint8_t rsv328[4];
+    uint8_t world_side;  // the house side; 2 in the dream
+    uint8_t dream;       // 1 in the dream world
+    uint8_t rsv330[2];
     float dmg_time;
     float near_dist;
     float near_dist_prev;

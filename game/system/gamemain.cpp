@@ -121,8 +121,14 @@ void GameSystemStart(void) {
     PadLockReset(-1);
 }
 
+namespace {
+void (*g_warp_frame)(void) = nullptr;
+}  // namespace
+
+void GameSystemSetWarpFrame(void (*frame)(void)) { g_warp_frame = frame; }
+
 void GameSystemFrame(void) {
-    Vantor_WarpFrame();
+    if (g_warp_frame) g_warp_frame();
     Vantor_EventsFrame();
     Vantor_AssistsFrame();
     GetGPhaseCtrl()->Main();

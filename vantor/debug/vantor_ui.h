@@ -91,6 +91,11 @@ void SetPerformanceStats(const PerformanceStats& stats);
 const PerformanceStats& GetPerformanceStats();
 bool MainMenuBarVisible();
 
+// The game's "Start point / snapshots" window, drawn while the Debug menu's
+// item is ticked: the port hands it over (null: none). The window clears the
+// flag it is given when it is closed.
+void SetWarpWindow(void (*draw)(bool* open));
+
 // Marks the settings changed: the settings file is written once no further
 // change has followed for 500 ms. Any time, with or without the overlay.
 void NoteSettingsChanged();

@@ -186,6 +186,34 @@ TEST_F(Overlay, ClosingTheControlsWindowCancelsTheCapture) {
     EXPECT_FALSE(Vantor_InputIsSuppressed());
 }
 
+TEST_F(Overlay, TheDebugMenusStartPointItemDrawsTheWindowThePortHandsOver) {
+    static bool* given = nullptr;
+    static int draws = 0;
+    draws = 0;
+    VantorUi::SetWarpWindow([](bool* open) {
+        given = open;
+        ++draws;
+    });
+    TestImGui::Harness ui;
+    VantorUiTest::SetGameFilesAsking([] { return 0; });
+    auto draw = [] {
+        VantorUiTest::SetFrameStarted(true);
+        VantorUi::Draw();
+    };
+    VantorUi::g_show_warp = false;
+    ui.Frame(draw);
+    EXPECT_EQ(draws, 0);
+    VantorUi::g_show_warp = true;
+    ui.Frame(draw);
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(given, &VantorUi::g_show_warp) << "the window closes through the menu's flag";
+    VantorUi::SetWarpWindow(nullptr);
+    ui.Frame(draw);
+    EXPECT_EQ(draws, 1);
+    VantorUi::g_show_warp = false;
+    VantorUi::SetWarpWindow(nullptr);
+}
+
 TEST_F(Overlay, NothingIsDrawnOrSavedWhileTheGameFilesScreenAsks) {
     TestImGui::Harness ui;
     VantorUiTest::SetGameFilesAsking([] { return 1; });
