@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/effect/effect_ene.h"
 #include "game/enemy/enemy.h"
 #include "game/photo/finder_view_hud.h"
 #include "game/photo/photo_mode.h"
 #include "game/photo/photo_pending_standin.h"
-#include "game/photo/photo_svc_standin.h"
 #include "game/player/player.h"
 #include "game/system/heap.h"
 #include "game/system/pad_wrk.h"

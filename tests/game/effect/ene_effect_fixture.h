@@ -1,12 +1,13 @@
 // Shared by the ghost damage effect tests: the screen filter fixture with a
 // camera at the origin looking along +z (320 pixels of screen per unit of
 // x / z, the screen centre at GS 2048, 2048, the clip box |x|, |0.7 y| <= z),
-// the system heap, the particle lists started and every burst freed and
-// large hit stopped after each case, and a recording mesh bridge.
+// the system heap, the ghost effect module started (with the effects) and
+// released after each case, and a recording mesh bridge.
 #pragma once
 
 #include <cstring>
 
+#include "game/effect/effect_ene.h"
 #include "game/effect/effect_ene_large_hit.h"
 #include "game/effect/effect_ene_particle.h"
 #include "game/graph3d/gra3d.h"
@@ -43,16 +44,13 @@ protected:
     void SetUp() override {
         TestSystemHeapEnsure();
         ScreenFilterTest::SetUp();
-        EneDmgParticleListsInit();
         cam = gra3dGetCamera();
         saved = *cam;
         LookAlongZ(cam);
         eff_wrk.monochrome = 0;
     }
     void TearDown() override {
-        EneDmgLargeHitStopAll();
-        EneDmgParticleListCutAll(&EneParticleList);
-        EneDmgParticleListCutAll(&EffectEndParticleList);
+        EffectEneReleaseAll();
         *cam = saved;
         eff_wrk.monochrome = 0;
         ScreenFilterTest::TearDown();
