@@ -26,4 +26,4 @@ void RandGhostMain() { StandinLog("RandGhostMain"); }
 void FlyRule() { StandinLog("FlyRule"); }
 void EneEffPosUpdate(ENE_WRK*) {}
 void EneEffAlphaUpdate(ENE_WRK*) {}
-const uint8_t* EneAuraDatGet(ENE_WRK*, uint8_t) { return nullptr; }
+const ENE_AURA_DAT* EneAuraDatGet(ENE_WRK*, uint8_t) { return nullptr; }
