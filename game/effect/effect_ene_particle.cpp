@@ -359,37 +359,48 @@ void DrawNewPerticleSub(int n, const float (*points)[4], int r1, int g1, int b1,
     }
     const PLYR_WRK* pw = PlyrGetCurWrk();
     const bool bright_head = pw != nullptr && ((pw->flags & PLYR_FLG_FINDER) || (pw->view_bits & 1));
-    const GRA3DCAMERA* cam = gra3dGetCamera();
-    // Strip A runs edge 1, centre of each row; strip B centre, edge 2.
-    auto visible = [&](const float* pt) {
-        int s[4];
-        sceVu0RotTransPers(s, cam->worldScreen, pt, 0);
-        const float x = static_cast<float>(s[0]) / 16.0f, y = static_cast<float>(s[1]) / 16.0f;
-        return x >= 8.0f && x <= 4088.0f && y >= 8.0f && y <= 4088.0f && s[2] >= 1 && s[2] <= 0xFFFFFF;
-    };
+    // Each point's visibility and colour once; strip A runs edge 1, centre
+    // of each row, strip B centre, edge 2.
+    const int rows = n < ENEDMG_RIBBON_ROWS ? n : ENEDMG_RIBBON_ROWS;
+    const float (*m)[4] = gra3dGetCamera()->worldScreen;
+    bool seen[ENEDMG_RIBBON_ROWS][3];
+    uint8_t centre_alpha[ENEDMG_RIBBON_ROWS];
+    for (int row = 0; row < rows; ++row) {
+        for (int j = 0; j < 3; ++j) {
+            // The point in GS drawing pixels of the 4096-pixel space and its
+            // 24-bit depth, as the perspective transform gives them.
+            const float* p = points[3 * row + j];
+            float q[4];
+            for (int c = 0; c < 4; ++c) q[c] = p[0] * m[0][c] + p[1] * m[1][c] + p[2] * m[2][c] + p[3] * m[3][c];
+            const float x = q[0] / q[3], y = q[1] / q[3], z = 16.0f * q[2] / q[3];
+            seen[row][j] = x >= 8.0f && x <= 4088.0f && y >= 8.0f && y <= 4088.0f && z >= 1.0f && z < 16777216.0f;
+        }
+        int a = alpha * (n - 1 - row) / n;
+        if (!bright_head) a = a * row / n;
+        centre_alpha[row] = static_cast<uint8_t>(a);
+    }
     float out_pos[ENEDMG_RIBBON_VERTICES][4];
     uint8_t out_col[ENEDMG_RIBBON_VERTICES][4];
     int count = 0;
-    for (int strip = 0; strip < 2 && count < ENEDMG_RIBBON_VERTICES; ++strip) {
-        const int m = 2 * n;
-        auto vertex = [&](int i, float* pos, uint8_t* col) {
-            const int row = i / 2;
-            const bool centre = (i % 2) == (strip == 0 ? 1 : 0);
-            const int j = centre ? 1 : (strip == 0 ? 0 : 2);
-            std::memcpy(pos, points[3 * row + j], 4 * sizeof(float));
-            if (centre) {
-                int a = alpha * (n - 1 - row) / n;
-                if (!bright_head) a = a * row / n;
-                col[0] = uint8_t(r1), col[1] = uint8_t(g1), col[2] = uint8_t(b1), col[3] = uint8_t(a);
-            } else {
-                col[0] = uint8_t(r2), col[1] = uint8_t(g2), col[2] = uint8_t(b2), col[3] = 0;
+    for (int strip = 0; strip < 2; ++strip) {
+        // Vertex i of the strip: row i / 2, the centre on odd i in strip A
+        // and even i in strip B.
+        auto is_centre = [&](int i) { return (i % 2) == (strip == 0 ? 1 : 0); };
+        auto column = [&](int i) { return is_centre(i) ? 1 : (strip == 0 ? 0 : 2); };
+        for (int i = 0; i + 2 < 2 * rows && count + 3 <= ENEDMG_RIBBON_VERTICES; ++i) {
+            if (!seen[i / 2][column(i)] || !seen[(i + 1) / 2][column(i + 1)] || !seen[(i + 2) / 2][column(i + 2)])
+                continue;
+            for (int v = i; v < i + 3; ++v) {
+                const int row = v / 2;
+                std::memcpy(out_pos[count], points[3 * row + column(v)], sizeof out_pos[count]);
+                uint8_t* col = out_col[count];
+                if (is_centre(v)) {
+                    col[0] = uint8_t(r1), col[1] = uint8_t(g1), col[2] = uint8_t(b1), col[3] = centre_alpha[row];
+                } else {
+                    col[0] = uint8_t(r2), col[1] = uint8_t(g2), col[2] = uint8_t(b2), col[3] = 0;
+                }
+                ++count;
             }
-            return visible(pos);
-        };
-        for (int i = 0; i + 2 < m && count + 3 <= ENEDMG_RIBBON_VERTICES; ++i) {
-            bool ok = true;
-            for (int v = 0; v < 3; ++v) ok = vertex(i + v, out_pos[count + v], out_col[count + v]) && ok;
-            if (ok) count += 3;
         }
     }
     const GS_REG_SET regs[] = {{0x48, GS_REG_ALPHA_1},

@@ -60,6 +60,8 @@ struct ENEDMG_PARTICLE_WRK {
 
 constexpr int ENEDMG_PARTICLE_MAX = 48;
 constexpr int ENEDMG_RIBBON_VERTICES = 144;
+// Rows a ribbon reads at most: more could not fit its 144 vertices.
+constexpr int ENEDMG_RIBBON_ROWS = 48;
 
 extern SINGLE_LINK_LIST EneParticleList;
 extern SINGLE_LINK_LIST EffectEndParticleList;
