@@ -54,6 +54,8 @@ TEST_F(LargeHit, OneFrameKindsDrawOnceAtTheirStartAndEnd) {
         // t = 0: full alphas, no zoom, so every vertex samples the screen
         // under it.
         const DrawCommand& d = g_renderer.frame.draws.back();
+        EXPECT_EQ(d.blend_mode, kBlendAddAlpha) << kind;
+        EXPECT_FALSE(d.depth_write) << kind;
         EXPECT_NEAR(Alpha(Draws() - 1, 0), 39.0f, 0.5f) << "the centre colour's alpha";
         EXPECT_NEAR(Alpha(Draws() - 1, 1), 43.0f, 0.5f) << "the rim colour's alpha";
         for (uint32_t i = 0; i < d.vertex_count; ++i) {
