@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <new>
 
 #include "game/common/utility.h"
 #include "game/effect/effect.h"

@@ -44,6 +44,15 @@ protected:
         r.mode = 1;
         return r;
     }
+    // Rows of three points (edge, centre, edge) 0.3 apart across, `step`
+    // apart along, 4 in front of the camera.
+    static void Ribbon(float (*points)[4], int rows, float step) {
+        for (int k = 0; k < rows; ++k)
+            for (int j = 0; j < 3; ++j) {
+                float* p = points[3 * k + j];
+                p[0] = 0.3f * float(j - 1), p[1] = step * float(k), p[2] = 4.0f, p[3] = 1.0f;
+            }
+    }
     PLYR_WRK plyr{};
     PLYR_WRK* saved_plyr = nullptr;
 };
@@ -152,14 +161,8 @@ TEST_F(EneParticle, MonochromeGreysTheTrailsButNotTheParticles) {
     EXPECT_EQ(bridge.effect_quads[0].g, 96);
     EXPECT_EQ(bridge.effect_quads[0].tex0, effdat[88].tex0) << "the colour sprite";
 
-    float points[30][4] = {};
-    for (int k = 0; k < 10; ++k)
-        for (int j = 0; j < 3; ++j) {
-            points[3 * k + j][0] = 0.3f * float(j - 1);
-            points[3 * k + j][1] = 0.1f * float(k);
-            points[3 * k + j][2] = 4.0f;
-            points[3 * k + j][3] = 1.0f;
-        }
+    float points[30][4];
+    Ribbon(points, 10, 0.1f);
     DrawNewPerticleSub(10, points, 121, 174, 255, 121, 174, 255, 25);
     ASSERT_EQ(bridge.gouraud.size(), 1u);
     for (const auto& c : bridge.gouraud[0].colours) {
@@ -170,14 +173,8 @@ TEST_F(EneParticle, MonochromeGreysTheTrailsButNotTheParticles) {
 }
 
 TEST_F(EneParticle, RibbonsAreBrightestInTheMiddleOrAtTheHeadInTheFinder) {
-    float points[120][4] = {};
-    for (int k = 0; k < 40; ++k)
-        for (int j = 0; j < 3; ++j) {
-            points[3 * k + j][0] = 0.3f * float(j - 1);
-            points[3 * k + j][1] = 0.02f * float(k);
-            points[3 * k + j][2] = 4.0f;
-            points[3 * k + j][3] = 1.0f;
-        }
+    float points[120][4];
+    Ribbon(points, 40, 0.02f);
     DrawNewPerticleSub(40, points, 121, 174, 255, 121, 174, 255, 25);
     ASSERT_EQ(bridge.gouraud.size(), 1u);
     EXPECT_EQ(bridge.gouraud[0].points.size(), 144u) << "at most 48 triangles";
