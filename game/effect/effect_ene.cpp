@@ -171,6 +171,7 @@ const LARGE_HIT_BLUR_PARAMETER* EffEneDmgLargeHitBlurParameterPtrGet(int n) {
 void InitEffectEne() {
     EneDmgLargeHitStopAll();
     EneDmgParticleListsInit();
+    EneDmgParticleSuctionNum = 0;
     EneDmgIdleInit();
     std::memset(&EneHitEffectCtrl, 0, sizeof EneHitEffectCtrl);
 }

@@ -36,9 +36,10 @@ void EraseEneFlyWork(ENE_WRK* wrk);
 float PlyrGetEneWinRate();
 
 // The frame: random ghosts, flying parts, effect updates and the aura record
-// (null: none).
+// (ene_aura_standin_record's entry of the aura table; none for -1).
 void RandGhostMain();
 void FlyRule();
 void EneEffPosUpdate(ENE_WRK* wrk);
 void EneEffAlphaUpdate(ENE_WRK* wrk);
 const ENE_AURA_DAT* EneAuraDatGet(ENE_WRK* wrk, uint8_t n);
+extern int ene_aura_standin_record;

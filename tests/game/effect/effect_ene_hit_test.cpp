@@ -187,7 +187,9 @@ TEST_F(EneHit, TheModuleStartsEmptyAndItsReleaseFreesEveryBurst) {
     EXPECT_EQ(EneDmgLargeHitCtrl.active[0], 0);
 
     ASSERT_EQ(EneDmgParticleEffectReq(&r), 1);
+    EneDmgParticleSuctionNum = 3;
     InitEffectEne();
+    EXPECT_EQ(EneDmgParticleSuctionNum, 0);
     EXPECT_FALSE(IsActiveEneDmgParticle()) << "emptied, not freed";
     EXPECT_EQ(EneHitEffectCtrl.state, 0);
     EXPECT_TRUE(Logged("EneDmgIdleInit"));
