@@ -16,7 +16,3 @@ void IgEffectEffectEndParticleReq(const float* pos, int colour) {
     s.lastColour = colour;
     for (int k = 0; k < 4; ++k) s.lastPos[k] = pos[k];
 }
-
-void EneAuraFrameBegin() { StandinLog("EneAuraFrameBegin"); }
-void EneAuraFrameEnd() { StandinLog("EneAuraFrameEnd"); }
-void EneAuraDraw(const uint8_t*, uint8_t, float) { ++EffEneStandin::Get().auraDraws; }

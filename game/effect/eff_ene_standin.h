@@ -1,5 +1,5 @@
 // Stand-ins for what the ghosts use of the effects until those are built:
-// the end particles of a paralysis state and the aura. Each keeps the name and signature of
+// the end particles of a paralysis state. Each keeps the name and signature of
 // the real call and records what it was given in EffEneStandin for tests;
 // the units that own them replace this file (both together fail the link).
 #pragma once
@@ -10,14 +10,8 @@
 // paralysis states 0, 1, 2); recorded below.
 void IgEffectEffectEndParticleReq(const float* pos, int colour);
 
-// The aura work frame around a ghost's model and the aura itself.
-void EneAuraFrameBegin();
-void EneAuraFrameEnd();
-void EneAuraDraw(const uint8_t* record, uint8_t alpha, float phase);
-
 namespace EffEneStandin {
 struct State {
-    int auraDraws = 0;
     int endParticles = 0;
     int lastColour = -1;
     float lastPos[4] = {};

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/effect/eff_map_standin.h"
+#include "game/effect/effect_ene.h"
 #include "game/effect/effect_modules_standin.h"
 #include "game/effect/effect_scr.h"
 #include "game/file/fileload.h"

@@ -1,5 +1,7 @@
 #include "game/effect/effect_modules_standin.h"
 
+#include <string>
+
 #include "game/game_standin_log.h"
 
 #define EFFECT_MODULE_STANDIN(name) \
@@ -12,7 +14,6 @@ EFFECT_MODULE_STANDIN(ScreenSaverInit)
 EFFECT_MODULE_STANDIN(EffKind1DInit)
 EFFECT_MODULE_STANDIN(EffectObjInit)
 EFFECT_MODULE_STANDIN(EffectObjOthInit)
-EFFECT_MODULE_STANDIN(InitEffectEne)
 EFFECT_MODULE_STANDIN(EffectButterflyInit)
 EFFECT_MODULE_STANDIN(EffectButterflyParticleInit)
 EFFECT_MODULE_STANDIN(EffButterflyMdlLoad)
@@ -34,7 +35,6 @@ EFFECT_MODULE_STANDIN(RoomGlowRelease)
 EFFECT_MODULE_STANDIN(EffKind1DReleaseAll)
 EFFECT_MODULE_STANDIN(EffectObjReleaseAll)
 EFFECT_MODULE_STANDIN(InitEffectObj)
-EFFECT_MODULE_STANDIN(EffectEneReleaseAll)
 EFFECT_MODULE_STANDIN(EffectButterflyAllCut)
 EFFECT_MODULE_STANDIN(EffectButterflyParticleAllCut)
 EFFECT_MODULE_STANDIN(EffButterflyMdlRelease)
@@ -60,7 +60,6 @@ EFFECT_MODULE_STANDIN(ScreenSaverMain)
 EFFECT_MODULE_STANDIN(EffKind1DInitEF)
 EFFECT_MODULE_STANDIN(EffectObjInitEF)
 EFFECT_MODULE_STANDIN(InitEffectObjEF)
-EFFECT_MODULE_STANDIN(InitEffectEneEF)
 int EffectNowScreenEffectNo() { return 0; }
 void IgEffectStoryMainScreenEffectReq(int) { StandinLog("IgEffectStoryMainScreenEffectReq"); }
 EFFECT_MODULE_STANDIN(IgEffectMain)
@@ -93,14 +92,30 @@ EFFECT_MODULE_STANDIN(EffectModelAlphaChangeExec)
 EFFECT_MODULE_STANDIN(EffLanternExec)
 EFFECT_SLOT_STANDIN(SetRenzFlare)
 
-EFFECT_MODULE_STANDIN(EneDmgMain)
-EFFECT_MODULE_STANDIN(EneHitEffectMain)
-EFFECT_MODULE_STANDIN(EffectEndParticleMain)
+EFFECT_MODULE_STANDIN(EneDmgIdleInit)
+EFFECT_MODULE_STANDIN(EneDmgEffMain)
 EFFECT_MODULE_STANDIN(SetEneDmgEffect1_Sub)
 EFFECT_MODULE_STANDIN(SetEneDmgEffect2_Sub)
 
 EFFECT_MODULE_STANDIN(ScreenSaverDraw)
 EFFECT_SLOT_STANDIN(SetRoomGlow)
 EFFECT_MODULE_STANDIN(EffSealDoorBurnDraw)
+EFFECT_MODULE_STANDIN(IgEffectMuraCamFreqReq)
+#define EFFECT_SUBFUNC_STANDIN(name) \
+    void name(int) { StandinLog(#name); }
+#define EFFECT_SUBFUNC_LEVEL_STANDIN(name) \
+    void name(int, int level) { StandinLog((std::string(#name) + " " + std::to_string(level)).c_str()); }
+EFFECT_SUBFUNC_STANDIN(IgEffectSubFuncSlowReq)
+EFFECT_SUBFUNC_LEVEL_STANDIN(IgEffectSubFuncMuraReq)
+EFFECT_SUBFUNC_LEVEL_STANDIN(IgEffectSubFuncKokuReq)
+EFFECT_SUBFUNC_STANDIN(IgEffectSubFuncParalyzeReq)
+EFFECT_SUBFUNC_STANDIN(IgEffectSubFuncViewReq)
+EFFECT_SUBFUNC_LEVEL_STANDIN(IgEffectSubFuncMetsuReq)
+EFFECT_SUBFUNC_LEVEL_STANDIN(IgEffectSubFuncRenReq)
+EFFECT_SUBFUNC_STANDIN(IgEffectSubFuncTsuiReq)
+EFFECT_SUBFUNC_STANDIN(IgEffectSubFuncFuuReq)
+EFFECT_SUBFUNC_LEVEL_STANDIN(IgEffectSubFuncEx1Req)
+EFFECT_SUBFUNC_LEVEL_STANDIN(IgEffectSubFuncEx2Req)
+
 void EffFilmNoiseDraw(float, float, uint8_t, uint8_t) { StandinLog("EffFilmNoiseDraw"); }
 void EffFilmShakeDraw(float) { StandinLog("EffFilmShakeDraw"); }

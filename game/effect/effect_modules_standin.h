@@ -18,7 +18,6 @@ void ScreenSaverInit();
 void EffKind1DInit();
 void EffectObjInit();
 void EffectObjOthInit();
-void InitEffectEne();
 void EffectButterflyInit();
 void EffectButterflyParticleInit();
 void EffButterflyMdlLoad();
@@ -41,7 +40,6 @@ void RoomGlowRelease();
 void EffKind1DReleaseAll();
 void EffectObjReleaseAll();
 void InitEffectObj();
-void EffectEneReleaseAll();
 void EffectButterflyAllCut();
 void EffectButterflyParticleAllCut();
 void EffButterflyMdlRelease();
@@ -67,7 +65,6 @@ void ScreenSaverMain();
 void EffKind1DInitEF();
 void EffectObjInitEF();
 void InitEffectObjEF();
-void InitEffectEneEF();
 // The story screen-effect preset: the preset in force (0 here) and its
 // request for one frame.
 int EffectNowScreenEffectNo();
@@ -105,12 +102,27 @@ void EffectModelAlphaChangeExec();
 void EffLanternExec();
 void SetRenzFlare(EFFECT_CONT* slot);
 
-// The ghost damage, hit and end-particle effects.
-void EneDmgMain();
-void EneHitEffectMain();
-void EffectEndParticleMain();
+// The ghost damage module's idle sequences: their start, the flash
+// sequence's step, and the flare and spirit-stream steps of pass 1.
+void EneDmgIdleInit();
+void EneDmgEffMain();
 void SetEneDmgEffect1_Sub();
 void SetEneDmgEffect2_Sub();
+
+// The in-game effect controller's requests that the hit effect makes: the
+// camera shake and the lens-function screen effects (ghost slot, level).
+void IgEffectMuraCamFreqReq();
+void IgEffectSubFuncSlowReq(int owner);
+void IgEffectSubFuncMuraReq(int owner, int level);
+void IgEffectSubFuncKokuReq(int owner, int level);
+void IgEffectSubFuncParalyzeReq(int owner);
+void IgEffectSubFuncViewReq(int owner);
+void IgEffectSubFuncMetsuReq(int owner, int level);
+void IgEffectSubFuncRenReq(int owner, int level);
+void IgEffectSubFuncTsuiReq(int owner);
+void IgEffectSubFuncFuuReq(int owner);
+void IgEffectSubFuncEx1Req(int owner, int level);
+void IgEffectSubFuncEx2Req(int owner, int level);
 
 // The screen saver, the room glow and the seal-door burn.
 void ScreenSaverDraw();

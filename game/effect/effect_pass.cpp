@@ -6,6 +6,7 @@
 #include "game/effect/effect_deform.h"
 #include "game/effect/effect_dither.h"
 #include "game/effect/effect_flash.h"
+#include "game/effect/effect_ene.h"
 #include "game/effect/effect_modules_standin.h"
 #include "game/effect/effect_scr.h"
 #include "game/graph3d/gra3d.h"

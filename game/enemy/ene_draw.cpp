@@ -1,7 +1,7 @@
 #include "game/enemy/ene_draw.h"
 
 #include "game/common/lock_tbl.h"
-#include "game/effect/eff_ene_standin.h"
+#include "game/effect/effect_ene_aura.h"
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_link.h"
 #include "game/enemy/ene_later_standin.h"
@@ -27,15 +27,15 @@ void DrawOne(ENE_WRK* w, uint32_t draw_flags, int depth) {
         return;
     }
     if (motion) EnemyMotionWorkOne(w);
-    const uint8_t* aura = EneAuraDatGet(w, 255);
-    if ((w->dat_flags & 0x40) || aura == nullptr || aura[0] == 0) {
+    const ENE_AURA_DAT* aura = EneAuraDatGet(w, 255);
+    if ((w->dat_flags & 0x40) || aura == nullptr || aura->on == 0) {
         w->model->SetAlpha(w->alpha);
         w->model->DrawMdl();
     } else if (w->alpha != 0) {
         w->model->SetAlpha(128);
         EneAuraFrameBegin();
         w->model->DrawMdl();
-        EneAuraFrameEnd();
+        EneAuraFrameEnd(aura);
         EneAuraDraw(aura, w->alpha, w->aura_phase);
     } else {
         w->model->SetAlpha(0);

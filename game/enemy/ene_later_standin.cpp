@@ -1,5 +1,6 @@
 #include "game/enemy/ene_later_standin.h"
 
+#include "game/effect/effect_ene_aura.h"
 #include "game/enemy/enemy.h"
 #include "game/game_standin_log.h"
 
@@ -26,4 +27,8 @@ void RandGhostMain() { StandinLog("RandGhostMain"); }
 void FlyRule() { StandinLog("FlyRule"); }
 void EneEffPosUpdate(ENE_WRK*) {}
 void EneEffAlphaUpdate(ENE_WRK*) {}
-const uint8_t* EneAuraDatGet(ENE_WRK*, uint8_t) { return nullptr; }
+int ene_aura_standin_record = -1;
+const ENE_AURA_DAT* EneAuraDatGet(ENE_WRK*, uint8_t) {
+    const int n = ene_aura_standin_record;
+    return n >= 0 && n < ENE_AURA_DAT_NUM ? &ene_aura_dat[n] : nullptr;
+}

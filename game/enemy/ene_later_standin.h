@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct ENE_WRK;
+struct ENE_AURA_DAT;
 
 // Flying parts: reserve at creation, 1 when the models are ready (stand-in
 // query "EneFlyModelInitWait", 1 unless set), release.
@@ -35,9 +36,10 @@ void EraseEneFlyWork(ENE_WRK* wrk);
 float PlyrGetEneWinRate();
 
 // The frame: random ghosts, flying parts, effect updates and the aura record
-// (null: none).
+// (ene_aura_standin_record's entry of the aura table; none for -1).
 void RandGhostMain();
 void FlyRule();
 void EneEffPosUpdate(ENE_WRK* wrk);
 void EneEffAlphaUpdate(ENE_WRK* wrk);
-const uint8_t* EneAuraDatGet(ENE_WRK* wrk, uint8_t n);
+const ENE_AURA_DAT* EneAuraDatGet(ENE_WRK* wrk, uint8_t n);
+extern int ene_aura_standin_record;

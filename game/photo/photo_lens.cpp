@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/effect/effect_ene.h"
 #include "game/enemy/enemy.h"
 #include "game/photo/finder_view_hud.h"
 #include "game/photo/photo_mode.h"

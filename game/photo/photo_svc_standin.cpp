@@ -9,9 +9,4 @@ State& Get() {
 
 }  // namespace PhotoSvcStandin
 
-void EneHitEffectReq(int, const float*, int kind) {
-    ++PhotoSvcStandin::Get().hitEffects;
-    PhotoSvcStandin::Get().lastHitKind = kind;
-}
-
 float PlyrGetFinderScale(int, int) { return PhotoSvcStandin::Get().finderScale; }

@@ -1,6 +1,7 @@
 #include "support/mesh_recorder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "vantor/vantor_graph3d.h"
 #include "vantor/vantor_memory.h"
@@ -41,7 +42,15 @@ const Vantor_Graph3dBridge kBridge = {
         q.count = count, q.r = r, q.g = g, q.b = b, q.a = a, q.tex0 = tex0, q.z = z;
         g_recorder->effect_quads.push_back(q);
     },
-    [](const float (*)[4], const uint8_t (*)[4], int) {},
+    [](const float (*points)[4], const uint8_t (*colours)[4], int count) {
+        if (g_recorder == nullptr) return;
+        MeshRecorder::GouraudCall call;
+        for (int i = 0; i < count; ++i) {
+            call.points.push_back({points[i][0], points[i][1], points[i][2], points[i][3]});
+            call.colours.push_back({colours[i][0], colours[i][1], colours[i][2], colours[i][3]});
+        }
+        g_recorder->gouraud.push_back(std::move(call));
+    },
     [](const float*, float) {},
     [](const float*) {},
 };

@@ -1,9 +1,10 @@
 // A mesh bridge for tests that records which SGD files reach it: every
 // preset (static) and runtime mesh draw notes its file's console address and
-// calls an optional hook; effect quads are kept whole; the bridge's other
-// entries do nothing.
+// calls an optional hook; effect quads and Gouraud triangles are kept whole;
+// the bridge's other entries do nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -27,8 +28,15 @@ public:
         float z;
     };
 
+    // One call of Gouraud triangles: its points and colours.
+    struct GouraudCall {
+        std::vector<std::array<float, 4>> points;
+        std::vector<std::array<uint8_t, 4>> colours;
+    };
+
     std::vector<uint32_t> files;  // in draw order
     std::vector<EffectQuad> effect_quads;
+    std::vector<GouraudCall> gouraud;
     std::function<void(uint32_t file)> on_draw;
     // How many draws came from the file at `address`.
     int Count(uint32_t address) const;

@@ -40,7 +40,9 @@ void SetColourBytes(SpriteVertex& v, const uint8_t c[4], float scale) {
     v.a = std::min(c[3] / 128.0f, 1.0f);
 }
 
-float Clamp01(float v) { return std::fmin(std::fmax(v, 0.0f), 1.0f); }
+// Not a number counts as 0. Written with comparisons, which compile inline
+// (fmin and fmax are library calls here).
+float Clamp01(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
 
 // The smallest depth bias that moves a draw: four steps of the depth buffer.
 float MinimumDepthBias() {

@@ -45,15 +45,14 @@ TEST_F(EffectPass, WithEffectsOffNoSlotRuns) {
     EffectDrawMain(0);
     EXPECT_EQ(StandinLogGet(),
               (std::vector<std::string>{"ScreenSaverMain", "EffKind1DInitEF", "EffectObjInitEF",
-                                        "InitEffectObjEF", "InitEffectEneEF", "IgEffectStoryMainScreenEffectReq",
+                                        "InitEffectObjEF", "IgEffectStoryMainScreenEffectReq",
                                         "IgEffectMain", "EffSealDoorBurnDraw"}));
 }
 
 TEST_F(EffectPass, PhotoSequenceAndMovieSkipTheirSteps) {
     ASSERT_NE(SetEffects(6, 2, 40), nullptr);
     EffectDrawMain(0);
-    for (const char* n : {"IgEffectMain", "EneDmgMain", "EneHitEffectMain", "EffectEndParticleMain",
-                          "SetEneDmgEffect1_Sub", "EffLanternExec"})
+    for (const char* n : {"IgEffectMain", "EneDmgEffMain", "SetEneDmgEffect1_Sub", "EffLanternExec"})
         EXPECT_TRUE(Ran(n)) << n;
     EXPECT_EQ(overlap_passflg[0], 1) << "the overlap of slot 6 ran";
 
@@ -61,7 +60,7 @@ TEST_F(EffectPass, PhotoSequenceAndMovieSkipTheirSteps) {
     eff_wrk.photo_seq = 1;
     TestPhase::Running movie(89);
     EffectDrawMain(0);
-    for (const char* n : {"IgEffectMain", "EneDmgMain", "EneHitEffectMain", "EffectEndParticleMain"})
+    for (const char* n : {"IgEffectMain", "EneDmgEffMain"})
         EXPECT_FALSE(Ran(n)) << n;
     for (const char* n : {"ScreenSaverDraw", "SetEneDmgEffect2_Sub", "EffSealDoorBurnDraw"})
         EXPECT_TRUE(Ran(n)) << n;
@@ -106,7 +105,7 @@ TEST_F(EffectPass, Kind1EDrawsFirstAndTheSkyAndFlareFollowTheirSlots) {
     EXPECT_LT(at("SetMapSky"), at("EffectTorch2BigFreaMain"));
     EXPECT_LT(at("SetEffKind1E"), at("SetTorch2"));
     EXPECT_LT(at("EffLanternExec"), at("SetRenzFlare"));
-    EXPECT_LT(at("SetRenzFlare"), at("EneDmgMain"));
+    EXPECT_LT(at("SetRenzFlare"), at("EneDmgEffMain"));
 
     StandinLogClear();
     EffectPhotoPhase();

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "game/effect/eff_ene_standin.h"
+#include "game/effect/effect_host.h"
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_draw.h"
 #include "game/enemy/ene_frame.h"
+#include "game/enemy/ene_later_standin.h"
 #include "game/enemy/ene_mahi.h"
 #include "game/enemy/ene_main.h"
 #include "game/enemy/ene_slot.h"
@@ -241,6 +243,19 @@ TEST_F(EneFrame, DepthTestsRunOncePerDrawnFrame) {
     EXPECT_EQ(e.aura_phase, phase + 2.0f);
     EnemyDrawOne(&e, 0x200);  // the second pass draws only flagged ghosts
     EXPECT_EQ(e.aura_phase, phase + 2.0f);
+
+    // Aura record 0 is off: the ghost is drawn plainly; record 1 brackets
+    // the model with the work frame (redirected here, without a frame).
+    eff_host_work_num = 0;
+    ene_aura_standin_record = 0;
+    EnemyDrawOne(&e, 0);
+    EXPECT_EQ(eff_host_work_num, 0);
+    ene_aura_standin_record = 1;
+    EnemyDrawOne(&e, 0);
+    ene_aura_standin_record = -1;
+    ASSERT_EQ(eff_host_work_num, 1);
+    EXPECT_EQ(eff_host_work_fbp[0], 11200);
+    EXPECT_EQ(eff_host_redirect, 0) << "the bracket is closed";
 }
 
 TEST_F(EneFrame, LinkedGhostsFollowTheirLeader) {
