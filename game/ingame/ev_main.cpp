@@ -9,6 +9,7 @@
 #include "game/player/player.h"
 #include "game/game_standin_system.h"
 #include "game/ingame/ev_change.h"
+#include "game/ingame/ev_chapter.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ev_file_internal.h"
 #include "game/ingame/ev_ladder.h"

@@ -9,8 +9,6 @@
 
 PARTS_STANDIN(EventLoadRestore)
 PARTS_STANDIN(ev_seInit)
-PARTS_STANDIN(EvChapterInit)
-PARTS_STANDIN(EvChapterRelease)
 PARTS_STANDIN(EvMsgCtrlInit)
 PARTS_STANDIN(EvMsgCtrlRelease)
 PARTS_STANDIN(EvSoundCtrlInit)
@@ -19,7 +17,6 @@ PARTS_STANDIN(EvEffCtrlInit)
 PARTS_STANDIN(EvSaveStreamInit)
 PARTS_STANDIN(EvSaveEffDitherInit)
 PARTS_STANDIN(EvSaveScreenEffectInit)
-PARTS_STANDIN(EvGhostTblInit)
 
 namespace {
 uint8_t ev_dream_player_standin[8] = {};
@@ -36,7 +33,6 @@ int EvQueueGetStatus(int, int) { return StandinQuery("EvQueueGetStatus", 1); }
 int TelStatusCheck(uint8_t) { return StandinQuery("TelStatusCheck", 0); }
 int TelTalkIsExec() { return StandinQuery("TelTalkIsExec", 0); }
 
-int EvGhostPreloadIsEnd() { return StandinQuery("EvGhostPreloadIsEnd", 1); }
 int ev_seIsReady() { return StandinQuery("ev_seIsReady", 1); }
 PARTS_STANDIN(ev_seFlipToggle)
 void TelRingRaiseArea(int) { StandinLog("TelRingRaiseArea"); }
@@ -49,7 +45,6 @@ FINDER_BANK_WRK* GetFinderBankWrk() {
 }
 
 void AreaChange(int, int) { StandinLog("AreaChange"); }
-PARTS_STANDIN(EvChapterDispMain)
 
 PARTS_STANDIN(EvQueueInit)
 PARTS_STANDIN(EvQueueReset)

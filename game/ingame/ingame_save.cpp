@@ -2,7 +2,6 @@
 
 #include "game/system/save_block_standin.h"
 
-SAVE_BLOCK_STANDIN(EvGhostTblSaveGet, 5040)
 SAVE_BLOCK_STANDIN(ev_seSetSave, 2400)
 SAVE_BLOCK_STANDIN(EvSaveStreamSaveGet, 96)
 SAVE_BLOCK_STANDIN(EvSaveScreenEffectSaveGet, 8)

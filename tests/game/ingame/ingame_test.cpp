@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{0x010, {}, {"EffectDrawMain"}},
                       SkipCase{0x020, {"MemoNoticeMenuCheck"}, {"EffSoraDraw"}},
                       // The night change request it skips: story_night_test.cpp.
-                      SkipCase{0x040, {}, {"CandleControl::Draw", "EvChapterDispMain"}},
+                      SkipCase{0x040, {}, {"CandleControl::Draw"}},
                       SkipCase{0x080, {"PlyrCameraMain", "CatCtrlMain"}, {"PHOTO_MODE_WRK::Draw"}},
                       SkipCase{0x400, {}, {"MemoNoticeMain", "MemoNoticeDraw"}}),
     [](const auto& info) { return "bit_" + std::to_string(info.param.bit); });
@@ -183,7 +183,7 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_TRUE(LoggedInOrder({"EffSoraDraw", "CineDraw", "put callback", "PlyrCameraDraw",
                                "ScreenSaverMain",  // the effect pass
-                               "CandleControl::Draw", "PHOTO_MODE_WRK::Draw", "EvChapterDispMain",
+                               "CandleControl::Draw", "PHOTO_MODE_WRK::Draw",
                                "MemoNoticeMain", "MemoNoticeDraw"}));
 }
 
