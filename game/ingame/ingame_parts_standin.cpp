@@ -7,16 +7,12 @@
 #define PARTS_STANDIN(name) \
     void name() { StandinLog(#name); }
 
-PARTS_STANDIN(EventLoadRestore)
 PARTS_STANDIN(ev_seInit)
 PARTS_STANDIN(EvMsgCtrlInit)
 PARTS_STANDIN(EvMsgCtrlRelease)
 PARTS_STANDIN(EvSoundCtrlInit)
 PARTS_STANDIN(EvStreamCtrlInit)
-PARTS_STANDIN(EvEffCtrlInit)
 PARTS_STANDIN(EvSaveStreamInit)
-PARTS_STANDIN(EvSaveEffDitherInit)
-PARTS_STANDIN(EvSaveScreenEffectInit)
 
 namespace {
 uint8_t ev_dream_player_standin[8] = {};

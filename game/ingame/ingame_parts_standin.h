@@ -15,7 +15,6 @@
 // reward queues), and what its conditions ask of the telephone. Queries
 // answer their stand-in value unless a test sets it (StandinQuerySet with the
 // function's name).
-void EventLoadRestore();
 void ev_seInit();
 void EvMsgCtrlInit();
 void EvMsgCtrlRelease();
@@ -26,10 +25,7 @@ void EvDreamPlayerInit();
 uint8_t* GetEvDreamPlayerWrk();
 void EvSoundCtrlInit();
 void EvStreamCtrlInit();
-void EvEffCtrlInit();
 void EvSaveStreamInit();
-void EvSaveEffDitherInit();
-void EvSaveScreenEffectInit();
 // The choice picked in the last message choice. Stand-in: 0.
 int EvMsgChoiceGet();
 // Stream number preloaded in an event stream slot. Stand-in: 0.

@@ -9,6 +9,7 @@
 #include "game/ingame/ev_change.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ev_ghost.h"
+#include "game/ingame/ev_macro.h"
 #include "game/ingame/ev_main.h"
 #include "game/ingame/ev_open.h"
 #include "game/ingame/DoorStat.h"
@@ -21,8 +22,6 @@
 
 int ev_seSetSave(void** out);               // 2400 bytes
 int EvSaveStreamSaveGet(void** out);        // 96 bytes
-int EvSaveScreenEffectSaveGet(void** out);  // 8 bytes
-int EvSaveEffDitherSaveGet(void** out);     // 6 bytes
 int EvDreamPlayerSaveGet(void** out);       // 8 bytes
 int TelGetSaveData(void** out);             // 12 bytes
 int EvQueueSaveGet(void** out);             // 200 bytes

@@ -1,0 +1,90 @@
+// The event commands that drive the world: the player and the companions,
+// the cameras, screen and effects, the ghosts, furniture, doors and rooms,
+// and the worlds, chapters and the game's course. Each handler is one row of
+// the command table: it reads its decoded arguments from the slot and
+// returns 1 when done or 0 to be called again next frame, keeping its step
+// in the slot. Arguments used as table indices or area numbers are checked
+// before use. Game thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/ingame/ev_exe.h"
+
+// The command's record in the script.
+inline const uint8_t* EvCmdRec(const EV_EXE_CTRL* c) { return reinterpret_cast<const uint8_t*>(c->pos); }
+inline int EvCmdU16(const EV_EXE_CTRL* c, int at) { return EvCmdRec(c)[at] | EvCmdRec(c)[at + 1] << 8; }
+
+// ---- Cameras, screen and effects ---------------------------------------------
+
+// The screen effects that survive a save: the event fade-out with its lock
+// and the story screen-effect preset; the event dither and its five bytes.
+struct EV_SAVE_SCREEN_EFFECT {
+    int32_t faded_out;
+    int32_t preset;
+};
+static_assert(sizeof(EV_SAVE_SCREEN_EFFECT) == 8);
+struct EV_SAVE_EFF_DITHER {
+    uint8_t active;
+    uint8_t b[5];
+};
+static_assert(sizeof(EV_SAVE_EFF_DITHER) == 6);
+extern EV_SAVE_SCREEN_EFFECT ev_save_screen_effect;
+extern EV_SAVE_EFF_DITHER ev_save_eff_dither;
+
+// Furniture visibility by the commands' visibility value 0..5: the first
+// three visibility values that end up 1.
+constexpr int EV_VIS_TBL_NUM = 6;
+extern const uint8_t vis_tbl[EV_VIS_TBL_NUM];
+struct FURN_SAVE_ROW;
+// Sets the first three visibility values of the row by vis_tbl[value]; 0
+// (nothing changed, a log line) for a value outside the table.
+int EvFurnVisibleSet(FURN_SAVE_ROW* row, int value);
+
+void EvEffCtrlInit();
+void EvSaveScreenEffectInit();
+void EvSaveEffDitherInit();
+int EvSaveScreenEffectSaveGet(void** out);  // 8 bytes
+int EvSaveEffDitherSaveGet(void** out);     // 6 bytes
+void EventLoadRestore();
+void EventMacroLoad_EffDitherInit();
+void EventMacroLoad_ScreenEffectInit();
+void SetEvEffDitherID(int i, void* slot);
+void DelEvEffDitherID(int i);
+void* GetEvEffDitherID(int i);
+void SetEvSaveScreenEffect(int preset);
+void SetEvSaveEffDither(uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4, uint8_t b5);
+
+uint8_t EvCmdEvCam(EV_EXE_CTRL* c);
+uint8_t EvCmdSetEvCamVci(EV_EXE_CTRL* c);
+uint8_t EvCmdDeleteEvCamVci(EV_EXE_CTRL* c);
+uint8_t EvCmdSetEvCamVp(EV_EXE_CTRL* c);
+uint8_t EvCmdSetEvCamVr(EV_EXE_CTRL* c);
+uint8_t EvCmdSetEvCamRot(EV_EXE_CTRL* c);
+uint8_t EvCmdSetEvCamProj(EV_EXE_CTRL* c);
+uint8_t EvCmdEvCamVpSetObj(EV_EXE_CTRL* c);
+uint8_t EvCmdEvCamVrSetObj(EV_EXE_CTRL* c);
+uint8_t EvCmdEvCamSetWorldSwitch(EV_EXE_CTRL* c);
+uint8_t EvCmdMonoDisp(EV_EXE_CTRL* c);
+uint8_t EvCmdFadeIn(EV_EXE_CTRL* c);
+uint8_t EvCmdFadeOut(EV_EXE_CTRL* c);
+uint8_t EvCmdOverLapStart(EV_EXE_CTRL* c);
+uint8_t EvCmdOverLapEnd(EV_EXE_CTRL* c);
+uint8_t EvCmdSetEffVisible(EV_EXE_CTRL* c);
+uint8_t EvCmdSetButterfly(EV_EXE_CTRL* c);
+uint8_t EvCmdMoveButterfly(EV_EXE_CTRL* c);
+uint8_t EvCmdReleaseButterfly(EV_EXE_CTRL* c);
+uint8_t EvCmdEffDitherStart(EV_EXE_CTRL* c);
+uint8_t EvCmdEffDitherEnd(EV_EXE_CTRL* c);
+uint8_t EvCmdEffThunderReq(EV_EXE_CTRL* c);
+uint8_t EvCmdSetScreenEffect(EV_EXE_CTRL* c);
+uint8_t EvCmdGhostSealDoorBurn(EV_EXE_CTRL* c);
+uint8_t EvCmdCamChangeType(EV_EXE_CTRL* c);
+uint8_t EvCmdSetRealCamera(EV_EXE_CTRL* c);
+uint8_t EvCmdFurnCandleBlazeUp(EV_EXE_CTRL* c);
+uint8_t EvCmdSetHandLightDisp(EV_EXE_CTRL* c);
+uint8_t EvCmdCaptionSet(EV_EXE_CTRL* c);
+uint8_t EvCmdFadeHighContrast(EV_EXE_CTRL* c);
+uint8_t EvCmdSetLanternEnable(EV_EXE_CTRL* c);
+// Commands without effect: done at once.
+uint8_t EvCmdNop(EV_EXE_CTRL* c);

@@ -1,0 +1,26 @@
+// Stand-ins for what the event commands call of units not built yet: the
+// finder mode's start and end, butterflies, the thunder flash, the seal-door
+// burn, the hand-light effect, the high-contrast fade and the lanterns. Each
+// keeps the name and signature of the real call, logs it to the stand-in log
+// and does the least its callers need (queries answer their stand-in query);
+// the units that own them replace this file (both together fail the link).
+#pragma once
+
+#include <cstdint>
+
+// Finder mode: the start sets the current character's finder-running flag
+// and the end clears the finder flags, as the finder does once it has run.
+void PlyrFinderModeStart();
+void PlyrFinderModeEnd();
+
+void EffectButterflyReqTarget(int id, int kind, float* start, float* target);
+void EffectButterflyChangeTarget(int id, float* target);
+void EffectButterflyFadeOut(int id);
+void EffThunderReq(float* direction, int frames, float* colour);
+void EffSealDoorBurnLoad(int kind);
+// Stand-in query "EffSealDoorBurnIsEnd", 1 unless set.
+int EffSealDoorBurnIsEnd();
+void EffSealDoorBurnRelease();
+void HandLightEffectSetDisp(int on);
+void IgEffectHighContrastFade(short kind, unsigned short value);
+void EffLanternEffectEnable(int on);
