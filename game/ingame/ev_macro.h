@@ -88,3 +88,49 @@ uint8_t EvCmdFadeHighContrast(EV_EXE_CTRL* c);
 uint8_t EvCmdSetLanternEnable(EV_EXE_CTRL* c);
 // Commands without effect: done at once.
 uint8_t EvCmdNop(EV_EXE_CTRL* c);
+
+// ---- Ghosts, objects, doors and rooms ----------------------------------------
+
+uint8_t EvCmdGhostPreloadRegist(EV_EXE_CTRL* c);
+uint8_t EvCmdGhostAppear(EV_EXE_CTRL* c);
+uint8_t EvCmdGhostDisappear(EV_EXE_CTRL* c);
+uint8_t EvCmdGhostRegist(EV_EXE_CTRL* c);
+uint8_t EvCmdGhostDelete(EV_EXE_CTRL* c);
+uint8_t EvCmdRandomGhostOn(EV_EXE_CTRL* c);
+uint8_t EvCmdRandomGhostOff(EV_EXE_CTRL* c);
+uint8_t EvCmdRandomGhostAllOff(EV_EXE_CTRL* c);
+uint8_t EvCmdRandomGhostReq(EV_EXE_CTRL* c);
+uint8_t EvCmdSetObjAlgorithm(EV_EXE_CTRL* c);
+uint8_t EvCmdChangeGhostAttr(EV_EXE_CTRL* c);
+uint8_t EvCmdSetObjHitCheck(EV_EXE_CTRL* c);
+uint8_t EvCmdSetObjVisible(EV_EXE_CTRL* c);
+uint8_t EvCmdSetObjAlpha(EV_EXE_CTRL* c);
+uint8_t EvCmdSetObjReqAction(EV_EXE_CTRL* c);
+uint8_t EvCmdSetObjActionType(EV_EXE_CTRL* c);
+uint8_t EvCmdSetPlyrLookFurn(EV_EXE_CTRL* c);
+uint8_t EvCmdSetFurnWind(EV_EXE_CTRL* c);
+uint8_t EvCmdSetPhotoable(EV_EXE_CTRL* c);
+uint8_t EvCmdPrivateDoorLock(EV_EXE_CTRL* c);
+uint8_t EvCmdPrivateDoorUnlock(EV_EXE_CTRL* c);
+uint8_t EvCmdAreaChange(EV_EXE_CTRL* c);
+uint8_t EvCmdSetEventRecHit(EV_EXE_CTRL* c);
+uint8_t EvCmdSetHaichiId(EV_EXE_CTRL* c);
+uint8_t EvCmdMapUpdate(EV_EXE_CTRL* c);
+uint8_t EvCmdSetSpEvent(EV_EXE_CTRL* c);
+
+// The room reload, game phase 36: the room made current again with its new
+// placement set, then back to the phase that ran before.
+struct EV_ROOM_RELOAD {
+    int32_t room;
+    int32_t mh_no;
+    int32_t ret_phase;
+};
+extern EV_ROOM_RELOAD ev_room_reload;
+// Remembers the room and the player's floor region and requests phase 36.
+void EvRoomReloadReq(int room);
+// After a room change: the room's photo subjects on and those of the other
+// buffer's room off, the random ghosts told, both buffers drawn.
+void EvRoomChangeFinish(int room);
+int init_Story_RoomReload();
+int one_Story_RoomReload();
+int end_Story_RoomReload();

@@ -23,3 +23,9 @@ void EffSealDoorBurnRelease() { StandinLog("EffSealDoorBurnRelease"); }
 void HandLightEffectSetDisp(int) { StandinLog("HandLightEffectSetDisp"); }
 void IgEffectHighContrastFade(short, unsigned short) { StandinLog("IgEffectHighContrastFade"); }
 void EffLanternEffectEnable(int) { StandinLog("EffLanternEffectEnable"); }
+
+void RandGhostOn(int, int) { StandinLog("RandGhostOn"); }
+void RandGhostOff(int) { StandinLog("RandGhostOff"); }
+void RandGhostAllOff() { StandinLog("RandGhostAllOff"); }
+void RandGhostReq() { StandinLog("RandGhostReq"); }
+int PhotoObjDatSetPhotoable(int, int) { return StandinQuery("PhotoObjDatSetPhotoable", 1); }
