@@ -134,3 +134,69 @@ void EvRoomChangeFinish(int room);
 int init_Story_RoomReload();
 int one_Story_RoomReload();
 int end_Story_RoomReload();
+
+// ---- The player and the companions -------------------------------------------
+
+// The dream-world player setting, 8 bytes saved: the character used in the
+// dream world (0..2), then 4 reserved bytes.
+struct EV_DREAM_PLAYER {
+    int32_t player;
+    uint8_t reserved[4];
+};
+static_assert(sizeof(EV_DREAM_PLAYER) == 8);
+extern EV_DREAM_PLAYER ev_dream_player;
+// The player mode kept by PLYR_MOTION_CALL (not saved).
+extern uint8_t ev_plyr_mode_keep;
+// Byte view of the record: the map reads its second byte as the mark of
+// the room 33 special event.
+uint8_t* GetEvDreamPlayerWrk();
+void EvDreamPlayerInit();
+int EvDreamPlayerSaveGet(void** out);  // 8 bytes
+// The player control locks 12, 3, 5, 14, 15, 16 (and 9 when asked): raised
+// by one (counted) or set; released the same way.
+void AreaChange(int withLock9, int counted);
+void AreaChangeEnd(int counted);
+
+uint8_t EvCmdPlyrLock(EV_EXE_CTRL* c);
+uint8_t EvCmdPlyrPosSet(EV_EXE_CTRL* c);
+uint8_t EvCmdPlyrHeightSet(EV_EXE_CTRL* c);
+uint8_t EvCmdPlyrRotSet(EV_EXE_CTRL* c);
+uint8_t EvCmdNeverDone(EV_EXE_CTRL* c);
+uint8_t EvCmdPlyrDisp(EV_EXE_CTRL* c);
+uint8_t EvCmdPlyrPad(EV_EXE_CTRL* c);
+uint8_t EvCmdPlyrFloorChange(EV_EXE_CTRL* c);
+uint8_t EvCmdPlyrFinderMode(EV_EXE_CTRL* c);
+uint8_t EvCmdPlyrMotionCall(EV_EXE_CTRL* c);
+uint8_t EvCmdPlyrModelChange(EV_EXE_CTRL* c);
+uint8_t EvCmdPlyrFlashlightSet(EV_EXE_CTRL* c);
+uint8_t EvCmdGetCharStat(EV_EXE_CTRL* c);
+uint8_t EvCmdHide(EV_EXE_CTRL* c);
+uint8_t EvCmdSetCandlePower(EV_EXE_CTRL* c);
+uint8_t EvCmdSetCandleEnable(EV_EXE_CTRL* c);
+uint8_t EvCmdPlayerActFours(EV_EXE_CTRL* c);
+uint8_t EvCmdSetDreamPlayer(EV_EXE_CTRL* c);
+uint8_t EvCmdGoUpLadder(EV_EXE_CTRL* c);
+uint8_t EvCmdGoDownLadder(EV_EXE_CTRL* c);
+uint8_t EvCmdSetPlayerHit(EV_EXE_CTRL* c);
+uint8_t EvCmdNpcSerifTbl(EV_EXE_CTRL* c);
+uint8_t EvCmdNpcFacialTbl(EV_EXE_CTRL* c);
+uint8_t EvCmdNpcFixEvent(EV_EXE_CTRL* c);
+uint8_t EvCmdNpcSetPos(EV_EXE_CTRL* c);
+uint8_t EvCmdNpcSetPosLabel(EV_EXE_CTRL* c);
+uint8_t EvCmdNpcMotionCall(EV_EXE_CTRL* c);
+uint8_t EvCmdNpcFacialCall(EV_EXE_CTRL* c);
+uint8_t EvCmdNpcActiveFlg(EV_EXE_CTRL* c);
+uint8_t EvCmdNpcModelChange(EV_EXE_CTRL* c);
+uint8_t EvCmdNpcEyeTarget(EV_EXE_CTRL* c);
+uint8_t EvCmdNpcLockPos(EV_EXE_CTRL* c);
+uint8_t EvCmdSetPlyrLookDirect(EV_EXE_CTRL* c);
+uint8_t EvCmdStopPlyrLookDirect(EV_EXE_CTRL* c);
+uint8_t EvCmdPlSurprise(EV_EXE_CTRL* c);
+uint8_t EvCmdChangeTattooLevel(EV_EXE_CTRL* c);
+uint8_t EvCmdPlyrMotionModeEnd(EV_EXE_CTRL* c);
+
+// The model rebuild shared by the model, flashlight and world commands:
+// from step 2 on, waits for every character model (and the door file when
+// asked), then finishes the models and lowers lock 6 (and the map-put and
+// door work when asked). 1 when done.
+int EvMdlRebuildWait(bool doors);

@@ -29,3 +29,26 @@ void RandGhostOff(int) { StandinLog("RandGhostOff"); }
 void RandGhostAllOff() { StandinLog("RandGhostAllOff"); }
 void RandGhostReq() { StandinLog("RandGhostReq"); }
 int PhotoObjDatSetPhotoable(int, int) { return StandinQuery("PhotoObjDatSetPhotoable", 1); }
+
+void CandlePowerSet(int) { StandinLog("CandlePowerSet"); }
+void NpcSerifTblSet(int) { StandinLog("NpcSerifTblSet"); }
+void NpcFacialTblSet(int) { StandinLog("NpcFacialTblSet"); }
+void PlyrCameraFixEvent(int, int, int) { StandinLog("PlyrCameraFixEvent"); }
+void PlyrCameraSetPos(int, int, const float*, float) { StandinLog("PlyrCameraSetPos"); }
+void PlyrCameraSetPosLabel(int, int) { StandinLog("PlyrCameraSetPosLabel"); }
+void PlyrCameraMotionCall(int, int, int) { StandinLog("PlyrCameraMotionCall"); }
+int PlyrCameraMotionIsEnd(int, int) { return StandinQuery("PlyrCameraMotionIsEnd", 1); }
+void PlyrCameraFacialCall(int, int) { StandinLog("PlyrCameraFacialCall"); }
+void PlyrCameraSetActive(int, int) { StandinLog("PlyrCameraSetActive"); }
+void PlyrCameraModelChange(int, int) { StandinLog("PlyrCameraModelChange"); }
+void PlyrCameraEyeTarget(int, int, const float*) { StandinLog("PlyrCameraEyeTarget"); }
+void PlyrCameraLockPos(int, int, int) { StandinLog("PlyrCameraLockPos"); }
+void CatFixEvent(int, int, int) { StandinLog("CatFixEvent"); }
+void CatSetPos(int, int, const float*, float) { StandinLog("CatSetPos"); }
+void CatSetPosLabel(int, int) { StandinLog("CatSetPosLabel"); }
+void CatMotionCall(int, int, int) { StandinLog("CatMotionCall"); }
+int CatMotionIsEnd(int, int) { return StandinQuery("CatMotionIsEnd", 1); }
+void CatSetActive(int, int) { StandinLog("CatSetActive"); }
+void CatModelChange(int, int) { StandinLog("CatModelChange"); }
+void CatEyeTarget(int, int, const float*) { StandinLog("CatEyeTarget"); }
+void CatLockLabel(int, int, int) { StandinLog("CatLockLabel"); }

@@ -34,3 +34,32 @@ void RandGhostReq();
 // subject's data row; 0 when the subject has none (stand-in query
 // "PhotoObjDatSetPhotoable", 1 unless set).
 int PhotoObjDatSetPhotoable(int subject, int on);
+
+// The dream-world candle's power (0..100).
+void CandlePowerSet(int power);
+// The companions (0 and 1): dialogue and facial tables, event fixing,
+// placement, motions, facial expressions, activity, models, gaze and label
+// locks. Motion end: stand-in query "PlyrCameraMotionIsEnd", 1 unless set.
+void NpcSerifTblSet(int table);
+void NpcFacialTblSet(int table);
+void PlyrCameraFixEvent(int npc, int label, int fix);
+void PlyrCameraSetPos(int npc, int room, const float* pos, float yaw);
+void PlyrCameraSetPosLabel(int npc, int label);
+void PlyrCameraMotionCall(int npc, int motion, int option);
+int PlyrCameraMotionIsEnd(int npc, int motion);
+void PlyrCameraFacialCall(int npc, int facial);
+void PlyrCameraSetActive(int npc, int active);
+void PlyrCameraModelChange(int npc, int model);
+void PlyrCameraEyeTarget(int npc, int mode, const float* point);
+void PlyrCameraLockPos(int npc, int label, int value);
+// The cat (numbers from 0): the same set. Motion end: stand-in query
+// "CatMotionIsEnd", 1 unless set.
+void CatFixEvent(int cat, int label, int fix);
+void CatSetPos(int cat, int room, const float* pos, float yaw);
+void CatSetPosLabel(int cat, int label);
+void CatMotionCall(int cat, int motion, int option);
+int CatMotionIsEnd(int cat, int motion);
+void CatSetActive(int cat, int active);
+void CatModelChange(int cat, int model);
+void CatEyeTarget(int cat, int mode, const float* point);
+void CatLockLabel(int cat, int label, int value);

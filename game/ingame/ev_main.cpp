@@ -14,6 +14,7 @@
 #include "game/ingame/ev_file_internal.h"
 #include "game/ingame/ev_ladder.h"
 #include "game/ingame/ev_open.h"
+#include "game/ingame/ev_macro.h"
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/map/camVci.h"
 #include "game/system/sys_wrk.h"

@@ -14,15 +14,6 @@ PARTS_STANDIN(EvSoundCtrlInit)
 PARTS_STANDIN(EvStreamCtrlInit)
 PARTS_STANDIN(EvSaveStreamInit)
 
-namespace {
-uint8_t ev_dream_player_standin[8] = {};
-}  // namespace
-
-void EvDreamPlayerInit() {
-    StandinLog("EvDreamPlayerInit");
-    std::memset(ev_dream_player_standin, 0, sizeof ev_dream_player_standin);
-}
-uint8_t* GetEvDreamPlayerWrk() { return ev_dream_player_standin; }
 int EvMsgChoiceGet() { return StandinQuery("EvMsgChoiceGet", 0); }
 int EvStreamIsPreload(int) { return StandinQuery("EvStreamIsPreload", 0); }
 int EvQueueGetStatus(int, int) { return StandinQuery("EvQueueGetStatus", 1); }
@@ -40,7 +31,6 @@ FINDER_BANK_WRK* GetFinderBankWrk() {
     return &wrk;
 }
 
-void AreaChange(int, int) { StandinLog("AreaChange"); }
 
 PARTS_STANDIN(EvQueueInit)
 PARTS_STANDIN(EvQueueReset)

@@ -18,11 +18,6 @@
 void ev_seInit();
 void EvMsgCtrlInit();
 void EvMsgCtrlRelease();
-void EvDreamPlayerInit();
-// The dream-world player setting, 8 bytes: the character used in the dream
-// world (an int, 0..2), then 4 reserved bytes. The map reads its second byte
-// as the mark of the room 33 special event.
-uint8_t* GetEvDreamPlayerWrk();
 void EvSoundCtrlInit();
 void EvStreamCtrlInit();
 void EvSaveStreamInit();
@@ -50,9 +45,6 @@ void TelRingLowerArea(int room);
 // Story phases.
 // The single wake-up and sleep movie record.
 FINDER_BANK_WRK* GetFinderBankWrk();
-
-// Event commands for the player and the world.
-void AreaChange(int a, int b);
 
 // Event commands for messages, sounds and rewards; telephones.
 void EvQueueInit();

@@ -22,6 +22,5 @@
 
 int ev_seSetSave(void** out);               // 2400 bytes
 int EvSaveStreamSaveGet(void** out);        // 96 bytes
-int EvDreamPlayerSaveGet(void** out);       // 8 bytes
 int TelGetSaveData(void** out);             // 12 bytes
 int EvQueueSaveGet(void** out);             // 200 bytes
