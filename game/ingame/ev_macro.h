@@ -200,3 +200,33 @@ uint8_t EvCmdPlyrMotionModeEnd(EV_EXE_CTRL* c);
 // asked), then finishes the models and lowers lock 6 (and the map-put and
 // door work when asked). 1 when done.
 int EvMdlRebuildWait(bool doors);
+
+// ---- Worlds, chapters and the game's course ----------------------------------
+
+// The 14 locks held while the world changes.
+constexpr int EV_WORLD_LOCK_NUM = 14;
+extern const uint8_t ev_world_lock_id[EV_WORLD_LOCK_NUM];
+// The most dream visits counted.
+constexpr int EV_DREAM_COUNT_MAX = 98;
+
+uint8_t EvCmdChapterDispStart(EV_EXE_CTRL* c);
+uint8_t EvCmdChangeChapter(EV_EXE_CTRL* c);
+uint8_t EvCmdChangeWorld(EV_EXE_CTRL* c);
+uint8_t EvCmdSetSleepFlg(EV_EXE_CTRL* c);
+uint8_t EvCmdSetNightFlg(EV_EXE_CTRL* c);
+uint8_t EvCmdSetNightStartPos(EV_EXE_CTRL* c);
+uint8_t EvCmdSetNightLockFlg(EV_EXE_CTRL* c);
+uint8_t EvCmdGoDreamWorld(EV_EXE_CTRL* c);
+uint8_t EvCmdGoRealWorld(EV_EXE_CTRL* c);
+uint8_t EvCmdSetWakeupMovie(EV_EXE_CTRL* c);
+uint8_t EvCmdWakeupMoviePlay(EV_EXE_CTRL* c);
+uint8_t EvCmdSetSleepMovie(EV_EXE_CTRL* c);
+uint8_t EvCmdSleepMoviePlay(EV_EXE_CTRL* c);
+uint8_t EvCmdGameDataSave(EV_EXE_CTRL* c);
+uint8_t EvCmdGameClear(EV_EXE_CTRL* c);
+uint8_t EvCmdGameOverRequest(EV_EXE_CTRL* c);
+uint8_t EvCmdMissionStart(EV_EXE_CTRL* c);
+uint8_t EvCmdMissionClear(EV_EXE_CTRL* c);
+uint8_t EvCmdMissionFailed(EV_EXE_CTRL* c);
+uint8_t EvCmdMissionSetup(EV_EXE_CTRL* c);
+uint8_t EvCmdSetSpGameOver(EV_EXE_CTRL* c);

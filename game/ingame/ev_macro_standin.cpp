@@ -52,3 +52,23 @@ void CatSetActive(int, int) { StandinLog("CatSetActive"); }
 void CatModelChange(int, int) { StandinLog("CatModelChange"); }
 void CatEyeTarget(int, int, const float*) { StandinLog("CatEyeTarget"); }
 void CatLockLabel(int, int, int) { StandinLog("CatLockLabel"); }
+
+void CandleDreamIn() { StandinLog("CandleDreamIn"); }
+void CandleUnlit() { StandinLog("CandleUnlit"); }
+void FilmLoadType(int) { StandinLog("FilmLoadType"); }
+void PlyrFlashUseReset() { StandinLog("PlyrFlashUseReset"); }
+void PlyrCameraMdlReset() { StandinLog("PlyrCameraMdlReset"); }
+void PlyrCameraMdlRelease(int) { StandinLog("PlyrCameraMdlRelease"); }
+void PlyrCameraMdlCreate(int, int) { StandinLog("PlyrCameraMdlCreate"); }
+int PlyrCameraIsFixCatModel(int) { return StandinQuery("PlyrCameraIsFixCatModel", 0); }
+void CatMdlDelete() { StandinLog("CatMdlDelete"); }
+void CatMdlCreate(int) { StandinLog("CatMdlCreate"); }
+void GameClearCountCollection() { StandinLog("GameClearCountCollection"); }
+void GameClearKeepFinderFlags() { StandinLog("GameClearKeepFinderFlags"); }
+void ClearRewardSetOpened(int, int) { StandinLog("ClearRewardSetOpened"); }
+void GameClearSetMode(int, int) { StandinLog("GameClearSetMode"); }
+void GameClearRequest() { StandinLog("GameClearRequest"); }
+void FinderModeMissionEnd() { StandinLog("FinderModeMissionEnd"); }
+void MissionRecordSetCleared() { StandinLog("MissionRecordSetCleared"); }
+int FinderModeIsTimeUp() { return StandinQuery("FinderModeIsTimeUp", 0); }
+int FinderModeDefHealth() { return StandinQuery("FinderModeDefHealth", -1); }

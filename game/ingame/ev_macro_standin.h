@@ -63,3 +63,32 @@ void CatSetActive(int cat, int active);
 void CatModelChange(int cat, int model);
 void CatEyeTarget(int cat, int mode, const float* point);
 void CatLockLabel(int cat, int label, int value);
+
+// The world change's calls into the candle, the film, the flash, the
+// companions' and the cat's models: logged.
+void CandleDreamIn();
+void CandleUnlit();
+void FilmLoadType(int type);
+void PlyrFlashUseReset();
+void PlyrCameraMdlReset();
+void PlyrCameraMdlRelease(int npc);
+void PlyrCameraMdlCreate(int npc, int side);
+// Whether the companion is fixed by an event and uses a cat model: stand-in
+// query "PlyrCameraIsFixCatModel", 0 unless set.
+int PlyrCameraIsFixCatModel(int npc);
+void CatMdlDelete();
+void CatMdlCreate(int model);
+// The game's course: the clear results and rewards, the clear mode and the
+// clear phase, the mission's end, its cleared flag and health value.
+void GameClearCountCollection();
+void GameClearKeepFinderFlags();
+void ClearRewardSetOpened(int second, int third);
+void GameClearSetMode(int mode, int ending);
+void GameClearRequest();
+void FinderModeMissionEnd();
+void MissionRecordSetCleared();
+// Stand-in query "FinderModeIsTimeUp", 0 unless set.
+int FinderModeIsTimeUp();
+// The running mission definition's health value (uint16); -1 without a
+// definition. Stand-in query "FinderModeDefHealth", -1 unless set.
+int FinderModeDefHealth();

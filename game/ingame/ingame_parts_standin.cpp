@@ -26,10 +26,6 @@ void TelRingRaiseArea(int) { StandinLog("TelRingRaiseArea"); }
 void TelRingLowerArea(int) { StandinLog("TelRingLowerArea"); }
 
 
-FINDER_BANK_WRK* GetFinderBankWrk() {
-    static FINDER_BANK_WRK wrk;
-    return &wrk;
-}
 
 
 PARTS_STANDIN(EvQueueInit)

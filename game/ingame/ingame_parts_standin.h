@@ -42,10 +42,6 @@ void ev_seFlipToggle();
 void TelRingRaiseArea(int room);
 void TelRingLowerArea(int room);
 
-// Story phases.
-// The single wake-up and sleep movie record.
-FINDER_BANK_WRK* GetFinderBankWrk();
-
 // Event commands for messages, sounds and rewards; telephones.
 void EvQueueInit();
 void EvQueueReset();
