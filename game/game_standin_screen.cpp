@@ -1,5 +1,3 @@
 #include "game/game_standin_screen.h"
 
-int EvChapterDispIsActive(void) { return 0; }
-
 void MovieTitleDispMain(int, int, int, int, int, int, int) {}

@@ -1,11 +1,8 @@
 // Stand-ins for what the subtitles and the radios ask of screen units that
-// are not built yet: the chapter title and the caption drawer. Each keeps the name and signature of
+// are not built yet: the caption drawer. Each keeps the name and signature of
 // the real call and does the least its callers need; the units that own
 // them replace this file (a stand-in beside its real unit fails the link).
 #pragma once
-
-// 1 while a chapter title is being displayed. Stand-in: never.
-int EvChapterDispIsActive(void);
 
 // Draws message `message` of text group `group` centred at height y in text
 // colour `colour`, on a plate when plate is set, with alpha 0..128; with

@@ -20,7 +20,7 @@
 #include "game/graph3d/char_draw.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/gra3d_neighbours_standin.h"
-#include "game/ingame/ingame_ene_standin.h"
+#include "game/ingame/ev_ghost.h"
 #include "game/ingame/tattoo_event.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/photo/photo_mode.h"

@@ -1,5 +1,7 @@
 // The script slots and the interpreter.
 #include "game/ingame/ev_exe.h"
+#include "game/ingame/ev_ghost.h"
+#include "game/ingame/ev_macro.h"
 
 #include <cstring>
 

@@ -17,6 +17,7 @@
 #include "game/graph3d/gs_reg.h"
 #include "game/graph3d/mmanage.h"
 #include "game/graph3d/model_object.h"
+#include "game/ingame/ev_chapter.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/ingame/ingame_parts_standin.h"

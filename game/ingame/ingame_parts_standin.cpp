@@ -7,49 +7,26 @@
 #define PARTS_STANDIN(name) \
     void name() { StandinLog(#name); }
 
-PARTS_STANDIN(EventLoadRestore)
 PARTS_STANDIN(ev_seInit)
-PARTS_STANDIN(EvChapterInit)
-PARTS_STANDIN(EvChapterRelease)
 PARTS_STANDIN(EvMsgCtrlInit)
 PARTS_STANDIN(EvMsgCtrlRelease)
 PARTS_STANDIN(EvSoundCtrlInit)
 PARTS_STANDIN(EvStreamCtrlInit)
-PARTS_STANDIN(EvEffCtrlInit)
 PARTS_STANDIN(EvSaveStreamInit)
-PARTS_STANDIN(EvSaveEffDitherInit)
-PARTS_STANDIN(EvSaveScreenEffectInit)
-PARTS_STANDIN(EvGhostTblInit)
 
-namespace {
-uint8_t ev_dream_player_standin[8] = {};
-}  // namespace
-
-void EvDreamPlayerInit() {
-    StandinLog("EvDreamPlayerInit");
-    std::memset(ev_dream_player_standin, 0, sizeof ev_dream_player_standin);
-}
-uint8_t* GetEvDreamPlayerWrk() { return ev_dream_player_standin; }
 int EvMsgChoiceGet() { return StandinQuery("EvMsgChoiceGet", 0); }
 int EvStreamIsPreload(int) { return StandinQuery("EvStreamIsPreload", 0); }
 int EvQueueGetStatus(int, int) { return StandinQuery("EvQueueGetStatus", 1); }
 int TelStatusCheck(uint8_t) { return StandinQuery("TelStatusCheck", 0); }
 int TelTalkIsExec() { return StandinQuery("TelTalkIsExec", 0); }
 
-int EvGhostPreloadIsEnd() { return StandinQuery("EvGhostPreloadIsEnd", 1); }
 int ev_seIsReady() { return StandinQuery("ev_seIsReady", 1); }
 PARTS_STANDIN(ev_seFlipToggle)
 void TelRingRaiseArea(int) { StandinLog("TelRingRaiseArea"); }
 void TelRingLowerArea(int) { StandinLog("TelRingLowerArea"); }
 
 
-FINDER_BANK_WRK* GetFinderBankWrk() {
-    static FINDER_BANK_WRK wrk;
-    return &wrk;
-}
 
-void AreaChange(int, int) { StandinLog("AreaChange"); }
-PARTS_STANDIN(EvChapterDispMain)
 
 PARTS_STANDIN(EvQueueInit)
 PARTS_STANDIN(EvQueueReset)

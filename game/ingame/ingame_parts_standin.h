@@ -15,24 +15,12 @@
 // reward queues), and what its conditions ask of the telephone. Queries
 // answer their stand-in value unless a test sets it (StandinQuerySet with the
 // function's name).
-void EventLoadRestore();
 void ev_seInit();
-void EvChapterInit();
-void EvChapterRelease();
 void EvMsgCtrlInit();
 void EvMsgCtrlRelease();
-void EvDreamPlayerInit();
-// The dream-world player setting, 8 bytes: the character used in the dream
-// world (an int, 0..2), then 4 reserved bytes. The map reads its second byte
-// as the mark of the room 33 special event.
-uint8_t* GetEvDreamPlayerWrk();
 void EvSoundCtrlInit();
 void EvStreamCtrlInit();
-void EvEffCtrlInit();
 void EvSaveStreamInit();
-void EvSaveEffDitherInit();
-void EvSaveScreenEffectInit();
-void EvGhostTblInit();
 // The choice picked in the last message choice. Stand-in: 0.
 int EvMsgChoiceGet();
 // Stream number preloaded in an event stream slot. Stand-in: 0.
@@ -45,23 +33,14 @@ int EvQueueGetStatus(int queue, int entry);
 int TelStatusCheck(uint8_t mask);
 int TelTalkIsExec();
 
-// What the doors ask of the event ghosts, the event sound banks and the
-// telephone: whether the event ghosts are preloaded and the event sounds
-// ready (stand-in: 1 unless set), the event sounds' flip to their other set,
-// the telephone ring raised or lowered to a room's class.
-int EvGhostPreloadIsEnd();
+// What the doors ask of the event sound banks and the telephone: whether
+// the event sounds are ready (stand-in: 1 unless set), the event sounds'
+// flip to their other set, the telephone ring raised or lowered to a room's
+// class.
 int ev_seIsReady();
 void ev_seFlipToggle();
 void TelRingRaiseArea(int room);
 void TelRingLowerArea(int room);
-
-// Story phases.
-// The single wake-up and sleep movie record.
-FINDER_BANK_WRK* GetFinderBankWrk();
-
-// Event commands for the player and the world.
-void AreaChange(int a, int b);
-void EvChapterDispMain();
 
 // Event commands for messages, sounds and rewards; telephones.
 void EvQueueInit();

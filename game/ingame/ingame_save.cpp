@@ -2,11 +2,7 @@
 
 #include "game/system/save_block_standin.h"
 
-SAVE_BLOCK_STANDIN(EvGhostTblSaveGet, 5040)
 SAVE_BLOCK_STANDIN(ev_seSetSave, 2400)
 SAVE_BLOCK_STANDIN(EvSaveStreamSaveGet, 96)
-SAVE_BLOCK_STANDIN(EvSaveScreenEffectSaveGet, 8)
-SAVE_BLOCK_STANDIN(EvSaveEffDitherSaveGet, 6)
-SAVE_BLOCK_STANDIN(EvDreamPlayerSaveGet, 8)
 SAVE_BLOCK_STANDIN(TelGetSaveData, 12)
 SAVE_BLOCK_STANDIN(EvQueueSaveGet, 200)

@@ -8,6 +8,8 @@
 
 #include "game/ingame/ev_change.h"
 #include "game/ingame/ev_exe.h"
+#include "game/ingame/ev_ghost.h"
+#include "game/ingame/ev_macro.h"
 #include "game/ingame/ev_main.h"
 #include "game/ingame/ev_open.h"
 #include "game/ingame/DoorStat.h"
@@ -18,11 +20,7 @@
 #include "game/ingame/story_movie.h"
 #include "game/ingame/story_night.h"
 
-int EvGhostTblSaveGet(void** out);          // 5040 bytes
 int ev_seSetSave(void** out);               // 2400 bytes
 int EvSaveStreamSaveGet(void** out);        // 96 bytes
-int EvSaveScreenEffectSaveGet(void** out);  // 8 bytes
-int EvSaveEffDitherSaveGet(void** out);     // 6 bytes
-int EvDreamPlayerSaveGet(void** out);       // 8 bytes
 int TelGetSaveData(void** out);             // 12 bytes
 int EvQueueSaveGet(void** out);             // 200 bytes

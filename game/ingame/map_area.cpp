@@ -1,5 +1,6 @@
 // The current area, the house side and the moves between areas.
 #include "game/ingame/BgSe.h"
+#include "game/ingame/ev_ghost.h"
 #include "game/ingame/map_area.h"
 
 #include <cstring>

@@ -16,8 +16,3 @@ void ev_seChangeRoom(int room) {
     ++MapAreaStandin::Get().seChanges;
     MapAreaStandin::Get().lastChange = room;
 }
-
-void EvGhostAreaChange(int room) {
-    ++MapAreaStandin::Get().ghostChanges;
-    MapAreaStandin::Get().lastChange = room;
-}

@@ -1,6 +1,5 @@
 // Stand-ins for what the map's room buffers and room scene call of in-game
-// play until it is built: the room-change notifications of the event sounds
-// and the event ghosts. Each keeps the name
+// play until it is built: the room-change notification of the event sounds. Each keeps the name
 // and signature of the real call and does the least its callers need; tests
 // read and fill the record in MapAreaStandin. The units that own them
 // replace this file (both together fail the link).
@@ -8,15 +7,13 @@
 
 #include <cstdint>
 
-// Room-change notifications of the event sounds and the event ghosts.
+// Room-change notification of the event sounds.
 void ev_seChangeRoom(int room);
-void EvGhostAreaChange(int room);
 
 namespace MapAreaStandin {
 
 struct State {
     int seChanges = 0;
-    int ghostChanges = 0;
     int lastChange = -1;
 };
 State& Get();

@@ -12,6 +12,7 @@
 #include "game/player/plyr_move.h"
 #include "game/ingame/BgSe.h"
 #include "game/ingame/DoorStat.h"
+#include "game/ingame/ev_ghost.h"
 #include "game/ingame/ev_main.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_parts_standin.h"

@@ -7,6 +7,7 @@
 #include "game/ingame/BgSe.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_internal.h"
+#include "game/ingame/ev_macro.h"
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"

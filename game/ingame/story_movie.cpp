@@ -62,7 +62,12 @@ void MovieReqDispCapture() {
     FadeMain();
 }
 
-void FINDER_BANK_WRK::Init() { *this = {-1, 0, -1, 0}; }
+void FINDER_BANK_WRK::Init() {
+    wake_scene = -1;
+    wake_played = 0;
+    sleep_scene = -1;
+    sleep_played = 0;
+}
 
 void FINDER_BANK_WRK::MoviePlay(int which) {
     if (title_start_flg.start_mode == kMissionMode) return;

@@ -22,6 +22,8 @@ struct FINDER_BANK_WRK {
     int32_t wake_played;
     int32_t sleep_scene;  // -1 none
     int32_t sleep_played;
+    // Built on first use with its movies cleared.
+    FINDER_BANK_WRK() { Init(); }
     void Init();
     // 0 the wake-up movie, 1 the sleep movie.
     void MoviePlay(int which);

@@ -7,6 +7,7 @@
 #include "game/file/fileload.h"
 #include "game/graph3d/mmanage.h"
 #include "game/ingame/ingame_save.h"
+#include "game/ingame/ev_ghost.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/map_area_standin.h"
 #include "game/map/MapDraw.h"

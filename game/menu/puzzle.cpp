@@ -18,6 +18,7 @@
 #include "game/system/sys_wrk.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "game/system/pad_wrk.h"
 #include "vantor/vantor_menu_mouse.h"
 
+#include <initializer_list>
+
 namespace {
 
 constexpr int kKusiGroup = 117;

@@ -6,6 +6,7 @@
 #include "game/file/filetable.h"
 #include "game/player/player.h"
 #include "game/game_standin_screen.h"
+#include "game/ingame/ev_chapter.h"
 #include "game/ingame/ev_open.h"
 #include "game/sound/stream_auto.h"
 #include "game/system/heap.h"

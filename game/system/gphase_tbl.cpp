@@ -4,6 +4,7 @@
 
 #include "game/game_standin_system.h"
 #include "game/ingame/ingame_screens_standin.h"
+#include "game/ingame/ev_macro.h"
 #include "game/ingame/pause.h"
 #include "game/ingame/phase12.h"
 #include "game/ingame/story_door.h"
@@ -158,7 +159,7 @@ GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
     init_OptionSystem, init_OptionAkarusa, init_OptionSousa, init_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, init_Story_Start,  // 25
     init_Story_NowLoading, nullptr, init_Story_Normal, nullptr, init_Story_Door_Open,  // 30
-    init_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
+    init_Story_NightChange, init_Story_RoomReload, nullptr, nullptr, nullptr,  // 35
     nullptr, init_Story_SaveGame, init_Story_GameClear, nullptr, init_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, init_Story_Puzzle,  // 45
     nullptr, init_Title_NewGame, nullptr, nullptr, nullptr,  // 50
@@ -207,7 +208,7 @@ GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     one_OptionSystem, one_OptionAkarusa, one_OptionSousa, one_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, one_Story_Start,  // 25
     one_Story_NowLoading, nullptr, one_Story_Normal, nullptr, one_Story_Door_Open,  // 30
-    one_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
+    one_Story_NightChange, one_Story_RoomReload, nullptr, nullptr, nullptr,  // 35
     nullptr, one_Story_SaveGame, one_Story_GameClear, nullptr, one_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, one_Story_Puzzle,  // 45
     nullptr, one_Title_NewGame, nullptr, nullptr, nullptr,  // 50
@@ -256,7 +257,7 @@ GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     end_OptionSystem, end_OptionAkarusa, end_OptionSousa, end_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, end_Story_Start,  // 25
     end_Story_NowLoading, nullptr, end_Story_Normal, nullptr, end_Story_Door_Open,  // 30
-    end_Story_NightChange, nullptr, nullptr, nullptr, nullptr,  // 35
+    end_Story_NightChange, end_Story_RoomReload, nullptr, nullptr, nullptr,  // 35
     nullptr, end_Story_SaveGame, end_Story_GameClear, nullptr, end_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, end_Story_Puzzle,  // 45
     nullptr, end_Title_NewGame, nullptr, nullptr, nullptr,  // 50

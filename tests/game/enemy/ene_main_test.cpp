@@ -11,7 +11,10 @@
 #include "game/player/plyr_wrk.h"
 #include "game/game_standin_log.h"
 #include "game/graph3d/char_draw.h"
+#include "game/ingame/ev_ghost.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/ingame/map_area.h"
+#include "game/map/MapLoad.h"
 #include "support/ene_record.h"
 #include "support/ghost_model.h"
 
@@ -164,7 +167,12 @@ TEST_F(EneSlots, ReleaseKeepsEventGhostsAndMarksIdFlags) {
     const int slot = Start(6);
     ENE_WRK& e = ene_wrk[slot];
     e.flags = 0xff;
-    StandinQuerySet("EvGhostTblExist", 1);
+    // An event ghost of the room the player stands in.
+    const int room = MapAreaNoGet(), held = MapLoadBuff[0].room;
+    MapAreaNoSet(3);
+    MapLoadBuff[0].room = 3;
+    EvGhostTblInit();
+    EvGhostTblRegist(3, 0, 6, 0);
     EneRelease(slot, 0);  // as a release request does
     EXPECT_EQ(e.state, 2);
     EXPECT_EQ(e.flags, 0u);
@@ -174,7 +182,9 @@ TEST_F(EneSlots, ReleaseKeepsEventGhostsAndMarksIdFlags) {
     EXPECT_NE(e.dat, nullptr);
     EneReleaseReq(0, 6);
     EXPECT_EQ(e.state, 0);
-    StandinQueryReset();
+    EvGhostTblInit();
+    MapLoadBuff[0].room = held;
+    MapAreaNoSet(room);
 
     // Released alive: 0x8; released after defeat: 0x4 only.
     EneIdFlgSet(0, 7, 0x3001);

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{0x010, {}, {"EffectDrawMain"}},
                       SkipCase{0x020, {}, {"EffSoraDraw"}},
                       // The night change request it skips: story_night_test.cpp.
-                      SkipCase{0x040, {}, {"CandleControl::Draw", "EvChapterDispMain"}},
+                      SkipCase{0x040, {}, {"CandleControl::Draw"}},
                       // The camera displays it skips: CameraBitSkipsTheCameraDisplays.
                       SkipCase{0x080, {"PlyrCameraMain", "CatCtrlMain"}, {}},
                       SkipCase{0x400, {}, {}}),
@@ -233,7 +233,7 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_TRUE(LoggedInOrder({"EffSoraDraw", "CineDraw", "put callback", "PlyrCameraDraw",
                                "ScreenSaverMain",  // the effect pass
-                               "CandleControl::Draw", "EvChapterDispMain"}));
+                               "CandleControl::Draw"}));
 }
 
 TEST_F(Play, TheCharactersCutSceneSubModeSkipsItsDrawGroups) {
@@ -448,7 +448,7 @@ TEST_F(Play, RestoreRunsOnlyForALoadedGame) {
     EXPECT_TRUE(Log().empty());
     title_start_flg.restore = 1;
     IngameLoadRestore();
-    EXPECT_TRUE(LoggedInOrder({"EventLoadRestore", "MonotoneLoadRestore",
+    EXPECT_TRUE(LoggedInOrder({"MonotoneLoadRestore",
                                "CandleControl::LoadRestore", "TelLoadRestore",
                                "PlyrCameraLoadRestore", "CatCtrlLoadRestore", "PhotoObjLoadRestore"}));
 }

@@ -22,6 +22,7 @@
 #include "game/ingame/FurnSave.h"
 #include "game/ingame/item_door_standin.h"
 #include "game/ingame/map_area.h"
+#include "game/ingame/ev_ghost.h"
 #include "game/ingame/map_area_standin.h"
 #include "game/map/MapDraw.h"
 #include "game/map/MapLBuff.h"
@@ -373,6 +374,8 @@ TEST_F(Doors, TheDoorsPutBlendsTheLightsWhileOpenAndTakesTheNewAreasAfter) {
 }
 
 TEST_F(Doors, TurningBackInTheDoorwayKeepsTheArea) {
+    EvGhostTblInit();
+    EvGhostTblRegist(kHere, 0, 41, 0);
     InstallDoorTable({Door(kDoor)});
     Rooms({{kDoor, {{8, 8, 12, 10}}}});
     ASSERT_EQ(Search(), 1);
@@ -383,10 +386,11 @@ TEST_F(Doors, TurningBackInTheDoorwayKeepsTheArea) {
     plyr_wrk[0].pos[2] = 4;  // back into area 5
     RunDoor();
     EXPECT_EQ(MapAreaNoGet(), kHere);
-    EXPECT_EQ(MapAreaStandin::Get().lastChange, kHere) << "the event ghosts go back";
+    EXPECT_EQ(ev_ghost_ctrl[0].id, 41) << "the event ghosts go back";
     one_Story_Door_Open();
     end_Story_Door_Open();
     EXPECT_TRUE(LocksClear());
+    EvGhostTblInit();
 }
 
 TEST_F(Doors, ALockedDoorRattlesShowsItsMessageAndReturnsTheCharacter) {

@@ -3,6 +3,7 @@
 // the title releases every module. The stand-ins' log shows the start order,
 // one frame's update and draw, and the end order; the room buffers show the
 // first room's load.
+#include "game/common/lock_tbl.h"
 #include "game/player/player.h"
 #include "game/graph3d/char_model.h"
 #include "game/ingame/story_main.h"
@@ -208,7 +209,7 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     EXPECT_EQ(ingame_wrk.current_char, 1);
     EXPECT_EQ(plyr_wrk[1].costume_kind, 2);
     EXPECT_EQ(plyr_wrk[1].motion_type, 1);
-    EXPECT_TRUE(Logged("AreaChange"));
+    for (int l : {12, 3, 5, 14, 15, 16, 9}) EXPECT_EQ(IsLockTblCnt(l), 1) << "the mission start holds lock " << l;
     EXPECT_EQ(title_start_flg.start_mode, 2);  // a mission stays a mission
 }
 

@@ -1,0 +1,90 @@
+// Stand-ins for what the event commands call of units not built yet: the
+// finder mode's start and end, butterflies, the thunder flash, the seal-door
+// burn, the hand-light effect, the high-contrast fade and the lanterns. Each
+// keeps the name and signature of the real call, logs it to the stand-in log
+// and does the least its callers need (queries answer their stand-in query);
+// the units that own them replace this file (both together fail the link).
+#pragma once
+
+#include <cstdint>
+
+#include "game/outgame/outgame_standin.h"
+#include "game/player/player_standin.h"
+
+// Finder mode: the start sets the current character's finder-running flag
+// and the end clears the finder flags, as the finder does once it has run.
+void PlyrFinderModeStart();
+void PlyrFinderModeEnd();
+
+void EffectButterflyReqTarget(int id, int kind, float* start, float* target);
+void EffectButterflyChangeTarget(int id, float* target);
+void EffectButterflyFadeOut(int id);
+void EffThunderReq(float* direction, int frames, float* colour);
+void EffSealDoorBurnLoad(int kind);
+// Stand-in query "EffSealDoorBurnIsEnd", 1 unless set.
+int EffSealDoorBurnIsEnd();
+void EffSealDoorBurnRelease();
+void HandLightEffectSetDisp(int on);
+void IgEffectHighContrastFade(short kind, unsigned short value);
+void EffLanternEffectEnable(int on);
+
+// Random ghosts: switched per area, all off, the request hook.
+void RandGhostOn(int area, int set);
+void RandGhostOff(int area);
+void RandGhostAllOff();
+void RandGhostReq();
+// The photographable subjects: sets (on) or clears the photoable bit of a
+// subject's data row; 0 when the subject has none (stand-in query
+// "PhotoObjDatSetPhotoable", 1 unless set).
+int PhotoObjDatSetPhotoable(int subject, int on);
+
+// The dream-world candle's power (0..100).
+void CandlePowerSet(int power);
+// The companions (0 and 1): dialogue and facial tables, event fixing,
+// placement, motions, facial expressions, activity, models, gaze and label
+// locks. Motion end: stand-in query "PlyrCameraMotionIsEnd", 1 unless set.
+void NpcSerifTblSet(int table);
+void NpcFacialTblSet(int table);
+void PlyrCameraFixEvent(int npc, int label, int fix);
+void PlyrCameraSetPos(int npc, int room, const float* pos, float yaw);
+void PlyrCameraSetPosLabel(int npc, int label);
+void PlyrCameraMotionCall(int npc, int motion, int option);
+int PlyrCameraMotionIsEnd(int npc, int motion);
+void PlyrCameraFacialCall(int npc, int facial);
+void PlyrCameraSetActive(int npc, int active);
+void PlyrCameraModelChange(int npc, int model);
+void PlyrCameraEyeTarget(int npc, int mode, const float* point);
+void PlyrCameraLockPos(int npc, int label, int value);
+// The cat (numbers from 0): the same set. Motion end: stand-in query
+// "CatMotionIsEnd", 1 unless set.
+void CatFixEvent(int cat, int label, int fix);
+void CatMotionCall(int cat, int motion, int option);
+int CatMotionIsEnd(int cat, int motion);
+void CatModelChange(int cat, int model);
+void CatEyeTarget(int cat, int mode, const float* point);
+void CatLockLabel(int cat, int label, int value);
+
+// The world change's calls into the candle, the film, the flash, the
+// companions' and the cat's models: logged.
+void CandleDreamIn();
+void CandleUnlit();
+void FilmLoadType(int type);
+void PlyrFlashUseReset();
+void PlyrCameraMdlReset();
+void PlyrCameraMdlRelease(int npc);
+// Whether the companion is fixed by an event and uses a cat model: stand-in
+// query "PlyrCameraIsFixCatModel", 0 unless set.
+int PlyrCameraIsFixCatModel(int npc);
+void CatMdlDelete();
+// The game's course: the clear results and rewards, the clear mode and the
+// clear phase, the mission's end, its cleared flag and health value.
+void GameClearCountCollection();
+void GameClearSetMode(int mode, int ending);
+void GameClearRequest();
+void FinderModeMissionEnd();
+void MissionRecordSetCleared();
+// Stand-in query "FinderModeIsTimeUp", 0 unless set.
+int FinderModeIsTimeUp();
+// The running mission definition's health value (uint16); -1 without a
+// definition. Stand-in query "FinderModeDefHealth", -1 unless set.
+int FinderModeDefHealth();

@@ -1,0 +1,175 @@
+// The player and companion commands through the event engine: the control
+// lock set, the lock balance of a failed model change, the kept player mode,
+// the finder commands that need nothing, a position off every floor, and
+// the companion numbers that address the cat.
+#include "game/common/lock_tbl.h"
+#include "game/game_standin_log.h"
+#include "game/ingame/ev_exe.h"
+#include "game/ingame/ev_macro.h"
+#include "game/ingame/ev_main.h"
+#include "game/ingame/ev_open.h"
+#include "game/ingame/ingame_wrk.h"
+#include "game/player/player.h"
+#include "game/player/plyr_wrk.h"
+#include "support/event_script.h"
+#include "support/ingame_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace ev_macro_plyr_testCases {
+
+using namespace TestEvent;
+using TestData::EventJoin;
+
+class EvPlyrCmds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ingame_wrk = INGAME_WRK{};
+        EventRelease();
+        EventInit();
+        PlyrSetCurrent(0);
+        plyr_wrk[0] = PLYR_WRK{};
+        ingame_wrk.current_char = 0;
+        StandinLogClear();
+        StandinQueryReset();
+        TestData::ResetIngameTables();
+    }
+    void TearDown() override {
+        EventRelease();
+        PlyrSetCurrent(0);  // a model change makes its character current
+        plyr_wrk[0] = PLYR_WRK{};
+        ingame_wrk = INGAME_WRK{};
+        StandinQueryReset();
+    }
+    static void Run(const Bytes& script, int frames = 1) {
+        EventInit();
+        ASSERT_TRUE(Install({{5, {.exec = EventJoin({script, Mark(1)})}}}));
+        SetEventExeStatus(5);
+        for (int f = 0; f < frames; ++f) EventExe();
+    }
+    static bool Done() { return GetEvState(5) == EV_STATE_END; }
+    static bool Logged(const char* name) {
+        const auto& log = StandinLogGet();
+        return std::find(log.begin(), log.end(), name) != log.end();
+    }
+    static PLYR_WRK& P() { return plyr_wrk[0]; }
+};
+
+TEST_F(EvPlyrCmds, TheLockSetsAndReleasesTheControlLocks) {
+    P().anime = 17;
+    Run(Cmd(1, {0, 1, 1}));
+    EXPECT_TRUE(Done());
+    for (int l : {12, 3, 5, 14, 15, 16, 9}) EXPECT_EQ(IsLockTblSet(l), 1) << l;
+    EXPECT_NE(P().flags & PLYR_FLG_ROOT_HOLD, 0u);
+    EXPECT_EQ(P().anime_hold, 17);
+    Run(Cmd(1, {0, 0}));
+    for (int l = 0; l < LOCK_TBL_MAX; ++l) EXPECT_EQ(IsLockTblOn(l), 0) << l;
+    EXPECT_EQ(P().flags & PLYR_FLG_ROOT_HOLD, 0u);
+
+    Run(Cmd(1, {0, 1, 0}));  // without lock 9
+    EXPECT_EQ(IsLockTblSet(12), 1);
+    EXPECT_EQ(IsLockTblSet(9), 0);
+}
+
+TEST_F(EvPlyrCmds, AFailedModelChangeRaisesAndLowersLockSixOnce) {
+    LockTblInc(6);  // held by someone else
+    Run(Cmd(14, {0, 2}), 1);
+    EXPECT_EQ(ingame_wrk.lock_tbl[6], 4) << "raised while it waits";
+    EventExe();
+    EXPECT_FALSE(Done());
+    EventExe();  // character 2 has no model files: the change fails
+    EXPECT_TRUE(Done());
+    EXPECT_EQ(ingame_wrk.lock_tbl[6], 2) << "back to where it started";
+}
+
+TEST_F(EvPlyrCmds, TheModeBeforeTheFirstEventMotionIsKept) {
+    P().mode = PLYR_MODE_STANCE;
+    Run(EventJoin({Cmd(10, {3}), Cmd(10, {4})}));
+    EXPECT_TRUE(Done());
+    EXPECT_EQ(P().mode, PLYR_MODE_SCRIPTED);
+    EXPECT_EQ(ev_plyr_mode_keep, PLYR_MODE_STANCE) << "the second call in mode 9 keeps the first kept mode";
+    Run(Cmd(226));
+    EXPECT_EQ(P().mode, PLYR_MODE_STANCE);
+}
+
+TEST_F(EvPlyrCmds, TheFinderCommandEndsAtOnceWhenNothingIsToDo) {
+    struct Case {
+        uint64_t flags;
+        int want;
+        bool done_at_once;
+    } cases[] = {
+        {PLYR_FLG_FINDER, 1, true},
+        {PLYR_FLG_FINDER_START, 1, true},
+        {0, 0, true},
+        {0, 3, true},
+        {PLYR_FLG_FINDER, 3, false},  // another value while the finder is up never completes
+        {0, 1, false},
+        {PLYR_FLG_FINDER, 0, false},
+    };
+    for (const Case& c : cases) {
+        StandinLogClear();
+        P().flags = c.flags;
+        Run(Cmd(9, {0, c.want}));
+        EXPECT_EQ(Done(), c.done_at_once) << c.flags << " " << c.want;
+        EXPECT_EQ(Logged("PlyrFinderModeStart") || Logged("PlyrFinderModeEnd"), !c.done_at_once && c.want != 3)
+            << c.flags << " " << c.want;
+        EventExe();
+        EventExe();
+        EXPECT_EQ(Done(), c.want != 3 || c.flags == 0) << c.flags << " " << c.want;
+    }
+}
+
+TEST_F(EvPlyrCmds, APositionOffEveryFloorKeepsTheHeight) {
+    P().pos[0] = 1.0f;
+    P().pos[1] = -7.5f;
+    P().pos[2] = 3.0f;
+    P().flags = PLYR_FLG_FINDER_END;
+    Bytes cmd = Cmd(2);
+    TestData::EventPut16(cmd, 2, 120);
+    TestData::EventPut16(cmd, 4, -40);
+    Run(cmd);
+    EXPECT_TRUE(Done());
+    EXPECT_FLOAT_EQ(P().pos[0], 120.0f);
+    EXPECT_FLOAT_EQ(P().pos[1], -7.5f);
+    EXPECT_FLOAT_EQ(P().pos[2], -40.0f);
+    EXPECT_EQ(P().flags & PLYR_FLG_FINDER_END, 0u);
+}
+
+TEST_F(EvPlyrCmds, CompanionNumbersFromTwoAddressTheCat) {
+    struct Case {
+        int op;
+        std::initializer_list<int> bytes;
+        const char* companion;
+        const char* cat;
+        int at;  // the record byte of the companion number
+    } cases[] = {
+        {204, {0, 1, 3}, "PlyrCameraFixEvent", "CatFixEvent", 1},
+        {205, {0, 0, 4}, "PlyrCameraSetPos", "CatSetPos", 2},
+        {206, {0, 0, 4}, "PlyrCameraSetPosLabel", "CatSetPosLabel", 2},
+        {207, {0}, "PlyrCameraMotionCall", "CatMotionCall", 1},
+        {209, {0, 0, 1}, "PlyrCameraSetActive", "CatSetActive", 2},
+        {211, {0, 0, 1}, "PlyrCameraEyeTarget", "CatEyeTarget", 2},
+        {212, {0, 1, 1}, "PlyrCameraLockPos", "CatLockLabel", 1},
+    };
+    for (const Case& c : cases) {
+        for (int n : {1, 2, 3}) {
+            StandinLogClear();
+            Bytes cmd = Cmd(c.op, c.bytes);
+            cmd[size_t(c.at)] = uint8_t(n);
+            Run(cmd);
+            EXPECT_TRUE(Done()) << c.op;
+            EXPECT_EQ(Logged(c.cat), n >= 2) << c.op << " " << n;
+            EXPECT_EQ(Logged(c.companion), n < 2) << c.op << " " << n;
+        }
+    }
+    // The facial expression is for the companions only.
+    Run(Cmd(208, {2, 5}));
+    EXPECT_TRUE(Done());
+    EXPECT_FALSE(Logged("PlyrCameraFacialCall"));
+}
+
+}  // namespace ev_macro_plyr_testCases

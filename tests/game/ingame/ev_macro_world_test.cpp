@@ -1,0 +1,174 @@
+// The world, chapter and course commands through the event engine: the
+// world lock set held through a world change, the dream-visit count's top,
+// the night flag to the side in force, the wake-up movie in mission mode,
+// the save refused while a ghost lives, the mission health clamp, the
+// chapter title request and the never-ending chapter selection.
+#include "game/common/lock_tbl.h"
+#include "game/enemy/enemy.h"
+#include "game/game_standin_log.h"
+#include "game/ingame/ev_chapter.h"
+#include "game/ingame/ev_exe.h"
+#include "game/ingame/ev_macro.h"
+#include "game/ingame/ev_main.h"
+#include "game/ingame/ev_open.h"
+#include "game/ingame/ingame_wrk.h"
+#include "game/ingame/map_area.h"
+#include "game/ingame/story_movie.h"
+#include "game/photo/photo_gauge.h"
+#include "game/photo/photo_mode.h"
+#include "game/player/player.h"
+#include "game/player/plyr_wrk.h"
+#include "game/system/gphase.h"
+#include "support/event_script.h"
+#include "support/ingame_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace ev_macro_world_testCases {
+
+using namespace TestEvent;
+using TestData::EventJoin;
+
+class EvWorldCmds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ingame_wrk = INGAME_WRK{};
+        title_start_flg = TITLE_START_FLG{};
+        EventRelease();
+        EventInit();
+        PlyrSetCurrent(0);
+        for (ENE_WRK& e : ene_wrk) e = ENE_WRK{};
+        StandinLogClear();
+        StandinQueryReset();
+        TestData::ResetIngameTables();
+        GetGPhaseCtrl()->request = -1;
+        GetFinderBankWrk()->Init();
+    }
+    void TearDown() override {
+        EventRelease();
+        EvChapterDispRelease();
+        PlyrSetCurrent(0);
+        for (ENE_WRK& e : ene_wrk) e = ENE_WRK{};
+        ingame_wrk = INGAME_WRK{};
+        title_start_flg = TITLE_START_FLG{};
+        GetGPhaseCtrl()->request = -1;
+        GetFinderBankWrk()->Init();
+        StandinQueryReset();
+    }
+    static void Run(const Bytes& script, int frames = 1) {
+        EventInit();
+        ASSERT_TRUE(Install({{5, {.exec = EventJoin({script, Mark(1)})}}}));
+        SetEventExeStatus(5);
+        for (int f = 0; f < frames; ++f) EventExe();
+    }
+    static bool Done() { return GetEvState(5) == EV_STATE_END; }
+    static bool Logged(const char* name) {
+        const auto& log = StandinLogGet();
+        return std::find(log.begin(), log.end(), name) != log.end();
+    }
+    static bool WorldLocksAt(int count) {
+        for (uint8_t l : ev_world_lock_id)
+            if (ingame_wrk.lock_tbl[l] != count) return false;
+        return true;
+    }
+};
+
+TEST_F(EvWorldCmds, AWorldChangeHoldsTheWorldLocksAndGivesThemBack) {
+    LockTblInc(3);  // held by someone else
+    const uint8_t start3 = ingame_wrk.lock_tbl[3];
+    for (int op : {163, 164}) {
+        SCOPED_TRACE(op);
+        Run(Cmd(op), 1);
+        EXPECT_FALSE(Done());
+        EXPECT_EQ(ingame_wrk.lock_tbl[3], start3 + 2);
+        EXPECT_EQ(ingame_wrk.lock_tbl[25], 2);
+        EventExe();
+        EXPECT_EQ(ingame_wrk.lock_tbl[25], 2) << "still held";
+        EventExe();  // the rebuild: no model files here, so the change ends
+        EXPECT_TRUE(Done());
+        EXPECT_EQ(ingame_wrk.lock_tbl[3], start3);
+        EXPECT_EQ(ingame_wrk.lock_tbl[25], 0);
+        EXPECT_EQ(ingame_wrk.lock_tbl[6], 0);
+    }
+}
+
+TEST_F(EvWorldCmds, TheDreamVisitCountStopsAt98AndTheFirstChapterResetsIt) {
+    ingame_wrk.night_count = 97;
+    Run(Cmd(163), 3);
+    EXPECT_EQ(ingame_wrk.night_count, 98);
+    Run(Cmd(163), 3);
+    EXPECT_EQ(ingame_wrk.night_count, 98);
+    EXPECT_TRUE(Logged("CandleDreamIn"));
+
+    Run(Cmd(99, {1}));
+    EXPECT_EQ(ingame_wrk.night_count, 0);
+    EXPECT_EQ(ingame_wrk.shown_chapter, 1);
+    EXPECT_TRUE(EvChapterDispIsActive());
+    EXPECT_EQ(ev_chapter_disp.chapter, 1);
+}
+
+TEST_F(EvWorldCmds, TheNightFlagToTheSideInForceDoesNothing) {
+    MapAreaSideSet(1);
+    Run(Cmd(159, {1, 1}));
+    EXPECT_TRUE(Done());
+    EXPECT_EQ(GetGPhaseCtrl()->request, -1) << "no night change, not even with the fade";
+    EXPECT_EQ(MapAreaSideGet(), 1);
+    Run(Cmd(159, {0, 0}));
+    EXPECT_EQ(MapAreaSideGet(), 0) << "switched at once";
+    EXPECT_EQ(GetGPhaseCtrl()->request, -1);
+}
+
+TEST_F(EvWorldCmds, TheWakeUpMovieInMissionModeEndsInTwoFramesWithoutAMovie) {
+    Run(Cmd(188, {0, 7}));
+    EXPECT_EQ(GetFinderBankWrk()->wake_scene, 7);
+    title_start_flg.start_mode = 2;
+    MovieReqInit();
+    Run(Cmd(187), 1);
+    EXPECT_FALSE(Done());
+    EventExe();
+    EXPECT_TRUE(Done());
+    EXPECT_EQ(movie_req.scene, -1) << "no movie asked for";
+    EXPECT_EQ(GetFinderBankWrk()->wake_played, 1);
+}
+
+TEST_F(EvWorldCmds, TheSaveWaitsForNoGhostAndDoesNotWait) {
+    ENE_WRK& e = ene_wrk[0];
+    e.state = 3;
+    e.hp = 5;
+    Run(Cmd(117));
+    EXPECT_TRUE(Done());
+    EXPECT_EQ(GetGPhaseCtrl()->request, -1) << "a living ghost: no save";
+    e.hp = 0;
+    Run(Cmd(117));
+    EXPECT_NE(GetGPhaseCtrl()->request, -1);
+}
+
+TEST_F(EvWorldCmds, MissionHealthIsClampedToAHundredthAndOne) {
+    struct Case {
+        int health;
+        float rate;
+        int hp;
+    } cases[] = {{-1, 1.0f, 500}, {50, 0.5f, 250}, {0, 0.01f, 5}, {300, 1.0f, 500}};
+    for (const Case& c : cases) {
+        StandinQuerySet("FinderModeDefHealth", c.health);
+        for (int n = 0; n < 3; ++n) plyr_wrk[n].hp = 500;
+        Run(Cmd(225));
+        EXPECT_TRUE(Done());
+        for (int n = 0; n < 3; ++n) EXPECT_EQ(plyr_wrk[n].hp, c.hp) << c.health << " " << n;
+        EXPECT_FLOAT_EQ(GetHudHpWrk()->shown, c.rate) << c.health;
+    }
+    for (int n = 0; n < 3; ++n) plyr_wrk[n] = PLYR_WRK{};
+}
+
+TEST_F(EvWorldCmds, TheChapterSelectionNeverCompletesAndTheSpecialGameOverLockFollows) {
+    Run(Cmd(146), 3);
+    EXPECT_FALSE(Done());
+    Run(Cmd(196, {1}));
+    EXPECT_EQ(IsLockTblSet(24), 1);
+    Run(Cmd(196, {0}));
+    EXPECT_EQ(IsLockTblSet(24), 0);
+}
+
+}  // namespace ev_macro_world_testCases
