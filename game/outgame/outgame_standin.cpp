@@ -17,7 +17,7 @@ void FINDER_MODE_WRK::Main() { StandinLog("FINDER_MODE_WRK::Main"); }
 void FINDER_MODE_WRK::Draw() { StandinLog("FINDER_MODE_WRK::Draw"); }
 
 FINDER_MODE_WRK* GetFinderModeWrk() {
-    static FINDER_MODE_WRK wrk{{1, 0, 0, 0}, 0};
+    static FINDER_MODE_WRK wrk{{1, 0, 0, 0}, 0, 0, 0, 0};
     return &wrk;
 }
 

@@ -28,9 +28,15 @@ struct FINDER_MODE_WRK {
     void Draw();
     // One more defeated ghost, held at 0-999 (finder_mode_standin.cpp).
     void AddKill();
+    // A shot's points into the mission score; the highest ghost reaction
+    // level reached (finder_mode_standin.cpp).
+    void AddScore(int points);
+    void SetMaxLevel(int level);
     FINDER_MODE_DEF def;  // tests fill it
     uint32_t frame;       // frames the mission has run
     int32_t kills;
+    int32_t score;
+    int32_t max_level;
 };
 FINDER_MODE_WRK* GetFinderModeWrk();
 

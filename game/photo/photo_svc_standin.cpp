@@ -14,4 +14,3 @@ void EneHitEffectReq(int, const float*, int kind) {
     PhotoSvcStandin::Get().lastHitKind = kind;
 }
 
-float PlyrGetFinderScale(int, int) { return PhotoSvcStandin::Get().finderScale; }

@@ -41,5 +41,4 @@ void CatMdlCreate(int a, int b, int c);
 // them.
 int PlyrCameraSightCheck(int n, float range, int angle);
 int PlyrCameraDistCheck(int n, int mode, float dist);
-int PlyrGetFinderState();
 int PeepStateGet();

@@ -1,0 +1,41 @@
+#include "game/photo/finder_shot_standin.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace FinderShotStandin {
+State& Get() {
+    static State s;
+    return s;
+}
+}  // namespace FinderShotStandin
+
+namespace {
+FinderShotStandin::State& S() { return FinderShotStandin::Get(); }
+}  // namespace
+
+void PhotoFlyChk() { ++S().flyChecks; }
+void RandGhostCntReset(ENE_WRK*) { ++S().randResets; }
+void EneDmgParticleEffectReq(const float*, const float*, int count, float, int) {
+    ++S().particles;
+    S().lastParticleCount = count;
+}
+void IgEffectSubFuncPDeformClear(int) { ++S().deformClears; }
+void IgEffectParticleEndPosFinderGet(float* out) {
+    out[0] = out[1] = out[2] = 0.0f;
+    out[3] = 1.0f;
+}
+void PhotoObjClrEneSubject() { S().eneSubject = 0; }
+void PhotoObjCheckEne(int, int) { ++S().checkedEnes; }
+int PhotoObjGetEneSubject() { return S().eneSubject; }
+int PhotoObjGetTarget() { return 0; }
+void CineFlagWatchPhoto() { ++S().watchFlags; }
+int GetSavePhotoNo() { return 0; }
+void AddPhotoData(int, int score, int, int, int, const uint8_t*, const int16_t* subjects, int count) {
+    ++S().photos;
+    S().lastScore = score;
+    S().lastSubjectCount = count;
+    std::memcpy(S().lastSubjects, subjects, sizeof(int16_t) * 4 * std::clamp(count, 0, 15));
+}
+void PhotoSeqReset() {}
+void PhotoSeqStart(PHOTO_WRK_DEF*) { ++S().seqStarts; }
