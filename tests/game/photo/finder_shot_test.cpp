@@ -21,6 +21,8 @@
 #include "game/photo/photo_mode.h"
 #include "game/player/player.h"
 #include "game/player/plyr_param.h"
+#include "game/system/gphase.h"
+#include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
 #include "support/system_heap.h"
 
@@ -301,6 +303,32 @@ TEST_F(Shot, AShotJudgesFilesThePhotoAndRequestsThePhotoPhase) {
     EXPECT_EQ(FinderShotStandin::Get().seqStarts, 1);
     EXPECT_EQ(P().shot_taken, 1);
     EXPECT_FLOAT_EQ(P().shot_time, 60.0f);
+}
+
+TEST_F(Shot, RaisedOnAGhostTheCameraChargesShootsScoresAndRequestsThePhoto) {
+    GetFilmWrk()->type = 1;
+    ENE_WRK& e = Ghost(0, 1000);
+    const uint32_t keys[2] = {pad_key[6], pad_key[7]};
+    pad_key[6] = PAD_R1;
+    pad_key[7] = 0;
+    pad_wrk[0].pressed = 0;
+    GetGPhaseCtrl()->request = -1;
+    for (int i = 0; i < 60; ++i) EXPECT_EQ(PlyrFinderShotCtrl(), 0);
+    EXPECT_GE(pm->charge.main_steps, 1) << "the charge built on the ghost";
+    const int expect = PlyrShotDamage(pm->charge.main_steps, 0, 10, 1.0f, 1.0f, 1.0f, 1.0f);
+    const int16_t films = *ItemGetCnt(film_item_no[1]);
+    pad_wrk[0].pressed = PAD_R1;
+    EXPECT_EQ(PlyrFinderShotCtrl(), 1);
+    pad_wrk[0].pressed = 0;
+    pad_key[6] = keys[0];
+    pad_key[7] = keys[1];
+    EXPECT_EQ(e.dmg_pending, expect);
+    EXPECT_GT(pm->w288.points, 0);
+    EXPECT_EQ(*ItemGetCnt(film_item_no[1]), films - 1);
+    EXPECT_EQ(GetGPhaseCtrl()->request, 33);
+    EXPECT_EQ(pm->charge.main, 0);
+    EXPECT_FALSE(PhotoChargerIsReady(&pm->reload)) << "reloading";
+    GetGPhaseCtrl()->request = -1;
 }
 
 }  // namespace FinderShotCases
