@@ -20,6 +20,7 @@
 #include "game/photo/finder_shot_standin.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/player.h"
+#include "game/player/plyr_equip.h"
 #include "game/player/plyr_param.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
@@ -329,6 +330,63 @@ TEST_F(Shot, RaisedOnAGhostTheCameraChargesShootsScoresAndRequestsThePhoto) {
     EXPECT_EQ(pm->charge.main, 0);
     EXPECT_FALSE(PhotoChargerIsReady(&pm->reload)) << "reloading";
     GetGPhaseCtrl()->request = -1;
+}
+
+TEST_F(Shot, ALensEightShotSpendsAllStonesOtherLensesTheirCost) {
+    LENS_WRK* l = GetLensWrk();
+    const uint32_t keys[2] = {pad_key[19], pad_key[20]};
+    pad_key[19] = PAD_L1;
+    pad_key[20] = 0;
+    const struct {
+        int lens, left;
+    } cases[] = {{8, 0}, {1, 7 - lens_dat[1].cost}};
+    for (const auto& c : cases) {
+        pm->reload.ready = 1;
+        l->AddHave(c.lens, 0);
+        ASSERT_EQ(l->SetEquip(0, c.lens, 0), 1);
+        l->SetSel(0, 0);
+        l->stone[0].charge = 700;
+        pad_wrk[0].pressed = PAD_L1;
+        EXPECT_EQ(PlyrFinderLensShotCheck(), 1) << c.lens;
+        EXPECT_EQ(l->GetStoneNum(0), c.left) << c.lens;
+    }
+    pad_wrk[0].pressed = 0;
+    l->stone[0].charge = 0;
+    pad_wrk[0].pressed = PAD_L1;
+    EXPECT_EQ(PlyrFinderLensShotCheck(), 0) << "no stones: the lens is not usable";
+    pad_wrk[0].pressed = 0;
+    pad_key[19] = keys[0];
+    pad_key[20] = keys[1];
+}
+
+TEST_F(Shot, CharacterOneHoldsTheShutterToChargeTheSubAndShootsOnRelease) {
+    PlyrSetCurrent(1);
+    P().flags = PLYR_FLG_FINDER;
+    P().near_dist = 30.0f;
+    const uint8_t equip = plyr_equip_lv[5];
+    plyr_equip_lv[5] = 1;
+    pm->w180.gauge = 1.0f;
+    GetFilmWrk()->type = 1;
+    Ghost(0, 1000);
+    const uint32_t keys[2] = {pad_key[6], pad_key[7]};
+    pad_key[6] = PAD_R1;
+    pad_key[7] = 0;
+    GetGPhaseCtrl()->request = -1;
+    pad_wrk[0].held = PAD_R1;
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(PlyrFinderShotCtrl(), 0);
+    EXPECT_EQ(pm->charge.sub_mode, 1);
+    // The first frame charged the main charge before the hold began; the
+    // sub charge then catches up with it and stops there.
+    EXPECT_GT(pm->charge.main, 0);
+    EXPECT_EQ(pm->charge.sub, pm->charge.main);
+    pad_wrk[0].held = 0;
+    EXPECT_EQ(PlyrFinderShotCtrl(), 1) << "released: the shot";
+    EXPECT_EQ(GetGPhaseCtrl()->request, 33);
+    EXPECT_EQ(pm->charge.sub_mode, 0);
+    GetGPhaseCtrl()->request = -1;
+    pad_key[6] = keys[0];
+    pad_key[7] = keys[1];
+    plyr_equip_lv[5] = equip;
 }
 
 }  // namespace FinderShotCases
