@@ -10,10 +10,11 @@
 #include "game/player/plyr_mdl_fx.h"
 #include "game/player/plyr_wrk.h"
 #include "game/player/unit_ctl.h"
+#include "game/photo/finder_view.h"
 #include "game/photo/photo_map_standin.h"
 #include "game/player/plyr_action.h"
 #include "game/player/plyr_dmg.h"
-#include "game/player/plyr_ene_standin.h"
+#include "game/player/plyr_sight.h"
 #include "game/system/sys_wrk.h"
 
 const uint8_t ene_hold_grab_anime[16] = {128, 140, 109, 134, 137, 131, 112, 114, 115, 118, 122, 125, 0, 0, 109, 159};

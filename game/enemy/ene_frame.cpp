@@ -24,9 +24,10 @@
 #include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/map/MapCtrl.h"
 #include "game/outgame/mission.h"
+#include "game/photo/finder_charge.h"
 #include "game/photo/photo_ene_standin.h"
 #include "game/player/plyr_dmg.h"
-#include "game/player/plyr_ene_standin.h"
+#include "game/player/plyr_sight.h"
 #include "game/system/gphase.h"
 #include "game/system/sys_wrk.h"
 #include "game/enemy/ene_snd.h"
@@ -332,7 +333,7 @@ void CameraDisplays() {
         const bool hidden = (charge->flags & ENE_FLG_NO_DAMAGE) || (charge->dat_flags & 0x100);
         hidden ? PhotoChargeFadeOut() : PhotoChargeFadeIn();
         PhotoWrk180SetBit5(hidden);
-        PhotoWrk180SetBit2(PhotoChargerIsReady() != 0);
+        PhotoWrk180SetBit2(PhotoChargerIsReady(GetPhotoModeWrk220()) != 0);
     } else {
         PhotoWrk180SetBit2(0);
         PhotoWrk180SetBit5(0);

@@ -21,7 +21,6 @@ RAND_GHOST_INFO* RandGhostInfoOf(ENE_WRK* wrk) { return reinterpret_cast<RAND_GH
 void RandGhostInfoCopy(RAND_GHOST_INFO*, const RAND_GHOST_INFO*) { StandinLog("RandGhostInfoCopy"); }
 void EneFlyActByKind(ENE_WRK*, uint8_t) { StandinLog("EneFlyActByKind"); }
 void EraseEneFlyWork(ENE_WRK*) { StandinLog("EraseEneFlyWork"); }
-float PlyrGetEneWinRate() { return 1.0f; }
 
 void RandGhostMain() { StandinLog("RandGhostMain"); }
 void FlyRule() { StandinLog("FlyRule"); }

@@ -32,8 +32,6 @@ void RandGhostInfoCopy(RAND_GHOST_INFO* dst, const RAND_GHOST_INFO* src);
 // Flying parts: start those of a kind, erase all (here: logged).
 void EneFlyActByKind(ENE_WRK* wrk, uint8_t kind);
 void EraseEneFlyWork(ENE_WRK* wrk);
-// The current character's shutter-window factor (here: 1.0).
-float PlyrGetEneWinRate();
 
 // The frame: random ghosts, flying parts, effect updates and the aura record
 // (ene_aura_standin_record's entry of the aura table; none for -1).

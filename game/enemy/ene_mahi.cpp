@@ -7,7 +7,7 @@
 #include "game/player/player.h"
 #include "game/player/plyr_wrk.h"
 #include "game/player/plyr_dmg.h"
-#include "game/player/plyr_ene_standin.h"
+#include "game/player/plyr_sight.h"
 #include "game/system/sys_wrk.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "game/enemy/enemy.h"
 #include "game/map/map_bgm.h"
 #include "game/player/player.h"
-#include "game/player/plyr_ene_standin.h"
+#include "game/player/plyr_sight.h"
 #include "game/player/plyr_wrk.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/sound3d.h"

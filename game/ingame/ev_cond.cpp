@@ -28,6 +28,7 @@
 #include "game/outgame/mission.h"
 #include "game/outgame/outgame_standin.h"
 #include "game/photo/photo_standin.h"
+#include "game/photo/finder_view.h"
 #include "game/player/player_standin.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"

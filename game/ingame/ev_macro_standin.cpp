@@ -4,15 +4,6 @@
 #include "game/player/player.h"
 #include "game/player/plyr_wrk.h"
 
-void PlyrFinderModeStart() {
-    StandinLog("PlyrFinderModeStart");
-    if (PLYR_WRK* p = PlyrGetCurWrk()) p->flags = (p->flags & ~PLYR_FLG_FINDER_ANY) | PLYR_FLG_FINDER;
-}
-void PlyrFinderModeEnd() {
-    StandinLog("PlyrFinderModeEnd");
-    if (PLYR_WRK* p = PlyrGetCurWrk()) p->flags &= ~PLYR_FLG_FINDER_ANY;
-}
-
 void EffectButterflyReqTarget(int, int, float*, float*) { StandinLog("EffectButterflyReqTarget"); }
 void EffectButterflyChangeTarget(int, float*) { StandinLog("EffectButterflyChangeTarget"); }
 void EffectButterflyFadeOut(int) { StandinLog("EffectButterflyFadeOut"); }

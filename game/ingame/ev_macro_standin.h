@@ -1,5 +1,5 @@
 // Stand-ins for what the event commands call of units not built yet: the
-// finder mode's start and end, butterflies, the thunder flash, the seal-door
+// butterflies, the thunder flash, the seal-door
 // burn, the hand-light effect, the high-contrast fade and the lanterns. Each
 // keeps the name and signature of the real call, logs it to the stand-in log
 // and does the least its callers need (queries answer their stand-in query);
@@ -9,12 +9,8 @@
 #include <cstdint>
 
 #include "game/outgame/outgame_standin.h"
+#include "game/photo/finder_view.h"
 #include "game/player/player_standin.h"
-
-// Finder mode: the start sets the current character's finder-running flag
-// and the end clears the finder flags, as the finder does once it has run.
-void PlyrFinderModeStart();
-void PlyrFinderModeEnd();
 
 void EffectButterflyReqTarget(int id, int kind, float* start, float* target);
 void EffectButterflyChangeTarget(int id, float* target);

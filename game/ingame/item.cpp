@@ -6,6 +6,7 @@
 
 #include "game/common/lock_tbl.h"
 #include "game/ingame/item_door_standin.h"
+#include "game/player/plyr_param.h"
 #include "game/player/plyr_dmg.h"
 #include "game/player/plyr_chr_standin.h"
 #include "game/sound/snd_ctrl.h"

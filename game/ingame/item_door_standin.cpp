@@ -26,8 +26,6 @@ void FilmSetByItem(int item) {
     IdS().filmItem = item;
 }
 
-int PlyrMdlGetHpMax(int, int) { return IdS().hpMax; }
-
 int CandleGetState() { return IdS().candleState; }
 void CandleSetState(int state) { IdS().candleState = state; }
 void CandleSetPower(float power) { IdS().candlePower = power; }

@@ -16,9 +16,6 @@
 
 // The camera loads a film by its item number.
 void FilmSetByItem(int item);
-// The maximum health of a character at a difficulty (255: the current one).
-// Stand-in: 500, unless set.
-int PlyrMdlGetHpMax(int chr, int difficulty);
 
 // The candle's animation state (0 out) and power.
 int CandleGetState();
@@ -40,7 +37,6 @@ int RegSecListHasLabel(REG_DAT_ST* const* list, int count, uint32_t label);
 namespace ItemDoorStandin {
 
 struct State {
-    int hpMax = 500;
     int candleState = 0;
     float candlePower = 0.0f;
     int filmItem = -1;

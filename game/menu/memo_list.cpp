@@ -4,7 +4,7 @@
 #include "game/menu/memo.h"
 #include "game/menu/menu_gate.h"
 #include "game/outgame/finder.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/finder_view.h"
 #include "game/system/heap.h"
 
 MEMO_MENU_REQ memo_menu_req = {-1, MEMO_MENU_LIST, 0};

@@ -2,7 +2,7 @@
 
 #include "game/common/lock_tbl.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/photo/photo_hud_standin.h"
+#include "game/photo/finder_view.h"
 #include "game/player/plyr_wrk.h"
 #include "game/system/gphase.h"
 

@@ -4,7 +4,7 @@
 
 #include "game/photo/finder_hud_count.h"
 #include "game/photo/finder_view_hud.h"
-#include "game/photo/photo_svc_standin.h"
+#include "game/player/plyr_param.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/photo/finder_view_hud.h"
 #include "game/photo/hud_sprt.h"
 #include "game/photo/photo_mode.h"
-#include "game/photo/photo_svc_standin.h"
+#include "game/player/plyr_param.h"
 #include "game/player/player.h"
 #include "game/player/plyr_action.h"
 

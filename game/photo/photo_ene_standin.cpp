@@ -19,4 +19,3 @@ PHOTO_ENE_DISP* GetPhotoEneDisp() {
 
 void PhotoChargeFadeIn() { GetPhotoEneDisp()->charge_fade = 1; }
 void PhotoChargeFadeOut() { GetPhotoEneDisp()->charge_fade = -1; }
-int PhotoChargerIsReady() { return StandinQuery("PhotoChargerIsReady", 1); }

@@ -17,12 +17,10 @@ struct ENE_WRK;
 // The finder's ghost markers.
 PHOTO_ENE_MARK* GetPhotoEneMark();
 
-// The charge display's fade and the reload test (stand-in query
-// "PhotoChargerIsReady", 1 unless set).
+// The charge display's fade.
 struct PHOTO_ENE_DISP {
     int charge_fade;  // 1 faded in, -1 faded out, 0 untouched
 };
 PHOTO_ENE_DISP* GetPhotoEneDisp();
 void PhotoChargeFadeIn();
 void PhotoChargeFadeOut();
-int PhotoChargerIsReady();

@@ -7,7 +7,6 @@
 #include "game/enemy/enemy.h"
 #include "game/photo/finder_view_hud.h"
 #include "game/photo/photo_mode.h"
-#include "game/photo/photo_svc_standin.h"
 #include "game/player/player.h"
 #include "game/system/heap.h"
 #include "game/system/pad_wrk.h"
@@ -274,7 +273,7 @@ void LENS_WRK::HitEffectReq(ENE_WRK* ghost, int lens) {
                                               {3, 3, 3},    {20, 21, 22}, {23, 24, 25}};
     if (ghost == nullptr || !ValidLens(lens)) return;
     const int chance = (ghost->flags & ENE_FLG_CHANCE2) ? 2 : (ghost->flags & ENE_FLG_CHANCE1) ? 1 : 0;
-    EneHitEffectReq(0, ghost->pos, kinds[lens][chance]);
+    EneHitEffectReq(ghost->alg.slot_no, ghost->head_pos, kinds[lens][chance]);
 }
 
 void* LENS_WRK::GetSaveData() { return chr; }

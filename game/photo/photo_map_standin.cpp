@@ -14,7 +14,3 @@ void PhotoObjAreaOn(int room) {
     ++PhotoMapStandin::Get().changes;
     PhotoMapStandin::Get().lastRoom = room;
 }
-
-void FinderViewCameraCtrl() { ++PhotoMapStandin::Get().finderViews; }
-void FinderViewTurnMain() { ++PhotoMapStandin::Get().finderTurns; }
-void PlyrFinderModeCancel() { ++PhotoMapStandin::Get().finderCancels; }

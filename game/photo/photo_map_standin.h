@@ -6,20 +6,11 @@
 
 #include "game/photo/photo_obj.h"
 
-// The finder camera (also the crawl view) and its timed turn: counted.
-void FinderViewCameraCtrl();
-void FinderViewTurnMain();
-// Leaves the viewfinder at once (counted).
-void PlyrFinderModeCancel();
-
 namespace PhotoMapStandin {
 
 struct State {
     int changes = 0;
     int lastRoom = -1;
-    int finderViews = 0;
-    int finderTurns = 0;
-    int finderCancels = 0;
 };
 State& Get();
 

@@ -8,6 +8,8 @@
 #include "game/file/filetable.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/item.h"
+#include "game/photo/finder_charge.h"
+#include "game/photo/finder_judge.h"
 #include "game/player/player.h"
 #include "game/player/plyr_action.h"
 #include "game/player/plyr_wrk.h"
@@ -64,6 +66,12 @@ bool HudWanted() {
     return PlyrGetCurNo() == 1 && (p->flags & kFlagChr1Hud) != 0;
 }
 
+// The player's shot wait holds the reload.
+bool ShotWaitRuns() {
+    const PLYR_WRK* p = PlyrGetCurWrk();
+    return p != nullptr && p->shot_wait != 0;
+}
+
 }  // namespace
 
 void PHOTO_MODE_WRK::Init() {
@@ -74,15 +82,15 @@ void PHOTO_MODE_WRK::Init() {
     EneMarkInit(&mark);
     PhotoWrk180Init(&w180);
     charge = {};
+    charge.Init();
     charge.se = -1;
     reload = {};
-    reload.time = 1;  // ready after one frame
-    reload.ready = 1;
+    PhotoChargerInit(&reload, 1);  // ready after one frame
     end_se = 0;
     FilmInit(&film);
     FilamentInit(&filament);
     PhotoWrk274Init(&w274);
-    w288 = {};
+    PhotoWrk288Init(&w288);
     PlyrGaugeInit(&slow);
     lens.Init();
     tegata_loaded = 0;
@@ -178,21 +186,26 @@ void PHOTO_MODE_WRK::Main() {
         if (ingame_wrk.world == 0 && PlyrGetCurNo() == 2) FilamentWork(&filament);
         HudHpWork(&hud_hp);
         PlyrGaugeMain(&slow);
+        if (!ShotWaitRuns()) PhotoChargerWork(&reload, 1);
         if (finder) {
             EneMarkWork(&mark);
             PhotoWrk180Main(&w180);
             FilmWork(&film);
+            PhotoWrk288Main(&w288);
         }
     } else {
         FilamentWork(&filament);
         HudHpWork(&hud_hp);
         PlyrGaugeMain(&slow);
         lens.Work();
+        if (!ShotWaitRuns()) PhotoChargerWork(&reload, 0);
+        charge.SeMain();
         if (finder) {
             EneMarkWork(&mark);
             PhotoWrk180Main(&w180);
             FilmWork(&film);
             PhotoWrk274Work(&w274);
+            PhotoWrk288Main(&w288);
             PhotoGage4bcWork(&w4bc);
             if (!IsLockTblOn(kLockFilmSelect)) {
                 if (GetDirTrg(0)) FilmSelectPrev(&film);

@@ -40,6 +40,27 @@ struct PHOTO_WRK_1E8 {
     CWrkVariable<signed char, 0, 60> fade;
     float full_flash;
     float sub_rise;
+    // The behaviour lives in finder_charge.cpp.
+    void Init();
+    void Reset();
+    void Add(float dist_rate, float radius_rate, float step_rate, float factor, int speed);
+    void Drain(int ch);
+    void Main(int max_units);
+    static float DistRate(float dist, int ch, int level);
+    static float RadiusRate(float dist, int ch, int level);
+    float StepRate(int ch, int max_units) const;
+    static int GetMaxNum(int ch, int level);
+    static int GetMax(int ch, int level);
+    static float GetRange(int ch, int level);
+    static int GetSpeed(int ch, int level);
+    static int GetSpeedEquip(int level);
+    int GetNum() const { return main_steps; }
+    int GetNumSub() const { return sub_steps; }
+    int IsMax() const;
+    float GetDispRate() const { return 0.85f + glow; }
+    void FadeIn();
+    void FadeOut();
+    void SeMain();
     void SeStop();
     // The charge display at the finder offset.
     void Draw(float x, float y, int alpha);
@@ -108,6 +129,8 @@ struct PHOTO_MODE_WRK {
     void ZoomReset();
     void ZoomCtrl();
     int GetFilmPower();
+    // Rearms the reload after a shot.
+    void SetSub220Rate();
     int IsFinderReady();
     void SetViewFade(int frames);
     int GetViewAlpha();

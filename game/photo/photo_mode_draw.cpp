@@ -8,6 +8,7 @@
 #include "game/enemy/enemy.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/item.h"
+#include "game/photo/finder_charge.h"
 #include "game/photo/finder_hud_count.h"
 #include "game/photo/finder_hud_panel.h"
 #include "game/photo/finder_view_hud.h"
@@ -99,7 +100,7 @@ void FinderView(PHOTO_MODE_WRK& w, int a, float x, float y) {
     w.charge.Draw(x, y, a);
     const int films = FilmGetNum(&w.film);
     const int flashes = PlyrGetFlashNum();
-    HudFinderCountDraw(x, y, s, w.film.type, films, PhotoChargerIsReady() && films > 0, flashes,
+    HudFinderCountDraw(x, y, s, w.film.type, films, PhotoChargerIsReady(&w.reload) && films > 0, flashes,
                        flashes > 0 ? PlyrFlashIsReady() : 0);
     if (w.lens.GetFunc(kFuncChance)) PhotoWrk274Draw(&w.w274, a, x, y);
     w.DrawNearEnemy(x, y, a);

@@ -1,7 +1,7 @@
 #include "game/player/plyr_mdl.h"
 #include "game/player/player.h"
 
-#include "game/ingame/item_door_standin.h"  // PlyrMdlGetHpMax
+#include "game/player/plyr_param.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,8 @@
 #include "game/map/MapLoad.h"
 #include "game/map/MapRcb.h"
 #include "game/map/MapSnap.h"
-#include "game/photo/photo_pending_standin.h"
+#include "game/photo/finder_view.h"
+#include "game/photo/photo_mode.h"
 #include "game/player/player_anime.h"
 #include "game/player/player_internal.h"
 #include "game/ingame/ingame_save.h"
@@ -29,6 +30,7 @@
 #include "game/player/plyr_action.h"
 #include "game/player/plyr_equip.h"
 #include "game/player/plyr_pending_standin.h"
+#include "game/player/plyr_sight.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/gphase.h"
 #include "vantor/vantor_log.h"

@@ -34,5 +34,4 @@ void PlyrCameraColorReset(int n);
 // them.
 int PlyrCameraSightCheck(int n, float range, int angle);
 int PlyrCameraDistCheck(int n, int mode, float dist);
-int PlyrGetFinderState();
 int PeepStateGet();

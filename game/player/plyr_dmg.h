@@ -45,6 +45,8 @@ void PlyrEneTouchCheck();
 // ene_wait = frames / the frame time scale; a null wrk is ignored.
 void PlyrSetEneWait(PLYR_WRK* wrk, int frames);
 int PlyrIsHeldBy(const ENE_WRK* ghost);
+// The looping hold animation of a hold kind (0 outside 0..15).
+int PlyrHoldLoopAnime(int hold_kind);
 void PlyrDamageCameraReq(ENE_WRK* ghost);
 
 void PlyrDeathStart(int step);

@@ -13,7 +13,8 @@
 #include "game/ingame/item_door_standin.h"
 #include "game/map/map_camera_approach.h"
 #include "game/photo/photo_mode.h"
-#include "game/photo/photo_pending_standin.h"
+#include "game/photo/finder_view.h"
+#include "game/photo/photo_mode.h"
 #include "game/player/player.h"
 #include "game/player/player_anime.h"
 #include "game/player/player_internal.h"
@@ -279,6 +280,8 @@ void FollowPlayer(const PLYR_WRK& w, ENE_WRK* g) {
 }
 
 }  // namespace
+
+int PlyrHoldLoopAnime(int hold_kind) { return hold_kind >= 0 && hold_kind < 16 ? kHoldAnime[kLoop][hold_kind] : 0; }
 
 void PlyrDamageCtrl() {
     PLYR_WRK& w = Cur();

@@ -9,7 +9,10 @@ State& Get() {
 
 
 int PlyrOnMapObj(int kind) { return kind == PlyrPendingStandin::Get().onMapObj; }
-void PlyrFinderCtrl() {}
+void CatViewInit() {}
+void CatViewCtrl() {}
+void CatViewCameraSet() {}
+int PeepStateIsLook() { return 0; }
 
 void PeepLookCtrl() {}
 

@@ -9,7 +9,13 @@
 // Sight tests and map objects: standing on a map object of a kind (the
 // state's answer).
 int PlyrOnMapObj(int kind);
-void PlyrFinderCtrl();
+
+// The cat view's start, control and camera, and whether the peeping view
+// looks.
+void CatViewInit();
+void CatViewCtrl();
+void CatViewCameraSet();
+int PeepStateIsLook();
 
 // Peeping views.
 void PeepLookCtrl();

@@ -7,7 +7,7 @@
 #include "game/game_standin_log.h"
 #include "game/photo/photo_ene_standin.h"
 #include "game/photo/photo_mode.h"
-#include "game/player/plyr_ene_standin.h"
+#include "game/player/plyr_sight.h"
 #include "game/system/sys_wrk.h"
 
 namespace EneReactCases {

@@ -115,8 +115,7 @@ TEST_F(EvPlyrCmds, TheFinderCommandEndsAtOnceWhenNothingIsToDo) {
         P().flags = c.flags;
         Run(Cmd(9, {0, c.want}));
         EXPECT_EQ(Done(), c.done_at_once) << c.flags << " " << c.want;
-        EXPECT_EQ(Logged("PlyrFinderModeStart") || Logged("PlyrFinderModeEnd"), !c.done_at_once && c.want != 3)
-            << c.flags << " " << c.want;
+        EXPECT_EQ(P().flags != c.flags, !c.done_at_once && c.want != 3) << c.flags << " " << c.want;
         EventExe();
         EventExe();
         EXPECT_EQ(Done(), c.want != 3 || c.flags == 0) << c.flags << " " << c.want;

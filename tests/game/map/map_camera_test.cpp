@@ -116,11 +116,9 @@ TEST_F(MapCamera, PinBeatsTheViewfinderAndTheLadderRunsNoCamera) {
     room_.Player().flags = 0x800000;
     Vec pos = {10, -20, 30, 1}, pin = {40, -20, 30, 1};
     MapCamSetFinCamera(pos.data(), pin.data());
-    const int finder = PhotoMapStandin::Get().finderViews;
     pin[2] = 90;  // the caller may move the pinned target
     CameraMain();
     EXPECT_EQ(GameKind(), MAP_CAM_KIND_PINNED);
-    EXPECT_EQ(PhotoMapStandin::Get().finderViews, finder);
     ExpectNear(Target(), pin, "pinned target");
     ExpectNear(Position(), pos, "pinned position");
 
@@ -148,16 +146,14 @@ TEST_F(MapCamera, TheViewfinderStillStartsAndStepsARail) {
     CameraMain();  // the rail zone comes into force
     EXPECT_EQ(cam_rail.first, 0);
     room_.Player().flags = 0x800000 | 0x400000;
-    const int finder = PhotoMapStandin::Get().finderViews;
-    const int turns = PhotoMapStandin::Get().finderTurns;
     CamRailOff();
     PlaceCamera({0, 0, 0, 1});
     CameraMain();
     EXPECT_EQ(GameKind(), MAP_CAM_KIND_FINDER);
     EXPECT_EQ(cam_rail.first, 0);  // started again and stepped: on the rail
-    EXPECT_NEAR(Position()[2], kCameraRoomOffset[2] - 30.0f, 1e-3f);
-    EXPECT_EQ(PhotoMapStandin::Get().finderViews, finder + 1);
-    EXPECT_EQ(PhotoMapStandin::Get().finderTurns, turns + 1);
+    // Then the finder camera takes the view from the character's eye.
+    const float* at = room_.Player().pos;
+    ExpectNear(Position(), {at[0], at[1] + room_.Player().eye_ofs, at[2], 1}, "the finder's eye");
 }
 
 TEST_F(MapCamera, TheEventKindIsReportedWhenTheFlagWasSetBefore) {

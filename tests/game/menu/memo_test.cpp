@@ -12,6 +12,7 @@
 #include "game/game_standin_log.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/finder.h"
+#include "game/player/plyr_wrk.h"
 #include "game/system/gphase.h"
 #include "game/system/mc_save.h"
 #include "game/system/sys_wrk.h"
@@ -184,7 +185,9 @@ TEST_P(MemoEnable, TheFileMenuOpensOnlyWhenEveryConditionAllows) {
     if (c.lock18) LockTblInc(18);
     if (c.lock15) LockTblInc(15);
     memo_flg[0] = c.enabled;
-    StandinQuerySet("PlyrIsFinderModeOff", c.finder ? 0 : 1);
+    static PLYR_WRK in_finder{};
+    in_finder.flags = PLYR_FLG_FINDER;
+    if (c.finder) ingame_wrk.plyr = &in_finder;
     GetFinderStateWrk()->clear[1] = int8_t(c.clears);
     if (c.open) memo_wrk[3] = {1, 0};
     EXPECT_EQ(MemoMenuIsEnable(c.force), c.expect);

@@ -49,10 +49,9 @@ TEST_P(Gate, TheMenuAndTheMapOpenOnlyWhenEveryConditionAllows) {
     const GateCase c = GetParam();
     if (c.lock15) LockTblInc(15);
     if (c.lock27) LockTblSet(27);
-    plyr_.flags = c.flags;
+    plyr_.flags = c.flags | (c.finder ? PLYR_FLG_FINDER : 0);
     node_.phase = int16_t(c.leaf_phase);
     GetGPhaseCtrl()->leaf = &node_;
-    StandinQuerySet("PlyrIsFinderModeOff", c.finder ? 0 : 1);
     EXPECT_EQ(IsMenuEnable(), c.menu);
     EXPECT_EQ(IsMapEnable(), c.map);
 }

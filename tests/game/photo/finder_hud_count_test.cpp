@@ -11,7 +11,6 @@
 #include "game/photo/finder_view_hud.h"
 #include "game/ingame/item.h"
 #include "game/photo/photo_mode.h"
-#include "game/photo/photo_svc_standin.h"
 #include "game/player/player.h"
 #include "game/player/plyr_equip.h"
 
@@ -35,7 +34,6 @@ protected:
         ingame_wrk.current_char = char_;
         GetLensWrk()->Init();
         ItemSetNum(PHOTO_CAMERA_ITEM, 0, 1);
-        PhotoSvcStandin::Get() = {};
     }
     // The calls of one sprite, in order.
     static std::vector<HUD_SPRT_CALL> Of(int index) {
@@ -105,7 +103,8 @@ TEST_F(HudLog, FinderFrameByModeAndFunctions) {
 }
 
 TEST_F(HudLog, ChargeMarksAtTheirRadiiTimesTheFinderScale) {
-    PhotoSvcStandin::Get().finderScale = 1.5f;
+    ingame_wrk.current_char = 0;
+    plyr_wrk[0].cam_lv_finder = 0;  // finder scale 0.8
     PHOTO_CHARGE_DISP d{};
     d.max = 4;
     d.num = 1;
@@ -115,12 +114,12 @@ TEST_F(HudLog, ChargeMarksAtTheirRadiiTimesTheFinderScale) {
     HudChargeGaugeDraw(0.0f, 0.0f, 1.0f, &d);
     const auto radius = [](const HUD_SPRT_CALL& c) { return std::hypot(c.x - 320.0f, c.y - 224.0f); };
     ASSERT_EQ(Of(HUD_SPR_CHARGE_INNER).size(), 4u);
-    for (const auto& c : Of(HUD_SPR_CHARGE_INNER)) EXPECT_NEAR(radius(c), 123.0f * 1.5f, 1e-3f);
-    for (const auto& c : Of(HUD_SPR_CHARGE_STEP)) EXPECT_NEAR(radius(c), 131.0f * 1.5f, 1e-3f);
+    for (const auto& c : Of(HUD_SPR_CHARGE_INNER)) EXPECT_NEAR(radius(c), 123.0f * 0.8f, 1e-3f);
+    for (const auto& c : Of(HUD_SPR_CHARGE_STEP)) EXPECT_NEAR(radius(c), 131.0f * 0.8f, 1e-3f);
     ASSERT_EQ(Of(HUD_SPR_CHARGE_GLOW).size(), 1u);  // only the step nearly full
-    EXPECT_NEAR(radius(Of(HUD_SPR_CHARGE_GLOW)[0]), 140.0f * 1.5f, 1e-3f);
+    EXPECT_NEAR(radius(Of(HUD_SPR_CHARGE_GLOW)[0]), 140.0f * 0.8f, 1e-3f);
     ASSERT_EQ(Of(HUD_SPR_CHARGE_FILL).size(), 2u);
-    EXPECT_NEAR(radius(Of(HUD_SPR_CHARGE_FILL)[0]), 125.0f * 1.5f, 1e-3f);
+    EXPECT_NEAR(radius(Of(HUD_SPR_CHARGE_FILL)[0]), 125.0f * 0.8f, 1e-3f);
 
     EXPECT_FLOAT_EQ(HudChargeMarkAngle(0, 4, 1), -90.0f);
     EXPECT_FLOAT_EQ(HudChargeMarkAngle(1, 3, 0), 90.0f);
@@ -128,7 +127,8 @@ TEST_F(HudLog, ChargeMarksAtTheirRadiiTimesTheFinderScale) {
 }
 
 TEST_F(HudLog, TheHoldChargeLiesAtItsLevelsRadiusAndFadesInByItsRise) {
-    PhotoSvcStandin::Get().finderScale = 0.8f;
+    ingame_wrk.current_char = 0;
+    plyr_wrk[0].cam_lv_finder = 0;  // finder scale 0.8
     PHOTO_CHARGE_DISP d{};
     d.max = 4;
     d.num2 = 1;
@@ -151,6 +151,8 @@ TEST_F(HudLog, TheHoldChargeLiesAtItsLevelsRadiusAndFadesInByItsRise) {
 }
 
 TEST_F(HudLog, StepPipsAndTheFullFlash) {
+    ingame_wrk.current_char = 0;
+    plyr_wrk[0].cam_lv_finder = 3;  // finder scale 1.0
     PHOTO_CHARGE_DISP d{};
     d.max = 5;
     d.num = 2;

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "game/effect/effect_ene.h"
+#include "game/enemy/enemy.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/photo/photo_gauge.h"
 #include "game/ingame/item.h"
@@ -197,6 +199,27 @@ TEST(LensLoad, OutOfRangeSavedBytesAreRepaired) {
     EXPECT_EQ(l.chr[0].level[4], 3);
     EXPECT_EQ(l.stone[2].sel, 0);
     EXPECT_EQ(l.LoadCheck(), 0);
+}
+
+TEST(LensHitEffect, StartsOnTheGhostsSlotAndHeadWithTheKindOfTheLensAndChance) {
+    ENE_WRK ghost{};
+    ghost.alg.slot_no = 5;
+    const float head[4] = {1.0f, -2.0f, 3.0f, 1.0f};
+    std::memcpy(ghost.head_pos, head, sizeof(head));
+    struct Case {
+        int lens;
+        uint64_t flags;
+        int kind;
+    } cases[] = {{1, 0, 4}, {1, ENE_FLG_CHANCE1, 5}, {1, ENE_FLG_CHANCE1 | ENE_FLG_CHANCE2, 6}, {6, ENE_FLG_CHANCE2, 3}};
+    for (const Case& c : cases) {
+        EneHitEffectCtrl = ENE_HIT_EFFECT_CTRL{};
+        ghost.flags = c.flags;
+        GetLensWrk()->HitEffectReq(&ghost, c.lens);
+        EXPECT_EQ(EneHitEffectCtrl.prm_no, c.kind) << c.lens << " " << c.flags;
+        EXPECT_EQ(EneHitEffectCtrl.owner, 5);
+        EXPECT_EQ(std::memcmp(EneHitEffectCtrl.pos, head, sizeof(head)), 0);
+    }
+    EneHitEffectCtrl = ENE_HIT_EFFECT_CTRL{};
 }
 
 }  // namespace PhotoLensLoadCases

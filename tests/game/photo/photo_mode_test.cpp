@@ -15,7 +15,6 @@
 #include "game/photo/finder_hud_count.h"
 #include "game/photo/finder_view_hud.h"
 #include "game/photo/hud_sprt.h"
-#include "game/photo/photo_pending_standin.h"
 #include "game/photo/photo_save.h"
 #include "game/player/player.h"
 #include "game/player/plyr_equip.h"
@@ -238,7 +237,6 @@ protected:
         ingame_wrk.world = 0;
         LockTblInit();
         masks.clear();
-        PhotoPendingStandin::Get() = {};
         ItemSetNum(PHOTO_CAMERA_ITEM, 1, 1);
         p = PlyrGetCurWrk();
         p->flags = 0;
@@ -252,7 +250,6 @@ protected:
         std::memcpy(static_cast<void*>(ene_wrk), enes_, sizeof(enes_));
         ingame_wrk.world = world_;
         LockTblInit();
-        PhotoPendingStandin::Get() = {};
         PhotoMode::TearDown();
     }
     static std::vector<HUD_SPRT_CALL> Of(int index) {
@@ -277,9 +274,10 @@ protected:
 TEST_F(Display, TheFinderDrawsItsPartsInOrderAtTheFinderOffset) {
     p->flags |= PLYR_FLG_FINDER;
     GetFilmWrk()->type = 2;
+    w->charge.fade.value = 60;  // the charge display faded in
     w->Draw();
     EXPECT_EQ(masks, (std::vector<MaskCall>{{128, 10.0f, -10.0f}}));
-    EXPECT_EQ(PhotoPendingStandin::Get().chargeDraws, 1);
+    EXPECT_EQ(Of(HUD_SPR_CHARGE_INNER).size(), 4u) << "character 0's four charge steps";
     // Markers (none tracked: the centre marker), frame, health frame, the
     // film counter from x + 471 with the loaded type's icon.
     const int order[] = {First(HUD_SPR_CENTER), First(48), First(HUD_SPR_HP_FRAME), First(69), First(64)};
@@ -311,6 +309,7 @@ TEST_F(Display, AViewFadeDrawsTheFinderAtItsAlphaOutsideTheFinder) {
 TEST_F(Display, TheRealCameraShowsItsFrameMarkersHealthAndPanelOnly) {
     *w->GetModePtr() = PHOTO_MODE_REAL;
     p->flags |= PLYR_FLG_FINDER;
+    w->charge.fade.value = 60;
     w->Draw();
     EXPECT_EQ(masks.size(), 1u);
     EXPECT_EQ(Of(120).size(), 1u);
@@ -318,7 +317,7 @@ TEST_F(Display, TheRealCameraShowsItsFrameMarkersHealthAndPanelOnly) {
     EXPECT_EQ(Of(HUD_SPR_HP_FRAME).size(), 1u);
     EXPECT_TRUE(Of(48).empty());
     EXPECT_EQ(First(HUD_SPR_FILM + GetFilmWrk()->type), -1);  // no counters
-    EXPECT_EQ(PhotoPendingStandin::Get().chargeDraws, 0);      // no charge
+    EXPECT_TRUE(Of(HUD_SPR_CHARGE_INNER).empty());                // no charge
 }
 
 TEST_F(Display, OutsideTheFinderTheHudFollowsItsAlpha) {

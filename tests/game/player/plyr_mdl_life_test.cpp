@@ -15,7 +15,7 @@
 #include "game/graph3d/gs_reg.h"
 #include "game/graph3d/mmanage.h"
 #include "game/map/MapPut.h"
-#include "game/photo/photo_pending_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/player/acs_model.h"
 #include "game/player/plyr_costume.h"
 #include "game/player/plyr_mdl.h"
@@ -56,7 +56,6 @@ protected:
         CharDrawInit();
         for (PLYR_WRK& w : plyr_wrk) w.mdl_ready = 0;
         PlyrPendingStandin::Get() = {};
-        PhotoPendingStandin::Get() = {};
     }
     void TearDown() override {
         PlyrMdlReleaseAll();
@@ -145,7 +144,7 @@ TEST_F(MdlLife, CreateBuildsTheCostumeEntryAndReadyDrawsItUntilRelease) {
     PlyrGetJointPos(-1, none, nullptr);
     EXPECT_EQ(none[0], 7.0f) << "no such joint";
 
-    PhotoPendingStandin::Get() = {};
+    GetPhotoModeWrk1e8()->se = 5;  // a charge sound playing
     EXPECT_EQ(PlyrMdlRelease(255), 1);
     EXPECT_EQ(W().mdl, nullptr);
     EXPECT_EQ(W().mdl_ready, 0u);
@@ -154,7 +153,7 @@ TEST_F(MdlLife, CreateBuildsTheCostumeEntryAndReadyDrawsItUntilRelease) {
     EXPECT_EQ(W().mdl_fx, nullptr);
     EXPECT_EQ(CharDrawFind(&W()), nullptr);
     EXPECT_EQ(PlyrPendingStandin::Get().effectPutDeletes, 1);
-    EXPECT_EQ(PhotoPendingStandin::Get().chargeSeStops, 1);
+    EXPECT_EQ(GetPhotoModeWrk1e8()->se, -1) << "the charge sound stopped";
     PlyrGetJointPos(2, none, nullptr);
     EXPECT_EQ(none[0], 7.0f) << "no model";
     EXPECT_EQ(PlyrMdlRelease(0), 1) << "nothing left to release";

@@ -1,0 +1,44 @@
+// The shot: each finder frame decides whether the shutter fires, builds
+// the spirit charge on the ghosts in the finder, and when a shot is taken
+// judges it, files the photograph and requests the photo sequence (phase
+// 33). Game thread only.
+#pragma once
+
+#include <cstdint>
+
+// The record handed to the photo sequence.
+struct PHOTO_WRK_DEF {
+    int16_t kind;
+    int32_t spare[2];
+    int32_t special;
+    int32_t seal_burn;
+    int16_t hint[16];
+    int32_t hint_num;
+    void Init();
+    void AddHint(int value);
+    int GetSpecial() const { return -1; }
+};
+
+// One subject entry of a photograph.
+struct PHOTO_SUBJECT {
+    int16_t spare;
+    int16_t number;
+    int16_t kind;
+    int16_t spare2;
+};
+constexpr int PHOTO_SUBJECT_MAX = 15;
+
+// 1 when a shutter press was handled this frame.
+int PlyrFinderShotCtrl();
+void PlyrShotChargeCtrl();
+int PlyrFinderShutterCheck();
+int PlyrFinderLensShotCheck();
+// 1 when a shot may be taken now (a film is used up when due); else the
+// refusal sound and 0.
+int PlyrFinderShotCanTake();
+// Kind 0 ordinary, 1 special lens.
+void PlyrFinderShot(char kind);
+void PlyrFinderShotSpots(char kind);
+void PlyrShotRecord();
+// The photo definition of the last shot.
+PHOTO_WRK_DEF* PlyrShotGetDef();

@@ -1,0 +1,173 @@
+#include "game/player/plyr_sight.h"
+
+#include <cmath>
+
+#include "game/common/lock_tbl.h"
+#include "game/effect/effect_geom.h"
+#include "game/enemy/ene_sight.h"
+#include "game/enemy/enemy.h"
+#include "game/graph3d/gra3d.h"
+#include "game/map/cam_stance.h"
+#include "game/player/player_internal.h"
+#include "game/player/plyr_mdl.h"
+#include "game/player/plyr_param.h"
+#include "game/player/plyr_finder_move.h"
+#include "game/player/plyr_pending_standin.h"
+#include "game/photo/finder_photo.h"
+#include "game/photo/finder_view.h"
+#include "game/player/unit_ctl.h"
+
+using namespace PlayerInternal;
+
+namespace {
+
+// Finder bits of a ghost's flag word that each check starts from.
+constexpr uint64_t kCapturable = 1ull << 6;
+constexpr uint64_t kInRange = 1ull << 7;
+constexpr uint64_t kInFrame = 1ull << 9;
+constexpr uint64_t kInRadius = 1ull << 10;
+constexpr uint64_t kFinderBits = kCapturable | kInRange | kInFrame | kInRadius | (1ull << 4) | (1ull << 35);
+constexpr uint64_t kExcluded = 1ull << 20;
+constexpr uint64_t kNoCheck = 1ull << 16;
+constexpr uint32_t kCaptureFlag = 1u << 5;  // the ghost's own capture flag (32-bit flags)
+constexpr float kSightCone = 2.0944f;       // 120 degrees
+constexpr float kSightDist = 200.0f;
+constexpr float kNearCapture = 12.0f;
+constexpr float kNearRange = 20.4f;
+constexpr float kObjectRange = 200.0f;
+
+float Dist3(const float* a, const float* b) {
+    const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+float Rate(float deg, float d) {
+    const float x = deg * kDeg;
+    d = std::fabs(Wrap(d));
+    return d <= x ? (x - d) / x : 0.0f;
+}
+
+float DistRate(float near, float far, float d) {
+    if (d <= near) return 1.0f;
+    if (d < far) return 1.0f - (d - near) / (far - near);
+    return 0.0f;
+}
+
+bool Finder(const PLYR_WRK& w) { return (w.flags & PLYR_FLG_FINDER) != 0; }
+
+}  // namespace
+
+float PlyrViewRate(float deg, const float* pt) {
+    const PLYR_WRK& w = Cur();
+    const float* cam = gra3dcamGetPosition();
+    if (w.flags & PLYR_FLG_STANCE) return Rate(deg, GetTrgtRotY(cam, pt) - GetTrgtRotY(cam, CamStanceGetTarget()));
+    if (Finder(w)) return Rate(deg, GetTrgtRotY(cam, pt) - w.rot[1]);
+    return Rate(deg, GetTrgtRotY(w.pos, pt) - PlyrGetJointRotY(27));
+}
+
+float PlyrCamViewRate(float deg, const float* pt) {
+    const float* cam = gra3dcamGetPosition();
+    const float ref = Finder(Cur()) ? Cur().rot[1] : GetTrgtRotY(cam, gra3dcamGetTarget());
+    return Rate(deg, GetTrgtRotY(cam, pt) - ref);
+}
+
+float PlyrDistRate(float near, float far, const float* pt) { return DistRate(near, far, Dist3(Cur().pos, pt)); }
+
+float PlyrCamDistRate(float near, float far, const float* pt) {
+    return DistRate(near, far, Dist3(gra3dcamGetPosition(), pt));
+}
+
+int PlyrViewDistCheck(float near, float far, float deg, const float* pt, float* dist) {
+    const float d = Dist3(Cur().pos, pt);
+    if (dist != nullptr) *dist = d;
+    int r = PlyrViewRate(deg, pt) > 0.0f ? 1 : 0;
+    if (d <= near || d < far) r |= 2;
+    return r;
+}
+
+float PlyrViewDistRate(float near, float far, float deg, const float* pt) {
+    return PlyrViewRate(deg, pt) * PlyrDistRate(near, far, pt);
+}
+
+float PlyrViewDistRate2(float near, float far, float deg, const float* pt) {
+    return PlyrViewDistRate(near, far, deg, pt);
+}
+
+int PlyrEneViewCheck(float dist, float deg) {
+    const PLYR_WRK& w = Cur();
+    int r = 0;
+    for (const ENE_WRK& e : ene_wrk) {
+        if (e.state != 3) continue;
+        if (CheckEneView(w.pos, e.pos, w.rot[1], 9999.0f, deg)) r |= 1;
+        if (e.dist <= dist) r |= 2;
+    }
+    return r;
+}
+
+int FrameInsideChk(const float* pt, float* x, float* y) {
+    WorldToScreenPos(pt, x, y);
+    const PLYR_WRK& w = Cur();
+    return std::fabs(*x - w.finder_cx) <= PLYR_FINDER_HALF_W && std::fabs(*y - w.finder_cy) <= PLYR_FINDER_HALF_H ? 1
+                                                                                                                  : 0;
+}
+
+int PlyrFinderTargetCheck(float deg, float dist, const float* pt, float* out) {
+    const PLYR_WRK& w = Cur();
+    if (OutSightChk(pt, gra3dcamGetPosition(), w.rot[1], deg * kDeg, dist)) return 0;
+    float x = 0.0f, y = 0.0f;
+    const int in = FrameInsideChk(pt, &x, &y);
+    if (out != nullptr) *out = GetLength2D(x - w.finder_cx, y - w.finder_cy);
+    return in;
+}
+
+void PlyrFinderEneCheck() {
+    const PLYR_WRK& w = Cur();
+    const float radius = PlyrGetFinderRadius(255, 255);
+    const float range = PlyrGetShotRange(255, 255);
+    for (ENE_WRK& e : ene_wrk) {
+        e.flags &= ~kFinderBits;
+        if (e.state != 3 || (e.flags & kExcluded)) continue;
+        if (OutSightChk(e.head_pos, gra3dcamGetPosition(), w.rot[1], kSightCone, kSightDist)) continue;
+        float x = 0.0f, y = 0.0f;
+        if (!FrameInsideChk(e.head_pos, &x, &y)) continue;
+        e.flags |= kInFrame;
+        e.scr_pos[0] = x;
+        e.scr_pos[1] = y;
+        const float r = GetLength2D(x - w.finder_cx, y - w.finder_cy);
+        const bool in_radius = r <= radius;
+        if (in_radius) {
+            e.finder_dist = r;
+            e.flags |= kInRadius;
+        }
+        if (e.flags & kNoCheck) continue;
+        const bool chance = (e.flags & (ENE_FLG_CHANCE1 | ENE_FLG_CHANCE2)) != 0;
+        if (((chance || e.dist <= kNearCapture) && w.finder_settle <= 0) || (e.dat_flags & kCaptureFlag)) {
+            e.flags |= kCapturable;
+        }
+        if (!(e.flags & kCapturable)) continue;
+        if (!in_radius && !(e.dist <= kNearRange && e.kind != 2)) continue;
+        if (e.dist <= (e.kind == 2 ? kObjectRange : range)) e.flags |= kInRange;
+    }
+}
+
+void PlyrFinderCtrl() {
+    PLYR_WRK& w = Cur();
+    w.move_flags &= ~uint64_t(0xF);
+    if (w.status == 1 || w.status == 3 || IsLockTblOn(kLockControl)) return;
+    PlyrFinderEneCheck();
+    if (w.view_bits & 1) {
+        if (PeepStateIsLook() && PlyrFinderShotCtrl() == 0) {
+            PeepLookCtrl();
+            PlyrFinderEndCheck();
+        }
+    } else if (w.view_bits & 2) {
+        if (PlyrFinderShotCtrl() == 0) {
+            CatViewCtrl();
+            PlyrFinderEndCheck();
+        }
+    } else if (PlyrFinderShotCtrl() == 0) {
+        PlyrFinderMoveCtrl();
+        PlyrFinderEndCheck();
+    }
+    if (w.finder_settle > 0) --w.finder_settle;
+}
