@@ -1,5 +1,6 @@
 #include "support/event_script.h"
 
+#include "game/game_standin_log.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ev_file_internal.h"
 #include "game/ingame/ev_open.h"
@@ -22,6 +23,16 @@ Bytes& Kept() {
 }
 
 constexpr int kMarks[4] = {11, 12, 13, 18};  // no-effect player commands
+
+// A mark logs its command's name, so a test sees how far a script ran: the
+// game's handlers of these commands do nothing.
+uint8_t LogMark(EV_EXE_CTRL* c) {
+    StandinLog(ev_exe_wrk[reinterpret_cast<const uint8_t*>(c->pos)[0]].name);
+    return 1;
+}
+void UseMarks() {
+    for (int op : kMarks) ev_exe_wrk[op].func = LogMark;
+}
 
 }  // namespace
 
@@ -70,7 +81,10 @@ Bytes ElseIf(const Bytes& cond) { return TestData::EventJoin({Cmd(EV_CMD_ELSEIF)
 Bytes Else() { return Cmd(EV_CMD_ELSE); }
 Bytes EndIf() { return Cmd(EV_CMD_ENDIF); }
 
-Bytes Mark(int n) { return Cmd(kMarks[n - 1]); }
+Bytes Mark(int n) {
+    UseMarks();
+    return Cmd(kMarks[n - 1]);
+}
 const char* MarkName(int n) { return ev_exe_wrk[kMarks[n - 1]].name; }
 
 bool Install(const std::map<int, EventStreams>& events) {

@@ -147,8 +147,11 @@ TEST_F(EvCamCmds, TheEventCameraWaitsForTheFinderAndAnotherModeNeverEnds) {
     plyr_wrk[0].flags = PLYR_FLG_FINDER;
     EventInit();
     Run(Cmd(51, {0, 1}));
-    EXPECT_TRUE(Done());
+    EXPECT_FALSE(Done()) << "the camera is still being lowered";
     EXPECT_EQ(plyr_wrk[0].flags & PLYR_FLG_FINDER, 0u) << "the finder was ended";
+    plyr_wrk[0].flags &= ~PLYR_FLG_FINDER_ANY;  // as the lowering animation ends
+    EventExe();
+    EXPECT_TRUE(Done());
 }
 
 TEST_F(EvCamCmds, TheSealBurnHoldsItsLocksUntilTheBurnEnds) {

@@ -116,6 +116,9 @@ TEST_F(EvPlyrCmds, TheFinderCommandEndsAtOnceWhenNothingIsToDo) {
         Run(Cmd(9, {0, c.want}));
         EXPECT_EQ(Done(), c.done_at_once) << c.flags << " " << c.want;
         EXPECT_EQ(P().flags != c.flags, !c.done_at_once && c.want != 3) << c.flags << " " << c.want;
+        // The finder's own animation ends: raised, or lowered.
+        if (!c.done_at_once && c.want == 1) P().flags = PLYR_FLG_FINDER;
+        if (!c.done_at_once && c.want == 0) P().flags &= ~PLYR_FLG_FINDER_ANY;
         EventExe();
         EventExe();
         EXPECT_EQ(Done(), c.want != 3 || c.flags == 0) << c.flags << " " << c.want;
