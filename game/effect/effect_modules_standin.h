@@ -20,7 +20,6 @@ void EffectObjInit();
 void EffectObjOthInit();
 void EffectButterflyInit();
 void EffectButterflyParticleInit();
-void EffButterflyMdlLoad();
 void EffRainInit();
 void EffAreaPartInit();
 void EffDropInit();
@@ -30,9 +29,6 @@ void EffectTorch2BigFreaInit();
 void EffSoraLoadReq();
 void EffLanternInit();
 void EffLanternMdlLoad();
-void IgEffectInit();
-// The story screen-effect preset in force.
-extern int screen_effect_no;
 
 // Module release, in the order EffectsReleaseAll calls them.
 void EffObjBufTblRelease();
@@ -42,7 +38,6 @@ void EffectObjReleaseAll();
 void InitEffectObj();
 void EffectButterflyAllCut();
 void EffectButterflyParticleAllCut();
-void EffButterflyMdlRelease();
 void EffRainRelease();
 void EffAreaPartReleaseAll();
 void EffDropRelease();
@@ -52,11 +47,9 @@ void EffectTorch2BigFreaCut();
 void EffSoraRelease();
 void EffKind600AllCut();
 void EffLanternMdlRelease();
-void IgEffectRelease();
 
-// Queries of the slot manager: the butterfly and lantern models loaded
-// (query table, 0 unless set) and the haze level of a haze count (0).
-int EffButterflyMdlIsLoaded();
+// Queries of the slot manager: the lantern model loaded (query table, 0
+// unless set) and the haze level of a haze count (0).
 int EffLanternMdlIsLoaded();
 float EffHazeLevel(uint32_t count);
 
@@ -65,12 +58,6 @@ void ScreenSaverMain();
 void EffKind1DInitEF();
 void EffectObjInitEF();
 void InitEffectObjEF();
-// The story screen-effect preset: the preset in force (0 here) and its
-// request for one frame.
-int EffectNowScreenEffectNo();
-void IgEffectStoryMainScreenEffectReq(int preset);
-// The in-game effect controller.
-void IgEffectMain();
 
 // The world pass: sky and big torch flare, the slot handlers, the list
 // effects and the lens flare. The parts-deform blur check answers 0.
@@ -109,20 +96,9 @@ void EneDmgEffMain();
 void SetEneDmgEffect1_Sub();
 void SetEneDmgEffect2_Sub();
 
-// The in-game effect controller's requests that the hit effect makes: the
-// camera shake and the lens-function screen effects (ghost slot, level).
-void IgEffectMuraCamFreqReq();
-void IgEffectSubFuncSlowReq(int owner);
-void IgEffectSubFuncMuraReq(int owner, int level);
-void IgEffectSubFuncKokuReq(int owner, int level);
-void IgEffectSubFuncParalyzeReq(int owner);
-void IgEffectSubFuncViewReq(int owner);
-void IgEffectSubFuncMetsuReq(int owner, int level);
-void IgEffectSubFuncRenReq(int owner, int level);
-void IgEffectSubFuncTsuiReq(int owner);
-void IgEffectSubFuncFuuReq(int owner);
-void IgEffectSubFuncEx1Req(int owner, int level);
-void IgEffectSubFuncEx2Req(int owner, int level);
+// The candle fires' flicker near a position (the in-game effect
+// controller's candle step).
+void EffCandleFireNearCheck(EFFECT_CONT* slot, const float* pos);
 
 // The screen saver, the room glow and the seal-door burn.
 void ScreenSaverDraw();

@@ -16,8 +16,3 @@ EFFECT_CONT* EffMapSkyReq(const float*) {
 void EffMapSkyRelease(EFFECT_CONT*) { StandinLog("EffMapSkyRelease"); }
 void EffMapSkyStop(EFFECT_CONT*) { StandinLog("EffMapSkyStop"); }
 int EffMapSkyIsStopped(EFFECT_CONT*) { return StandinQuery("EffMapSkyIsStopped", 1); }
-
-int EffectGetScreenEffectNo() { return screen_effect_no; }
-void EffectSetScreenEffectNo(unsigned int no) {
-    if (no <= 11) screen_effect_no = static_cast<int>(no);
-}

@@ -17,6 +17,3 @@ EFFECT_CONT* EffMapSkyReq(const float* pos);
 void EffMapSkyRelease(EFFECT_CONT* sky);
 void EffMapSkyStop(EFFECT_CONT* sky);
 int EffMapSkyIsStopped(EFFECT_CONT* sky);
-// The story screen-effect preset (0-11) in force.
-int EffectGetScreenEffectNo();
-void EffectSetScreenEffectNo(unsigned int no);

@@ -10,6 +10,7 @@
 
 #include "game/effect/effect.h"
 #include "game/effect/effect_scr.h"
+#include "game/effect/ingame_effect.h"
 #include "game/game_standin_log.h"
 #include "game/graph3d/gra3d.h"
 #include "support/running_phase.h"
@@ -31,6 +32,13 @@ protected:
     void TearDown() override {
         *cam = saved;
     }
+    // Arms a one-step fade of the high contrast, so that a run of the
+    // in-game effect controller shows as value 1.
+    static void ArmController() {
+        IgEffectHighContrastReset();
+        IgEffectHighContrastFade(10, 10);
+    }
+    static bool ControllerRan() { return IgEffectHighContrastGet() == 1; }
     static bool Ran(const char* name) {
         const std::vector<std::string>& log = StandinLogGet();
         return std::find(log.begin(), log.end(), name) != log.end();
@@ -42,26 +50,29 @@ protected:
 TEST_F(EffectPass, WithEffectsOffNoSlotRuns) {
     ASSERT_NE(SetEffects(6, 2, 40), nullptr);
     eff_wrk.effects_on = 0;
+    ArmController();
     EffectDrawMain(0);
-    EXPECT_EQ(StandinLogGet(),
-              (std::vector<std::string>{"ScreenSaverMain", "EffKind1DInitEF", "EffectObjInitEF",
-                                        "InitEffectObjEF", "IgEffectStoryMainScreenEffectReq",
-                                        "IgEffectMain", "EffSealDoorBurnDraw"}));
+    EXPECT_EQ(StandinLogGet(), (std::vector<std::string>{"ScreenSaverMain", "EffKind1DInitEF", "EffectObjInitEF",
+                                                         "InitEffectObjEF", "EffSealDoorBurnDraw"}));
+    EXPECT_TRUE(ControllerRan());
 }
 
 TEST_F(EffectPass, PhotoSequenceAndMovieSkipTheirSteps) {
     ASSERT_NE(SetEffects(6, 2, 40), nullptr);
+    ArmController();
     EffectDrawMain(0);
-    for (const char* n : {"IgEffectMain", "EneDmgEffMain", "SetEneDmgEffect1_Sub", "EffLanternExec"})
+    EXPECT_TRUE(ControllerRan());
+    for (const char* n : {"EneDmgEffMain", "SetEneDmgEffect1_Sub", "EffLanternExec"})
         EXPECT_TRUE(Ran(n)) << n;
     EXPECT_EQ(overlap_passflg[0], 1) << "the overlap of slot 6 ran";
 
     StandinLogClear();
     eff_wrk.photo_seq = 1;
     TestPhase::Running movie(89);
+    ArmController();
     EffectDrawMain(0);
-    for (const char* n : {"IgEffectMain", "EneDmgEffMain"})
-        EXPECT_FALSE(Ran(n)) << n;
+    EXPECT_FALSE(ControllerRan());
+    EXPECT_FALSE(Ran("EneDmgEffMain"));
     for (const char* n : {"ScreenSaverDraw", "SetEneDmgEffect2_Sub", "EffSealDoorBurnDraw"})
         EXPECT_TRUE(Ran(n)) << n;
     EXPECT_EQ(overlap_passflg[0], 1);

@@ -396,7 +396,7 @@ TEST_F(Play, RestoreRunsOnlyForALoadedGame) {
     EXPECT_TRUE(Log().empty());
     title_start_flg.restore = 1;
     IngameLoadRestore();
-    EXPECT_TRUE(LoggedInOrder({"EventLoadRestore", "MonotoneLoadRestore",
+    EXPECT_TRUE(LoggedInOrder({"EventLoadRestore",
                                "CandleControl::LoadRestore", "TelLoadRestore",
                                "PlyrCameraLoadRestore", "CatCtrlLoadRestore", "PhotoObjLoadRestore"}));
 }

@@ -111,7 +111,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
                                "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
                                "FilmMenuSortInit", "MemoMenuReqInit",
                                "PhotoDatInit", "ev_seInit", "CandleControl::Init",
-                               "EffObjBufTblInit", "ScreenEffectParamInit",
+                               "EffObjBufTblInit",
                                "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
                                "AlbumIngameFlagClear", "EvQueueInit"}));

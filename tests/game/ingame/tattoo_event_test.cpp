@@ -14,6 +14,7 @@
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_modules_standin.h"
+#include "game/effect/effect_preset.h"
 #include "game/enemy/enemy.h"
 #include "game/game_standin_log.h"
 #include "game/graph3d/gra3d.h"
