@@ -6,8 +6,6 @@
     void name() { StandinLog(#name); }
 
 EFFECT_MODULE_STANDIN(EffObjBufTblInit)
-EFFECT_MODULE_STANDIN(RoomGlowInit)
-EFFECT_MODULE_STANDIN(EffRoomGlowInit)
 EFFECT_MODULE_STANDIN(ScreenSaverInit)
 EFFECT_MODULE_STANDIN(EffKind1DInit)
 EFFECT_MODULE_STANDIN(EffectObjInit)
@@ -26,7 +24,6 @@ EFFECT_MODULE_STANDIN(EffLanternMdlLoad)
 
 
 EFFECT_MODULE_STANDIN(EffObjBufTblRelease)
-EFFECT_MODULE_STANDIN(RoomGlowRelease)
 EFFECT_MODULE_STANDIN(EffKind1DReleaseAll)
 EFFECT_MODULE_STANDIN(EffectObjReleaseAll)
 EFFECT_MODULE_STANDIN(InitEffectObj)
@@ -87,7 +84,6 @@ EFFECT_MODULE_STANDIN(SetEneDmgEffect1_Sub)
 EFFECT_MODULE_STANDIN(SetEneDmgEffect2_Sub)
 
 EFFECT_MODULE_STANDIN(ScreenSaverDraw)
-EFFECT_SLOT_STANDIN(SetRoomGlow)
 EFFECT_MODULE_STANDIN(EffSealDoorBurnDraw)
 void EffCandleFireNearCheck(EFFECT_CONT*, const float*) { StandinLog("EffCandleFireNearCheck"); }
 

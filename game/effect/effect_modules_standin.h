@@ -12,8 +12,6 @@ struct EFFECT_CONT;
 
 // Module start, in the order InitEffects calls them.
 void EffObjBufTblInit();
-void RoomGlowInit();
-void EffRoomGlowInit();
 void ScreenSaverInit();
 void EffKind1DInit();
 void EffectObjInit();
@@ -32,7 +30,6 @@ void EffLanternMdlLoad();
 
 // Module release, in the order EffectsReleaseAll calls them.
 void EffObjBufTblRelease();
-void RoomGlowRelease();
 void EffKind1DReleaseAll();
 void EffectObjReleaseAll();
 void InitEffectObj();
@@ -100,9 +97,8 @@ void SetEneDmgEffect2_Sub();
 // controller's candle step).
 void EffCandleFireNearCheck(EFFECT_CONT* slot, const float* pos);
 
-// The screen saver, the room glow and the seal-door burn.
+// The screen saver and the seal-door burn.
 void ScreenSaverDraw();
-void SetRoomGlow(EFFECT_CONT* slot);
 void EffSealDoorBurnDraw();
 // The film lines and dust (dust chance, line chance, dust alpha, line
 // alpha) and the vertical jerk of the film noise slot.
