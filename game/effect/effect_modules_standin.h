@@ -58,7 +58,6 @@ void InitEffectObjEF();
 
 // The world pass: sky and big torch flare, the slot handlers, the list
 // effects and the lens flare. The parts-deform blur check answers 0.
-void SetMapSky(EFFECT_CONT* slot);
 void EffectTorch2BigFreaMain();
 void SetEffKind1E(EFFECT_CONT* slot);
 void SetHalo(EFFECT_CONT* slot);

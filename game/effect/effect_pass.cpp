@@ -8,6 +8,7 @@
 #include "game/effect/effect_flash.h"
 #include "game/effect/effect_ene.h"
 #include "game/effect/effect_modules_standin.h"
+#include "game/effect/effect_mapsky.h"
 #include "game/effect/effect_preset.h"
 #include "game/effect/effect_room_glow.h"
 #include "game/effect/effect_scr.h"
