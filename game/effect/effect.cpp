@@ -9,6 +9,7 @@
 #include "game/effect/effect_modules_standin.h"
 #include "game/effect/effect_preset.h"
 #include "game/effect/effect_room_glow.h"
+#include "game/effect/effect_sora.h"
 #include "game/effect/effect_scr.h"
 #include "game/effect/ingame_effect.h"
 #include "game/file/fileload.h"

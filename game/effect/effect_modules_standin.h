@@ -24,7 +24,6 @@ void EffDropInit();
 void EffMapPartInit();
 void EffDripInit();
 void EffectTorch2BigFreaInit();
-void EffSoraLoadReq();
 void EffLanternInit();
 void EffLanternMdlLoad();
 
@@ -41,7 +40,6 @@ void EffDropRelease();
 void EffMapPartRelease();
 void EffDripRelease();
 void EffectTorch2BigFreaCut();
-void EffSoraRelease();
 void EffKind600AllCut();
 void EffLanternMdlRelease();
 
