@@ -13,9 +13,6 @@ ENE_SPE_OBJ_TBL* GetEneSpeObjTbl() {
     return &table;
 }
 
-void ScreenEffectDataLoadReq() {}
-void ScreenEffectDataSetup() {}
-void ScreenEffectDataFree() {}
 
 void StoryMapRelease() {}
 

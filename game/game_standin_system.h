@@ -28,11 +28,6 @@ struct ENE_SPE_OBJ_TBL {
 };
 ENE_SPE_OBJ_TBL* GetEneSpeObjTbl();
 
-// Effects.
-void ScreenEffectDataLoadReq();
-void ScreenEffectDataSetup();
-void ScreenEffectDataFree();
-
 // In-game menus.
 void StoryMapRelease();
 

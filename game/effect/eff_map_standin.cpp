@@ -15,12 +15,6 @@ State& Get() {
 
 using EffMapStandin::Get;
 
-void RoomGlowDatSet(int buffer, void* glow) {
-    ++Get().glowSets;
-    Get().lastGlowBuffer = buffer;
-    Get().lastGlow = glow;
-}
-
 void EffThunderApplyLight() { ++Get().thunderApplies; }
 void EffectWaterFlowRegist(SGDFILEHEADER*, int, int) { ++Get().waterFlows; }
 void EffectLightComeInRegist(SGDFILEHEADER*, int, int) { ++Get().lightShafts; }

@@ -1,5 +1,5 @@
 // Stand-ins for what the room buffers and the room scene call of the effects
-// until those are built: the room glow data, the thunder light, and the
+// until those are built: the thunder light, and the
 // water flows and light shafts on room objects with their draw callbacks.
 // Each keeps the name and signature of the real call and does the least its
 // callers need; calls are counted in EffMapStandin for tests, until the
@@ -11,7 +11,6 @@
 struct MAP_PUT;
 struct SGDFILEHEADER;
 
-void RoomGlowDatSet(int buffer, void* glow);
 // Adds the thunder light to the installed lights (nothing here).
 void EffThunderApplyLight();
 void EffectWaterFlowRegist(SGDFILEHEADER* model, int buffer, int index);
@@ -50,9 +49,6 @@ void EffLanternCut(int slot);
 namespace EffMapStandin {
 
 struct State {
-    int glowSets = 0;
-    int lastGlowBuffer = -1;
-    void* lastGlow = nullptr;
     int thunderApplies = 0;
     int waterFlows = 0;
     int lightShafts = 0;

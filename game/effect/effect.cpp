@@ -7,11 +7,14 @@
 #include "game/effect/eff_map_standin.h"
 #include "game/effect/effect_ene.h"
 #include "game/effect/effect_modules_standin.h"
+#include "game/effect/effect_preset.h"
+#include "game/effect/effect_room_glow.h"
+#include "game/effect/effect_sora.h"
 #include "game/effect/effect_scr.h"
+#include "game/effect/ingame_effect.h"
 #include "game/file/fileload.h"
 #include "game/ingame/ingame.h"
 #include "game/system/heap.h"
-#include "game/system/save_block_standin.h"
 
 EFF_WRK eff_wrk;
 EFFECT_CONT efcnt_cnt[EFF_SCREEN_SLOTS];
@@ -195,4 +198,3 @@ void EffectsReleaseAll() {
     }
 }
 
-SAVE_BLOCK_STANDIN(ScreenEffectParamSaveGet, 12)

@@ -149,4 +149,3 @@ void InitEffects();
 // Kind1D slots handed on); leaves set 1 selected.
 void EffectsReleaseAll();
 
-int ScreenEffectParamSaveGet(void** out);  // 12 bytes

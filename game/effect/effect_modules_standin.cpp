@@ -1,55 +1,42 @@
 #include "game/effect/effect_modules_standin.h"
 
-#include <string>
-
 #include "game/game_standin_log.h"
 
 #define EFFECT_MODULE_STANDIN(name) \
     void name() { StandinLog(#name); }
 
 EFFECT_MODULE_STANDIN(EffObjBufTblInit)
-EFFECT_MODULE_STANDIN(RoomGlowInit)
-EFFECT_MODULE_STANDIN(EffRoomGlowInit)
 EFFECT_MODULE_STANDIN(ScreenSaverInit)
 EFFECT_MODULE_STANDIN(EffKind1DInit)
 EFFECT_MODULE_STANDIN(EffectObjInit)
 EFFECT_MODULE_STANDIN(EffectObjOthInit)
 EFFECT_MODULE_STANDIN(EffectButterflyInit)
 EFFECT_MODULE_STANDIN(EffectButterflyParticleInit)
-EFFECT_MODULE_STANDIN(EffButterflyMdlLoad)
 EFFECT_MODULE_STANDIN(EffRainInit)
 EFFECT_MODULE_STANDIN(EffAreaPartInit)
 EFFECT_MODULE_STANDIN(EffDropInit)
 EFFECT_MODULE_STANDIN(EffMapPartInit)
 EFFECT_MODULE_STANDIN(EffDripInit)
 EFFECT_MODULE_STANDIN(EffectTorch2BigFreaInit)
-EFFECT_MODULE_STANDIN(EffSoraLoadReq)
 EFFECT_MODULE_STANDIN(EffLanternInit)
 EFFECT_MODULE_STANDIN(EffLanternMdlLoad)
-EFFECT_MODULE_STANDIN(IgEffectInit)
 
-int screen_effect_no = 0;
 
 EFFECT_MODULE_STANDIN(EffObjBufTblRelease)
-EFFECT_MODULE_STANDIN(RoomGlowRelease)
 EFFECT_MODULE_STANDIN(EffKind1DReleaseAll)
 EFFECT_MODULE_STANDIN(EffectObjReleaseAll)
 EFFECT_MODULE_STANDIN(InitEffectObj)
 EFFECT_MODULE_STANDIN(EffectButterflyAllCut)
 EFFECT_MODULE_STANDIN(EffectButterflyParticleAllCut)
-EFFECT_MODULE_STANDIN(EffButterflyMdlRelease)
 EFFECT_MODULE_STANDIN(EffRainRelease)
 EFFECT_MODULE_STANDIN(EffAreaPartReleaseAll)
 EFFECT_MODULE_STANDIN(EffDropRelease)
 EFFECT_MODULE_STANDIN(EffMapPartRelease)
 EFFECT_MODULE_STANDIN(EffDripRelease)
 EFFECT_MODULE_STANDIN(EffectTorch2BigFreaCut)
-EFFECT_MODULE_STANDIN(EffSoraRelease)
 EFFECT_MODULE_STANDIN(EffKind600AllCut)
 EFFECT_MODULE_STANDIN(EffLanternMdlRelease)
-EFFECT_MODULE_STANDIN(IgEffectRelease)
 
-int EffButterflyMdlIsLoaded() { return StandinQuery("EffButterflyMdlIsLoaded", 0); }
 int EffLanternMdlIsLoaded() { return StandinQuery("EffLanternMdlIsLoaded", 0); }
 float EffHazeLevel(uint32_t) { return 0.0f; }
 
@@ -60,11 +47,7 @@ EFFECT_MODULE_STANDIN(ScreenSaverMain)
 EFFECT_MODULE_STANDIN(EffKind1DInitEF)
 EFFECT_MODULE_STANDIN(EffectObjInitEF)
 EFFECT_MODULE_STANDIN(InitEffectObjEF)
-int EffectNowScreenEffectNo() { return 0; }
-void IgEffectStoryMainScreenEffectReq(int) { StandinLog("IgEffectStoryMainScreenEffectReq"); }
-EFFECT_MODULE_STANDIN(IgEffectMain)
 
-EFFECT_SLOT_STANDIN(SetMapSky)
 EFFECT_MODULE_STANDIN(EffectTorch2BigFreaMain)
 EFFECT_SLOT_STANDIN(SetEffKind1E)
 EFFECT_SLOT_STANDIN(SetHalo)
@@ -98,24 +81,8 @@ EFFECT_MODULE_STANDIN(SetEneDmgEffect1_Sub)
 EFFECT_MODULE_STANDIN(SetEneDmgEffect2_Sub)
 
 EFFECT_MODULE_STANDIN(ScreenSaverDraw)
-EFFECT_SLOT_STANDIN(SetRoomGlow)
 EFFECT_MODULE_STANDIN(EffSealDoorBurnDraw)
-EFFECT_MODULE_STANDIN(IgEffectMuraCamFreqReq)
-#define EFFECT_SUBFUNC_STANDIN(name) \
-    void name(int) { StandinLog(#name); }
-#define EFFECT_SUBFUNC_LEVEL_STANDIN(name) \
-    void name(int, int level) { StandinLog((std::string(#name) + " " + std::to_string(level)).c_str()); }
-EFFECT_SUBFUNC_STANDIN(IgEffectSubFuncSlowReq)
-EFFECT_SUBFUNC_LEVEL_STANDIN(IgEffectSubFuncMuraReq)
-EFFECT_SUBFUNC_LEVEL_STANDIN(IgEffectSubFuncKokuReq)
-EFFECT_SUBFUNC_STANDIN(IgEffectSubFuncParalyzeReq)
-EFFECT_SUBFUNC_STANDIN(IgEffectSubFuncViewReq)
-EFFECT_SUBFUNC_LEVEL_STANDIN(IgEffectSubFuncMetsuReq)
-EFFECT_SUBFUNC_LEVEL_STANDIN(IgEffectSubFuncRenReq)
-EFFECT_SUBFUNC_STANDIN(IgEffectSubFuncTsuiReq)
-EFFECT_SUBFUNC_STANDIN(IgEffectSubFuncFuuReq)
-EFFECT_SUBFUNC_LEVEL_STANDIN(IgEffectSubFuncEx1Req)
-EFFECT_SUBFUNC_LEVEL_STANDIN(IgEffectSubFuncEx2Req)
+void EffCandleFireNearCheck(EFFECT_CONT*, const float*) { StandinLog("EffCandleFireNearCheck"); }
 
 void EffFilmNoiseDraw(float, float, uint8_t, uint8_t) { StandinLog("EffFilmNoiseDraw"); }
 void EffFilmShakeDraw(float) { StandinLog("EffFilmShakeDraw"); }

@@ -12,51 +12,39 @@ struct EFFECT_CONT;
 
 // Module start, in the order InitEffects calls them.
 void EffObjBufTblInit();
-void RoomGlowInit();
-void EffRoomGlowInit();
 void ScreenSaverInit();
 void EffKind1DInit();
 void EffectObjInit();
 void EffectObjOthInit();
 void EffectButterflyInit();
 void EffectButterflyParticleInit();
-void EffButterflyMdlLoad();
 void EffRainInit();
 void EffAreaPartInit();
 void EffDropInit();
 void EffMapPartInit();
 void EffDripInit();
 void EffectTorch2BigFreaInit();
-void EffSoraLoadReq();
 void EffLanternInit();
 void EffLanternMdlLoad();
-void IgEffectInit();
-// The story screen-effect preset in force.
-extern int screen_effect_no;
 
 // Module release, in the order EffectsReleaseAll calls them.
 void EffObjBufTblRelease();
-void RoomGlowRelease();
 void EffKind1DReleaseAll();
 void EffectObjReleaseAll();
 void InitEffectObj();
 void EffectButterflyAllCut();
 void EffectButterflyParticleAllCut();
-void EffButterflyMdlRelease();
 void EffRainRelease();
 void EffAreaPartReleaseAll();
 void EffDropRelease();
 void EffMapPartRelease();
 void EffDripRelease();
 void EffectTorch2BigFreaCut();
-void EffSoraRelease();
 void EffKind600AllCut();
 void EffLanternMdlRelease();
-void IgEffectRelease();
 
-// Queries of the slot manager: the butterfly and lantern models loaded
-// (query table, 0 unless set) and the haze level of a haze count (0).
-int EffButterflyMdlIsLoaded();
+// Queries of the slot manager: the lantern model loaded (query table, 0
+// unless set) and the haze level of a haze count (0).
 int EffLanternMdlIsLoaded();
 float EffHazeLevel(uint32_t count);
 
@@ -65,16 +53,9 @@ void ScreenSaverMain();
 void EffKind1DInitEF();
 void EffectObjInitEF();
 void InitEffectObjEF();
-// The story screen-effect preset: the preset in force (0 here) and its
-// request for one frame.
-int EffectNowScreenEffectNo();
-void IgEffectStoryMainScreenEffectReq(int preset);
-// The in-game effect controller.
-void IgEffectMain();
 
 // The world pass: sky and big torch flare, the slot handlers, the list
 // effects and the lens flare. The parts-deform blur check answers 0.
-void SetMapSky(EFFECT_CONT* slot);
 void EffectTorch2BigFreaMain();
 void SetEffKind1E(EFFECT_CONT* slot);
 void SetHalo(EFFECT_CONT* slot);
@@ -109,24 +90,12 @@ void EneDmgEffMain();
 void SetEneDmgEffect1_Sub();
 void SetEneDmgEffect2_Sub();
 
-// The in-game effect controller's requests that the hit effect makes: the
-// camera shake and the lens-function screen effects (ghost slot, level).
-void IgEffectMuraCamFreqReq();
-void IgEffectSubFuncSlowReq(int owner);
-void IgEffectSubFuncMuraReq(int owner, int level);
-void IgEffectSubFuncKokuReq(int owner, int level);
-void IgEffectSubFuncParalyzeReq(int owner);
-void IgEffectSubFuncViewReq(int owner);
-void IgEffectSubFuncMetsuReq(int owner, int level);
-void IgEffectSubFuncRenReq(int owner, int level);
-void IgEffectSubFuncTsuiReq(int owner);
-void IgEffectSubFuncFuuReq(int owner);
-void IgEffectSubFuncEx1Req(int owner, int level);
-void IgEffectSubFuncEx2Req(int owner, int level);
+// The candle fires' flicker near a position (the in-game effect
+// controller's candle step).
+void EffCandleFireNearCheck(EFFECT_CONT* slot, const float* pos);
 
-// The screen saver, the room glow and the seal-door burn.
+// The screen saver and the seal-door burn.
 void ScreenSaverDraw();
-void SetRoomGlow(EFFECT_CONT* slot);
 void EffSealDoorBurnDraw();
 // The film lines and dust (dust chance, line chance, dust alpha, line
 // alpha) and the vertical jerk of the film noise slot.

@@ -5,8 +5,5 @@
 #define EFFECT_STANDIN(name) \
     void name() { StandinLog(#name); }
 
-EFFECT_STANDIN(ScreenEffectParamInit)
-EFFECT_STANDIN(MonotoneLoadRestore)
-EFFECT_STANDIN(MonotoneSaveStore)
 EFFECT_STANDIN(EffSoraDraw)
 

@@ -5,7 +5,4 @@
 // replace this file (both together fail the link).
 #pragma once
 
-void ScreenEffectParamInit();
-void MonotoneLoadRestore();
-void MonotoneSaveStore();
 void EffSoraDraw();

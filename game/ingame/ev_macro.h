@@ -34,6 +34,11 @@ extern EV_SAVE_EFF_DITHER ev_save_eff_dither;
 
 // Furniture visibility by the commands' visibility value 0..5: the first
 // three visibility values that end up 1.
+// The lock held while the player's model is rebuilt, and the motion number
+// that keeps the current motion.
+constexpr int EV_DRAW_LOCK = 6;
+constexpr int EV_KEEP_MOTION = 255;
+
 constexpr int EV_VIS_TBL_NUM = 6;
 extern const uint8_t vis_tbl[EV_VIS_TBL_NUM];
 struct FURN_SAVE_ROW;

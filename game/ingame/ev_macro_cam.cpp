@@ -12,7 +12,8 @@
 #include "game/ingame/ev_macro_standin.h"
 #include "game/ingame/item.h"
 #include "game/ingame/map_area.h"
-#include "game/ingame/tattoo_event_standin.h"
+#include "game/effect/effect_preset.h"
+#include "game/effect/ingame_effect.h"
 #include "game/map/MapEff.h"
 #include "game/map/camVci.h"
 #include "game/map/event_camera.h"
@@ -330,7 +331,7 @@ uint8_t EvCmdCaptionSet(EV_EXE_CTRL* c) {
 }
 
 uint8_t EvCmdFadeHighContrast(EV_EXE_CTRL* c) {
-    IgEffectHighContrastFade(short(c->args[0]), uint16_t(c->args[1]));
+    IgEffectHighContrastFade(c->args[0], c->args[1]);
     return 1;
 }
 

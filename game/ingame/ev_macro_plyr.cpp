@@ -33,8 +33,6 @@ namespace {
 
 constexpr int kControlLocks[] = {12, 3, 5, 14, 15, 16};
 constexpr int kLock9 = 9;
-constexpr int kDrawLock = 6;
-constexpr int kKeepMotion = 255;
 constexpr int kFirstCat = 2;
 
 void IdleRestart() { SetPlyrAnime(0, 0, 0, 0, 0, 0.0f); }
@@ -42,7 +40,7 @@ void IdleRestart() { SetPlyrAnime(0, 0, 0, 0, 0, 0.0f); }
 // Raises lock 6 and waits a frame: steps 0, 4, then 1. True at step 1.
 bool MdlStartWait(EV_EXE_CTRL* c) {
     if (c->step == 0) {
-        LockTblInc(kDrawLock);
+        LockTblInc(EV_DRAW_LOCK);
         c->step = 4;
         return false;
     }
@@ -56,7 +54,7 @@ bool MdlStartWait(EV_EXE_CTRL* c) {
 // The rebuilt model failed: the idle animation again, lock 6 down.
 uint8_t MdlFailed() {
     IdleRestart();
-    LockTblDec(kDrawLock);
+    LockTblDec(EV_DRAW_LOCK);
     return 1;
 }
 
@@ -103,7 +101,7 @@ void AreaChangeEnd(int counted) {
 int EvMdlRebuildWait(bool doors) {
     if (!AllPlyrIsReady() || (doors && !MapDoorCheckLoad())) return 0;
     AllPlyrMdlIsLoaded();
-    LockTblDec(kDrawLock);
+    LockTblDec(EV_DRAW_LOCK);
     if (doors) {
         MapPutSetDrawStop(0);
         MapObjDoorMdlRebuildAll();
@@ -160,8 +158,8 @@ uint8_t EvCmdPlyrRotSet(EV_EXE_CTRL* c) {
 }
 
 uint8_t EvCmdPlyrDisp(EV_EXE_CTRL* c) {
-    if (c->args[0] == 0) LockTblSet(kDrawLock);
-    else if (c->args[0] == 1) LockTblReset(kDrawLock);
+    if (c->args[0] == 0) LockTblSet(EV_DRAW_LOCK);
+    else if (c->args[0] == 1) LockTblReset(EV_DRAW_LOCK);
     return 1;
 }
 
@@ -223,8 +221,8 @@ uint8_t EvCmdPlyrModelChange(EV_EXE_CTRL* c) {
     const int chr = c->args[1];
     if (c->step == 2) return uint8_t(EvMdlRebuildWait(true));
     if (!MdlStartWait(c)) return 0;
-    if (PlyrMdlChange(chr, 2, kKeepMotion) == 0) return MdlFailed();
-    LockTblInc(kDrawLock);
+    if (PlyrMdlChange(chr, 2, EV_KEEP_MOTION) == 0) return MdlFailed();
+    LockTblInc(EV_DRAW_LOCK);
     MapPutSetDrawStop(1);
     MapDoorLoadReq(chr);
     c->step = 2;

@@ -11,8 +11,6 @@ void EffThunderReq(float*, int, float*) { StandinLog("EffThunderReq"); }
 void EffSealDoorBurnLoad(int) { StandinLog("EffSealDoorBurnLoad"); }
 int EffSealDoorBurnIsEnd() { return StandinQuery("EffSealDoorBurnIsEnd", 1); }
 void EffSealDoorBurnRelease() { StandinLog("EffSealDoorBurnRelease"); }
-void HandLightEffectSetDisp(int) { StandinLog("HandLightEffectSetDisp"); }
-void IgEffectHighContrastFade(short, unsigned short) { StandinLog("IgEffectHighContrastFade"); }
 void EffLanternEffectEnable(int) { StandinLog("EffLanternEffectEnable"); }
 
 void RandGhostOn(int, int) { StandinLog("RandGhostOn"); }

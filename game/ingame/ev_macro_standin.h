@@ -1,6 +1,6 @@
 // Stand-ins for what the event commands call of units not built yet: the
 // butterflies, the thunder flash, the seal-door
-// burn, the hand-light effect, the high-contrast fade and the lanterns. Each
+// burn and the lanterns. Each
 // keeps the name and signature of the real call, logs it to the stand-in log
 // and does the least its callers need (queries answer their stand-in query);
 // the units that own them replace this file (both together fail the link).
@@ -20,8 +20,6 @@ void EffSealDoorBurnLoad(int kind);
 // Stand-in query "EffSealDoorBurnIsEnd", 1 unless set.
 int EffSealDoorBurnIsEnd();
 void EffSealDoorBurnRelease();
-void HandLightEffectSetDisp(int on);
-void IgEffectHighContrastFade(short kind, unsigned short value);
 void EffLanternEffectEnable(int on);
 
 // Random ghosts: switched per area, all off, the request hook.

@@ -39,7 +39,6 @@ const uint8_t ev_world_lock_id[EV_WORLD_LOCK_NUM] = {1, 3, 6, 11, 14, 15, 16, 17
 namespace {
 
 constexpr int kMissionMode = 2;
-constexpr int kDrawLock = 6;
 constexpr int kNightLock = 19;
 constexpr int kSpGameOverLock = 24;
 constexpr int kMapFlagsWorld = 17;
@@ -47,7 +46,6 @@ constexpr int kWorldBanks[] = {7037, 7157, 7159};
 constexpr int kMissionStartPhase = 31;
 constexpr int kMissionEndPhase = 50;
 constexpr int kCatModelKeep = 255;
-constexpr int kKeepMotion = 255;
 constexpr int kDreamKind = 2;
 
 void WorldLocks(bool raise) {
@@ -112,12 +110,12 @@ uint8_t WorldChange(EV_EXE_CTRL* c, bool dream) {
         if (dream) DreamWorldSet();
         else RealWorldSet(side);
         const int cur = PlyrGetCurNo();
-        if (PlyrMdlChange(cur, dream ? kDreamKind : side, kKeepMotion) == 0) {
+        if (PlyrMdlChange(cur, dream ? kDreamKind : side, EV_KEEP_MOTION) == 0) {
             SetPlyrAnime(0, 0, 0, 0, 0, 0.0f);
             WorldLocks(false);
             return 1;
         }
-        LockTblInc(kDrawLock);
+        LockTblInc(EV_DRAW_LOCK);
         MapPutSetDrawStop(1);
         MapDoorLoadReq(cur);
         c->step = 2;

@@ -10,6 +10,8 @@
 #include "game/common/utility.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_flash.h"
+#include "game/effect/effect_mapsky.h"
+#include "game/effect/effect_preset.h"
 #include "game/enemy/ene_later_standin.h"
 #include "game/enemy/ene_mahi.h"
 #include "game/enemy/ene_snd.h"

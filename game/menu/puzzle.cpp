@@ -1,5 +1,8 @@
 #include "game/menu/puzzle.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "game/2d/BpCtl.h"
 #include "game/common/cap_ctl.h"
 #include "game/file/filetable.h"

@@ -2,6 +2,8 @@
 // in hand), 93 slide and 94 retry.
 #include "game/menu/puzzle_kusi.h"
 
+#include <initializer_list>
+
 #include "game/2d/menu_csr.h"
 #include "game/2d/menu_mouse.h"
 #include "game/menu/puzzle.h"

@@ -5,6 +5,7 @@
 
 #include "game/effect/effect_ene.h"
 #include "game/effect/effect_ene_particle.h"
+#include "game/effect/ingame_effect.h"
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_id_flg.h"
 #include "game/enemy/ene_mahi.h"

@@ -16,11 +16,6 @@ FinderShotStandin::State& S() { return FinderShotStandin::Get(); }
 
 void PhotoFlyChk() { ++S().flyChecks; }
 void RandGhostCntReset(ENE_WRK*) { ++S().randResets; }
-void IgEffectSubFuncPDeformClear(int) { ++S().deformClears; }
-float* IgEffectParticleEndPosFinderGet() {
-    static float point[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    return point;
-}
 void PhotoObjClrEneSubject() { S().eneSubject = 0; }
 void PhotoObjCheckEne(int, int) { ++S().checkedEnes; }
 int PhotoObjGetEneSubject() { return S().eneSubject; }

@@ -14,11 +14,7 @@ struct PHOTO_WRK_DEF;
 
 void PhotoFlyChk();
 void RandGhostCntReset(ENE_WRK* ghost);
-void IgEffectSubFuncPDeformClear(int effect);
 // The finder end point the damage particles fly to.
-// Where damage particles fly to in the finder: a point of its own, read
-// every frame by the bursts.
-float* IgEffectParticleEndPosFinderGet();
 
 // Photographable subjects: the ghost subject of this shot, the targeted
 // subject (0 none) and the ghosts the shot reports.
@@ -40,7 +36,6 @@ namespace FinderShotStandin {
 struct State {
     int flyChecks = 0;
     int randResets = 0;
-    int deformClears = 0;
     int checkedEnes = 0;
     int eneSubject = 0;  // what PhotoObjGetEneSubject answers
     int watchFlags = 0;

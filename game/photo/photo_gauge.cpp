@@ -40,7 +40,7 @@ const uint8_t photo180_col_tbl[3][6][4] = {
 
 namespace {
 
-constexpr float kPiF = 3.14159265358979f;
+constexpr float kGaugePi = 3.14159265358979f;
 constexpr int kSeChance = 13;
 
 void Bit(int bit, int on) {
@@ -168,7 +168,7 @@ void HudHpWork(HUD_HP_WRK* w) {
     }
     if (w->lag < w->shown) w->lag = w->shown;
     const PLYR_WRK* p = PlyrGetCurWrk();
-    if (p != nullptr && p->hp > 0 && p->hp <= p->hp_max / 5) w->pulse += kPiF / 10.0f;
+    if (p != nullptr && p->hp > 0 && p->hp <= p->hp_max / 5) w->pulse += kGaugePi / 10.0f;
     else w->pulse = 0.0f;
 }
 

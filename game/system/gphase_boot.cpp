@@ -8,6 +8,7 @@
 #include "game/common/cap_ctl.h"
 #include "game/file/fileload.h"
 #include "game/game_standin_system.h"
+#include "game/effect/effect_preset.h"
 #include "game/map/MarkDat.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/ingame/ingame_wrk.h"

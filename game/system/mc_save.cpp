@@ -1,6 +1,7 @@
 #include "game/system/mc_save.h"
 
 #include "game/effect/effect.h"
+#include "game/effect/effect_preset.h"
 #include "game/enemy/ene_save.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/sleep_flg.h"

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "game/effect/eff_map_sky.h"
+#include "game/effect/effect_mapsky.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"

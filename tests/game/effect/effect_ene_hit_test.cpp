@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "game/effect/ingame_effect.h"
 #include "game/game_standin_log.h"
+#include "game/photo/fndr_parts.h"
 #include "game/outgame/option.h"
 #include "game/system/heap.h"
 #include "game/system/haptic_cue.h"
@@ -47,16 +49,25 @@ protected:
     };
     Step Run() {
         StandinLogClear();
+        PhotoShakeReset();
         EneHitEffectMain();
         Step s{};
         s.blur = EffectIsSlotNo(3);
         s.contrast = EffectIsSlotNo(11);
         if (s.blur) s.blur_val0 = EffectGetScreenCont(3)->dat_f_u[0], s.blur_alpha = EffectGetScreenCont(3)->dat_b[3];
         if (s.contrast) s.cont_level = EffectGetScreenCont(11)->dat_b[2], s.cont_alpha = EffectGetScreenCont(11)->dat_b[3];
-        s.shake = Logged("IgEffectMuraCamFreqReq");
+        s.shake = PhotoShakeIsRun() != 0;
+        PhotoShakeReset();
         CutEffects(3);
         CutEffects(11);
         return s;
+    }
+    // The kind of the last lens-function entry waiting to start, -1 none.
+    static int WaitingKind() {
+        int kind = -1;
+        for (const SUBFUNC_PDEFORM_CTRL& e : SubFuncPDeformCtrl)
+            if (e.state == 1) kind = e.kind;
+        return kind;
     }
     static bool Logged(const std::string& name) {
         const auto& log = StandinLogGet();
@@ -138,25 +149,23 @@ TEST_F(EneHit, ANewRequestStopsARunningLargeHit) {
     Run();
     EXPECT_EQ(EneDmgLargeHitCtrl.active[0], 1) << "still running on the request's first step";
     Run();
-    EXPECT_EQ(EneDmgLargeHitCtrl.active[0], 0);
-    EXPECT_TRUE(Logged("IgEffectSubFuncParalyzeReq"));
+    EXPECT_EQ(WaitingKind(), 3) << "the paralysis lens function";
+    EXPECT_EQ(EneDmgLargeHitCtrl.active[1], 1) << "the lens function's own pair of large hits started";
 }
 
 TEST_F(EneHit, LensSetsStartTheirScreenEffectsAtTheirLevel) {
     const struct {
         int prm;
-        const char* started;
-    } cases[] = {{3, "IgEffectSubFuncSlowReq"},      {5, "IgEffectSubFuncMuraReq 1"},
-                 {9, "IgEffectSubFuncKokuReq 2"},    {11, "IgEffectSubFuncViewReq"},
-                 {12, "IgEffectSubFuncMetsuReq 0"},  {16, "IgEffectSubFuncRenReq 1"},
-                 {18, "IgEffectSubFuncTsuiReq"},     {19, "IgEffectSubFuncFuuReq"},
-                 {22, "IgEffectSubFuncEx1Req 2"},    {23, "IgEffectSubFuncEx2Req 0"}};
+        int kind;
+    } cases[] = {{3, 1}, {5, 0}, {9, 2}, {11, 4}, {12, 5}, {16, 6}, {18, 7}, {19, 8}, {22, 9}, {23, 10}};
     for (const auto& c : cases) {
+        IgEffectInit();
         EneHitEffectReq(5, pos, c.prm);
         Run();
         Run();
-        EXPECT_TRUE(Logged(c.started)) << c.prm;
-        EXPECT_EQ(EneDmgLargeHitCtrl.active[0], 0) << c.prm;
+        EXPECT_EQ(WaitingKind(), c.kind) << c.prm;
+        EXPECT_EQ(EneDmgLargeHitCtrl.active[1], 1) << "its pair of large hits started" << c.prm;
+        EneDmgLargeHitStopAll();
     }
     // Set 7 requests neither filter but shakes and cues on its 7th frame.
     EneHitEffectReq(5, pos, 7);

@@ -10,9 +10,12 @@
 
 #include "game/effect/effect.h"
 #include "game/effect/effect_scr.h"
+#include "game/effect/effect_mapsky.h"
+#include "game/effect/ingame_effect.h"
 #include "game/game_standin_log.h"
 #include "game/graph3d/gra3d.h"
 #include "support/running_phase.h"
+#include "support/system_heap.h"
 #include "game/ingame/ingame_internal.h"
 #include "ps2/libvu0.h"
 
@@ -31,6 +34,13 @@ protected:
     void TearDown() override {
         *cam = saved;
     }
+    // Arms a one-step fade of the high contrast, so that a run of the
+    // in-game effect controller shows as value 1.
+    static void ArmController() {
+        IgEffectHighContrastReset();
+        IgEffectHighContrastFade(10, 10);
+    }
+    static bool ControllerRan() { return IgEffectHighContrastGet() == 1; }
     static bool Ran(const char* name) {
         const std::vector<std::string>& log = StandinLogGet();
         return std::find(log.begin(), log.end(), name) != log.end();
@@ -42,26 +52,29 @@ protected:
 TEST_F(EffectPass, WithEffectsOffNoSlotRuns) {
     ASSERT_NE(SetEffects(6, 2, 40), nullptr);
     eff_wrk.effects_on = 0;
+    ArmController();
     EffectDrawMain(0);
-    EXPECT_EQ(StandinLogGet(),
-              (std::vector<std::string>{"ScreenSaverMain", "EffKind1DInitEF", "EffectObjInitEF",
-                                        "InitEffectObjEF", "IgEffectStoryMainScreenEffectReq",
-                                        "IgEffectMain", "EffSealDoorBurnDraw"}));
+    EXPECT_EQ(StandinLogGet(), (std::vector<std::string>{"ScreenSaverMain", "EffKind1DInitEF", "EffectObjInitEF",
+                                                         "InitEffectObjEF", "EffSealDoorBurnDraw"}));
+    EXPECT_TRUE(ControllerRan());
 }
 
 TEST_F(EffectPass, PhotoSequenceAndMovieSkipTheirSteps) {
     ASSERT_NE(SetEffects(6, 2, 40), nullptr);
+    ArmController();
     EffectDrawMain(0);
-    for (const char* n : {"IgEffectMain", "EneDmgEffMain", "SetEneDmgEffect1_Sub", "EffLanternExec"})
+    EXPECT_TRUE(ControllerRan());
+    for (const char* n : {"EneDmgEffMain", "SetEneDmgEffect1_Sub", "EffLanternExec"})
         EXPECT_TRUE(Ran(n)) << n;
     EXPECT_EQ(overlap_passflg[0], 1) << "the overlap of slot 6 ran";
 
     StandinLogClear();
     eff_wrk.photo_seq = 1;
     TestPhase::Running movie(89);
+    ArmController();
     EffectDrawMain(0);
-    for (const char* n : {"IgEffectMain", "EneDmgEffMain"})
-        EXPECT_FALSE(Ran(n)) << n;
+    EXPECT_FALSE(ControllerRan());
+    EXPECT_FALSE(Ran("EneDmgEffMain"));
     for (const char* n : {"ScreenSaverDraw", "SetEneDmgEffect2_Sub", "EffSealDoorBurnDraw"})
         EXPECT_TRUE(Ran(n)) << n;
     EXPECT_EQ(overlap_passflg[0], 1);
@@ -97,21 +110,23 @@ TEST_F(EffectPass, Kind1EDrawsFirstAndTheSkyAndFlareFollowTheirSlots) {
     float near_pos[4] = {0, 0, 0.0625f, 1}, pos[4] = {0, 0, 1, 1};
     ASSERT_NE(SetEffects(24, 2, 0, near_pos, 0), nullptr);
     ASSERT_NE(SetEffects(30, 2, pos, 1.0f), nullptr);
-    ASSERT_NE(SetEffects(18, 2, pos), nullptr);
+    TestSystemHeapEnsure();
+    EFFECT_CONT* sky = SetEffects(18, 2, pos);
+    ASSERT_NE(sky, nullptr);
     ASSERT_NE(SetEffects(8, 2, 1, pos, pos, 1.0f, 1.0f), nullptr);
     EffectControl(0);
+    EXPECT_NE(sky->pnt[1], nullptr) << "the sky's slot ran and made its work";
     const std::vector<std::string>& log = StandinLogGet();
     auto at = [&](const char* n) { return std::find(log.begin(), log.end(), n) - log.begin(); };
-    EXPECT_LT(at("SetMapSky"), at("EffectTorch2BigFreaMain"));
     EXPECT_LT(at("SetEffKind1E"), at("SetTorch2"));
     EXPECT_LT(at("EffLanternExec"), at("SetRenzFlare"));
     EXPECT_LT(at("SetRenzFlare"), at("EneDmgEffMain"));
 
     StandinLogClear();
     EffectPhotoPhase();
-    EXPECT_FALSE(Ran("SetMapSky")) << "the world slots hold no sky";
     EXPECT_FALSE(Ran("SetRenzFlare"));
     EXPECT_TRUE(Ran("SetEffKind1E"));
+    EffMapSkyRelease(sky);
 }
 
 }  // namespace effect_pass_testCases

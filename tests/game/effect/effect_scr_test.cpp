@@ -230,6 +230,7 @@ TEST_F(ScreenFilter, TheBlurRunRampsInAndOut) {
 
 // Each filter shows through the effect pass when its slot is requested.
 TEST_F(ScreenFilter, EveryScreenFilterShowsWhenRequested) {
+    eff_wrk.story_scr_on = 0;  // no story preset adds its own filters
     RunBlur(nullptr);
     EffectOthBufCopy();
     auto frame = [&] {

@@ -200,7 +200,7 @@ TEST_F(EffectSlots, CutReleaseAndTheSecondSet) {
     const std::vector<std::string>& log = StandinLogGet();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "EffObjBufTblRelease");
-    EXPECT_EQ(log.back(), "IgEffectRelease");
+    EXPECT_EQ(log.back(), "EffLanternMdlRelease");
     EXPECT_EQ(eff_wrk.slot_set, 1u);
     EFFECT_CONT* overlap = SetEffects(6, 1, 40);
     EXPECT_EQ(overlap, &efcnt[6]);
@@ -214,7 +214,7 @@ TEST_F(EffectSlots, StartOrderAndState) {
     const std::vector<std::string>& log = StandinLogGet();
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log.front(), "EffObjBufTblInit");
-    EXPECT_EQ(log.back(), "IgEffectInit");
+    EXPECT_EQ(log.back(), "EffLanternMdlLoad");
     EXPECT_EQ(eff_wrk.effects_on, 1u);
     EXPECT_EQ(eff_wrk.monochrome, 0u);
     EXPECT_EQ(eff_wrk.story_scr_on, 1u);

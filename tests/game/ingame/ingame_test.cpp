@@ -448,8 +448,7 @@ TEST_F(Play, RestoreRunsOnlyForALoadedGame) {
     EXPECT_TRUE(Log().empty());
     title_start_flg.restore = 1;
     IngameLoadRestore();
-    EXPECT_TRUE(LoggedInOrder({"MonotoneLoadRestore",
-                               "CandleControl::LoadRestore", "TelLoadRestore",
+    EXPECT_TRUE(LoggedInOrder({"CandleControl::LoadRestore", "TelLoadRestore",
                                "PlyrCameraLoadRestore", "CatCtrlLoadRestore", "PhotoObjLoadRestore"}));
 }
 

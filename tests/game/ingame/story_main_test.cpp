@@ -111,7 +111,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
     EXPECT_TRUE(LoggedInOrder({"DevelopFilmInit", "FilmMenuSortInit",
                                "PhotoDatInit", "ev_seInit", "CandleControl::Init",
-                               "EffObjBufTblInit", "ScreenEffectParamInit",
+                               "EffObjBufTblInit",
                                "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
                                "AlbumIngameFlagClear", "EvQueueInit"}));

@@ -14,6 +14,8 @@
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_modules_standin.h"
+#include "game/effect/effect_mapsky.h"
+#include "game/effect/effect_preset.h"
 #include "game/enemy/enemy.h"
 #include "game/game_standin_log.h"
 #include "game/graph3d/gra3d.h"
@@ -200,7 +202,7 @@ TEST_F(Tattoo, DreamRunsUntilResumedAndEndsBackAtTheRoomCamera) {
     TattooEvCameraMain(0);  // step 9: dream off
     EXPECT_EQ(screen_effect_no, 9);
     EXPECT_EQ(tattoo_ev_wrk.sky, nullptr);
-    EXPECT_EQ(Logged("EffMapSkyRelease"), 1);
+    EXPECT_FALSE(EffectIsSlotNo(18)) << "the sky's slot is freed";
     EXPECT_TRUE(IsLockTblOn(3));
     TattooEvCameraMain(0);  // step 10
     EXPECT_EQ(player_.flags & (1ull << 2), 0u);
@@ -223,19 +225,18 @@ TEST_F(Tattoo, EffectCallsWorkOnTheSkyOrNothing) {
     EXPECT_EQ(TattooEvEffectIsStopped(), 1) << "none";
     TattooEvEffectStop();
     TattooEvEffectRelease();
-    EXPECT_EQ(Logged("EffMapSkyStop") + Logged("EffMapSkyRelease"), 0);
     tattoo_ev_wrk.sky = EffMapSkyReq(player_.pos);
+    ASSERT_EQ(tattoo_ev_wrk.sky, EffectGetScreenCont(18));
     ENE_WRK* ghost = &ene_wrk[15];
     tattoo_ev_wrk.ene = ghost;
-    StandinQuerySet("EffMapSkyIsStopped", 0);
     TattooEvEffectStop();
-    EXPECT_EQ(TattooEvEffectIsStopped(), 0);
+    EXPECT_EQ(TattooEvEffectIsStopped(), 1) << "a sky not drawn yet has nothing to stop";
     TattooEvEneRelease(nullptr);
     EXPECT_NE(tattoo_ev_wrk.sky, nullptr) << "another ghost";
+    EXPECT_TRUE(EffectIsSlotNo(18));
     TattooEvEneRelease(ghost);
     EXPECT_EQ(tattoo_ev_wrk.sky, nullptr);
-    EXPECT_EQ(Logged("EffMapSkyStop"), 1);
-    EXPECT_EQ(Logged("EffMapSkyRelease"), 1);
+    EXPECT_FALSE(EffectIsSlotNo(18)) << "released with its slot";
 }
 
 TEST_F(Tattoo, FollowDistanceFromTheCurrentAndPreviousPosition) {

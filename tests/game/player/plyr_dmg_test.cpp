@@ -8,6 +8,9 @@
 
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect.h"
+#include "game/effect/effect_mapsky.h"
+#include "game/ingame/ingame_internal.h"
+#include "game/map/MapSky.h"
 #include "game/game_standin_log.h"
 #include "game/ingame/item.h"
 #include "game/map/map_camera_approach.h"
@@ -19,6 +22,7 @@
 #include "game/player/plyr_pending_standin.h"
 #include "player_fixture.h"
 #include "support/ene_record.h"
+#include "support/system_heap.h"
 
 namespace PlyrDmgCases {
 
@@ -323,22 +327,31 @@ TEST_F(Dmg, TattooHoldDeathWaitsForTheEffectToStop) {
     Ghost(3.0f).id = 77;
     W().hold_ene = 2;
     PlyrDeathStart(4);
+    ingame_draw_flags = 0;
+    InitEffects();
+    TestSystemHeapEnsure();
     tattoo_ev_wrk.sky = EffMapSkyReq(W().pos);
     ASSERT_NE(tattoo_ev_wrk.sky, nullptr);
-    StandinQuerySet("EffMapSkyIsStopped", 0);
+    // A sky that is drawn and in the middle of stopping.
+    auto* work = static_cast<EFF_MAP_SKY_WRK*>(EFFECT_MALLOC(sizeof(EFF_MAP_SKY_WRK)));
+    ASSERT_NE(work, nullptr);
+    work->ready = 1;
+    tattoo_ev_wrk.sky->pnt[1] = work;
+    GetMapSkyData()->ready = 1;
+    GetMapSky()->stop_state = MAP_SKY_STOP_REQUESTED;
     std::vector<int> steps;
     EXPECT_EQ(RunDeath(300, &steps), -1);
     EXPECT_EQ(W().death_step, 10);
     EXPECT_EQ(ene_wrk[2].alg.act_req, 1) << "the holding ghost is asked for action 1";
     EXPECT_TRUE(IsLockTblOn(3));
-    StandinQuerySet("EffMapSkyIsStopped", 1);
+    GetMapSky()->stop_state = MAP_SKY_STOP_STOPPED;
     StandinLogClear();
     steps.clear();
     EXPECT_EQ(RunDeath(100, &steps), 1 + 20) << "step 9 left 20 of step 14's 40 frames";
     EXPECT_EQ(steps, (std::vector<int>{10, 14}));
     EXPECT_EQ(tattoo_ev_wrk.sky, nullptr) << "the dream's sky released";
-    EXPECT_EQ(std::count(StandinLogGet().begin(), StandinLogGet().end(), "EffMapSkyRelease"), 1);
-    StandinQueryReset();
+    EXPECT_FALSE(EffectIsSlotNo(18));
+    EXPECT_EQ(GetMapSkyData()->ready, 0) << "the sky itself released";
     EXPECT_EQ(ene_wrk[2].state, 0) << "every ghost released";
 }
 
