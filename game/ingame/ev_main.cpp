@@ -15,6 +15,7 @@
 #include "game/ingame/ev_ladder.h"
 #include "game/ingame/ev_open.h"
 #include "game/ingame/ev_macro.h"
+#include "game/ingame/ev_se.h"
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/map/camVci.h"
 #include "game/system/sys_wrk.h"

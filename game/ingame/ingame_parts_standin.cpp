@@ -7,21 +7,14 @@
 #define PARTS_STANDIN(name) \
     void name() { StandinLog(#name); }
 
-PARTS_STANDIN(ev_seInit)
 PARTS_STANDIN(EvMsgCtrlInit)
 PARTS_STANDIN(EvMsgCtrlRelease)
-PARTS_STANDIN(EvSoundCtrlInit)
-PARTS_STANDIN(EvStreamCtrlInit)
-PARTS_STANDIN(EvSaveStreamInit)
 
 int EvMsgChoiceGet() { return StandinQuery("EvMsgChoiceGet", 0); }
-int EvStreamIsPreload(int) { return StandinQuery("EvStreamIsPreload", 0); }
 int EvQueueGetStatus(int, int) { return StandinQuery("EvQueueGetStatus", 1); }
 int TelStatusCheck(uint8_t) { return StandinQuery("TelStatusCheck", 0); }
 int TelTalkIsExec() { return StandinQuery("TelTalkIsExec", 0); }
 
-int ev_seIsReady() { return StandinQuery("ev_seIsReady", 1); }
-PARTS_STANDIN(ev_seFlipToggle)
 void TelRingRaiseArea(int) { StandinLog("TelRingRaiseArea"); }
 void TelRingLowerArea(int) { StandinLog("TelRingLowerArea"); }
 
@@ -31,7 +24,6 @@ void TelRingLowerArea(int) { StandinLog("TelRingLowerArea"); }
 PARTS_STANDIN(EvQueueInit)
 PARTS_STANDIN(EvQueueReset)
 PARTS_STANDIN(EvQueueEnd)
-PARTS_STANDIN(EventMacroLoad_StreamInit)
 PARTS_STANDIN(TelInit)
 PARTS_STANDIN(TelTalkClear)
 PARTS_STANDIN(TelLoadRestore)

@@ -15,16 +15,10 @@
 // reward queues), and what its conditions ask of the telephone. Queries
 // answer their stand-in value unless a test sets it (StandinQuerySet with the
 // function's name).
-void ev_seInit();
 void EvMsgCtrlInit();
 void EvMsgCtrlRelease();
-void EvSoundCtrlInit();
-void EvStreamCtrlInit();
-void EvSaveStreamInit();
 // The choice picked in the last message choice. Stand-in: 0.
 int EvMsgChoiceGet();
-// Stream number preloaded in an event stream slot. Stand-in: 0.
-int EvStreamIsPreload(int number);
 // Reward queue status of an entry: 1 not queued, 2 done, 3 queued.
 // Stand-in: 1.
 int EvQueueGetStatus(int queue, int entry);
@@ -33,12 +27,8 @@ int EvQueueGetStatus(int queue, int entry);
 int TelStatusCheck(uint8_t mask);
 int TelTalkIsExec();
 
-// What the doors ask of the event sound banks and the telephone: whether
-// the event sounds are ready (stand-in: 1 unless set), the event sounds'
-// flip to their other set, the telephone ring raised or lowered to a room's
-// class.
-int ev_seIsReady();
-void ev_seFlipToggle();
+// What the doors ask of the telephone: the ring raised or lowered to a
+// room's class.
 void TelRingRaiseArea(int room);
 void TelRingLowerArea(int room);
 
@@ -46,7 +36,6 @@ void TelRingLowerArea(int room);
 void EvQueueInit();
 void EvQueueReset();
 void EvQueueEnd();
-void EventMacroLoad_StreamInit();
 void TelInit();
 void TelTalkClear();
 void TelLoadRestore();

@@ -7,6 +7,7 @@
 
 #include "game/player/player.h"
 #include "game/game_standin_system.h"
+#include "game/ingame/ev_se.h"
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapRcb.h"

@@ -19,7 +19,7 @@
 #include "game/ingame/item_door_standin.h"
 #include "game/player/plyr_action.h"
 #include "game/ingame/map_area.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/ev_se.h"
 #include "game/map/LightCtl.h"
 #include "game/map/MapDBuff.h"
 #include "game/map/MapDoor.h"

@@ -111,7 +111,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_TRUE(LoggedInOrder({"FINDER_SLOT_WRK::Init", "MissionWrkInit",
                                "MemoWrkInit", "MemoNoticeCreate", "DocFlagInit", "DevelopFilmInit",
                                "FilmMenuSortInit", "MemoMenuReqInit",
-                               "PhotoDatInit", "ev_seInit", "CandleControl::Init",
+                               "PhotoDatInit", "CandleControl::Init",
                                "EffObjBufTblInit", "ScreenEffectParamInit",
                                "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
@@ -135,7 +135,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(room->room, 1);
     EXPECT_EQ(MapLoadCheckLoadNow(), 0);
     EXPECT_TRUE(LoggedInOrder({"RandGhostTimeSet",
-                               "RandGhostSetAll", "EventMacroLoad_StreamInit"}));
+                               "RandGhostSetAll"}));
     EXPECT_EQ(MapAreaSideGet(), 0);
     EXPECT_EQ(GetLayoutSeWrk()->area, 1);  // the area sound chose area 1
 
@@ -200,8 +200,7 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
                                "RandGhostWrkClear",
                                "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
                                "CineInit", "DocFlagNewGame", "DevelopFilmNewGame",
-                               "MemoWrkClear", "EvQueueReset", "PhotoDatInit",
-                               "ev_seInit"}));
+                               "MemoWrkClear", "EvQueueReset", "PhotoDatInit"}));
     ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));  // all ready at once
     const int frames = FramesUntil(kNormal);
     EXPECT_GE(frames, 150);
