@@ -305,3 +305,8 @@ uint8_t EvCmdStreamAllStop(EV_EXE_CTRL* c);
 uint8_t EvCmdSetBgmList(EV_EXE_CTRL* c);
 uint8_t EvCmdSetMuteSeVolume(EV_EXE_CTRL* c);
 uint8_t EvCmdBgSeStop(EV_EXE_CTRL* c);
+
+// ---- Messages, items, documents and menus ------------------------------------
+
+uint8_t EvCmdResearchPermit(EV_EXE_CTRL* c);
+uint8_t EvCmdResearchStart(EV_EXE_CTRL* c);

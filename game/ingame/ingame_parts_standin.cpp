@@ -11,7 +11,6 @@ PARTS_STANDIN(EvMsgCtrlInit)
 PARTS_STANDIN(EvMsgCtrlRelease)
 
 int EvMsgChoiceGet() { return StandinQuery("EvMsgChoiceGet", 0); }
-int EvQueueGetStatus(int, int) { return StandinQuery("EvQueueGetStatus", 1); }
 int TelStatusCheck(uint8_t) { return StandinQuery("TelStatusCheck", 0); }
 int TelTalkIsExec() { return StandinQuery("TelTalkIsExec", 0); }
 
@@ -21,9 +20,6 @@ void TelRingLowerArea(int) { StandinLog("TelRingLowerArea"); }
 
 
 
-PARTS_STANDIN(EvQueueInit)
-PARTS_STANDIN(EvQueueReset)
-PARTS_STANDIN(EvQueueEnd)
 PARTS_STANDIN(TelInit)
 PARTS_STANDIN(TelTalkClear)
 PARTS_STANDIN(TelLoadRestore)

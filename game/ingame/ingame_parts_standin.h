@@ -19,9 +19,6 @@ void EvMsgCtrlInit();
 void EvMsgCtrlRelease();
 // The choice picked in the last message choice. Stand-in: 0.
 int EvMsgChoiceGet();
-// Reward queue status of an entry: 1 not queued, 2 done, 3 queued.
-// Stand-in: 1.
-int EvQueueGetStatus(int queue, int entry);
 // Whether the telephone status shares a bit with the mask; whether a
 // telephone talk runs. Stand-in: 0.
 int TelStatusCheck(uint8_t mask);
@@ -33,9 +30,6 @@ void TelRingRaiseArea(int room);
 void TelRingLowerArea(int room);
 
 // Event commands for messages, sounds and rewards; telephones.
-void EvQueueInit();
-void EvQueueReset();
-void EvQueueEnd();
 void TelInit();
 void TelTalkClear();
 void TelLoadRestore();

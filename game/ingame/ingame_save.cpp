@@ -3,4 +3,3 @@
 #include "game/system/save_block_standin.h"
 
 SAVE_BLOCK_STANDIN(TelGetSaveData, 12)
-SAVE_BLOCK_STANDIN(EvQueueSaveGet, 200)

@@ -12,6 +12,7 @@
 #include "game/ingame/ev_macro.h"
 #include "game/ingame/ev_main.h"
 #include "game/ingame/ev_open.h"
+#include "game/ingame/ev_queue.h"
 #include "game/ingame/ev_se.h"
 #include "game/ingame/DoorStat.h"
 #include "game/ingame/FurnSave.h"
@@ -22,4 +23,3 @@
 #include "game/ingame/story_night.h"
 
 int TelGetSaveData(void** out);             // 12 bytes
-int EvQueueSaveGet(void** out);             // 200 bytes

@@ -14,6 +14,7 @@
 #include "game/graph3d/char_draw.h"
 #include "game/graph3d/mmanage.h"
 #include "game/ingame/ingame_internal.h"
+#include "game/ingame/ev_queue.h"
 #include "game/ingame/ingame_parts_standin.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"

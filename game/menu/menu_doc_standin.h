@@ -16,3 +16,6 @@ extern MSG_PIC_KEY_DAT msg_pic_key_dat[MSG_PIC_KEY_ROWS];
 
 // The message group of a document row. Stand-in: -1, no row matches.
 int DocGetMsgType(int row, int arg);
+// The message number of a document row (the 16-bit value at byte 10 of the
+// real row); -1 for a row outside the table. Stand-in: the row's key.
+int DocGetMsgNo(int row);

@@ -2,6 +2,8 @@
 
 #include "game/game_standin_log.h"
 
+#include <string>
+
 #define MENU_STANDIN(name) \
     void name() { StandinLog(#name); }
 
@@ -23,3 +25,18 @@ MENU_STANDIN(CassetteHeardClear)
 
 int CassetteGetState(int) { return StandinQuery("CassetteGetState", 0); }
 int CassetteGetHaveNum() { return StandinQuery("CassetteGetHaveNum", 0); }
+
+int MemoSetPage(int memo, int page, int) {
+    StandinLog(("MemoSetPage " + std::to_string(memo) + " " + std::to_string(page)).c_str());
+    return 1;
+}
+
+int DocFlagSet(short doc) {
+    StandinLog(("DocFlagSet " + std::to_string(doc)).c_str());
+    return 1;
+}
+
+int DocFlagClear(short doc) {
+    StandinLog(("DocFlagClear " + std::to_string(doc)).c_str());
+    return 1;
+}

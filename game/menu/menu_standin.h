@@ -25,3 +25,10 @@ void CassetteHeardClear();
 // the tapes held. Stand-ins answer 0 unless a test sets them.
 int CassetteGetState(int tape);
 int CassetteGetHaveNum();
+
+// What the event rewards give of memos and documents: a memo opened up to a
+// page (with its notice), a document marked obtained or not. Each logs its
+// name and arguments ("MemoSetPage 4 1").
+int MemoSetPage(int memo, int page, int arg);
+int DocFlagSet(short doc);
+int DocFlagClear(short doc);

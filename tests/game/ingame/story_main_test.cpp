@@ -115,7 +115,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
                                "EffObjBufTblInit", "ScreenEffectParamInit",
                                "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
-                               "AlbumIngameFlagClear", "EvQueueInit"}));
+                               "AlbumIngameFlagClear"}));
     // The 2D map's places and the area music have started.
     EXPECT_NE(MapSnapGetMarkDat(), nullptr);
     EXPECT_EQ(MapSnapGetFloor(), -1);
@@ -156,7 +156,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     StandinLogClear();
     Request(kTitle);
     ASSERT_GE(FramesUntil(kTitle), 0);
-    EXPECT_TRUE(LoggedInOrder({"EvQueueEnd", "CandleControl::Term",
+    EXPECT_TRUE(LoggedInOrder({"CandleControl::Term",
                                "CineEnd",
                                "MemoNoticeDelete", "MemoWrkEnd", "DocFlagEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
@@ -200,7 +200,7 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
                                "RandGhostWrkClear",
                                "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
                                "CineInit", "DocFlagNewGame", "DevelopFilmNewGame",
-                               "MemoWrkClear", "EvQueueReset", "PhotoDatInit"}));
+                               "MemoWrkClear", "PhotoDatInit"}));
     ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));  // all ready at once
     const int frames = FramesUntil(kNormal);
     EXPECT_GE(frames, 150);
