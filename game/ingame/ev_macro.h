@@ -310,3 +310,9 @@ uint8_t EvCmdBgSeStop(EV_EXE_CTRL* c);
 
 uint8_t EvCmdResearchPermit(EV_EXE_CTRL* c);
 uint8_t EvCmdResearchStart(EV_EXE_CTRL* c);
+uint8_t EvCmdTelStart(EV_EXE_CTRL* c);
+uint8_t EvCmdTelStop(EV_EXE_CTRL* c);
+uint8_t EvCmdTelVolOff(EV_EXE_CTRL* c);
+uint8_t EvCmdTelVolOn(EV_EXE_CTRL* c);
+uint8_t EvCmdTelTalkStart(EV_EXE_CTRL* c);
+uint8_t EvCmdTelTalkStop(EV_EXE_CTRL* c);

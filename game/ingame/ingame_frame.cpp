@@ -21,6 +21,7 @@
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/ingame/ingame_parts_standin.h"
+#include "game/ingame/telephone.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/BgSe.h"

@@ -19,19 +19,6 @@ void EvMsgCtrlInit();
 void EvMsgCtrlRelease();
 // The choice picked in the last message choice. Stand-in: 0.
 int EvMsgChoiceGet();
-// Whether the telephone status shares a bit with the mask; whether a
-// telephone talk runs. Stand-in: 0.
-int TelStatusCheck(uint8_t mask);
-int TelTalkIsExec();
 
-// What the doors ask of the telephone: the ring raised or lowered to a
-// room's class.
-void TelRingRaiseArea(int room);
-void TelRingLowerArea(int room);
 
 // Event commands for messages, sounds and rewards; telephones.
-void TelInit();
-void TelTalkClear();
-void TelLoadRestore();
-void TelMain();
-void TelTalkMain();

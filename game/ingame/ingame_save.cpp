@@ -2,4 +2,3 @@
 
 #include "game/system/save_block_standin.h"
 
-SAVE_BLOCK_STANDIN(TelGetSaveData, 12)

@@ -21,5 +21,5 @@
 #include "game/ingame/soul_list.h"
 #include "game/ingame/story_movie.h"
 #include "game/ingame/story_night.h"
+#include "game/ingame/telephone.h"
 
-int TelGetSaveData(void** out);             // 12 bytes

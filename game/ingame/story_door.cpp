@@ -16,6 +16,7 @@
 #include "game/ingame/ev_main.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_parts_standin.h"
+#include "game/ingame/telephone.h"
 #include "game/ingame/item_door_standin.h"
 #include "game/player/plyr_action.h"
 #include "game/ingame/map_area.h"

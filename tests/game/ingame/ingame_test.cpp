@@ -155,7 +155,7 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     IngameMain(0xFF);
     EXPECT_EQ(FurnSaveGetRow(0)->current, 8);
     EXPECT_TRUE(LoggedInOrder({"RegSecListGet4Pos", "PhotoObjMain", "CandleControl::Main",
-                               "IsMenuEnable", "IsMapEnable", "TelMain", "TelTalkMain", "CineMain"}));
+                               "IsMenuEnable", "IsMapEnable", "CineMain"}));
     for (const char* n : {IngameFixture::kEventFrame, "RandGhostMain", "PlyrCameraMain", "MemoNoticeMenuCheck"})
         EXPECT_FALSE(Logged(n)) << n;
 
@@ -172,7 +172,7 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame,
                                "RandGhostMain", "PlyrCameraMain", "CatCtrlMain", "RegSecListGet4Pos",
                                "PhotoObjMain", "CandleControl::Main",
-                               "TelMain", "MemoNoticeMenuCheck"}));
+                               "MemoNoticeMenuCheck"}));
     // The put pass reaches the probe with its matrix mark cleared for the
     // frame; the characters draw after the puts, once the rooms' draw has
     // started the frame.
@@ -397,7 +397,7 @@ TEST_F(Play, RestoreRunsOnlyForALoadedGame) {
     title_start_flg.restore = 1;
     IngameLoadRestore();
     EXPECT_TRUE(LoggedInOrder({"MonotoneLoadRestore",
-                               "CandleControl::LoadRestore", "TelLoadRestore",
+                               "CandleControl::LoadRestore",
                                "PlyrCameraLoadRestore", "CatCtrlLoadRestore", "PhotoObjLoadRestore"}));
 }
 

@@ -113,7 +113,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
                                "FilmMenuSortInit", "MemoMenuReqInit",
                                "PhotoDatInit", "CandleControl::Init",
                                "EffObjBufTblInit", "ScreenEffectParamInit",
-                               "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
+                               "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
                                "AlbumIngameFlagClear"}));
     // The 2D map's places and the area music have started.
@@ -198,7 +198,7 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     ASSERT_GE(FramesUntil(kNowLoading), 0);
     EXPECT_TRUE(LoggedInOrder({"CandleControl::Init",
                                "RandGhostWrkClear",
-                               "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
+                               "PlyrCameraReset", "CatCtrlReset", "CassetteHeardClear",
                                "CineInit", "DocFlagNewGame", "DevelopFilmNewGame",
                                "MemoWrkClear", "PhotoDatInit"}));
     ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));  // all ready at once
