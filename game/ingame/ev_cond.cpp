@@ -13,7 +13,7 @@
 #include "game/ingame/ev_open.h"
 #include "game/ingame/ev_macro.h"
 #include "game/ingame/ev_queue.h"
-#include "game/ingame/ingame_parts_standin.h"
+#include "game/ingame/story_movie.h"
 #include "game/ingame/telephone.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"

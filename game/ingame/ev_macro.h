@@ -316,3 +316,29 @@ uint8_t EvCmdTelVolOff(EV_EXE_CTRL* c);
 uint8_t EvCmdTelVolOn(EV_EXE_CTRL* c);
 uint8_t EvCmdTelTalkStart(EV_EXE_CTRL* c);
 uint8_t EvCmdTelTalkStop(EV_EXE_CTRL* c);
+
+// The event windows (not saved; -1 none): the message window, the choice
+// window, the item picture and the document view; and the value picked in
+// the last choice, read by the condition SELECT_CHOICE.
+extern int32_t ev_msg_anim;
+extern int32_t ev_choice_anim;
+extern int32_t ev_disp2d_anim;
+extern int32_t ev_doc_anim;
+extern int16_t ev_msg_choice_no;
+void EvMsgCtrlInit();
+void EvMsgCtrlRelease();
+int EvMsgChoiceGet();
+
+uint8_t EvCmdMsgDisp(EV_EXE_CTRL* c);
+uint8_t EvCmdMsgDispSel(EV_EXE_CTRL* c);
+uint8_t EvCmdMsgChoice(EV_EXE_CTRL* c);
+uint8_t EvCmdItemGet(EV_EXE_CTRL* c);
+uint8_t EvCmdItemUse(EV_EXE_CTRL* c);
+uint8_t EvCmdItemLost(EV_EXE_CTRL* c);
+uint8_t EvCmdFileGet(EV_EXE_CTRL* c);
+uint8_t EvCmdFileLost(EV_EXE_CTRL* c);
+uint8_t EvCmdFileRead(EV_EXE_CTRL* c);
+uint8_t EvCmdMemoUpdate(EV_EXE_CTRL* c);
+uint8_t EvCmdLockSet(EV_EXE_CTRL* c);
+uint8_t EvCmdLockReset(EV_EXE_CTRL* c);
+uint8_t EvCmdLockFlag(EV_EXE_CTRL* c);

@@ -16,7 +16,7 @@
 #include "game/ingame/ev_open.h"
 #include "game/ingame/ev_macro.h"
 #include "game/ingame/ev_se.h"
-#include "game/ingame/ingame_parts_standin.h"
+#include "game/ingame/story_movie.h"
 #include "game/map/camVci.h"
 #include "game/system/sys_wrk.h"
 #include "vantor/vantor_log.h"

@@ -15,7 +15,7 @@
 #include "game/graph3d/mmanage.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/ingame/ev_queue.h"
-#include "game/ingame/ingame_parts_standin.h"
+#include "game/ingame/ev_macro.h"
 #include "game/ingame/telephone.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"

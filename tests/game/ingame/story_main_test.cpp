@@ -12,7 +12,7 @@
 #include "game/ingame/ev_open.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_save.h"
-#include "game/ingame/ingame_parts_standin.h"
+#include "game/ingame/story_movie.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/story_door.h"
 #include "game/ingame/BgSe.h"
