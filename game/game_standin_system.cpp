@@ -4,7 +4,6 @@
 
 void EndMovie() {}
 void MovieResetPlaying() {}
-void ev_seRelease() {}
 
 void ENE_SPE_OBJ_TBL::Release() { StandinLog("ENE_SPE_OBJ_TBL::Release"); }
 void ENE_SPE_OBJ_TBL::StopAll() { StandinLog("ENE_SPE_OBJ_TBL::StopAll"); }

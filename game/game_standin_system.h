@@ -17,7 +17,6 @@
 // In-game play, events and scenes.
 void EndMovie();
 void MovieResetPlaying();
-void ev_seRelease();
 
 // Ghosts.
 struct ENE_SPE_OBJ_TBL {

@@ -7,7 +7,7 @@
 
 #include "game/ingame/ev_main.h"
 #include "game/ingame/ev_open.h"
-#include "game/ingame/ingame_parts_standin.h"
+#include "game/ingame/story_movie.h"
 #include "vantor/vantor_log.h"
 
 EV_EXE_CTRL ev_exe_ctrl[EV_EXE_CTRL_NUM];

@@ -235,3 +235,115 @@ uint8_t EvCmdMissionClear(EV_EXE_CTRL* c);
 uint8_t EvCmdMissionFailed(EV_EXE_CTRL* c);
 uint8_t EvCmdMissionSetup(EV_EXE_CTRL* c);
 uint8_t EvCmdSetSpGameOver(EV_EXE_CTRL* c);
+
+// ---- Sounds, streams and music -----------------------------------------------
+
+// The looping sounds events started (not saved): voice handle (-1 free),
+// sound id, reserved.
+constexpr int EV_SOUND_CTRL_NUM = 30;
+struct EV_SOUND_CTRL {
+    int32_t handle;
+    int32_t id;
+    int32_t reserved;
+};
+extern EV_SOUND_CTRL ev_sound_ctrl[EV_SOUND_CTRL_NUM];
+
+// The two event stream slots (not saved): handle (-1 free), stream number
+// (-1 none), state.
+constexpr int EV_STREAM_NONE = 0;
+constexpr int EV_STREAM_PLAYING = 1;
+constexpr int EV_STREAM_PRELOADED = 2;
+struct EV_STREAM_CTRL {
+    int32_t handle;
+    int32_t number;
+    int32_t state;
+};
+extern EV_STREAM_CTRL ev_stream_ctrl[2];
+
+// The persistent streams, started again after a load: two records of 48
+// bytes saved whole. Position kind 0 none, 1 at an object (looked up again
+// at the restart), 2 a fixed point.
+struct EV_SAVE_STREAM {
+    uint8_t active;
+    uint8_t pos_kind;
+    uint8_t reserved0[2];
+    int32_t handle;
+    int32_t number;
+    int32_t volume;
+    int32_t obj_kind;
+    int32_t obj_no;
+    uint8_t reserved1[8];
+    float point[4];
+};
+static_assert(sizeof(EV_SAVE_STREAM) == 48);
+extern EV_SAVE_STREAM ev_save_stream[2];
+
+void EvSoundCtrlInit();
+void EvStreamCtrlInit();
+void EvSaveStreamInit();
+int EvSaveStreamSaveGet(void** out);  // 96 bytes
+// 1 when a slot holds the stream with a handle and its preload is complete.
+int EvStreamIsPreload(int number);
+// Starts a stream: -1 when a slot holds it as playing; a preloaded one is
+// started, faded to the volume and pitch over fade frames, moved to the
+// point when given and its slot freed; otherwise it is queued. The handle.
+int EvStreamPlaySub(int number, int channel, int priority, int keep, int volume, int fade, const float* point,
+                    int pitch);
+// After a loaded game: every persistent stream started again.
+void EventMacroLoad_StreamInit();
+
+uint8_t EvCmdSoundLoad(EV_EXE_CTRL* c);
+uint8_t EvCmdEvSoundRelease(EV_EXE_CTRL* c);
+uint8_t EvCmdSoundPlay(EV_EXE_CTRL* c);
+uint8_t EvCmdSound3dObjPlay(EV_EXE_CTRL* c);
+uint8_t EvCmdSound3dPosPlay(EV_EXE_CTRL* c);
+uint8_t EvCmdSoundStop(EV_EXE_CTRL* c);
+uint8_t EvCmdStreamPlay(EV_EXE_CTRL* c);
+uint8_t EvCmdStreamPreload(EV_EXE_CTRL* c);
+uint8_t EvCmdStreamStop(EV_EXE_CTRL* c);
+uint8_t EvCmdMapStreamPlay(EV_EXE_CTRL* c);
+uint8_t EvCmdMapStreamStop(EV_EXE_CTRL* c);
+uint8_t EvCmdEvMapStreamChange(EV_EXE_CTRL* c);
+uint8_t EvCmdStream3dObjPlay(EV_EXE_CTRL* c);
+uint8_t EvCmdStream3dPosPlay(EV_EXE_CTRL* c);
+uint8_t EvCmdStreamAllStop(EV_EXE_CTRL* c);
+uint8_t EvCmdSetBgmList(EV_EXE_CTRL* c);
+uint8_t EvCmdSetMuteSeVolume(EV_EXE_CTRL* c);
+uint8_t EvCmdBgSeStop(EV_EXE_CTRL* c);
+
+// ---- Messages, items, documents and menus ------------------------------------
+
+uint8_t EvCmdResearchPermit(EV_EXE_CTRL* c);
+uint8_t EvCmdResearchStart(EV_EXE_CTRL* c);
+uint8_t EvCmdTelStart(EV_EXE_CTRL* c);
+uint8_t EvCmdTelStop(EV_EXE_CTRL* c);
+uint8_t EvCmdTelVolOff(EV_EXE_CTRL* c);
+uint8_t EvCmdTelVolOn(EV_EXE_CTRL* c);
+uint8_t EvCmdTelTalkStart(EV_EXE_CTRL* c);
+uint8_t EvCmdTelTalkStop(EV_EXE_CTRL* c);
+
+// The event windows (not saved; -1 none): the message window, the choice
+// window, the item picture and the document view; and the value picked in
+// the last choice, read by the condition SELECT_CHOICE.
+extern int32_t ev_msg_anim;
+extern int32_t ev_choice_anim;
+extern int32_t ev_disp2d_anim;
+extern int32_t ev_doc_anim;
+extern int16_t ev_msg_choice_no;
+void EvMsgCtrlInit();
+void EvMsgCtrlRelease();
+int EvMsgChoiceGet();
+
+uint8_t EvCmdMsgDisp(EV_EXE_CTRL* c);
+uint8_t EvCmdMsgDispSel(EV_EXE_CTRL* c);
+uint8_t EvCmdMsgChoice(EV_EXE_CTRL* c);
+uint8_t EvCmdItemGet(EV_EXE_CTRL* c);
+uint8_t EvCmdItemUse(EV_EXE_CTRL* c);
+uint8_t EvCmdItemLost(EV_EXE_CTRL* c);
+uint8_t EvCmdFileGet(EV_EXE_CTRL* c);
+uint8_t EvCmdFileLost(EV_EXE_CTRL* c);
+uint8_t EvCmdFileRead(EV_EXE_CTRL* c);
+uint8_t EvCmdMemoUpdate(EV_EXE_CTRL* c);
+uint8_t EvCmdLockSet(EV_EXE_CTRL* c);
+uint8_t EvCmdLockReset(EV_EXE_CTRL* c);
+uint8_t EvCmdLockFlag(EV_EXE_CTRL* c);

@@ -12,6 +12,8 @@
 #include "game/ingame/ev_macro.h"
 #include "game/ingame/ev_main.h"
 #include "game/ingame/ev_open.h"
+#include "game/ingame/ev_queue.h"
+#include "game/ingame/ev_se.h"
 #include "game/ingame/DoorStat.h"
 #include "game/ingame/FurnSave.h"
 #include "game/ingame/item.h"
@@ -19,8 +21,5 @@
 #include "game/ingame/soul_list.h"
 #include "game/ingame/story_movie.h"
 #include "game/ingame/story_night.h"
+#include "game/ingame/telephone.h"
 
-int ev_seSetSave(void** out);               // 2400 bytes
-int EvSaveStreamSaveGet(void** out);        // 96 bytes
-int TelGetSaveData(void** out);             // 12 bytes
-int EvQueueSaveGet(void** out);             // 200 bytes

@@ -7,7 +7,9 @@
 
 #include "game/player/player.h"
 #include "game/game_standin_system.h"
-#include "game/ingame/ingame_parts_standin.h"
+#include "game/ingame/ev_se.h"
+#include "game/ingame/ev_macro.h"
+#include "game/ingame/story_movie.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapRcb.h"
 #include "game/map/map_rectangle.h"

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "game/ingame/ingame_parts_standin.h"
+#include "game/ingame/ev_macro.h"
+#include "game/ingame/story_movie.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/story_night.h"

@@ -8,7 +8,7 @@
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/ingame/ev_macro.h"
-#include "game/ingame/ingame_parts_standin.h"
+#include "game/ingame/story_movie.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/finder.h"

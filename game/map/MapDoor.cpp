@@ -4,7 +4,7 @@
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
 #include "game/ingame/ev_macro.h"
-#include "game/ingame/ingame_parts_standin.h"
+#include "game/ingame/story_movie.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/map_area.h"
 #include "game/map/MapLoad.h"

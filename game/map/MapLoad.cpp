@@ -9,7 +9,6 @@
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ev_ghost.h"
 #include "game/ingame/map_area.h"
-#include "game/ingame/map_area_standin.h"
 #include "game/map/MapDraw.h"
 #include "game/map/MapPut.h"
 #include "game/map/MapRoomFile.h"

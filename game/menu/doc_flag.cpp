@@ -39,6 +39,8 @@ int DocFlagSetRead(int row) {
 
 int DocFlagGet(int row) { return DocValid(row) ? doc_flag[row] : 0; }
 
+int DocGetMsgNo(int row) { return DocValid(row) ? msg_pic_key_dat[row].msg : -1; }
+
 int DocGetMsgType(int row, int) {
     if (!DocValid(row)) return 0;
     switch (msg_pic_key_dat[row].kind) {

@@ -37,6 +37,8 @@ void DocFlagEnd();
 // Each refuses a row outside 0..163 with 0. Set: 1 and new when the document
 // was not obtained. Clear: 1 and not obtained when it was. SetRead: 1 and
 // read when it was obtained.
+// The message number of a document row; -1 for a row outside the table.
+int DocGetMsgNo(int row);
 int DocFlagSet(int row);
 int DocFlagClear(int row);
 int DocFlagSetRead(int row);

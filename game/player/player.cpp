@@ -12,7 +12,6 @@
 #include "game/enemy/enemy.h"
 #include "game/graph3d/char_model.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
 #include "game/map/MapCtrl.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapRcb.h"

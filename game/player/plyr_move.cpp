@@ -8,7 +8,6 @@
 #include "game/common/utility.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/gra3d.h"
-#include "game/ingame/map_area_standin.h"
 #include "game/ingame/ingame_save.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapRcb.h"

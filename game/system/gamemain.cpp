@@ -16,6 +16,7 @@
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/BgSe.h"
 #include "game/ingame/FurnSave.h"
+#include "game/ingame/ev_se.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/mpeg/playpss.h"

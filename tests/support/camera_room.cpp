@@ -11,7 +11,6 @@
 #include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"
-#include "game/ingame/map_area_standin.h"
 #include "game/ingame/tattoo_event.h"
 #include "game/map/MapCtrl.h"
 #include "game/map/MapEff.h"

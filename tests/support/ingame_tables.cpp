@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "game/ingame/FurnLoad.h"
-#include "game/ingame/map_area_standin.h"
 #include "game/ingame/story_door.h"
 
 namespace TestData {
@@ -36,7 +35,6 @@ void InstallDoorTable(const std::vector<DOOR_STAT_DAT>& records) {
 }
 
 void ResetIngameTables() {
-    MapAreaStandin::Reset();
     FurnLoadInitRec();
     InstallFurnRows({});
     std::vector<MAP_AREA_DAT> areas(64);

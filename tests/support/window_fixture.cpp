@@ -23,6 +23,7 @@ int __real__Z12MsgPrintPageiiiiiiiiii(int, int, int, int, int, int, int, int, in
 extern "C" {
 int __wrap__Z9SndSePlayjiiiP10SND_3D_SETi(uint32_t id, int volume, int pitch, int fade, SND_3D_SET* set, int x) {
     TestWindows::sounds.push_back(id);
+    if (TestWindows::sound_answer) return TestWindows::sound_answer(id);
     return __real__Z9SndSePlayjiiiP10SND_3D_SETi(id, volume, pitch, fade, set, x);
 }
 int __wrap__Z11BpPlayLabeliPKc(int handle, const char* label) {
@@ -34,6 +35,7 @@ int __wrap__Z11BpPlayLabeliPKc(int handle, const char* label) {
 namespace TestWindows {
 
 std::vector<uint32_t> sounds;
+int (*sound_answer)(uint32_t id) = nullptr;
 std::vector<std::string> labels;
 std::vector<Printed> printed;
 void (*extra_files)(TestData::DataSet& set) = nullptr;

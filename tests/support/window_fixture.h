@@ -36,6 +36,8 @@ struct Printed {
 };
 
 extern std::vector<uint32_t> sounds;
+// While set, a played sound answers this handle instead of playing.
+extern int (*sound_answer)(uint32_t id);
 extern std::vector<std::string> labels;
 extern std::vector<Printed> printed;
 

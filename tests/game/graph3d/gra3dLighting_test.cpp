@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "game/ingame/map_area_standin.h"
 #include "game/graph3d/g3dLight.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dLight.h"

@@ -11,29 +11,18 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/item_door_standin.h"
 #include "game/sound/snd_ctrl.h"
+#define FAKE_BANKS_WRAPS
+#include "support/fake_banks.h"
 #include "support/map_room.h"
 #include "support/window_fixture.h"
 #include "vantor/vantor_rand.h"
 
 // The banks of the area sound load or wait as the test says.
 namespace BgSeCases {
-inline bool fake_banks = false;
-inline int bank_loaded = 1;
-inline std::vector<int> banks_loaded;
+inline bool& fake_banks = FakeBanks::on;
+inline int& bank_loaded = FakeBanks::loaded;
+inline std::vector<int>& banks_loaded = FakeBanks::loads;
 }  // namespace BgSeCases
-
-extern "C" {
-int __real__Z13SndSeBankLoadi(int file);
-int __real__Z17SndSeBankIsLoadedi(int file);
-int __wrap__Z13SndSeBankLoadi(int file) {
-    if (!BgSeCases::fake_banks) return __real__Z13SndSeBankLoadi(file);
-    BgSeCases::banks_loaded.push_back(file);
-    return 0;
-}
-int __wrap__Z17SndSeBankIsLoadedi(int file) {
-    return BgSeCases::fake_banks ? BgSeCases::bank_loaded : __real__Z17SndSeBankIsLoadedi(file);
-}
-}
 
 namespace BgSeCases {
 

@@ -37,13 +37,13 @@
 namespace IngameFixture {
 
 // The event scripts of play: the root event waits on a condition that asks
-// the telephone every frame, so each event frame shows in the stand-ins' log
-// ("TelStatusCheck").
+// a cassette's state every frame, so each event frame shows in the
+// stand-ins' log ("CassetteGetState").
 inline std::map<int, TestEvent::EventStreams> RootEventStreams() {
-    return {{0, {.open = TestEvent::Cond(54, {1, 0})}}};
+    return {{0, {.open = TestEvent::Cond(56, {0, 0, 0})}}};
 }
 inline TestEvent::Bytes RootEvents() { return TestData::EventScriptFile(RootEventStreams()); }
-inline constexpr const char* kEventFrame = "TelStatusCheck";
+inline constexpr const char* kEventFrame = "CassetteGetState";
 
 // What the wrapped PadIsPressMode answers (ingame_test.cpp wraps it).
 inline int press_mode = 1;

@@ -205,7 +205,7 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     IngameMain(0xFF);
     EXPECT_EQ(FurnSaveGetRow(0)->current, 8);
     EXPECT_TRUE(LoggedInOrder({"RegSecListGet4Pos", "PhotoObjMain", "CandleControl::Main",
-                               "TelMain", "TelTalkMain", "CineMain"}));
+                               "CineMain"}));
     for (const char* n : {IngameFixture::kEventFrame, "RandGhostMain", "PlyrCameraMain"})
         EXPECT_FALSE(Logged(n)) << n;
 
@@ -221,8 +221,7 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameMain(0);
     EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame,
                                "RandGhostMain", "PlyrCameraMain", "CatCtrlMain", "RegSecListGet4Pos",
-                               "PhotoObjMain", "CandleControl::Main",
-                               "TelMain"}));
+                               "PhotoObjMain", "CandleControl::Main"}));
     // The put pass reaches the probe with its matrix mark cleared for the
     // frame; the characters draw after the puts, once the rooms' draw has
     // started the frame.
@@ -448,7 +447,7 @@ TEST_F(Play, RestoreRunsOnlyForALoadedGame) {
     EXPECT_TRUE(Log().empty());
     title_start_flg.restore = 1;
     IngameLoadRestore();
-    EXPECT_TRUE(LoggedInOrder({"CandleControl::LoadRestore", "TelLoadRestore",
+    EXPECT_TRUE(LoggedInOrder({"CandleControl::LoadRestore",
                                "PlyrCameraLoadRestore", "CatCtrlLoadRestore", "PhotoObjLoadRestore"}));
 }
 

@@ -3,7 +3,7 @@
 #include "game/ingame/sleep_flg.h"
 
 #include "game/game_standin_log.h"
-#include "game/ingame/ingame_parts_standin.h"
+#include "game/ingame/story_movie.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"
 #include "support/running_phase.h"

@@ -23,7 +23,7 @@
 #include "game/ingame/item_door_standin.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/ev_ghost.h"
-#include "game/ingame/map_area_standin.h"
+#include "game/ingame/ev_se.h"
 #include "game/map/MapDraw.h"
 #include "game/map/MapLBuff.h"
 #include "game/map/MapLight.h"
@@ -33,6 +33,8 @@
 #include "game/map/event_camera.h"
 #include "game/map/map_rectangle.h"
 #include "game/system/gphase.h"
+#define FAKE_BANKS_WRAPS
+#include "support/fake_banks.h"
 #include "support/map_files.h"
 #include "support/map_room.h"
 #include "support/window_fixture.h"
@@ -482,10 +484,13 @@ TEST_F(Doors, AnAreaChangeWaitsForTheEventsAndSetsHeightFloorAreaAndSound) {
     MapResidentRoom(0, kHere);
     MapAreaNoSet(kHere);
     plyr_wrk[0].mh_no = 2;
-    StandinQuerySet("ev_seIsReady", 0);
+    FakeBanks::Reset(true);  // a flagged event bank of the set last filled still loads
+    FakeBanks::loaded = 0;
+    ev_seInit();
+    ev_se_loaded[ev_se_toggle ^ 1][0] = EV_SE_FILE{700, 1};
     EXPECT_EQ(MapAreaChange(kThere, 4), 1);
     EXPECT_EQ(MapAreaNoGet(), kHere);
-    StandinQuerySet("ev_seIsReady", 1);
+    FakeBanks::loaded = 1;
     EXPECT_EQ(MapAreaChange(kHere, 2), 0) << "already there";
     EXPECT_EQ(GetLayoutSeWrk()->area, -1);
     EXPECT_EQ(MapAreaChange(kThere, 4), 0);
@@ -493,6 +498,8 @@ TEST_F(Doors, AnAreaChangeWaitsForTheEventsAndSetsHeightFloorAreaAndSound) {
     EXPECT_EQ(plyr_wrk[0].mh_no, 4);
     EXPECT_EQ(GetLayoutSeWrk()->area, kThere);
     GetLayoutSeWrk()->StopAll();
+    ev_seInit();
+    FakeBanks::Reset(false);
 }
 
 }  // namespace

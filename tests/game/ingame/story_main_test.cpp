@@ -12,7 +12,7 @@
 #include "game/ingame/ev_open.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_save.h"
-#include "game/ingame/ingame_parts_standin.h"
+#include "game/ingame/story_movie.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/story_door.h"
 #include "game/ingame/BgSe.h"
@@ -110,18 +110,17 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(night_start_pos.area, -1);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
     EXPECT_TRUE(LoggedInOrder({"DevelopFilmInit", "FilmMenuSortInit",
-                               "PhotoDatInit", "ev_seInit", "CandleControl::Init",
+                               "PhotoDatInit", "CandleControl::Init",
                                "EffObjBufTblInit",
-                               "TelInit", "TelTalkClear", "CassetteInit", "CassetteHeardClear",
+                               "CassetteInit", "CassetteHeardClear",
                                "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
-                               "AlbumIngameFlagClear", "EvQueueInit"}));
+                               "AlbumIngameFlagClear"}));
     // The 2D map's places and the area music have started.
     EXPECT_NE(MapSnapGetMarkDat(), nullptr);
     EXPECT_EQ(MapSnapGetFloor(), -1);
 
     StandinLogClear();
     ASSERT_GE(FramesUntil(kNowLoading), 0);
-    EXPECT_FALSE(Logged("EvChapterRelease"));  // a story game keeps the event state the start set
     // The event files load beside the room: frames run faster than loads.
     ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));
     ASSERT_GE(FramesUntil(kNormal), 0);
@@ -134,7 +133,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(room->room, 1);
     EXPECT_EQ(MapLoadCheckLoadNow(), 0);
     EXPECT_TRUE(LoggedInOrder({"RandGhostTimeSet",
-                               "RandGhostSetAll", "EventMacroLoad_StreamInit"}));
+                               "RandGhostSetAll"}));
     EXPECT_EQ(MapAreaSideGet(), 0);
     EXPECT_EQ(GetLayoutSeWrk()->area, 1);  // the area sound chose area 1
 
@@ -155,7 +154,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     StandinLogClear();
     Request(kTitle);
     ASSERT_GE(FramesUntil(kTitle), 0);
-    EXPECT_TRUE(LoggedInOrder({"EvQueueEnd", "CandleControl::Term",
+    EXPECT_TRUE(LoggedInOrder({"CandleControl::Term",
                                "CineEnd",
                                "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
                                "EffObjBufTblRelease"}));
@@ -197,10 +196,8 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     ASSERT_GE(FramesUntil(kNowLoading), 0);
     EXPECT_TRUE(LoggedInOrder({"CandleControl::Init",
                                "RandGhostWrkClear",
-                               "PlyrCameraReset", "CatCtrlReset", "TelInit", "CassetteHeardClear",
-                               "CineInit", "DevelopFilmNewGame",
-                               "EvQueueReset", "PhotoDatInit",
-                               "ev_seInit"}));
+                               "PlyrCameraReset", "CatCtrlReset", "CassetteHeardClear",
+                               "CineInit", "DevelopFilmNewGame", "PhotoDatInit"}));
     ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));  // all ready at once
     const int frames = FramesUntil(kNormal);
     EXPECT_GE(frames, 150);

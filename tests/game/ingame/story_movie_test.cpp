@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/ingame/ingame_parts_standin.h"
+#include "game/ingame/story_movie.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/system/gphase.h"

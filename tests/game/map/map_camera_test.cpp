@@ -13,7 +13,6 @@
 #include "game/effect/effect.h"
 #include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
-#include "game/ingame/map_area_standin.h"
 #include "game/ingame/tattoo_event.h"
 #include "game/map/RegDat.h"
 #include "game/map/cam_rail.h"

@@ -10,7 +10,6 @@
 #include "game/common/lock_tbl.h"
 #include "game/enemy/enemy_standin.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/map_area_standin.h"
 #include "game/map/map_player_standin.h"
 #include "game/outgame/option.h"
 #include "game/photo/photo_mode.h"

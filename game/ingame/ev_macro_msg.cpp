@@ -1,0 +1,226 @@
+// The event commands for messages, choices, items, documents, memos, menus
+// and the single-flag locks; the reward queue commands.
+#include "game/2d/layout_anim.h"
+#include "game/2d/layout_msg.h"
+#include "game/2d/msg_view.h"
+#include "game/common/lock_tbl.h"
+#include "game/ingame/ev_macro.h"
+#include "game/ingame/item.h"
+#include "game/menu/doc_flag.h"
+#include "game/menu/memo.h"
+#include "game/menu/menu_standin.h"
+#include "game/ingame/ev_main.h"
+#include "game/ingame/ev_queue.h"
+#include "vantor/vantor_log.h"
+#include "game/ingame/map_area.h"
+#include "game/ingame/telephone.h"
+
+int32_t ev_msg_anim = -1;
+int32_t ev_choice_anim = -1;
+int32_t ev_disp2d_anim = -1;
+int32_t ev_doc_anim = -1;
+int16_t ev_msg_choice_no;
+
+namespace {
+
+constexpr int kWinDoc = 1;
+constexpr int kWinMsg = 5;
+constexpr int kStateClosed = 4;
+constexpr int kMsgLock = 9;
+constexpr int kDocRows = 164;
+
+bool FreeOrClosed(int slot) {
+    const int state = LayoutAnimGetState(slot);
+    return state == 0 || state == kStateClosed;
+}
+
+// A message window for the player (message only), lock 9 raised.
+uint8_t MsgShow(EV_EXE_CTRL* c, int group, int number) {
+    SetEventWaitFlg(1);
+    if (c->step == 0) {
+        ev_msg_anim = LayoutAnimStart(kWinMsg, 0);
+        Anim2dMsgSet(group, number);
+        Anim2dMsgSetType(2);
+        LayoutMsgSetKeepOpen(0);
+        LockTblInc(kMsgLock);
+        c->step = 1;
+        return 0;
+    }
+    if (ev_msg_anim != -1) {
+        if (!FreeOrClosed(ev_msg_anim)) return 0;
+        LayoutAnimClear(ev_msg_anim);
+        ev_msg_anim = -1;
+    }
+    SetEventWaitFlg(0);
+    LockTblDec(kMsgLock);
+    return 1;
+}
+
+// Lock numbers of the set and reset commands by op.
+int LockOf(int op) {
+    switch (op) {
+    case 33: case 34: return 12;
+    case 129: case 130: return 15;
+    case 131: case 132: return 16;
+    case 227: return 26;
+    default: return 27;
+    }
+}
+
+}  // namespace
+
+void EvMsgCtrlInit() {
+    ev_msg_anim = ev_choice_anim = ev_disp2d_anim = ev_doc_anim = -1;
+    ev_msg_choice_no = 0;
+}
+
+void EvMsgCtrlRelease() { ev_msg_anim = ev_choice_anim = ev_disp2d_anim = ev_doc_anim = -1; }
+
+int EvMsgChoiceGet() { return ev_msg_choice_no; }
+
+uint8_t EvCmdMsgDisp(EV_EXE_CTRL* c) { return MsgShow(c, c->args[0], c->args[1]); }
+
+uint8_t EvCmdMsgDispSel(EV_EXE_CTRL* c) {
+    int n = GetEvExeCount(c->event);
+    if (n > 3) n = 3;
+    return MsgShow(c, c->args[0], c->args[n]);
+}
+
+uint8_t EvCmdMsgChoice(EV_EXE_CTRL* c) {
+    SetEventWaitFlg(1);
+    if (c->step == 0) {
+        ev_choice_anim = LayoutAnimStart(kWinMsg, 0);
+        Anim2dMsgSet(1, c->args[0]);
+        Anim2dMsgSetType(1);
+        LayoutMsgSetFlags(0);
+        LayoutMsgSetKeepOpen(0);
+        LayoutMsgSetArg(1);
+        LockTblInc(kMsgLock);
+        c->step = 1;
+        return 0;
+    }
+    // A window that could not open counts as closed on the first choice.
+    if (ev_choice_anim != -1 && LayoutAnimGetState(ev_choice_anim) != kStateClosed) return 0;
+    SetEventWaitFlg(0);
+    const int csr = ev_choice_anim != -1 ? Anim2dMsgGetCsr() : 0;
+    ev_msg_choice_no = int16_t(csr == 1 || csr == 3 ? c->args[2] : c->args[1]);
+    LockTblDec(kMsgLock);
+    if (ev_choice_anim != -1) LayoutAnimClear(ev_choice_anim);
+    ev_choice_anim = -1;
+    return 1;
+}
+
+uint8_t EvCmdItemGet(EV_EXE_CTRL* c) {
+    ItemGet(c->args[0], c->args[1]);
+    return 1;
+}
+
+uint8_t EvCmdItemUse(EV_EXE_CTRL* c) {
+    ItemUse(c->args[0], c->args[1]);
+    return 1;
+}
+
+uint8_t EvCmdItemLost(EV_EXE_CTRL* c) {
+    ItemLost(c->args[0], c->args[1]);
+    return 1;
+}
+
+uint8_t EvCmdFileGet(EV_EXE_CTRL* c) {
+    DocFlagSet(short(c->args[1]));
+    return 1;
+}
+
+uint8_t EvCmdFileLost(EV_EXE_CTRL* c) {
+    DocFlagClear(short(c->args[1]));
+    return 1;
+}
+
+uint8_t EvCmdFileRead(EV_EXE_CTRL* c) {
+    SetEventWaitFlg(1);
+    const int doc = c->args[1];
+    if (c->step == 0) {
+        if (doc < 0 || doc >= kDocRows) {
+            Vantor_LogPrintf("<<warning>> FILE_READ: document %d is outside 0..%d\n", doc, kDocRows - 1);
+            SetEventWaitFlg(0);
+            return 1;
+        }
+        ev_doc_anim = LayoutAnimStart(kWinDoc, 0);
+        MsgViewSetMsg(DocGetMsgType(doc, 0), DocGetMsgNo(doc));
+        MsgViewSetMode(1);
+        c->step = 1;
+        return 0;
+    }
+    if (ev_doc_anim != -1 && LayoutAnimGetState(ev_doc_anim) != kStateClosed) return 0;
+    SetEventWaitFlg(0);
+    ev_doc_anim = -1;
+    return 1;
+}
+
+uint8_t EvCmdMemoUpdate(EV_EXE_CTRL* c) {
+    MemoSetPage(c->args[1], c->args[0], 0);
+    return 1;
+}
+
+uint8_t EvCmdLockSet(EV_EXE_CTRL* c) {
+    LockTblSet(LockOf(EvCmdRec(c)[0]));
+    return 1;
+}
+
+uint8_t EvCmdLockReset(EV_EXE_CTRL* c) {
+    LockTblReset(LockOf(EvCmdRec(c)[0]));
+    return 1;
+}
+
+uint8_t EvCmdLockFlag(EV_EXE_CTRL* c) {
+    const int lock = LockOf(EvCmdRec(c)[0]);
+    if (c->args[0] == 1) LockTblSet(lock);
+    else if (c->args[0] == 0) LockTblReset(lock);
+    return 1;
+}
+
+uint8_t EvCmdResearchPermit(EV_EXE_CTRL* c) {
+    EvQueueAdd(c->args[0], c->args[1]);
+    return 1;
+}
+
+uint8_t EvCmdResearchStart(EV_EXE_CTRL* c) {
+    if (c->step == 0) {
+        SetEventWaitFlg(1);
+        EvQueueStart(c->args[0]);
+        c->step = 1;
+        return 0;
+    }
+    if (EvQueueMain() >= 0) return 0;
+    SetEventWaitFlg(0);
+    return 1;
+}
+
+uint8_t EvCmdTelStart(EV_EXE_CTRL* c) {
+    TelStart(c->args[1], c->args[2]);
+    return 1;
+}
+
+uint8_t EvCmdTelStop(EV_EXE_CTRL*) {
+    TelStop();
+    return 1;
+}
+
+uint8_t EvCmdTelVolOff(EV_EXE_CTRL*) {
+    TelRingSetArea(-1);
+    return 1;
+}
+
+uint8_t EvCmdTelVolOn(EV_EXE_CTRL*) {
+    TelRingSetArea(MapAreaNoGet());
+    return 1;
+}
+
+uint8_t EvCmdTelTalkStart(EV_EXE_CTRL* c) {
+    TelTalkStart(c->args[1]);
+    return 1;
+}
+
+uint8_t EvCmdTelTalkStop(EV_EXE_CTRL*) {
+    TelTalkClear();
+    return 1;
+}

@@ -1,0 +1,146 @@
+// The message, choice, document and lock commands through the event engine:
+// the message picked by the event's run count, a choice branching the same
+// script, lock 9 back where it began, timers and EV_STOP held while a
+// window is up, the document guard, and the single-flag locks.
+#include <gtest/gtest.h>
+
+#include "game/2d/layout_anim.h"
+#include "game/2d/layout_msg.h"
+#include "game/common/lock_tbl.h"
+#include "game/game_standin_log.h"
+#include "game/ingame/ev_exe.h"
+#include "game/ingame/ev_macro.h"
+#include "game/ingame/ev_main.h"
+#include "game/ingame/ingame_wrk.h"
+#include "game/menu/doc_flag.h"
+#include "support/event_script.h"
+
+namespace ev_macro_msg_testCases {
+
+using namespace TestEvent;
+using TestData::EventJoin;
+
+class EvMsgCmds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ingame_wrk = INGAME_WRK{};
+        LayoutAnimClearAll();
+        EventRelease();
+        EventInit();
+        StandinLogClear();
+    }
+    void TearDown() override {
+        EventRelease();
+        LayoutAnimClearAll();
+        ingame_wrk = INGAME_WRK{};
+    }
+    static void Start(const Bytes& script) {
+        ASSERT_TRUE(Install({{5, {.exec = EventJoin({script, Mark(1)})}}}));
+        SetEventExeStatus(5);
+    }
+    static bool Done() { return GetEvState(5) == EV_STATE_END; }
+    static void CloseWindows() {
+        for (int s = 0; s < LAYOUT_ANIM_SLOTS; ++s)
+            if (LayoutAnimGetState(s) != 0) LayoutAnimGetSlot(s)->state = 4;
+    }
+    static bool Logged(const std::string& name) {
+        const auto& log = StandinLogGet();
+        return std::find(log.begin(), log.end(), name) != log.end();
+    }
+};
+
+TEST_F(EvMsgCmds, AMessageHoldsLock9AndTheWaitFlagUntilItsWindowCloses) {
+    LockTblInc(9);  // held by someone else
+    const uint8_t start = ingame_wrk.lock_tbl[9];
+    Start(Cmd(93, {7, 12, 0}));
+    EventExe();
+    EXPECT_EQ(layout_msg.group, 7);
+    EXPECT_EQ(layout_msg.number, 12);
+    EXPECT_EQ(GetEvWrkWaitFlg(), 1);
+    EXPECT_EQ(ingame_wrk.lock_tbl[9], start + 2);
+    EventExe();
+    EXPECT_FALSE(Done());
+    CloseWindows();
+    EventExe();
+    EXPECT_TRUE(Done());
+    EXPECT_EQ(GetEvWrkWaitFlg(), 0);
+    EXPECT_EQ(ingame_wrk.lock_tbl[9], start);
+}
+
+TEST_F(EvMsgCmds, TheSelectedMessageFollowsTheEventsRunCount) {
+    // MSG_DISP_SEL: group 7, messages 10, 11, 13 in arguments 1..3.
+    const Bytes sel = Cmd(94, {7, 10, 0, 11, 0, 13, 0});
+    Start(sel);
+    EventExe();
+    const int n = GetEvExeCount(5);
+    EXPECT_EQ(layout_msg.number, n == 0 ? 7 : n >= 3 ? 13 : n == 1 ? 10 : 11);
+}
+
+TEST_F(EvMsgCmds, AChoiceBranchesTheSameScript) {
+    // MSG_CHOICE message 4: 21 for the first choice, 22 for the second;
+    // IF_ SELECT_CHOICE 22 marks 2, else 3.
+    for (int csr : {0, 1}) {
+        SCOPED_TRACE(csr);
+        EventRelease();
+        EventInit();
+        StandinLogClear();
+        Start(EventJoin({Cmd(95, {0, 4, 0, 21, 0, 22, 0}), If(Cond(52, {0, 22, 0})), Mark(2), Else(), Mark(3),
+                         EndIf()}));
+        EventExe();
+        EXPECT_EQ(layout_msg.group, 1);
+        EXPECT_EQ(layout_msg.number, 4);
+        layout_msg.csr = csr;
+        CloseWindows();
+        EventExe();
+        EXPECT_TRUE(Done());
+        EXPECT_EQ(EvMsgChoiceGet(), csr == 1 ? 22 : 21);
+        EXPECT_EQ(Logged(MarkName(2)), csr == 1);
+        EXPECT_EQ(Logged(MarkName(3)), csr == 0);
+        EXPECT_EQ(ingame_wrk.lock_tbl[9], 0);
+    }
+}
+
+TEST_F(EvMsgCmds, AnOpenWindowHoldsTheStopCountdownsOfOtherEvents) {
+    ASSERT_TRUE(Install({{5, {.exec = EventJoin({Cmd(93, {7, 1, 0}), Mark(1)})}},
+                         {6, {.exec = EventJoin({Stop(2), Mark(2)})}}}));
+    SetEventExeStatus(5);
+    SetEventExeStatus(6);
+    for (int i = 0; i < 6; ++i) EventExe();
+    EXPECT_NE(GetEvState(6), EV_STATE_END) << "EV_STOP stands still while the message is up";
+    CloseWindows();
+    for (int i = 0; i < 6; ++i) EventExe();
+    EXPECT_EQ(GetEvState(6), EV_STATE_END);
+}
+
+TEST_F(EvMsgCmds, ADocumentOutsideTheTableEndsWithoutAWindow) {
+    Start(Cmd(40, {0, 200, 0}));
+    EventExe();
+    EXPECT_TRUE(Done());
+    EXPECT_EQ(LayoutAnimGetState(0), 0);
+    EXPECT_EQ(GetEvWrkWaitFlg(), 0);
+
+    EventRelease();
+    EventInit();
+    Start(Cmd(40, {0, 5, 0}));
+    EventExe();
+    EXPECT_FALSE(Done());
+    CloseWindows();
+    EventExe();
+    EXPECT_TRUE(Done());
+}
+
+TEST_F(EvMsgCmds, TheLockCommandsSetAndResetTheirFlags) {
+    Start(EventJoin({Cmd(33), Cmd(129, {0, 0, 0}), Cmd(131, {0, 0, 0}), Cmd(227, {0, 1, 0}), Cmd(230, {0, 1, 0}),
+                     Cmd(38, {0, 68, 0})}));
+    EventExe();
+    for (int lock : {12, 15, 16, 26, 27}) EXPECT_EQ(IsLockTblSet(lock), 1) << lock;
+    EXPECT_EQ(DocFlagGet(68), DOC_NEW);
+    DocFlagInit();
+    EventRelease();
+    EventInit();
+    Start(EventJoin({Cmd(34), Cmd(130, {0, 0, 0}), Cmd(132, {0, 0, 0}), Cmd(227, {0, 0, 0}), Cmd(230, {0, 0, 0})}));
+    EventExe();
+    for (int lock : {12, 15, 16, 26, 27}) EXPECT_EQ(IsLockTblSet(lock), 0) << lock;
+}
+
+}  // namespace ev_macro_msg_testCases
