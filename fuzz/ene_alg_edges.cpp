@@ -202,7 +202,7 @@ int TattooEvIsLate() { return static_cast<int>(Vantor_Rand() & 1); }
 int TattooEvIsIdle() { return static_cast<int>(Vantor_Rand() & 1); }
 void EneIdFlgSet(uint8_t, unsigned short, unsigned short) {}
 bool EneViewPlyrCheck(float range, float, ENE_WRK* wrk) { return Get2PLength(wrk->pos, g_plyr.pos) < range; }
-int PlyrLineHitCheck(const float*, const float*) { return static_cast<int>(Vantor_Rand() & 1); }
+int PlyrLineHitCheck(const float*) { return static_cast<int>(Vantor_Rand() & 1); }
 int MapAreaHitLineCheck(const float*, const float*, int) { return 0; }
 int GetPlyrAreaNo() { return 0; }
 void EneGetJointPos(ENE_WRK* wrk, int, float* out, const float*) { std::memcpy(out, wrk->pos, 16); }
