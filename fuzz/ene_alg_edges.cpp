@@ -32,7 +32,6 @@
 #include "game/map/MapCtrl.h"
 #include "game/map/map_camera.h"
 #include "game/map/map_camera_approach.h"
-#include "game/photo/photo_pending_standin.h"
 #include "game/player/player_anime.h"
 #include "game/player/plyr_move.h"
 #include "game/player/unit_ctl.h"

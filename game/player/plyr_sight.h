@@ -29,10 +29,12 @@ float PlyrViewDistRate2(float near, float far, float deg, const float* pt);
 int PlyrEneViewCheck(float dist, float deg);
 
 // 1 when a wall of the current room stands between the character's pos and
-// pt (in stance the map's stance walls count too).
+// pt; in stance (mode 10) the walls sight passes through count too. 1 with
+// no current character.
 int PlyrLineHitCheck(const float* pt);
-// 1 when a wall of the current room stands between p and q, or the room's
-// area line test finds a boundary between them.
+// 1 when a wall of the current room stands between p and q (never the
+// see-through ones), or the room's area line test finds a boundary between
+// them; 1 with no current character.
 int PlyrAreaLineHitCheck(const float* p, const float* q);
 // 1 when one of the (at most two) map objects under the character is of
 // this kind; during a door's opening steps the door room's height-map
