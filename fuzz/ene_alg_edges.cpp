@@ -32,7 +32,6 @@
 #include "game/map/MapCtrl.h"
 #include "game/map/map_camera.h"
 #include "game/map/map_camera_approach.h"
-#include "game/photo/photo_pending_standin.h"
 #include "game/player/player_anime.h"
 #include "game/player/plyr_move.h"
 #include "game/player/unit_ctl.h"
@@ -202,7 +201,7 @@ int TattooEvIsLate() { return static_cast<int>(Vantor_Rand() & 1); }
 int TattooEvIsIdle() { return static_cast<int>(Vantor_Rand() & 1); }
 void EneIdFlgSet(uint8_t, unsigned short, unsigned short) {}
 bool EneViewPlyrCheck(float range, float, ENE_WRK* wrk) { return Get2PLength(wrk->pos, g_plyr.pos) < range; }
-int PlyrLineHitCheck(const float*, const float*) { return static_cast<int>(Vantor_Rand() & 1); }
+int PlyrLineHitCheck(const float*) { return static_cast<int>(Vantor_Rand() & 1); }
 int MapAreaHitLineCheck(const float*, const float*, int) { return 0; }
 int GetPlyrAreaNo() { return 0; }
 void EneGetJointPos(ENE_WRK* wrk, int, float* out, const float*) { std::memcpy(out, wrk->pos, 16); }

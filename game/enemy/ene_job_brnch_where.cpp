@@ -15,7 +15,7 @@
 #include "game/enemy/ene_sight.h"
 #include "game/map/MapCtrl.h"
 #include "game/player/player.h"
-#include "game/player/plyr_map_standin.h"
+#include "game/player/plyr_sight.h"
 #include "game/player/plyr_mdl.h"
 #include "game/player/plyr_wrk.h"
 #include "game/player/unit_ctl.h"
@@ -266,7 +266,7 @@ void EJobB21(ENEALG_WRK* a) {
     const PLYR_WRK* pl = PlyrGetCurWrk();
     bool seen = false;
     if (pl != nullptr && EneViewPlyrCheck(d * 0.2f, deg * kWhDeg, w)) {
-        seen = PlyrLineHitCheck(pl->joint2_pos, w->head_pos) == 0 &&
+        seen = PlyrLineHitCheck(w->head_pos) == 0 &&
                MapAreaHitLineCheck(w->head_pos, pl->joint2_pos, GetPlyrAreaNo()) <= 0;
     }
     EneBranch(a, seen || w->wait_time > 0.0f, t);

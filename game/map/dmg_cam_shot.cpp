@@ -11,7 +11,7 @@
 #include "game/graph3d/gra3d.h"
 #include "game/map/map_camera_approach.h"
 #include "game/photo/photo_mode.h"
-#include "game/player/plyr_map_standin.h"
+#include "game/player/plyr_sight.h"
 #include "game/player/plyr_mdl.h"
 #include "vantor/vantor_rand.h"
 

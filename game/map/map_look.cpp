@@ -7,7 +7,7 @@
 #include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/map/MapCtrl.h"
 #include "game/player/plyr_look.h"
-#include "game/player/plyr_map_standin.h"
+#include "game/player/plyr_sight.h"
 #include "game/player/plyr_mdl.h"
 
 MAP_LOOK::MAP_LOOK(int look_kind, float start) : kind(look_kind), room(GetPlyrAreaNo()), bestDist(start) {
@@ -19,7 +19,7 @@ void MAP_LOOK::Offer(void* target, const float* pos) {
     const float dx = pos[0] - head[0], dy = pos[1] - head[1], dz = pos[2] - head[2];
     const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
     if (d > range || !(d < bestDist)) return;
-    if (PlyrLineHitCheck(head, pos) != 0 || MapAreaHitLineCheck(head, pos, room) > 0) return;
+    if (PlyrLineHitCheck(pos) != 0 || MapAreaHitLineCheck(head, pos, room) > 0) return;
     best = target;
     bestDist = d;
     std::memcpy(bestPos, pos, sizeof bestPos);

@@ -15,6 +15,7 @@
 #include "game/player/player_internal.h"
 #include "game/player/player_standin.h"
 #include "game/player/plyr_map_standin.h"
+#include "game/player/plyr_sight.h"
 #include "game/player/unit_ctl.h"
 #include "game/system/sys_wrk.h"
 #include "game/player/plyr_mdl.h"
@@ -59,7 +60,7 @@ float Dist3(const float* a, const float* b) {
 }
 
 bool NoWall(const float* a, const float* b) {
-    return PlyrLineHitCheck(a, b) == 0 && MapAreaHitLineCheck(a, b, GetPlyrAreaNo()) <= 0;
+    return PlyrLineHitCheck(b) == 0 && MapAreaHitLineCheck(a, b, GetPlyrAreaNo()) <= 0;
 }
 
 // Nothing found: the row forgets its targets.

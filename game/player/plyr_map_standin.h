@@ -1,6 +1,7 @@
 // Stand-ins for what the room scene and the room objects call of the
 // playable characters and companions until those are built: the companions'
-// works and whether they are drawn, the draw callback of furniture 49 and the look-at search's line test. Each keeps the name and signature of the real call and does the least its callers need, with its state in
+// works and whether they are drawn, the draw callback of furniture 49 and the
+// peeping view. Each keeps the name and signature of the real call and does the least its callers need, with its state in
 // PlyrMapStandin for tests to fill, until the units that own them replace
 // this file (both together fail the link).
 #pragma once
@@ -23,18 +24,9 @@ void PlyrCameraMapObjDraw(MAP_PUT* put, uint32_t flags);
 // below).
 int PlyrMdlLightIsOn();
 
-// The look-at search's player side: the line test against the player's
-// surroundings.
-int PlyrLineHitCheck(const float* from, const float* to);
 // The peeping view and its reset (counted).
 void CameraSetFromRotPair();
 void PeepStateClear();
-
-// What the cameras ask of the player: the line test against the room's
-// walls and area bounds (a hit when the segment crosses the wall set in the
-// state below). The unit functions they use are the player's own
-// (game/player/unit_ctl.h).
-int PlyrAreaLineHitCheck(const float* from, const float* to);
 
 namespace PlyrMapStandin {
 
@@ -42,14 +34,9 @@ struct State {
     PLYR_CAMERA_WRK companions[2] = {};
     int companionShown[2] = {0, 0};
     int mapObjDraws = 0;
-    const float* blocked = nullptr;  // PlyrLineHitCheck finds a hit towards this point
     int modelLight = 0;
     int peepViews = 0;
     int peepClears = 0;
-    // A wall on the XZ plane from wall[0] to wall[1] (x, z) that the area
-    // line test hits; none while wallOn is 0.
-    int wallOn = 0;
-    float wall[2][2] = {};
 };
 State& Get();
 

@@ -21,7 +21,7 @@
 #include "game/player/plyr_gauge.h"
 #include "game/player/plyr_action.h"
 #include "game/player/plyr_equip.h"
-#include "game/player/plyr_pending_standin.h"
+#include "game/player/plyr_sight.h"
 #include "game/player/unit_ctl.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"

@@ -8,7 +8,6 @@ State& Get() {
 }  // namespace PlyrPendingStandin
 
 
-int PlyrOnMapObj(int kind) { return kind == PlyrPendingStandin::Get().onMapObj; }
 void CatViewInit() {}
 void CatViewCtrl() {}
 void CatViewCameraSet() {}

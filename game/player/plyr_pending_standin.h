@@ -1,14 +1,9 @@
 // Neutral stand-ins for what the player frame, the movement and the
-// animation choice call of the player's later units (sight tests and map
-// objects, peeping, the cat and the companions pushing the player): each
-// keeps the name and signature of the real call, does nothing and answers
-// the neutral value (the map-object answer sits in PlyrPendingStandin for
-// tests to set). Each later unit deletes its own from this file.
+// animation choice call of the player's later units (peeping, the cat and
+// the companions pushing the player): each keeps the name and signature of
+// the real call, does nothing and answers the neutral value. Each later
+// unit deletes its own from this file.
 #pragma once
-
-// Sight tests and map objects: standing on a map object of a kind (the
-// state's answer).
-int PlyrOnMapObj(int kind);
 
 // The cat view's start, control and camera, and whether the peeping view
 // looks.
@@ -31,7 +26,6 @@ void IgEffectPlyrPutDelete();
 
 namespace PlyrPendingStandin {
 struct State {
-    int onMapObj = -1;  // the map-object kind the player stands on, -1 none
     int effectPutSets = 0;
     int effectPutDeletes = 0;
 };

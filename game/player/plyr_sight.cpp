@@ -7,7 +7,13 @@
 #include "game/enemy/ene_sight.h"
 #include "game/enemy/enemy.h"
 #include "game/graph3d/gra3d.h"
+#include "game/ingame/map_area.h"
+#include "game/ingame/story_door.h"
+#include "game/map/MapCtrl.h"
+#include "game/map/MapLoad.h"
+#include "game/map/MapRcb.h"
 #include "game/map/cam_stance.h"
+#include "game/map/map_rectangle.h"
 #include "game/player/player_internal.h"
 #include "game/player/plyr_mdl.h"
 #include "game/player/plyr_param.h"
@@ -102,6 +108,34 @@ int PlyrEneViewCheck(float dist, float deg) {
         if (e.dist <= dist) r |= 2;
     }
     return r;
+}
+
+// Without a current character nothing is in sight.
+int PlyrLineHitCheck(const float* pt) {
+    if (PlyrGetCurWrk() == nullptr) return 1;
+    const PLYR_WRK& w = Cur();
+    return MapHitLineCheck(w.pos, pt, MapLoadGetBuffID(GetPlyrAreaNo()), w.floor, w.mode == PLYR_MODE_STANCE) != 0;
+}
+
+int PlyrAreaLineHitCheck(const float* p, const float* q) {
+    if (PlyrGetCurWrk() == nullptr) return 1;
+    const int room = GetPlyrAreaNo();
+    if (MapHitLineCheck(p, q, MapLoadGetBuffID(room), Cur().floor, 0) != 0) return 1;
+    // A room that is not resident (-1) has no boundary to find.
+    return MapAreaHitLineCheck(p, q, room) > 0 ? 1 : 0;
+}
+
+int PlyrOnMapObj(int kind) {
+    if (PlyrGetCurWrk() == nullptr) return 0;
+    const PLYR_WRK& w = Cur();
+    const int room = MapAreaNoGet();
+    const int door = MapDoorModeGet();
+    const int mh = door == 0 || door == 1 || door == 3 ? MapDoorRoomMhGet(MapLoadGetBuffID(room)) : w.mh_no;
+    RCB_OBJ* objs[2];
+    const int n = RcbGetMotObj(MapLoadGetAreaData(room, kRcbEntry), mh, w.pos, objs);
+    for (int i = 0; i < n; ++i)
+        if (objs[i]->prm[1] == kind) return 1;
+    return 0;
 }
 
 int FrameInsideChk(const float* pt, float* x, float* y) {

@@ -1,7 +1,9 @@
 // What the game asks about the current character's sight: how squarely and
 // how close a point is in view, from the character or from the camera, and
 // which ghosts lie inside the camera's viewfinder frame while the finder is
-// up. Points are four floats; angles given in degrees. Game thread only.
+// up; whether a wall stands between the character and a point, and what
+// kind of map object the character stands on. Points are four floats;
+// angles given in degrees. Game thread only.
 #pragma once
 
 // The viewfinder frame: half-width and half-height around the aiming point.
@@ -25,6 +27,19 @@ float PlyrViewDistRate2(float near, float far, float deg, const float* pt);
 // Bit 0 some active ghost in the character's view cone, bit 1 some ghost
 // at most dist away.
 int PlyrEneViewCheck(float dist, float deg);
+
+// 1 when a wall of the current room stands between the character's pos and
+// pt; in stance (mode 10) the walls sight passes through count too. 1 with
+// no current character.
+int PlyrLineHitCheck(const float* pt);
+// 1 when a wall of the current room stands between p and q (never the
+// see-through ones), or the room's area line test finds a boundary between
+// them; 1 with no current character.
+int PlyrAreaLineHitCheck(const float* p, const float* q);
+// 1 when one of the (at most two) map objects under the character is of
+// this kind; during a door's opening steps the door room's height-map
+// number picks them.
+int PlyrOnMapObj(int kind);
 
 // Projects pt into x, y; 1 when it lies inside the viewfinder frame (its
 // border included).

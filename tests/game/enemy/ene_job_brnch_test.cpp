@@ -10,7 +10,7 @@
 #include "game/enemy/ene_job_brnch.h"
 #include "game/game_standin_log.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/player/plyr_map_standin.h"
+#include "support/sight_room.h"
 #include "game/player/plyr_wrk.h"
 #include "game/system/sys_wrk.h"
 #include "support/ene_alg_asm.h"
@@ -41,7 +41,6 @@ protected:
     ~EneJobBrnch() override {
         ingame_wrk.plyr = saved_;
         GetSysWrk()->video_mode = VIDEO_MODE_NTSC;
-        PlyrMapStandin::Get().blocked = nullptr;
         Vantor_RandScript(nullptr, 0);
         StandinQueryReset();
         EnemyWrkClear();
@@ -261,7 +260,8 @@ TEST_F(EneJobBrnch, SightJumpsBehindAWallOnlyWhileItRemembers) {
             ENE_WRK& w = Start();
             w.pos[2] = -10;
             w.wait_time = static_cast<float>(remember);
-            PlyrMapStandin::Get().blocked = wall ? w.head_pos : nullptr;
+            TestData::SightRoom room;
+            if (wall) room.Wall(-50, 4.9f, 50, 5.1f);  // between the player (z 20) and the ghost
             EneAlgCtrl(&w);
             EXPECT_EQ(w.alg.reg[0], remember || !wall ? kJumped : kWent);
         }

@@ -9,12 +9,13 @@
 #include "game/effect/eff_map_standin.h"
 #include "game/effect/effect.h"
 #include "game/ingame/FurnSave.h"
+#include "game/ingame/ingame_wrk.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapPut.h"
 #include "game/player/plyr_look.h"
-#include "game/player/plyr_map_standin.h"
 #include "support/ingame_tables.h"
 #include "support/map_room.h"
+#include "support/sight_room.h"
 
 namespace MapEffCases {
 
@@ -149,7 +150,14 @@ TEST_F(MapEffTest, BlazeUpFlaresTheCandleFiresOnly) {
 }
 
 TEST_F(MapEffTest, TheLookSearchTakesTheNearestShownLampInSight) {
-    PlyrMapStandin::Get() = {};
+    // Looked at from the origin (no model), the walls tested from the
+    // character 10 behind the near lamp.
+    PLYR_WRK player{};
+    player.pos[0] = 5;
+    player.pos[2] = -10;
+    player.pos[3] = 1;
+    ingame_wrk.plyr = &player;
+    TestData::SightRoom room;
     PlyrLookInit();
     const float far[4] = {15, 0, 0, 1}, near[4] = {5, 0, 0, 1}, out[4] = {130, 0, 0, 1};  // the lamps' reach is 100
     MapEffRegist(0, 4, far, nullptr, 0);
@@ -162,9 +170,10 @@ TEST_F(MapEffTest, TheLookSearchTakesTheNearestShownLampInSight) {
     const PLYR_LOOK_WRK* look = PlyrLookGetWrk(8);
     EXPECT_EQ(look->target, &map_eff[1]);
     EXPECT_FLOAT_EQ(look->dist, 5.0f);
-    PlyrMapStandin::Get().blocked = near;  // the near lamp is out of sight
+    room.Wall(4.5f, -5.1f, 5.5f, -4.9f);  // the near lamp is out of sight
     EXPECT_EQ(MapEffPlyrLook(), 1);
     EXPECT_EQ(look->target, &map_eff[0]);
+    ingame_wrk.plyr = nullptr;
 }
 
 }  // namespace

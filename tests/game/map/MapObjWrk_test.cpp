@@ -13,11 +13,12 @@
 #include "game/map/MapLoad.h"
 #include "game/map/MapPut.h"
 #include "game/player/plyr_look.h"
-#include "game/player/plyr_map_standin.h"
+#include "game/ingame/ingame_wrk.h"
 #include "support/graph3d_layer.h"
 #include "support/ingame_tables.h"
 #include "support/map_room.h"
 #include "support/model_writer.h"
+#include "support/sight_room.h"
 
 // The file's own names, apart from those of the other tests compiled with it.
 namespace MapObjWrkCases {
@@ -218,8 +219,6 @@ TEST_F(MapObjWrkTest, KindsFindsRoomHidingRowVisibilityAndWind) {
 }
 
 TEST_F(MapObjWrkTest, TheLookSearchTakesTheNearestShownFurnitureInSight) {
-    PlyrMapStandin::State& p = PlyrMapStandin::Get();
-    p = PlyrMapStandin::State{};
     struct Obj {
         const char* name;
         float x;
@@ -234,15 +233,23 @@ TEST_F(MapObjWrkTest, TheLookSearchTakesTheNearestShownFurnitureInSight) {
         puts[i] = MapObjRegist(0, objs[i].name, pos, rot, scale, nullptr);
     }
 
-    const float blockedAt[4] = {3, 0, 0, 1};
-    p.blocked = blockedAt;
+    // Looked at from the origin (no model), the walls tested from the
+    // character 10 behind the object at x 3: a wall halfway cuts off that
+    // one but not the one at x 5.
+    PLYR_WRK player{};
+    player.pos[0] = 3;
+    player.pos[2] = -10;
+    player.pos[3] = 1;
+    ingame_wrk.plyr = &player;
+    TestData::SightRoom room;
+    room.Wall(2.5f, -5.1f, 3.5f, -4.9f);
     PlyrLookInit();
     PLYR_LOOK_WRK* look = PlyrLookGetWrk(9);
     ASSERT_EQ(MapObjLookSearch(), 1);
     EXPECT_EQ(static_cast<MAP_OBJ_WRK*>(look->target)->put, puts[0]) << "the nearer one is out of sight";
     EXPECT_FLOAT_EQ(look->dist, 5.0f);
     EXPECT_EQ(look->prm, PlyrLookGetPrm(9));
-    p.blocked = nullptr;
+    room.NoWalls();
     look->time = 10.0f;  // another target still holds the gaze
     look->last = nullptr;
     EXPECT_EQ(MapObjLookSearch(), 0) << "the look timer disagrees";
@@ -252,7 +259,7 @@ TEST_F(MapObjWrkTest, TheLookSearchTakesTheNearestShownFurnitureInSight) {
     look->time = 0.0f;
     EXPECT_EQ(MapObjLookSearch(), 0);
     EXPECT_EQ(look->target, nullptr);
-    p = PlyrMapStandin::State{};
+    ingame_wrk.plyr = nullptr;
     PlyrLookInit();
 }
 

@@ -11,8 +11,8 @@
 #include "game/player/player.h"
 #include "game/player/unit_ctl.h"
 #include "game/graph3d/gra3d.h"
+#include "game/map/RegDat.h"
 #include "game/map/dmg_cam_shot.h"
-#include "game/player/plyr_map_standin.h"
 #include "support/camera_room.h"
 #include "vantor/vantor_rand.h"
 
@@ -34,16 +34,12 @@ protected:
         room_.Load({{1, 1001, CameraZone(0, {0, -20, -40}, {0, 0, 0}, 0.0f, 0.0f, 0.0f)}},
                    {RegionSquare(1, 0, 0, 40, 20)});
         room_.Stand(10, 0, 10);
-        PlyrMapStandin::Get().wallOn = 0;
         ghost_ = ENE_WRK{};
         const auto body = CameraRoom::World(14, -10, 12);
         for (int k = 0; k < 4; ++k) ghost_.pos[k] = ghost_.body_pos[k] = body[k];
         ghost_.state = 3;
         ghost_.hp = 100;
         Vantor_SRand(7);
-    }
-    ~Approach() override {
-        PlyrMapStandin::Get().wallOn = 0;
     }
     CameraRoom room_;
     ENE_WRK ghost_;
@@ -94,13 +90,7 @@ TEST_F(Approach, BlockedShotsKeepTheApproachPoseAndKind13FreezesTheTimer) {
         app_camera.tgt[k] = 4.0f + k;
     }
     // A wall across x between the shots behind the player and her.
-    auto& s = PlyrMapStandin::Get();
-    s.wallOn = 1;
-    const auto a = CameraRoom::World(-500, 0, 5), b = CameraRoom::World(500, 0, 5);
-    s.wall[0][0] = a[0];
-    s.wall[0][1] = a[2];
-    s.wall[1][0] = b[0];
-    s.wall[1][1] = b[2];
+    room_.Load({{24, 1002, {}}}, {RegionSquare(1, -500, 4.9f, 500, 5.1f)});
     for (int k = 0; k < 4; ++k) room_.Player().pos_prev[k] = room_.Player().pos[k];
     DmgCamShotInit(0, &app_camera);
     EXPECT_EQ(dmg_cam_shot_num, 7);
@@ -110,7 +100,8 @@ TEST_F(Approach, BlockedShotsKeepTheApproachPoseAndKind13FreezesTheTimer) {
         EXPECT_FLOAT_EQ(app_camera.shot_tgt[k], 4.0f + k);
     }
 
-    s.wallOn = 0;
+    RegDatInit();  // the wall gone
+    room_.Load({}, {});
     DmgCamShotInit(13, &app_camera);
     ASSERT_EQ(dmg_cam_shot_num, 1);
     const float time = dmg_cam_time;

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "game/graph3d/gra3d.h"
-#include "game/player/plyr_pending_standin.h"
 #include "player_fixture.h"
 #include "support/child.h"
 #include "support/graph3d_layer.h"
+#include "support/map_files.h"
+#include "support/sight_room.h"
 
 namespace PlyrLadderCases {
 
@@ -112,13 +113,12 @@ class Crawl : public PlayerFixture::Player {
 protected:
     void SetUp() override {
         Player::SetUp();
-        PlyrPendingStandin::Get() = {};
         PlyrSetCurrent(1);
         W().mdl_ready = 1;
         W().crawl_se = -1;
     }
     void TearDown() override {
-        PlyrPendingStandin::Get() = {};
+        TestData::MapNoRooms();
         Player::TearDown();
     }
     // Crawl-end frames until the crawl ends; the eye offsets stored.
@@ -162,7 +162,11 @@ TEST_F(Crawl, RisingStopsAboveTheZoneOrFloorLimit) {
 
     PlyrCrawlSet();
     PlyrCrawlEndReq();
-    PlyrPendingStandin::Get().onMapObj = 3;
+    // A low zone (map object of kind 3) under the character.
+    TestData::RcbGroup zone;
+    W().mh_no = 1;
+    zone.Object("mot_1_3_0", {{W().pos[0] - 50, W().pos[2] - 30, W().pos[0] + 40, W().pos[2] + 60}});
+    ASSERT_NE(TestData::CollisionRoom(5, TestData::RcbFile({zone})), nullptr);
     eyes = RiseToEnd();
     EXPECT_FLOAT_EQ(eyes.back(), -23.0f);
     EXPECT_NE(W().move_flags & PLYR_MV_ZONE3, 0u) << "crouched in the low zone";

@@ -8,7 +8,7 @@
 #include "game/common/lock_tbl.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/char_model_sub.h"
-#include "game/player/plyr_map_standin.h"
+#include "support/sight_room.h"
 #include "player_fixture.h"
 
 namespace PlyrLookCases {
@@ -17,7 +17,6 @@ class Look : public PlayerFixture::Player {
 protected:
     void SetUp() override {
         Player::SetUp();
-        PlyrMapStandin::Get() = {};
         PlyrLookInit();
         body_.CreateWatchControl();
         W().mdl = &body_;
@@ -40,6 +39,7 @@ protected:
     bool Looking() const { return (plyr_wrk[0].flags & PLYR_FLG_LOOK) != 0; }
     CharWatchControl* Ctrl() { return body_.GetWatchControl(); }
     CharPlayerModel body_{&plyr_wrk[0]};
+    TestData::SightRoom room_;
 };
 
 TEST_F(Look, HigherPriorityWinsOverNearerAndAGhostIsSeenWithin200) {
@@ -65,7 +65,7 @@ TEST_F(Look, HigherPriorityWinsOverNearerAndAGhostIsSeenWithin200) {
 
     ene_wrk[1].state = 0;
     ene_wrk[0].head_pos[2] = 50.0f;
-    PlyrMapStandin::Get().blocked = ene_wrk[0].head_pos;
+    room_.Wall(-10, 24.9f, 10, 25.1f);
     PlyrLookMain();
     EXPECT_FALSE(Looking()) << "behind a wall";
 }
