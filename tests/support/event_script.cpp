@@ -3,6 +3,7 @@
 #include "game/game_standin_log.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ev_file_internal.h"
+#include "game/ingame/ev_main.h"
 #include "game/ingame/ev_open.h"
 
 namespace TestEvent {
@@ -93,5 +94,14 @@ bool Install(const std::map<int, EventStreams>& events) {
 }
 
 const Bytes& Installed() { return Kept(); }
+
+bool RunAsEvent(const Bytes& script, int frames) {
+    if (!Install({{5, {.exec = TestData::EventJoin({script, Mark(1)})}}})) return false;
+    SetEventExeStatus(5);
+    for (int f = 0; f < frames; ++f) EventExe();
+    return true;
+}
+
+bool Done() { return GetEvState(5) == EV_STATE_END; }
 
 }  // namespace TestEvent

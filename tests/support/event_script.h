@@ -43,4 +43,10 @@ bool Install(const std::map<int, EventStreams>& events);
 // The bytes of the file last installed.
 const Bytes& Installed();
 
+// One command under test: installs `script` and then mark 1 as the program
+// of event 5, starts it and runs `frames` event frames; false when the file
+// is refused. Done: event 5 has ended.
+bool RunAsEvent(const Bytes& script, int frames = 1);
+bool Done();
+
 }  // namespace TestEvent

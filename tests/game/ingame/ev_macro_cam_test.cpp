@@ -46,12 +46,9 @@ protected:
     }
     // Runs event 5's execute script for `frames` frames.
     static void Run(const Bytes& script, int frames = 1) {
-        ASSERT_TRUE(Install({{5, {.exec = EventJoin({script, Mark(1)})}}}));
-        SetEventExeStatus(5);
-        for (int f = 0; f < frames; ++f) EventExe();
+        ASSERT_TRUE(RunAsEvent(script, frames));
     }
     decltype(eff_wrk.effects_on) effects_on_{};
-    static bool Done() { return GetEvState(5) == EV_STATE_END; }
     static Bytes Fade(int op) {
         Bytes r = Cmd(op, {0, 0, 0});
         TestData::EventPut32(r, 4, 10);

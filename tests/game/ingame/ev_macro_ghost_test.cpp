@@ -43,11 +43,8 @@ protected:
         TestData::ResetIngameTables();
     }
     static void Run(const Bytes& script, int frames = 1) {
-        ASSERT_TRUE(Install({{5, {.exec = EventJoin({script, Mark(1)})}}}));
-        SetEventExeStatus(5);
-        for (int f = 0; f < frames; ++f) EventExe();
+        ASSERT_TRUE(RunAsEvent(script, frames));
     }
-    static bool Done() { return GetEvState(5) == EV_STATE_END; }
     static Bytes Ghost(int op, int kind, int id, int area = 0) {
         Bytes r = Cmd(op, {kind});
         TestData::EventPut16(r, 2, id);

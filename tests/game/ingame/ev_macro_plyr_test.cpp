@@ -47,11 +47,8 @@ protected:
     }
     static void Run(const Bytes& script, int frames = 1) {
         EventInit();
-        ASSERT_TRUE(Install({{5, {.exec = EventJoin({script, Mark(1)})}}}));
-        SetEventExeStatus(5);
-        for (int f = 0; f < frames; ++f) EventExe();
+        ASSERT_TRUE(RunAsEvent(script, frames));
     }
-    static bool Done() { return GetEvState(5) == EV_STATE_END; }
     static bool Logged(const char* name) {
         const auto& log = StandinLogGet();
         return std::find(log.begin(), log.end(), name) != log.end();
