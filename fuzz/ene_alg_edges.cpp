@@ -12,7 +12,8 @@
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_frame.h"
 #include "game/enemy/ene_id_flg.h"
-#include "game/enemy/ene_later_standin.h"
+#include "game/enemy/ene_eff.h"
+#include "game/enemy/fly_ctrl.h"
 #include "game/enemy/ene_sight.h"
 #include "game/enemy/ene_main.h"
 #include "game/enemy/ene_mot_scr.h"
@@ -111,7 +112,7 @@ ENE_WRK* EneGetWrk(uint8_t kind, short id) {
     return s < 0 ? nullptr : &ene_wrk[s];
 }
 int EneLoadStart(uint8_t, short) { return 0; }
-RAND_GHOST_INFO* RandGhostInfoOf(ENE_WRK* wrk) { return reinterpret_cast<RAND_GHOST_INFO*>(wrk); }
+RAND_GHOST_INFO* RandGhostInfoOf(ENE_WRK* wrk) { return &wrk->rg_info; }
 void RandGhostInfoCopy(RAND_GHOST_INFO*, const RAND_GHOST_INFO*) {}
 int EneMotScrAttrGet(ENE_WRK*, uint16_t, uint16_t) { return 2; }
 float PlyrGaugeDmgRate(PLYR_GAUGE*) { return 1.0f; }
@@ -214,4 +215,14 @@ void GetMidPos(float* out, const float* a, const float* b) {
     for (int k = 0; k < 3; ++k) out[k] = (a[k] + b[k]) * 0.5f;
     out[3] = 1.0f;
 }
+
+// The effect jobs' neighbours: filters, fades, lanterns, the tattoo event
+// and the object effects answer nothing.
+void CallNega2(int, int, int) {}
+void EffLanternCut(int) {}
+void FadeInReq(uint8_t, uint8_t, uint8_t, uint32_t) {}
+void FadeOutReq(uint8_t, uint8_t, uint8_t, uint32_t) {}
+void TattooEvStart(ENE_WRK*) {}
+void TattooEvResume() {}
+void EneObjEffSetRate(ENE_WRK*, float) {}
 int LineIntersect(const LINE_T* a, const LINE_T* b) { return a->x0 <= b->x1 && b->x0 <= a->x1 ? 1 : 0; }

@@ -5,12 +5,6 @@
 void EndMovie() {}
 void MovieResetPlaying() {}
 
-void ENE_SPE_OBJ_TBL::Release() { StandinLog("ENE_SPE_OBJ_TBL::Release"); }
-void ENE_SPE_OBJ_TBL::StopAll() { StandinLog("ENE_SPE_OBJ_TBL::StopAll"); }
-ENE_SPE_OBJ_TBL* GetEneSpeObjTbl() {
-    static ENE_SPE_OBJ_TBL table;
-    return &table;
-}
 
 
 void StoryMapRelease() {}

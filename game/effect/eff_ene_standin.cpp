@@ -1,5 +1,6 @@
 #include "game/effect/eff_ene_standin.h"
 
+#include "game/effect/effect.h"
 #include "game/game_standin_log.h"
 
 namespace EffEneStandin {
@@ -9,10 +10,74 @@ State& Get() {
 }
 }  // namespace EffEneStandin
 
+namespace {
+
+EFFECT_CONT eff_ene_standin_pool[64];
+int eff_ene_standin_next = 0;
+
+EffEneStandin::State& EeS() { return EffEneStandin::Get(); }
+
+EFFECT_CONT* EffEneTake(int type) {
+    if (EeS().refuse) return nullptr;
+    EFFECT_CONT* s = &eff_ene_standin_pool[eff_ene_standin_next];
+    eff_ene_standin_next = (eff_ene_standin_next + 1) % 64;
+    *s = EFFECT_CONT{};
+    s->eff_type = static_cast<uint8_t>(type);
+    return s;
+}
+
+}  // namespace
+
+bool EffEneStandin::IsOwn(const EFFECT_CONT* slot) {
+    return slot >= eff_ene_standin_pool && slot < eff_ene_standin_pool + 64;
+}
+
 void IgEffectEffectEndParticleReq(const float* pos, int colour) {
     StandinLog("IgEffectEffectEndParticleReq");
     auto& s = EffEneStandin::Get();
     ++s.endParticles;
     s.lastColour = colour;
     for (int k = 0; k < 4; ++k) s.lastPos[k] = pos[k];
+}
+
+EFFECT_CONT* CallPartsDeform5_2(float half_w, float half_h, int kind, float* point, float* strength,
+                                const float* speed, const float* amp) {
+    const EffEneStandin::Deform d{half_w, half_h, kind, point, strength, speed, amp};
+    if (EeS().deforms < 4) EeS().deform[EeS().deforms] = d;
+    ++EeS().deforms;
+    EeS().lastDeform = d;
+    return EffEneTake(22);
+}
+
+EFFECT_CONT* EffKind1DReq(float*, float*, float*, int n, int load_texture) {
+    ++EeS().kind1dReqs;
+    EeS().lastKind1dN = n;
+    if (load_texture != 0) ++EeS().textureLoads;
+    return EffEneTake(29);
+}
+
+void EffKind1DCut(EFFECT_CONT* slot, int release_texture) {
+    if (slot == nullptr) return;
+    ++EeS().kind1dCuts;
+    if (release_texture != 0) ++EeS().textureReleases;
+}
+
+void EffKind1DSetRate(float rate, EFFECT_CONT* slot) {
+    if (slot == nullptr) return;
+    ++EeS().kind1dRates;
+    EeS().lastKind1dRate = rate;
+}
+
+EFFECT_CONT* EffectSetTorch2(float*, int type) {
+    ++EeS().torches;
+    EeS().lastTorchType = type;
+    return EffEneTake(24);
+}
+
+void EffectResetTorch2(EFFECT_CONT* slot) {
+    if (slot != nullptr) ++EeS().torchResets;
+}
+
+void EffectTorch2SetAlphaRate(EFFECT_CONT* slot, float rate) {
+    if (slot != nullptr) EeS().lastTorchAlpha = rate;
 }

@@ -8,8 +8,6 @@
 #include "vantor/vantor_log.h"
 #include "vantor/vantor_memory.h"
 
-EneActJob ene_job_eff_tbl[8] = {};
-
 namespace {
 
 uint16_t U16At(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }

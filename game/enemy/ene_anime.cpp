@@ -3,7 +3,6 @@
 #include "game/common/utility.h"
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_link.h"
-#include "game/enemy/ene_later_standin.h"
 #include "game/enemy/ene_mot_scr.h"
 #include "game/enemy/ene_slot.h"
 #include "game/graph3d/char_model.h"

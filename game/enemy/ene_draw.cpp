@@ -4,7 +4,7 @@
 #include "game/effect/effect_ene_aura.h"
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_link.h"
-#include "game/enemy/ene_later_standin.h"
+#include "game/enemy/ene_eff.h"
 #include "game/enemy/ene_mot_scr.h"
 #include "game/enemy/ene_slot.h"
 #include "game/graph3d/char_model.h"

@@ -8,13 +8,15 @@
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_link.h"
 #include "game/enemy/ene_alg.h"
-#include "game/enemy/ene_later_standin.h"
+#include "game/enemy/ene_eff.h"
+#include "game/enemy/fly_ctrl.h"
 #include "game/enemy/ene_mot_scr.h"
 #include "game/enemy/ene_mahi.h"
 #include "game/enemy/ene_main.h"
 #include "game/enemy/ene_route.h"
 #include "game/enemy/ene_slot.h"
 #include "game/enemy/ene_step.h"
+#include "game/enemy/random_ghost.h"
 #include "game/player/player.h"
 #include "game/player/plyr_mdl_fx.h"
 #include "game/player/plyr_wrk.h"
@@ -277,16 +279,7 @@ void ActiveUpdate(ENE_WRK* w) {
     w->judge_req = 1;
     w->judge.len = 1;
     w->judge.visible[0] = 0;
-    if (w->view_pos != nullptr) {
-        float r[4] = {};
-        GetTrgtRot(w->view_pos, gra3dcamGetPosition(), r, 3);
-        const float toward[4] = {0.0f, 0.0f, 8.0f, 0.0f};
-        const float rot[4] = {r[0], r[1], 0.0f, 0.0f};
-        float v[4];
-        RotVectorZXY(v, toward, rot);
-        for (int k = 0; k < 3; ++k) w->judge.pos[0][k] = w->view_pos[k] + v[k];
-        w->judge.pos[0][3] = 1.0f;
-    }
+    if (w->view_pos != nullptr) EnePointTowardCamera(w->judge.pos[0], w->view_pos, 8.0f);
 
     if (!(w->flags & ENE_FLG_MAHI0)) {
         w->wait_time = std::max(0.0f, w->wait_time - w->frame_step);

@@ -9,7 +9,6 @@
 #include "game/enemy/ene_id_flg.h"
 #include "game/enemy/ene_job_brnch.h"
 #include "game/enemy/ene_job_move.h"
-#include "game/enemy/ene_later_standin.h"
 #include "game/enemy/ene_link.h"
 #include "game/enemy/ene_route.h"
 #include "game/enemy/ene_sight.h"

@@ -11,7 +11,7 @@
 #include "game/enemy/ene_main.h"
 #include "game/enemy/ene_route.h"
 #include "game/enemy/ene_slot.h"
-#include "game/enemy/ene_later_standin.h"
+#include "game/enemy/random_ghost.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/sound3d.h"
 #include "game/system/sys_wrk.h"

@@ -3,7 +3,6 @@
 #include "game/common/utility.h"
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_frame.h"
-#include "game/enemy/ene_later_standin.h"
 #include "game/player/plyr_param.h"
 #include "game/enemy/ene_job_cont.h"
 #include "game/enemy/ene_link.h"

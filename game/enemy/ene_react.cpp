@@ -108,7 +108,7 @@ int EneGetMinLevel() {
     for (const ENE_WRK& e : ene_wrk) {
         if (!Living(e)) continue;
         int8_t l = 1;
-        if (e.kind == 1 && e.rg_set != nullptr) l = static_cast<int8_t>(e.rg_set[11]);
+        if (e.kind == 1 && e.rg_info.sel != nullptr) l = static_cast<int8_t>(e.rg_info.sel->level);
         if (l < level) level = l;
     }
     return level;

@@ -8,6 +8,7 @@
 
 #include "game/effect/eff_ene_standin.h"
 #include "game/effect/effect_geom.h"
+#include "game/enemy/random_ghost.h"
 #include "game/photo/photo_ene_standin.h"
 
 struct PLYR_WRK;
@@ -102,7 +103,7 @@ struct ENE_WRK {
     float eff_pos[4];
     EFFECT_CONT* kind1d_eff[2];
     const uint8_t* eff_prm;
-    const uint8_t* rg_set;
+    RAND_GHOST_INFO rg_info;  // kind 1: the random choice it came by
     float ofs[4];
     float pos[4];
     float pos_prev[4];

@@ -1,13 +1,11 @@
-// Stand-ins for what in-game play calls of the ghosts until they are built:
-// their start, frame, restore and release, the random ghosts and the blink
-// capture. Each keeps the name and signature of the real call, logs the call
-// to the stand-in log and does the least its callers need. The units that
-// own them replace this file (both together fail the link).
+// What in-game play calls of the ghosts, gathered: their start, frame,
+// restore and release, the flying parts and the blink capture. Every call
+// here is the ghosts' own; no stand-in is left.
 #pragma once
 
 #include <cstdint>
 
-#include "game/enemy/ene_chr_standin.h"
+#include "game/enemy/fly_ctrl.h"
 #include "game/enemy/ene_draw.h"
 #include "game/enemy/ene_frame.h"
 #include "game/enemy/ene_id_flg.h"
@@ -15,7 +13,4 @@
 #include "game/enemy/ene_react.h"
 #include "game/enemy/ene_slot.h"
 
-void RandGhostWrkClear();
-void RandGhostTimeSet(int time);
-void RandGhostSetAll();
 

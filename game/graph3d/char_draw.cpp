@@ -1,7 +1,7 @@
 #include "game/player/plyr_mdl.h"
 #include "game/graph3d/char_draw.h"
 
-#include "game/enemy/ene_chr_standin.h"
+#include "game/enemy/fly_ctrl.h"
 #include "game/enemy/ene_draw.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/gra3dSGD.h"
@@ -72,7 +72,7 @@ int CharDrawSetEnemy(ENE_WRK* work) {
 }
 
 int CharDrawSetFly(FLY_MDL_WRK* work) {
-    if (work != nullptr) CharDrawSet(work, CHAR_DRAW_FLY, CharDrawFlyFunc, work->pos, work->model);
+    if (work != nullptr) CharDrawSet(work, CHAR_DRAW_FLY, CharDrawFlyFunc, work->disp_pos, work->mdl);
     return 0;
 }
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "game/common/utility.h"
-#include "game/enemy/rand_ghost_standin.h"
+#include "game/enemy/random_ghost.h"
 #include "game/file/file_cache.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/mmanage.h"

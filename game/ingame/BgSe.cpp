@@ -2,6 +2,7 @@
 #include "game/ingame/BgSe.h"
 
 #include "game/common/utility.h"
+#include "game/enemy/ene_spe_obj.h"
 #include "game/player/player.h"
 #include "game/ingame/item_door_standin.h"
 #include "game/map/MapLoad.h"

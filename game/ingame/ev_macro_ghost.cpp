@@ -3,6 +3,7 @@
 #include "game/enemy/ene_alg.h"
 #include "game/enemy/ene_main.h"
 #include "game/enemy/ene_slot.h"
+#include "game/enemy/random_ghost.h"
 #include "game/ingame/DoorStat.h"
 #include "game/ingame/FurnSave.h"
 #include "game/ingame/ev_ghost.h"

@@ -13,10 +13,6 @@ int EffSealDoorBurnIsEnd() { return StandinQuery("EffSealDoorBurnIsEnd", 1); }
 void EffSealDoorBurnRelease() { StandinLog("EffSealDoorBurnRelease"); }
 void EffLanternEffectEnable(int) { StandinLog("EffLanternEffectEnable"); }
 
-void RandGhostOn(int, int) { StandinLog("RandGhostOn"); }
-void RandGhostOff(int) { StandinLog("RandGhostOff"); }
-void RandGhostAllOff() { StandinLog("RandGhostAllOff"); }
-void RandGhostReq() { StandinLog("RandGhostReq"); }
 int PhotoObjDatSetPhotoable(int, int) { return StandinQuery("PhotoObjDatSetPhotoable", 1); }
 
 void CandlePowerSet(int) { StandinLog("CandlePowerSet"); }

@@ -22,11 +22,6 @@ int EffSealDoorBurnIsEnd();
 void EffSealDoorBurnRelease();
 void EffLanternEffectEnable(int on);
 
-// Random ghosts: switched per area, all off, the request hook.
-void RandGhostOn(int area, int set);
-void RandGhostOff(int area);
-void RandGhostAllOff();
-void RandGhostReq();
 // The photographable subjects: sets (on) or clears the photoable bit of a
 // subject's data row; 0 when the subject has none (stand-in query
 // "PhotoObjDatSetPhotoable", 1 unless set).

@@ -5,6 +5,7 @@
 #include "game/effect/effect_flash.h"
 #include "game/enemy/ene_main.h"
 #include "game/enemy/ene_react.h"
+#include "game/enemy/ene_spe_obj.h"
 #include "game/game_standin_system.h"
 #include "game/ingame/BgSe.h"
 #include "game/ingame/DoorStat.h"

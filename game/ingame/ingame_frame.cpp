@@ -9,6 +9,7 @@
 #include "game/effect/effect_pass.h"
 #include "game/effect/effect_scr.h"
 #include "game/effect/effect_standin.h"
+#include "game/enemy/ene_spe_obj.h"
 #include "game/enemy/enemy_standin.h"
 #include "game/game_standin_system.h"
 #include "game/ingame/pause.h"

@@ -39,20 +39,4 @@ void PhotoObjAreaOff(int room) {
     IdS().photoOff = room;
 }
 
-void RandGhostAreaChange(short area) {
-    StandinLog("RandGhostAreaChange");
-    IdS().randArea = area;
-}
 
-int RegSecListGet4Pos(const float*, int, REG_DAT_ST** list, int capacity, int) {
-    StandinLog("RegSecListGet4Pos");
-    int n = 0;
-    for (int i = 0; i < IdS().regionNum && i < 4 && n < capacity; ++i) list[n++] = &IdS().regions[i];
-    return n;
-}
-
-int RegSecListHasLabel(REG_DAT_ST* const* list, int count, uint32_t label) {
-    for (int i = 0; i < count; ++i)
-        if (list[i] != nullptr && list[i]->label == label) return 1;
-    return 0;
-}

@@ -10,7 +10,6 @@
 #include <cstdint>
 
 #include "game/player/player.h"
-#include "game/enemy/rand_ghost.h"
 #include "game/map/RegDat.h"
 #include "game/photo/photo_obj.h"
 
@@ -28,11 +27,6 @@ void CatDoorFollowStart(int mark, float* pos, float* target);
 void CatDoorFollowGo();
 void CatDoorFollowEnd();
 
-// The distinct region sections of a kind holding a position, at most
-// `capacity`; whether a list holds a label. Stand-in: the sections whose
-// labels the record lists.
-int RegSecListGet4Pos(const float* pos, int floor, REG_DAT_ST** list, int capacity, int kind);
-int RegSecListHasLabel(REG_DAT_ST* const* list, int count, uint32_t label);
 
 namespace ItemDoorStandin {
 
@@ -41,9 +35,6 @@ struct State {
     float candlePower = 0.0f;
     int filmItem = -1;
     int photoOff = -1;
-    int randArea = -1;
-    REG_DAT_ST regions[4] = {};  // the labels of the sections at the character
-    int regionNum = 0;
 };
 State& Get();
 void Reset();

@@ -1,5 +1,6 @@
 // Door use and the door-open phase.
 #include "game/player/plyr_mdl.h"
+#include "game/enemy/random_ghost.h"
 #include "game/ingame/story_door.h"
 
 #include <cmath>

@@ -12,6 +12,7 @@
 #include "game/enemy/ene_react.h"
 #include "game/enemy/ene_step.h"
 #include "game/enemy/enemy.h"
+#include "game/enemy/random_ghost.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/mission.h"
 #include "game/photo/finder_charge.h"

@@ -5,6 +5,8 @@
 #include "game/common/lock_tbl.h"
 #include "game/enemy/ene_react.h"
 #include "game/enemy/enemy.h"
+#include "game/enemy/fly_ctrl.h"
+#include "game/enemy/random_ghost.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/item.h"
 #include "game/photo/finder_charge.h"

@@ -14,8 +14,6 @@ namespace {
 FinderShotStandin::State& S() { return FinderShotStandin::Get(); }
 }  // namespace
 
-void PhotoFlyChk() { ++S().flyChecks; }
-void RandGhostCntReset(ENE_WRK*) { ++S().randResets; }
 void PhotoObjClrEneSubject() { S().eneSubject = 0; }
 void PhotoObjCheckEne(int, int) { ++S().checkedEnes; }
 int PhotoObjGetEneSubject() { return S().eneSubject; }

@@ -1,5 +1,4 @@
-// Stand-ins for what the shot calls of units not built yet: the flying
-// spirits' check and the random ghosts' stay timer (ghosts), the damage
+// Stand-ins for what the shot calls of units not built yet: the damage
 // particles and the lens deform effect (effects), the photographable
 // subjects, the film projector's watch flags, and the photo storage and
 // the photo sequence. Each keeps the name and signature of the real call
@@ -12,8 +11,6 @@
 struct ENE_WRK;
 struct PHOTO_WRK_DEF;
 
-void PhotoFlyChk();
-void RandGhostCntReset(ENE_WRK* ghost);
 // The finder end point the damage particles fly to.
 
 // Photographable subjects: the ghost subject of this shot, the targeted
@@ -34,8 +31,6 @@ void PhotoSeqStart(PHOTO_WRK_DEF* def);
 namespace FinderShotStandin {
 
 struct State {
-    int flyChecks = 0;
-    int randResets = 0;
     int checkedEnes = 0;
     int eneSubject = 0;  // what PhotoObjGetEneSubject answers
     int watchFlags = 0;

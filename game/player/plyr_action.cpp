@@ -6,7 +6,7 @@
 
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect.h"
-#include "game/enemy/ene_later_standin.h"
+#include "game/enemy/fly_ctrl.h"
 #include "game/enemy/ene_alg.h"
 #include "game/enemy/enemy.h"
 #include "game/ingame/item_door_standin.h"

@@ -13,5 +13,3 @@ PlyrDmgStandin::State& DmgS() { return PlyrDmgStandin::Get(); }
 
 void EffPlyrHazeReq() { ++DmgS().hazes; }
 void GameOverReq() { ++DmgS().gameOvers; }
-void FlyFadeAll() { ++DmgS().flyFades; }
-void RandGhostAppearReq(int kind) { DmgS().randAppear = kind; }

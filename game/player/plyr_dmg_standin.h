@@ -1,6 +1,5 @@
 // Stand-ins for what the player's damage, holds and death call of units
-// that are not built yet: the heat haze, flying parts and random-ghost
-// appearance and the game over request.
+// that are not built yet: the heat haze and the game over request.
 // Each keeps the name and signature of the real call, does the least its
 // callers need and counts its calls in PlyrDmgStandin for tests, until the
 // units that own them replace this file (both together fail the link).
@@ -11,17 +10,12 @@
 // The heat haze in front of the player.
 void EffPlyrHazeReq();
 void GameOverReq();
-// Every flying ghost part fades; random ghosts may appear again.
-void FlyFadeAll();
-void RandGhostAppearReq(int kind);
 
 namespace PlyrDmgStandin {
 
 struct State {
     int hazes = 0;
     int gameOvers = 0;
-    int flyFades = 0;
-    int randAppear = -1;  // the last kind allowed
 };
 State& Get();
 

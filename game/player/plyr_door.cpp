@@ -1,5 +1,6 @@
 // The door-opening mode (6) and the recoil mode (8).
 #include "game/player/plyr_mdl.h"
+#include "game/enemy/random_ghost.h"
 #include "game/map/MapDoor.h"
 #include "game/ingame/item_door_standin.h"
 #include "game/player/player.h"

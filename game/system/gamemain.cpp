@@ -1,5 +1,6 @@
 // The game's entry and life cycle.
 #include "game/ingame/story_movie.h"
+#include "game/enemy/ene_spe_obj.h"
 #include "game/map/MapDraw.h"
 #include "game/map/foot_se.h"
 #include "game/map/MapObjWrk.h"

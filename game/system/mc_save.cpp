@@ -2,7 +2,8 @@
 
 #include "game/effect/effect.h"
 #include "game/effect/effect_preset.h"
-#include "game/enemy/ene_save.h"
+#include "game/enemy/ene_id_flg.h"
+#include "game/enemy/random_ghost.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/sleep_flg.h"
 #include "game/ingame/ingame_wrk.h"

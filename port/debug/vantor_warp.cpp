@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "game/2d/fade.h"
-#include "game/enemy/rand_ghost.h"
+#include "game/enemy/random_ghost.h"
 #include "game/file/fileload.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ev_main.h"

@@ -7,7 +7,7 @@
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_draw.h"
 #include "game/enemy/ene_frame.h"
-#include "game/enemy/ene_later_standin.h"
+#include "game/enemy/ene_eff.h"
 #include "game/enemy/ene_mahi.h"
 #include "game/enemy/ene_main.h"
 #include "game/enemy/ene_slot.h"
@@ -246,13 +246,16 @@ TEST_F(EneFrame, DepthTestsRunOncePerDrawnFrame) {
 
     // Aura record 0 is off: the ghost is drawn plainly; record 1 brackets
     // the model with the work frame (redirected here, without a frame).
+    std::vector<uint8_t> rec(e.cmn, e.cmn + ENE_DAT_SIZE);
+    const uint8_t* kept = e.cmn;
+    e.cmn = rec.data();
     eff_host_work_num = 0;
-    ene_aura_standin_record = 0;
+    rec[ENE_DAT_AURA] = 0;
     EnemyDrawOne(&e, 0);
     EXPECT_EQ(eff_host_work_num, 0);
-    ene_aura_standin_record = 1;
+    rec[ENE_DAT_AURA] = 1;
     EnemyDrawOne(&e, 0);
-    ene_aura_standin_record = -1;
+    e.cmn = kept;
     ASSERT_EQ(eff_host_work_num, 1);
     EXPECT_EQ(eff_host_work_fbp[0], 11200);
     EXPECT_EQ(eff_host_redirect, 0) << "the bracket is closed";

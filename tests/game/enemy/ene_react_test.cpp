@@ -122,8 +122,9 @@ TEST_F(EneReact, LivingGhostQueries) {
     EXPECT_EQ(EneIsAnyAlive(), 0);
     EXPECT_EQ(EneGetMinLevel(), 3);
     EXPECT_FALSE(EneAnyDmgReactBig());
-    const uint8_t rg[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
-    ene_wrk[4].state = 3, ene_wrk[4].hp = 5, ene_wrk[4].kind = 1, ene_wrk[4].rg_set = rg;
+    RAND_GHOST_DAT rg{};
+    rg.level = 2;
+    ene_wrk[4].state = 3, ene_wrk[4].hp = 5, ene_wrk[4].kind = 1, ene_wrk[4].rg_info.sel = &rg;
     ene_wrk[6].state = 2, ene_wrk[6].hp = 5, ene_wrk[6].dmg_react = 4;
     EXPECT_EQ(EneIsAnyAlive(), 1);
     EXPECT_EQ(EneGetMinLevel(), 2);

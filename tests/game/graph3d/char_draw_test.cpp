@@ -7,7 +7,8 @@
 
 #include <functional>
 
-#include "game/enemy/ene_chr_standin.h"
+#include "game/enemy/enemy.h"
+#include "game/enemy/fly_ctrl.h"
 #include "game/graph3d/char_model.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/MapPut.h"
@@ -27,7 +28,6 @@ protected:
         MapPutResetAll();
         CharDrawInit();
         PlyrChrStandin::Get() = {};
-        EneChrStandin::Get() = {};
         ingame_wrk.plyr = nullptr;
     }
     void TearDown() override { ingame_wrk.plyr = nullptr; }
@@ -92,7 +92,19 @@ TEST_F(CharDrawTest, ThePlayersPutIsRememberedUntilDeleted) {
 TEST_F(CharDrawTest, CallbacksDrawTheirOwnerUnlessTheirFlagIsSet) {
     PLYR_WRK plyr{}, other{};
     ENE_WRK ghost{};
+    // A flying part's model counts the matrices its draws set.
+    struct CountingFly : FlyModel {
+        using FlyModel::FlyModel;
+        void GetWorldMatrix(float (*m)[4]) override {
+            ++draws;
+            FlyModel::GetWorldMatrix(m);
+        }
+        int draws = 0;
+    };
     FLY_MDL_WRK part{};
+    CountingFly part_model(&part);
+    part.mdl = &part_model;
+    part.flags = FLY_FLG_FLYING;
     PLYR_CAMERA_WRK companion{};
     CAT_WRK cat{};
     ingame_wrk.plyr = &plyr;
@@ -120,7 +132,7 @@ TEST_F(CharDrawTest, CallbacksDrawTheirOwnerUnlessTheirFlagIsSet) {
     } cases[] = {
         // Outside the camera pass (0x200), where the fades step.
         {&plyr, 1 << 0, [&] { return int(plyr.acs_fade[0].timer); }, 0x1DFF},
-        {&part, 1 << 1, [] { return EneChrStandin::Get().flyDraws; }},
+        {&part, 1 << 1, [&] { return part_model.draws; }},
         {&companion, 1 << 11, [] { return PlyrChrStandin::Get().cameraDraws; }},
         {&cat, 1 << 12, [] { return PlyrChrStandin::Get().catDraws; }},
     };

@@ -2,6 +2,7 @@
 // owned parts, joints and bounds, culling, world matrices, the character
 // command, the ghost's bone copies, root motion, the idle pose, the held
 // light, the foot IK and the look-at control.
+#include "game/enemy/enemy.h"
 #include "game/graph3d/char_model.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <cstring>
 
 #include "game/effect/eff_chr_standin.h"
-#include "game/enemy/ene_chr_standin.h"
 #include "game/file/file_cache.h"
 #include "game/file/fileload.h"
 #include "game/graph3d/char_model_sub.h"

@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-#include "game/enemy/rand_ghost_standin.h"
+#include "game/enemy/enemy.h"
+#include "game/enemy/random_ghost.h"
 #include "game/file/file_cache.h"
 #include "game/file/fileload.h"
 #include "game/graph3d/mmanage.h"
@@ -58,7 +59,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(model_files.Start());
         model_collision_set.Init();
-        RandGhostStandin::Get() = {};
     }
     static void Settle() {
         ASSERT_TRUE(TestSound::WaitUntil([] { return AllFileLoadIsEnd() == 1; }));
@@ -110,14 +110,26 @@ TEST_F(GameModelTest, StaticPackagesAndMotionFiles) {
 TEST_F(GameModelTest, HooksRunOnceEachThenTheRequestGivesUp) {
     ASSERT_NE(file_cache.Req(kHuge), nullptr);  // fills the budget
     {
+        // The default hooks send away the random ghosts and the candle ghost
+        // (slots without records are simply freed).
+        const auto place = [](int slot, uint8_t kind, uint16_t id) {
+            ene_wrk[slot] = ENE_WRK{};
+            ene_wrk[slot].kind = kind, ene_wrk[slot].id = id, ene_wrk[slot].state = 3;
+        };
+        place(0, 1, 4);
+        place(1, 0, RAND_GHOST_CANDLE_ID);
+        place(2, 0, 7);
         GameModel model;
         EXPECT_EQ(model.Load(kOver), 0);
-        EXPECT_EQ(RandGhostStandin::Get().releaseAll, 1);
-        EXPECT_EQ(RandGhostStandin::Get().candleRelease, 1);
+        EXPECT_EQ(ene_wrk[0].state, 0) << "the random ghost";
+        EXPECT_EQ(ene_wrk[1].state, 0) << "the candle ghost";
+        EXPECT_EQ(ene_wrk[2].state, 3) << "a story ghost stays";
+        place(0, 1, 4);
         model.SetFreeHook(0, nullptr);
         model.SetFreeHook(1, nullptr);
         EXPECT_EQ(model.Load(kOver), 0);
-        EXPECT_EQ(RandGhostStandin::Get().releaseAll, 1);
+        EXPECT_EQ(ene_wrk[0].state, 3) << "no hooks";
+        ene_wrk[0] = ene_wrk[2] = ENE_WRK{};
         EXPECT_EQ(model.IsLoaded(), 0);
         // A hook that frees memory lets the second request through.
         static bool released = false;

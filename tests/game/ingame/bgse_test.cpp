@@ -13,6 +13,7 @@
 #include "game/sound/snd_ctrl.h"
 #define FAKE_BANKS_WRAPS
 #include "support/fake_banks.h"
+#include "support/label_regions.h"
 #include "support/map_room.h"
 #include "support/window_fixture.h"
 #include "vantor/vantor_rand.h"
@@ -123,12 +124,14 @@ TEST_F(BgSe, SoundsWaitForTheirBankAndALabelledOneForItsRegion) {
     EXPECT_EQ(se->ch[0].state, 2);
     se->Main();
     EXPECT_TRUE(TestWindows::sounds.empty()) << "the character is elsewhere";
-    ItemDoorStandin::Get().regions[0].label = 10061;
-    ItemDoorStandin::Get().regionNum = 1;
+    TestData::LabelRegions regions({{10061, 20, 20, 30, 30}});
+    se->Main();
+    EXPECT_TRUE(TestWindows::sounds.empty()) << "outside the labelled spot";
+    plyr_.pos[0] = 24, plyr_.pos[2] = 27;
     se->Main();
     EXPECT_EQ(se->ch[0].state, 3);
     EXPECT_EQ(TestWindows::sounds, std::vector<uint32_t>{7129u << 16});
-    ItemDoorStandin::Get().regionNum = 0;
+    plyr_.pos[0] = plyr_.pos[2] = 0;
     se->Main();
     EXPECT_EQ(se->ch[0].state, 3) << "a playing sound stays";
     se->StopAll();

@@ -8,6 +8,8 @@
 #include "game/graph3d/mmanage.h"
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect_pass.h"
+#include "game/enemy/ene_spe_obj.h"
+#include "game/enemy/random_ghost.h"
 #include "game/ingame/FurnSave.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/ingame/sleep_flg.h"
@@ -149,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SkipCase{0x001, {}, {}},
                       SkipCase{0x002, {IngameFixture::kEventFrame}, {}},
                       // Without the rooms' draw the companions are not drawn.
-                      SkipCase{0x004, {"RandGhostMain", "FlyRule"}, {"PlyrCameraDraw"}},
+                      // The ghosts' frame it skips: TheGhostBitHoldsTheGhostsFrame.
+                      SkipCase{0x004, {}, {"PlyrCameraDraw"}},
                       // The door searches it skips: story_door_test.cpp.
                       SkipCase{0x010, {}, {"EffectDrawMain"}},
                       SkipCase{0x020, {}, {"EffSoraDraw"}},
@@ -204,24 +207,40 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     TestData::InstallFurnRows({row});
     IngameMain(0xFF);
     EXPECT_EQ(FurnSaveGetRow(0)->current, 8);
-    EXPECT_TRUE(LoggedInOrder({"RegSecListGet4Pos", "PhotoObjMain", "CandleControl::Main",
-                               "CineMain"}));
-    for (const char* n : {IngameFixture::kEventFrame, "RandGhostMain", "PlyrCameraMain"})
+    EXPECT_TRUE(LoggedInOrder({"PhotoObjMain", "CandleControl::Main", "CineMain"}));
+    for (const char* n : {IngameFixture::kEventFrame, "PlyrCameraMain"})
         EXPECT_FALSE(Logged(n)) << n;
 
-    // In the dream world the ambient ghost sounds run in place of the area sound.
-    StandinLogClear();
+    // In the dream world the ambient ghost sounds run (their first frame
+    // finds their banks) in place of the area sound.
+    ENE_SPE_OBJ_TBL* spe = GetEneSpeObjTbl();
+    spe->Start();
+    spe->banks_ready = 0;
+    IngameMain(0xFF);
+    EXPECT_EQ(spe->banks_ready, 0);
     ingame_wrk.world = 1;
     IngameMain(0xFF);
-    EXPECT_TRUE(Logged("ENE_SPE_OBJ_TBL::Main"));
-    EXPECT_FALSE(Logged("RegSecListGet4Pos"));
+    EXPECT_EQ(spe->banks_ready, 1);
+    spe->Release();
+}
+
+TEST_F(Play, TheGhostBitHoldsTheGhostsFrame) {
+    // The random ghosts' wait counts down in the ghosts' frame.
+    RandGhostWrkClear();
+    RandGhostOn(3, 0);
+    RandGhostAreaChange(3);
+    RandGhostTimeSet(100);
+    IngameMain(0x004);
+    EXPECT_EQ(rand_ghost_wrk.timer, 100.0f);
+    IngameMain(0);
+    EXPECT_EQ(rand_ghost_wrk.timer, 99.0f);
+    RandGhostWrkClear();
 }
 
 TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameMain(0);
-    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame,
-                               "RandGhostMain", "PlyrCameraMain", "CatCtrlMain", "RegSecListGet4Pos",
-                               "PhotoObjMain", "CandleControl::Main"}));
+    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "PlyrCameraMain", "CatCtrlMain", "PhotoObjMain",
+                               "CandleControl::Main"}));
     // The put pass reaches the probe with its matrix mark cleared for the
     // frame; the characters draw after the puts, once the rooms' draw has
     // started the frame.

@@ -20,6 +20,7 @@
 #include "game/ingame/BgSe.h"
 #include "game/ingame/DoorStat.h"
 #include "game/ingame/FurnSave.h"
+#include "game/enemy/random_ghost.h"
 #include "game/ingame/item_door_standin.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/ev_ghost.h"
@@ -334,7 +335,7 @@ TEST_F(Doors, AnOpenDoorLeadsIntoTheNextAreaAndLeavesTheLocksAsFound) {
     EXPECT_EQ(MapAreaNoGet(), kThere);
     EXPECT_EQ(plyr_wrk[0].mh_no, 3) << "the door's destination height number";
     EXPECT_EQ(GetLayoutSeWrk()->area, kThere);
-    EXPECT_EQ(ItemDoorStandin::Get().randArea, kThere);
+    EXPECT_EQ(rand_ghost_wrk.cur_area, kThere) << "the random ghosts follow";
     EXPECT_EQ(TestWindows::sounds.back(), kDoorSe | 1) << "it closes";
     EXPECT_EQ(one_Story_Door_Open(), 1);
     EXPECT_EQ(GetGPhaseCtrl()->request, 32);

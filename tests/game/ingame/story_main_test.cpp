@@ -132,8 +132,10 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->room, 1);
     EXPECT_EQ(MapLoadCheckLoadNow(), 0);
-    EXPECT_TRUE(LoggedInOrder({"RandGhostTimeSet",
-                               "RandGhostSetAll"}));
+    // The random ghosts' wait starts afresh (no area is on: no choice).
+    EXPECT_GE(rand_ghost_wrk.timer, 2700.0f);
+    EXPECT_LE(rand_ghost_wrk.timer, 4050.0f);
+    EXPECT_EQ(rand_ghost_wrk.sel, nullptr);
     EXPECT_EQ(MapAreaSideGet(), 0);
     EXPECT_EQ(GetLayoutSeWrk()->area, 1);  // the area sound chose area 1
 
@@ -147,7 +149,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     StandinLogClear();
     GetGPhaseCtrl()->Main();  // one play frame
     EXPECT_TRUE(LoggedInOrder(
-        {IngameFixture::kEventFrame, "RandGhostMain", "put callback", "PlyrCameraDraw", "ScreenSaverMain"}));
+        {IngameFixture::kEventFrame, "put callback", "PlyrCameraDraw", "ScreenSaverMain"}));
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_EQ(Leaf(), kNormal);
 
@@ -156,8 +158,8 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     ASSERT_GE(FramesUntil(kTitle), 0);
     EXPECT_TRUE(LoggedInOrder({"CandleControl::Term",
                                "CineEnd",
-                               "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
-                               "EffObjBufTblRelease"}));
+                               "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "EffObjBufTblRelease"}));
+    EXPECT_EQ(GetEneSpeObjTbl()->started, 0) << "the ambient ghost sounds are released";
     EXPECT_EQ(GetLayoutSeWrk()->area, -1);  // the area sound stopped
     EXPECT_EQ(MapAreaDataGet(1), nullptr);  // the area data released
     EXPECT_EQ(MapSnapGetMarkDat(), nullptr);
@@ -194,8 +196,8 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     GetFinderModeWrk()->number = 0;
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kNowLoading), 0);
+    EXPECT_EQ(rand_ghost_wrk.cur_area, -1) << "the random ghosts are cleared";
     EXPECT_TRUE(LoggedInOrder({"CandleControl::Init",
-                               "RandGhostWrkClear",
                                "PlyrCameraReset", "CatCtrlReset", "CassetteHeardClear",
                                "CineInit", "DevelopFilmNewGame", "PhotoDatInit"}));
     ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));  // all ready at once
@@ -231,7 +233,7 @@ TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {
     EXPECT_TRUE(TestSound::WaitUntil([] { return IngameNowLoadingMain() == 0 && MapLoadCheckLoadNow() == 0; }));
     ASSERT_NE(MapLoadGetCurRoomAddr(), nullptr);
     EXPECT_EQ(MapLoadGetCurRoomAddr()->room, 47);
-    EXPECT_TRUE(Logged("ENE_SPE_OBJ_TBL::Start"));
+    EXPECT_EQ(GetEneSpeObjTbl()->started, 1) << "the ambient ghost sounds start";
     plyr_wrk[0].mdl = nullptr;
     StandinLogClear();
     IngameNowLoadingMain();

@@ -9,6 +9,7 @@
 
 #include "game/2d/fade.h"
 #include "game/common/lock_tbl.h"
+#include "game/enemy/ene_spe_obj.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/sleep_flg.h"
@@ -125,6 +126,7 @@ TEST_F(Night, WithoutFadeNoFadeRunsAndAFarStartAreaKeepsThePosition) {
     night_change.fade = 0;
     NightStartPosSet(60, 2, 30, 31, 90);
     plyr_wrk[0].mode = 3;
+    ene_spe_obj_dat[7].started = 1;
     const std::vector<int> steps = RunChange();
     EXPECT_EQ(steps, (std::vector<int>{0, 3, 4, 5, 6, 9}));
     EXPECT_EQ(fade_ctrl.mode, 0) << "no fade";
@@ -137,7 +139,8 @@ TEST_F(Night, WithoutFadeNoFadeRunsAndAFarStartAreaKeepsThePosition) {
     EXPECT_EQ(GetGPhaseCtrl()->request, 32);
     EXPECT_TRUE(LocksHeld());
     EXPECT_FALSE(IsLockTblOn(6));
-    EXPECT_TRUE(LoggedInOrder({"ENE_SPE_OBJ_TBL::StopAll", "PlyrCameraMdlChange", "CatMdlChange"}));
+    EXPECT_TRUE(LoggedInOrder({"PlyrCameraMdlChange", "CatMdlChange"}));
+    EXPECT_EQ(ene_spe_obj_dat[7].started, 0) << "the ambient ghost sounds stop";
     EXPECT_EQ(end_func[35], end_Story_NightChange);
     EXPECT_EQ(end_Story_NightChange(), 1);
     for (uint8_t l : night_lock_tbl) EXPECT_FALSE(IsLockTblOn(l)) << int(l);

@@ -23,7 +23,6 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"
 #include "game/enemy/ene_snd.h"
-#include "game/ingame/tattoo_event_standin.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapRcb.h"
 #include "game/player/plyr_wrk.h"
@@ -216,7 +215,6 @@ TEST_F(Tattoo, DreamRunsUntilResumedAndEndsBackAtTheRoomCamera) {
     EXPECT_EQ(TattooEvIsIdle(), 1);
     EXPECT_EQ(TattooEvGetToggle(), 1);
     EXPECT_FALSE(IsLockTblOn(2));
-    EXPECT_EQ(Logged("EneObjEffSetRate on"), 1);
     TattooScrEffectRestore();
     EXPECT_EQ(screen_effect_no, 3);
 }

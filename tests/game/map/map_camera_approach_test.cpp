@@ -1,5 +1,6 @@
 // The approach, damage and death cameras and the damage shots: the dolly,
 // the follow's distances, shots blocked by walls and the frozen shot timer.
+#include "game/enemy/enemy.h"
 #include "game/map/map_camera_approach.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <array>
 #include <cmath>
 
-#include "game/enemy/ene_chr_standin.h"
 #include "game/player/player.h"
 #include "game/player/unit_ctl.h"
 #include "game/graph3d/gra3d.h"

@@ -15,7 +15,6 @@
 #include "game/ingame/item.h"
 #include "game/map/map_camera_approach.h"
 #include "game/ingame/tattoo_event.h"
-#include "game/ingame/tattoo_event_standin.h"
 #include "game/player/plyr_dmg_standin.h"
 #include "game/player/plyr_equip.h"
 #include "game/player/plyr_hud_standin.h"
