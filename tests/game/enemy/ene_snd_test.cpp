@@ -6,11 +6,18 @@
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/enemy.h"
 #include "game/enemy/ene_snd.h"
+#include "game/enemy/ene_main.h"
+#include "game/enemy/ene_spe_obj.h"
+#include "game/enemy/random_ghost.h"
+#include "game/enemy/ene_slot.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/player/plyr_wrk.h"
 #include "game/sound/sound3d.h"
 #include "support/ene_alg_asm.h"
 #include "support/ene_record.h"
+#include "support/ghost_model.h"
+#include "support/label_regions.h"
+#include "vantor/vantor_rand.h"
 
 namespace EneSndCases {
 
@@ -33,6 +40,7 @@ struct Front {
     bool preload_done = true;
     int preload_plays = 0;
     int next = 100;
+    int last_vol = -1;  // the last volume set
 };
 Front front;
 
@@ -48,7 +56,7 @@ int __wrap__Z9SndSePlayjiiiP10SND_3D_SETi(uint32_t id, int volume, int pitch, in
 int __wrap__Z14SndSeIsPlayingi(int h) { return front.stopped.count(h) ? 0 : 1; }
 void __wrap__Z14SndSeFadePitchiii(int h, int pitch, int) { front.pitch_fades.push_back({h, pitch}); }
 void __wrap__Z13SndSeFadeStopii(int h, int frames) { front.se_stops.push_back({h, frames}); }
-void __wrap__Z12SndSeVolFadeiii(int, int, int) {}
+void __wrap__Z12SndSeVolFadeiii(int, int volume, int) { front.last_vol = volume; }
 void __wrap__Z16SndSeSetPositioniPf(int, float*) {}
 int __wrap__Z13SndSeBankLoadi(int file) {
     front.bank_loads.push_back(file);
@@ -269,6 +277,144 @@ TEST_F(EneSnd, AKind2VoiceWaitsItsDelayThenPlaysItsPreload) {
     EXPECT_EQ(w.ev_stream_wait, 0.0f);
     Frames(3);
     EXPECT_EQ(front.preload_plays, 1);
+}
+
+// The ambient ghost sounds, over labelled spots around the player (the
+// definitions' points lie at their offsets: no room is resident).
+class AmbientSnd : public ::testing::Test {
+protected:
+    AmbientSnd() : saved_(ingame_wrk.plyr) {
+        front = Front{};
+        ingame_wrk.plyr = &P_;
+        P_.pos[3] = 1;
+        At(kIn1019);
+        GetEneSpeObjTbl()->Start();
+    }
+    ~AmbientSnd() override {
+        Vantor_RandScript(nullptr, 0);
+        GetEneSpeObjTbl()->Release();
+        ingame_wrk.plyr = saved_;
+    }
+    void At(const float* xz) { P_.pos[0] = xz[0], P_.pos[2] = xz[1]; }
+    // The draw GetRandValF(100) turns into about `percent`.
+    static uint32_t Percent(float percent) { return uint32_t(percent / 100.0 * 2147483520.0); }
+    static void Script(std::vector<uint32_t> v) { Vantor_RandScript(v.data(), int(v.size())); }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) GetEneSpeObjTbl()->Main();
+    }
+    static int Running(int def) {
+        int n = 0;
+        for (const ENE_SPE_OBJ* o : GetEneSpeObjTbl()->obj) n += o->active != 0 && o->dat == &ene_spe_obj_dat[def];
+        return n;
+    }
+    static constexpr float kIn1019[2] = {51, 253}, kIn5000[2] = {-51, -47};
+    static constexpr uint32_t kDef7 = 7157u << 16 | 4;
+    TestData::LabelRegions regions_{{{1019, 0, 200, 100, 320}, {5000, -100, -100, 0, 0}}};
+    PLYR_WRK P_{};
+    PLYR_WRK* saved_;
+};
+
+TEST_F(AmbientSnd, Region1019StartsDefinitionSevenOnceItLoopsAndEndsOnLeaving) {
+    // Definitions 0, 1 and 8 fail their 20 percent; 7 has no chance to miss
+    // and no delay to draw beyond its one.
+    Script({Percent(50), Percent(50), 0, 0, Percent(50)});
+    Frames(1);
+    ASSERT_EQ(Running(7), 1);
+    EXPECT_EQ(Running(0) + Running(1) + Running(8), 0);
+    ASSERT_EQ(front.se.size(), 1u);
+    EXPECT_EQ(front.se[0].id, kDef7);
+    EXPECT_EQ(front.se[0].volume, 100);
+    const int first = front.next - 1;
+    Frames(5);
+    EXPECT_EQ(front.se.size(), 1u) << "rolled once for the stay";
+    front.stopped.insert(first);  // the sound ends: it plays again
+    Frames(1);
+    ASSERT_EQ(front.se.size(), 2u);
+    EXPECT_EQ(front.se[1].id, kDef7);
+    const int second = front.next - 1;
+    At(kIn5000);
+    Frames(1);
+    EXPECT_EQ(Running(7), 0);
+    EXPECT_EQ(front.se_stops, (std::vector<std::pair<int, int>>{{second, 10}})) << "a 10-frame fade";
+    At(kIn1019);
+    Script({Percent(50), Percent(50), 0, 0, Percent(50)});
+    Frames(1);
+    EXPECT_EQ(Running(7), 1) << "back again";
+    EXPECT_EQ(front.se.size(), 3u);
+}
+
+TEST_F(AmbientSnd, OneEmitterAGroupAndAFailedRollWaitsForTheNextStay) {
+    // Definition 0 starts (its delay drawn at 0); 1 shares its group.
+    Script({0, 0, 0, 0, 0, Percent(50)});
+    Frames(1);
+    EXPECT_EQ(Running(0), 1);
+    EXPECT_EQ(Running(1), 0) << "group 0 is taken";
+    EXPECT_EQ(Running(7), 1);
+    EXPECT_EQ(Running(8), 0) << "its roll failed";
+    Script({0, 0, 0, 0});
+    Frames(3);
+    EXPECT_EQ(Running(8), 0) << "no second roll in the same stay";
+    Vantor_RandScript(nullptr, 0);
+    At(kIn5000);
+    Frames(1);
+    EXPECT_EQ(Running(7), 0) << "a loop ends on leaving";
+    EXPECT_EQ(Running(0), 1) << "a one-shot plays out";
+    At(kIn1019);
+    Script({Percent(50), Percent(50), Percent(50), 0, 0});
+    Frames(1);
+    EXPECT_EQ(Running(8), 1) << "a new stay rolls again";
+}
+
+TEST_F(AmbientSnd, TheVolumeFallsOffBetweenTheFullAndTheFarDistance) {
+    Script({Percent(50), Percent(50), 0, 0, Percent(50)});
+    Frames(1);
+    ASSERT_EQ(Running(7), 1);
+    struct Case {
+        float d;
+        int vol;
+    } cases[] = {{10, 127}, {20, 127}, {45, 76}, {70, 0}, {90, 0}};
+    for (const Case& c : cases) {
+        // Below the emitter at (90, -39, 259), inside the spot.
+        P_.pos[0] = 90, P_.pos[1] = -39 + c.d, P_.pos[2] = 259;
+        Frames(1);
+        EXPECT_EQ(front.last_vol, c.vol) << c.d;
+    }
+}
+
+// The random ghosts' warning music: it starts once with nobody about after
+// an expiry whose trigger did not fire, and an area change fades it out.
+TEST(RandGhostMusic, AnAreaChangeFadesTheWarningMusicOver30Frames) {
+    front = Front{};
+    PLYR_WRK P{};
+    P.pos[3] = 1;
+    PLYR_WRK* saved = ingame_wrk.plyr;
+    ingame_wrk.plyr = &P;
+    TestEne::GhostModels models;
+    TestEne::Table table{1, 4};
+    table[0].Set<int32_t>(ENE_DAT_VOICE, 40);
+    table.Install();
+    EnemyMainInit();
+    RandGhostOn(3, 0);
+    RandGhostAreaChange(3);
+    rand_ghost_wrk.trig_kind = 2;  // the camera trigger: the timer's does not fire
+    RandGhostTimeSet(0);
+    const uint32_t zero[2] = {0, 0};
+    Vantor_RandScript(zero, 2);
+    RandGhostMain();
+    EXPECT_EQ(front.streams, std::vector<int>{40});
+    EXPECT_EQ(front.bgm_out, std::vector<int>{60});
+    EXPECT_EQ(rand_ghost_wrk.music_no, 40);
+    const int music = rand_ghost_wrk.music;
+    RandGhostMain();
+    EXPECT_EQ(front.streams.size(), 1u) << "once an expiry";
+    RandGhostAreaChange(4);
+    EXPECT_EQ(front.stream_outs, (std::vector<std::pair<int, int>>{{music, 30}}));
+    EXPECT_EQ(front.bgm_in, std::vector<int>{30});
+    EXPECT_EQ(rand_ghost_wrk.music, -1);
+    EXPECT_GE(rand_ghost_wrk.timer, 2700.0f) << "a new wait";
+    EnemyReleaseAll();
+    RandGhostWrkClear();
+    ingame_wrk.plyr = saved;
 }
 
 }  // namespace EneSndCases

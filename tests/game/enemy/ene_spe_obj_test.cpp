@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/map/RegDat.h"
 #include "support/label_regions.h"
 
@@ -26,6 +28,18 @@ TEST(RegSecList, DistinctSectionsUnderAPositionUpToTheBound) {
     EXPECT_EQ(RegSecListGet4Pos(out, 0, list, 24, 2), -1) << "outside every file";
     EXPECT_EQ(RegSecListGet4Pos(inner, 3, list, 24, 2), -1) << "another floor";
     EXPECT_EQ(RegSecListAddUnique(list, 1, list[0]), 1);
+}
+
+TEST(RegSecList, ThirtyMatchingSectionsFillTwentyFour) {
+    std::vector<TestData::LabelSpot> spots;
+    for (int i = 0; i < 30; ++i) spots.push_back({uint32_t(2000 + i), -float(i), -float(i), 20.0f + i, 20.0f + i});
+    LabelRegions regions(spots);
+    REG_DAT_ST* list[25] = {};
+    const float at[4] = {7, 0, 8, 1};
+    EXPECT_EQ(RegSecListGet4Pos(at, 0, list, 24, 2), 24);
+    EXPECT_EQ(list[24], nullptr) << "nothing past the bound";
+    EXPECT_TRUE(RegSecListHasLabel(list, 24, 2023));
+    EXPECT_FALSE(RegSecListHasLabel(list, 24, 2024));
 }
 
 }  // namespace
