@@ -221,6 +221,60 @@ TEST_F(RandGhost, AnActiveGhostStaysOnlyInItsStayAreasOrUpToItsFollowLimit) {
     EXPECT_EQ(EneGetState(1, 0), 0) << "the third area";
 }
 
+TEST_F(RandGhost, AZoneTriggerBringsTheAlternativeGhostToTheNearestSpot) {
+    RandGhostOn(2, 0);
+    *ItemGetCnt(8) = 1;
+    Script({Draw(60, 100)});  // kind 3 with the ring and zones
+    RandGhostAreaChange(2);
+    ASSERT_EQ(rand_ghost_wrk.trig_kind, 3);
+    ENE_WRK* g = EneGetWrk(1, 5);
+    ASSERT_NE(g, nullptr) << "set 0's alternative id";
+    EXPECT_EQ(EneGetWrk(1, 0), nullptr);
+    player_.pos[0] = -40.0f, player_.pos[2] = 190.0f;
+    rand_ghost_wrk.timer = 0.0f;
+    ASSERT_EQ(RandGhostAppearReq(3), 1);
+    ASSERT_EQ(g->state, 3);
+    EXPECT_EQ(g->rg_info.zone, &rand_ghost_zone_tbl[2][1]) << "label 11025 lies nearer";
+    EXPECT_FLOAT_EQ(g->pos[0], -34.0f);
+    EXPECT_FLOAT_EQ(g->pos[2], 185.0f);
+    EXPECT_NEAR(g->rot[1], 3.14159265f / 2.0f, 1e-5f) << "its 90 degrees";
+}
+
+TEST_F(RandGhost, ALitCandleBringsTheCandleGhostAndCrawlingSendsItAway) {
+    TestEne::Table table0{0, RAND_GHOST_CANDLE_ID + 1};
+    table0[RAND_GHOST_CANDLE_ID].Set<uint16_t>(ENE_DAT_HP, 100);
+    table0.Install();
+    AreaThreeWithSetZero();
+    ASSERT_NE(EneGetWrk(1, 0), nullptr);
+    rand_ghost_wrk.timer = 1000.0f;
+    GetCandleControl()->lit = 1;
+    RandGhostMain();
+    EXPECT_EQ(rand_ghost_wrk.candle_ghost, RAND_GHOST_CANDLE_ID);
+    EXPECT_EQ(EneGetWrk(1, 0), nullptr) << "the random ghosts make way";
+    EXPECT_EQ(EneGetState(0, RAND_GHOST_CANDLE_ID), 3);
+    EXPECT_EQ(rand_ghost_wrk.timer, 997.5f) << "the wait runs 2.5 times as fast";
+    player_.flags |= PLYR_FLG_CRAWL;
+    RandGhostMain();
+    EXPECT_EQ(rand_ghost_wrk.candle_ghost, -1);
+    EXPECT_EQ(EneGetState(0, RAND_GHOST_CANDLE_ID), 0);
+    player_.flags = 0;
+    GetCandleControl()->lit = 0;
+}
+
+TEST_F(RandGhost, ActiveRandomGhostsLeaveWhenTheirAreaGoesOffOrThePlayerCrawls) {
+    for (bool crawl : {false, true}) {
+        AreaThreeWithSetZero();
+        EnemyStart(SearchEneWrkNo(1, 0));
+        ASSERT_EQ(EneGetState(1, 0), 3);
+        if (crawl) player_.flags |= PLYR_FLG_CRAWL;
+        else RandGhostOff(3);
+        RandGhostMain();
+        EXPECT_EQ(EneGetState(1, 0), 0) << crawl;
+        player_.flags = 0;
+        RandGhostAreaChange(-1);
+    }
+}
+
 TEST_F(RandGhost, RefusedAreasAndSetIndices) {
     RandGhostOn(60, 0);
     RandGhostOn(-1, 0);
