@@ -233,7 +233,7 @@ int IngameSaveEnd(void) {
     return 1;
 }
 
-int IngameEnd(void) {
+void IngameReleaseModules(int keep_screen) {
     CamRailDataFree();
     EvQueueEnd();
     map_bgmRelease(1);
@@ -241,7 +241,7 @@ int IngameEnd(void) {
     EventRelease();
     MapAreaDataFree();
     MapSnapEnd();
-    LayoutAnimResetAll();
+    if (!keep_screen) LayoutAnimResetAll();
     GetCandleControl()->Term();
     MapDoorDelete();
     DoorStatFree();
@@ -263,9 +263,13 @@ int IngameEnd(void) {
     model_collision_set.Term();
     GetEneSpeObjTbl()->Release();
     EffectsReleaseAll();
-    SndIngameStopAll(0);
+    if (!keep_screen) SndIngameStopAll(0);
     MovieReqEnd();
     SceneWrkRelease();
+}
+
+int IngameEnd(void) {
+    IngameReleaseModules(0);
     GetLayoutSeWrk()->StopAll();
     IngameSndMuteReset();
     TitleStartFlagClear();
