@@ -309,7 +309,7 @@ float Axis(uint8_t raw) {
     const float d = (float(raw) - 128.0f) / 127.0f;
     const float a = std::fabs(d);
     if (a <= 0.2f) return 0.0f;
-    return std::copysign(std::min((a - 0.2f) / 0.8f, 1.0f), d);
+    return std::copysign((a - 0.2f) / 0.8f, d);
 }
 
 void FlyDirection(float* d) {

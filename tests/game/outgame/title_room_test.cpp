@@ -11,6 +11,7 @@
 #include "game/map/MapLoad.h"
 #include "game/map/RegDat.h"
 #include "game/system/gphase.h"
+#include "game/system/pad_wrk.h"
 #include "support/camera_room.h"
 #include "support/map_files.h"
 #include "support/map_room.h"
@@ -565,6 +566,40 @@ TEST_F(TitleRoomScreen, TheMusicFallsBackToTheTitleThemeAndFadesToNewVolumes) {
     vantor_config.title.music_volume = 0.8f;
     TitleRoomMusicMain();
     EXPECT_EQ(bgm_fades.back(), std::make_pair(80, 10));
+}
+
+TEST_F(TitleRoomScreen, FreeFlyMovesAlongTheViewAndTakesThePad) {
+    TitleSettings::Add(SceneOn(kTitleRoomShown));
+    ASSERT_TRUE(Enter(15));
+    ASSERT_TRUE(TickUntil([] { return TitleRoomRoomState() == 3; }));
+    // Looking up (y points down) at 45 degrees along +z.
+    gra3dcamSetPosition(0.0f, 0.0f, 0.0f);
+    gra3dcamSetTarget(0.0f, -10.0f, 10.0f, 1);
+    TitleRoomSetFly(true);
+    EXPECT_TRUE(TitleRoomGetFly());
+    const float progress = TitleRoomGetProgress();
+    // The left stick pulled fully back for a tenth of a second, at a
+    // quarter of the room's size (20) a second.
+    for (uint8_t& axis : pad_wrk[0].analog) axis = 128;
+    pad_wrk[0].analog[3] = 255;
+    Tick();
+    pad_wrk[0].analog[3] = 128;
+    const float back = 0.5f * std::sqrt(0.5f);
+    const float* eye = gra3dcamGetPosition();
+    EXPECT_NEAR(eye[0], 0.0f, 1e-4);
+    EXPECT_NEAR(eye[1], back, 1e-4);
+    EXPECT_NEAR(eye[2], -back, 1e-4);
+    EXPECT_NEAR(gra3dcamGetTarget()[2] - eye[2], 300.0f * std::sqrt(0.5f), 1e-2);
+    EXPECT_FLOAT_EQ(TitleRoomGetProgress(), progress) << "the clock stands while flying";
+    // R1 raises, four times as fast with R2; the buttons go no further.
+    Step(PAD_R1 | PAD_R2);
+    EXPECT_NEAR(gra3dcamGetPosition()[1], back, 1e-4) << "no time passed";
+    title_ticks += Vantor_GetPerformanceFrequency() / 10;
+    Step(PAD_R1 | PAD_R2);
+    EXPECT_NEAR(gra3dcamGetPosition()[1], back - 2.0f, 1e-4);
+    Step(PAD_START);
+    EXPECT_FALSE(Changed(15, 17)) << "the top screen saw no START";
+    TitleRoomSetFly(false);
 }
 
 }  // namespace
