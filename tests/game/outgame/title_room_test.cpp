@@ -602,6 +602,27 @@ TEST_F(TitleRoomScreen, FreeFlyMovesAlongTheViewAndTakesThePad) {
     TitleRoomSetFly(false);
 }
 
+TEST_F(TitleRoomScreen, AReloadBringsTheRoomUpAgainAndAChosenSceneOnItIsFramedAtOnce) {
+    TitleSettings::Add(SceneOn(kTitleRoomShown));
+    TitleSettings::Add(SceneOn(kTitleRoomShown));
+    ASSERT_TRUE(Enter(15));
+    ASSERT_TRUE(TickUntil([] { return TitleRoomRoomState() == 3; }));
+    TitleRoomReload();
+    Tick();
+    EXPECT_NE(TitleRoomRoomState(), 3);
+    EXPECT_NE(Log().find("[title] room: releasing area 1"), std::string::npos);
+    ASSERT_TRUE(TickUntil([] { return TitleRoomRoomState() == 3; }));
+
+    const int other = 1 - TitleRoomCurrentScene();
+    EXPECT_EQ(vantor_config.title.scenes[other].camera_set, 0);
+    TitleRoomShowScene(other);
+    EXPECT_EQ(TitleRoomCurrentScene(), other);
+    EXPECT_NE(Log().find("[title] room: scene " + std::to_string(other) + ", "), std::string::npos);
+    EXPECT_EQ(vantor_config.title.scenes[other].camera_set, 1) << "its room is up: framed at once";
+    Tick();
+    EXPECT_EQ(TitleRoomRoomState(), 3) << "the same room stays";
+}
+
 }  // namespace
 
 }  // namespace TitleRoomCases
