@@ -35,6 +35,9 @@ int IngameLoadEnd(void);
 int IngameSaveInit(void);
 int IngameSaveEnd(void);
 int IngameEnd(void);
+// Releases what play started, in order; with keep_screen the layout windows
+// and the play sounds are left to the screen that stays (the title's room).
+void IngameReleaseModules(int keep_screen);
 
 // One play frame. A set bit of the flags skips a module group; IngameMain
 // returns 1 when a phase change is requested.

@@ -235,7 +235,7 @@ int IngameSaveEnd(void) {
     return 1;
 }
 
-int IngameEnd(void) {
+void IngameReleaseModules(int keep_screen) {
     CamRailDataFree();
     EvQueueEnd();
     map_bgmRelease(1);
@@ -243,7 +243,7 @@ int IngameEnd(void) {
     EventRelease();
     MapAreaDataFree();
     MapSnapEnd();
-    LayoutAnimResetAll();
+    if (!keep_screen) LayoutAnimResetAll();
     GetCandleControl()->Term();
     MapDoorDelete();
     DoorStatFree();
@@ -265,9 +265,13 @@ int IngameEnd(void) {
     model_collision_set.Term();
     GetEneSpeObjTbl()->Release();
     EffectsReleaseAll();
-    SndIngameStopAll(0);
+    if (!keep_screen) SndIngameStopAll(0);
     MovieReqEnd();
     SceneWrkRelease();
+}
+
+int IngameEnd(void) {
+    IngameReleaseModules(0);
     GetLayoutSeWrk()->StopAll();
     IngameSndMuteReset();
     TitleStartFlagClear();

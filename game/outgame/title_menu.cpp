@@ -15,7 +15,7 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/album_standin.h"
 #include "game/outgame/title_obj.h"
-#include "game/outgame/title_room_standin.h"
+#include "game/outgame/title_room.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"

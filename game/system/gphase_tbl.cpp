@@ -23,7 +23,7 @@
 #include "game/outgame/lang_sel.h"
 #include "game/outgame/option_scr.h"
 #include "game/outgame/title_menu.h"
-#include "game/outgame/title_room_standin.h"
+#include "game/outgame/title_room.h"
 #include "game/system/gphase_boot.h"
 
 // depth, parent, first child, child count; every phase has all five handlers

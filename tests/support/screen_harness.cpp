@@ -5,6 +5,7 @@
 #include "game/common/cap_ctl.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
+#include "support/title_rooms.h"
 
 #include "tools/gamedata/b2d_writer.h"
 #include "tools/gamedata/data_set.h"
@@ -68,6 +69,8 @@ void AddScreenFiles(TestData::DataSet& set) {
     set.Add(4654, layout);
     // The attract movie's scene file (scene 24), which a movie request asks for.
     set.Add(2427 + 3 * 24, std::vector<uint8_t>(16, 0));
+    // The rooms the title's backdrop may show.
+    TestData::AddTitleRoomFiles(set);
 }
 
 [[maybe_unused]] const bool registered = [] {
