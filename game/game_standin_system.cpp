@@ -2,9 +2,6 @@
 
 #include "game/game_standin_log.h"
 
-void EndMovie() {}
-void MovieResetPlaying() {}
-
 void ENE_SPE_OBJ_TBL::Release() { StandinLog("ENE_SPE_OBJ_TBL::Release"); }
 void ENE_SPE_OBJ_TBL::StopAll() { StandinLog("ENE_SPE_OBJ_TBL::StopAll"); }
 ENE_SPE_OBJ_TBL* GetEneSpeObjTbl() {
