@@ -2,12 +2,14 @@
 // stand-in play phase: a real-time scene goes 39 -> 66 -> 89 and a movie
 // 39 -> 67 -> 90, each back to play; a missing scene file returns at once;
 // the locks a scene raises end as they were found; a skip press ends a
-// scene only after its fifteenth frame.
+// scene only after its fifteenth frame; a stream channel still busy after
+// 900 frames is stopped before a movie.
 #include "game/ingame/story_movie.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "game/common/lock_tbl.h"
@@ -20,6 +22,7 @@
 #include "game/ingame/scene.h"
 #include "game/ingame/scene_play.h"
 #include "game/mpeg/playpss.h"
+#include "game/sound/snd_stream.h"
 #include "game/system/gphase.h"
 #include "game/system/heap.h"
 #include "game/system/pad_wrk.h"
@@ -132,7 +135,8 @@ protected:
     // Asks for the scene from play and steps until play runs again: the
     // phases asked for on the way. START is pressed once, on the frame that
     // steps the playing scene on from recorded frame `press_at`.
-    std::vector<int> Play(int scene, int skip = 0, int press_at = -1) {
+    std::vector<int> Play(int scene, int skip = 0, int press_at = -1,
+                          const std::function<void(int frame)>& each = nullptr) {
         movie_req.scene = int16_t(scene);
         movie_req.ret_phase = kPlay;
         movie_req.play = 1;
@@ -150,6 +154,7 @@ protected:
             if (playing != nullptr) ++scene_frames;
             Frame();
             ++frames;
+            if (each) each(frames);
             const int target = GetGPhaseCtrl()->target;
             if (seen.empty() || seen.back() != target) seen.push_back(target);
             return seen.size() > 1 && Leaf() == kPlay;
@@ -194,6 +199,21 @@ TEST_F(StorySceneMovie, AMovieSceneGoesThroughItsPhasesWithItsEffectData) {
     EXPECT_EQ(StoryMovieGetEffectData(), nullptr) << "freed with phase 67";
     EXPECT_EQ(MovieCountGet(), -1) << "the movie was ended";
     EXPECT_EQ(eff_wrk.story_scr_on, 1u);
+}
+
+TEST_F(StorySceneMovie, AStreamStillBusyAfter900FramesIsStoppedBeforeTheMovie) {
+    snd_stream_wrk[0] = SND_STREAM_WRK{};
+    snd_stream_wrk[0].state = SND_STREAM_PLAYING;
+    int stopped_at = -1;
+    const auto watch = [&](int frame) {
+        if (stopped_at >= 0 || snd_stream_wrk[0].flags == 0) return;
+        stopped_at = frame;
+        snd_stream_wrk[0] = SND_STREAM_WRK{};  // the channel is free from here
+    };
+    EXPECT_EQ(Play(kMovieScene, 0, -1, watch), (std::vector<int>{39, 67, 90, kPlay}));
+    EXPECT_GT(stopped_at, 900);
+    EXPECT_LT(stopped_at, 960);
+    snd_stream_wrk[0] = SND_STREAM_WRK{};
 }
 
 TEST_F(StorySceneMovie, AMissingSceneFileReturnsAtOnce) {
