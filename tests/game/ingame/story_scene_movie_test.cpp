@@ -3,7 +3,9 @@
 // 39 -> 67 -> 90, each back to play; a missing scene file returns at once;
 // the locks a scene raises end as they were found; a skip press ends a
 // scene only after its fifteenth frame; a stream channel still busy after
-// 900 frames is stopped before a movie.
+// 900 frames is stopped before a movie; the end of a scene gives back the
+// world side, the room and monochrome drawing; characters draw nearest
+// first.
 #include "game/ingame/story_movie.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,10 @@
 #include "game/graph3d/mmanage.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/ingame/map_area.h"
+#include "game/graph3d/gra3d.h"
+#include "game/effect/effect_flash.h"
+#include "game/map/MapLoad.h"
 #include "game/ingame/movie.h"
 #include "game/ingame/scene.h"
 #include "game/ingame/scene_play.h"
@@ -214,6 +220,63 @@ TEST_F(StorySceneMovie, AStreamStillBusyAfter900FramesIsStoppedBeforeTheMovie) {
     EXPECT_GT(stopped_at, 900);
     EXPECT_LT(stopped_at, 960);
     snd_stream_wrk[0] = SND_STREAM_WRK{};
+}
+
+// The end of a scene: the other room buffer goes while the return room
+// stays; a scene that ends on the dream side with monochrome drawing off
+// gives back the saved side and loads the return room (the current one)
+// again in place, and monochrome drawing is on again.
+TEST_F(StorySceneMovie, TheEndGivesBackTheSideTheRoomAndMonochrome) {
+    const auto end = [](int side_during, int monotone_before) {
+        MapResidentRoom(0, 5);
+        MapResidentRoom(1, 6);
+        MapAreaSideInit();
+        MapAreaNoSet(5);
+        ASSERT_EQ(MapLoadGetRoomNoNow(), 5);
+        SCENE_CTRL& s = scene_ctrl[0];
+        s.load_step = 5;
+        s.scene = int16_t(kRealScene);
+        s.room = s.sub_room = -1;
+        s.room_return = 5;
+        s.save_side = 0;
+        s.save_monotone = monotone_before;
+        s.save_near = 1.0f;
+        s.save_far = 2000.0f;
+        s.save_fov = 0.8f;
+        scn_play_ctrl = &s;
+        EffectMonochromeSet(0, 0);
+        MapAreaSideSet(side_during);
+        ScenePlayEnd();
+        EXPECT_EQ(ScenePlayCtrlGet(), nullptr);
+        EXPECT_EQ(s.load_step, 0) << "the slot is released";
+        EXPECT_FLOAT_EQ(gra3dGetCamera()->farClip, 2000.0f);
+        EXPECT_EQ(MapLoadGetBuffID(6), -1) << "the other buffer is emptied";
+    };
+    end(0, 0);
+    EXPECT_EQ(MapLoadGetBuffID(5), 0) << "the return room stays as it is";
+    EXPECT_EQ(gra3dIsMonotoneDrawEnable(), 0);
+    end(1, 1);
+    EXPECT_EQ(MapAreaSideGet(), 0);
+    EXPECT_NE(gra3dIsMonotoneDrawEnable(), 0);
+    EXPECT_EQ(MapLoadGetBuffID(5), -1) << "loaded again (without its files the buffer is emptied)";
+    EffectMonochromeSet(0, 0);
+}
+
+TEST(SceneDrawOrder, CharactersAreDrawnNearestDepthFirst) {
+    static SCENE_CTRL s;
+    s.man_num = 3;
+    s.mdl[0].scr_z = 50;
+    s.mdl[1].scr_z = 20;
+    s.mdl[2].scr_z = 35;
+    int order[8] = {};
+    SceneManDrawOrder(&s, order);
+    EXPECT_EQ(order[0], 1);
+    EXPECT_EQ(order[1], 2);
+    EXPECT_EQ(order[2], 0);
+    s.man_num = 2;
+    SceneManDrawOrder(&s, order);
+    EXPECT_EQ(order[0], 1) << "depths 50 (slot 0) and 20 (slot 1): slot 1 first";
+    EXPECT_EQ(order[1], 0);
 }
 
 TEST_F(StorySceneMovie, AMissingSceneFileReturnsAtOnce) {
