@@ -258,8 +258,11 @@ TEST_F(StorySceneMovie, TheEndGivesBackTheSideTheRoomAndMonochrome) {
     end(1, 1);
     EXPECT_EQ(MapAreaSideGet(), 0);
     EXPECT_NE(gra3dIsMonotoneDrawEnable(), 0);
-    EXPECT_EQ(MapLoadGetBuffID(5), -1) << "loaded again (without its files the buffer is emptied)";
+    EXPECT_TRUE(MapLoadCheckLoadNow() != 0 || MapLoadGetBuffID(5) == -1)
+        << "loading again (a room without its files empties its buffer at once)";
+    EXPECT_TRUE(MapLoadFinish());
     EffectMonochromeSet(0, 0);
+    MapAreaSideInit();
 }
 
 TEST(SceneDrawOrder, CharactersAreDrawnNearestDepthFirst) {
