@@ -2,11 +2,6 @@
 
 #include "game/game_standin_log.h"
 
-void EndMovie() {}
-void MovieResetPlaying() {}
-
-
-
 void StoryMapRelease() {}
 
 void Vantor_AssistsFrame() {}

@@ -1,22 +1,16 @@
 // Stand-ins for what the game's system start and end, the boot chain and the
 // fade layer's idle caption call of game units that are not built yet: map
-// mark releases, in-game movie and sound resets, the effect texture pack, the story
-// map, the options record and the developer hooks. Each keeps the name and
-// signature of the real call and does the least its callers need; the calls
-// in-game play makes log to the stand-in log. When the unit that owns one is built,
-// its stand-in here goes (both together fail the link).
+// mark releases, the effect texture pack, the story map, the options record
+// and the developer hooks. Each keeps the name and signature of the real call
+// and does the least its callers need; the calls in-game play makes log to
+// the stand-in log. When the unit that owns one is built, its stand-in here
+// goes (both together fail the link).
 #pragma once
 
 #include <cstdint>
 
 #include "game/player/player.h"
 #include "game/outgame/option.h"
-
-// Map, rooms and cameras.
-
-// In-game play, events and scenes.
-void EndMovie();
-void MovieResetPlaying();
 
 // In-game menus.
 void StoryMapRelease();

@@ -86,6 +86,7 @@ TARGETS=(
   "event_script_fuzz 65536"
   "save_slot_fuzz 70000"
   "scene_fuzz 16384"
+  "scene_effect_fuzz 8192"
   "save_archive_fuzz 65536"
   "ene_alg_fuzz 32768"
   "snapshot_fuzz 4096"

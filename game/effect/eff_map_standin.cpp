@@ -87,6 +87,7 @@ void EffDripCut(int slot) { Cut(slot); }
 void EffDripFloorReq(const float*, int, int slot) { Req(slot); }
 void EffDripFloorCut(int slot) { Cut(slot); }
 EFFECT_CONT* EffKind1DMapReq(const float*, int) { return Handle(29); }
+EFFECT_CONT* EffKind1DReq4(const float*, const float*, const float*) { return Handle(29); }
 void EffKind1DRelease(void*) { ++S().releases; }
 void EffLanternReq(int slot, int) { Req(slot); }
 void EffLanternCut(int slot) { Cut(slot); }

@@ -42,6 +42,8 @@ void EffDripCut(int slot);
 void EffDripFloorReq(const float* pos, int kind, int slot);
 void EffDripFloorCut(int slot);
 EFFECT_CONT* EffKind1DMapReq(const float* pos, int kind);
+// The scene haze at a position, turning with a heading.
+EFFECT_CONT* EffKind1DReq4(const float* pos, const float* heading, const float* rate);
 void EffKind1DRelease(void* handle);
 void EffLanternReq(int slot, int room);
 void EffLanternCut(int slot);

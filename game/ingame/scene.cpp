@@ -8,6 +8,7 @@
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/ingame/map_area.h"
 #include "game/ingame/scene_dat.h"
 #include "game/map/MapLoad.h"
 #include "game/player/player.h"
@@ -168,7 +169,7 @@ void FilesArrived(SCENE_CTRL* s) {
     s->save_far = cam->farClip;
     s->save_fov = gra3dcamGetFov();
     s->save_monotone = gra3dIsMonotoneDrawEnable();
-    s->save_side = ingame_wrk.world;
+    s->save_side = uint8_t(MapAreaSideGet());
     s->load_num = 0;
     IngameMdlResetAll(0);
     CreateCharacters(s);

@@ -179,7 +179,9 @@ void SceneGetModelPDeformPos(SCENE_CTRL* slot, float distance, float* out, int n
 void SceneManModelTexFrameSet(SCENE_CTRL* slot, int number, int index, int frame) {
     if (frame > 128) return;
     SCN_MDL* m = SceneManModelFind(slot, number, index);
-    if (m != nullptr && m->mdl != nullptr) m->mdl->SetTexFrame(uint8_t(frame));
+    if (m == nullptr || m->mdl == nullptr) return;
+    m->tex_frame = int16_t(frame);
+    m->mdl->SetTexFrame(uint8_t(frame));
 }
 
 void SceneManModelAuraSet(SCENE_CTRL* slot, int number, int index, int type, int base, int amplitude,

@@ -60,6 +60,7 @@ struct SCN_MDL {
     int16_t number;
     char name[9];
     uint32_t alpha;  // low byte the alpha (128 opaque); bit 31 a change mark
+    int16_t tex_frame;  // the texture frame last set
     uint8_t kind;
     uint8_t visible;
     uint8_t variant;

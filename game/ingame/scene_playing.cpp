@@ -1,7 +1,7 @@
 #include "game/ingame/scene_playing.h"
 
 #include "game/ingame/scene.h"
-#include "game/ingame/scene_play_standin.h"
+#include "game/ingame/scene_play.h"
 
 void SceneFodSetFrame(int frame) {
     if (SCENE_CTRL* s = ScenePlayCtrlGet()) FodSetFrame(&s->fod, frame);

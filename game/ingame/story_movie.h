@@ -47,3 +47,25 @@ void MovieReqPlay(int scene, int ignored);
 // 1 while phase 89 or 90 runs.
 int IsMoviePhase();
 void MovieReqDispCapture();
+
+// Phases 39 Story_SceneMovie (movie or real-time scene), 67 Story_Movie and
+// 90 Story_Movie_Main (a movie with its captions and effects), 66
+// Story_Scene and 89 Story_Scene_Main (a real-time scene). Each returns to
+// the phase the movie request names.
+int init_Story_SceneMovie();
+int one_Story_SceneMovie();
+int end_Story_SceneMovie();
+int init_Story_Movie();
+int one_Story_Movie();
+int end_Story_Movie();
+int init_Story_Movie_Main();
+int one_Story_Movie_Main();
+int end_Story_Movie_Main();
+int init_Story_Scene();
+int one_Story_Scene();
+int end_Story_Scene();
+int init_Story_Scene_Main();
+int one_Story_Scene_Main();
+int end_Story_Scene_Main();
+// The effect data of the movie phase 67 loaded (none without), and its size.
+const void* StoryMovieGetEffectData(uint32_t* size = nullptr);

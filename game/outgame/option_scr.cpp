@@ -8,7 +8,6 @@
 #include "game/2d/message.h"
 #include "game/common/cap_ctl.h"
 #include "game/common/window_msg.h"
-#include "game/ingame/ingame_screens_standin.h"
 #include "game/ingame/phase12.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/option.h"

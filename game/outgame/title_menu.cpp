@@ -11,7 +11,6 @@
 #include "game/common/cap_ctl.h"
 #include "game/ingame/ev_main.h"
 #include "game/ingame/story_movie.h"
-#include "game/ingame/ingame_screens_standin.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/album_standin.h"
 #include "game/outgame/title_obj.h"

@@ -5,7 +5,7 @@
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
 #include "game/player/player.h"
-#include "game/game_standin_screen.h"
+#include "game/ingame/movie_title.h"
 #include "game/ingame/ev_chapter.h"
 #include "game/ingame/ev_open.h"
 #include "game/sound/stream_auto.h"

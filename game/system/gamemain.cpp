@@ -20,6 +20,7 @@
 #include "game/ingame/ev_se.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/ingame/movie.h"
 #include "game/mpeg/playpss.h"
 #include "game/outgame/title_menu.h"
 #include "game/sound/ee_iop.h"

@@ -3,13 +3,13 @@
 #include "game/system/gphase.h"
 
 #include "game/game_standin_system.h"
-#include "game/ingame/ingame_screens_standin.h"
 #include "game/ingame/ev_macro.h"
 #include "game/ingame/pause.h"
 #include "game/ingame/phase12.h"
 #include "game/ingame/story_door.h"
 #include "game/ingame/story_game_clear.h"
 #include "game/ingame/story_main.h"
+#include "game/ingame/story_movie.h"
 #include "game/ingame/story_night.h"
 #include "game/ingame/story_save.h"
 #include "game/ingame/story_save_mc.h"
@@ -159,18 +159,18 @@ GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
     init_OptionSystem, init_OptionAkarusa, init_OptionSousa, init_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, init_Story_Start,  // 25
     init_Story_NowLoading, nullptr, init_Story_Normal, nullptr, init_Story_Door_Open,  // 30
-    init_Story_NightChange, init_Story_RoomReload, nullptr, nullptr, nullptr,  // 35
+    init_Story_NightChange, init_Story_RoomReload, nullptr, nullptr, init_Story_SceneMovie,  // 35
     nullptr, init_Story_SaveGame, init_Story_GameClear, nullptr, init_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, init_Story_Puzzle,  // 45
     nullptr, init_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
-    nullptr, nullptr, init_Story_Movie, init_Story_LoadGame_Mc, init_Story_SaveGame_Mc,  // 65
+    nullptr, init_Story_Scene, init_Story_Movie, init_Story_LoadGame_Mc, init_Story_SaveGame_Mc,  // 65
     nullptr, init_Story_PuzzleNoItem, init_Story_PzlKusi, init_Story_PzlKaza, init_Story_PzlKamon,  // 70
     init_Story_PzlSizume, init_Story_PzlRousoku, nullptr, nullptr, nullptr,  // 75
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 80
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 85
-    nullptr, init_PzlKusi_Select, init_PzlKusi_Move, init_PzlKusi_Slide, init_PzlKusi_Retry,  // 90
+    nullptr, nullptr, nullptr, nullptr, init_Story_Scene_Main,  // 85
+    init_Story_Movie_Main, init_PzlKusi_Select, init_PzlKusi_Move, init_PzlKusi_Slide, init_PzlKusi_Retry,  // 90
     init_PzlKaza_Select, init_PzlKaza_Turn, init_PzlKamon_Select, init_PzlKamon_Move, init_PzlKamon_Retry,  // 95
     init_PzlSizume_Daiza, init_PzlSizume_Stone, init_PzlSizume_Remove, init_PzlSizume_Play, init_PzlRousoku_Select,  // 100
     init_PzlRousoku_Check, nullptr, nullptr, nullptr, nullptr,  // 105
@@ -208,18 +208,18 @@ GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     one_OptionSystem, one_OptionAkarusa, one_OptionSousa, one_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, one_Story_Start,  // 25
     one_Story_NowLoading, nullptr, one_Story_Normal, nullptr, one_Story_Door_Open,  // 30
-    one_Story_NightChange, one_Story_RoomReload, nullptr, nullptr, nullptr,  // 35
+    one_Story_NightChange, one_Story_RoomReload, nullptr, nullptr, one_Story_SceneMovie,  // 35
     nullptr, one_Story_SaveGame, one_Story_GameClear, nullptr, one_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, one_Story_Puzzle,  // 45
     nullptr, one_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
-    nullptr, nullptr, one_Story_Movie, one_Story_LoadGame_Mc, one_Story_SaveGame_Mc,  // 65
+    nullptr, one_Story_Scene, one_Story_Movie, one_Story_LoadGame_Mc, one_Story_SaveGame_Mc,  // 65
     nullptr, one_Story_PuzzleNoItem, one_Story_PzlKusi, one_Story_PzlKaza, one_Story_PzlKamon,  // 70
     one_Story_PzlSizume, one_Story_PzlRousoku, nullptr, nullptr, nullptr,  // 75
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 80
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 85
-    nullptr, one_PzlKusi_Select, one_PzlKusi_Move, one_PzlKusi_Slide, one_PzlKusi_Retry,  // 90
+    nullptr, nullptr, nullptr, nullptr, one_Story_Scene_Main,  // 85
+    one_Story_Movie_Main, one_PzlKusi_Select, one_PzlKusi_Move, one_PzlKusi_Slide, one_PzlKusi_Retry,  // 90
     one_PzlKaza_Select, one_PzlKaza_Turn, one_PzlKamon_Select, one_PzlKamon_Move, one_PzlKamon_Retry,  // 95
     one_PzlSizume_Daiza, one_PzlSizume_Stone, one_PzlSizume_Remove, one_PzlSizume_Play, one_PzlRousoku_Select,  // 100
     one_PzlRousoku_Check, nullptr, nullptr, nullptr, nullptr,  // 105
@@ -257,18 +257,18 @@ GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     end_OptionSystem, end_OptionAkarusa, end_OptionSousa, end_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, end_Story_Start,  // 25
     end_Story_NowLoading, nullptr, end_Story_Normal, nullptr, end_Story_Door_Open,  // 30
-    end_Story_NightChange, end_Story_RoomReload, nullptr, nullptr, nullptr,  // 35
+    end_Story_NightChange, end_Story_RoomReload, nullptr, nullptr, end_Story_SceneMovie,  // 35
     nullptr, end_Story_SaveGame, end_Story_GameClear, nullptr, end_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, end_Story_Puzzle,  // 45
     nullptr, end_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
-    nullptr, nullptr, end_Story_Movie, end_Story_LoadGame_Mc, end_Story_SaveGame_Mc,  // 65
+    nullptr, end_Story_Scene, end_Story_Movie, end_Story_LoadGame_Mc, end_Story_SaveGame_Mc,  // 65
     nullptr, end_Story_PuzzleNoItem, end_Story_PzlKusi, end_Story_PzlKaza, end_Story_PzlKamon,  // 70
     end_Story_PzlSizume, end_Story_PzlRousoku, nullptr, nullptr, nullptr,  // 75
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 80
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 85
-    nullptr, end_PzlKusi_Select, end_PzlKusi_Move, end_PzlKusi_Slide, end_PzlKusi_Retry,  // 90
+    nullptr, nullptr, nullptr, nullptr, end_Story_Scene_Main,  // 85
+    end_Story_Movie_Main, end_PzlKusi_Select, end_PzlKusi_Move, end_PzlKusi_Slide, end_PzlKusi_Retry,  // 90
     end_PzlKaza_Select, end_PzlKaza_Turn, end_PzlKamon_Select, end_PzlKamon_Move, end_PzlKamon_Retry,  // 95
     end_PzlSizume_Daiza, end_PzlSizume_Stone, end_PzlSizume_Remove, end_PzlSizume_Play, end_PzlRousoku_Select,  // 100
     end_PzlRousoku_Check, nullptr, nullptr, nullptr, nullptr,  // 105

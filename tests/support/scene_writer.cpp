@@ -126,6 +126,31 @@ Bytes SceneLightSettings(const std::vector<SceneSetting>& records, int32_t count
     return s.bytes;
 }
 
+Bytes SceneEffectData(const SceneEffectSpec& spec) {
+    // Header, frame index, the lists, then the vibration table.
+    const uint32_t index = 12;
+    uint32_t at = index + 8 * uint32_t(spec.frames.size());
+    ByteSink lists;
+    std::vector<uint32_t> starts;
+    for (const auto& [frame, requests] : spec.frames) {
+        starts.push_back(at + uint32_t(lists.bytes.size()));
+        for (const std::vector<int16_t>& r : requests)
+            for (int16_t w : r) lists.Put(w);
+        lists.Put<int16_t>(0);
+    }
+    ByteSink s;
+    s.Put<int32_t>(int32_t(spec.frames.size())).Put<uint32_t>(index);
+    s.Put<uint32_t>(at + uint32_t(lists.bytes.size()));
+    for (size_t k = 0; k < spec.frames.size(); ++k) s.Put<int32_t>(spec.frames[k].first).Put<uint32_t>(starts[k]);
+    s.Append(lists.bytes);
+    for (const auto& v : spec.vibrations) {
+        s.Put<int16_t>(15);
+        for (int16_t w : v) s.Put(w);
+    }
+    s.Put<int16_t>(0).Zero(12);
+    return s.bytes;
+}
+
 Bytes SceneVolumeTable(const std::vector<std::pair<std::string, int16_t>>& records, int32_t count) {
     ByteSink s;
     s.Append({'V', 'O', 'L', 0}).Put<int32_t>(count < 0 ? int32_t(records.size()) : count);

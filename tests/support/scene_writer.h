@@ -92,6 +92,16 @@ struct SceneSetting {
 };
 Bytes SceneLightSettings(const std::vector<SceneSetting>& records, int32_t count = -1);
 
+// Scene effect data: per frame a list of requests (each its words, the
+// handler number first; the list's end word 0 is added), and the vibration
+// records {start, end, pause, pulse, strength, mode} (the mark 15 is added,
+// and a record without it ends the table).
+struct SceneEffectSpec {
+    std::vector<std::pair<int32_t, std::vector<std::vector<int16_t>>>> frames;
+    std::vector<std::array<int16_t, 6>> vibrations;
+};
+Bytes SceneEffectData(const SceneEffectSpec& spec);
+
 // "VOL" with a count and {name, volume} records.
 Bytes SceneVolumeTable(const std::vector<std::pair<std::string, int16_t>>& records, int32_t count = -1);
 

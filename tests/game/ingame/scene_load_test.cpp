@@ -16,7 +16,7 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/scene_dat.h"
-#include "game/ingame/scene_play_standin.h"
+#include "game/ingame/scene_play.h"
 #include "game/ingame/scene_playing.h"
 #include "game/map/MapLoad.h"
 #include "game/player/player.h"

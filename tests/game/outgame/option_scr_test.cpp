@@ -4,7 +4,6 @@
 #include "game/outgame/option_scr.h"
 
 #include "game/2d/menu_csr.h"
-#include "game/ingame/ingame_screens_standin.h"
 #include "game/ingame/phase12.h"
 #include "game/outgame/option.h"
 #include "game/system/pad_wrk.h"

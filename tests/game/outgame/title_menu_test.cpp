@@ -7,7 +7,6 @@
 #include "game/2d/BpCtl.h"
 #include "game/2d/menu_csr.h"
 #include "game/ingame/ingame_save.h"
-#include "game/ingame/ingame_screens_standin.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/album_standin.h"
 #include "game/system/gphase.h"

@@ -5,7 +5,7 @@
 
 #include "game/common/lock_tbl.h"
 #include "game/player/player.h"
-#include "game/game_standin_screen.h"
+#include "game/ingame/movie_title.h"
 #include "game/ingame/ev_chapter.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/sound/snd_buffer.h"
