@@ -9,7 +9,7 @@
 #include "game/effect/effect_flash.h"
 #include "game/effect/effect_pass.h"
 #include "game/effect/effect_scr.h"
-#include "game/enemy/ene_later_standin.h"
+#include "game/enemy/ene_eff.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dPrelight.h"
