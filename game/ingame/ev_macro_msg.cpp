@@ -267,9 +267,9 @@ uint8_t EvCmdMemoUpdate(EV_EXE_CTRL* c) {
     return 1;
 }
 
-// Byte 0 of the memo flags: the memo menu and the new-memo notices enabled.
+// Memo flag 0: the memo menu and the new-memo notices enabled.
 uint8_t EvCmdSetMemoOpenFlag(EV_EXE_CTRL* c) {
-    reinterpret_cast<uint8_t*>(memo_flg)[0] = c->args[0] == 1 ? 1 : 0;
+    memo_flg[0] = c->args[0] == 1 ? 1 : 0;
     return 1;
 }
 

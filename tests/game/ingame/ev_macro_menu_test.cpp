@@ -162,11 +162,13 @@ TEST_F(EvMenuCmds, MapMarksAndCameraUpgradesAreGranted) {
 
 TEST_F(EvMenuCmds, TheMemoCommandsOpenAMemoAndTheMenuAtIt) {
     MemoWrkInit();
-    // MEMO_OPEN 0, memo menu flag off, MEMO_MENU_OPEN 0: nothing opens.
-    Start(EventJoin({ByteWord(48, 0, 0), Args(222, 2, {{0, 2}}), Args(228, 2, {{0, 2}})}));
+    memo_flg[0] = 1;
+    // MEMO_OPEN 0, memo menu flag off (argument 2), MEMO_MENU_OPEN 0:
+    // nothing opens.
+    Start(EventJoin({ByteWord(48, 0, 0), Args(222, 2, {{2, 2}}), Args(228, 2, {{0, 2}})}));
     EventExe();
     EXPECT_NE(MemoGetStatus(0), 0);
-    EXPECT_EQ(reinterpret_cast<uint8_t*>(memo_flg)[0], 0);
+    EXPECT_EQ(memo_flg[0], 0);
     EXPECT_EQ(GetGPhaseCtrl()->request, -1);
 
     // With the flag on the menu opens at memo 0 even while the menu lock
@@ -174,7 +176,7 @@ TEST_F(EvMenuCmds, TheMemoCommandsOpenAMemoAndTheMenuAtIt) {
     LockTblSet(15);
     Start(EventJoin({Args(222, 2, {{1, 2}}), Args(228, 2, {{0, 2}})}));
     EventExe();
-    EXPECT_EQ(reinterpret_cast<uint8_t*>(memo_flg)[0], 1);
+    EXPECT_EQ(memo_flg[0], 1);
     EXPECT_EQ(GetGPhaseCtrl()->request, 62);
     EXPECT_EQ(MemoMenuReqIsRowSelect(), 1);
     MemoMenuReqInit();
