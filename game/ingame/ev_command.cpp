@@ -1,7 +1,5 @@
-// The command table and the script-control commands; the other commands
-// are done at once until their own units arrive, each logging its name.
+// The command table and the script-control commands.
 #include "game/common/lock_tbl.h"
-#include "game/game_standin_log.h"
 #include "game/ingame/ev_change.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ev_macro.h"
@@ -12,11 +10,6 @@
 namespace {
 
 const uint8_t* CmdPos(const EV_EXE_CTRL* c) { return reinterpret_cast<const uint8_t*>(c->pos); }
-
-uint8_t CmdStandin(EV_EXE_CTRL* c) {
-    StandinLog(ev_exe_wrk[CmdPos(c)[0]].name);
-    return 1;
-}
 
 uint8_t CmdSetState(EV_EXE_CTRL* c) {
     Req_CompulsionSetEventState(c->event, c->args[1], uint8_t(c->args[0]));
@@ -151,16 +144,16 @@ EV_EXE_WRK ev_exe_wrk[EV_CMD_NUM] = {
     {38, EvCmdFileGet, 4, "112", "FILE_GET"},
     {39, EvCmdFileLost, 4, "112", "FILE_LOST"},
     {40, EvCmdFileRead, 4, "112", "FILE_READ"},
-    {41, CmdStandin, 4, "112", "SET_2DMAP_DRAW"},
+    {41, EvCmdSet2dMapDraw, 4, "112", "SET_2DMAP_DRAW"},
     {42, EvCmdNop, 4, "112", "CRYSTAL_LOST"},
     {43, EvCmdNop, 4, "112", "LEVELGEM_GET"},
     {44, EvCmdNop, 4, "112", "LEVELGEM_LOST"},
-    {45, CmdStandin, 4, "112", "CAM_SPECIALSHOT_GET"},
+    {45, EvCmdCamSpecialShotGet, 4, "112", "CAM_SPECIALSHOT_GET"},
     {46, EvCmdGetCharStat, 4, "112", "GET_CHAR_STAT"},
-    {47, CmdStandin, 4, "112", "CAM_EQUIP_FUNCTION_GET"},
-    {48, CmdStandin, 4, "112", "MEMO_OPEN"},
+    {47, EvCmdCamEquipFunctionGet, 4, "112", "CAM_EQUIP_FUNCTION_GET"},
+    {48, EvCmdMemoOpen, 4, "112", "MEMO_OPEN"},
     {49, EvCmdMemoUpdate, 4, "112", "MEMO_UPDATE"},
-    {50, CmdStandin, 4, "112", "PUZZLE_START"},
+    {50, EvCmdPuzzleStart, 4, "112", "PUZZLE_START"},
     {51, EvCmdEvCam, 4, "211", "EV_CAM"},
     {52, EvCmdSetEvCamVci, 4, "112", "SET_EV_CAM_VCI"},
     {53, EvCmdDeleteEvCamVci, 4, "4", "DELETE_EV_CAM_VCI"},
@@ -206,9 +199,9 @@ EV_EXE_WRK ev_exe_wrk[EV_CMD_NUM] = {
     {93, EvCmdMsgDisp, 4, "112", "MSG_DISP"},
     {94, EvCmdMsgDispSel, 8, "11222", "MSG_DISP_SEL"},
     {95, EvCmdMsgChoice, 12, "222222", "MSG_CHOICE"},
-    {96, CmdStandin, 4, "112", "MOVIE_PLAY"},
-    {97, CmdStandin, 12, "1122222", "DISP2D_START"},
-    {98, CmdStandin, 4, "112", "DISP2D_END"},
+    {96, EvCmdMoviePlay, 4, "112", "MOVIE_PLAY"},
+    {97, EvCmdDisp2dStart, 12, "1122222", "DISP2D_START"},
+    {98, EvCmdDisp2dEnd, 4, "112", "DISP2D_END"},
     {99, EvCmdChapterDispStart, 4, "112", "CHAPTER_DISP_START"},
     {100, EvCmdNop, 4, "1111", "EV_FOG"},
     {101, EvCmdNop, 8, "111122", "SET_EV_FOG_COLOR"},
@@ -246,10 +239,10 @@ EV_EXE_WRK ev_exe_wrk[EV_CMD_NUM] = {
     {133, EvCmdNop, 4, "112", "SET_PHOTO_CURSE"},
     {134, CmdPadWait, 4, "22", "EV_PAD_WAIT"},
     {135, EvCmdGameOverRequest, 4, "112", "GAMEOVER_REQUEST"},
-    {136, CmdStandin, 4, "112", "SUBTITLE_DISP_REQ"},
-    {137, CmdStandin, 8, "11222", "SUBTITLE3D_OBJ_DISP_REQ"},
-    {138, CmdStandin, 16, "112444", "SUBTITLE3D_POS_DISP_REQ"},
-    {139, CmdStandin, 4, "112", "SUBTITLE_STOP"},
+    {136, EvCmdSubtitleDispReq, 4, "112", "SUBTITLE_DISP_REQ"},
+    {137, EvCmdSubtitle3dObjDispReq, 8, "11222", "SUBTITLE3D_OBJ_DISP_REQ"},
+    {138, EvCmdSubtitle3dPosDispReq, 16, "112444", "SUBTITLE3D_POS_DISP_REQ"},
+    {139, EvCmdSubtitleStop, 4, "112", "SUBTITLE_STOP"},
     {140, EvCmdNop, 4, "112", "SET_GHOST_SEAL_DOOR"},
     {141, EvCmdNop, 4, "112", "RELEASE_GHOST_SEAL_DOOR"},
     {142, EvCmdGhostSealDoorBurn, 4, "112", "CALL_GHOST_SEAL_DOOR_BURN"},
@@ -261,8 +254,8 @@ EV_EXE_WRK ev_exe_wrk[EV_CMD_NUM] = {
     {148, CmdElse, 4, "4", "ELSE_"},
     {149, CmdElseIf, 4, "4", "ELSEIF_"},
     {150, CmdEndIf, 4, "4", "ENDIF_"},
-    {151, CmdStandin, 4, "4", "ITEM_RESET"},
-    {152, CmdStandin, 4, "112", "ITEM_TABLE_CHANGE_"},
+    {151, EvCmdItemReset, 4, "4", "ITEM_RESET"},
+    {152, EvCmdItemTableChange, 4, "112", "ITEM_TABLE_CHANGE_"},
     {153, CmdReboot, 4, "112", "EVENT_REBOOT"},
     {154, EvCmdSetEventRecHit, 8, "1124", "SET_EVENT_REC_HIT"},
     {155, EvCmdChangeWorld, 4, "112", "EV_CHANGE_WORLD"},
@@ -275,25 +268,25 @@ EV_EXE_WRK ev_exe_wrk[EV_CMD_NUM] = {
     {162, EvCmdSetCandleEnable, 4, "112", "SET_CANDLE_ENABLE"},
     {163, EvCmdGoDreamWorld, 4, "4", "GO_DREAM_WORLD"},
     {164, EvCmdGoRealWorld, 4, "4", "GO_REAL_WORLD"},
-    {165, CmdStandin, 4, "4", "DEVELOP_REQUEST"},
+    {165, EvCmdDevelopRequest, 4, "4", "DEVELOP_REQUEST"},
     {166, EvCmdSetPhotoable, 4, "112", "SET_PHOTOABLE_"},
-    {167, CmdStandin, 4, "112", "SHOOT_DEVELOP_FILM"},
-    {168, CmdStandin, 4, "4", "GET_DEVELOP_FILM"},
+    {167, EvCmdShootDevelopFilm, 4, "112", "SHOOT_DEVELOP_FILM"},
+    {168, EvCmdGetDevelopFilm, 4, "4", "GET_DEVELOP_FILM"},
     {169, EvCmdResearchPermit, 4, "112", "RESEARCH_PERMIT"},
     {170, EvCmdResearchStart, 4, "112", "RESEARCH_START"},
-    {171, CmdStandin, 4, "112", "PEEPING_REQUEST"},
-    {172, CmdStandin, 4, "112", "RADIO_TURN_ON"},
-    {173, CmdStandin, 4, "112", "RADIO_TURN_OFF"},
+    {171, EvCmdPeepingRequest, 4, "112", "PEEPING_REQUEST"},
+    {172, EvCmdRadioTurnOn, 4, "112", "RADIO_TURN_ON"},
+    {173, EvCmdRadioTurnOff, 4, "112", "RADIO_TURN_OFF"},
     {174, EvCmdTelStart, 4, "1111", "TEL_START"},
     {175, EvCmdTelStop, 4, "4", "TEL_STOP"},
     {176, EvCmdTelVolOff, 4, "4", "TEL_VOL_OFF"},
     {177, EvCmdTelVolOn, 4, "4", "TEL_VOL_ON"},
     {178, EvCmdTelTalkStart, 4, "112", "TEL_TALK_START"},
     {179, EvCmdTelTalkStop, 4, "4", "TEL_TALK_STOP"},
-    {180, CmdStandin, 4, "4", "TAPE_START"},
-    {181, CmdStandin, 4, "4", "CINE_MENU_START"},
-    {182, CmdStandin, 4, "112", "CINE_FILM_PLAY"},
-    {183, CmdStandin, 4, "4", "CINE_FILM_STOP"},
+    {180, EvCmdTapeStart, 4, "4", "TAPE_START"},
+    {181, EvCmdCineMenuStart, 4, "4", "CINE_MENU_START"},
+    {182, EvCmdCineFilmPlay, 4, "112", "CINE_FILM_PLAY"},
+    {183, EvCmdCineFilmStop, 4, "4", "CINE_FILM_STOP"},
     {184, EvCmdCamChangeType, 4, "112", "CAM_CHANGE_TYPE"},
     {185, EvCmdNop, 8, "1124", "SET_OBJ_PHOTOABLE"},
     {186, EvCmdSetHaichiId, 4, "112", "SET_HAICHI_ID"},
@@ -332,13 +325,13 @@ EV_EXE_WRK ev_exe_wrk[EV_CMD_NUM] = {
     {219, EvCmdFurnCandleBlazeUp, 4, "112", "FURN_CANDLE_BLAZE_UP"},
     {220, EvCmdPlSurprise, 4, "4", "EV_REQ_PL_SURPRISE"},
     {221, EvCmdSetHandLightDisp, 4, "22", "SET_HANDLIGHTEFFECT_DISP"},
-    {222, CmdStandin, 4, "22", "SET_MEMO_OPEN_FALG"},
+    {222, EvCmdSetMemoOpenFlag, 4, "22", "SET_MEMO_OPEN_FALG"},
     {223, EvCmdSetSpEvent, 4, "22", "SET_SP_EVENT"},
     {224, EvCmdChangeTattooLevel, 4, "211", "CHANGE_TATTOO_LEVEL"},
     {225, EvCmdMissionSetup, 4, "4", "MISSION_SETUP"},
     {226, EvCmdPlyrMotionModeEnd, 4, "4", "PLYR_MOTION_MODE_END"},
     {227, EvCmdLockFlag, 4, "22", "SET_RADIO_LOCK_FLG"},
-    {228, CmdStandin, 4, "22", "MEMO_MENU_OPEN"},
+    {228, EvCmdMemoMenuOpen, 4, "22", "MEMO_MENU_OPEN"},
     {229, EvCmdCaptionSet, 4, "211", "CAPTION_SET"},
     {230, EvCmdLockFlag, 4, "22", "SET_MAP_IN_LOCK_FLG"},
     {231, EvCmdFadeHighContrast, 4, "211", "FADE_HIGHCONTRAST"},

@@ -291,6 +291,10 @@ int EvStreamPlaySub(int number, int channel, int priority, int keep, int volume,
                     int pitch);
 // After a loaded game: every persistent stream started again.
 void EventMacroLoad_StreamInit();
+// Pause and resume every looping sound the events started (an in-game menu
+// opening and closing).
+void EvSoundPause();
+void EvSoundRestart();
 
 uint8_t EvCmdSoundLoad(EV_EXE_CTRL* c);
 uint8_t EvCmdEvSoundRelease(EV_EXE_CTRL* c);
@@ -344,6 +348,32 @@ uint8_t EvCmdFileGet(EV_EXE_CTRL* c);
 uint8_t EvCmdFileLost(EV_EXE_CTRL* c);
 uint8_t EvCmdFileRead(EV_EXE_CTRL* c);
 uint8_t EvCmdMemoUpdate(EV_EXE_CTRL* c);
+uint8_t EvCmdMoviePlay(EV_EXE_CTRL* c);
+uint8_t EvCmdDisp2dStart(EV_EXE_CTRL* c);
+uint8_t EvCmdDisp2dEnd(EV_EXE_CTRL* c);
+uint8_t EvCmdSubtitleDispReq(EV_EXE_CTRL* c);
+uint8_t EvCmdSubtitle3dObjDispReq(EV_EXE_CTRL* c);
+uint8_t EvCmdSubtitle3dPosDispReq(EV_EXE_CTRL* c);
+uint8_t EvCmdSubtitleStop(EV_EXE_CTRL* c);
+uint8_t EvCmdItemReset(EV_EXE_CTRL* c);
+uint8_t EvCmdItemTableChange(EV_EXE_CTRL* c);
+uint8_t EvCmdSet2dMapDraw(EV_EXE_CTRL* c);
+uint8_t EvCmdCamSpecialShotGet(EV_EXE_CTRL* c);
+uint8_t EvCmdCamEquipFunctionGet(EV_EXE_CTRL* c);
+uint8_t EvCmdMemoOpen(EV_EXE_CTRL* c);
+uint8_t EvCmdSetMemoOpenFlag(EV_EXE_CTRL* c);
+uint8_t EvCmdMemoMenuOpen(EV_EXE_CTRL* c);
+uint8_t EvCmdPuzzleStart(EV_EXE_CTRL* c);
+uint8_t EvCmdDevelopRequest(EV_EXE_CTRL* c);
+uint8_t EvCmdShootDevelopFilm(EV_EXE_CTRL* c);
+uint8_t EvCmdGetDevelopFilm(EV_EXE_CTRL* c);
+uint8_t EvCmdPeepingRequest(EV_EXE_CTRL* c);
+uint8_t EvCmdRadioTurnOn(EV_EXE_CTRL* c);
+uint8_t EvCmdRadioTurnOff(EV_EXE_CTRL* c);
+uint8_t EvCmdTapeStart(EV_EXE_CTRL* c);
+uint8_t EvCmdCineMenuStart(EV_EXE_CTRL* c);
+uint8_t EvCmdCineFilmPlay(EV_EXE_CTRL* c);
+uint8_t EvCmdCineFilmStop(EV_EXE_CTRL* c);
 uint8_t EvCmdLockSet(EV_EXE_CTRL* c);
 uint8_t EvCmdLockReset(EV_EXE_CTRL* c);
 uint8_t EvCmdLockFlag(EV_EXE_CTRL* c);

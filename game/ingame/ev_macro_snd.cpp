@@ -9,6 +9,7 @@
 #include "game/ingame/ev_se.h"
 #include "game/ingame/ingame.h"
 #include "game/map/map_bgm.h"
+#include "game/sound/snd_buffer.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/sound3d.h"
 #include "game/sound/stream_auto.h"
@@ -198,6 +199,16 @@ uint8_t EvCmdSound3dPosPlay(EV_EXE_CTRL* c) {
     const float at[4] = {float(c->args[1]), float(c->args[2]), float(c->args[3]), 0.0f};
     EvSePlay(uint32_t(c->args[4]), at);
     return 1;
+}
+
+void EvSoundPause() {
+    for (const EV_SOUND_CTRL& e : ev_sound_ctrl)
+        if (e.handle != -1) SndBufPause(e.handle);
+}
+
+void EvSoundRestart() {
+    for (const EV_SOUND_CTRL& e : ev_sound_ctrl)
+        if (e.handle != -1) SndBufRestart(e.handle);
 }
 
 uint8_t EvCmdSoundStop(EV_EXE_CTRL* c) {

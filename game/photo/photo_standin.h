@@ -34,3 +34,19 @@ int CineMenuGetState();
 int CineFilmGetHaveNum();
 int PhotoModeFuncIsOn(int function);
 int PhotoModeLensIsEquip(int lens);
+
+// What the event commands ask of the special films and the projector: a
+// film shot in an area, the shot films made developable, the undeveloped-film
+// item brought up to date, the development and film menus requested, a film
+// put into an area's projector, a film row's choice and movie file, the
+// projection stopped. Stand-ins change nothing: a shot is taken (1), nothing
+// is gathered, a row is its own choice and has no file (-1).
+int DevelopFilmShoot(int film, int area, int value);
+int DevelopFilmGetAll();
+void DevelopFilmItemUpdate();
+void DevelopReq();
+void CineMenuReq();
+int CineFilmPlayReq(int area, int file);
+int CineFilmSelect(int row);
+int CineFilmTblGetFile(int row);
+void CineFilmStop();

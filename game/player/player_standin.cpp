@@ -55,3 +55,4 @@ int CandleControl::DataLoad() { return StandinQuery("CandleControl::DataLoad", 1
 int PlyrCameraSightCheck(int, float, int) { return StandinQuery("PlyrCameraSightCheck", 0); }
 int PlyrCameraDistCheck(int, int, float) { return StandinQuery("PlyrCameraDistCheck", 0); }
 int PeepStateGet() { return StandinQuery("PeepStateGet", 0); }
+int PeepingRequest(int) { return StandinQuery("PeepingRequest", 1); }

@@ -35,3 +35,6 @@ void PlyrCameraColorReset(int n);
 int PlyrCameraSightCheck(int n, float range, int angle);
 int PlyrCameraDistCheck(int n, int mode, float dist);
 int PeepStateGet();
+// Asks for peeping view n; 1 when the request is taken (the stand-in takes
+// it unless a test sets otherwise).
+int PeepingRequest(int view);

@@ -1,13 +1,15 @@
 // The message, choice, document and lock commands through the event engine:
 // the message picked by the event's run count, a choice branching the same
-// script, lock 9 back where it began, timers and EV_STOP held while a
-// window is up, the document guard, and the single-flag locks.
+// script, lock 9 back where it began, the event clock and EV_STOP held
+// while a message, document or choice is up, the document guard, and the
+// single-flag locks.
 #include <gtest/gtest.h>
 
 #include "game/2d/layout_anim.h"
 #include "game/2d/layout_msg.h"
 #include "game/common/lock_tbl.h"
 #include "game/game_standin_log.h"
+#include "game/ingame/ev_change.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ev_macro.h"
 #include "game/ingame/ev_main.h"
@@ -69,11 +71,21 @@ TEST_F(EvMsgCmds, AMessageHoldsLock9AndTheWaitFlagUntilItsWindowCloses) {
 
 TEST_F(EvMsgCmds, TheSelectedMessageFollowsTheEventsRunCount) {
     // MSG_DISP_SEL: group 7, messages 10, 11, 13 in arguments 1..3.
-    const Bytes sel = Cmd(94, {7, 10, 0, 11, 0, 13, 0});
-    Start(sel);
-    EventExe();
-    const int n = GetEvExeCount(5);
-    EXPECT_EQ(layout_msg.number, n == 0 ? 7 : n >= 3 ? 13 : n == 1 ? 10 : 11);
+    for (auto [runs, message] : {std::pair{1, 10}, {2, 11}, {3, 13}, {5, 13}}) {
+        SCOPED_TRACE(runs);
+        EventRelease();
+        EventInit();
+        ASSERT_TRUE(Install({{5, {.exec = EventJoin({Cmd(94, {7, 10, 0, 11, 0, 13, 0}), Mark(1)})}}}));
+        for (int i = 1; i < runs; ++i) {
+            SetEventState(5, EV_STATE_RUN);
+            SetEventState(5, EV_STATE_IDLE);
+        }
+        SetEventExeStatus(5);
+        EventExe();
+        ASSERT_EQ(GetEvExeCount(5), runs);
+        EXPECT_EQ(layout_msg.group, 7);
+        EXPECT_EQ(layout_msg.number, message);
+    }
 }
 
 TEST_F(EvMsgCmds, AChoiceBranchesTheSameScript) {
@@ -100,16 +112,33 @@ TEST_F(EvMsgCmds, AChoiceBranchesTheSameScript) {
     }
 }
 
-TEST_F(EvMsgCmds, AnOpenWindowHoldsTheStopCountdownsOfOtherEvents) {
-    ASSERT_TRUE(Install({{5, {.exec = EventJoin({Cmd(93, {7, 1, 0}), Mark(1)})}},
-                         {6, {.exec = EventJoin({Stop(2), Mark(2)})}}}));
-    SetEventExeStatus(5);
-    SetEventExeStatus(6);
-    for (int i = 0; i < 6; ++i) EventExe();
-    EXPECT_NE(GetEvState(6), EV_STATE_END) << "EV_STOP stands still while the message is up";
-    CloseWindows();
-    for (int i = 0; i < 6; ++i) EventExe();
-    EXPECT_EQ(GetEvState(6), EV_STATE_END);
+TEST_F(EvMsgCmds, AnOpenWindowHoldsTheTimersAndStopCountdownsOfOtherEvents) {
+    // A message, a document and a choice.
+    for (const Bytes& window : {Cmd(93, {7, 1, 0}), Cmd(40, {0, 5, 0}), Cmd(95, {0, 4, 0, 21, 0, 22, 0})}) {
+        SCOPED_TRACE(int(window[0]));
+        EventRelease();
+        EventInit();
+        LayoutAnimClearAll();
+        ASSERT_TRUE(Install({{5, {.exec = EventJoin({window, Mark(1)})}}, {6, {.exec = EventJoin({Stop(2), Mark(2)})}}}));
+        SetEventExeStatus(5);
+        SetEventExeStatus(6);
+        EventExe();
+        const uint32_t clock = ev_timer_ctrl.clock;
+        for (int i = 0; i < 6; ++i) {
+            EvTimerMain();
+            EventExe();
+        }
+        EXPECT_NE(GetEvState(6), EV_STATE_END) << "EV_STOP stands still while the window is up";
+        EXPECT_EQ(ev_timer_ctrl.clock, clock) << "so does the event clock";
+        CloseWindows();
+        for (int i = 0; i < 6; ++i) {
+            EvTimerMain();
+            EventExe();
+        }
+        EXPECT_EQ(GetEvState(5), EV_STATE_END);
+        EXPECT_EQ(GetEvState(6), EV_STATE_END);
+        EXPECT_GT(ev_timer_ctrl.clock, clock);
+    }
 }
 
 TEST_F(EvMsgCmds, ADocumentOutsideTheTableEndsWithoutAWindow) {

@@ -2,7 +2,8 @@
 // recorded stream player and sound front end: preloads remembered in the two
 // slots, a preloaded stream started without a second load, persistent
 // streams started again after a load and forgotten once stopped, looping
-// sounds remembered only when their bank is resident.
+// sounds remembered only when their bank is resident, and paused and resumed
+// together.
 #include "game/ingame/ev_macro.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,8 @@ inline std::vector<uint32_t> auto_plays;
 inline std::vector<int> se_stops;
 inline int se_loop = 0;
 inline int bank_entry = 1;
+inline std::vector<int> pauses;
+inline std::vector<int> restarts;
 
 inline void Reset(bool fake) {
     on = fake;
@@ -54,6 +57,8 @@ inline void Reset(bool fake) {
     se_stops.clear();
     se_loop = 0;
     bank_entry = 1;
+    pauses.clear();
+    restarts.clear();
 }
 
 inline int Add(int body, int keep, int volume, int fade, SND_3D_SET* set, bool preload) {
@@ -82,6 +87,8 @@ int __real__Z13SndSeAutoPlayjiiiP10SND_3D_SETi(uint32_t, int, int, int, SND_3D_S
 int __real__Z11SndSeIsLoopj(uint32_t);
 void __real__Z13SndSeFadeStopii(int, int);
 int __real__Z16SndSeBankIsEntryi(int);
+void __real__Z11SndBufPausei(int);
+void __real__Z13SndBufRestarti(int);
 
 int __wrap__Z19StreamAutoPlayPitchiiiiiiiP10SND_3D_SETi(int body, int header, int channel, int priority, int keep,
                                                          int volume, int fade, SND_3D_SET* set, int pitch) {
@@ -148,6 +155,14 @@ void __wrap__Z13SndSeFadeStopii(int handle, int frames) {
 }
 int __wrap__Z16SndSeBankIsEntryi(int file) {
     return FakeStreams::on ? FakeStreams::bank_entry : __real__Z16SndSeBankIsEntryi(file);
+}
+void __wrap__Z11SndBufPausei(int handle) {
+    if (!FakeStreams::on) return __real__Z11SndBufPausei(handle);
+    FakeStreams::pauses.push_back(handle);
+}
+void __wrap__Z13SndBufRestarti(int handle) {
+    if (!FakeStreams::on) return __real__Z13SndBufRestarti(handle);
+    FakeStreams::restarts.push_back(handle);
 }
 }
 
@@ -305,6 +320,24 @@ TEST_F(EvSndCmds, LoopingSoundsAreRememberedOnlyWhenTheirBankIsResident) {
     EXPECT_EQ(FakeStreams::se_stops, std::vector<int>{7});
     EXPECT_EQ(ev_sound_ctrl[0].handle, -1);
     EXPECT_EQ(ev_sound_ctrl[1].handle, 7) << "another id stays";
+}
+
+TEST_F(EvSndCmds, ThePauseAndRestartReachEveryRememberedLoop) {
+    constexpr uint32_t kLoop = 0x02BC0003;
+    FakeStreams::se_loop = 1;
+    static int next;
+    next = 7;
+    TestWindows::sound_answer = [](uint32_t) { return next++; };
+    Run(EventJoin({SoundPlay(kLoop), SoundPlay(kLoop + 1)}));
+    EvSoundPause();
+    EXPECT_EQ(FakeStreams::pauses, (std::vector<int>{7, 8}));
+    EXPECT_TRUE(FakeStreams::restarts.empty());
+    EvSoundRestart();
+    EXPECT_EQ(FakeStreams::restarts, (std::vector<int>{7, 8}));
+    Run(SoundStop(kLoop));
+    FakeStreams::pauses.clear();
+    EvSoundPause();
+    EXPECT_EQ(FakeStreams::pauses, std::vector<int>{8}) << "a stopped loop is forgotten";
 }
 
 TEST_F(EvSndCmds, AllStopFreesTheSlotsAndKeepsTheRecords) {

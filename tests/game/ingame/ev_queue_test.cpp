@@ -1,7 +1,8 @@
 // The research reward queues: shown in the order earned, an empty queue
 // finished at once, a shown entry queued anew, entries without a row
 // skipped, the queue and entry guards, the rewards granted at the end of an
-// entry, and the queue commands through the event engine.
+// entry, the confirms a paged message needs, and the queue commands through
+// the event engine.
 #include "game/ingame/ev_queue.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "game/2d/layout_anim.h"
+#include "game/2d/layout_msg.h"
+#include "game/2d/message.h"
 #include "game/game_standin_log.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ev_main.h"
@@ -19,6 +22,7 @@
 #include "game/menu/memo.h"
 #include "game/system/pad_wrk.h"
 #include "support/event_script.h"
+#include "tools/gamedata/text_writer.h"
 
 namespace ev_queue_testCases {
 
@@ -113,6 +117,33 @@ TEST_F(EvQueue, TheRewardOpensTheMemoPagesAndSetsTheDocumentAndGivesTheItem) {
     MemoNoticeDelete();
     MemoWrkInit();
     DocFlagInit();
+}
+
+TEST_F(EvQueue, AMessageWithThreePageBreaksNeedsThreeConfirms) {
+    // Group 0: "a" without a page break, "a|" with one, "a|b|c|" with three.
+    TestText::Install(TestText::TextFile({{{1, 0xFF}, {1, 0xFB, 0xFF}, {1, 0xFB, 2, 0xFB, 3, 0xFB, 0xFF}}}));
+    for (auto [message, confirms] : {std::pair{0, 1}, {1, 1}, {2, 3}}) {
+        SCOPED_TRACE(message);
+        EvQueueInit();
+        LayoutAnimClearAll();
+        EvQueueAdd(0, 5);
+        EvQueueStart(0);
+        EvQueueMain();  // the message window opens
+        ASSERT_EQ(ev_queue_wrk.step, 2);
+        layout_msg.group = 0;
+        layout_msg.number = message;
+        msg_page = MSG_PAGE{};
+        int presses = 0;
+        while (ev_queue_wrk.step == 2 && presses < 10) {
+            msg_page.wait = 1;  // the printer waits at the end of the page
+            pad_wrk[0].pressed = uint16_t(pad_key[0]);
+            EvQueueMain();
+            ++presses;
+        }
+        EXPECT_EQ(presses, confirms);
+    }
+    msg_page = MSG_PAGE{};
+    MsgSetTextSize(0);
 }
 
 TEST_F(EvQueue, EntriesWithoutARowAreSkippedAndTheGuardsHold) {

@@ -1,7 +1,8 @@
 // The telephone: ringing forever with ring time 0, once with pause 0, again
 // after a pause; the loudness class raised during a door opening and
 // lowered after the way back; the volume commands; the talk rows, a second
-// start that stops the talk, and the save block.
+// start that stops the talk, a talk that waits for the area music to fade,
+// and the save block.
 #include "game/ingame/telephone.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,18 @@
 #include "game/ingame/map_area.h"
 #include "support/event_script.h"
 #include "support/window_fixture.h"
+
+// Whether the area music plays, as the tests say (-1: asked of the music).
+namespace TelMusic {
+inline int playing = -1;
+}
+
+extern "C" {
+int __real__Z16map_bgmIsPlayingv();
+int __wrap__Z16map_bgmIsPlayingv() {
+    return TelMusic::playing >= 0 ? TelMusic::playing : __real__Z16map_bgmIsPlayingv();
+}
+}
 
 namespace telephone_testCases {
 
@@ -30,6 +43,7 @@ protected:
         MapAreaNoSet(47);  // class 1
     }
     void TearDown() override {
+        TelMusic::playing = -1;
         TelInit();
         TelTalkClear();
         LayoutAnimClearAll();
@@ -126,6 +140,16 @@ TEST_F(Telephone, TheVolumeCommandsKeepTheRingingAndATalkStopsOnASecondStart) {
     EXPECT_EQ(TelTalkIsExec(), 1) << "stopped, nothing new";
     EXPECT_EQ(TelTalkMain(), 1);
     EXPECT_EQ(TelTalkIsEnd(), 1);
+}
+
+TEST_F(Telephone, ATalkWaitsForTheAreaMusicToFade) {
+    TelMusic::playing = 1;
+    TelTalkStart(0);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(TelTalkMain(), 0);
+    EXPECT_EQ(LayoutAnimGetState(0), 0) << "no window while the music still plays";
+    TelMusic::playing = 0;
+    EXPECT_EQ(TelTalkMain(), 0);
+    EXPECT_EQ(LayoutAnimGetSlot(0)->type, 6) << "the first window opens once it has faded";
 }
 
 }  // namespace telephone_testCases
