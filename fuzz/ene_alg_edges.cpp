@@ -38,7 +38,7 @@
 #include "game/photo/photo_mode.h"
 #include "game/player/plyr_dmg.h"
 #include "game/player/plyr_gauge.h"
-#include "game/player/plyr_hud_standin.h"
+#include "game/player/candle_ctrl.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/sys_wrk.h"
 #include "game/enemy/ene_snd.h"

@@ -10,6 +10,7 @@ ENEMY_STANDIN(RandGhostWrkClear)
 ENEMY_STANDIN(RandGhostSetAll)
 
 void RandGhostTimeSet(int) { StandinLog("RandGhostTimeSet"); }
+void RandGhostTimeReset() { StandinLog("RandGhostTimeReset"); }
 
 void ENE_SPE_OBJ_TBL::Start() { StandinLog("ENE_SPE_OBJ_TBL::Start"); }
 void ENE_SPE_OBJ_TBL::Main() { StandinLog("ENE_SPE_OBJ_TBL::Main"); }

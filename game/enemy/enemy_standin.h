@@ -17,5 +17,7 @@
 
 void RandGhostWrkClear();
 void RandGhostTimeSet(int time);
+// Restarts the random ghosts' timer (the candle burning out).
+void RandGhostTimeReset();
 void RandGhostSetAll();
 

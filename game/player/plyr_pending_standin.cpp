@@ -19,6 +19,5 @@ void IgEffectPlyrPutSet() { ++PlyrPendingStandin::Get().effectPutSets; }
 void IgEffectPlyrPutDelete() { ++PlyrPendingStandin::Get().effectPutDeletes; }
 
 void CatPlyrHitCheck(float*, const float*, float) {}
-void PlyrCameraPlyrPush(float*, const float*, float) {}
 
 

@@ -15,9 +15,8 @@ int PeepStateIsLook();
 // Peeping views.
 void PeepLookCtrl();
 
-// The cat and the companions pushing the player.
+// The cat pushing the player.
 void CatPlyrHitCheck(float* pos, const float* prev, float radius);
-void PlyrCameraPlyrPush(float* pos, const float* prev, float radius);
 
 // The in-game effect's draw entry bound to the player's model: made when the
 // model becomes ready, removed on release (counted in the state).
