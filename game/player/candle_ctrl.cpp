@@ -85,9 +85,11 @@ void SeOnce(float t) {
     candle.se_done = 1;
 }
 
+// The running phase: the deepest node, else the last one changed to.
 int Phase() {
     const GPHASE_CTRL* g = GetGPhaseCtrl();
-    return g != nullptr ? g->current : -1;
+    if (g == nullptr) return -1;
+    return g->leaf != nullptr ? g->leaf->phase : g->current;
 }
 
 bool QuietPhase() {

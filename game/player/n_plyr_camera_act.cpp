@@ -224,7 +224,7 @@ int PlyrCameraQueue1Ready(int n) { return n == 0 && QueueHas(1); }
 int PlyrCameraTalkEnable(PLYR_CAMERA_ACT* act) {
     if (PlyrCameraIsActive(act->npc) == 0 || act->label < 0 || IsLockTblCnt(3) != 0) return 0;
     const GPHASE_CTRL* g = GetGPhaseCtrl();
-    if (g == nullptr || g->current != 32) return 0;
+    if (g == nullptr || (g->leaf != nullptr ? g->leaf->phase : g->current) != 32) return 0;
     const PLYR_WRK* p = PlyrGetCurWrk();
     return p != nullptr && (p->view_bits & kViewCat) == 0;
 }

@@ -42,4 +42,3 @@ void CatSetFixPos(int, int pos) {
 }
 int CatIsHeld(int) { return StandinQuery("CatIsHeld", 0); }
 
-int PeepStateGet() { return StandinQuery("PeepStateGet", 0); }

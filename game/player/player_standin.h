@@ -14,6 +14,4 @@
 #include "game/player/unit_ctl.h"
 #include "game/player/plyr_chr_standin.h"
 
-// What the event conditions ask of the peeping view: its state (0 none);
-// it answers 0 unless a test sets it.
-int PeepStateGet();
+#include "game/player/photo.h"

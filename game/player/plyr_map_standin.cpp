@@ -18,6 +18,4 @@ using PlyrMapStandin::Get;
 
 
 int PlyrMdlLightIsOn() { return PlyrMapStandin::Get().modelLight; }
-void CameraSetFromRotPair() { ++Get().peepViews; }
-void PeepStateClear() { ++Get().peepClears; }
 

@@ -1,6 +1,5 @@
 // Stand-ins for what the room scene and the room objects call of the
-// playable characters until those are built: the model light and the
-// peeping view. Each keeps the name and signature of the real call and does the least its callers need, with its state in
+// playable characters until those are built: the model light. Each keeps the name and signature of the real call and does the least its callers need, with its state in
 // PlyrMapStandin for tests to fill, until the units that own them replace
 // this file (both together fail the link).
 #pragma once
@@ -17,16 +16,12 @@ struct MAP_PUT;
 // below).
 int PlyrMdlLightIsOn();
 
-// The peeping view and its reset (counted).
-void CameraSetFromRotPair();
-void PeepStateClear();
+#include "game/player/photo.h"
 
 namespace PlyrMapStandin {
 
 struct State {
     int modelLight = 0;
-    int peepViews = 0;
-    int peepClears = 0;
 };
 State& Get();
 

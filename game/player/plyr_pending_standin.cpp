@@ -11,9 +11,7 @@ State& Get() {
 void CatViewInit() {}
 void CatViewCtrl() {}
 void CatViewCameraSet() {}
-int PeepStateIsLook() { return 0; }
 
-void PeepLookCtrl() {}
 
 void IgEffectPlyrPutSet() { ++PlyrPendingStandin::Get().effectPutSets; }
 void IgEffectPlyrPutDelete() { ++PlyrPendingStandin::Get().effectPutDeletes; }
