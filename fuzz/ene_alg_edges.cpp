@@ -39,7 +39,7 @@
 #include "game/photo/photo_mode.h"
 #include "game/player/plyr_dmg.h"
 #include "game/player/plyr_gauge.h"
-#include "game/player/plyr_hud_standin.h"
+#include "game/player/candle_ctrl.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/sys_wrk.h"
 #include "game/enemy/ene_snd.h"
@@ -192,10 +192,13 @@ void MapCamCutFinCamera() {}
 void EndPlyrApproachCameraCtrl() {}
 int PlyrIsHeldBy(const ENE_WRK* ghost) { return ghost != nullptr && g_plyr.hold_ene == ghost->alg.slot_no; }
 int PlyrStatusIs(int s) { return g_plyr.status == s; }
-int CandleControl::IsOut() { return grade >= 4; }
+IEventGraph2D::~IEventGraph2D() = default;
+int IEventGraph2D::TexSend(int) { return 0; }
+int CandleControl::IsOut() const { return enabled != 0 && lit != 0 && !(power > 0.0f); }
 CandleControl* GetCandleControl() {
     static CandleControl candle{};
-    candle.grade = static_cast<int32_t>(Vantor_Rand() % 5);
+    candle.enabled = candle.lit = 1;
+    candle.power = static_cast<float>(Vantor_Rand() % 5);
     return &candle;
 }
 int TattooEvIsLate() { return static_cast<int>(Vantor_Rand() & 1); }

@@ -85,8 +85,8 @@ PLYR_WRK* PlyrGetCurWrk() {
 }
 float PlyrGetJointRotY(int) { return float(EventFuzzAnswer()) / 40.0f - 3.2f; }
 int OutSightChk(const float*, const float*, float, float, float) { return EventFuzzAnswer() & 1; }
-int PlyrCameraSightCheck(int, float, int) { return Small(); }
-int PlyrCameraDistCheck(int, int, float) { return EventFuzzAnswer() & 1; }
+int PlyrCameraSightCheck(int, float, float) { return Small(); }
+int PlyrCameraDistCheck(int, int8_t, float) { return EventFuzzAnswer() & 1; }
 int PlyrGetFinderState() { return Small() % 3; }
 int PlyrIsBattle() { return EventFuzzAnswer() & 1; }
 int PeepStateGet() { return EventFuzzAnswer() & 1; }

@@ -65,6 +65,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # fuzz/corpus/<name>/) and the longest input it is given.
 TARGETS=(
   "filetable_fuzz 40000"
+  "npc_act_fuzz 8192"
   "iso9660_fuzz 16384"
   "memory_card_fuzz 4096"
   "cmp_fuzz 8192"

@@ -11,7 +11,7 @@
 #include "game/photo/photo_mode.h"
 #include "game/player/plyr_chr_standin.h"
 #include "game/player/plyr_action.h"
-#include "game/player/plyr_hud_standin.h"
+#include "game/player/candle_ctrl.h"
 #include "game/system/sys_wrk.h"
 #include "vantor/vantor_rand.h"
 

@@ -10,7 +10,7 @@
 #include "game/graph3d/game_model.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/player/plyr_hud_standin.h"
+#include "game/player/candle_ctrl.h"
 #include "game/player/plyr_wrk.h"
 #include "game/system/heap.h"
 

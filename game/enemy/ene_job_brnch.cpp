@@ -11,7 +11,7 @@
 #include "game/map/map_camera_approach.h"
 #include "game/player/player.h"
 #include "game/player/plyr_dmg.h"
-#include "game/player/plyr_hud_standin.h"
+#include "game/player/candle_ctrl.h"
 #include "game/player/plyr_wrk.h"
 #include "game/system/sys_wrk.h"
 

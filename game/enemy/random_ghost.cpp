@@ -14,7 +14,7 @@
 #include "game/map/map_bgm.h"
 #include "game/map/map_rectangle.h"
 #include "game/player/player.h"
-#include "game/player/plyr_hud_standin.h"
+#include "game/player/candle_ctrl.h"
 #include "game/player/plyr_wrk.h"
 #include "game/player/unit_ctl.h"
 #include "game/sound/snd_ctrl.h"

@@ -463,7 +463,7 @@ void CharNpcModel::GetWorldMatrix(float (*out)[4]) {
         sceVu0UnitMatrix(out);
         return;
     }
-    YawMatrix(out, owner_->pos, owner_->yaw);
+    YawMatrix(out, owner_->pos, owner_->rot[1]);
 }
 
 void CharNpcModel::DrawMdlPre() {
@@ -472,7 +472,7 @@ void CharNpcModel::DrawMdlPre() {
     float pos[4];
     std::memcpy(pos, owner_->pos, sizeof(pos));
     GetJointPos(CHAR_JOINT_REF, pos);
-    PlyrCameraSetLight(owner_->light_no, room, pos);
+    PlyrCameraSetLight(owner_->act.npc, room, pos);
 }
 
 void CharNpcModel::DrawSecond() { CharDrawShadow(this, nullptr); }

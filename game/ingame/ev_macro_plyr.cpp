@@ -19,7 +19,7 @@
 #include "game/player/player_anime.h"
 #include "game/player/plyr_action.h"
 #include "game/player/plyr_equip.h"
-#include "game/player/plyr_hud_standin.h"
+#include "game/player/candle_ctrl.h"
 #include "game/player/plyr_ladder.h"
 #include "game/player/plyr_look.h"
 #include "game/player/plyr_mdl_life.h"
@@ -263,12 +263,12 @@ uint8_t EvCmdHide(EV_EXE_CTRL*) {
 }
 
 uint8_t EvCmdSetCandlePower(EV_EXE_CTRL* c) {
-    CandlePowerSet(std::clamp(c->args[1], 0, 100));
+    GetCandleControl()->SetPower(float(std::clamp(c->args[1], 0, 100)));
     return 1;
 }
 
 uint8_t EvCmdSetCandleEnable(EV_EXE_CTRL* c) {
-    GetCandleControl()->enabled = c->args[1] != 0;
+    GetCandleControl()->SetEnable(c->args[1] != 0);
     return 1;
 }
 
@@ -307,12 +307,12 @@ uint8_t EvCmdSetPlayerHit(EV_EXE_CTRL* c) {
 }
 
 uint8_t EvCmdNpcSerifTbl(EV_EXE_CTRL* c) {
-    NpcSerifTblSet(c->args[0]);
+    PlyrCameraSetSerifTbl(uint8_t(c->args[0]));
     return 1;
 }
 
 uint8_t EvCmdNpcFacialTbl(EV_EXE_CTRL* c) {
-    NpcFacialTblSet(c->args[0]);
+    PlyrCameraSetFacialTbl(uint8_t(c->args[0]));
     return 1;
 }
 
@@ -320,7 +320,7 @@ uint8_t EvCmdNpcFixEvent(EV_EXE_CTRL* c) {
     const int n = EvCmdRec(c)[1];
     const int fix = c->args[1] != 0;
     if (IsCat(n)) CatFixEvent(n - kFirstCat, c->args[2], fix);
-    else PlyrCameraFixEvent(n, c->args[2], fix);
+    else PlyrCameraFixEvent(int8_t(n), fix, int8_t(c->args[2]));
     return 1;
 }
 
@@ -330,14 +330,14 @@ uint8_t EvCmdNpcSetPos(EV_EXE_CTRL* c) {
     Point(pos, c->args[3], c->args[4], c->args[5]);
     const float yaw = EvGetRot360(short(c->args[6]));
     if (IsCat(n)) CatSetPos(n - kFirstCat, c->args[2], pos, yaw);
-    else PlyrCameraSetPos(n, c->args[2], pos, yaw);
+    else PlyrCameraSetPos(int8_t(n), uint8_t(c->args[2]), pos, yaw);
     return 1;
 }
 
 uint8_t EvCmdNpcSetPosLabel(EV_EXE_CTRL* c) {
     const int n = EvCmdRec(c)[2];
     if (IsCat(n)) CatSetPosLabel(n - kFirstCat, c->args[2]);
-    else PlyrCameraSetPosLabel(n, c->args[2]);
+    else PlyrCameraSetPosLabel(int8_t(n), c->args[2]);
     return 1;
 }
 
@@ -346,17 +346,17 @@ uint8_t EvCmdNpcMotionCall(EV_EXE_CTRL* c) {
     const int motion = c->args[1];
     if (c->step == 0) {
         if (IsCat(n)) CatMotionCall(n - kFirstCat, motion, c->args[2]);
-        else PlyrCameraMotionCall(n, motion, c->args[2]);
+        else PlyrCameraMotCall(int8_t(n), int8_t(motion), int8_t(c->args[2]));
         if (c->args[3] == 0) return 1;
         c->step = 1;
         return 0;
     }
-    return (IsCat(n) ? CatMotionIsEnd(n - kFirstCat, motion) : PlyrCameraMotionIsEnd(n, motion)) != 0 ? 1 : 0;
+    return (IsCat(n) ? CatMotionIsEnd(n - kFirstCat, motion) : PlyrCameraMotIsEnd(n)) != 0 ? 1 : 0;
 }
 
 uint8_t EvCmdNpcFacialCall(EV_EXE_CTRL* c) {
     const int n = EvCmdRec(c)[1];
-    if (n == 0 || n == 1) PlyrCameraFacialCall(n, c->args[1] & 0xFF);
+    if (n == 0 || n == 1) PlyrCameraFacialCall(int8_t(n), int8_t(c->args[1] & 0xFF));
     return 1;
 }
 
@@ -375,7 +375,7 @@ uint8_t EvCmdNpcModelChange(EV_EXE_CTRL* c) {
     }
     const int n = EvCmdRec(c)[2];
     if (IsCat(n)) CatModelChange(n - kFirstCat, c->args[2]);
-    else PlyrCameraModelChange(n, c->args[2]);
+    else PlyrCameraMdlChange(int8_t(n), int8_t(c->args[2]), 0);
     return 1;
 }
 
@@ -385,14 +385,17 @@ uint8_t EvCmdNpcEyeTarget(EV_EXE_CTRL* c) {
     Point(point, c->args[3], c->args[4], c->args[5]);
     const bool none = c->args[3] == 0 && c->args[4] == 0 && c->args[5] == 0;
     if (IsCat(n)) CatEyeTarget(n - kFirstCat, c->args[2], none ? nullptr : point);
-    else PlyrCameraEyeTarget(n, c->args[2], none ? nullptr : point);
+    else {
+        PlyrCameraSetEyeTarget(n, c->args[2]);
+        PlyrCameraSetEyePos(n, none ? nullptr : point, 0);
+    }
     return 1;
 }
 
 uint8_t EvCmdNpcLockPos(EV_EXE_CTRL* c) {
     const int n = EvCmdRec(c)[1];
     if (IsCat(n)) CatLockLabel(n - kFirstCat, c->args[1], c->args[2]);
-    else PlyrCameraLockPos(n, c->args[1], c->args[2]);
+    else PlyrCameraSetLockPos(n, c->args[1], c->args[2]);
     return 1;
 }
 

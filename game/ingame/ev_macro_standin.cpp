@@ -15,19 +15,6 @@ void EffLanternEffectEnable(int) { StandinLog("EffLanternEffectEnable"); }
 
 int PhotoObjDatSetPhotoable(int, int) { return StandinQuery("PhotoObjDatSetPhotoable", 1); }
 
-void CandlePowerSet(int) { StandinLog("CandlePowerSet"); }
-void NpcSerifTblSet(int) { StandinLog("NpcSerifTblSet"); }
-void NpcFacialTblSet(int) { StandinLog("NpcFacialTblSet"); }
-void PlyrCameraFixEvent(int, int, int) { StandinLog("PlyrCameraFixEvent"); }
-void PlyrCameraSetPos(int, int, const float*, float) { StandinLog("PlyrCameraSetPos"); }
-void PlyrCameraSetPosLabel(int, int) { StandinLog("PlyrCameraSetPosLabel"); }
-void PlyrCameraMotionCall(int, int, int) { StandinLog("PlyrCameraMotionCall"); }
-int PlyrCameraMotionIsEnd(int, int) { return StandinQuery("PlyrCameraMotionIsEnd", 1); }
-void PlyrCameraFacialCall(int, int) { StandinLog("PlyrCameraFacialCall"); }
-void PlyrCameraSetActive(int, int) { StandinLog("PlyrCameraSetActive"); }
-void PlyrCameraModelChange(int, int) { StandinLog("PlyrCameraModelChange"); }
-void PlyrCameraEyeTarget(int, int, const float*) { StandinLog("PlyrCameraEyeTarget"); }
-void PlyrCameraLockPos(int, int, int) { StandinLog("PlyrCameraLockPos"); }
 void CatFixEvent(int, int, int) { StandinLog("CatFixEvent"); }
 void CatMotionCall(int, int, int) { StandinLog("CatMotionCall"); }
 int CatMotionIsEnd(int, int) { return StandinQuery("CatMotionIsEnd", 1); }
@@ -35,13 +22,9 @@ void CatModelChange(int, int) { StandinLog("CatModelChange"); }
 void CatEyeTarget(int, int, const float*) { StandinLog("CatEyeTarget"); }
 void CatLockLabel(int, int, int) { StandinLog("CatLockLabel"); }
 
-void CandleDreamIn() { StandinLog("CandleDreamIn"); }
-void CandleUnlit() { StandinLog("CandleUnlit"); }
 void FilmLoadType(int) { StandinLog("FilmLoadType"); }
 void PlyrFlashUseReset() { StandinLog("PlyrFlashUseReset"); }
 void PlyrCameraMdlReset() { StandinLog("PlyrCameraMdlReset"); }
-void PlyrCameraMdlRelease(int) { StandinLog("PlyrCameraMdlRelease"); }
-int PlyrCameraIsFixCatModel(int) { return StandinQuery("PlyrCameraIsFixCatModel", 0); }
 void CatMdlDelete() { StandinLog("CatMdlDelete"); }
 void GameClearCountCollection() { StandinLog("GameClearCountCollection"); }
 void GameClearSetMode(int, int) { StandinLog("GameClearSetMode"); }

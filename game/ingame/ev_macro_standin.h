@@ -27,23 +27,6 @@ void EffLanternEffectEnable(int on);
 // "PhotoObjDatSetPhotoable", 1 unless set).
 int PhotoObjDatSetPhotoable(int subject, int on);
 
-// The dream-world candle's power (0..100).
-void CandlePowerSet(int power);
-// The companions (0 and 1): dialogue and facial tables, event fixing,
-// placement, motions, facial expressions, activity, models, gaze and label
-// locks. Motion end: stand-in query "PlyrCameraMotionIsEnd", 1 unless set.
-void NpcSerifTblSet(int table);
-void NpcFacialTblSet(int table);
-void PlyrCameraFixEvent(int npc, int label, int fix);
-void PlyrCameraSetPos(int npc, int room, const float* pos, float yaw);
-void PlyrCameraSetPosLabel(int npc, int label);
-void PlyrCameraMotionCall(int npc, int motion, int option);
-int PlyrCameraMotionIsEnd(int npc, int motion);
-void PlyrCameraFacialCall(int npc, int facial);
-void PlyrCameraSetActive(int npc, int active);
-void PlyrCameraModelChange(int npc, int model);
-void PlyrCameraEyeTarget(int npc, int mode, const float* point);
-void PlyrCameraLockPos(int npc, int label, int value);
 // The cat (numbers from 0): the same set. Motion end: stand-in query
 // "CatMotionIsEnd", 1 unless set.
 void CatFixEvent(int cat, int label, int fix);
@@ -53,17 +36,11 @@ void CatModelChange(int cat, int model);
 void CatEyeTarget(int cat, int mode, const float* point);
 void CatLockLabel(int cat, int label, int value);
 
-// The world change's calls into the candle, the film, the flash, the
-// companions' and the cat's models: logged.
-void CandleDreamIn();
-void CandleUnlit();
+// The world change's calls into the film, the flash, the companion-camera
+// model and the cat's models: logged.
 void FilmLoadType(int type);
 void PlyrFlashUseReset();
 void PlyrCameraMdlReset();
-void PlyrCameraMdlRelease(int npc);
-// Whether the companion is fixed by an event and uses a cat model: stand-in
-// query "PlyrCameraIsFixCatModel", 0 unless set.
-int PlyrCameraIsFixCatModel(int npc);
 void CatMdlDelete();
 // The game's course: the clear results and rewards, the clear mode and the
 // clear phase, the mission's end, its cleared flag and health value.

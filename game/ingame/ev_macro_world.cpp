@@ -27,6 +27,7 @@
 #include "game/outgame/finder.h"
 #include "game/photo/photo_gauge.h"
 #include "game/photo/photo_mode.h"
+#include "game/player/candle_ctrl.h"
 #include "game/player/player.h"
 #include "game/player/player_anime.h"
 #include "game/player/plyr_dmg.h"
@@ -62,7 +63,7 @@ void WorldMapReset() {
 
 void DreamWorldSet() {
     if (ingame_wrk.night_count < EV_DREAM_COUNT_MAX) ++ingame_wrk.night_count;
-    CandleDreamIn();
+    GetCandleControl()->Reset();
     PlyrHpRestoreAll();
     FilmLoadType(1);
     PlyrFlashUseReset();
@@ -80,7 +81,7 @@ void RealWorldSet(int side) {
     EnemyReleaseAll();
     foot_seRelease();
     GetLayoutSeWrk()->StopAll();
-    CandleUnlit();
+    GetCandleControl()->SetLit(0);
     EffectMonochromeSet(0, 1);
     WorldMapReset();
     PlyrHpRestoreAll();

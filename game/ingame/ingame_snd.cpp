@@ -76,11 +76,12 @@ void IngamePlyrMdlReset(int mode) {
 }
 
 void IngamePlyrCamMdlReset(int mode) {
-    for (int i = 0; i < 2; ++i) {
-        const uint32_t color = plyr_camera[i].color;
-        MdlReset(plyr_camera[i].model, mode);
-        PlyrCameraColorReset(i);
-        plyr_camera[i].color = color;
+    for (PLYR_CAMERA_WRK& w : plyr_camera.wrk) {
+        if (w.ready == 0 || w.model == nullptr) continue;
+        const uint32_t facial = w.color.facial;
+        MdlReset(w.model, mode);
+        PlyrCameraColorReset(&w.color);
+        w.color.facial = facial;
     }
 }
 

@@ -54,7 +54,7 @@
 #include "game/outgame/outgame_standin.h"
 #include "game/outgame/title_menu.h"
 #include "game/photo/photo_standin.h"
-#include "game/player/plyr_hud_standin.h"
+#include "game/player/candle_ctrl.h"
 #include "game/player/player_standin.h"
 #include "game/player/plyr_mdl_life.h"
 #include "game/sound/radio.h"

@@ -66,7 +66,7 @@ void NightRoomChange() {
     }
     const int chr = PlyrGetCurNo();
     PlyrMdlChange(chr, side == 1 ? 1 : 0, 255);
-    if (chr != 1 && !PlyrCameraIsEventCat(0)) PlyrCameraMdlChange(0, int8_t(side == 1 ? 1 : 0), 1);
+    if (chr != 1 && !PlyrCameraIsFixCatModel(0)) PlyrCameraMdlChange(0, int8_t(side == 1 ? 1 : 0), 1);
     CatMdlChange(0, 255, 1);
 }
 

@@ -5,7 +5,7 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"
 #include "game/map/MapSnap.h"
-#include "game/player/plyr_hud_standin.h"
+#include "game/player/candle_ctrl.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/stream_auto.h"
 

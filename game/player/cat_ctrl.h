@@ -40,3 +40,8 @@ void CatSetActive(int cat, int active);
 void CatActRestart(int cat);
 void CatSetPos(int cat, int area, const float* pos, float facing);
 void CatSetPosLabel(int cat, int label);
+// Locks (1) or frees (0) one of the cat's labels; sends the cat to one of its
+// fixed positions (-1: none); whether companion 0 holds the cat.
+void CatSetLabelLock(int cat, int label, int lock);
+void CatSetFixPos(int cat, int pos);
+int CatIsHeld(int cat);

@@ -19,6 +19,7 @@
 #include "game/photo/finder_view.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/player_anime.h"
+#include "game/player/n_plyr_camera.h"
 #include "game/player/player_internal.h"
 #include "game/ingame/ingame_save.h"
 #include "game/player/plyr_dmg.h"
@@ -298,7 +299,7 @@ void PlyrMapPosUpdate() {
     if (w.mode == PLYR_MODE_LADDER || MapLoadCheckLoadNow()) return;
     float old[4];
     std::memcpy(old, w.pos, sizeof old);
-    PlyrCameraPlyrPush(w.pos, w.pos_prev, w.radius);
+    PlyrCameraPlyrPush(w.radius, MapAreaNoGet(), w.pos, w.pos_prev);
     CatPlyrHitCheck(w.pos, w.pos_prev, w.radius);
     const int here = MapAreaNoGet();
     MapAreaHitCircle(w.radius, w.pos, w.pos_prev, here, w.floor, w.mh_no);

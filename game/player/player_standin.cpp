@@ -2,30 +2,19 @@
 
 #include "game/game_standin_log.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/player/plyr_hud_standin.h"
+#include "game/player/candle_ctrl.h"
 
 #define PLAYER_STANDIN(name) \
     void name() { StandinLog(#name); }
 
-PLYR_CAMERA_WRK plyr_camera[2];
 CAT_WRK cat_wrk;
 
-PLAYER_STANDIN(PlyrCameraInit)
-PLAYER_STANDIN(PlyrCameraReset)
-PLAYER_STANDIN(PlyrCameraLoadRestore)
-PLAYER_STANDIN(PlyrCameraMain)
-PLAYER_STANDIN(PlyrCameraEnd)
 PLAYER_STANDIN(CatCtrlInit)
 PLAYER_STANDIN(CatCtrlReset)
 PLAYER_STANDIN(CatCtrlLoadRestore)
 PLAYER_STANDIN(CatCtrlMain)
 PLAYER_STANDIN(CatCtrlEnd)
 
-void PlyrCameraMdlCreate(int, int, int) { StandinLog("PlyrCameraMdlCreate"); }
-void PlyrCameraColorReset(int n) {
-    StandinLog("PlyrCameraColorReset");
-    if (n >= 0 && n < 2) plyr_camera[n].color = 0;
-}
 void CatMdlCreate(int, int, int) { StandinLog("CatMdlCreate"); }
 CAT_WRK* CatGetWrk(int) { return &cat_wrk; }
 void CatSetActive(int, int active) {
@@ -43,16 +32,13 @@ void CatSetPosLabel(int, int label) {
     StandinLog("CatSetPosLabel");
     cat_wrk.label = label;
 }
+void CatSetLabelLock(int, int label, int lock) {
+    StandinLog("CatSetLabelLock");
+    if (label >= 0 && label < 6) cat_wrk.lock[label] = uint8_t(lock);
+}
+void CatSetFixPos(int, int pos) {
+    StandinLog("CatSetFixPos");
+    cat_wrk.fixed = pos;
+}
+int CatIsHeld(int) { return StandinQuery("CatIsHeld", 0); }
 
-// The dream-world candle.
-void CandleControl::Init() { StandinLog("CandleControl::Init"); }
-void CandleControl::LoadRestore() { StandinLog("CandleControl::LoadRestore"); }
-void CandleControl::Term() { StandinLog("CandleControl::Term"); }
-void CandleControl::Main() { StandinLog("CandleControl::Main"); }
-void CandleControl::Draw() { StandinLog("CandleControl::Draw"); }
-int CandleControl::DataLoad() { return StandinQuery("CandleControl::DataLoad", 1); }
-
-int PlyrCameraSightCheck(int, float, int) { return StandinQuery("PlyrCameraSightCheck", 0); }
-int PlyrCameraDistCheck(int, int, float) { return StandinQuery("PlyrCameraDistCheck", 0); }
-int PeepStateGet() { return StandinQuery("PeepStateGet", 0); }
-int PeepingRequest(int) { return StandinQuery("PeepingRequest", 1); }

@@ -22,7 +22,7 @@
 #include "game/effect/effect_scr.h"
 #include "game/player/plyr_dmg_standin.h"
 #include "game/player/plyr_gauge.h"
-#include "game/player/plyr_hud_standin.h"
+#include "game/player/candle_ctrl.h"
 #include "game/player/unit_ctl.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/sound3d.h"

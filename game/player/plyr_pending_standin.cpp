@@ -11,14 +11,11 @@ State& Get() {
 void CatViewInit() {}
 void CatViewCtrl() {}
 void CatViewCameraSet() {}
-int PeepStateIsLook() { return 0; }
 
-void PeepLookCtrl() {}
 
 void IgEffectPlyrPutSet() { ++PlyrPendingStandin::Get().effectPutSets; }
 void IgEffectPlyrPutDelete() { ++PlyrPendingStandin::Get().effectPutDeletes; }
 
 void CatPlyrHitCheck(float*, const float*, float) {}
-void PlyrCameraPlyrPush(float*, const float*, float) {}
 
 

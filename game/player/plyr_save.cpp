@@ -2,6 +2,4 @@
 
 #include "game/system/save_block_standin.h"
 
-SAVE_BLOCK_STANDIN(CandleControlSaveGet, 16)
-SAVE_BLOCK_STANDIN(PlyrCameraSaveGet, 752)
 SAVE_BLOCK_STANDIN(CatGetSaveData, 208)

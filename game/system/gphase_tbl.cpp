@@ -24,6 +24,8 @@
 #include "game/outgame/option_scr.h"
 #include "game/outgame/title_menu.h"
 #include "game/outgame/title_room.h"
+#include "game/player/candle_ctrl.h"
+#include "game/player/photo.h"
 #include "game/system/gphase_boot.h"
 
 // depth, parent, first child, child count; every phase has all five handlers
@@ -161,7 +163,7 @@ GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
     init_Story_NowLoading, nullptr, init_Story_Normal, nullptr, init_Story_Door_Open,  // 30
     init_Story_NightChange, init_Story_RoomReload, nullptr, nullptr, init_Story_SceneMovie,  // 35
     nullptr, init_Story_SaveGame, init_Story_GameClear, nullptr, init_Story_Pause,  // 40
-    nullptr, nullptr, nullptr, nullptr, init_Story_Puzzle,  // 45
+    init_Story_Peeping, nullptr, nullptr, init_Story_CandleMono, init_Story_Puzzle,  // 45
     nullptr, init_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
@@ -210,7 +212,7 @@ GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     one_Story_NowLoading, nullptr, one_Story_Normal, nullptr, one_Story_Door_Open,  // 30
     one_Story_NightChange, one_Story_RoomReload, nullptr, nullptr, one_Story_SceneMovie,  // 35
     nullptr, one_Story_SaveGame, one_Story_GameClear, nullptr, one_Story_Pause,  // 40
-    nullptr, nullptr, nullptr, nullptr, one_Story_Puzzle,  // 45
+    one_Story_Peeping, nullptr, nullptr, one_Story_CandleMono, one_Story_Puzzle,  // 45
     nullptr, one_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
@@ -259,7 +261,7 @@ GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     end_Story_NowLoading, nullptr, end_Story_Normal, nullptr, end_Story_Door_Open,  // 30
     end_Story_NightChange, end_Story_RoomReload, nullptr, nullptr, end_Story_SceneMovie,  // 35
     nullptr, end_Story_SaveGame, end_Story_GameClear, nullptr, end_Story_Pause,  // 40
-    nullptr, nullptr, nullptr, nullptr, end_Story_Puzzle,  // 45
+    end_Story_Peeping, nullptr, nullptr, end_Story_CandleMono, end_Story_Puzzle,  // 45
     nullptr, end_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60

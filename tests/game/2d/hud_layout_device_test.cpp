@@ -10,7 +10,7 @@
 #include "game/photo/photo_mode.h"
 #include "game/player/plyr_chr_standin.h"
 #include "game/player/plyr_equip.h"
-#include "game/player/plyr_hud_standin.h"
+#include "game/player/candle_ctrl.h"
 #include "game/system/heap.h"
 #include "game/system/sys_wrk.h"
 #include "support/hud_writer.h"

@@ -13,7 +13,7 @@
 #include "game/photo/photo_mode.h"
 #include "game/player/plyr_chr_standin.h"
 #include "game/player/plyr_equip.h"
-#include "game/player/plyr_hud_standin.h"
+#include "game/player/candle_ctrl.h"
 #include "game/system/heap.h"
 #include "game/system/sys_wrk.h"
 #include "support/hud_writer.h"
@@ -101,7 +101,9 @@ protected:
         ItemSetNum(2, 37, 0);
         *GetHudHpWrk() = HUD_HP_WRK{4, 9, 0.2f, 0.5f, 0.3f, 3.14159265f};
         *GetAlbumSaveDisp() = PLYR_GAUGE{0.0f, 250.0f, -1};
-        *GetCandleControl() = CandleControl{1, 1, 0, 2};
+        *GetCandleControl() = CandleControl{};
+        GetCandleControl()->enabled = GetCandleControl()->lit = 1;
+        GetCandleControl()->power = 20.0f;  // grade 2
     }
     void TearDown() override {
         ItemSetNum(2, 0, 0);

@@ -12,7 +12,7 @@
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/player/plyr_hud_standin.h"
+#include "game/player/candle_ctrl.h"
 #include "game/player/plyr_wrk.h"
 
 namespace effect_preset_testCases {
@@ -38,7 +38,7 @@ protected:
     }
     static void BurnOut() {
         CandleControl* c = GetCandleControl();
-        c->enabled = 1, c->lit = 1, c->grade = 4;
+        c->enabled = 1, c->lit = 1, c->power = 0.0f;
     }
     static const EFFECT_CONT& Slot(int n) { return *EffectGetScreenCont(n); }
     PLYR_WRK plyr{};

@@ -13,7 +13,7 @@
 #include "game/enemy/ene_slot.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/item.h"
-#include "game/player/plyr_hud_standin.h"
+#include "game/player/candle_ctrl.h"
 #include "game/player/plyr_wrk.h"
 #include "game/system/sys_wrk.h"
 #include "support/ene_record.h"

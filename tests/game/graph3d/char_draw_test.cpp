@@ -133,7 +133,6 @@ TEST_F(CharDrawTest, CallbacksDrawTheirOwnerUnlessTheirFlagIsSet) {
         // Outside the camera pass (0x200), where the fades step.
         {&plyr, 1 << 0, [&] { return int(plyr.acs_fade[0].timer); }, 0x1DFF},
         {&part, 1 << 1, [&] { return part_model.draws; }},
-        {&companion, 1 << 11, [] { return PlyrChrStandin::Get().cameraDraws; }},
         {&cat, 1 << 12, [] { return PlyrChrStandin::Get().catDraws; }},
     };
     for (const Case& c : cases) {

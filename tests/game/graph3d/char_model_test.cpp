@@ -91,7 +91,6 @@ protected:
         ingame_wrk.world = 1;
         EffMapStandin::Get() = {};
         TestData::MapNoRooms();
-        PlyrChrStandin::Get() = {};
         EffChrStandin::Get() = {};
     }
     void TearDown() override { ingame_wrk.plyr = nullptr; }
@@ -487,7 +486,7 @@ TEST_F(CharModelTest, EveryKindOfCharacterPreparesItsLightsAndDraws) {
     PLYR_CAMERA_WRK companion{};
     companion.pos[3] = 1.0f;
     companion.room = -1;
-    companion.light_no = 4;
+    companion.act.npc = 0;
     Npc npc(&companion);
     ENE_WRK ghost{};
     ghost.pos[3] = 1.0f;
@@ -510,14 +509,17 @@ TEST_F(CharModelTest, EveryKindOfCharacterPreparesItsLightsAndDraws) {
         m->DrawMdl();
         m->Draw();
     }
-    // The companion's light set is its own, for the player's room.
-    EXPECT_EQ(PlyrChrStandin::Get().setLightCalls, 1);
-    EXPECT_EQ(PlyrChrStandin::Get().lastLight, 4);
-    EXPECT_EQ(PlyrChrStandin::Get().lastRoom, 3);
     // The cat's set is brightened and lit from the camera in grey.
     GRA3DLIGHTDATA installed;
     gra3dGetLightData(&installed);
     EXPECT_FLOAT_EQ(installed.lights[2].diffuse[0], 0.25f);
+    // The companion's light set is its own, for the player's room, lit
+    // from the camera in companion 0's grey.
+    GRA3DLIGHTDATA lit;
+    npc.DrawMdl();
+    gra3dGetLightData(&lit);
+    EXPECT_EQ(lit.status[2].enabled, 1);
+    EXPECT_FLOAT_EQ(lit.lights[2].diffuse[0], 0.21f);
     plyr_.mdl = nullptr;
     world = {};
 }

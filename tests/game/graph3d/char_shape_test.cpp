@@ -51,9 +51,12 @@ protected:
         plyr_ = PLYR_WRK{};
         ingame_wrk.plyr = &plyr_;
         ingame_wrk.world = 1;
-        PlyrChrStandin::Get() = {};
+        plyr_camera.wrk[0].talk = plyr_camera.wrk[1].talk = 0;
     }
-    void TearDown() override { ingame_wrk.plyr = nullptr; }
+    void TearDown() override {
+        ingame_wrk.plyr = nullptr;
+        plyr_camera.wrk[0].talk = plyr_camera.wrk[1].talk = 0;
+    }
     PLYR_WRK plyr_{};
     RecManager rec_;
 };
@@ -129,11 +132,11 @@ TEST_F(CharShapeTest, NextStatesComeFromTheAnimeAndTheCharactersWork) {
     };
     for (const FaceCase& c : faces) {
         plyr_.mode = c.status;
-        PlyrChrStandin::Get().speaking = c.speaking;
+        plyr_camera.wrk[1].talk = c.speaking != 0 ? 2 : 0;  // companion 1 speaking
         ingame_wrk.world = c.world;
         EXPECT_EQ(face.GetNextKind(0, c.anime), c.kind) << c.anime << " " << int(c.status);
     }
-    PlyrChrStandin::Get().speaking = 1;
+    plyr_camera.wrk[0].talk = 2;
     ingame_wrk.world = 1;
     plyr_.mode = 0;
     EXPECT_EQ(face.GetNextKind(1, 0), 1);  // only character 0 has the speaking face

@@ -9,6 +9,7 @@
 #include "game/ingame/ev_main.h"
 #include "game/ingame/ev_open.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/player/n_plyr_camera.h"
 #include "game/player/player.h"
 #include "game/player/plyr_wrk.h"
 #include "support/event_script.h"
@@ -142,17 +143,16 @@ TEST_F(EvPlyrCmds, CompanionNumbersFromTwoAddressTheCat) {
     struct Case {
         int op;
         std::initializer_list<int> bytes;
-        const char* companion;
         const char* cat;
         int at;  // the record byte of the companion number
     } cases[] = {
-        {204, {0, 1, 3}, "PlyrCameraFixEvent", "CatFixEvent", 1},
-        {205, {0, 0, 4}, "PlyrCameraSetPos", "CatSetPos", 2},
-        {206, {0, 0, 4}, "PlyrCameraSetPosLabel", "CatSetPosLabel", 2},
-        {207, {0}, "PlyrCameraMotionCall", "CatMotionCall", 1},
-        {209, {0, 0, 1}, "PlyrCameraSetActive", "CatSetActive", 2},
-        {211, {0, 0, 1}, "PlyrCameraEyeTarget", "CatEyeTarget", 2},
-        {212, {0, 1, 1}, "PlyrCameraLockPos", "CatLockLabel", 1},
+        {204, {0, 1, 3}, "CatFixEvent", 1},
+        {205, {0, 0, 4}, "CatSetPos", 2},
+        {206, {0, 0, 4}, "CatSetPosLabel", 2},
+        {207, {0}, "CatMotionCall", 1},
+        {209, {0, 0, 1}, "CatSetActive", 2},
+        {211, {0, 0, 1}, "CatEyeTarget", 2},
+        {212, {0, 1, 1}, "CatLockLabel", 1},
     };
     for (const Case& c : cases) {
         for (int n : {1, 2, 3}) {
@@ -162,13 +162,22 @@ TEST_F(EvPlyrCmds, CompanionNumbersFromTwoAddressTheCat) {
             Run(cmd);
             EXPECT_TRUE(Done()) << c.op;
             EXPECT_EQ(Logged(c.cat), n >= 2) << c.op << " " << n;
-            EXPECT_EQ(Logged(c.companion), n < 2) << c.op << " " << n;
         }
     }
+    PlyrCameraReset();
+    // The companions' own: activity, a label lock, a placing at a label.
+    Run(Cmd(209, {0, 1, 1}));
+    EXPECT_EQ(PlyrCameraIsActive(1), 1);
+    Run(Cmd(212, {0, 5, 1}));
+    EXPECT_EQ(GetPlyrCameraWrk(0)->lock[5], 1u);
+    Run(Cmd(206, {0, 1, 1}));
+    EXPECT_EQ(GetPlyrCameraWrk(1)->act.label, 1);
+    EXPECT_EQ(GetPlyrCameraWrk(1)->room, 48);
+    PlyrCameraReset();
     // The facial expression is for the companions only.
     Run(Cmd(208, {2, 5}));
     EXPECT_TRUE(Done());
-    EXPECT_FALSE(Logged("PlyrCameraFacialCall"));
+    EXPECT_FALSE(Logged("CatFacialCall"));
 }
 
 }  // namespace ev_macro_plyr_testCases

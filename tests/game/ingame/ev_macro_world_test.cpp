@@ -3,6 +3,7 @@
 // the night flag to the side in force, the wake-up movie in mission mode,
 // the save refused while a ghost lives, the mission health clamp, the
 // chapter title request and the never-ending chapter selection.
+#include "game/player/candle_ctrl.h"
 #include "game/common/lock_tbl.h"
 #include "game/enemy/enemy.h"
 #include "game/game_standin_log.h"
@@ -97,7 +98,9 @@ TEST_F(EvWorldCmds, TheDreamVisitCountStopsAt98AndTheFirstChapterResetsIt) {
     EXPECT_EQ(ingame_wrk.night_count, 98);
     Run(Cmd(163), 3);
     EXPECT_EQ(ingame_wrk.night_count, 98);
-    EXPECT_TRUE(Logged("CandleDreamIn"));
+    EXPECT_EQ(GetCandleControl()->power, 100.0f) << "the candle relit in the dream world";
+    EXPECT_EQ(GetCandleControl()->lit, 1);
+    GetCandleControl()->Init();
 
     Run(Cmd(99, {1}));
     EXPECT_EQ(ingame_wrk.night_count, 0);

@@ -2,10 +2,9 @@
 // set, the renderer recording draws, the system heap, the layouts and the
 // 3D layer started (the room load sets the room lights up), the put list
 // emptied, the stand-ins' log and answers cleared, and character 0 current
-// with the first pad plugged in and in pressure mode. Companion 0 is shown,
-// so a frame's character draw shows in the log ("PlyrCameraDraw"); the
-// characters count as drawn by an earlier frame, so they draw again only
-// after the rooms' draw (MapDrawAll) starts a new frame.
+// with the first pad plugged in and in pressure mode. The characters count
+// as drawn by an earlier frame, so they draw again only after the rooms'
+// draw (MapDrawAll) starts a new frame.
 #pragma once
 
 #include "game/2d/BpCtl.h"
@@ -76,6 +75,7 @@ inline void AddProbePut() {
 inline TestSound::System play_files([](TestSound::DataSet& set) {
     for (uint32_t file : {2667u, 2670u}) set.Add(file, RootEvents());
     set.Add(2777, TestData::LadderFile({}));
+    set.Add(2129, std::vector<uint8_t>(64, 0));  // the candle pictures: an empty pack
 });
 
 class Play : public RendererDrawFixture::RecordingTest {
@@ -102,8 +102,6 @@ protected:
         press_mode = 1;
         MapPutResetAll();
         PlyrMapStandin::Get() = {};
-        PlyrMapStandin::Get().companionShown[0] = 1;
-        PlyrMapStandin::Get().companions[0].model = reinterpret_cast<CharNpcModel*>(&companion_model);
         map_chars_drawn = 1;
         EventRelease();
         EventInit();
@@ -116,9 +114,6 @@ protected:
         B2dSystemEnd();
         RecordingTest::TearDown();
     }
-    // Stands for companion 0's model, which only the character draw reads.
-    static inline int companion_model = 0;
-
     static const std::vector<std::string>& Log() { return StandinLogGet(); }
     static bool Logged(const std::string& name) {
         return std::find(Log().begin(), Log().end(), name) != Log().end();

@@ -150,16 +150,15 @@ INSTANTIATE_TEST_SUITE_P(
     Bits, Skips,
     ::testing::Values(SkipCase{0x001, {}, {}},
                       SkipCase{0x002, {IngameFixture::kEventFrame}, {}},
-                      // Without the rooms' draw the companions are not drawn.
                       // The ghosts' frame it skips: TheGhostBitHoldsTheGhostsFrame.
-                      SkipCase{0x004, {}, {"PlyrCameraDraw"}},
+                      SkipCase{0x004, {}, {}},
                       // The door searches it skips: story_door_test.cpp.
                       SkipCase{0x010, {}, {"EffectDrawMain"}},
                       SkipCase{0x020, {}, {"EffSoraDraw"}},
                       // The night change request it skips: story_night_test.cpp.
-                      SkipCase{0x040, {}, {"CandleControl::Draw"}},
+                      SkipCase{0x040, {}, {}},
                       // The camera displays it skips: CameraBitSkipsTheCameraDisplays.
-                      SkipCase{0x080, {"PlyrCameraMain", "CatCtrlMain"}, {}},
+                      SkipCase{0x080, {"CatCtrlMain"}, {}},
                       SkipCase{0x400, {}, {}}),
     [](const auto& info) { return "bit_" + std::to_string(info.param.bit); });
 
@@ -207,8 +206,8 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     TestData::InstallFurnRows({row});
     IngameMain(0xFF);
     EXPECT_EQ(FurnSaveGetRow(0)->current, 8);
-    EXPECT_TRUE(LoggedInOrder({"PhotoObjMain", "CandleControl::Main", "CineMain"}));
-    for (const char* n : {IngameFixture::kEventFrame, "PlyrCameraMain"})
+    EXPECT_TRUE(LoggedInOrder({"PhotoObjMain", "CineMain"}));
+    for (const char* n : {IngameFixture::kEventFrame, "CatCtrlMain"})
         EXPECT_FALSE(Logged(n)) << n;
 
     // In the dream world the ambient ghost sounds run (their first frame
@@ -239,8 +238,7 @@ TEST_F(Play, TheGhostBitHoldsTheGhostsFrame) {
 
 TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameMain(0);
-    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "PlyrCameraMain", "CatCtrlMain", "PhotoObjMain",
-                               "CandleControl::Main"}));
+    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "CatCtrlMain", "PhotoObjMain"}));
     // The put pass reaches the probe with its matrix mark cleared for the
     // frame; the characters draw after the puts, once the rooms' draw has
     // started the frame.
@@ -249,16 +247,14 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameDrawSub(0);
     EXPECT_EQ(IngameFixture::put_seen.calls, 1);
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
-    EXPECT_TRUE(LoggedInOrder({"EffSoraDraw", "CineDraw", "put callback", "PlyrCameraDraw",
-                               "ScreenSaverMain",  // the effect pass
-                               "CandleControl::Draw"}));
+    EXPECT_TRUE(LoggedInOrder({"EffSoraDraw", "CineDraw", "put callback",
+                               "ScreenSaverMain"}));  // the effect pass
 }
 
 TEST_F(Play, TheCharactersCutSceneSubModeSkipsItsDrawGroups) {
     plyr_wrk[0].death_step = 11;  // the death sequence's cut-scene steps
     IngameDrawSub(0x100);
     EXPECT_EQ(IngameGetDrawFlags(), 0x1BEu);
-    EXPECT_FALSE(Logged("PlyrCameraDraw"));  // no rooms' draw, so no new character frame
     EXPECT_FALSE(CameraDrawn(0x100));
 }
 
@@ -449,8 +445,7 @@ TEST_F(Play, NoSaveKeepsAHostAddressAndALoadSetsTheWorkFromTheCharacterByte) {
     ingame_wrk.plyr = reinterpret_cast<PLYR_WRK*>(uintptr_t(0x12345678));
     IngameLoadEnd();
     EXPECT_EQ(ingame_wrk.plyr, &plyr_wrk[2]);
-    EXPECT_TRUE(LoggedInOrder({"PlyrCameraLoadRestore",
-                               "CatCtrlLoadRestore"}));
+    EXPECT_TRUE(Logged("CatCtrlLoadRestore"));
 
     // An impossible character byte falls back to character 0.
     ingame_wrk.current_char = 7;
@@ -466,8 +461,7 @@ TEST_F(Play, RestoreRunsOnlyForALoadedGame) {
     EXPECT_TRUE(Log().empty());
     title_start_flg.restore = 1;
     IngameLoadRestore();
-    EXPECT_TRUE(LoggedInOrder({"CandleControl::LoadRestore",
-                               "PlyrCameraLoadRestore", "CatCtrlLoadRestore", "PhotoObjLoadRestore"}));
+    EXPECT_TRUE(LoggedInOrder({"CatCtrlLoadRestore", "PhotoObjLoadRestore"}));
 }
 
 TEST(Areas, TheHouseAreasAreAbove46) {

@@ -4,6 +4,7 @@
 // one frame's update and draw, and the end order; the room buffers show the
 // first room's load.
 #include "game/common/lock_tbl.h"
+#include "game/player/n_plyr_camera.h"
 #include "game/player/player.h"
 #include "game/graph3d/char_model.h"
 #include "game/ingame/story_main.h"
@@ -110,10 +111,10 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(night_start_pos.area, -1);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
     EXPECT_TRUE(LoggedInOrder({"DevelopFilmInit", "FilmMenuSortInit",
-                               "PhotoDatInit", "CandleControl::Init",
+                               "PhotoDatInit",
                                "EffObjBufTblInit",
                                "CassetteInit", "CassetteHeardClear",
-                               "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
+                               "CineInit", "CineMenuStateClear", "CatCtrlInit",
                                "AlbumIngameFlagClear"}));
     // The 2D map's places and the area music have started.
     EXPECT_NE(MapSnapGetMarkDat(), nullptr);
@@ -139,7 +140,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(MapAreaSideGet(), 0);
     EXPECT_EQ(GetLayoutSeWrk()->area, 1);  // the area sound chose area 1
 
-    EXPECT_FALSE(Logged("PlyrCameraMdlCreate"));  // area 1 is not in the house
+    for (int n : {0, 1}) EXPECT_EQ(GetPlyrCameraWrk(n)->model, nullptr);  // area 1 is not in the house
     EXPECT_EQ(EventConditions(0), 1);              // the loaded file's root is armed
     EXPECT_EQ(title_start_flg.start_mode, 1);
     EXPECT_EQ(PlayTimeGetStop(), 0);
@@ -149,16 +150,15 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     StandinLogClear();
     GetGPhaseCtrl()->Main();  // one play frame
     EXPECT_TRUE(LoggedInOrder(
-        {IngameFixture::kEventFrame, "put callback", "PlyrCameraDraw", "ScreenSaverMain"}));
+        {IngameFixture::kEventFrame, "put callback", "ScreenSaverMain"}));
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_EQ(Leaf(), kNormal);
 
     StandinLogClear();
     Request(kTitle);
     ASSERT_GE(FramesUntil(kTitle), 0);
-    EXPECT_TRUE(LoggedInOrder({"CandleControl::Term",
-                               "CineEnd",
-                               "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "EffObjBufTblRelease"}));
+    EXPECT_TRUE(LoggedInOrder({"CineEnd",
+                               "DevelopFilmEnd", "CatCtrlEnd", "EffObjBufTblRelease"}));
     EXPECT_EQ(GetEneSpeObjTbl()->started, 0) << "the ambient ghost sounds are released";
     EXPECT_EQ(GetLayoutSeWrk()->area, -1);  // the area sound stopped
     EXPECT_EQ(MapAreaDataGet(1), nullptr);  // the area data released
@@ -197,8 +197,7 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kNowLoading), 0);
     EXPECT_EQ(rand_ghost_wrk.cur_area, -1) << "the random ghosts are cleared";
-    EXPECT_TRUE(LoggedInOrder({"CandleControl::Init",
-                               "PlyrCameraReset", "CatCtrlReset", "CassetteHeardClear",
+    EXPECT_TRUE(LoggedInOrder({"CatCtrlReset", "CassetteHeardClear",
                                "CineInit", "DevelopFilmNewGame", "PhotoDatInit"}));
     ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));  // all ready at once
     const int frames = FramesUntil(kNormal);
@@ -220,6 +219,7 @@ TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {
     title_start_flg.restore = 1;  // a loaded game keeps its area
     MapAreaNoSet(47);
     PlyrSetCurrent(1);
+    PlyrCameraSetActive(0, 1);  // active, but its character is the one played
     CharPlayerModel loading(&plyr_wrk[0]);  // a character whose model is still loading
     plyr_wrk[0].mdl = &loading;
     struct Unhang {
@@ -239,8 +239,9 @@ TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {
     IngameNowLoadingMain();
     EXPECT_EQ(IngameNowLoadingMain(), 1);
     GetGPhaseCtrl()->leaf = nullptr;
-    // With character 1 current only companion 1 is made.
-    EXPECT_EQ(std::count(Log().begin(), Log().end(), "PlyrCameraMdlCreate"), 1);
+    // With character 1 current companion 0 is not made.
+    EXPECT_EQ(GetPlyrCameraWrk(0)->model, nullptr);
+    PlyrCameraSetActive(0, 0);
     EXPECT_TRUE(Logged("CatMdlCreate"));
     EXPECT_EQ(EventConditions(0), 0);  // a restored story game arms no root
 }

@@ -14,6 +14,7 @@
 #include "game/ingame/map_area.h"
 #include "game/ingame/sleep_flg.h"
 #include "game/map/MapLoad.h"
+#include "game/player/n_plyr_camera.h"
 #include "game/player/player.h"
 #include "support/map_room.h"
 #include "support/running_phase.h"
@@ -127,8 +128,11 @@ TEST_F(Night, WithoutFadeNoFadeRunsAndAFarStartAreaKeepsThePosition) {
     NightStartPosSet(60, 2, 30, 31, 90);
     plyr_wrk[0].mode = 3;
     ene_spe_obj_dat[7].started = 1;
+    PlyrCameraReset();
+    GetPlyrCameraWrk(0)->act.label = 5;
     const std::vector<int> steps = RunChange();
     EXPECT_EQ(steps, (std::vector<int>{0, 3, 4, 5, 6, 9}));
+    EXPECT_EQ(GetPlyrCameraWrk(0)->act.label, -2) << "companion 0's model change restarts its script";
     EXPECT_EQ(fade_ctrl.mode, 0) << "no fade";
     EXPECT_EQ(fade_ctrl.alpha, 0);
     EXPECT_EQ(MapAreaSideGet(), 1);
@@ -139,7 +143,7 @@ TEST_F(Night, WithoutFadeNoFadeRunsAndAFarStartAreaKeepsThePosition) {
     EXPECT_EQ(GetGPhaseCtrl()->request, 32);
     EXPECT_TRUE(LocksHeld());
     EXPECT_FALSE(IsLockTblOn(6));
-    EXPECT_TRUE(LoggedInOrder({"PlyrCameraMdlChange", "CatMdlChange"}));
+    EXPECT_TRUE(LoggedInOrder({"CatMdlChange"}));
     EXPECT_EQ(ene_spe_obj_dat[7].started, 0) << "the ambient ghost sounds stop";
     EXPECT_EQ(end_func[35], end_Story_NightChange);
     EXPECT_EQ(end_Story_NightChange(), 1);
@@ -162,7 +166,10 @@ TEST_F(Night, WithFadeTheChangeFadesOutAndInAndArea47PlaysTheWakeUpAnimation) {
     night_change.side = 1;
     night_change.fade = 1;
     NightStartPosSet(47, 0, 12, 14, 180);
-    StandinQuerySet("PlyrCameraIsEventCat", 1);
+    PlyrCameraReset();
+    GetPlyrCameraWrk(0)->free = 0;  // fixed by an event holding the cat
+    GetPlyrCameraWrk(0)->mdl_no = 3;
+    GetPlyrCameraWrk(0)->act.label = 5;
     PlyrSetCurrent(0);
     GetGPhaseCtrl()->current = 32;
     ASSERT_EQ(init_Story_NightChange(), 1);
@@ -191,7 +198,8 @@ TEST_F(Night, WithFadeTheChangeFadesOutAndInAndArea47PlaysTheWakeUpAnimation) {
     EXPECT_FLOAT_EQ(plyr_wrk[0].pos[2], 14);
     EXPECT_EQ(plyr_wrk[0].anime, 155);
     EXPECT_EQ(plyr_wrk[0].mode, 9);
-    EXPECT_FALSE(Logged("PlyrCameraMdlChange")) << "companion 0 is an event's cat";
+    EXPECT_EQ(GetPlyrCameraWrk(0)->act.label, 5) << "companion 0 is an event's cat: untouched";
+    PlyrCameraReset();
     EXPECT_EQ(one_Story_NightChange(), 0) << "the wake-up animation runs";
     plyr_wrk[0].anime = 0;
     EXPECT_EQ(one_Story_NightChange(), 1);

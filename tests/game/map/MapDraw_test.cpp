@@ -48,7 +48,6 @@ protected:
         TestData::ResetIngameTables();
         MapEffResetAll();
         PlyrMapStandin::Get() = {};
-        PlyrChrStandin::Get() = {};
         MapDrawLightReset();
         MapNoRooms();
         plyr_ = PLYR_WRK{};
@@ -205,23 +204,16 @@ TEST_F(MapDrawTest, CharactersDrawOnceAFrame) {
     // wait counts the draws in its timer.
     plyr_.acs_fade[0] = {PLYR_ACS_ST_WAIT, 0.0f, 0.0f, 1000.0f, 0.0f, 10.0f};
     auto drawn = [this] { return int(plyr_.acs_fade[0].timer); };
-    PLYR_CAMERA_WRK* companion = GetPlyrCameraWrk(1);
-    CharNpcModel npc(companion);
-    companion->model = &npc;
-    PlyrMapStandin::Get().companionShown[1] = 1;
     MapDrawChars(0);
     MapDrawChars(0);
     EXPECT_EQ(drawn(), 1);
-    EXPECT_EQ(PlyrChrStandin::Get().cameraDraws, 1);
     MapDrawAll();  // a new frame
     MapDrawChars(0x800);
     EXPECT_EQ(drawn(), 2);
-    EXPECT_EQ(PlyrChrStandin::Get().cameraDraws, 1) << "companions skipped";
     MapDrawAll();
     plyr_.view_bits = 1;
     MapDrawChars(0);
     EXPECT_EQ(drawn(), 2) << "not in the other view";
-    companion->model = nullptr;
     PlyrMapStandin::Get() = {};
     plyr_.mdl = nullptr;
 }

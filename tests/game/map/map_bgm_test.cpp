@@ -7,7 +7,7 @@
 #include "game/map/MapSnap.h"
 #include "game/map/map_bgm.h"
 #include "game/player/player_standin.h"
-#include "game/player/plyr_hud_standin.h"
+#include "game/player/candle_ctrl.h"
 #include "game/sound/snd_bank.h"
 #include "support/ingame_tables.h"
 

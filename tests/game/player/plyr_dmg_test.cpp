@@ -17,7 +17,7 @@
 #include "game/ingame/tattoo_event.h"
 #include "game/player/plyr_dmg_standin.h"
 #include "game/player/plyr_equip.h"
-#include "game/player/plyr_hud_standin.h"
+#include "game/player/candle_ctrl.h"
 #include "game/player/plyr_pending_standin.h"
 #include "player_fixture.h"
 #include "support/ene_record.h"
@@ -119,8 +119,7 @@ TEST_F(Dmg, BurntOutCandleDoublesTheBlowAndTheGaugeGetsSevenPercent) {
     PlyrSetCurrent(1);
     W().hp_max = W().hp = 500;
     W().mdl_ready = 1;
-    GetCandleControl()->enabled = 1;
-    GetCandleControl()->grade = 4;
+    GetCandleControl()->enabled = GetCandleControl()->lit = 1;  // burnt out: power 0
     const float before = GetAlbumSaveDisp()->fill;
     const uint32_t effects_on = eff_wrk.effects_on;
     eff_wrk.effects_on = 1;
@@ -133,7 +132,7 @@ TEST_F(Dmg, BurntOutCandleDoublesTheBlowAndTheGaugeGetsSevenPercent) {
     EXPECT_EQ(W().vib_small, 14) << "15 frames, one used";
     EXPECT_TRUE(EffectIsSlotNo(10)) << "the negative flash of a blow";
     CutEffects(10);
-    GetCandleControl()->grade = 3;
+    GetCandleControl()->power = 5.0f;
     W().hit_damage = 30;
     PlyrHitDamage();
     EXPECT_EQ(W().hp, 410);

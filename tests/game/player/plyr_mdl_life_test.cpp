@@ -21,6 +21,7 @@
 #include "game/player/plyr_mdl.h"
 #include "game/player/plyr_pending_standin.h"
 #include "game/system/heap.h"
+#include "model_fixture.h"
 #include "player_fixture.h"
 #include "support/model_writer.h"
 #include "support/sound_system.h"
@@ -41,31 +42,12 @@ TestSound::System mdl_files([](TestSound::DataSet& set) {
     heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x2000000);
 });
 
-class MdlLife : public PlayerFixture::Player {
+class MdlLife : public PlayerFixture::Models {
 protected:
     void SetUp() override {
         ASSERT_TRUE(mdl_files.Start());
-        Player::SetUp();
-        InitGsRegCache();
-        gra3dInit(Vantor_GetHostPointer(0x8E0000), 0x10000);
-        gra3dcamSetPosition(0.0f, 0.0f, -100.0f);
-        gra3dcamSetTarget(0.0f, 0.0f, 0.0f, 1);
-        gra3dApplyCamera(nullptr, 1, 1);
-        model_collision_set.Init();
-        MapPutResetAll();
-        CharDrawInit();
-        for (PLYR_WRK& w : plyr_wrk) w.mdl_ready = 0;
+        Models::SetUp();
         PlyrPendingStandin::Get() = {};
-    }
-    void TearDown() override {
-        PlyrMdlReleaseAll();
-        CharDrawInit();
-        MapPutResetAll();
-        Player::TearDown();
-    }
-    static void LoadAll() {
-        ASSERT_TRUE(TestSound::WaitUntil([] { return AllFileLoadIsEnd() == 1; }));
-        file_cache.PollAll();
     }
 };
 
