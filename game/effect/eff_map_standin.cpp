@@ -26,16 +26,6 @@ void EffectLightComeInDeleteMapBuffId(int buffer) {
     if (buffer == 0 || buffer == 1) ++Get().shaftDeletes[buffer];
 }
 
-void IgEffectWaterFlowModelDraw(MAP_PUT*, uint32_t) { ++Get().effectDraws; }
-void IgEffectLightComeInModelDraw(MAP_PUT*, uint32_t) { ++Get().effectDraws; }
-
-void IgEffectFootStepReq(const float* pos, int file) {
-    EffMapStandin::State& s = EffMapStandin::Get();
-    ++s.footSteps;
-    s.lastFootFile = file;
-    for (int i = 0; i < 4; ++i) s.lastFootPos[i] = pos[i];
-}
-
 namespace {
 
 EffMapStandin::State& S() { return EffMapStandin::Get(); }

@@ -86,3 +86,56 @@ void EffCandleFireNearCheck(EFFECT_CONT*, const float*) { StandinLog("EffCandleF
 
 void EffFilmNoiseDraw(float, float, uint8_t, uint8_t) { StandinLog("EffFilmNoiseDraw"); }
 void EffFilmShakeDraw(float) { StandinLog("EffFilmShakeDraw"); }
+
+namespace EffModulesStandin {
+State& Get() {
+    static State s;
+    return s;
+}
+}  // namespace EffModulesStandin
+
+void EffRenzFlareDraw(float flare, float beam, const float* pos, const float* dir, int) {
+    StandinLog("EffRenzFlareDraw");
+    EffModulesStandin::State& s = EffModulesStandin::Get();
+    s.flare[0] = flare;
+    s.flare[1] = beam;
+    for (int k = 0; k < 4; ++k) s.flarePos[k] = pos[k], s.flareDir[k] = dir[k];
+}
+
+int EffParticleReq(unsigned type, const float* pos, int owner) {
+    StandinLog("EffParticleReq");
+    EffModulesStandin::State& s = EffModulesStandin::Get();
+    s.particleType = type;
+    for (int k = 0; k < 4; ++k) s.particlePos[k] = pos[k];
+    s.particleOwner = owner;
+    return 1;
+}
+
+GameMotionModel* EffectButterflyReq(const float*) {
+    StandinLog("EffectButterflyReq");
+    return nullptr;
+}
+int EffectButterflyNumGet() { return StandinQuery("EffectButterflyNumGet", 0); }
+
+const int32_t* EffectWaterFlowGetMoveDat(int) {
+    static int32_t row[13];
+    row[9] = StandinQuery("EffectWaterFlowGetMoveDat", 1);
+    return row;
+}
+
+LIGHT_COME_IN_DATA* EffectLightComeInGetDataPtr(SGDFILEHEADER*) { return nullptr; }
+void EffectLightComeInExecOne(LIGHT_COME_IN_DATA*, int near_fade) {
+    StandinLog("EffectLightComeInExecOne");
+    EffModulesStandin::Get().shaftNearFade = near_fade;
+}
+TOUROU_FREA_DATA* EffectTourouFreaGetDataPtr(SGDFILEHEADER*) { return nullptr; }
+void EffectTourouFreaExecOne(TOUROU_FREA_DATA*) { StandinLog("EffectTourouFreaExecOne"); }
+TOUROU_BASE_DATA* EffectTourouBaseGetDataPtr(SGDFILEHEADER*) { return nullptr; }
+void EffectTourouBaseExecOne(TOUROU_BASE_DATA*) { StandinLog("EffectTourouBaseExecOne"); }
+
+int EffObjBufTblFind(int area) {
+    static const int kAreas[5] = {6, 9, 10, 34, 35};
+    for (int row = 0; row < 5; ++row)
+        if (kAreas[row] == area) return row;
+    return -1;
+}

@@ -94,6 +94,46 @@ void SetEneDmgEffect2_Sub();
 // controller's candle step).
 void EffCandleFireNearCheck(EFFECT_CONT* slot, const float* pos);
 
+// What the in-game effect controller calls of the effects not built yet:
+// the lens flare (flare and beam strength, position, direction, star rays),
+// a particle burst of a type at a position (1 taken), the free butterflies
+// and their count (query table, 0 unless set), and of the map-model effects
+// the water-flow row (all 0 but its blend, the query of the same name, 1
+// unless set), the light shafts and stone lanterns of a model (none here)
+// and their steps. The burst and the shaft step keep their arguments below.
+class GameMotionModel;
+struct SGDFILEHEADER;
+struct LIGHT_COME_IN_DATA;
+struct TOUROU_FREA_DATA;
+struct TOUROU_BASE_DATA;
+void EffRenzFlareDraw(float flare, float beam, const float* pos, const float* dir, int rays);
+int EffParticleReq(unsigned type, const float* pos, int owner);
+GameMotionModel* EffectButterflyReq(const float* pos);
+int EffectButterflyNumGet();
+const int32_t* EffectWaterFlowGetMoveDat(int row);
+LIGHT_COME_IN_DATA* EffectLightComeInGetDataPtr(SGDFILEHEADER* model);
+void EffectLightComeInExecOne(LIGHT_COME_IN_DATA* shaft, int near_fade);
+TOUROU_FREA_DATA* EffectTourouFreaGetDataPtr(SGDFILEHEADER* model);
+void EffectTourouFreaExecOne(TOUROU_FREA_DATA* flare);
+TOUROU_BASE_DATA* EffectTourouBaseGetDataPtr(SGDFILEHEADER* model);
+void EffectTourouBaseExecOne(TOUROU_BASE_DATA* base);
+// The row of the effect object buffer table that lists an area (the five
+// keyed areas 6, 9, 10, 34, 35), else -1.
+int EffObjBufTblFind(int area);
+
+namespace EffModulesStandin {
+struct State {
+    unsigned particleType = 0;
+    float particlePos[4] = {};
+    int particleOwner = -1;
+    int shaftNearFade = -1;
+    float flare[2] = {};  // flare and beam strength
+    float flarePos[4] = {};
+    float flareDir[4] = {};
+};
+State& Get();
+}  // namespace EffModulesStandin
+
 // The screen saver and the seal-door burn.
 void ScreenSaverDraw();
 void EffSealDoorBurnDraw();

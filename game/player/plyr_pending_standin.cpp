@@ -1,11 +1,5 @@
 #include "game/player/plyr_pending_standin.h"
 
-namespace PlyrPendingStandin {
-State& Get() {
-    static State s;
-    return s;
-}
-}  // namespace PlyrPendingStandin
 
 
 void CatViewInit() {}
@@ -15,8 +9,6 @@ int PeepStateIsLook() { return 0; }
 
 void PeepLookCtrl() {}
 
-void IgEffectPlyrPutSet() { ++PlyrPendingStandin::Get().effectPutSets; }
-void IgEffectPlyrPutDelete() { ++PlyrPendingStandin::Get().effectPutDeletes; }
 
 void CatPlyrHitCheck(float*, const float*, float) {}
 void PlyrCameraPlyrPush(float*, const float*, float) {}

@@ -19,15 +19,3 @@ void PeepLookCtrl();
 void CatPlyrHitCheck(float* pos, const float* prev, float radius);
 void PlyrCameraPlyrPush(float* pos, const float* prev, float radius);
 
-// The in-game effect's draw entry bound to the player's model: made when the
-// model becomes ready, removed on release (counted in the state).
-void IgEffectPlyrPutSet();
-void IgEffectPlyrPutDelete();
-
-namespace PlyrPendingStandin {
-struct State {
-    int effectPutSets = 0;
-    int effectPutDeletes = 0;
-};
-State& Get();
-}  // namespace PlyrPendingStandin

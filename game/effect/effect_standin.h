@@ -1,8 +1,0 @@
-// Stand-ins for what in-game play calls of the effects until they are
-// built: the screen-effect state and the sky layer. Each
-// keeps the name and signature of the real call, logs the call to the
-// stand-in log and does the least its callers need. The units that own them
-// replace this file (both together fail the link).
-#pragma once
-
-void EffSoraDraw();
