@@ -39,10 +39,6 @@ EFFECT_CONT* Handle(int type) {
     return h;
 }
 
-void Fire(float a, float b, float c, float d) {
-    S().lastFire[0] = a, S().lastFire[1] = b, S().lastFire[2] = c, S().lastFire[3] = d;
-}
-
 void Req(int slot) {
     ++S().requests;
     S().lastSlot = slot;
@@ -55,16 +51,6 @@ void Cut(int slot) {
 
 }  // namespace
 
-EFFECT_CONT* EffCandleFireReq(float a, float b, float c, float d, const float*) {
-    Fire(a, b, c, d);
-    return Handle(20);
-}
-EFFECT_CONT* EffBlueFireReq(float a, float b, float c, float d, const float*) {
-    Fire(a, b, c, d);
-    return Handle(20);
-}
-void EffCandleFireDraw(void*) { ++S().effectDraws; }
-void EffOthCandleFlameFlareUpReq(void*) { ++S().flareUps; }
 void EffLampReq(const float*, int slot, int) { Req(slot); }
 void EffLampCut(int slot) { Cut(slot); }
 void EffLampDraw(int) { ++S().effectDraws; }

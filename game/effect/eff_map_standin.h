@@ -18,14 +18,10 @@ void EffectLightComeInRegist(SGDFILEHEADER* model, int buffer, int index);
 void EffectWaterFlowDelete(int buffer);
 void EffectLightComeInDeleteMapBuffId(int buffer);
 
-// The map effects' requests. Fires and the one-dimensional effects answer a
+// The map effects' requests. The one-dimensional effects answer a
 // handle, a slot of their own (none once `refuse` is set); the rest are
 // counted by slot.
 struct EFFECT_CONT;
-EFFECT_CONT* EffCandleFireReq(float a, float b, float c, float d, const float* pos);
-EFFECT_CONT* EffBlueFireReq(float a, float b, float c, float d, const float* pos);
-void EffCandleFireDraw(void* handle);
-void EffOthCandleFlameFlareUpReq(void* handle);
 void EffLampReq(const float* pos, int slot, int on);
 void EffLampCut(int slot);
 void EffLampDraw(int slot);
@@ -54,9 +50,7 @@ struct State {
     bool refuse = false;
     int requests = 0;   // every effect request
     int releases = 0;   // every release and cut
-    int flareUps = 0;
     int lastSlot = -1;
-    float lastFire[4] = {};  // the fire request's four sizes
 };
 State& Get();
 

@@ -7,6 +7,7 @@
 #include "game/effect/eff_map_standin.h"
 #include "game/effect/effect_ene.h"
 #include "game/effect/effect_modules_standin.h"
+#include "game/effect/effect_torch.h"
 #include "game/effect/effect_preset.h"
 #include "game/effect/effect_room_glow.h"
 #include "game/effect/effect_sora.h"

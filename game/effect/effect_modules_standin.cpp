@@ -17,7 +17,6 @@ EFFECT_MODULE_STANDIN(EffAreaPartInit)
 EFFECT_MODULE_STANDIN(EffDropInit)
 EFFECT_MODULE_STANDIN(EffMapPartInit)
 EFFECT_MODULE_STANDIN(EffDripInit)
-EFFECT_MODULE_STANDIN(EffectTorch2BigFreaInit)
 EFFECT_MODULE_STANDIN(EffLanternInit)
 EFFECT_MODULE_STANDIN(EffLanternMdlLoad)
 
@@ -33,7 +32,6 @@ EFFECT_MODULE_STANDIN(EffAreaPartReleaseAll)
 EFFECT_MODULE_STANDIN(EffDropRelease)
 EFFECT_MODULE_STANDIN(EffMapPartRelease)
 EFFECT_MODULE_STANDIN(EffDripRelease)
-EFFECT_MODULE_STANDIN(EffectTorch2BigFreaCut)
 EFFECT_MODULE_STANDIN(EffKind600AllCut)
 EFFECT_MODULE_STANDIN(EffLanternMdlRelease)
 
@@ -48,18 +46,11 @@ EFFECT_MODULE_STANDIN(EffKind1DInitEF)
 EFFECT_MODULE_STANDIN(EffectObjInitEF)
 EFFECT_MODULE_STANDIN(InitEffectObjEF)
 
-EFFECT_MODULE_STANDIN(EffectTorch2BigFreaMain)
-EFFECT_SLOT_STANDIN(SetEffKind1E)
-EFFECT_SLOT_STANDIN(SetHalo)
-EFFECT_SLOT_STANDIN(SetFire)
 EFFECT_SLOT_STANDIN(SetManyCandle)
 EFFECT_SLOT_STANDIN(SetEffKind1D)
 EFFECT_SLOT_STANDIN(SetPartsDeform)
 int EffectObjPartsDeformBlurCheck(EFFECT_CONT*) { return 0; }
 EFFECT_SLOT_STANDIN(SetHaze)
-EFFECT_SLOT_STANDIN(SetTorch2)
-EFFECT_SLOT_STANDIN(SetSpark)
-EFFECT_SLOT_STANDIN(SetTorch2BigFrea)
 EFFECT_MODULE_STANDIN(EffectButterflyMain)
 EFFECT_MODULE_STANDIN(EffectButterflyParticleMain)
 EFFECT_MODULE_STANDIN(EffAreaPartExec)
@@ -82,7 +73,6 @@ EFFECT_MODULE_STANDIN(SetEneDmgEffect2_Sub)
 
 EFFECT_MODULE_STANDIN(ScreenSaverDraw)
 EFFECT_MODULE_STANDIN(EffSealDoorBurnDraw)
-void EffCandleFireNearCheck(EFFECT_CONT*, const float*) { StandinLog("EffCandleFireNearCheck"); }
 
 void EffFilmNoiseDraw(float, float, uint8_t, uint8_t) { StandinLog("EffFilmNoiseDraw"); }
 void EffFilmShakeDraw(float) { StandinLog("EffFilmShakeDraw"); }

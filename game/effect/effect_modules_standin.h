@@ -23,7 +23,6 @@ void EffAreaPartInit();
 void EffDropInit();
 void EffMapPartInit();
 void EffDripInit();
-void EffectTorch2BigFreaInit();
 void EffLanternInit();
 void EffLanternMdlLoad();
 
@@ -39,7 +38,6 @@ void EffAreaPartReleaseAll();
 void EffDropRelease();
 void EffMapPartRelease();
 void EffDripRelease();
-void EffectTorch2BigFreaCut();
 void EffKind600AllCut();
 void EffLanternMdlRelease();
 
@@ -54,20 +52,12 @@ void EffKind1DInitEF();
 void EffectObjInitEF();
 void InitEffectObjEF();
 
-// The world pass: sky and big torch flare, the slot handlers, the list
-// effects and the lens flare. The parts-deform blur check answers 0.
-void EffectTorch2BigFreaMain();
-void SetEffKind1E(EFFECT_CONT* slot);
-void SetHalo(EFFECT_CONT* slot);
-void SetFire(EFFECT_CONT* slot);
+// The world pass: the slot handlers, the list effects and the lens flare. The parts-deform blur check answers 0.
 void SetManyCandle(EFFECT_CONT* slot);
 void SetEffKind1D(EFFECT_CONT* slot);
 void SetPartsDeform(EFFECT_CONT* slot);
 int EffectObjPartsDeformBlurCheck(EFFECT_CONT* slot);
 void SetHaze(EFFECT_CONT* slot);
-void SetTorch2(EFFECT_CONT* slot);
-void SetSpark(EFFECT_CONT* slot);
-void SetTorch2BigFrea(EFFECT_CONT* slot);
 void EffectButterflyMain();
 void EffectButterflyParticleMain();
 void EffAreaPartExec();
@@ -89,10 +79,6 @@ void EneDmgIdleInit();
 void EneDmgEffMain();
 void SetEneDmgEffect1_Sub();
 void SetEneDmgEffect2_Sub();
-
-// The candle fires' flicker near a position (the in-game effect
-// controller's candle step).
-void EffCandleFireNearCheck(EFFECT_CONT* slot, const float* pos);
 
 // What the in-game effect controller calls of the effects not built yet:
 // the lens flare (flare and beam strength, position, direction, star rays),

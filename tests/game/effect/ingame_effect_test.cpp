@@ -12,6 +12,7 @@
 #include "game/effect/effect_ene.h"
 #include "game/effect/effect_ene_large_hit.h"
 #include "game/effect/effect_ene_particle.h"
+#include "game/effect/effect_fire.h"
 #include "game/effect/effect_modules_standin.h"
 #include "game/effect/effect_preset.h"
 #include "game/game_standin_log.h"
@@ -199,14 +200,17 @@ TEST_F(IgEffect, ParticlesFlyToTheLensInTheFinderElseToTheCharacter) {
 }
 
 TEST_F(IgEffect, CandlesFlickerWhenTheCharacterMovesFarEnough) {
-    EffectGetModelCont(3)->eff_type = 20;
+    // A candle 20 above the character's feet, close enough to gutter.
+    float flame[4] = {0.0f, -20.0f, 0.0f, 1.0f};
+    EFFECT_CONT* fire = EffCandleFireReq(0.5f, 0.5f, 0.7f, 0.0f, flame);
+    ASSERT_NE(fire, nullptr);
     plyr.pos[0] = 0.79f;
     IgEffectMain();
-    EXPECT_FALSE(Logged("EffCandleFireNearCheck"));
+    EXPECT_EQ(fire->phase, FIRE_STEADY);
     plyr.pos[0] = 0.8f;
     IgEffectMain();
-    EXPECT_TRUE(Logged("EffCandleFireNearCheck"));
-    EffectGetModelCont(3)->eff_type = 0;
+    EXPECT_EQ(fire->phase, FIRE_GUTTER);
+    ResetEffects(fire);
 }
 
 TEST_F(IgEffect, OnlyTheDustyFloorSoundRaisesDustAndNotInTheFinder) {
