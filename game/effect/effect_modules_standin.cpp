@@ -24,7 +24,6 @@ EFFECT_MODULE_STANDIN(EffLanternMdlLoad)
 EFFECT_MODULE_STANDIN(EffObjBufTblRelease)
 EFFECT_MODULE_STANDIN(EffKind1DReleaseAll)
 EFFECT_MODULE_STANDIN(EffectObjReleaseAll)
-EFFECT_MODULE_STANDIN(InitEffectObj)
 EFFECT_MODULE_STANDIN(EffectButterflyAllCut)
 EFFECT_MODULE_STANDIN(EffectButterflyParticleAllCut)
 EFFECT_MODULE_STANDIN(EffRainRelease)
@@ -44,9 +43,7 @@ float EffHazeLevel(uint32_t) { return 0.0f; }
 EFFECT_MODULE_STANDIN(ScreenSaverMain)
 EFFECT_MODULE_STANDIN(EffKind1DInitEF)
 EFFECT_MODULE_STANDIN(EffectObjInitEF)
-EFFECT_MODULE_STANDIN(InitEffectObjEF)
 
-EFFECT_SLOT_STANDIN(SetManyCandle)
 EFFECT_SLOT_STANDIN(SetEffKind1D)
 EFFECT_SLOT_STANDIN(SetPartsDeform)
 int EffectObjPartsDeformBlurCheck(EFFECT_CONT*) { return 0; }
@@ -73,6 +70,7 @@ EFFECT_MODULE_STANDIN(SetEneDmgEffect2_Sub)
 
 EFFECT_MODULE_STANDIN(ScreenSaverDraw)
 EFFECT_MODULE_STANDIN(EffSealDoorBurnDraw)
+EFFECT_MODULE_STANDIN(EffSealDoorBurnStep)
 
 void EffFilmNoiseDraw(float, float, uint8_t, uint8_t) { StandinLog("EffFilmNoiseDraw"); }
 void EffFilmShakeDraw(float) { StandinLog("EffFilmShakeDraw"); }

@@ -30,7 +30,6 @@ void EffLanternMdlLoad();
 void EffObjBufTblRelease();
 void EffKind1DReleaseAll();
 void EffectObjReleaseAll();
-void InitEffectObj();
 void EffectButterflyAllCut();
 void EffectButterflyParticleAllCut();
 void EffRainRelease();
@@ -50,10 +49,8 @@ float EffHazeLevel(uint32_t count);
 void ScreenSaverMain();
 void EffKind1DInitEF();
 void EffectObjInitEF();
-void InitEffectObjEF();
 
 // The world pass: the slot handlers, the list effects and the lens flare. The parts-deform blur check answers 0.
-void SetManyCandle(EFFECT_CONT* slot);
 void SetEffKind1D(EFFECT_CONT* slot);
 void SetPartsDeform(EFFECT_CONT* slot);
 int EffectObjPartsDeformBlurCheck(EFFECT_CONT* slot);
@@ -120,8 +117,9 @@ struct State {
 State& Get();
 }  // namespace EffModulesStandin
 
-// The screen saver and the seal-door burn.
+// The screen saver and the seal-door burn (its draw and its frame step).
 void ScreenSaverDraw();
+void EffSealDoorBurnStep();
 void EffSealDoorBurnDraw();
 // The film lines and dust (dust chance, line chance, dust alpha, line
 // alpha) and the vertical jerk of the film noise slot.

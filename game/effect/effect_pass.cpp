@@ -9,6 +9,7 @@
 #include "game/effect/effect_ene.h"
 #include "game/effect/effect_fire.h"
 #include "game/effect/effect_kind1e.h"
+#include "game/effect/effect_many_candle.h"
 #include "game/effect/effect_modules_standin.h"
 #include "game/effect/effect_torch.h"
 #include "game/effect/effect_mapsky.h"

@@ -55,7 +55,7 @@ TEST_F(EffectPass, WithEffectsOffNoSlotRuns) {
     ArmController();
     EffectDrawMain(0);
     EXPECT_EQ(StandinLogGet(), (std::vector<std::string>{"ScreenSaverMain", "EffKind1DInitEF", "EffectObjInitEF",
-                                                         "InitEffectObjEF", "EffSealDoorBurnDraw"}));
+                                                         "EffSealDoorBurnStep", "EffSealDoorBurnDraw"}));
     EXPECT_TRUE(ControllerRan());
 }
 
@@ -88,8 +88,9 @@ TEST_F(EffectPass, PhotoSequenceAndMovieSkipTheirSteps) {
 
 TEST_F(EffectPass, WorldSlotsRunInDepthOrder) {
     float five[4] = {0, 0, 5.0f / 16, 1}, three[4] = {0, 0, 3.0f / 16, 1}, behind[4] = {0, 0, -1, 1};
-    // Many-candle slots as probes: their handler logs each run.
-    const auto probe = [](float* at) { return SetEffects(28, 2, at, nullptr, 0, 0); };
+    // Haze slots as probes: their handler logs each run.
+    static const float haze[3] = {1.0f, 1.0f, 1.0f};
+    const auto probe = [](float* at) { return SetEffects(27, 2, at, haze, 0); };
     ASSERT_NE(probe(five), nullptr);   // slot 0, key 5
     ASSERT_NE(probe(five), nullptr);   // slot 1, key 5
     ASSERT_NE(probe(three), nullptr);  // slot 2, key 3
@@ -105,12 +106,13 @@ TEST_F(EffectPass, WorldSlotsRunInDepthOrder) {
     EXPECT_EQ(flat->zdepth, 0u);
     EXPECT_EQ(effect_zsort[0], 4) << "no world flag: key 0, first";
     EXPECT_EQ(effect_zsort[4], 3) << "a negative key sorts last";
-    EXPECT_EQ(std::count(StandinLogGet().begin(), StandinLogGet().end(), "SetManyCandle"), 3 + 5);
+    EXPECT_EQ(std::count(StandinLogGet().begin(), StandinLogGet().end(), "SetHaze"), 3 + 5);
 }
 
 TEST_F(EffectPass, Kind1EDrawsFirstAndTheSkyAndFlareFollowTheirSlots) {
     float near_pos[4] = {0, 0, 0.0625f, 1}, pos[4] = {0, 0, 1, 1};
-    ASSERT_NE(SetEffects(28, 2, near_pos, nullptr, 0, 0), nullptr);
+    static const float haze[3] = {1.0f, 1.0f, 1.0f};
+    ASSERT_NE(SetEffects(27, 2, near_pos, haze, 0), nullptr);
     EFFECT_CONT* glow = SetEffects(30, 2, pos, 1.0f);
     ASSERT_NE(glow, nullptr);
     // The subject glow steps its sprites' counters when it runs.
@@ -119,7 +121,7 @@ TEST_F(EffectPass, Kind1EDrawsFirstAndTheSkyAndFlareFollowTheirSlots) {
     seen = glow;
     glow_steps_at_candles = -1.0f;
     StandinLogSetHook([](const char* name) {
-        if (std::string(name) == "SetManyCandle") glow_steps_at_candles = seen->fval[0];
+        if (std::string(name) == "SetHaze") glow_steps_at_candles = seen->fval[0];
     });
     TestSystemHeapEnsure();
     EFFECT_CONT* sky = SetEffects(18, 2, pos);
