@@ -70,6 +70,7 @@ TARGETS=(
   "memory_card_fuzz 4096"
   "cmp_fuzz 8192"
   "pack_fuzz 4096"
+  "many_candle_fuzz 4096"
   "map_snap_fuzz 4096"
   "ingame_data_fuzz 16384"
   "vantor_rml_fuzz 4096"

@@ -32,14 +32,6 @@ bool EffEneStandin::IsOwn(const EFFECT_CONT* slot) {
     return slot >= eff_ene_standin_pool && slot < eff_ene_standin_pool + 64;
 }
 
-void IgEffectEffectEndParticleReq(const float* pos, int colour) {
-    StandinLog("IgEffectEffectEndParticleReq");
-    auto& s = EffEneStandin::Get();
-    ++s.endParticles;
-    s.lastColour = colour;
-    for (int k = 0; k < 4; ++k) s.lastPos[k] = pos[k];
-}
-
 EFFECT_CONT* CallPartsDeform5_2(float half_w, float half_h, int kind, float* point, float* strength,
                                 const float* speed, const float* amp) {
     const EffEneStandin::Deform d{half_w, half_h, kind, point, strength, speed, amp};
@@ -66,18 +58,4 @@ void EffKind1DSetRate(float rate, EFFECT_CONT* slot) {
     if (slot == nullptr) return;
     ++EeS().kind1dRates;
     EeS().lastKind1dRate = rate;
-}
-
-EFFECT_CONT* EffectSetTorch2(float*, int type) {
-    ++EeS().torches;
-    EeS().lastTorchType = type;
-    return EffEneTake(24);
-}
-
-void EffectResetTorch2(EFFECT_CONT* slot) {
-    if (slot != nullptr) ++EeS().torchResets;
-}
-
-void EffectTorch2SetAlphaRate(EFFECT_CONT* slot, float rate) {
-    if (slot != nullptr) EeS().lastTorchAlpha = rate;
 }

@@ -26,16 +26,6 @@ void EffectLightComeInDeleteMapBuffId(int buffer) {
     if (buffer == 0 || buffer == 1) ++Get().shaftDeletes[buffer];
 }
 
-void IgEffectWaterFlowModelDraw(MAP_PUT*, uint32_t) { ++Get().effectDraws; }
-void IgEffectLightComeInModelDraw(MAP_PUT*, uint32_t) { ++Get().effectDraws; }
-
-void IgEffectFootStepReq(const float* pos, int file) {
-    EffMapStandin::State& s = EffMapStandin::Get();
-    ++s.footSteps;
-    s.lastFootFile = file;
-    for (int i = 0; i < 4; ++i) s.lastFootPos[i] = pos[i];
-}
-
 namespace {
 
 EffMapStandin::State& S() { return EffMapStandin::Get(); }
@@ -47,10 +37,6 @@ EFFECT_CONT* Handle(int type) {
     EFFECT_CONT* h = &handles[S().requests++ % 256];
     h->eff_type = static_cast<uint8_t>(type);
     return h;
-}
-
-void Fire(float a, float b, float c, float d) {
-    S().lastFire[0] = a, S().lastFire[1] = b, S().lastFire[2] = c, S().lastFire[3] = d;
 }
 
 void Req(int slot) {
@@ -65,16 +51,6 @@ void Cut(int slot) {
 
 }  // namespace
 
-EFFECT_CONT* EffCandleFireReq(float a, float b, float c, float d, const float*) {
-    Fire(a, b, c, d);
-    return Handle(20);
-}
-EFFECT_CONT* EffBlueFireReq(float a, float b, float c, float d, const float*) {
-    Fire(a, b, c, d);
-    return Handle(20);
-}
-void EffCandleFireDraw(void*) { ++S().effectDraws; }
-void EffOthCandleFlameFlareUpReq(void*) { ++S().flareUps; }
 void EffLampReq(const float*, int slot, int) { Req(slot); }
 void EffLampCut(int slot) { Cut(slot); }
 void EffLampDraw(int) { ++S().effectDraws; }

@@ -1,6 +1,6 @@
 // Stand-ins for what the room buffers and the room scene call of the effects
 // until those are built: the thunder light, and the
-// water flows and light shafts on room objects with their draw callbacks.
+// water flows and light shafts on room objects.
 // Each keeps the name and signature of the real call and does the least its
 // callers need; calls are counted in EffMapStandin for tests, until the
 // units that own them replace this file (both together fail the link).
@@ -17,19 +17,11 @@ void EffectWaterFlowRegist(SGDFILEHEADER* model, int buffer, int index);
 void EffectLightComeInRegist(SGDFILEHEADER* model, int buffer, int index);
 void EffectWaterFlowDelete(int buffer);
 void EffectLightComeInDeleteMapBuffId(int buffer);
-void IgEffectWaterFlowModelDraw(MAP_PUT* put, uint32_t flags);
-void IgEffectLightComeInModelDraw(MAP_PUT* put, uint32_t flags);
-// The footstep particle of a floor sound at a position (counted).
-void IgEffectFootStepReq(const float* pos, int file);
 
-// The map effects' requests. Fires and the one-dimensional effects answer a
+// The map effects' requests. The one-dimensional effects answer a
 // handle, a slot of their own (none once `refuse` is set); the rest are
 // counted by slot.
 struct EFFECT_CONT;
-EFFECT_CONT* EffCandleFireReq(float a, float b, float c, float d, const float* pos);
-EFFECT_CONT* EffBlueFireReq(float a, float b, float c, float d, const float* pos);
-void EffCandleFireDraw(void* handle);
-void EffOthCandleFlameFlareUpReq(void* handle);
 void EffLampReq(const float* pos, int slot, int on);
 void EffLampCut(int slot);
 void EffLampDraw(int slot);
@@ -57,15 +49,10 @@ struct State {
     int waterDeletes[2] = {0, 0};
     int shaftDeletes[2] = {0, 0};
     int effectDraws = 0;
-    int footSteps = 0;
-    int lastFootFile = -1;
-    float lastFootPos[4] = {};
     bool refuse = false;
     int requests = 0;   // every effect request
     int releases = 0;   // every release and cut
-    int flareUps = 0;
     int lastSlot = -1;
-    float lastFire[4] = {};  // the fire request's four sizes
 };
 State& Get();
 

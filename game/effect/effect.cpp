@@ -6,7 +6,9 @@
 
 #include "game/effect/eff_map_standin.h"
 #include "game/effect/effect_ene.h"
+#include "game/effect/effect_many_candle.h"
 #include "game/effect/effect_modules_standin.h"
+#include "game/effect/effect_torch.h"
 #include "game/effect/effect_preset.h"
 #include "game/effect/effect_room_glow.h"
 #include "game/effect/effect_sora.h"

@@ -3,5 +3,3 @@
 void EffMenuBgStart(int) {}
 void EffMenuBgEnd(int) {}
 void EffMenuBgDraw(float) {}
-float CandleFlameScaleWGet(int, int) { return 1.0f; }
-float CandleFlameScaleHGet(int, int) { return 1.0f; }

@@ -17,7 +17,6 @@ EFFECT_MODULE_STANDIN(EffAreaPartInit)
 EFFECT_MODULE_STANDIN(EffDropInit)
 EFFECT_MODULE_STANDIN(EffMapPartInit)
 EFFECT_MODULE_STANDIN(EffDripInit)
-EFFECT_MODULE_STANDIN(EffectTorch2BigFreaInit)
 EFFECT_MODULE_STANDIN(EffLanternInit)
 EFFECT_MODULE_STANDIN(EffLanternMdlLoad)
 
@@ -25,7 +24,6 @@ EFFECT_MODULE_STANDIN(EffLanternMdlLoad)
 EFFECT_MODULE_STANDIN(EffObjBufTblRelease)
 EFFECT_MODULE_STANDIN(EffKind1DReleaseAll)
 EFFECT_MODULE_STANDIN(EffectObjReleaseAll)
-EFFECT_MODULE_STANDIN(InitEffectObj)
 EFFECT_MODULE_STANDIN(EffectButterflyAllCut)
 EFFECT_MODULE_STANDIN(EffectButterflyParticleAllCut)
 EFFECT_MODULE_STANDIN(EffRainRelease)
@@ -33,7 +31,6 @@ EFFECT_MODULE_STANDIN(EffAreaPartReleaseAll)
 EFFECT_MODULE_STANDIN(EffDropRelease)
 EFFECT_MODULE_STANDIN(EffMapPartRelease)
 EFFECT_MODULE_STANDIN(EffDripRelease)
-EFFECT_MODULE_STANDIN(EffectTorch2BigFreaCut)
 EFFECT_MODULE_STANDIN(EffKind600AllCut)
 EFFECT_MODULE_STANDIN(EffLanternMdlRelease)
 
@@ -46,20 +43,11 @@ float EffHazeLevel(uint32_t) { return 0.0f; }
 EFFECT_MODULE_STANDIN(ScreenSaverMain)
 EFFECT_MODULE_STANDIN(EffKind1DInitEF)
 EFFECT_MODULE_STANDIN(EffectObjInitEF)
-EFFECT_MODULE_STANDIN(InitEffectObjEF)
 
-EFFECT_MODULE_STANDIN(EffectTorch2BigFreaMain)
-EFFECT_SLOT_STANDIN(SetEffKind1E)
-EFFECT_SLOT_STANDIN(SetHalo)
-EFFECT_SLOT_STANDIN(SetFire)
-EFFECT_SLOT_STANDIN(SetManyCandle)
 EFFECT_SLOT_STANDIN(SetEffKind1D)
 EFFECT_SLOT_STANDIN(SetPartsDeform)
 int EffectObjPartsDeformBlurCheck(EFFECT_CONT*) { return 0; }
 EFFECT_SLOT_STANDIN(SetHaze)
-EFFECT_SLOT_STANDIN(SetTorch2)
-EFFECT_SLOT_STANDIN(SetSpark)
-EFFECT_SLOT_STANDIN(SetTorch2BigFrea)
 EFFECT_MODULE_STANDIN(EffectButterflyMain)
 EFFECT_MODULE_STANDIN(EffectButterflyParticleMain)
 EFFECT_MODULE_STANDIN(EffAreaPartExec)
@@ -82,7 +70,60 @@ EFFECT_MODULE_STANDIN(SetEneDmgEffect2_Sub)
 
 EFFECT_MODULE_STANDIN(ScreenSaverDraw)
 EFFECT_MODULE_STANDIN(EffSealDoorBurnDraw)
-void EffCandleFireNearCheck(EFFECT_CONT*, const float*) { StandinLog("EffCandleFireNearCheck"); }
+EFFECT_MODULE_STANDIN(EffSealDoorBurnStep)
 
 void EffFilmNoiseDraw(float, float, uint8_t, uint8_t) { StandinLog("EffFilmNoiseDraw"); }
 void EffFilmShakeDraw(float) { StandinLog("EffFilmShakeDraw"); }
+
+namespace EffModulesStandin {
+State& Get() {
+    static State s;
+    return s;
+}
+}  // namespace EffModulesStandin
+
+void EffRenzFlareDraw(float flare, float beam, const float* pos, const float* dir, int) {
+    StandinLog("EffRenzFlareDraw");
+    EffModulesStandin::State& s = EffModulesStandin::Get();
+    s.flare[0] = flare;
+    s.flare[1] = beam;
+    for (int k = 0; k < 4; ++k) s.flarePos[k] = pos[k], s.flareDir[k] = dir[k];
+}
+
+int EffParticleReq(unsigned type, const float* pos, int owner) {
+    StandinLog("EffParticleReq");
+    EffModulesStandin::State& s = EffModulesStandin::Get();
+    s.particleType = type;
+    for (int k = 0; k < 4; ++k) s.particlePos[k] = pos[k];
+    s.particleOwner = owner;
+    return 1;
+}
+
+GameMotionModel* EffectButterflyReq(const float*) {
+    StandinLog("EffectButterflyReq");
+    return nullptr;
+}
+int EffectButterflyNumGet() { return StandinQuery("EffectButterflyNumGet", 0); }
+
+const int32_t* EffectWaterFlowGetMoveDat(int) {
+    static int32_t row[13];
+    row[9] = StandinQuery("EffectWaterFlowGetMoveDat", 1);
+    return row;
+}
+
+LIGHT_COME_IN_DATA* EffectLightComeInGetDataPtr(SGDFILEHEADER*) { return nullptr; }
+void EffectLightComeInExecOne(LIGHT_COME_IN_DATA*, int near_fade) {
+    StandinLog("EffectLightComeInExecOne");
+    EffModulesStandin::Get().shaftNearFade = near_fade;
+}
+TOUROU_FREA_DATA* EffectTourouFreaGetDataPtr(SGDFILEHEADER*) { return nullptr; }
+void EffectTourouFreaExecOne(TOUROU_FREA_DATA*) { StandinLog("EffectTourouFreaExecOne"); }
+TOUROU_BASE_DATA* EffectTourouBaseGetDataPtr(SGDFILEHEADER*) { return nullptr; }
+void EffectTourouBaseExecOne(TOUROU_BASE_DATA*) { StandinLog("EffectTourouBaseExecOne"); }
+
+int EffObjBufTblFind(int area) {
+    static const int kAreas[5] = {6, 9, 10, 34, 35};
+    for (int row = 0; row < 5; ++row)
+        if (kAreas[row] == area) return row;
+    return -1;
+}

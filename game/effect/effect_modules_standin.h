@@ -23,7 +23,6 @@ void EffAreaPartInit();
 void EffDropInit();
 void EffMapPartInit();
 void EffDripInit();
-void EffectTorch2BigFreaInit();
 void EffLanternInit();
 void EffLanternMdlLoad();
 
@@ -31,7 +30,6 @@ void EffLanternMdlLoad();
 void EffObjBufTblRelease();
 void EffKind1DReleaseAll();
 void EffectObjReleaseAll();
-void InitEffectObj();
 void EffectButterflyAllCut();
 void EffectButterflyParticleAllCut();
 void EffRainRelease();
@@ -39,7 +37,6 @@ void EffAreaPartReleaseAll();
 void EffDropRelease();
 void EffMapPartRelease();
 void EffDripRelease();
-void EffectTorch2BigFreaCut();
 void EffKind600AllCut();
 void EffLanternMdlRelease();
 
@@ -52,22 +49,12 @@ float EffHazeLevel(uint32_t count);
 void ScreenSaverMain();
 void EffKind1DInitEF();
 void EffectObjInitEF();
-void InitEffectObjEF();
 
-// The world pass: sky and big torch flare, the slot handlers, the list
-// effects and the lens flare. The parts-deform blur check answers 0.
-void EffectTorch2BigFreaMain();
-void SetEffKind1E(EFFECT_CONT* slot);
-void SetHalo(EFFECT_CONT* slot);
-void SetFire(EFFECT_CONT* slot);
-void SetManyCandle(EFFECT_CONT* slot);
+// The world pass: the slot handlers, the list effects and the lens flare. The parts-deform blur check answers 0.
 void SetEffKind1D(EFFECT_CONT* slot);
 void SetPartsDeform(EFFECT_CONT* slot);
 int EffectObjPartsDeformBlurCheck(EFFECT_CONT* slot);
 void SetHaze(EFFECT_CONT* slot);
-void SetTorch2(EFFECT_CONT* slot);
-void SetSpark(EFFECT_CONT* slot);
-void SetTorch2BigFrea(EFFECT_CONT* slot);
 void EffectButterflyMain();
 void EffectButterflyParticleMain();
 void EffAreaPartExec();
@@ -90,12 +77,49 @@ void EneDmgEffMain();
 void SetEneDmgEffect1_Sub();
 void SetEneDmgEffect2_Sub();
 
-// The candle fires' flicker near a position (the in-game effect
-// controller's candle step).
-void EffCandleFireNearCheck(EFFECT_CONT* slot, const float* pos);
+// What the in-game effect controller calls of the effects not built yet:
+// the lens flare (flare and beam strength, position, direction, star rays),
+// a particle burst of a type at a position (1 taken), the free butterflies
+// and their count (query table, 0 unless set), and of the map-model effects
+// the water-flow row (all 0 but its blend, the query of the same name, 1
+// unless set), the light shafts and stone lanterns of a model (none here)
+// and their steps. The burst and the shaft step keep their arguments below.
+class GameMotionModel;
+struct SGDFILEHEADER;
+struct LIGHT_COME_IN_DATA;
+struct TOUROU_FREA_DATA;
+struct TOUROU_BASE_DATA;
+void EffRenzFlareDraw(float flare, float beam, const float* pos, const float* dir, int rays);
+int EffParticleReq(unsigned type, const float* pos, int owner);
+GameMotionModel* EffectButterflyReq(const float* pos);
+int EffectButterflyNumGet();
+const int32_t* EffectWaterFlowGetMoveDat(int row);
+LIGHT_COME_IN_DATA* EffectLightComeInGetDataPtr(SGDFILEHEADER* model);
+void EffectLightComeInExecOne(LIGHT_COME_IN_DATA* shaft, int near_fade);
+TOUROU_FREA_DATA* EffectTourouFreaGetDataPtr(SGDFILEHEADER* model);
+void EffectTourouFreaExecOne(TOUROU_FREA_DATA* flare);
+TOUROU_BASE_DATA* EffectTourouBaseGetDataPtr(SGDFILEHEADER* model);
+void EffectTourouBaseExecOne(TOUROU_BASE_DATA* base);
+// The row of the effect object buffer table that lists an area (the five
+// keyed areas 6, 9, 10, 34, 35), else -1.
+int EffObjBufTblFind(int area);
 
-// The screen saver and the seal-door burn.
+namespace EffModulesStandin {
+struct State {
+    unsigned particleType = 0;
+    float particlePos[4] = {};
+    int particleOwner = -1;
+    int shaftNearFade = -1;
+    float flare[2] = {};  // flare and beam strength
+    float flarePos[4] = {};
+    float flareDir[4] = {};
+};
+State& Get();
+}  // namespace EffModulesStandin
+
+// The screen saver and the seal-door burn (its draw and its frame step).
 void ScreenSaverDraw();
+void EffSealDoorBurnStep();
 void EffSealDoorBurnDraw();
 // The film lines and dust (dust chance, line chance, dust alpha, line
 // alpha) and the vertical jerk of the film noise slot.

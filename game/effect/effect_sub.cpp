@@ -36,19 +36,7 @@ const SPRT_DAT* Entry(int index, int mono) {
     return i >= 0 && i < EFFDAT_NUM ? &effdat[i] : nullptr;
 }
 
-// Whether every point projects inside the drawable GS range.
-bool Drawable(const float (*world)[4], int count) {
-    const GRA3DCAMERA* cam = gra3dGetCamera();
-    if (cam == nullptr) return false;
-    for (int i = 0; i < count; ++i) {
-        const float p[4] = {world[i][0], world[i][1], world[i][2], 1.0f};
-        int v[4];
-        sceVu0RotTransPers(v, cam->worldScreen, p, 0);
-        if (v[0] < 0x4000 || v[0] > 0xC000 || v[1] < 0x4000 || v[1] > 0xC000 || v[2] < 1 || v[2] > 0xFFFFFF)
-            return false;
-    }
-    return true;
-}
+bool Drawable(const float (*world)[4], int count) { return EffWorldPointsDrawable(world, count) != 0; }
 
 // Texture coordinates from 1 % to 99 % of the sprite, as fractions of its
 // texture (top left, top right, bottom left, bottom right).
@@ -118,6 +106,19 @@ constexpr int kSavedRegs[5] = {GS_REG_ALPHA_1, GS_REG_TEX1_1, GS_REG_CLAMP_1, GS
 uint64_t g_saved_regs[5];
 
 }  // namespace
+
+int EffWorldPointsDrawable(const float (*world)[4], int count) {
+    const GRA3DCAMERA* cam = gra3dGetCamera();
+    if (cam == nullptr) return 0;
+    for (int i = 0; i < count; ++i) {
+        const float p[4] = {world[i][0], world[i][1], world[i][2], 1.0f};
+        int v[4];
+        sceVu0RotTransPers(v, cam->worldScreen, p, 0);
+        if (v[0] < 0x4000 || v[0] > 0xC000 || v[1] < 0x4000 || v[1] > 0xC000 || v[2] < 1 || v[2] > 0xFFFFFF)
+            return 0;
+    }
+    return 1;
+}
 
 void Set3DPosTexureSub(float w, float h, const float (*matrix)[4], const uint64_t* regs, const SPRT_DAT* sprite,
                        int r, int g, int b, int alpha, int grey) {

@@ -15,6 +15,10 @@ struct SPRT_DAT;
 // CLAMP_1 and a primitive setting the host does not use.
 enum { EFF_REG_TEX1, EFF_REG_ALPHA, EFF_REG_ZBUF, EFF_REG_TEST, EFF_REG_CLAMP, EFF_REG_PRIM, EFF_REG_NUM };
 
+// Whether every world point projects inside the drawable GS range (x and y
+// 0x4000-0xC000 in sixteenths, depth 1-0xFFFFFF).
+int EffWorldPointsDrawable(const float (*world)[4], int count);
+
 // The sprite as a w x h quad centred on the matrix's origin in its x-y
 // plane; nothing when a corner projects off the GS range or to depth 0. With
 // `grey` the colour becomes min(255, r + g + b / 3). `regs` (may be none)

@@ -3,8 +3,10 @@
 #include "game/effect/effect.h"
 #include "game/effect/effect_ene_large_hit.h"
 #include "game/effect/effect_ene_particle.h"
+#include "game/effect/effect_fire.h"
 #include "game/effect/effect_modules_standin.h"
 #include "game/effect/effect_preset.h"
+#include "game/common/utility.h"
 #include "game/graph3d/char_model.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/MapPut.h"
@@ -17,12 +19,11 @@ float ParticleEndPosFinder[4];
 float ParticleEndPosNoFinder[4];
 float HandLightFlareLevel;
 CFadeVariable<short> HighContrast;
+MAP_PUT* PlyrPut = nullptr;
 
 namespace {
 
-constexpr short kFlarePutId = 4500;
 constexpr uint64_t kHandLight = 1ull << 15;
-MAP_PUT* PlyrPut = nullptr;
 
 PLYR_WRK* Cur() { return ingame_wrk.plyr; }
 
@@ -113,10 +114,7 @@ void IgEffectInit() {
 
 void IgEffectRelease() {
     IgEffectHighContrastReset();
-    if (PlyrPut != nullptr) {
-        MapPutDelete(kFlarePutId);
-        PlyrPut = nullptr;
-    }
+    if (PlyrPut != nullptr) IgEffectPlyrPutDelete();
 }
 
 void IgEffectMain() {
@@ -198,4 +196,30 @@ void IgEffectCandleYuramekiCtrl(const float* pos, const float* prev) {
         if (world[n].eff_type == 20) EffCandleFireNearCheck(&world[n], pos);
 }
 
+void IgEffectFootStepReq(const float* pos, int sound) {
+    const PLYR_WRK* p = Cur();
+    if (p != nullptr && (p->flags & PLYR_FLG_FINDER_START) != 0) return;
+    if (sound == 7251) EffParticleReq(4, pos, 777);
+}
+
+void IgEffectEffectEndParticleReq(const float* pos, int colour) {
+    ENE_DMG_PARTICLE_REQ req{};
+    for (int k = 0; k < 4; ++k) req.pos[k] = pos[k];
+    req.end_pos = nullptr;
+    req.num = 48;
+    req.dist = 0.0f;
+    req.mode = 0;
+    req.col_no = colour;
+    EffectEndParticleEffectReq(&req);
+}
+
 int IgEffectIsEndParticleSuck() { return IsActiveEneDmgParticle() ? 0 : 1; }
+
+void IgEffectButterflyReq(const float* pos) {
+    if (EffectButterflyNumGet() < 10 && GetRandValIByF(400) == 0) EffectButterflyReq(pos);
+}
+
+void IgEffectButterflyAllCut() {
+    EffectButterflyAllCut();
+    EffectButterflyParticleAllCut();
+}

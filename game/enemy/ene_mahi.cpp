@@ -1,6 +1,6 @@
 #include "game/enemy/ene_mahi.h"
 
-#include "game/effect/eff_ene_standin.h"
+#include "game/effect/ingame_effect.h"
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_link.h"
 #include "game/enemy/ene_slot.h"

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "game/effect/eff_ene_standin.h"
 #include "game/effect/effect_geom.h"
 #include "game/enemy/random_ghost.h"
 #include "game/photo/photo_ene_standin.h"

@@ -26,7 +26,7 @@ RAND_GHOST_WRK rand_ghost_wrk;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kRgPi = 3.14159265f;
 constexpr int kLockRandGhost = 23;
 constexpr int kRingItem = 8;
 
@@ -131,14 +131,14 @@ bool StaysIn(const RAND_GHOST_DAT* d, int area) {
     return false;
 }
 
-float Dist2D(const float* a, const float* b) { return GetLength2D(a[0] - b[0], a[2] - b[2]); }
+float RgFloorDist(const float* a, const float* b) { return GetLength2D(a[0] - b[0], a[2] - b[2]); }
 
 const RAND_GHOST_ZONE* NearestZone(int area, const PLYR_WRK* p) {
     const RAND_GHOST_ZONE* best = nullptr;
     float bound = 9999.0f;
     for (const RAND_GHOST_ZONE* z = ZonesOf(area); z != nullptr && z->label != RAND_GHOST_ZONE_END; ++z) {
         if (z->label == -1 || p == nullptr) continue;
-        const float d = Dist2D(z->pos, p->pos);
+        const float d = RgFloorDist(z->pos, p->pos);
         if (d < bound) bound = d, best = z;
     }
     return best;
@@ -467,7 +467,7 @@ void RandGhostSetPos(ENE_WRK* wrk) {
     float dist = 0.0f, yaw = p->rot[1];
     if (i.trig_kind == 0) {
         dist = RandFrac() * 40.0f + 60.0f;
-        yaw = static_cast<float>(static_cast<int>(RandFrac() * 36.0f) * 10) * kPi / 180.0f - kPi;
+        yaw = static_cast<float>(static_cast<int>(RandFrac() * 36.0f) * 10) * kRgPi / 180.0f - kRgPi;
     } else {
         dist = i.trig_kind == 1 ? 40.0f : 16.0f;
     }
@@ -484,7 +484,7 @@ void RandGhostSetRot(ENE_WRK* wrk) {
     const RAND_GHOST_INFO& i = wrk->rg_info;
     const PLYR_WRK* p = PlyrGetCurWrk();
     float yaw = wrk->rot[1];
-    if (i.trig_kind == 3 && i.zone != nullptr) yaw = i.zone->yaw * kPi / 180.0f;
+    if (i.trig_kind == 3 && i.zone != nullptr) yaw = i.zone->yaw * kRgPi / 180.0f;
     else if (p != nullptr) yaw = GetTrgtRotY(wrk->pos, p->pos);
     wrk->rot[0] = 0.0f, wrk->rot[1] = yaw, wrk->rot[2] = 0.0f, wrk->rot[3] = 0.0f;
 }

@@ -8,7 +8,7 @@
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect_pass.h"
 #include "game/effect/effect_scr.h"
-#include "game/effect/effect_standin.h"
+#include "game/effect/effect_sora.h"
 #include "game/enemy/ene_spe_obj.h"
 #include "game/enemy/enemy_standin.h"
 #include "game/game_standin_system.h"

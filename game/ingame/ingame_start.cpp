@@ -7,7 +7,6 @@
 #include "game/2d/layout_anim.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_preset.h"
-#include "game/effect/effect_standin.h"
 #include "game/enemy/ene_spe_obj.h"
 #include "game/enemy/enemy_standin.h"
 #include "game/enemy/random_ghost.h"

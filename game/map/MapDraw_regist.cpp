@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/effect/eff_map_standin.h"
+#include "game/effect/ingame_effect.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dSGDData.h"
 #include "game/graph3d/mmanage.h"

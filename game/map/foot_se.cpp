@@ -1,7 +1,7 @@
 // Footsteps.
 #include "game/map/foot_se.h"
 
-#include "game/effect/eff_map_standin.h"
+#include "game/effect/ingame_effect.h"
 #include "game/file/filetable.h"
 #include "game/ingame/story_door.h"
 #include "game/player/player.h"

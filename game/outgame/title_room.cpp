@@ -4,7 +4,7 @@
 #include "game/effect/effect.h"
 #include "game/effect/effect_pass.h"
 #include "game/effect/effect_scr.h"
-#include "game/effect/effect_standin.h"
+#include "game/effect/effect_sora.h"
 #include "game/file/file_cache.h"
 #include "game/file/fileload.h"
 #include "game/graph3d/gra3d.h"

@@ -22,7 +22,7 @@ namespace {
 
 constexpr float kCentreX = 320.0f, kCentreY = 224.0f;
 constexpr int kDeadZone = 50;
-constexpr int kFastKey = 5;
+constexpr int kFinderFastKey = 5;
 constexpr float kYawFast = 0.06981317f, kYawSlow = 0.03839724f;
 constexpr float kPitchFast = 0.055850536f, kPitchSlow = 0.031415924f;
 constexpr float kCrawl = 0.6f;
@@ -32,7 +32,7 @@ constexpr float kCrawlPitch = 0.52359873f;
 constexpr float kPitchMax = 1.0471975f;
 constexpr int kCrawlSe = 7247;
 
-bool Fast() { return CheckPadNowPlaySe(int(pad_key[kFastKey] & 0xFFFF), -1, 0) != 0; }
+bool Fast() { return CheckPadNowPlaySe(int(pad_key[kFinderFastKey] & 0xFFFF), -1, 0) != 0; }
 
 // One axis toward the centre without passing it.
 float Toward(float v, float centre, float step) {

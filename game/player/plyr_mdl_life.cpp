@@ -18,7 +18,7 @@
 #include "game/player/plyr_look.h"
 #include "game/player/plyr_mdl_fx.h"
 #include "game/player/plyr_move.h"
-#include "game/player/plyr_pending_standin.h"
+#include "game/effect/ingame_effect.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/enemy/ene_snd.h"
 

@@ -1,11 +1,5 @@
 #include "game/player/plyr_pending_standin.h"
 
-namespace PlyrPendingStandin {
-State& Get() {
-    static State s;
-    return s;
-}
-}  // namespace PlyrPendingStandin
 
 
 void CatViewInit() {}
@@ -13,8 +7,6 @@ void CatViewCtrl() {}
 void CatViewCameraSet() {}
 
 
-void IgEffectPlyrPutSet() { ++PlyrPendingStandin::Get().effectPutSets; }
-void IgEffectPlyrPutDelete() { ++PlyrPendingStandin::Get().effectPutDeletes; }
 
 void CatPlyrHitCheck(float*, const float*, float) {}
 

@@ -15,15 +15,3 @@ void CatViewCameraSet();
 // The cat pushing the player.
 void CatPlyrHitCheck(float* pos, const float* prev, float radius);
 
-// The in-game effect's draw entry bound to the player's model: made when the
-// model becomes ready, removed on release (counted in the state).
-void IgEffectPlyrPutSet();
-void IgEffectPlyrPutDelete();
-
-namespace PlyrPendingStandin {
-struct State {
-    int effectPutSets = 0;
-    int effectPutDeletes = 0;
-};
-State& Get();
-}  // namespace PlyrPendingStandin

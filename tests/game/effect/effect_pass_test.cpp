@@ -55,7 +55,7 @@ TEST_F(EffectPass, WithEffectsOffNoSlotRuns) {
     ArmController();
     EffectDrawMain(0);
     EXPECT_EQ(StandinLogGet(), (std::vector<std::string>{"ScreenSaverMain", "EffKind1DInitEF", "EffectObjInitEF",
-                                                         "InitEffectObjEF", "EffSealDoorBurnDraw"}));
+                                                         "EffSealDoorBurnStep", "EffSealDoorBurnDraw"}));
     EXPECT_TRUE(ControllerRan());
 }
 
@@ -88,14 +88,17 @@ TEST_F(EffectPass, PhotoSequenceAndMovieSkipTheirSteps) {
 
 TEST_F(EffectPass, WorldSlotsRunInDepthOrder) {
     float five[4] = {0, 0, 5.0f / 16, 1}, three[4] = {0, 0, 3.0f / 16, 1}, behind[4] = {0, 0, -1, 1};
-    ASSERT_NE(SetEffects(24, 2, 0, five, 0), nullptr);    // slot 0, key 5
-    ASSERT_NE(SetEffects(24, 2, 0, five, 0), nullptr);    // slot 1, key 5
-    ASSERT_NE(SetEffects(24, 2, 0, three, 0), nullptr);   // slot 2, key 3
+    // Haze slots as probes: their handler logs each run.
+    static const float haze[3] = {1.0f, 1.0f, 1.0f};
+    const auto probe = [](float* at) { return SetEffects(27, 2, at, haze, 0); };
+    ASSERT_NE(probe(five), nullptr);   // slot 0, key 5
+    ASSERT_NE(probe(five), nullptr);   // slot 1, key 5
+    ASSERT_NE(probe(three), nullptr);  // slot 2, key 3
     EffectControl(0);
     EXPECT_EQ(std::vector<int>(effect_zsort, effect_zsort + 3), (std::vector<int>{2, 1, 0}))
         << "the exchange sort moves slot 1 before slot 0";
-    ASSERT_NE(SetEffects(24, 2, 0, behind, 0), nullptr);  // slot 3, negative key
-    EFFECT_CONT* flat = SetEffects(24, 2, 0, five, 0);    // slot 4, no world flag
+    ASSERT_NE(probe(behind), nullptr);  // slot 3, negative key
+    EFFECT_CONT* flat = probe(five);    // slot 4, no world flag
     ASSERT_NE(flat, nullptr);
     flat->req_flags = 2;
     EffectControl(0);
@@ -103,29 +106,40 @@ TEST_F(EffectPass, WorldSlotsRunInDepthOrder) {
     EXPECT_EQ(flat->zdepth, 0u);
     EXPECT_EQ(effect_zsort[0], 4) << "no world flag: key 0, first";
     EXPECT_EQ(effect_zsort[4], 3) << "a negative key sorts last";
-    EXPECT_EQ(std::count(StandinLogGet().begin(), StandinLogGet().end(), "SetTorch2"), 3 + 5);
+    EXPECT_EQ(std::count(StandinLogGet().begin(), StandinLogGet().end(), "SetHaze"), 3 + 5);
 }
 
 TEST_F(EffectPass, Kind1EDrawsFirstAndTheSkyAndFlareFollowTheirSlots) {
     float near_pos[4] = {0, 0, 0.0625f, 1}, pos[4] = {0, 0, 1, 1};
-    ASSERT_NE(SetEffects(24, 2, 0, near_pos, 0), nullptr);
-    ASSERT_NE(SetEffects(30, 2, pos, 1.0f), nullptr);
+    static const float haze[3] = {1.0f, 1.0f, 1.0f};
+    ASSERT_NE(SetEffects(27, 2, near_pos, haze, 0), nullptr);
+    EFFECT_CONT* glow = SetEffects(30, 2, pos, 1.0f);
+    ASSERT_NE(glow, nullptr);
+    // The subject glow steps its sprites' counters when it runs.
+    static float glow_steps_at_candles;
+    static EFFECT_CONT* seen;
+    seen = glow;
+    glow_steps_at_candles = -1.0f;
+    StandinLogSetHook([](const char* name) {
+        if (std::string(name) == "SetHaze") glow_steps_at_candles = seen->fval[0];
+    });
     TestSystemHeapEnsure();
     EFFECT_CONT* sky = SetEffects(18, 2, pos);
     ASSERT_NE(sky, nullptr);
     ASSERT_NE(SetEffects(8, 2, 1, pos, pos, 1.0f, 1.0f), nullptr);
     EffectControl(0);
+    StandinLogSetHook(nullptr);
     EXPECT_NE(sky->pnt[1], nullptr) << "the sky's slot ran and made its work";
+    EXPECT_EQ(glow_steps_at_candles, 1.0f) << "the subject glow ran before the sorted slots";
     const std::vector<std::string>& log = StandinLogGet();
     auto at = [&](const char* n) { return std::find(log.begin(), log.end(), n) - log.begin(); };
-    EXPECT_LT(at("SetEffKind1E"), at("SetTorch2"));
     EXPECT_LT(at("EffLanternExec"), at("SetRenzFlare"));
     EXPECT_LT(at("SetRenzFlare"), at("EneDmgEffMain"));
 
     StandinLogClear();
     EffectPhotoPhase();
     EXPECT_FALSE(Ran("SetRenzFlare"));
-    EXPECT_TRUE(Ran("SetEffKind1E"));
+    EXPECT_EQ(glow->fval[0], 2.0f) << "the subject glow ran";
     EffMapSkyRelease(sky);
 }
 

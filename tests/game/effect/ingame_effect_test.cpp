@@ -9,13 +9,19 @@
 #include <string>
 
 #include "game/effect/effect.h"
+#include "game/effect/effect_ene.h"
 #include "game/effect/effect_ene_large_hit.h"
+#include "game/effect/effect_ene_particle.h"
+#include "game/effect/effect_fire.h"
+#include "game/effect/effect_modules_standin.h"
 #include "game/effect/effect_preset.h"
 #include "game/game_standin_log.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/photo/fndr_parts.h"
 #include "game/player/plyr_wrk.h"
+#include "support/system_heap.h"
+#include "vantor/vantor_rand.h"
 
 namespace ingame_effect_testCases {
 
@@ -194,14 +200,73 @@ TEST_F(IgEffect, ParticlesFlyToTheLensInTheFinderElseToTheCharacter) {
 }
 
 TEST_F(IgEffect, CandlesFlickerWhenTheCharacterMovesFarEnough) {
-    EffectGetModelCont(3)->eff_type = 20;
+    // A candle 20 above the character's feet, close enough to gutter.
+    float flame[4] = {0.0f, -20.0f, 0.0f, 1.0f};
+    EFFECT_CONT* fire = EffCandleFireReq(0.5f, 0.5f, 0.7f, 0.0f, flame);
+    ASSERT_NE(fire, nullptr);
     plyr.pos[0] = 0.79f;
     IgEffectMain();
-    EXPECT_FALSE(Logged("EffCandleFireNearCheck"));
+    EXPECT_EQ(fire->phase, FIRE_STEADY);
     plyr.pos[0] = 0.8f;
     IgEffectMain();
-    EXPECT_TRUE(Logged("EffCandleFireNearCheck"));
-    EffectGetModelCont(3)->eff_type = 0;
+    EXPECT_EQ(fire->phase, FIRE_GUTTER);
+    ResetEffects(fire);
+}
+
+TEST_F(IgEffect, OnlyTheDustyFloorSoundRaisesDustAndNotInTheFinder) {
+    const float pos[4] = {3.0f, -1.0f, 8.0f, 1.0f};
+    const struct {
+        uint64_t flags;
+        int sound;
+        int dust;
+    } cases[] = {{0, 7251, 1}, {0, 7249, 0}, {PLYR_FLG_FINDER_START, 7251, 0}, {PLYR_FLG_FINDER, 7251, 1}};
+    for (const auto& c : cases) {
+        plyr.flags = c.flags;
+        StandinLogClear();
+        EffModulesStandin::Get() = {};
+        IgEffectFootStepReq(pos, c.sound);
+        EXPECT_EQ(Logged("EffParticleReq") ? 1 : 0, c.dust) << c.sound << " flags " << c.flags;
+        if (c.dust == 0) continue;
+        EXPECT_EQ(EffModulesStandin::Get().particleType, 4u);
+        EXPECT_EQ(EffModulesStandin::Get().particleOwner, 777);
+        EXPECT_EQ(EffModulesStandin::Get().particlePos[2], 8.0f);
+    }
+}
+
+TEST_F(IgEffect, AGhostsEndBurstSpreadsFortyEightParticlesOfItsColour) {
+    TestSystemHeapEnsure();
+    const float pos[4] = {1.0f, -12.0f, 5.0f, 1.0f};
+    IgEffectEffectEndParticleReq(pos, 2);
+    ASSERT_EQ(EffectEndParticleList.count, 1);
+    const auto* burst = static_cast<const ENEDMG_PARTICLE_WRK*>(SingleLinkListCellBodyPtr(EffectEndParticleList.head));
+    EXPECT_EQ(burst->kind, 1);
+    EXPECT_EQ(burst->num, 48);
+    EXPECT_EQ(burst->col_no, 2);
+    EXPECT_EQ(burst->base_pos[1], -12.0f);
+    EXPECT_EQ(burst->end_pos, nullptr);
+    EffectEneReleaseAll();
+}
+
+TEST_F(IgEffect, AFreeButterflyComesOneTimeInFourHundredWhileFewerThanTenFly) {
+    const float pos[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    // r x 400 below 1 takes it; the topmost draws do not.
+    const uint32_t lucky[] = {5000000u}, unlucky[] = {6000000u};
+    Vantor_RandScript(lucky, 1);
+    IgEffectButterflyReq(pos);
+    EXPECT_TRUE(Logged("EffectButterflyReq"));
+    StandinLogClear();
+    Vantor_RandScript(unlucky, 1);
+    IgEffectButterflyReq(pos);
+    EXPECT_FALSE(Logged("EffectButterflyReq"));
+    StandinQuerySet("EffectButterflyNumGet", 10);
+    Vantor_RandScript(lucky, 1);
+    IgEffectButterflyReq(pos);
+    EXPECT_FALSE(Logged("EffectButterflyReq")) << "ten fly already";
+    StandinQueryReset();
+    Vantor_RandScript(nullptr, 0);
+    IgEffectButterflyAllCut();
+    EXPECT_TRUE(Logged("EffectButterflyAllCut"));
+    EXPECT_TRUE(Logged("EffectButterflyParticleAllCut"));
 }
 
 TEST_F(IgEffect, TheShakeRequestStartsThePhotoShake) {

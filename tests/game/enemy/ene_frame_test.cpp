@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "game/effect/eff_ene_standin.h"
+#include "game/effect/effect_ene.h"
+#include "game/effect/effect_ene_particle.h"
 #include "game/effect/effect_host.h"
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_draw.h"
@@ -22,6 +23,7 @@
 #include "game/system/sys_wrk.h"
 #include "support/ene_record.h"
 #include "support/ghost_model.h"
+#include "support/system_heap.h"
 
 namespace EneFrameCases {
 
@@ -274,14 +276,17 @@ TEST_F(EneFrame, LinkedGhostsFollowTheirLeader) {
     EneMahi1Req(&leader, 20, 0.3f);
     linked.alpha = 128;
     EneMahi2Req(&linked, 20);
-    const int particles = EffEneStandin::Get().endParticles;
+    TestSystemHeapEnsure();
+    EffectEneReleaseAll();
+    EneDmgParticleListsInit();
     EnemyMain();
     EXPECT_FLOAT_EQ(linked.pos[0], 33.0f);
     EXPECT_FLOAT_EQ(linked.rot[1], leader.rot[1]);
     EXPECT_EQ(linked.alpha_fac, 77);
     EXPECT_TRUE(linked.flags & ENE_FLG_MAHI1);
     EXPECT_FALSE(linked.flags & ENE_FLG_MAHI2) << "a state the leader lacks ends";
-    EXPECT_EQ(EffEneStandin::Get().endParticles, particles + 1);
+    EXPECT_EQ(EffectEndParticleList.count, 1) << "the ended state's burst";
+    EffectEneReleaseAll();
     // Handed over, then counted by the linked ghost's own update.
     EXPECT_EQ(linked.mahi_time[1], leader.mahi_time[1] - 1);
     EXPECT_EQ(linked.mahi_stamp[1], leader.mahi_stamp[1]);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/effect/eff_ene_standin.h"
+#include "game/effect/effect_ene.h"
+#include "game/effect/effect_ene_particle.h"
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_mahi.h"
 #include "game/enemy/ene_react.h"
@@ -9,6 +10,7 @@
 #include "game/photo/photo_mode.h"
 #include "game/player/plyr_sight.h"
 #include "game/system/sys_wrk.h"
+#include "support/system_heap.h"
 
 namespace EneReactCases {
 
@@ -154,21 +156,26 @@ TEST_F(EneReact, ParalysisStartsEndsAndEndsLinkedGhosts) {
     EXPECT_EQ(w_.mahi_time[0], 30) << "cut to whole frames";
     EXPECT_FLOAT_EQ(w_.mahi_color[1], 0.95f);
 
-    auto& fx = EffEneStandin::Get();
-    const int before = fx.endParticles;
+    TestSystemHeapEnsure();
+    EffectEneReleaseAll();
+    EneDmgParticleListsInit();
+    const SINGLE_LINK_LIST& bursts = EffectEndParticleList;
     w_.alpha = 0;
     EneMahi0End(&w_, 1);  // invisible: silent
-    EXPECT_EQ(fx.endParticles, before);
+    EXPECT_EQ(bursts.count, 0);
     EXPECT_FALSE(w_.flags & ENE_FLG_MAHI0);
     EXPECT_EQ(w_.mahi_stamp[0], 0u);
     w_.alpha = 80;
     w_.body_pos[1] = -7.0f;
     EneMahi1End(&w_, 1);
-    EXPECT_EQ(fx.endParticles, before + 1);
-    EXPECT_EQ(fx.lastColour, 0);
-    EXPECT_FLOAT_EQ(fx.lastPos[1], -7.0f);
+    ASSERT_EQ(bursts.count, 1);
+    const auto* burst = static_cast<const ENEDMG_PARTICLE_WRK*>(SingleLinkListCellBodyPtr(bursts.tail));
+    EXPECT_EQ(burst->col_no, 0);
+    EXPECT_EQ(burst->num, 48);
+    EXPECT_EQ(burst->kind, 1) << "an end burst";
+    EXPECT_FLOAT_EQ(burst->base_pos[1], -7.0f);
     EneMahi1End(&w_, 1);  // already ended: nothing
-    EXPECT_EQ(fx.endParticles, before + 1);
+    EXPECT_EQ(bursts.count, 1);
 
     // All end on the ghost and on its active linked ghosts, silently.
     const uint8_t* saved = ene_dat_tbl0;
@@ -185,8 +192,9 @@ TEST_F(EneReact, ParalysisStartsEndsAndEndsLinkedGhosts) {
     EXPECT_FALSE(leader.flags & ENE_FLG_MAHI2);
     EXPECT_FALSE(linked.flags & ENE_FLG_MAHI0);
     EXPECT_EQ(linked.mahi_time[0], 0);
-    EXPECT_EQ(fx.endParticles, before + 1);
+    EXPECT_EQ(bursts.count, 1);
     EXPECT_EQ(ene_dat_tbl0, saved);
+    EffectEneReleaseAll();
 }
 
 }  // namespace EneReactCases

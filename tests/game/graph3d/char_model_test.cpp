@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "game/effect/eff_chr_standin.h"
 #include "game/file/file_cache.h"
@@ -25,6 +27,8 @@
 #include "game/graph3d/motion.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/effect/eff_map_standin.h"
+#include "game/effect/effect_modules_standin.h"
+#include "game/game_standin_log.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/map_area.h"
 #include "game/map/MapLoad.h"
@@ -268,32 +272,37 @@ TEST_F(CharModelTest, CharacterCommandPlaysFootstepsAtTheFeet) {
     float foot[4];
     ASSERT_TRUE(player.GetJointPos(17, foot));
 
-    // The current room's floor of type 3 under height map 3 (the floor
-    // type the player work gives) everywhere; type 3 has a sound.
+    // The current room's floor of type 44 under height map 3 (the floor
+    // type the player work gives) everywhere; type 44 has a sound, the one
+    // that raises dust.
     TestData::RcbGroup g;
-    g.Object("se_3_3_0", {{-1000, -1000, 1000, 1000}});
+    g.Object("se_44_3_0", {{-1000, -1000, 1000, 1000}});
     const TestData::Bytes rcb = TestData::RcbFile({g});
     TestData::MapResidentRoom(0, 7, {{}, {}, {}, rcb}, 0x01400000);
     ASSERT_EQ(RcbInit(0, 0, MapLoadGetAreaData(7, 3), uint32_t(rcb.size())), 0);
     MapAreaNoSet(7);
-    foot_se_exist = uint64_t(1) << 3;
+    foot_se_exist = uint64_t(1) << 44;
 
+    StandinLogClear();
     interp->Command3(1);
-    const EffMapStandin::State& w = EffMapStandin::Get();
-    ASSERT_EQ(w.footSteps, 1);
-    EXPECT_EQ(w.lastFootFile, FOOT_SE_FILE + 6);
-    EXPECT_FLOAT_EQ(w.lastFootPos[0], foot[0]);
-    EXPECT_FLOAT_EQ(w.lastFootPos[1], foot[1]);
+    const EffModulesStandin::State& w = EffModulesStandin::Get();
+    const auto dust = [] {
+        const auto& log = StandinLogGet();
+        return std::count(log.begin(), log.end(), std::string("EffParticleReq"));
+    };
+    ASSERT_EQ(dust(), 1);
+    EXPECT_FLOAT_EQ(w.particlePos[0], foot[0]);
+    EXPECT_FLOAT_EQ(w.particlePos[1], foot[1]);
 
     interp->Command3(2);  // a step by file: no particle
-    EXPECT_EQ(w.footSteps, 1);
+    EXPECT_EQ(dust(), 1);
 
     // Above 5, or without a current character, nothing.
     interp->Command3(6);
     interp->Command3(-1);
     ingame_wrk.plyr = nullptr;
     interp->Command3(0);
-    EXPECT_EQ(w.footSteps, 1);
+    EXPECT_EQ(dust(), 1);
 }
 
 TEST_F(CharModelTest, GhostBonesAreCopiedEachFrameAndReadFromTheCopy) {

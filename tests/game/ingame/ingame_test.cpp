@@ -7,9 +7,12 @@
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/mmanage.h"
 #include "game/common/lock_tbl.h"
+#include "game/effect/effect.h"
 #include "game/effect/effect_pass.h"
+#include "game/effect/effect_sora.h"
 #include "game/enemy/ene_spe_obj.h"
 #include "game/enemy/random_ghost.h"
+#include "game/game_standin_log.h"
 #include "game/ingame/FurnSave.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/ingame/sleep_flg.h"
@@ -29,6 +32,13 @@ extern "C" int __wrap__Z14PadIsPressModei(int) { return IngameFixture::press_mod
 namespace IngameTestCases {
 
 using IngameFixture::Play;
+
+// A sky pack whose load has arrived, not yet seen by the sky layer.
+void SkyPackArrived() {
+    EffSoraRelease();
+    sora_pk = EFFECT_MALLOC(64);
+    ASSERT_NE(sora_pk, nullptr);
+}
 
 // --- Phase requests ---------------------------------------------------------
 
@@ -154,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{0x004, {}, {}},
                       // The door searches it skips: story_door_test.cpp.
                       SkipCase{0x010, {}, {"EffectDrawMain"}},
-                      SkipCase{0x020, {}, {"EffSoraDraw"}},
+                      // The sky layer it skips: TheSkyBitSkipsTheSkyLayer.
+                      SkipCase{0x020, {}, {}},
                       // The night change request it skips: story_night_test.cpp.
                       SkipCase{0x040, {}, {}},
                       // The camera displays it skips: CameraBitSkipsTheCameraDisplays.
@@ -242,13 +253,32 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     // The put pass reaches the probe with its matrix mark cleared for the
     // frame; the characters draw after the puts, once the rooms' draw has
     // started the frame.
+    // The sky layer comes first: its pack is marked ready before the rooms.
     IngameFixture::AddProbePut();
     StandinLogClear();
+    SkyPackArrived();
+    static int sky_ready_at_rooms;
+    sky_ready_at_rooms = -1;
+    StandinLogSetHook([](const char* name) {
+        if (std::string(name) == "CineDraw" && sky_ready_at_rooms < 0) sky_ready_at_rooms = sora_ready;
+    });
     IngameDrawSub(0);
+    StandinLogSetHook(nullptr);
+    EffSoraRelease();
+    EXPECT_EQ(sky_ready_at_rooms, 1);
     EXPECT_EQ(IngameFixture::put_seen.calls, 1);
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
-    EXPECT_TRUE(LoggedInOrder({"EffSoraDraw", "CineDraw", "put callback",
+    EXPECT_TRUE(LoggedInOrder({"CineDraw", "put callback",
                                "ScreenSaverMain"}));  // the effect pass
+}
+
+TEST_F(Play, TheSkyBitSkipsTheSkyLayer) {
+    SkyPackArrived();
+    IngameDrawSub(0x020);
+    EXPECT_EQ(sora_ready, 0) << "not looked at";
+    IngameDrawSub(0);
+    EXPECT_EQ(sora_ready, 1);
+    EffSoraRelease();
 }
 
 TEST_F(Play, TheCharactersCutSceneSubModeSkipsItsDrawGroups) {

@@ -8,6 +8,8 @@
 
 #include "game/effect/eff_map_standin.h"
 #include "game/effect/effect.h"
+#include "game/effect/effect_fire.h"
+#include "game/ingame/ingame_internal.h"
 #include "game/ingame/FurnSave.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/MapLoad.h"
@@ -32,6 +34,8 @@ protected:
         rows_.clear();
         TestData::InstallFurnRows({});
         EffMapStandin::Get() = {};
+        ingame_draw_flags = 0;
+        InitEffects();
         MapPutResetAll();
         MapEffResetAll();
         MapNoRooms();
@@ -87,17 +91,18 @@ TEST_F(MapEffTest, KindsCreateTheirEffectsAndPuts) {
     const auto* fire_slot = static_cast<const EFFECT_CONT*>(fire->work);
     ASSERT_NE(fire_slot, nullptr);
     EXPECT_FLOAT_EQ(fire->zoffset, 3000.0f);
-    EXPECT_FLOAT_EQ(EffMapStandin::Get().lastFire[3], 2.0f);
-    MapEffDrawFire(const_cast<MAP_PUT*>(fire), 0);
-    EXPECT_EQ(EffMapStandin::Get().effectDraws, 1);
+    EXPECT_EQ(fire_slot->eff_type, 20);
+    EXPECT_EQ(fire_slot->dat_l, 1u) << "kind 101 is a blue fire";
+    EXPECT_FLOAT_EQ(fire_slot->fval[3], 2.0f);
 
     MapEffRegist(0, 999, kPos, nullptr, 0);
     EXPECT_EQ(map_eff[2].buffer, -1) << "kind 999 creates nothing: freed";
     MapEffRegist(0, 302, kPos, nullptr, 0);
     EXPECT_EQ(map_eff[2].buffer, 0) << "a drip has no put but exists";
     EXPECT_EQ(map_eff[2].created, 1);
-    EffMapStandin::Get().refuse = true;
+    eff_wrk.effects_on = 0;
     MapEffRegist(0, 0, kPos, nullptr, 0);
+    eff_wrk.effects_on = 1;
     EXPECT_EQ(map_eff[3].buffer, -1) << "a refused fire is freed";
 
     const int releases = EffMapStandin::Get().releases;
@@ -141,12 +146,25 @@ TEST_F(MapEffTest, BlazeUpFlaresTheCandleFiresOnly) {
     MapEffRegist(0, 3, kPos, nullptr, 6);
     MapEffRegist(0, 4, kPos, nullptr, 5);
     MapEffRegist(0, 100, kPos, nullptr, 5);
+    const auto fire = [](int i) { return static_cast<EFFECT_CONT*>(static_cast<MAP_PUT*>(map_eff[i].put)->work); };
+    const auto flaring = [&] {
+        int n = 0;
+        for (int i : {0, 1, 3}) n += fire(i)->phase == FIRE_FLARE_RISE ? 1 : 0;
+        return n;
+    };
+    const auto calm = [&] {
+        for (int i : {0, 1, 3}) fire(i)->phase = FIRE_STEADY;
+    };
     MapEffBlazeUp(kRoom, -1);
-    EXPECT_EQ(EffMapStandin::Get().flareUps, 2);
+    EXPECT_EQ(flaring(), 2);
+    EXPECT_EQ(fire(3)->phase, FIRE_STEADY) << "the blue fire does not flare";
+    calm();
     MapEffBlazeUp(kRoom, 6);
-    EXPECT_EQ(EffMapStandin::Get().flareUps, 3);
+    EXPECT_EQ(flaring(), 1);
+    EXPECT_EQ(fire(1)->phase, FIRE_FLARE_RISE);
+    calm();
     MapEffBlazeUp(kRoom + 1, -1);
-    EXPECT_EQ(EffMapStandin::Get().flareUps, 3) << "a room not resident";
+    EXPECT_EQ(flaring(), 0) << "a room not resident";
 }
 
 TEST_F(MapEffTest, TheLookSearchTakesTheNearestShownLampInSight) {

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
-#include "game/effect/eff_map_standin.h"
+#include "game/effect/effect_modules_standin.h"
 #include "game/file/fileload.h"
+#include "game/game_standin_log.h"
 #include "game/ingame/map_area.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapRcb.h"
@@ -36,7 +39,7 @@ Bytes Header() {
 }
 
 TestSound::System foot_files([](TestSound::DataSet& set) {
-    for (int t : {0, 50}) {
+    for (int t : {0, 44}) {
         Bytes body(64, 0);
         body[1] = 1;  // the end flag of the only block
         set.Add(FOOT_SE_FILE + 2 * t, body);
@@ -49,7 +52,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(foot_files.Start());
         TestData::ResetIngameTables();
-        EffMapStandin::Get() = {};
+        StandinLogClear();
         MapNoRooms();
         FootSeInit();
     }
@@ -63,6 +66,11 @@ protected:
         MapResidentRoom(b, room, {{}, {}, {}, file}, kAt + 0x4000 * uint32_t(b));
         ASSERT_EQ(RcbInit(0, 0, MapLoadGetAreaData(room, 3), uint32_t(file.size())), 0);
     }
+    // Particle bursts requested since the log was cleared.
+    static int Particles() {
+        const auto& log = StandinLogGet();
+        return int(std::count(log.begin(), log.end(), std::string("EffParticleReq")));
+    }
     static int OpenSlots() {
         int n = 0;
         for (int32_t s : foot_se_manage) n += s >= 0 ? 1 : 0;
@@ -71,18 +79,18 @@ protected:
 };
 
 TEST_F(FootSeTest, FloorTypesWithFilesHaveSounds) {
-    EXPECT_EQ(foot_se_exist, (uint64_t(1) << 0) | (uint64_t(1) << 50));
+    EXPECT_EQ(foot_se_exist, (uint64_t(1) << 0) | (uint64_t(1) << 44));
 }
 
 TEST_F(FootSeTest, TwoRoomsSharingAFloorTypeOpenItsBankOnce) {
     RcbGroup a, b;
     a.Object("se_0_0_0", {{0, 0, 10, 10}}).Object("se_7_0_0", {{20, 20, 30, 30}});
-    b.Object("se_0_0_0", {{0, 0, 10, 10}}).Object("se_50_0_0", {{10, 0, 20, 10}});
+    b.Object("se_0_0_0", {{0, 0, 10, 10}}).Object("se_44_0_0", {{10, 0, 20, 10}});
     Room(0, 5, a);
     Room(1, 6, b);
     const int free = SndBankGetFreeBankNum();
     foot_seSetRoom();
-    EXPECT_EQ(OpenSlots(), 2) << "types 0 and 50; type 7 has no sound";
+    EXPECT_EQ(OpenSlots(), 2) << "types 0 and 44; type 7 has no sound";
     EXPECT_EQ(SndBankGetFreeBankNum(), free - 2);
     ASSERT_TRUE(TestSound::FramesUntil([] {
         int file = 0;
@@ -96,23 +104,28 @@ TEST_F(FootSeTest, TwoRoomsSharingAFloorTypeOpenItsBankOnce) {
     EXPECT_EQ(foot_se_manage[0], first) << "still needed: neither released nor reopened";
     EXPECT_EQ(OpenSlots(), 2);
 
-    // A step on floor type 50 in the current room: the particle and the sound.
+    // A step on floor type 44 (sound 7251) in the current room: the particle
+    // and the sound.
     MapAreaNoSet(6);
     const float pos[4] = {14, 0, 3, 1};
     FootSePlayFloor(pos, 0, 100, 4096);
-    EXPECT_EQ(EffMapStandin::Get().lastFootFile, FOOT_SE_FILE + 100);
+    const EffModulesStandin::State& dust = EffModulesStandin::Get();
+    ASSERT_EQ(Particles(), 1);
+    EXPECT_EQ(dust.particleType, 4u);
+    EXPECT_EQ(dust.particleOwner, 777);
+    EXPECT_FLOAT_EQ(dust.particlePos[0], 14.0f);
     const float none[4] = {24, 0, 22, 1};
     MapAreaNoSet(5);
-    EffMapStandin::Get() = {};
+    StandinLogClear();
     Room(0, 5, RcbGroup().Object("se_7_0_0", {{20, 20, 30, 30}}));
     FootSePlayFloor(none, 0, 100, 4096);
-    EXPECT_EQ(EffMapStandin::Get().footSteps, 0) << "a floor type without a sound plays nothing";
+    EXPECT_EQ(Particles(), 0) << "a floor type without a sound plays nothing";
 }
 
 TEST_F(FootSeTest, VolumeAndPitchVaryALittle) {
     const struct {
         int type, body, header;
-    } files[] = {{0, 7163, 7164}, {50, 7263, 7264}};
+    } files[] = {{0, 7163, 7164}, {44, 7251, 7252}};
     for (const auto& f : files) {
         EXPECT_EQ(FOOT_SE_FILE + 2 * f.type, f.body);
         EXPECT_EQ(FOOT_SE_FILE + 2 * f.type + 1, f.header);

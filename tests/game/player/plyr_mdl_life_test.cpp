@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/effect/ingame_effect.h"
 #include "game/file/file_cache.h"
 #include "game/file/fileload.h"
 #include "game/graph3d/char_draw.h"
@@ -19,7 +20,6 @@
 #include "game/player/acs_model.h"
 #include "game/player/plyr_costume.h"
 #include "game/player/plyr_mdl.h"
-#include "game/player/plyr_pending_standin.h"
 #include "game/system/heap.h"
 #include "model_fixture.h"
 #include "player_fixture.h"
@@ -47,7 +47,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(mdl_files.Start());
         Models::SetUp();
-        PlyrPendingStandin::Get() = {};
+        IgEffectInit();
+    }
+    // The map puts of the hand light's flare.
+    static int FlarePuts() {
+        int n = 0;
+        for (const MAP_PUT& p : map_put_list) n += p.id == 4500;
+        return n;
     }
 };
 
@@ -100,9 +106,16 @@ TEST_F(MdlLife, CreateBuildsTheCostumeEntryAndReadyDrawsItUntilRelease) {
     LoadAll();
     EXPECT_EQ(PlyrMdlIsReady(-1), 1);
     EXPECT_NE(CharDrawFind(&W()), nullptr);
-    EXPECT_EQ(PlyrPendingStandin::Get().effectPutSets, 1);
+    ASSERT_NE(PlyrPut, nullptr);
+    EXPECT_EQ(PlyrPut->id, 4500);
+    EXPECT_EQ(PlyrPut->func, IgEffectPlyrPutDraw);
+    EXPECT_TRUE(PlyrPut->flags & MAP_PUT_LAST);
+    EXPECT_EQ(PlyrPut->first, -1);
+    EXPECT_FLOAT_EQ(PlyrPut->zoffset, 200.0f);
+    EXPECT_EQ(PlyrPut->mtx_ptr, &static_cast<SGDCOORDINATE*>(W().mdl->GetCoord(0))[0].world[0][0])
+        << "the flare follows the model's root";
     EXPECT_EQ(PlyrMdlIsReady(0), 1);
-    EXPECT_EQ(PlyrPendingStandin::Get().effectPutSets, 1) << "registered once";
+    EXPECT_EQ(FlarePuts(), 1) << "registered once";
 
     W().anime = 12;
     EXPECT_EQ(AllPlyrMdlIsLoaded(), 1);
@@ -134,7 +147,8 @@ TEST_F(MdlLife, CreateBuildsTheCostumeEntryAndReadyDrawsItUntilRelease) {
     EXPECT_EQ(W().acs_costume, nullptr);
     EXPECT_EQ(W().mdl_fx, nullptr);
     EXPECT_EQ(CharDrawFind(&W()), nullptr);
-    EXPECT_EQ(PlyrPendingStandin::Get().effectPutDeletes, 1);
+    EXPECT_EQ(FlarePuts(), 0);
+    EXPECT_EQ(PlyrPut, nullptr);
     EXPECT_EQ(GetPhotoModeWrk1e8()->se, -1) << "the charge sound stopped";
     PlyrGetJointPos(2, none, nullptr);
     EXPECT_EQ(none[0], 7.0f) << "no model";
