@@ -17,7 +17,6 @@ void RandGhostOn(int, int) { StandinLog("RandGhostOn"); }
 void RandGhostOff(int) { StandinLog("RandGhostOff"); }
 void RandGhostAllOff() { StandinLog("RandGhostAllOff"); }
 void RandGhostReq() { StandinLog("RandGhostReq"); }
-int PhotoObjDatSetPhotoable(int, int) { return StandinQuery("PhotoObjDatSetPhotoable", 1); }
 
 void CandlePowerSet(int) { StandinLog("CandlePowerSet"); }
 void NpcSerifTblSet(int) { StandinLog("NpcSerifTblSet"); }

@@ -27,10 +27,6 @@ void RandGhostOn(int area, int set);
 void RandGhostOff(int area);
 void RandGhostAllOff();
 void RandGhostReq();
-// The photographable subjects: sets (on) or clears the photoable bit of a
-// subject's data row; 0 when the subject has none (stand-in query
-// "PhotoObjDatSetPhotoable", 1 unless set).
-int PhotoObjDatSetPhotoable(int subject, int on);
 
 // The dream-world candle's power (0..100).
 void CandlePowerSet(int power);

@@ -34,11 +34,6 @@ void CatDoorFollowStart(int, float*, float*) { StandinLog("CatDoorFollowStart");
 void CatDoorFollowGo() { StandinLog("CatDoorFollowGo"); }
 void CatDoorFollowEnd() { StandinLog("CatDoorFollowEnd"); }
 
-void PhotoObjAreaOff(int room) {
-    StandinLog("PhotoObjAreaOff");
-    IdS().photoOff = room;
-}
-
 void RandGhostAreaChange(short area) {
     StandinLog("RandGhostAreaChange");
     IdS().randArea = area;

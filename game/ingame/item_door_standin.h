@@ -40,7 +40,6 @@ struct State {
     int candleState = 0;
     float candlePower = 0.0f;
     int filmItem = -1;
-    int photoOff = -1;
     int randArea = -1;
     REG_DAT_ST regions[4] = {};  // the labels of the sections at the character
     int regionNum = 0;

@@ -16,11 +16,6 @@ FinderShotStandin::State& S() { return FinderShotStandin::Get(); }
 
 void PhotoFlyChk() { ++S().flyChecks; }
 void RandGhostCntReset(ENE_WRK*) { ++S().randResets; }
-void PhotoObjClrEneSubject() { S().eneSubject = 0; }
-void PhotoObjCheckEne(int, int) { ++S().checkedEnes; }
-int PhotoObjGetEneSubject() { return S().eneSubject; }
-int PhotoObjGetTarget() { return 0; }
-void CineFlagWatchPhoto() { ++S().watchFlags; }
 int GetSavePhotoNo() { return 0; }
 void AddPhotoData(int, int score, int, int, int, const uint8_t*, const int16_t* subjects, int count) {
     ++S().photos;

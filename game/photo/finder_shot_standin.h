@@ -16,13 +16,6 @@ void PhotoFlyChk();
 void RandGhostCntReset(ENE_WRK* ghost);
 // The finder end point the damage particles fly to.
 
-// Photographable subjects: the ghost subject of this shot, the targeted
-// subject (0 none) and the ghosts the shot reports.
-void PhotoObjClrEneSubject();
-void PhotoObjCheckEne(int kind, int id);
-int PhotoObjGetEneSubject();
-int PhotoObjGetTarget();
-void CineFlagWatchPhoto();
 
 // Photo storage and the photo sequence.
 int GetSavePhotoNo();
@@ -36,9 +29,6 @@ namespace FinderShotStandin {
 struct State {
     int flyChecks = 0;
     int randResets = 0;
-    int checkedEnes = 0;
-    int eneSubject = 0;  // what PhotoObjGetEneSubject answers
-    int watchFlags = 0;
     int photos = 0;      // AddPhotoData calls
     int lastScore = -1;
     int lastSubjectCount = 0;

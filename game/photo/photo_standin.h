@@ -1,6 +1,6 @@
 // Stand-ins for what in-game play calls of the camera weapon and the
-// photographs until they are built: the photo data, the photographable
-// subjects, the special films and the film projector. Each keeps the name
+// photographs until they are built: the photo data, the camera functions
+// and the lenses in equip slots. Each keeps the name
 // and signature of the real call, logs the call to the stand-in log and
 // does the least its callers need. The units that own them replace this
 // file (both together fail the link).
@@ -9,28 +9,8 @@
 #include "game/photo/photo_mode.h"
 
 void PhotoDatInit();
-void PhotoObjLoadRestore();
-void PhotoObjMain();
-void DevelopFilmInit();
-void DevelopFilmNewGame();
-void DevelopFilmEnd();
-void CineInit();
-void CineMenuStateClear();
-void CineMain();
-void CineDraw();
-void CineEnd();
 
-// What the event conditions ask of photographs and films: a subject's
-// photographed bit, a special film's state (1 shot, 2 developable, 3
-// developed) and whether one is developable, the projector film and film
-// menu, the film watch flags, the films held, the camera functions and the
+// What the event conditions ask of the camera: its functions and the
 // lenses in equip slots. Stand-ins answer 0 unless a test sets them.
-int PhotoObjIsPhotographed(int subject);
-int DevelopFilmGetState(int film);
-int DevelopFilmIsRemain();
-int CineFilmIsPlay();
-int CineFlagCheck(int row, int bits);
-int CineMenuGetState();
-int CineFilmGetHaveNum();
 int PhotoModeFuncIsOn(int function);
 int PhotoModeLensIsEquip(int lens);

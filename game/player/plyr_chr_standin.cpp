@@ -28,6 +28,10 @@ GRA3DEMULATIONLIGHTDATACREATIONDATA* PlyrCameraGetLightWrk() {
 }
 
 int PlyrCameraIsSpeaking(int) { return PlyrChrStandin::Get().speaking; }
+void PlyrCameraSetEcSub(int) {
+    StandinLog("PlyrCameraSetEcSub");
+    ++PlyrChrStandin::Get().ecSubs;
+}
 void PlyrCameraDraw(PLYR_CAMERA_WRK*) {
     StandinLog("PlyrCameraDraw");
     ++PlyrChrStandin::Get().cameraDraws;

@@ -31,6 +31,8 @@ GRA3DEMULATIONLIGHTDATACREATIONDATA* PlyrCameraGetLightWrk();
 // True while a companion talk runs.
 int PlyrCameraIsSpeaking(int who);
 void PlyrCameraDraw(PLYR_CAMERA_WRK* work);
+// Sets a companion's flag that a film was developed.
+void PlyrCameraSetEcSub(int who);
 void CatDraw(CAT_WRK* work);
 
 namespace PlyrChrStandin {
@@ -43,6 +45,7 @@ struct State {
     float lastPos[4] = {};
     int cameraDraws = 0;
     int catDraws = 0;
+    int ecSubs = 0;  // PlyrCameraSetEcSub calls
 };
 State& Get();
 

@@ -16,7 +16,10 @@
 #include "game/menu/memo.h"
 #include "game/outgame/mission.h"
 #include "game/outgame/option.h"
+#include "game/photo/cine_film.h"
 #include "game/photo/finder_view_hud.h"
+#include "game/photo/photo_mode.h"
+#include "game/photo/photo_obj.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/sound3d.h"
 #include "tests/game/ingame/ingame_fixture.h"
@@ -202,10 +205,15 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     FURN_SAVE_ROW row{};
     row.current = 10;
     TestData::InstallFurnRows({row});
+    // The subjects clear the filament hint; the projector sets its film up.
+    GetPhotoModeWrk244()->hint = 0.5f;
+    ASSERT_EQ(CineFilmPlayReq(48, 2538), 1);
     IngameMain(0xFF);
     EXPECT_EQ(FurnSaveGetRow(0)->current, 8);
-    EXPECT_TRUE(LoggedInOrder({"RegSecListGet4Pos", "PhotoObjMain", "CandleControl::Main",
-                               "CineMain"}));
+    EXPECT_TRUE(LoggedInOrder({"RegSecListGet4Pos", "CandleControl::Main"}));
+    EXPECT_EQ(GetPhotoModeWrk244()->hint, 0.0f);
+    EXPECT_EQ(cine_wrk.state, 2);
+    CineEnd();
     for (const char* n : {IngameFixture::kEventFrame, "RandGhostMain", "PlyrCameraMain"})
         EXPECT_FALSE(Logged(n)) << n;
 
@@ -221,7 +229,7 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameMain(0);
     EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame,
                                "RandGhostMain", "PlyrCameraMain", "CatCtrlMain", "RegSecListGet4Pos",
-                               "PhotoObjMain", "CandleControl::Main"}));
+                               "CandleControl::Main"}));
     // The put pass reaches the probe with its matrix mark cleared for the
     // frame; the characters draw after the puts, once the rooms' draw has
     // started the frame.
@@ -230,7 +238,7 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameDrawSub(0);
     EXPECT_EQ(IngameFixture::put_seen.calls, 1);
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
-    EXPECT_TRUE(LoggedInOrder({"EffSoraDraw", "CineDraw", "put callback", "PlyrCameraDraw",
+    EXPECT_TRUE(LoggedInOrder({"EffSoraDraw", "put callback", "PlyrCameraDraw",
                                "ScreenSaverMain",  // the effect pass
                                "CandleControl::Draw"}));
 }
@@ -446,9 +454,11 @@ TEST_F(Play, RestoreRunsOnlyForALoadedGame) {
     IngameLoadRestore();
     EXPECT_TRUE(Log().empty());
     title_start_flg.restore = 1;
+    photo_obj_slot[2].glow = reinterpret_cast<EFFECT_CONT*>(&photo_obj_slot[3]);
     IngameLoadRestore();
     EXPECT_TRUE(LoggedInOrder({"CandleControl::LoadRestore",
-                               "PlyrCameraLoadRestore", "CatCtrlLoadRestore", "PhotoObjLoadRestore"}));
+                               "PlyrCameraLoadRestore", "CatCtrlLoadRestore"}));
+    EXPECT_EQ(photo_obj_slot[2].glow, nullptr) << "the subjects' glows are dropped";
 }
 
 TEST(Areas, TheHouseAreasAreAbove46) {

@@ -24,6 +24,8 @@
 #include "game/outgame/finder.h"
 #include "game/outgame/mission.h"
 #include "game/outgame/outgame_standin.h"
+#include "game/photo/cine_film.h"
+#include "game/photo/story_develop.h"
 #include "tests/game/ingame/ingame_fixture.h"
 
 namespace StoryMainTestCases {
@@ -103,18 +105,25 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     GetFinderBankWrk()->wake_scene = 3;
     movie_req.scene = 5;
     night_start_pos.area = 50;
+    develop_film[3].state = DEVELOP_READY;
+    cine_film[0] = 2553;
+    cine_flag[1] = CINE_FLG_WATCHED;
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kStart), 0);
     EXPECT_EQ(GetFinderBankWrk()->wake_scene, -1);
     EXPECT_EQ(movie_req.scene, -1);
     EXPECT_EQ(night_start_pos.area, -1);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
-    EXPECT_TRUE(LoggedInOrder({"DevelopFilmInit", "FilmMenuSortInit",
+    EXPECT_TRUE(LoggedInOrder({"FilmMenuSortInit",
                                "PhotoDatInit", "CandleControl::Init",
                                "EffObjBufTblInit",
                                "CassetteInit", "CassetteHeardClear",
-                               "CineInit", "CineMenuStateClear", "PlyrCameraInit", "CatCtrlInit",
+                               "PlyrCameraInit", "CatCtrlInit",
                                "AlbumIngameFlagClear"}));
+    // The films and the projectors start afresh.
+    EXPECT_EQ(develop_film[3].state, 0);
+    EXPECT_EQ(cine_film[0], 2535);
+    EXPECT_EQ(cine_flag[1], 0);
     // The 2D map's places and the area music have started.
     EXPECT_NE(MapSnapGetMarkDat(), nullptr);
     EXPECT_EQ(MapSnapGetFloor(), -1);
@@ -155,8 +164,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     Request(kTitle);
     ASSERT_GE(FramesUntil(kTitle), 0);
     EXPECT_TRUE(LoggedInOrder({"CandleControl::Term",
-                               "CineEnd",
-                               "DevelopFilmEnd", "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
+                               "CatCtrlEnd", "PlyrCameraEnd", "ENE_SPE_OBJ_TBL::Release",
                                "EffObjBufTblRelease"}));
     EXPECT_EQ(GetLayoutSeWrk()->area, -1);  // the area sound stopped
     EXPECT_EQ(MapAreaDataGet(1), nullptr);  // the area data released
@@ -192,12 +200,16 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     title_start_flg.start_mode = 2;
     GetFinderModeWrk()->group = 3;  // mission 3.0: area 9, character 1
     GetFinderModeWrk()->number = 0;
+    develop_film[3].state = DEVELOP_READY;
+    cine_film[1] = 2553;
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kNowLoading), 0);
     EXPECT_TRUE(LoggedInOrder({"CandleControl::Init",
                                "RandGhostWrkClear",
                                "PlyrCameraReset", "CatCtrlReset", "CassetteHeardClear",
-                               "CineInit", "DevelopFilmNewGame", "PhotoDatInit"}));
+                               "PhotoDatInit"}));
+    EXPECT_EQ(develop_film[3].state, 0) << "the new game clears the films";
+    EXPECT_EQ(cine_film[1], 2616);
     ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));  // all ready at once
     const int frames = FramesUntil(kNormal);
     EXPECT_GE(frames, 150);
