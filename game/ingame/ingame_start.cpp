@@ -53,6 +53,7 @@
 #include "game/outgame/title_menu.h"
 #include "game/photo/cine_film.h"
 #include "game/photo/cine_menu.h"
+#include "game/photo/photo_file.h"
 #include "game/photo/photo_obj.h"
 #include "game/photo/photo_standin.h"
 #include "game/photo/story_develop.h"

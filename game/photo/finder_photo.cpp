@@ -13,6 +13,7 @@
 #include "game/photo/finder_judge.h"
 #include "game/photo/finder_shot_standin.h"
 #include "game/photo/photo_obj.h"
+#include "game/photo/photo_file.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/player.h"
 #include "game/player/plyr_dmg.h"

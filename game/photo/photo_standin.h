@@ -1,14 +1,12 @@
-// Stand-ins for what in-game play calls of the camera weapon and the
-// photographs until they are built: the photo data, the camera functions
-// and the lenses in equip slots. Each keeps the name
+// Stand-ins for what in-game play calls of the camera weapon until it is
+// built: the camera functions and the lenses in equip slots. Each keeps the
+// name
 // and signature of the real call, logs the call to the stand-in log and
 // does the least its callers need. The units that own them replace this
 // file (both together fail the link).
 #pragma once
 
 #include "game/photo/photo_mode.h"
-
-void PhotoDatInit();
 
 // What the event conditions ask of the camera: its functions and the
 // lenses in equip slots. Stand-ins answer 0 unless a test sets them.

@@ -25,6 +25,8 @@
 #include "game/outgame/mission.h"
 #include "game/outgame/outgame_standin.h"
 #include "game/photo/cine_film.h"
+#include "game/photo/photo_file.h"
+#include "game/photo/photo_obj.h"
 #include "game/photo/story_develop.h"
 #include "tests/game/ingame/ingame_fixture.h"
 
@@ -108,6 +110,8 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     develop_film[3].state = DEVELOP_READY;
     cine_film[0] = 2553;
     cine_flag[1] = CINE_FLG_WATCHED;
+    pfile_wrk.count = 5;
+    photo_obj_flg[0] = 8;
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kStart), 0);
     EXPECT_EQ(GetFinderBankWrk()->wake_scene, -1);
@@ -115,7 +119,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(night_start_pos.area, -1);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
     EXPECT_TRUE(LoggedInOrder({"FilmMenuSortInit",
-                               "PhotoDatInit", "CandleControl::Init",
+                               "CandleControl::Init",
                                "EffObjBufTblInit",
                                "CassetteInit", "CassetteHeardClear",
                                "PlyrCameraInit", "CatCtrlInit",
@@ -124,6 +128,8 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(develop_film[3].state, 0);
     EXPECT_EQ(cine_film[0], 2535);
     EXPECT_EQ(cine_flag[1], 0);
+    EXPECT_EQ(GetFilePhotoNum(), 0) << "the photo file and the subjects start afresh";
+    EXPECT_EQ(photo_obj_flg[0], 0u);
     // The 2D map's places and the area music have started.
     EXPECT_NE(MapSnapGetMarkDat(), nullptr);
     EXPECT_EQ(MapSnapGetFloor(), -1);
@@ -202,13 +208,14 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     GetFinderModeWrk()->number = 0;
     develop_film[3].state = DEVELOP_READY;
     cine_film[1] = 2553;
+    pfile_wrk.count = 5;
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kNowLoading), 0);
     EXPECT_TRUE(LoggedInOrder({"CandleControl::Init",
                                "RandGhostWrkClear",
-                               "PlyrCameraReset", "CatCtrlReset", "CassetteHeardClear",
-                               "PhotoDatInit"}));
+                               "PlyrCameraReset", "CatCtrlReset", "CassetteHeardClear"}));
     EXPECT_EQ(develop_film[3].state, 0) << "the new game clears the films";
+    EXPECT_EQ(GetFilePhotoNum(), 0);
     EXPECT_EQ(cine_film[1], 2616);
     ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));  // all ready at once
     const int frames = FramesUntil(kNormal);
