@@ -59,8 +59,10 @@ TEST_F(PhotoFile, AFullFileReusesTheLastUnprotectedSlot) {
     EXPECT_EQ(Score(15), 1u);
 
     // With 15 protected the one left is taken.
-    for (int r = 0; r < 16; ++r)
-        if (r != 4) EXPECT_EQ(SetFilePhotoProtect(r), 1) << r;
+    for (int r = 0; r < 16; ++r) {
+        if (r == 4) continue;
+        EXPECT_EQ(SetFilePhotoProtect(r), 1) << r;
+    }
     EXPECT_EQ(SetFilePhotoProtect(4), 0) << "at most 15";
     EXPECT_EQ(GetSavePhotoNo(), GetFilePhotoAdrNo(4));
 
