@@ -69,6 +69,7 @@ TARGETS=(
   "iso9660_fuzz 16384"
   "memory_card_fuzz 4096"
   "cmp_fuzz 8192"
+  "photo_slot_fuzz 54112"
   "pack_fuzz 4096"
   "many_candle_fuzz 4096"
   "map_snap_fuzz 4096"

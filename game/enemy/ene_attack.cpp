@@ -11,7 +11,7 @@
 #include "game/player/plyr_wrk.h"
 #include "game/player/unit_ctl.h"
 #include "game/photo/finder_view.h"
-#include "game/photo/photo_map_standin.h"
+#include "game/photo/photo_obj.h"
 #include "game/player/plyr_action.h"
 #include "game/player/plyr_dmg.h"
 #include "game/player/plyr_sight.h"

@@ -1,5 +1,5 @@
-// Stand-ins for the player and film projector services the 3D layer's
-// lighting reads; see the header.
+// Stand-ins for the player services the 3D layer's lighting reads; see the
+// header.
 #include "game/graph3d/gra3d_neighbours_standin.h"
 
 #include "game/player/player.h"
@@ -24,9 +24,3 @@ GRA3DCHARLIGHTS* GetPlyrCharLights() {
     return Get().charLights;
 }
 
-int CineGetProjectorSpotId() {
-    const GameNeighboursStandin::World& w = Get();
-    return w.projectorArea == GetPlyrAreaNo() && w.projectorArea == 19 ? 32 : 0x7FFFFFFF;
-}
-
-int CineGetProjectorAreaNo() { return Get().projectorArea; }

@@ -1,7 +1,6 @@
-// Stand-ins for what the 3D layer's lighting reads of the player and the
-// film projector until those are built: the player's lights and the
-// projector's room come from a small table tests can fill; the player's room
-// is GetPlyrAreaNo (player.h).
+// Stand-ins for what the 3D layer's lighting reads of the player until it
+// is built: the player's lights come from a small table tests can fill; the
+// player's room is GetPlyrAreaNo (player.h).
 #pragma once
 
 #include "game/player/player.h"
@@ -13,15 +12,10 @@ struct GRA3DCHARLIGHTS;
 // table below.
 GRA3DCHARLIGHTS* GetPlyrCharLights();
 
-// Film projector.
-int CineGetProjectorSpotId();
-int CineGetProjectorAreaNo();
-
 namespace GameNeighboursStandin {
 
 struct World {
     GRA3DCHARLIGHTS* charLights = nullptr;
-    int projectorArea = -1;
 };
 World& Get();
 

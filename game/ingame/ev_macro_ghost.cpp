@@ -16,7 +16,7 @@
 #include "game/map/MapLoad.h"
 #include "game/map/MapObjWrk.h"
 #include "game/map/MapSnap.h"
-#include "game/photo/photo_map_standin.h"
+#include "game/photo/photo_obj.h"
 #include "game/player/player.h"
 #include "game/player/plyr_wrk.h"
 #include "game/system/gphase.h"

@@ -13,7 +13,6 @@ int EffSealDoorBurnIsEnd() { return StandinQuery("EffSealDoorBurnIsEnd", 1); }
 void EffSealDoorBurnRelease() { StandinLog("EffSealDoorBurnRelease"); }
 void EffLanternEffectEnable(int) { StandinLog("EffLanternEffectEnable"); }
 
-int PhotoObjDatSetPhotoable(int, int) { return StandinQuery("PhotoObjDatSetPhotoable", 1); }
 
 void CatFixEvent(int, int, int) { StandinLog("CatFixEvent"); }
 void CatMotionCall(int, int, int) { StandinLog("CatMotionCall"); }

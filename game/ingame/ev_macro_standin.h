@@ -22,10 +22,6 @@ int EffSealDoorBurnIsEnd();
 void EffSealDoorBurnRelease();
 void EffLanternEffectEnable(int on);
 
-// The photographable subjects: sets (on) or clears the photoable bit of a
-// subject's data row; 0 when the subject has none (stand-in query
-// "PhotoObjDatSetPhotoable", 1 unless set).
-int PhotoObjDatSetPhotoable(int subject, int on);
 
 // The cat (numbers from 0): the same set. Motion end: stand-in query
 // "CatMotionIsEnd", 1 unless set.

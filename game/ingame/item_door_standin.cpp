@@ -34,9 +34,4 @@ void CatDoorFollowStart(int, float*, float*) { StandinLog("CatDoorFollowStart");
 void CatDoorFollowGo() { StandinLog("CatDoorFollowGo"); }
 void CatDoorFollowEnd() { StandinLog("CatDoorFollowEnd"); }
 
-void PhotoObjAreaOff(int room) {
-    StandinLog("PhotoObjAreaOff");
-    IdS().photoOff = room;
-}
-
 

@@ -34,7 +34,6 @@ struct State {
     int candleState = 0;
     float candlePower = 0.0f;
     int filmItem = -1;
-    int photoOff = -1;
 };
 State& Get();
 void Reset();

@@ -36,7 +36,7 @@
 #include "game/map/event_camera.h"
 #include "game/map/map_hit.h"
 #include "game/map/map_rectangle.h"
-#include "game/photo/photo_map_standin.h"
+#include "game/photo/photo_obj.h"
 #include "game/player/plyr_chr_standin.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/pad_wrk.h"

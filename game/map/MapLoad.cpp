@@ -19,7 +19,7 @@
 #include "game/map/foot_se.h"
 #include "game/map/MapEff.h"
 #include "game/map/map_height.h"
-#include "game/photo/photo_map_standin.h"
+#include "game/photo/photo_obj.h"
 #include "vantor/vantor_memory.h"
 
 MAP_ROOM_DAT MapLoadBuff[2];

@@ -17,7 +17,7 @@
 #include "game/map/map_rectangle.h"
 #include "game/outgame/option.h"
 #include "game/photo/finder_view.h"
-#include "game/photo/photo_map_standin.h"
+#include "game/photo/photo_obj.h"
 #include "game/player/plyr_action.h"
 #include "game/player/plyr_map_standin.h"
 #include "game/system/pad_wrk.h"

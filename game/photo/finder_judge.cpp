@@ -17,6 +17,7 @@
 #include "game/outgame/mission.h"
 #include "game/photo/finder_charge.h"
 #include "game/photo/finder_shot_standin.h"
+#include "game/photo/photo_obj.h"
 #include "game/photo/fndr_parts.h"
 #include "game/player/player.h"
 #include "game/player/plyr_dmg.h"

@@ -9,9 +9,13 @@
 #include "game/enemy/random_ghost.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/item.h"
+#include "game/outgame/mission.h"
+#include "game/photo/cine_film.h"
 #include "game/photo/finder_charge.h"
 #include "game/photo/finder_judge.h"
 #include "game/photo/finder_shot_standin.h"
+#include "game/photo/photo_obj.h"
+#include "game/photo/photo_file.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/player.h"
 #include "game/player/plyr_dmg.h"
@@ -237,7 +241,20 @@ void PlyrShotRecord() {
         photo_def.AddHint(ghost);
         PhotoObjClrEneSubject();
     }
-    if (count == 0 && ghost == 0 && PhotoObjGetTarget() > 0) {
+    const int target = PhotoObjGetTarget();
+    const PHOTO_OBJ_DAT* d = PhotoObjGetDat(target);
+    if (count == 0 && ghost == 0 && target > 0 && d != nullptr && d->type != PHOTO_OBJ_ENE2 &&
+        d->type != PHOTO_OBJ_ENE0) {
+        if (d->type == PHOTO_OBJ_FURN) photo_def.kind = 2;
+        photo_def.AddHint(target);
+        if (d->flags & PHOTO_OBJ_SEAL_BURN) photo_def.seal_burn = 1;
+        score = 0;
+        if (!PhotoObjIsPhotographed(target)) {
+            score = d->points;
+            if (title_start_flg.start_mode != 2) IngameWrkAddPoint(uint32_t(score));
+            IngameWrkSetBestScore(ingame_wrk.points);
+            GetFinderModeWrk()->AddScore(score);
+        }
         subjects[0] = {0, 0, -1, 0};
         count = 1;
     }

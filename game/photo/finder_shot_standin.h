@@ -1,7 +1,5 @@
-// Stand-ins for what the shot calls of units not built yet: the damage
-// particles and the lens deform effect (effects), the photographable
-// subjects, the film projector's watch flags, and the photo storage and
-// the photo sequence. Each keeps the name and signature of the real call
+// Stand-ins for what the shot calls of units not built yet: the photo
+// sequence. Each keeps the name and signature of the real call
 // and records what it was given in FinderShotStandin for tests; the units
 // that own them replace this file (both together fail the link).
 #pragma once
@@ -11,33 +9,14 @@
 struct ENE_WRK;
 struct PHOTO_WRK_DEF;
 
-// The finder end point the damage particles fly to.
 
-// Photographable subjects: the ghost subject of this shot, the targeted
-// subject (0 none) and the ghosts the shot reports.
-void PhotoObjClrEneSubject();
-void PhotoObjCheckEne(int kind, int id);
-int PhotoObjGetEneSubject();
-int PhotoObjGetTarget();
-void CineFlagWatchPhoto();
-
-// Photo storage and the photo sequence.
-int GetSavePhotoNo();
-void AddPhotoData(int slot, int score, int place, int chapter, int mode, const uint8_t* clock,
-                  const int16_t* subjects, int count);
+// The photo sequence.
 void PhotoSeqReset();
 void PhotoSeqStart(PHOTO_WRK_DEF* def);
 
 namespace FinderShotStandin {
 
 struct State {
-    int checkedEnes = 0;
-    int eneSubject = 0;  // what PhotoObjGetEneSubject answers
-    int watchFlags = 0;
-    int photos = 0;      // AddPhotoData calls
-    int lastScore = -1;
-    int lastSubjectCount = 0;
-    int16_t lastSubjects[60] = {};  // 15 entries of {spare, number, kind, spare}
     int seqStarts = 0;
 };
 State& Get();

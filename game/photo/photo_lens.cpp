@@ -51,7 +51,7 @@ bool InFinder() {
     return p != nullptr && (p->flags & PLYR_FLG_FINDER) != 0;
 }
 
-bool Pressed(int action) { return CheckPadTrgPlaySe(int(pad_key[action] & 0xFFFF), -1, 0) != 0; }
+bool LensKeyPressed(int action) { return CheckPadTrgPlaySe(int(pad_key[action] & 0xFFFF), -1, 0) != 0; }
 
 void FadeTo(int16_t& value, int16_t& step, int16_t& target, int to, int div) {
     target = static_cast<int16_t>(to);
@@ -335,10 +335,10 @@ void LENS_WRK::SelectCtrl(int ch) {
     if (!HasLenses(ch) || !InFinder() || sel_anim != 0 || !GetFunc(0) || !IsFinderReady() || GetHaveNum(ch) == 0)
         return;
     const int slot = GetSel(ch);
-    if (Pressed(kActNextSlot)) {
+    if (LensKeyPressed(kActNextSlot)) {
         SetSel((slot + 1) % 3, ch);
         sel_anim = 2;
-    } else if (Pressed(kActPrevSlot)) {
+    } else if (LensKeyPressed(kActPrevSlot)) {
         SetSel((slot + 2) % 3, ch);
         sel_anim = 1;
     } else {

@@ -1,7 +1,5 @@
-// Saved records of the camera, the photographs, special films and the film
-// projector. The camera blocks are the camera work's own; until the other
-// modules are in place their blocks are zero-filled records of the saved
-// sizes.
+// Saved records of the camera, the photographable subjects, the special
+// films and the film projector, each the record of its own module.
 #pragma once
 
 int DevelopFilmSaveGet(void** out);             // films to develop, 80 bytes

@@ -24,6 +24,8 @@
 #include "game/outgame/option_scr.h"
 #include "game/outgame/title_menu.h"
 #include "game/outgame/title_room.h"
+#include "game/photo/cine_menu.h"
+#include "game/photo/story_develop.h"
 #include "game/player/candle_ctrl.h"
 #include "game/player/photo.h"
 #include "game/system/gphase_boot.h"
@@ -161,13 +163,13 @@ GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
     init_OptionSystem, init_OptionAkarusa, init_OptionSousa, init_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, init_Story_Start,  // 25
     init_Story_NowLoading, nullptr, init_Story_Normal, nullptr, init_Story_Door_Open,  // 30
-    init_Story_NightChange, init_Story_RoomReload, nullptr, nullptr, init_Story_SceneMovie,  // 35
+    init_Story_NightChange, init_Story_RoomReload, nullptr, init_Story_Develop, init_Story_SceneMovie,  // 35
     nullptr, init_Story_SaveGame, init_Story_GameClear, nullptr, init_Story_Pause,  // 40
-    init_Story_Peeping, nullptr, nullptr, init_Story_CandleMono, init_Story_Puzzle,  // 45
+    init_Story_Peeping, nullptr, init_Story_CineMenu, init_Story_CandleMono, init_Story_Puzzle,  // 45
     nullptr, init_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
-    nullptr, init_Story_Scene, init_Story_Movie, init_Story_LoadGame_Mc, init_Story_SaveGame_Mc,  // 65
+    init_Story_DevelopFilm, init_Story_Scene, init_Story_Movie, init_Story_LoadGame_Mc, init_Story_SaveGame_Mc,  // 65
     nullptr, init_Story_PuzzleNoItem, init_Story_PzlKusi, init_Story_PzlKaza, init_Story_PzlKamon,  // 70
     init_Story_PzlSizume, init_Story_PzlRousoku, nullptr, nullptr, nullptr,  // 75
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 80
@@ -187,7 +189,7 @@ GPHASE_PRE_FUNC pre_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 25
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 30
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 35
+    nullptr, nullptr, nullptr, pre_Story_Develop, nullptr,  // 35
     nullptr, pre_Story_SaveGame, nullptr, nullptr, nullptr,  // 40
     nullptr, nullptr, nullptr, nullptr, pre_Story_Puzzle,  // 45
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 50
@@ -210,13 +212,13 @@ GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     one_OptionSystem, one_OptionAkarusa, one_OptionSousa, one_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, one_Story_Start,  // 25
     one_Story_NowLoading, nullptr, one_Story_Normal, nullptr, one_Story_Door_Open,  // 30
-    one_Story_NightChange, one_Story_RoomReload, nullptr, nullptr, one_Story_SceneMovie,  // 35
+    one_Story_NightChange, one_Story_RoomReload, nullptr, one_Story_Develop, one_Story_SceneMovie,  // 35
     nullptr, one_Story_SaveGame, one_Story_GameClear, nullptr, one_Story_Pause,  // 40
-    one_Story_Peeping, nullptr, nullptr, one_Story_CandleMono, one_Story_Puzzle,  // 45
+    one_Story_Peeping, nullptr, one_Story_CineMenu, one_Story_CandleMono, one_Story_Puzzle,  // 45
     nullptr, one_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
-    nullptr, one_Story_Scene, one_Story_Movie, one_Story_LoadGame_Mc, one_Story_SaveGame_Mc,  // 65
+    one_Story_DevelopFilm, one_Story_Scene, one_Story_Movie, one_Story_LoadGame_Mc, one_Story_SaveGame_Mc,  // 65
     nullptr, one_Story_PuzzleNoItem, one_Story_PzlKusi, one_Story_PzlKaza, one_Story_PzlKamon,  // 70
     one_Story_PzlSizume, one_Story_PzlRousoku, nullptr, nullptr, nullptr,  // 75
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 80
@@ -236,7 +238,7 @@ GPHASE_AFTER_FUNC after_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 25
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 30
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 35
+    nullptr, nullptr, nullptr, after_Story_Develop, nullptr,  // 35
     nullptr, after_Story_SaveGame, nullptr, nullptr, nullptr,  // 40
     nullptr, nullptr, nullptr, nullptr, after_Story_Puzzle,  // 45
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 50
@@ -259,13 +261,13 @@ GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     end_OptionSystem, end_OptionAkarusa, end_OptionSousa, end_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, end_Story_Start,  // 25
     end_Story_NowLoading, nullptr, end_Story_Normal, nullptr, end_Story_Door_Open,  // 30
-    end_Story_NightChange, end_Story_RoomReload, nullptr, nullptr, end_Story_SceneMovie,  // 35
+    end_Story_NightChange, end_Story_RoomReload, nullptr, end_Story_Develop, end_Story_SceneMovie,  // 35
     nullptr, end_Story_SaveGame, end_Story_GameClear, nullptr, end_Story_Pause,  // 40
-    end_Story_Peeping, nullptr, nullptr, end_Story_CandleMono, end_Story_Puzzle,  // 45
+    end_Story_Peeping, nullptr, end_Story_CineMenu, end_Story_CandleMono, end_Story_Puzzle,  // 45
     nullptr, end_Title_NewGame, nullptr, nullptr, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
-    nullptr, end_Story_Scene, end_Story_Movie, end_Story_LoadGame_Mc, end_Story_SaveGame_Mc,  // 65
+    end_Story_DevelopFilm, end_Story_Scene, end_Story_Movie, end_Story_LoadGame_Mc, end_Story_SaveGame_Mc,  // 65
     nullptr, end_Story_PuzzleNoItem, end_Story_PzlKusi, end_Story_PzlKaza, end_Story_PzlKamon,  // 70
     end_Story_PzlSizume, end_Story_PzlRousoku, nullptr, nullptr, nullptr,  // 75
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 80

@@ -22,7 +22,7 @@
 #include "game/map/map_camera.h"
 #include "game/map/map_camera_approach.h"
 #include "game/map/map_rectangle.h"
-#include "game/photo/photo_map_standin.h"
+#include "game/photo/photo_obj.h"
 #include "game/system/pad_wrk.h"
 #include "support/graph3d_layer.h"
 #include "support/ingame_tables.h"
@@ -85,7 +85,7 @@ bool ZoneRoomPlayStart() {
     TestData::ResetIngameTables();
     MapEffResetAll();
     MapLightRegReset();
-    PhotoMapStandin::Get() = {};
+    PhotoObjInit();
     MapStartNoSet(-1);
     MapPlayStartReset();
     return MapLoadFinish();

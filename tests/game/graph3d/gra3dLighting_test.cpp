@@ -11,6 +11,7 @@
 #include "game/graph3d/gra3dSGD.h"
 #include "game/graph3d/gra3dVu1Light.h"
 #include "game/graph3d/gra3d_neighbours_standin.h"
+#include "game/photo/cine_film.h"
 #include "game/map/MapDraw.h"
 #include "support/graph3d_layer.h"
 #include "support/map_room.h"
@@ -37,6 +38,7 @@ protected:
         TestData::StartGraph3d();
         gra3dMonotoneDrawEnable(0);
         GameNeighboursStandin::Get() = {};
+        cine_wrk.area = -1;
         gra3dSetSpecialLight(0);
     }
     static void Enable(int i, const G3DLIGHT& l, bool prelight = true) {
@@ -219,8 +221,7 @@ TEST_F(Lighting, ProjectorSpotInArea19) {
     utilSetGRA3DLIGHTDATADefault(&set);
     set.lights[32].range = 5;
     set.lights[32].position[0] = 77;
-    auto& world = GameNeighboursStandin::Get();
-    world.projectorArea = 19;
+    cine_wrk.area = 19;  // the projector's room
     TestData::MapNoRooms();
     TestData::MapResidentRoom(1, 19);
     MapAreaNoSet(19);

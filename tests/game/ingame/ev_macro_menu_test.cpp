@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/2d/layout_anim.h"
@@ -24,7 +25,10 @@
 #include "game/menu/memo.h"
 #include "game/menu/puzzle.h"
 #include "game/outgame/mission.h"
+#include "game/photo/cine_film.h"
 #include "game/photo/photo_mode.h"
+#include "game/photo/story_develop.h"
+#include "game/player/photo.h"
 #include "game/system/gphase.h"
 #include "support/event_script.h"
 
@@ -203,21 +207,41 @@ TEST_F(EvMenuCmds, APuzzleOutsideTheTableIsRefused) {
 }
 
 TEST_F(EvMenuCmds, TheFilmPeepingAndProjectorCommandsCallTheirUnits) {
-    Start(EventJoin({ByteWord(167, 0, 4), Cmd(168), Cmd(165), Cmd(181), ByteWord(182, 19, 6), Cmd(183)}));
-    EventExe();
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"DevelopFilmShoot", "DevelopFilmGetAll", "DevelopFilmItemUpdate",
-                                                 "DevelopReq", "CineMenuReq", "CineFilmSelect", "CineFilmTblGetFile",
-                                                 "CineFilmPlayReq", "CineFilmStop"}));
-
-    // A peeping request not taken is asked again the next frame.
-    StandinQuerySet("PeepingRequest", 0);
-    Start(ByteWord(171, 0, 2));
-    EventExe();
-    EventExe();
-    EXPECT_FALSE(Ended());
-    StandinQuerySet("PeepingRequest", 1);
+    // Film 4 shot in the character's area, then gathered: developable.
+    DevelopFilmNewGame();
+    Start(EventJoin({ByteWord(167, 0, 4), Cmd(168)}));
     EventExe();
     EXPECT_TRUE(Ended());
+    EXPECT_EQ(develop_film[4].state, DEVELOP_READY);
+    DevelopFilmNewGame();
+
+    // The development and the film menu are phase requests.
+    for (const auto& [cmd, phase] : {std::pair{165, 38}, std::pair{181, 47}}) {
+        SCOPED_TRACE(cmd);
+        GetGPhaseCtrl()->request = -1;
+        Start(Cmd(cmd));
+        EventExe();
+        EXPECT_TRUE(Ended());
+        EXPECT_EQ(GetGPhaseCtrl()->request, phase);
+    }
+    GetGPhaseCtrl()->request = -1;
+
+    // A film put into projector area 48 plays, and the stop ends it.
+    Start(ByteWord(182, 48, 0));
+    EventExe();
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(cine_wrk.area, 48);
+    Start(Cmd(183));
+    EventExe();
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(cine_wrk.state, 0);
+
+    // Peeping view 2 is taken at once.
+    Start(ByteWord(171, 0, 2));
+    EventExe();
+    EXPECT_TRUE(Ended());
+    ASSERT_NE(PeepGetView(), nullptr);
+    PeepStateClear();
 }
 
 TEST_F(EvMenuCmds, TheTapeSceneHoldsTheEventAndTheOtherCountdowns) {

@@ -21,7 +21,10 @@
 #include "game/menu/memo.h"
 #include "game/outgame/mission.h"
 #include "game/outgame/option.h"
+#include "game/photo/cine_film.h"
 #include "game/photo/finder_view_hud.h"
+#include "game/photo/photo_mode.h"
+#include "game/photo/photo_obj.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/sound3d.h"
 #include "tests/game/ingame/ingame_fixture.h"
@@ -215,9 +218,14 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     FURN_SAVE_ROW row{};
     row.current = 10;
     TestData::InstallFurnRows({row});
+    // The subjects clear the filament hint; the projector sets its film up.
+    GetPhotoModeWrk244()->hint = 0.5f;
+    ASSERT_EQ(CineFilmPlayReq(48, 2538), 1);
     IngameMain(0xFF);
     EXPECT_EQ(FurnSaveGetRow(0)->current, 8);
-    EXPECT_TRUE(LoggedInOrder({"PhotoObjMain", "CineMain"}));
+    EXPECT_EQ(GetPhotoModeWrk244()->hint, 0.0f);
+    EXPECT_EQ(cine_wrk.state, 2);
+    CineEnd();
     for (const char* n : {IngameFixture::kEventFrame, "CatCtrlMain"})
         EXPECT_FALSE(Logged(n)) << n;
 
@@ -249,7 +257,7 @@ TEST_F(Play, TheGhostBitHoldsTheGhostsFrame) {
 
 TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameMain(0);
-    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "CatCtrlMain", "PhotoObjMain"}));
+    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "CatCtrlMain"}));
     // The put pass reaches the probe with its matrix mark cleared for the
     // frame; the characters draw after the puts, once the rooms' draw has
     // started the frame.
@@ -260,7 +268,7 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     static int sky_ready_at_rooms;
     sky_ready_at_rooms = -1;
     StandinLogSetHook([](const char* name) {
-        if (std::string(name) == "CineDraw" && sky_ready_at_rooms < 0) sky_ready_at_rooms = sora_ready;
+        if (std::string(name) == "put callback" && sky_ready_at_rooms < 0) sky_ready_at_rooms = sora_ready;
     });
     IngameDrawSub(0);
     StandinLogSetHook(nullptr);
@@ -268,7 +276,7 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     EXPECT_EQ(sky_ready_at_rooms, 1);
     EXPECT_EQ(IngameFixture::put_seen.calls, 1);
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
-    EXPECT_TRUE(LoggedInOrder({"CineDraw", "put callback",
+    EXPECT_TRUE(LoggedInOrder({"put callback",
                                "ScreenSaverMain"}));  // the effect pass
 }
 
@@ -490,8 +498,10 @@ TEST_F(Play, RestoreRunsOnlyForALoadedGame) {
     IngameLoadRestore();
     EXPECT_TRUE(Log().empty());
     title_start_flg.restore = 1;
+    photo_obj_slot[2].glow = reinterpret_cast<EFFECT_CONT*>(&photo_obj_slot[3]);
     IngameLoadRestore();
-    EXPECT_TRUE(LoggedInOrder({"CatCtrlLoadRestore", "PhotoObjLoadRestore"}));
+    EXPECT_TRUE(Logged("CatCtrlLoadRestore"));
+    EXPECT_EQ(photo_obj_slot[2].glow, nullptr) << "the subjects' glows are dropped";
 }
 
 TEST(Areas, TheHouseAreasAreAbove46) {

@@ -25,6 +25,10 @@
 #include "game/outgame/finder.h"
 #include "game/outgame/mission.h"
 #include "game/outgame/outgame_standin.h"
+#include "game/photo/cine_film.h"
+#include "game/photo/photo_file.h"
+#include "game/photo/photo_obj.h"
+#include "game/photo/story_develop.h"
 #include "tests/game/ingame/ingame_fixture.h"
 
 namespace StoryMainTestCases {
@@ -90,10 +94,13 @@ protected:
     }
     static int16_t Leaf() { return GetGPhaseCtrl()->leaf ? GetGPhaseCtrl()->leaf->phase : -1; }
     // Frames until the leaf is `phase` and running; -1 after `max`.
-    static int FramesUntil(int16_t phase, int max = 400) {
+    // With `settle`, every frame first waits for the files queued so far, as
+    // a frame's time would give the file thread on the machine.
+    static int FramesUntil(int16_t phase, int max = 400, bool settle = false) {
         for (int n = 0; n < max; ++n) {
             const GPHASE_NODE* leaf = GetGPhaseCtrl()->leaf;
             if (leaf && leaf->phase == phase && leaf->state == GPHASE_STATE_RUN) return n;
+            if (settle && !TestSound::WaitUntil([] { return IsLoadEndAll() != 0; })) return -1;
             GetGPhaseCtrl()->Main();
         }
         return -1;
@@ -104,18 +111,28 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     GetFinderBankWrk()->wake_scene = 3;
     movie_req.scene = 5;
     night_start_pos.area = 50;
+    develop_film[3].state = DEVELOP_READY;
+    cine_film[0] = 2553;
+    cine_flag[1] = CINE_FLG_WATCHED;
+    pfile_wrk.count = 5;
+    photo_obj_flg[0] = 8;
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kStart), 0);
     EXPECT_EQ(GetFinderBankWrk()->wake_scene, -1);
     EXPECT_EQ(movie_req.scene, -1);
     EXPECT_EQ(night_start_pos.area, -1);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
-    EXPECT_TRUE(LoggedInOrder({"DevelopFilmInit", "FilmMenuSortInit",
-                               "PhotoDatInit",
+    EXPECT_TRUE(LoggedInOrder({"FilmMenuSortInit",
                                "EffObjBufTblInit",
                                "CassetteInit", "CassetteHeardClear",
-                               "CineInit", "CineMenuStateClear", "CatCtrlInit",
+                               "CatCtrlInit",
                                "AlbumIngameFlagClear"}));
+    // The films and the projectors start afresh.
+    EXPECT_EQ(develop_film[3].state, 0);
+    EXPECT_EQ(cine_film[0], 2535);
+    EXPECT_EQ(cine_flag[1], 0);
+    EXPECT_EQ(GetFilePhotoNum(), 0) << "the photo file and the subjects start afresh";
+    EXPECT_EQ(photo_obj_flg[0], 0u);
     // The 2D map's places and the area music have started.
     EXPECT_NE(MapSnapGetMarkDat(), nullptr);
     EXPECT_EQ(MapSnapGetFloor(), -1);
@@ -157,8 +174,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     StandinLogClear();
     Request(kTitle);
     ASSERT_GE(FramesUntil(kTitle), 0);
-    EXPECT_TRUE(LoggedInOrder({"CineEnd",
-                               "DevelopFilmEnd", "CatCtrlEnd", "EffObjBufTblRelease"}));
+    EXPECT_TRUE(LoggedInOrder({"CatCtrlEnd", "EffObjBufTblRelease"}));
     EXPECT_EQ(GetEneSpeObjTbl()->started, 0) << "the ambient ghost sounds are released";
     EXPECT_EQ(GetLayoutSeWrk()->area, -1);  // the area sound stopped
     EXPECT_EQ(MapAreaDataGet(1), nullptr);  // the area data released
@@ -194,13 +210,18 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     title_start_flg.start_mode = 2;
     GetFinderModeWrk()->group = 3;  // mission 3.0: area 9, character 1
     GetFinderModeWrk()->number = 0;
+    develop_film[3].state = DEVELOP_READY;
+    cine_film[1] = 2553;
+    pfile_wrk.count = 5;
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kNowLoading), 0);
     EXPECT_EQ(rand_ghost_wrk.cur_area, -1) << "the random ghosts are cleared";
-    EXPECT_TRUE(LoggedInOrder({"CatCtrlReset", "CassetteHeardClear",
-                               "CineInit", "DevelopFilmNewGame", "PhotoDatInit"}));
+    EXPECT_TRUE(LoggedInOrder({"CatCtrlReset", "CassetteHeardClear"}));
+    EXPECT_EQ(develop_film[3].state, 0) << "the new game clears the films";
+    EXPECT_EQ(GetFilePhotoNum(), 0);
+    EXPECT_EQ(cine_film[1], 2616);
     ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));  // all ready at once
-    const int frames = FramesUntil(kNormal);
+    const int frames = FramesUntil(kNormal, 400, true);
     EXPECT_GE(frames, 150);
     EXPECT_LT(frames, 160);
     EXPECT_EQ(MapAreaNoGet(), 9);

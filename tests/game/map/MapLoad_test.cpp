@@ -23,7 +23,7 @@
 #include "game/map/RegDat.h"
 #include "game/map/RoomLoadAddr.h"
 #include "game/map/map_height.h"
-#include "game/photo/photo_map_standin.h"
+#include "game/photo/photo_obj.h"
 #include "support/ingame_tables.h"
 #include "support/graph3d_layer.h"
 #include "support/map_files.h"
@@ -117,7 +117,10 @@ protected:
         StartGraph3d(0.0f, -20.0f, -100.0f);
         model_collision_set.Init();
         TestData::ResetIngameTables();
-        PhotoMapStandin::Get() = {};
+        // Subject 3 of room 1 takes a slot when the room is entered.
+        PhotoObjInit();
+        PhotoObjDatInit();
+        PhotoObjSetPhotoable(3);
         MapStartNoSet(-1);
     }
     void TearDown() override {
@@ -140,7 +143,7 @@ TEST_F(MapLoadTest, TheStartRoomLoadsShowsAndDraws) {
     EXPECT_EQ(MapLoadBuff[0].flags, MAP_ROOM_HIDE | MAP_ROOM_LOADING);
     EXPECT_EQ(MapLoadCheckLoadNow(), 1);
     EXPECT_EQ(MapLoadCheckLoadEnd(0), 0);
-    EXPECT_EQ(PhotoMapStandin::Get().lastRoom, 1);
+    EXPECT_EQ(photo_obj_slot[0].subject, 3) << "room 1's subjects were switched on";
     EXPECT_EQ(MapLoadWaitMain(), -1) << "the first poll at most takes the object pack over";
     ASSERT_TRUE(MapLoadFinish());
     EXPECT_EQ(MapPlayStartIsReady(), 1);

@@ -26,7 +26,7 @@
 #include "game/map/MapLBuff.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapPut.h"
-#include "game/photo/photo_map_standin.h"
+#include "game/photo/photo_obj.h"
 #include "port/port_graph3d.h"
 #include "support/camera_room.h"
 #include "support/graph3d_layer.h"

@@ -19,7 +19,7 @@
 #include "game/map/event_camera.h"
 #include "game/map/map_camera_approach.h"
 #include "game/map/map_rectangle.h"
-#include "game/photo/photo_map_standin.h"
+#include "game/photo/photo_obj.h"
 #include "game/player/plyr_map_standin.h"
 #include "support/camera_room.h"
 #include "vantor/vantor_over_shoulder.h"

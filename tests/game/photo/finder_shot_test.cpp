@@ -18,6 +18,7 @@
 #include "game/photo/finder_charge.h"
 #include "game/photo/finder_judge.h"
 #include "game/photo/finder_shot_standin.h"
+#include "game/photo/photo_file.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/player.h"
 #include "game/player/plyr_equip.h"
@@ -298,9 +299,10 @@ TEST_F(Shot, AShotJudgesFilesThePhotoAndRequestsThePhotoPhase) {
     GetFilmWrk()->type = 1;
     pm->charge.main_steps = 9;
     Charging(Ghost(0, 100));
+    InitPhotoWrk();
     PlyrFinderShot(0);
-    EXPECT_EQ(FinderShotStandin::Get().photos, 1);
-    EXPECT_EQ(FinderShotStandin::Get().lastScore, 345);
+    EXPECT_EQ(GetFilePhotoNum(), 1);
+    EXPECT_EQ(GetPhotoData(0)->score, 345u);
     EXPECT_EQ(FinderShotStandin::Get().seqStarts, 1);
     EXPECT_EQ(P().shot_taken, 1);
     EXPECT_FLOAT_EQ(P().shot_time, 60.0f);

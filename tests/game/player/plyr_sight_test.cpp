@@ -6,12 +6,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "game/enemy/enemy.h"
 #include "game/graph3d/gra3d.h"
 #include "game/player/plyr_equip.h"
 #include "game/player/plyr_param.h"
 #include "player_fixture.h"
+#include "support/flat_camera.h"
 
 namespace PlyrSightCases {
 
@@ -23,20 +25,13 @@ class Sight : public PlayerFixture::Player {
 protected:
     void SetUp() override {
         Player::SetUp();
-        GRA3DCAMERA* cam = gra3dGetCamera();
-        saved_ = *cam;
-        std::memset(cam->worldScreen, 0, sizeof cam->worldScreen);
-        for (int i = 0; i < 4; ++i) cam->worldScreen[i][i] = 1.0f;
-        cam->worldScreen[3][0] = 2048.0f;
-        cam->worldScreen[3][1] = 2048.0f;
-        float* p = gra3dcamGetPosition();
-        p[0] = p[1] = p[2] = 0.0f;
+        camera_ = std::make_unique<TestData::FlatCamera>();
         W().flags |= PLYR_FLG_FINDER;
         W().finder_cx = 320.0f;
         W().finder_cy = 224.0f;
     }
     void TearDown() override {
-        *gra3dGetCamera() = saved_;
+        camera_.reset();
         Player::TearDown();
     }
     // An active ghost whose head is at (x, y, z), `dist` from the player.
@@ -56,7 +51,7 @@ protected:
         pt[2] = r * std::cos(deg * kDeg);
         pt[3] = 1.0f;
     }
-    GRA3DCAMERA saved_{};
+    std::unique_ptr<TestData::FlatCamera> camera_;
 };
 
 TEST_F(Sight, ViewRateFallsLinearlyToTheEdgeOfTheCone) {

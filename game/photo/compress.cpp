@@ -1,0 +1,308 @@
+// The photo codec: tables, the encoder and the step-wise decoder.
+#include "game/photo/compress.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "vantor/vantor_log.h"
+
+PHOTO_EXPAND photo_expand;
+int32_t quantum[8][8];
+
+namespace {
+
+constexpr float kCodecPi = 3.14159265358979f;
+constexpr int kBlocksPerStrip = PHOTO_PIC_W / 8;
+constexpr int kStrips = PHOTO_PIC_H / 8;
+
+float C[8][8];
+float Ct[8][8];
+
+// The zigzag order: {row, column}.
+const uint8_t ZigZag[64][2] = {
+    {0, 0}, {0, 1}, {1, 0}, {2, 0}, {1, 1}, {0, 2}, {0, 3}, {1, 2}, {2, 1}, {3, 0}, {4, 0}, {3, 1}, {2, 2},
+    {1, 3}, {0, 4}, {0, 5}, {1, 4}, {2, 3}, {3, 2}, {4, 1}, {5, 0}, {6, 0}, {5, 1}, {4, 2}, {3, 3}, {2, 4},
+    {1, 5}, {0, 6}, {0, 7}, {1, 6}, {2, 5}, {3, 4}, {4, 3}, {5, 2}, {6, 1}, {7, 0}, {7, 1}, {6, 2}, {5, 3},
+    {4, 4}, {3, 5}, {2, 6}, {1, 7}, {2, 7}, {3, 6}, {4, 5}, {5, 4}, {6, 3}, {7, 2}, {7, 3}, {6, 4}, {5, 5},
+    {4, 6}, {3, 7}, {4, 7}, {5, 6}, {6, 5}, {7, 4}, {7, 5}, {6, 6}, {5, 7}, {6, 7}, {7, 6}, {7, 7},
+};
+
+
+// --- Bit output ------------------------------------------------------------------
+
+// Bits go from the top of each byte down; nothing is written at or past
+// `size`, though the position counts on.
+struct BitWriter {
+    uint8_t* base;
+    int size;
+    int pos;           // the byte the next bit goes into
+    int run;           // pending zeros
+    uint64_t acc = 0;  // bits not yet written, the last `used` of them
+    int used = 0;
+
+    // n <= 24.
+    void Bits(uint32_t v, int n) {
+        acc = (acc << n) | (v & ((1u << n) - 1u));
+        used += n;
+        while (used >= 8) {
+            used -= 8;
+            if (pos < size) base[pos] = uint8_t(acc >> used);
+            ++pos;
+        }
+    }
+    // Writes the partly filled byte (its low bits 0).
+    void Close() {
+        if (used > 0 && pos < size) base[pos] = uint8_t(acc << (8 - used));
+    }
+    void Flush() {
+        while (run > 0) {
+            if (run <= 16) {
+                Bits(uint32_t(run - 1), 6);  // 00 and the count
+                run = 0;
+            } else {
+                Bits(15, 6);
+                run -= 16;
+            }
+        }
+    }
+    void Value(int v) {
+        if (v == 0) {
+            ++run;
+            return;
+        }
+        Flush();
+        // The size class n: the smallest with |v| <= 2^n - 1.
+        const uint32_t a = uint32_t(v < 0 ? -v : v);
+        const int n = std::bit_width(a);
+        const uint32_t top = (1u << n) - 1u;
+        const uint32_t bits = v > 0 ? uint32_t(v) : uint32_t(v) + top;
+        if (n < 3)
+            Bits(uint32_t(n + 1) << n | bits, 3 + n);
+        else
+            Bits(uint32_t(n + 5) << n | (bits & top), 4 + n);
+    }
+    // Where the next stream starts: past the byte the next bit would go
+    // into, on a multiple of 16.
+    int End() const { return (pos + 1 + 15) / 16 * 16; }
+};
+
+// --- Bit input -------------------------------------------------------------------
+
+// Reads from the top of each byte down; past `end` it reads zeros.
+struct BitReader {
+    const uint8_t* base = nullptr;
+    int pos = 0;  // the next byte to load
+    int end = 0;  // reads stop here
+    uint64_t window = 0;  // bits loaded, the last `have` of them unread
+    int have = 0;
+    int run = 0;
+
+    // n <= 24.
+    int Bits(int n) {
+        while (have < n) {
+            window = window << 8 | (pos < end ? base[pos] : 0u);
+            ++pos;
+            have += 8;
+        }
+        have -= n;
+        return int((window >> have) & ((1u << n) - 1u));
+    }
+    int Bit() { return Bits(1); }
+    int Value() {
+        if (run > 0) {
+            --run;
+            return 0;
+        }
+        const int t = Bits(2);
+        if (t == 0) {
+            run = Bits(4);
+            return 0;
+        }
+        const int n = t == 1 ? Bit() + 1 : Bits(2) + 4 * t - 5;
+        const int r = Bits(n);
+        return (r >> (n - 1)) & 1 ? r : r - (1 << n) + 1;
+    }
+};
+
+struct EXPAND_WRK {
+    const uint8_t* slot;
+    uint32_t* picture;
+    BitReader reader;
+    int row;  // the next output row
+};
+EXPAND_WRK expand_wrk;
+
+// out = (a - bias) x m in single precision: each sum runs over k in order,
+// as the transform defines it; j innermost lets the compiler work on whole
+// rows, and a factor of 0 adds nothing.
+void Product(const float a[8][8], float bias, const float m[8][8], float out[8][8]) {
+    for (int i = 0; i < 8; ++i) {
+        float row[8] = {};
+        for (int k = 0; k < 8; ++k) {
+            const float f = a[i][k] - bias;
+            if (f == 0.0f) continue;
+            for (int j = 0; j < 8; ++j) row[j] += f * m[k][j];
+        }
+        for (int j = 0; j < 8; ++j) out[i][j] = row[j];
+    }
+}
+
+float RoundF(float x) { return float(int(x + (x >= 0.0f ? 0.5f : -0.5f))); }
+
+// The block's quantised coefficients: r(r(C (p - 128) Ct) / quantum).
+void ForwardBlock(const float p[8][8], const float quant[8][8], int out[8][8]) {
+    float t[8][8], d[8][8];
+    Product(p, 128.0f, Ct, t);
+    Product(C, 0.0f, t, d);
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j) out[i][j] = int(RoundF(RoundF(d[i][j]) / quant[i][j]));
+}
+
+// The samples of a block: Ct c C + 128, clamped before the rounding (which
+// gives the same samples as testing the ends: 0 below 0, 255 above 255). A
+// block of zeros comes back flat at 128 without the sums.
+void InverseBlock(const float c[8][8], bool zero, uint8_t out[8][8]) {
+    if (zero) {
+        std::memset(out, 128, 64);
+        return;
+    }
+    float t[8][8], y[8][8];
+    Product(c, 0.0f, C, t);
+    Product(Ct, 0.0f, t, y);
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j) {
+            float v = y[i][j] + 128.0f;
+            v = v < 0.0f ? 0.0f : v;
+            v = v > 255.0f ? 255.0f : v;
+            out[i][j] = uint8_t(int(v + 0.5f));
+        }
+}
+
+int32_t HeaderWord(const uint8_t* slot, int word) {
+    int32_t v;
+    std::memcpy(&v, slot + word * 4, 4);
+    return v;
+}
+
+}  // namespace
+
+void InitCompress(int q) {
+    static const int g[8] = {0, 0, 1, 2, 2, 3, 4, 4};
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j) quantum[i][j] = 1 + q * (1 + g[i] + g[j]);
+    for (int j = 0; j < 8; ++j) C[0][j] = 0.35355338f;
+    for (int i = 1; i < 8; ++i)
+        for (int j = 0; j < 8; ++j) C[i][j] = 0.5f * std::cos(kCodecPi * float((2 * j + 1) * i) / 16.0f);
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j) Ct[i][j] = C[j][i];
+}
+
+float CompressFile(const uint32_t* picture, uint8_t* slot, int size, int q) {
+    PHOTO_CODEC_HEADER h{};
+    if (size >= int(sizeof h)) std::memcpy(&h, slot, sizeof h);  // keeps the caller's fill
+    h.quality = q;
+    h.method = 1;
+    h.stream[0] = 32;
+    InitCompress(q);
+    float quant[8][8];
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j) quant[i][j] = float(quantum[i][j]);
+    int start = 32;
+    for (int c = 0; c < 3; ++c) {
+        const int shift = 16 - 8 * c;  // blue, green, red
+        BitWriter w{slot, size, start, 0};
+        for (int s = 0; s < kStrips; ++s) {
+            for (int b = 0; b < kBlocksPerStrip; ++b) {
+                float p[8][8];
+                for (int i = 0; i < 8; ++i)
+                    for (int k = 0; k < 8; ++k) {
+                        const int v = int((picture[(s * 8 + i) * PHOTO_PIC_W + b * 8 + k] >> shift) & 0xFF);
+                        p[i][k] = float(v == 0 ? 1 : v);
+                    }
+                int d[8][8];
+                ForwardBlock(p, quant, d);
+                for (const auto& z : ZigZag) w.Value(d[z[0]][z[1]]);
+            }
+        }
+        w.Flush();
+        w.Value(1);
+        w.Close();
+        start = w.End();
+        if (c < 2) h.stream[c + 1] = start;
+    }
+    h.size = start;
+    if (size >= int(sizeof h)) std::memcpy(slot, &h, sizeof h);
+    return float(h.size) / float(size);
+}
+
+void ExpandFile(const uint8_t* slot, uint32_t* picture) {
+    PHOTO_EXPAND& e = photo_expand;
+    if (e.state == 2) return;
+    if (e.step >= PHOTO_EXPAND_STEPS) {
+        e.state = 2;
+        e.step = 0;
+        return;
+    }
+    EXPAND_WRK& x = expand_wrk;
+    if (e.step == 0) {
+        x.slot = slot;
+        x.picture = picture;
+        InitCompress(int8_t(x.slot[28]));
+    }
+    const int c = e.step / 8;
+    if (e.step % 8 == 0) {
+        int at = HeaderWord(x.slot, 4 + c);
+        if (at < 32 || at >= PHOTO_SLOT_SIZE) {
+            Vantor_LogPrintf("<<<Warning photo slot: stream %d at %d lies outside the slot\n", c, at);
+            at = PHOTO_SLOT_SIZE;
+        }
+        x.reader = BitReader{x.slot, at, PHOTO_SLOT_SIZE, 0, 0, 0};
+        x.row = 0;
+    }
+    const int shift = 16 - 8 * c;
+    for (int s = 0; s < 2; ++s, x.row += 8) {
+        for (int b = 0; b < kBlocksPerStrip; ++b) {
+            float coef[8][8];
+            bool zero = true;
+            for (const auto& z : ZigZag) {
+                const int i = z[0], j = z[1];
+                const int v = x.reader.Value();
+                zero = zero && v == 0;
+                coef[i][j] = float(v * quantum[i][j]);
+            }
+            uint8_t out[8][8];
+            InverseBlock(coef, zero, out);
+            for (int i = 0; i < 8; ++i)
+                for (int k = 0; k < 8; ++k) {
+                    uint32_t& px = x.picture[(x.row + i) * PHOTO_PIC_W + b * 8 + k];
+                    if (c == 0)
+                        px = 0x01000000u | uint32_t(out[i][k]) << 16;
+                    else
+                        px |= uint32_t(out[i][k]) << shift;
+                }
+        }
+    }
+    if (++e.step >= PHOTO_EXPAND_STEPS) {
+        e.state = 2;
+        e.step = 0;
+    }
+}
+
+void ReqPhotoExpand(int n) { InitPhotoExpand(n); }
+
+void InitPhotoExpand(int n) {
+    photo_expand.no = uint8_t(n);
+    photo_expand.state = 0;
+    photo_expand.step = 0;
+}
+
+int GetPhotoExpand() {
+    const int s = photo_expand.state;
+    if (s == 0) photo_expand.state = 1;
+    return s;
+}
+
+int CheckPhotoExpandEnd() { return photo_expand.state == 2 ? 1 : 0; }
+
+int GetPhotoExpandNo() { return photo_expand.no; }
