@@ -6,6 +6,7 @@
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
 
+#include "support/cam_menu_files.h"
 #include "tools/gamedata/b2d_writer.h"
 #include "tools/gamedata/data_set.h"
 #include "tools/gamedata/phf_writer.h"
@@ -68,6 +69,8 @@ void AddScreenFiles(TestData::DataSet& set) {
     set.Add(4654, layout);
     // The attract movie's scene file (scene 24), which a movie request asks for.
     set.Add(2427 + 3 * 24, std::vector<uint8_t>(16, 0));
+    // The camera upgrade menu and its HUD.
+    TestCamMenu::AddFiles(set);
 }
 
 [[maybe_unused]] const bool registered = [] {

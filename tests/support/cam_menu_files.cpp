@@ -1,0 +1,119 @@
+#include "support/cam_menu_files.h"
+
+#include "support/hud_writer.h"
+#include "tools/gamedata/b2d_writer.h"
+#include "tools/gamedata/data_set.h"
+#include "tools/gamedata/phf_writer.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace TestCamMenu {
+
+namespace {
+
+using TestB2d::Writer;
+
+constexpr int kTimer = 1001;
+constexpr int kFirstNamed = 3000;
+
+// Items found by id: the places and hooked ids of the four layouts.
+std::vector<int> PlaceIds() {
+    std::vector<int> ids = {1006, 1014, 1015, 1016, 1018, 1030, 1044, 1055, 1062, 1078, 1080, 1111, 1114, 1118};
+    for (int id = 1142; id <= 1174; ++id) ids.push_back(id);
+    for (int id = 1216; id <= 1219; ++id) ids.push_back(id);
+    for (int id = 1354; id <= 1392; ++id) ids.push_back(id);
+    return ids;
+}
+
+const std::vector<std::string>& Names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        auto add = [&n](std::initializer_list<const char*> list) {
+            for (const char* s : list) n.emplace_back(s);
+        };
+        auto numbered = [&n](const char* prefix, int first, int last, bool two) {
+            for (int i = first; i <= last; ++i)
+                n.push_back(prefix + (two && i < 10 ? "0" + std::to_string(i) : std::to_string(i)));
+        };
+        // Basic page.
+        numbered("R_lve_", 0, 5, true);
+        add({"R_tamaana_00", "R_tamaana_01", "R_tamaana_02", "R_tama_ao", "R_tama_kuro", "R_maximum_l", "R_circle_l",
+             "R_sensitivity_l", "R_maximum", "R_circle", "R_sensitivity ", "R_pts_01", "R_pts_03", "Num_point06_R",
+             "Num_1buy06_R", "Num_2buy06_R", "num_3buy06_R", "num_4buy06_R", "num_5buy06_R", "bar_buy_00",
+             "bar_buy_01"});
+        numbered("R_special_l_", 0, 3, true);
+        numbered("R_special_", 0, 3, true);
+        // Lens level page.
+        add({"R_tama_r_kuro", "R_tama_r_ao", "R_pts_r_01", "R_pts_r_03", "num_point06_renz_R", "R renz_blast_s",
+             "R renz_mura_s", "R renz_crush_s", "R renz_serial_s", "R renz_see_s", "R renz_stp_s", "R renz_slw_s",
+             "R renz_track_s", "R renz_stn_s"});
+        for (int i = 1; i <= 6; ++i) {
+            n.push_back("Num_" + std::to_string(i) + "buy06_renz_R");
+            n.push_back(std::to_string(i) + "buy_renz_R");
+        }
+        numbered("R_lve_r_", 0, 5, true);
+        // Equipment page.
+        numbered("R_koyuu_", 2, 5, true);
+        add({"koyuu01", "koyuu02", "R_renz_blast", "R_renz_mura", "R_renz_crush", "R_renz_serial", "R_renz_see",
+             "R_renz_stp", "R_renz_slw", "R_renz_track", "R_renz_stn", "R_renz_blank", "ren_00", "ren_01", "ren_02",
+             "R_soubicasoru_01", "R_soubicasoru_02", "R_para_01", "R_para_02", "R_renzana_01", "R_renzana_02",
+             "R_renzcasolu_01", "R_renzcasolu_02", "R_renzcasolu_03", "R_renzcasolu_04", "R_renz_01",
+             "R_soubikinou01", "R_film_01", "R_film_04", "R_film_05", "R_film_06"});
+        numbered("R_soubi_", 1, 9, true);
+        numbered("R_soubi_L_", 1, 9, true);
+        numbered("soubi_", 1, 9, true);
+        // Number fonts.
+        for (const char* font : {"R_num_buy_", "R_num_select_", "R_num_point_", "R_num_buy_r_", "R_num_select_r_",
+                                 "R_num_point_r_"})
+            numbered(font, 0, 9, false);
+        numbered("R_num_film_", 0, 9, true);
+        return n;
+    }();
+    return names;
+}
+
+std::vector<uint8_t> Layout() {
+    Writer w;
+    w.Label("_RegistSprite_").TexLoad("tex", 0).Rect(kTimer, 0x80808080u, 8, 8);
+    std::vector<int> ids = PlaceIds();
+    for (int id : ids) w.Sprite(id, 0, 0, 0, kItemW, kItemW, 0, "");
+    const auto& names = Names();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const int id = kFirstNamed + int(i);
+        w.Sprite(id, 0, 0, 0, kItemW, kItemW, 0, names[i].c_str());
+        ids.push_back(id);
+    }
+    w.Select(kTimer).KeyXform(0, 0, 1024, 1024, 128, 0);
+    for (int id : ids) w.Select(id).Repeat(1, 1).KeyXform(X(id), Y(id), 1024, 1024, 128, 0).KeyRgb(0x80808080u, 0);
+    w.End();
+    for (const char* label : {"in", "out", "in_etc", "out_etc", "cm_daisi_in", "cn_daisi_out"})
+        w.Label(label, 1).Select(kTimer).KeyAlpha(0, 0).KeyAlpha(128, 2).End();
+    w.Label("shine", 1).Select(kTimer).KeyAlpha(0, 0).KeyAlpha(128, kShineFrames).End();
+    // Never played: the largest section sizes the key pool, which then has
+    // room for the labels' keys beside those of "_RegistSprite_".
+    w.Label("_pool_");
+    for (size_t i = 0; i < 2 * ids.size() + 40; ++i) w.KeyXform(0, 0, 1024, 1024, 128, 0);
+    w.End();
+    return TestPhf::Package({{"c.b2d", w.Bytes()}, {"tex.tm2", TestPhf::RampTexture()}});
+}
+
+}  // namespace
+
+int NameId(const char* name) {
+    const auto& names = Names();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return kFirstNamed + int(i);
+    return -1;
+}
+
+void AddFiles(TestData::DataSet& set) {
+    const std::vector<uint8_t> layout = Layout();
+    for (int file = 4672; file <= 4692; ++file) set.Add(uint32_t(file), layout);
+    // The HUD the menu shows, every file it may choose.
+    const std::vector<uint8_t> hud = TestHud::HudLayout();
+    for (int file = 4555; file <= 4582; ++file) set.Add(uint32_t(file), hud);
+}
+
+}  // namespace TestCamMenu
