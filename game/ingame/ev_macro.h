@@ -279,6 +279,9 @@ static_assert(sizeof(EV_SAVE_STREAM) == 48);
 extern EV_SAVE_STREAM ev_save_stream[2];
 
 void EvSoundCtrlInit();
+// Pause and resume the event sound buffers (while a menu plays its music).
+void EvSoundPause();
+void EvSoundRestart();
 void EvStreamCtrlInit();
 void EvSaveStreamInit();
 int EvSaveStreamSaveGet(void** out);  // 96 bytes

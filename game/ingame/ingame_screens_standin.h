@@ -1,5 +1,6 @@
 // Stand-ins for what the out-of-game screens call of in-game play, which is
-// not built yet: the movie phase 67. Each keeps the name and signature of
+// not built yet: the movie phase 67, and the event sounds' pause and resume
+// (declared in ev_macro.h). Each keeps the name and signature of
 // the real call and does the least its callers need; the units that own
 // them replace this file (both together fail the link).
 #pragma once

@@ -14,6 +14,7 @@
 #include "game/ingame/story_save.h"
 #include "game/ingame/story_save_mc.h"
 #include "game/menu/puzzle.h"
+#include "game/menu/story_menu.h"
 #include "game/menu/puzzle_kamon.h"
 #include "game/menu/puzzle_kaza.h"
 #include "game/menu/puzzle_kusi.h"
@@ -159,12 +160,12 @@ GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
     init_OptionSystem, init_OptionAkarusa, init_OptionSousa, init_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, init_Story_Start,  // 25
     init_Story_NowLoading, nullptr, init_Story_Normal, nullptr, init_Story_Door_Open,  // 30
-    init_Story_NightChange, init_Story_RoomReload, nullptr, nullptr, nullptr,  // 35
+    init_Story_NightChange, init_Story_RoomReload, init_Story_Menu, nullptr, nullptr,  // 35
     nullptr, init_Story_SaveGame, init_Story_GameClear, nullptr, init_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, init_Story_Puzzle,  // 45
     nullptr, init_Title_NewGame, nullptr, nullptr, nullptr,  // 50
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
+    nullptr, nullptr, init_StoryMenu_Top, nullptr, nullptr,  // 55
+    nullptr, nullptr, nullptr, nullptr, init_StoryMenu_Camera,  // 60
     nullptr, nullptr, init_Story_Movie, init_Story_LoadGame_Mc, init_Story_SaveGame_Mc,  // 65
     nullptr, init_Story_PuzzleNoItem, init_Story_PzlKusi, init_Story_PzlKaza, init_Story_PzlKamon,  // 70
     init_Story_PzlSizume, init_Story_PzlRousoku, nullptr, nullptr, nullptr,  // 75
@@ -185,7 +186,7 @@ GPHASE_PRE_FUNC pre_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 25
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 30
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 35
+    nullptr, nullptr, pre_Story_Menu, nullptr, nullptr,  // 35
     nullptr, pre_Story_SaveGame, nullptr, nullptr, nullptr,  // 40
     nullptr, nullptr, nullptr, nullptr, pre_Story_Puzzle,  // 45
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 50
@@ -208,12 +209,12 @@ GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     one_OptionSystem, one_OptionAkarusa, one_OptionSousa, one_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, one_Story_Start,  // 25
     one_Story_NowLoading, nullptr, one_Story_Normal, nullptr, one_Story_Door_Open,  // 30
-    one_Story_NightChange, one_Story_RoomReload, nullptr, nullptr, nullptr,  // 35
+    one_Story_NightChange, one_Story_RoomReload, one_Story_Menu, nullptr, nullptr,  // 35
     nullptr, one_Story_SaveGame, one_Story_GameClear, nullptr, one_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, one_Story_Puzzle,  // 45
     nullptr, one_Title_NewGame, nullptr, nullptr, nullptr,  // 50
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
+    nullptr, nullptr, one_StoryMenu_Top, nullptr, nullptr,  // 55
+    nullptr, nullptr, nullptr, nullptr, one_StoryMenu_Camera,  // 60
     nullptr, nullptr, one_Story_Movie, one_Story_LoadGame_Mc, one_Story_SaveGame_Mc,  // 65
     nullptr, one_Story_PuzzleNoItem, one_Story_PzlKusi, one_Story_PzlKaza, one_Story_PzlKamon,  // 70
     one_Story_PzlSizume, one_Story_PzlRousoku, nullptr, nullptr, nullptr,  // 75
@@ -234,7 +235,7 @@ GPHASE_AFTER_FUNC after_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 25
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 30
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 35
+    nullptr, nullptr, after_Story_Menu, nullptr, nullptr,  // 35
     nullptr, after_Story_SaveGame, nullptr, nullptr, nullptr,  // 40
     nullptr, nullptr, nullptr, nullptr, after_Story_Puzzle,  // 45
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 50
@@ -257,12 +258,12 @@ GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     end_OptionSystem, end_OptionAkarusa, end_OptionSousa, end_OptionButton, nullptr,  // 20
     nullptr, nullptr, nullptr, nullptr, end_Story_Start,  // 25
     end_Story_NowLoading, nullptr, end_Story_Normal, nullptr, end_Story_Door_Open,  // 30
-    end_Story_NightChange, end_Story_RoomReload, nullptr, nullptr, nullptr,  // 35
+    end_Story_NightChange, end_Story_RoomReload, end_Story_Menu, nullptr, nullptr,  // 35
     nullptr, end_Story_SaveGame, end_Story_GameClear, nullptr, end_Story_Pause,  // 40
     nullptr, nullptr, nullptr, nullptr, end_Story_Puzzle,  // 45
     nullptr, end_Title_NewGame, nullptr, nullptr, nullptr,  // 50
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 60
+    nullptr, nullptr, end_StoryMenu_Top, nullptr, nullptr,  // 55
+    nullptr, nullptr, nullptr, nullptr, end_StoryMenu_Camera,  // 60
     nullptr, nullptr, end_Story_Movie, end_Story_LoadGame_Mc, end_Story_SaveGame_Mc,  // 65
     nullptr, end_Story_PuzzleNoItem, end_Story_PzlKusi, end_Story_PzlKaza, end_Story_PzlKamon,  // 70
     end_Story_PzlSizume, end_Story_PzlRousoku, nullptr, nullptr, nullptr,  // 75

@@ -99,6 +99,55 @@ std::vector<uint8_t> Layout() {
     return TestPhf::Package({{"c.b2d", w.Bytes()}, {"tex.tm2", TestPhf::RampTexture()}});
 }
 
+
+// The story menu's top page: the seven row labels, the two cursor sprites,
+// the hooked numbers and the fade item; its labels for every row count.
+std::vector<uint8_t> TopLayout() {
+    Writer w;
+    w.Label("_RegistSprite_").TexLoad("tex", 0).Rect(kTimer, 0x80808080u, 8, 8);
+    const char* const names[] = {"R map", "R item", "R camera", "R photo", "R file", "R memo", "R list",
+                                 "R csl_on1", "R csl_on2", "R NUM_0", "R NUM_1", "R NUM_2", "R NUM_3", "R NUM_4",
+                                 "R NUM_5", "R NUM_6", "R NUM_7", "R NUM_8", "R NUM_9"};
+    int id = kFirstNamed;
+    std::vector<int> ids;
+    for (const char* name : names) {
+        w.Sprite(id, 0, 0, 0, kItemW, kItemW, 0, name);
+        ids.push_back(id++);
+    }
+    for (int hooked : {1008, 1009, 1019, 1023}) {
+        w.Sprite(hooked, 0, 0, 0, kItemW, kItemW, 0, "");
+        ids.push_back(hooked);
+    }
+    w.Select(kTimer).KeyXform(0, 0, 1024, 1024, 128, 0);
+    for (int i : ids) w.Select(i).Repeat(1, 1).KeyXform(X(i), Y(i), 1024, 1024, 128, 0).KeyRgb(0x80808080u, 0);
+    w.End();
+    for (int rows = 1; rows <= 7; ++rows)
+        for (const char* suffix : {"-in", "-back", "_cancel"}) {
+            const std::string label = "menu" + std::to_string(rows) + suffix;
+            w.Label(label.c_str(), 1).Select(kTimer).KeyAlpha(0, 0).KeyAlpha(128, 2).End();
+        }
+    w.Label("_pool_");
+    for (size_t i = 0; i < 2 * ids.size() + 40; ++i) w.KeyXform(0, 0, 1024, 1024, 128, 0);
+    w.End();
+    return TestPhf::Package({{"t.b2d", w.Bytes()}, {"tex.tm2", TestPhf::RampTexture()}});
+}
+
+// The menu backdrop: one item, "in" and "out" of two frames.
+std::vector<uint8_t> BackdropLayout() {
+    Writer w;
+    w.Label("_RegistSprite_").TexLoad("tex", 0).Rect(kTimer, 0x80808080u, 8, 8).End();
+    for (const char* label : {"in", "out", "cancel"})
+        w.Label(label, 1).Select(kTimer).KeyAlpha(0, 0).KeyAlpha(128, 2).End();
+    w.Label("_pool_");
+    for (int i = 0; i < 20; ++i) w.KeyXform(0, 0, 1024, 1024, 128, 0);
+    w.End();
+    return TestPhf::Package({{"bg.b2d", w.Bytes()}, {"tex.tm2", TestPhf::RampTexture()}});
+}
+
+std::vector<uint8_t> Picture() {
+    return TestPhf::Tim2(0x13, 8, 8, 3, 3, std::vector<uint8_t>(64, 1), std::vector<uint32_t>(256, 0x80808080u));
+}
+
 }  // namespace
 
 int NameId(const char* name) {
@@ -109,6 +158,10 @@ int NameId(const char* name) {
 }
 
 void AddFiles(TestData::DataSet& set) {
+    // The story menu: top page, backdrop and its pictures.
+    for (int file = 4550; file <= 4554; ++file) set.Add(uint32_t(file), TopLayout());
+    for (int file : {4548, 4549}) set.Add(uint32_t(file), BackdropLayout());
+    for (int file : {4546, 4547}) set.Add(uint32_t(file), Picture());
     const std::vector<uint8_t> layout = Layout();
     for (int file = 4672; file <= 4692; ++file) set.Add(uint32_t(file), layout);
     // The HUD the menu shows, every file it may choose.
