@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/2d/menu_bg.h"
 #include "game/common/lock_tbl.h"
 #include "game/game_standin_log.h"
 #include "game/ingame/ingame_wrk.h"
@@ -146,6 +147,17 @@ TEST_F(StoryMenu, StartLeavesLikeCancelBackToTheDoor) {
     EXPECT_TRUE(Sounded(SND_SE_CANCEL));
     EXPECT_GE(StepUntil(34, 200), 0);
     EXPECT_TRUE(Changed(57, 34));
+}
+
+TEST_F(StoryMenu, TheMapOpenedDirectlyHasNoMusicAndNoBackdrop) {
+    ASSERT_TRUE(Enter(32));
+    GetGPhaseCtrl()->SetNext(58, 0);
+    GetGPhaseCtrl()->Change();
+    ASSERT_GE(StepUntil(58, 200), 0);
+    EXPECT_EQ(story_menu_bgm_mode, 0);
+    EXPECT_FALSE(Logged("EvSoundPause"));
+    EXPECT_EQ(menu_bg.enabled, 0);
+    EXPECT_FALSE(Played("menu4-in"));
 }
 
 TEST_F(StoryMenu, TheLockedMapIsRefused) {
