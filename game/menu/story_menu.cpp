@@ -115,16 +115,26 @@ void StoryMenuBgmIn() {
     story_menu_bgm_mode = 2;
     SndBufAllPauseLoopSnd();
     StreamAutoSetExclusiveMode(1, FadeFrames());
+    StoryMenuBgmPlay();
+    EvSoundPause();
+}
+
+void StoryMenuBgmPlay() {
+    using namespace story_menu_phase;
     story_menu_bgm_handle =
         StreamAutoPlayPitch(kMenuStream, kMenuStream + 1, 0, 0, 1, 100, FadeFrames(), nullptr, 4096);
-    EvSoundPause();
+}
+
+void StoryMenuBgmStop() {
+    using namespace story_menu_phase;
+    if (story_menu_bgm_handle >= 0) StreamAutoFadeOut(story_menu_bgm_handle, FadeFrames());
+    story_menu_bgm_handle = -1;
 }
 
 void StoryMenuBgmOut() {
     using namespace story_menu_phase;
     if (story_menu_bgm_mode != 2) return;
-    if (story_menu_bgm_handle >= 0) StreamAutoFadeOut(story_menu_bgm_handle, FadeFrames());
-    story_menu_bgm_handle = -1;
+    StoryMenuBgmStop();
     EvSoundRestart();
     StreamAutoSetExclusiveMode(0, FadeFrames());
     SndBufAllRestartLoopSnd();

@@ -60,3 +60,8 @@ int StoryMenuTopPointHook(const B2D_HOOK_ARGS* args);
 int init_StoryMenu_Camera();
 int one_StoryMenu_Camera();
 int end_StoryMenu_Camera();
+
+// The menu music alone, for the ghost list's bonus page: stopped with the
+// menu's fade, and started again.
+void StoryMenuBgmStop();
+void StoryMenuBgmPlay();

@@ -6,6 +6,7 @@
 #include "tools/gamedata/phf_writer.h"
 
 #include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,39 @@ std::vector<uint8_t> BackdropLayout() {
     return TestPhf::Package({{"bg.b2d", w.Bytes()}, {"tex.tm2", TestPhf::RampTexture()}});
 }
 
+// The ghost list: its hooked text and number items, the bars, the scroll bar,
+// the bonus items and the labels it plays.
+std::vector<uint8_t> GhostListLayout() {
+    Writer w;
+    w.Label("_RegistSprite_").TexLoad("tex", 0).Rect(kTimer, 0x80808080u, 8, 8);
+    std::vector<int> ids;
+    const std::pair<int, const char*> hooks[] = {{1074, "no"},    {1063, "name"}, {1088, "title_M"},
+                                                 {1087, "desc"},  {1095, "bonus"}};
+    for (const auto& h : hooks) {
+        w.HookItem(h.first, 80, 16, 0, h.second);
+        ids.push_back(h.first);
+    }
+    for (int id : {1083, 1084, 1006, 1033, 1121, 1037, 1038, 1009, 1018, 1019, 1020, 1007, 1100, 1086, 1089, 1090,
+                   1091, 1092, 1093, 1094}) {
+        w.Sprite(id, 0, 0, 0, kItemW, kItemW, 0, "");
+        ids.push_back(id);
+    }
+    for (int d = 0; d < 10; ++d) {
+        const std::string digit = "R_num_0" + std::to_string(d);
+        w.Sprite(2900 + d, 0, 0, 0, kItemW, kItemW, 0, digit.c_str());
+        ids.push_back(2900 + d);
+    }
+    w.Select(kTimer).KeyXform(0, 0, 1024, 1024, 128, 0);
+    for (int i : ids) w.Select(i).Repeat(1, 1).KeyXform(X(i), Y(i), 1024, 1024, 128, 0).KeyRgb(0x80808080u, 0);
+    w.End();
+    for (const char* label : {"IN", "OUT", "G_list_IN", "G_list_OUT", "bonus_IN", "bonus_OUT"})
+        w.Label(label, 1).Select(kTimer).KeyAlpha(0, 0).KeyAlpha(128, 2).End();
+    w.Label("_pool_");
+    for (size_t i = 0; i < 2 * ids.size() + 40; ++i) w.KeyXform(0, 0, 1024, 1024, 128, 0);
+    w.End();
+    return TestPhf::Package({{"g.b2d", w.Bytes()}, {"tex.tm2", TestPhf::RampTexture()}});
+}
+
 std::vector<uint8_t> Picture() {
     return TestPhf::Tim2(0x13, 8, 8, 3, 3, std::vector<uint8_t>(64, 1), std::vector<uint32_t>(256, 0x80808080u));
 }
@@ -162,6 +196,7 @@ void AddFiles(TestData::DataSet& set) {
     for (int file = 4550; file <= 4554; ++file) set.Add(uint32_t(file), TopLayout());
     for (int file : {4548, 4549}) set.Add(uint32_t(file), BackdropLayout());
     for (int file : {4546, 4547}) set.Add(uint32_t(file), Picture());
+    for (int file = 4600; file <= 4604; ++file) set.Add(uint32_t(file), GhostListLayout());
     const std::vector<uint8_t> layout = Layout();
     for (int file = 4672; file <= 4692; ++file) set.Add(uint32_t(file), layout);
     // The HUD the menu shows, every file it may choose.

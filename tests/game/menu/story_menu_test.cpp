@@ -12,6 +12,9 @@
 #include "game/game_standin_log.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/item.h"
+#include "game/ingame/soul_list.h"
+#include "game/menu/ghost_list.h"
+#include "game/outgame/finder.h"
 #include "game/player/player.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
@@ -188,6 +191,83 @@ TEST_F(StoryMenu, TheCameraPageRunsTheCameraMenuAndComesBack) {
     EXPECT_TRUE(Played("menu6-back"));
     EXPECT_TRUE(Logged("PlyrCameraSetEc(0)"));
     EXPECT_TRUE(Logged("PlyrCameraSetEc(1)"));
+}
+
+// ---- The ghost list ---------------------------------------------------------------
+
+class GhostList : public StoryMenu {
+protected:
+    void SetUp() override {
+        StoryMenu::SetUp();
+        SoulListInit();
+        GetFinderStateWrk()->Init();
+        *ItemGetCnt(8) = 1;
+    }
+    void TearDown() override {
+        StoryMenu::TearDown();
+        SoulListInit();
+        GetFinderStateWrk()->Init();
+    }
+    // The menu opened and the ghost list (the last row) chosen.
+    static bool OpenList() {
+        if (!Open()) return false;
+        Press(PAD_UP);
+        Step(PAD_CROSS);
+        return StepUntil(63, 200) >= 0 || Leaf() == 88;
+    }
+};
+
+TEST_F(GhostList, TwoThresholdsAtOnceShowTheBonusPageTwice) {
+    GetFinderStateWrk()->AddClear(0);  // the whole list counts
+    for (int i = 0; i < 100; ++i) SoulListSetHave(i);
+    ASSERT_TRUE(OpenList());
+    ASSERT_GE(StepUntil(88, 100), 0);
+    for (int i = 0; i < 5; ++i) Step();
+    Step(PAD_CROSS);
+    ASSERT_GE(StepUntil(88, 200), 0);  // back to the list, which finds the second
+    EXPECT_EQ(soul_list_bonus[0], 1);
+    EXPECT_EQ(soul_list_bonus[1], 0);
+    EXPECT_GE(std::count(TestWindows::labels.begin(), TestWindows::labels.end(), "bonus_IN"), 2);
+    Step(PAD_CROSS);
+    ASSERT_GE(StepUntil(63, 200), 0);
+    EXPECT_EQ(soul_list_bonus[1], 1);
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_EQ(Leaf(), 63);
+}
+
+TEST_F(GhostList, ConfirmReadsACollectedEntryOnce) {
+    SoulListSetHave(0);
+    SoulListSetHave(1);
+    SoulListSetRead(1);
+    ASSERT_TRUE(OpenList());
+    EXPECT_EQ(ghost_list_in, 0);  // entry 0 is not read: no panel
+    TestWindows::ClearRecords();
+    Step(PAD_CROSS);
+    EXPECT_TRUE(Sounded(SND_SE_DECIDE));
+    EXPECT_TRUE(SoulListIsRead(0));
+    EXPECT_TRUE(Played("G_list_IN"));
+    EXPECT_EQ(ghost_list_in, 1);
+    Step();
+    Press(PAD_DOWN);  // entry 1, read: the panel stays
+    TestWindows::ClearRecords();
+    Step(PAD_CROSS);
+    EXPECT_TRUE(Sounded(SND_SE_DECIDE));
+    EXPECT_FALSE(Played("G_list_IN"));
+    Step();
+    Press(PAD_DOWN);  // entry 2, not collected: refused, the panel goes
+    EXPECT_TRUE(Played("G_list_OUT"));
+    EXPECT_EQ(ghost_list_in, 0);
+    Step(PAD_CROSS);
+    EXPECT_TRUE(Sounded(0x1A9B0002));
+    Step(PAD_TRIANGLE);
+    EXPECT_GE(StepUntil(57, 200), 0);
+    EXPECT_EQ(ghost_list_pic, nullptr);
+}
+
+TEST(GhostListText, MessagesOfAnEntry) {
+    EXPECT_EQ(SoulListMsgNo(0, 0), 0);
+    EXPECT_EQ(SoulListMsgNo(1, 5), 16);
+    EXPECT_EQ(SoulListMsgNo(2, 216), 650);
 }
 
 }  // namespace
