@@ -5,6 +5,7 @@
 #include "game/common/cap_ctl.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
+#include "support/cam_menu_files.h"
 #include "support/title_rooms.h"
 
 #include "tools/gamedata/b2d_writer.h"
@@ -71,6 +72,8 @@ void AddScreenFiles(TestData::DataSet& set) {
     set.Add(2427 + 3 * 24, std::vector<uint8_t>(16, 0));
     // The rooms the title's backdrop may show.
     TestData::AddTitleRoomFiles(set);
+    // The camera upgrade menu and its HUD.
+    TestCamMenu::AddFiles(set);
 }
 
 [[maybe_unused]] const bool registered = [] {
