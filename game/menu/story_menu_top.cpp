@@ -22,6 +22,7 @@
 #include "game/system/sys_wrk.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 namespace story_top {
 namespace {

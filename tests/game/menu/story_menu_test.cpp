@@ -15,6 +15,7 @@
 #include "game/ingame/soul_list.h"
 #include "game/menu/ghost_list.h"
 #include "game/outgame/finder.h"
+#include "game/player/n_plyr_camera.h"
 #include "game/player/player.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
@@ -23,6 +24,20 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+
+// The menu pauses and resumes the event sounds: seen in the log, then done.
+extern "C" {
+void __real__Z12EvSoundPausev();
+void __real__Z14EvSoundRestartv();
+void __wrap__Z12EvSoundPausev() {
+    StandinLog("EvSoundPause");
+    __real__Z12EvSoundPausev();
+}
+void __wrap__Z14EvSoundRestartv() {
+    StandinLog("EvSoundRestart");
+    __real__Z14EvSoundRestartv();
+}
+}
 
 namespace StoryMenuCases {
 
@@ -175,6 +190,7 @@ TEST_F(StoryMenu, TheLockedMapIsRefused) {
 
 TEST_F(StoryMenu, TheCameraPageRunsTheCameraMenuAndComesBack) {
     *ItemGetCnt(8) = 1;
+    for (int n : {0, 1}) GetPlyrCameraWrk(n)->ec = 0;
     ASSERT_TRUE(Open());
     Press(PAD_DOWN);
     Press(PAD_DOWN);
@@ -189,8 +205,7 @@ TEST_F(StoryMenu, TheCameraPageRunsTheCameraMenuAndComesBack) {
     EXPECT_TRUE(Played("cn_daisi_out"));
     EXPECT_TRUE(Changed(64, 57));
     EXPECT_TRUE(Played("menu6-back"));
-    EXPECT_TRUE(Logged("PlyrCameraSetEc(0)"));
-    EXPECT_TRUE(Logged("PlyrCameraSetEc(1)"));
+    for (int n : {0, 1}) EXPECT_EQ(GetPlyrCameraWrk(n)->ec, 1) << n;
 }
 
 // ---- The ghost list ---------------------------------------------------------------
