@@ -186,8 +186,10 @@ TEST(SyntheticDiscTitle, TheOptionsItemOpensThePortsOptionsMenuWhoseRowsReachThe
     ASSERT_EQ(wait("title: top screen up"), "");
     ASSERT_EQ(press("space", "gphase: 15 -> 17"), "");
     ASSERT_EQ(wait("title: menu up on item 0"), "");
-    // Two steps left from the first item wrap round to options.
-    for (int item : {4, 3}) ASSERT_EQ(press("Left", "title: menu on item " + std::to_string(item)), "");
+    // Two steps left from the first item wrap round to options. A held key
+    // repeats once its hold outlasts the menu's delay, which a starved test
+    // can let happen before it sees the step: the steps are short taps.
+    for (int item : {4, 3}) ASSERT_EQ(until({"Left"}, "title: menu on item " + std::to_string(item)), "");
     ASSERT_EQ(press("space", "title: options open the port's options menu"), "");
     EXPECT_EQ(watch.log.find("gphase: 17 -> "), std::string::npos) << watch.log;
 
