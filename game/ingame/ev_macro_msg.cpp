@@ -14,6 +14,7 @@
 #include "game/map/MarkEvent.h"
 #include "game/menu/doc_flag.h"
 #include "game/menu/memo.h"
+#include "game/menu/menu_cassette.h"
 #include "game/menu/menu_standin.h"
 #include "game/menu/puzzle.h"
 #include "game/ingame/ev_main.h"

@@ -45,6 +45,7 @@
 #include "game/map/map_height.h"
 #include "game/menu/doc_flag.h"
 #include "game/menu/memo.h"
+#include "game/menu/menu_cassette.h"
 #include "game/menu/menu_standin.h"
 #include "game/menu/puzzle.h"
 #include "game/outgame/finder.h"

@@ -68,6 +68,11 @@ void AddScreenFiles(TestData::DataSet& set) {
     set.Add(4521, std::vector<uint8_t>(16, 0));
     set.Add(4648, layout);
     set.Add(4654, layout);
+    // The file menu's layout by language with its category, title and note
+    // pictures, and the cassette player's layout.
+    for (int language = 0; language < 5; ++language) set.Add(uint32_t(4584 + language), layout);
+    for (int file = 1973; file <= 2037; ++file) set.Add(uint32_t(file), TestPhf::RampTexture());
+    set.Add(4605, layout);
     // The attract movie's scene file (scene 24), which a movie request asks for.
     set.Add(2427 + 3 * 24, std::vector<uint8_t>(16, 0));
     // The rooms the title's backdrop may show.

@@ -32,6 +32,19 @@
 #include "game/system/gphase.h"
 #include "support/event_script.h"
 
+// The tape scene's three steps are wrapped (tests/CMakeLists.txt): logged,
+// and the frame step answers what the test sets, so that the event command's
+// hold is seen apart from the scene.
+extern "C" int __wrap__Z19init_Story_Cassettev() {
+    StandinLog("init_Story_Cassette");
+    return 1;
+}
+extern "C" int __wrap__Z18one_Story_Cassettev() { return StandinQuery("one_Story_Cassette", 1); }
+extern "C" int __wrap__Z18end_Story_Cassettev() {
+    StandinLog("end_Story_Cassette");
+    return 1;
+}
+
 namespace ev_macro_menu_testCases {
 
 using namespace TestEvent;

@@ -19,6 +19,14 @@
 #include <string>
 #include <vector>
 
+// Whether a condition was evaluated shows by its question: the tape count
+// is wrapped (tests/CMakeLists.txt) to log it.
+extern "C" int __real__Z18CassetteGetHaveNumv();
+extern "C" int __wrap__Z18CassetteGetHaveNumv() {
+    StandinLog("CassetteGetHaveNum");
+    return __real__Z18CassetteGetHaveNumv();
+}
+
 namespace ev_main_testCases {
 
 using namespace TestEvent;

@@ -36,8 +36,8 @@
 namespace IngameFixture {
 
 // The event scripts of play: the root event waits on a condition that asks
-// a cassette's state every frame, so each event frame shows in the
-// stand-ins' log ("CassetteGetState").
+// a cassette's state every frame; the play tests wrap that question to log
+// "CassetteGetState", so each event frame shows in the stand-ins' log.
 inline std::map<int, TestEvent::EventStreams> RootEventStreams() {
     return {{0, {.open = TestEvent::Cond(56, {0, 0, 0})}}};
 }

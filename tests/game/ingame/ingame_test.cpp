@@ -31,6 +31,13 @@
 
 // The first pad's pressure mode, wrapped (tests/CMakeLists.txt).
 extern "C" int __wrap__Z14PadIsPressModei(int) { return IngameFixture::press_mode; }
+// The root event's condition asks a tape's state each event frame; the wrap
+// (tests/CMakeLists.txt) logs the question so that the frame shows.
+extern "C" int __real__Z16CassetteGetStatei(int tape);
+extern "C" int __wrap__Z16CassetteGetStatei(int tape) {
+    StandinLog(IngameFixture::kEventFrame);
+    return __real__Z16CassetteGetStatei(tape);
+}
 
 namespace IngameTestCases {
 

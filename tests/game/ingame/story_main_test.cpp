@@ -3,6 +3,7 @@
 // the title releases every module. The stand-ins' log shows the start order,
 // one frame's update and draw, and the end order; the room buffers show the
 // first room's load.
+#include "game/menu/menu_cassette.h"
 #include "game/common/lock_tbl.h"
 #include "game/player/n_plyr_camera.h"
 #include "game/player/player.h"
@@ -116,15 +117,16 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     cine_flag[1] = CINE_FLG_WATCHED;
     pfile_wrk.count = 5;
     photo_obj_flg[0] = 8;
+    cassette_heard[1] = 1;
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kStart), 0);
+    EXPECT_EQ(cassette_heard[1], 0) << "play starts with no tape heard";
     EXPECT_EQ(GetFinderBankWrk()->wake_scene, -1);
     EXPECT_EQ(movie_req.scene, -1);
     EXPECT_EQ(night_start_pos.area, -1);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
     EXPECT_TRUE(LoggedInOrder({"FilmMenuSortInit",
                                "EffObjBufTblInit",
-                               "CassetteInit", "CassetteHeardClear",
                                "CatCtrlInit",
                                "AlbumIngameFlagClear"}));
     // The films and the projectors start afresh.
@@ -212,11 +214,12 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     GetFinderModeWrk()->number = 0;
     develop_film[3].state = DEVELOP_READY;
     cine_film[1] = 2553;
+    cassette_heard[4] = 1;
     pfile_wrk.count = 5;
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kNowLoading), 0);
     EXPECT_EQ(rand_ghost_wrk.cur_area, -1) << "the random ghosts are cleared";
-    EXPECT_TRUE(LoggedInOrder({"CatCtrlReset", "CassetteHeardClear"}));
+    EXPECT_EQ(cassette_heard[4], 0) << "the new game forgets the tapes heard";
     EXPECT_EQ(develop_film[3].state, 0) << "the new game clears the films";
     EXPECT_EQ(GetFilePhotoNum(), 0);
     EXPECT_EQ(cine_film[1], 2616);
