@@ -47,6 +47,7 @@
 #include "game/menu/memo.h"
 #include "game/menu/menu_standin.h"
 #include "game/menu/puzzle.h"
+#include "game/menu/story_menu_film.h"
 #include "game/outgame/finder.h"
 #include "game/outgame/option.h"
 #include "game/outgame/mission.h"

@@ -5,7 +5,6 @@
 #define MENU_STANDIN(name) \
     void name() { StandinLog(#name); }
 
-MENU_STANDIN(FilmMenuSortInit)
 MENU_STANDIN(CassetteInit)
 MENU_STANDIN(CassetteHeardClear)
 
