@@ -108,7 +108,7 @@ int item_menu_tab_old = 0;
 int item_menu_step = 0;
 int item_menu_layout = -1;
 int item_menu_wdw = -1;
-int item_menu_msg_anim = -1;
+MENU_PAGE_MSG item_menu_msg_anim;
 int item_menu_item = -1;  // the item asked about
 HUD_LAYOUT* item_menu_hud = nullptr;
 MENU_PIC* item_menu_pic[2] = {nullptr, nullptr};
@@ -137,23 +137,6 @@ void SetHelp() {
         MenuWdwSetMsg(kHelpGroup, item_dat[item].name);
     else
         MenuWdwSetMsg(-1, -1);
-}
-
-// A question or a notice in the layout message window.
-void OpenMsg(int number, int type) {
-    item_menu_msg_anim = LayoutAnimStart(3, 0);
-    LayoutMsgSet(kAskGroup, number);
-    LayoutMsgSetType(type);
-    LayoutMsgSetArg(1);
-    if (item_menu_msg_anim >= 0) LayoutAnimClearFlag(item_menu_msg_anim, 1);
-}
-
-// 1 once the window has closed (or never opened); resets it then.
-bool MsgClosed() {
-    if (item_menu_msg_anim >= 0 && LayoutAnimGetState(item_menu_msg_anim) != 4) return false;
-    if (item_menu_msg_anim >= 0) LayoutAnimReset(item_menu_msg_anim);
-    item_menu_msg_anim = -1;
-    return true;
 }
 
 // After an item was used up: the tab's list again, the cursor kept on its
@@ -306,7 +289,7 @@ int init_StoryMenu_Item() {
             MenuWdwSetKeepOpen(1);
             delete item_menu_hud;
             item_menu_hud = new HUD_LAYOUT(HUD_LAYOUT::MODE_ITEM_CAMERA);
-            item_menu_msg_anim = -1;
+            item_menu_msg_anim = MENU_PAGE_MSG();
             item_menu_pic_asked = -1;
             node->step = 1;
             return 0;
@@ -359,13 +342,13 @@ int one_StoryMenu_Item() {
     switch (item_menu_step) {
         case 3:
             MenuSe(SND_SE_DECIDE);
-            OpenMsg(item_dat[item_menu_item].kind & ITEM_KIND_FILM ? 1 : 2, 1);
+            item_menu_msg_anim.Open(3, kAskGroup, item_dat[item_menu_item].kind & ITEM_KIND_FILM ? 1 : 2, 1);
             item_menu_step = 4;
             break;
         case 4: {
-            if (!MsgClosed()) break;
+            if (!item_menu_msg_anim.Closed()) break;
             const int tab = item_menu_tab;
-            if (LayoutMsgGetCsr() == 0 && ItemCanUse(item_menu_item, 1) && ItemUse(item_menu_item, 1) != 0) {
+            if (item_menu_msg_anim.Yes() && ItemCanUse(item_menu_item, 1) && ItemUse(item_menu_item, 1) != 0) {
                 if (CsrIndex(tab) >= Count(tab) || *ItemGetCnt(item_menu_item) == 0) Rebuild(tab);
             }
             ToBrowse();
@@ -374,21 +357,21 @@ int one_StoryMenu_Item() {
         case 5: {
             const int reason = ItemMenuUseCheck(item_menu_tab, CsrIndex(item_menu_tab));
             MenuSe(SND_SE_REFUSE);
-            OpenMsg(reason == 1 ? 0 : reason == 2 ? 3 : 4, 2);
+            item_menu_msg_anim.Open(3, kAskGroup, reason == 1 ? 0 : reason == 2 ? 3 : 4, 2);
             item_menu_step = 6;
             break;
         }
         case 6:
-            if (MsgClosed()) ToBrowse();
+            if (item_menu_msg_anim.Closed()) ToBrowse();
             break;
         case kStepNone:
             GetCmnFadeLayer()->Switch(2, 30);
             MenuSe(SND_SE_REFUSE);
-            OpenMsg(5, 2);
+            item_menu_msg_anim.Open(3, kAskGroup, 5, 2);
             item_menu_step = kStepNoneWait;
             break;
         case kStepNoneWait:
-            if (!MsgClosed()) break;
+            if (!item_menu_msg_anim.Closed()) break;
             MenuSe(SND_SE_CANCEL);
             Leave(MenuGetTopPhase());
             break;

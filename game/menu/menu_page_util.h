@@ -4,6 +4,8 @@
 #pragma once
 
 #include "game/2d/B2dCtl.h"
+#include "game/2d/layout_anim.h"
+#include "game/2d/layout_msg.h"
 #include "game/2d/layout_hook.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/pad_wrk.h"
@@ -46,3 +48,29 @@ inline void MenuSe(uint32_t id) { SndSePlay(id, 100, 4096, 0, nullptr, 0); }
 // others.
 constexpr uint32_t MENU_ROW_COLOUR_CSR = 0x9BD6F1;
 constexpr uint32_t MENU_ROW_COLOUR = 0x1F1B19;
+
+// A question or notice of a page in a layout message window.
+struct MENU_PAGE_MSG {
+    // Opens window type `window` with the message; kind 1 asks yes or no
+    // (starting on no), 2 only tells.
+    void Open(int window, int group, int number, int kind) {
+        slot = LayoutAnimStart(window, 0);
+        LayoutMsgSet(group, number);
+        LayoutMsgSetType(kind);
+        LayoutMsgSetArg(1);
+        ask = kind == 1;
+        if (slot >= 0) LayoutAnimClearFlag(slot, 1);
+    }
+    // True once the window has closed (or never opened); it is reset then.
+    bool Closed() {
+        if (slot >= 0 && LayoutAnimGetState(slot) != 4) return false;
+        if (slot >= 0) LayoutAnimReset(slot);
+        slot = -1;
+        return true;
+    }
+    // The closed question was answered yes.
+    bool Yes() const { return ask && LayoutMsgGetCsr() == 0; }
+
+    int slot = -1;
+    bool ask = false;
+};

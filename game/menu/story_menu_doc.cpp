@@ -92,7 +92,7 @@ int doc_pic_asked = -1;
 B2d_ScrollBar3* doc_bar = nullptr;
 B2D_GRID_SPR* doc_csl = nullptr;
 int doc_wdw_anim = -1;
-int doc_msg_anim = -1;
+MENU_PAGE_MSG doc_msg_anim;
 
 // The message view and the map view.
 int doc_view_anim = -1;
@@ -274,7 +274,7 @@ int init_StoryMenu_Photo() {
             if (doc_wdw_anim >= 0) LayoutAnimSetFlag(doc_wdw_anim, 2 | 4);
             MenuWdwSetKeepOpen(1);
             MenuWdwSetYesNo(0, 0);
-            doc_msg_anim = -1;
+            doc_msg_anim = MENU_PAGE_MSG();
             doc_pic_asked = -1;
             node->step = 1;
             return 0;
@@ -334,17 +334,12 @@ int one_StoryMenu_Photo() {
         case kStepNone:
             GetCmnFadeLayer()->Switch(2, 30);
             MenuSe(SND_SE_REFUSE);
-            doc_msg_anim = LayoutAnimStart(3, 0);
-            LayoutMsgSet(94, 0);
-            LayoutMsgSetType(2);
-            LayoutMsgSetArg(1);
+            doc_msg_anim.Open(3, 94, 0, 2);
             doc_menu_step = 5;
             break;
         case 5:
-            if (doc_msg_anim >= 0 && LayoutAnimGetState(doc_msg_anim) != 4) break;
+            if (!doc_msg_anim.Closed()) break;
             MenuSe(SND_SE_CANCEL);
-            if (doc_msg_anim >= 0) LayoutAnimReset(doc_msg_anim);
-            doc_msg_anim = -1;
             Leave(MenuGetTopPhase());
             break;
         default:

@@ -53,8 +53,7 @@ const int16_t kProtectItem[PFILE_PHOTO_NUM] = {1203, 1205, 1207, 1209, 1210, 121
 
 MENU_CSR_WRK film_csr[2];  // the photo grid, the sort list
 int film_menu_step = 0;
-int film_msg_anim = -1;
-int film_msg_ask = 0;  // the open window asks yes or no
+MENU_PAGE_MSG film_msg_anim;
 int film_mode_flag = 0;
 int film_layout = -1;
 int film_sort_layout = -1;
@@ -70,22 +69,6 @@ void UpdateMode() {
     const int slot = Slot();
     film_mode_flag = Used(slot) ? GetFilePhotoMode(slot) : GetPhotoModeWrk()->GetMode();
     film_mode_flag = film_mode_flag != 0 ? 1 : 0;
-}
-
-void OpenMsg(int type, int number, int kind) {
-    film_msg_anim = LayoutAnimStart(type, 0);
-    LayoutMsgSet(kMsgGroup, number);
-    LayoutMsgSetType(kind);
-    LayoutMsgSetArg(1);
-    film_msg_ask = kind == 1;
-    if (film_msg_anim >= 0) LayoutAnimClearFlag(film_msg_anim, 1);
-}
-
-bool MsgClosed() {
-    if (film_msg_anim >= 0 && LayoutAnimGetState(film_msg_anim) != 4) return false;
-    if (film_msg_anim >= 0) LayoutAnimReset(film_msg_anim);
-    film_msg_anim = -1;
-    return true;
 }
 
 void DisplayUpdate() {
@@ -203,7 +186,7 @@ int init_StoryMenu_Film() {
             if (GetFilePhotoNum() == 0) film_menu_step = kStepNone;
             film_layout = BpCtlLoadReq(kLayout + Lang(), nullptr);
             film_sort_layout = BpCtlLoadReq(kSortLayout + Lang(), nullptr);
-            film_msg_anim = -1;
+            film_msg_anim = MENU_PAGE_MSG();
             node->step = 1;
             return 0;
         case 1: {
@@ -243,17 +226,17 @@ int one_StoryMenu_Film() {
         case 2:
             if (Protected(Slot())) {
                 MenuSe(SND_SE_REFUSE);
-                OpenMsg(3, 2, 2);
+                film_msg_anim.Open(3, kMsgGroup, 2, 2);
             } else {
                 MenuSe(SND_SE_DECIDE);
-                OpenMsg(5, 1, 1);
+                film_msg_anim.Open(5, kMsgGroup, 1, 1);
             }
             film_menu_step = 3;
             break;
         case 3:
             LayoutAnimMain();
-            if (!MsgClosed()) break;
-            if (film_msg_ask && LayoutMsgGetCsr() == 0) {
+            if (!film_msg_anim.Closed()) break;
+            if (film_msg_anim.Yes()) {
                 DeletePhotoData(Slot());
                 film_csr_saved[0] = -1;
                 UpdateMode();
@@ -263,12 +246,12 @@ int one_StoryMenu_Film() {
         case kStepNone:
             GetCmnFadeLayer()->Switch(2, 30);
             MenuSe(SND_SE_REFUSE);
-            OpenMsg(3, 0, 2);
+            film_msg_anim.Open(3, kMsgGroup, 0, 2);
             film_menu_step = 5;
             break;
         case 5:
             LayoutAnimMain();
-            if (!MsgClosed()) break;
+            if (!film_msg_anim.Closed()) break;
             MenuSe(SND_SE_CANCEL);
             Leave(MenuGetTopPhase());
             break;

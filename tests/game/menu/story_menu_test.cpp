@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "game/2d/menu_bg.h"
+#include "game/2d/menu_draw_tex.h"
 #include "game/common/lock_tbl.h"
 #include "game/game_standin_log.h"
 #include "game/ingame/ingame_wrk.h"
@@ -27,7 +28,9 @@
 #include "game/player/plyr_dmg.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
+#include "support/cam_menu_files.h"
 #include "support/screen_harness.h"
+#include "tests/game/menu/menu_draw_record.h"
 
 #include <algorithm>
 #include <string>
@@ -632,6 +635,49 @@ TEST_F(DocPage, NothingObtainedShowsTheNoticeAndReturns) {
     Step(PAD_CROSS);
     EXPECT_GE(StepUntil(57, 200), 0);
     EXPECT_TRUE(Changed(61, 57));
+}
+
+TEST_F(GhostList, TheTotalFollowsTheListSizeATwoDigitTotalFurtherLeft) {
+    for (bool full : {false, true}) {
+        if (full) GetFinderStateWrk()->AddClear(0);
+        const int total = full ? 217 : 33;
+        ASSERT_EQ(SoulListGetNum(), total);
+        ASSERT_TRUE(OpenList());
+        MenuDrawRecord::numbers.clear();
+        for (int i = 0; i < 5; ++i) Step();
+        const MenuDrawRecord::Number* shown = nullptr;
+        for (const auto& n : MenuDrawRecord::numbers)
+            if (n.font == "R_num_00" && n.value == total) shown = &n;
+        ASSERT_NE(shown, nullptr) << total;
+        EXPECT_EQ(shown->x, TestCamMenu::X(1084) - (total < 100 ? 17 : 0)) << total;
+        Step(PAD_TRIANGLE);
+        ASSERT_GE(StepUntil(57, 200), 0);
+        Step(PAD_TRIANGLE);
+        ASSERT_GE(StepUntil(32, 200), 0);
+    }
+}
+
+// (The names print from group 84, which the test text file does not hold.)
+TEST_F(GhostList, ACollectedUnreadEntryShowsItsNewMarkButNoPicture) {
+    SoulListSetHave(0);
+    ASSERT_TRUE(OpenList());
+    TestWindows::ClearRecords();
+    MenuDrawRecord::draws.clear();
+    for (int i = 0; i < 5; ++i) Step();
+    int marks = 0;
+    for (const auto& d : MenuDrawRecord::draws) marks += d.x == TestCamMenu::X(1121);
+    EXPECT_GE(marks, 1);
+    ASSERT_NE(ghost_list_pic, nullptr);
+    for (const Menu_DrawTex* tex : ghost_list_pic->slot) EXPECT_NE(tex->file, GHOST_LIST_PIC);
+    EXPECT_EQ(ghost_list_in, 0);
+    // Read: the mark goes.
+    Step(PAD_CROSS);
+    MenuDrawRecord::draws.clear();
+    for (int i = 0; i < 5; ++i) Step();
+    marks = 0;
+    for (const auto& d : MenuDrawRecord::draws) marks += d.x == TestCamMenu::X(1121);
+    EXPECT_EQ(marks, 0);
+    EXPECT_EQ(ghost_list_in, 1);
 }
 
 TEST(GhostListText, MessagesOfAnEntry) {
