@@ -21,7 +21,6 @@
 #include "game/map/MapObjWrk.h"
 #include "game/map/camVci.h"
 #include "game/map/map_rectangle.h"
-#include "game/menu/menu_standin.h"
 #include "game/outgame/finder.h"
 #include "game/outgame/mission.h"
 #include "game/outgame/outgame_standin.h"

@@ -25,7 +25,6 @@
 #include "game/map/MapObjWrk.h"
 #include "game/map/map_rectangle.h"
 #include "game/menu/menu_cassette.h"
-#include "game/menu/menu_standin.h"
 #include "game/menu/puzzle.h"
 #include "game/outgame/finder.h"
 #include "game/outgame/mission.h"

@@ -15,7 +15,6 @@
 #include "game/menu/doc_flag.h"
 #include "game/menu/memo.h"
 #include "game/menu/menu_cassette.h"
-#include "game/menu/menu_standin.h"
 #include "game/menu/puzzle.h"
 #include "game/ingame/ev_main.h"
 #include "game/ingame/ev_queue.h"

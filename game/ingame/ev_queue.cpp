@@ -11,7 +11,6 @@
 #include "game/ingame/map_area.h"
 #include "game/menu/doc_flag.h"
 #include "game/menu/memo.h"
-#include "game/menu/menu_standin.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/pad_wrk.h"
 #include "vantor/vantor_log.h"

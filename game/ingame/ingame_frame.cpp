@@ -41,7 +41,6 @@
 #include "game/map/map_rectangle.h"
 #include "game/menu/memo.h"
 #include "game/menu/menu_gate.h"
-#include "game/menu/menu_standin.h"
 #include "game/outgame/option.h"
 #include "game/outgame/mission.h"
 #include "game/outgame/outgame_standin.h"

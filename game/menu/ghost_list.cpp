@@ -17,6 +17,7 @@
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/soul_list.h"
+#include "game/menu/menu_page_util.h"
 #include "game/menu/story_menu.h"
 #include "game/outgame/option_util.h"
 #include "game/sound/snd_ctrl.h"
@@ -44,10 +45,10 @@ constexpr int kUnknownName = 4;
 constexpr int kBonusStream = 4023;
 // Packed 0xBBGGRR: the cursor row, an entry not collected, a collected
 // entry past 193, the other collected entries.
-constexpr uint32_t kColourCursor = 0x9BD6F1;
+constexpr uint32_t kColourCursor = MENU_ROW_COLOUR_CSR;
 constexpr uint32_t kColourMissing = 0xC1AEA4;
 constexpr uint32_t kColourLate = 0x043037;
-constexpr uint32_t kColourHave = 0x1F1B19;
+constexpr uint32_t kColourHave = MENU_ROW_COLOUR;
 
 int ghost_list_layout = -1;
 int ghost_list_asked = -1;  // the picture last asked for
@@ -56,15 +57,8 @@ int ghost_list_bonus_bgm = -1;  // the bonus music's preload, -1 none
 int Layout() { return ghost_list_layout; }
 int File() { return kLayout + GetSysWrk()->GetLanguage(); }
 int FadeFrames() { return GetPALMode() ? 25 : 30; }
-bool Trg(uint32_t mask, int sound) { return CheckPadTrgPlaySe(int(mask & 0xFFFF), sound, 0) != 0; }
-void PlaySnd(uint32_t id) { SndSePlay(id, 100, 4096, 0, nullptr, 0); }
 int CurEntry() { return MenuCsrGetPos(GHOST_LIST_CSR); }
 bool Shown(int entry) { return SoulListIsHave(entry) && SoulListIsRead(entry); }
-
-bool AnimEnded() {
-    const B2D_PART* longest = B2dCtlGetLongestPart(Layout());
-    return longest == nullptr || !B2dPartIsPlaying(longest);
-}
 
 // The cursor bars follow the cursor's row in the view.
 void PlaceBars() {
@@ -101,25 +95,6 @@ void BonusDisp() {
     if (bonus < 0 || bonus > 3) return;
     for (int id : kShown[bonus]) B2dSprSetDisp(B2dCtlFindItem(Layout(), id), 1);
 }
-
-// Where a hook draws: the quad's first corner of a text item, else the
-// sprite's position.
-bool HookXY(const B2D_HOOK_ARGS* args, int* x, int* y) {
-    const int32_t(*quad)[2] = HookArgQuad(args);
-    if (quad != nullptr) {
-        *x = quad[0][0];
-        *y = quad[0][1];
-        return true;
-    }
-    if (HookIsSprite()) {
-        *x = int(args->slot[5]);
-        *y = int(args->slot[6]);
-        return true;
-    }
-    return false;
-}
-int HookAlpha(const B2D_HOOK_ARGS* args) { return HookIsSprite() ? int(args->slot[9]) : HookArgAlpha(args); }
-uint32_t HookFlags(const B2D_HOOK_ARGS* args) { return HookIsText() ? uint32_t(args->slot[11]) : 0; }
 
 uint32_t RowColour(int entry) {
     if (entry == CurEntry()) return kColourCursor;
@@ -196,7 +171,7 @@ int init_StoryMenu_GhostList() {
         default:
             BpCtlMain();
             PlaceBars();
-            if (!AnimEnded()) return 0;
+            if (!MenuLayoutStopped(Layout())) return 0;
             if (Shown(0)) PanelIn();
             return 1;
     }
@@ -219,12 +194,12 @@ int one_StoryMenu_GhostList() {
         return 0;
     }
     const int entry = CurEntry();
-    if (Trg(pad_key[0], -1)) {
+    if (MenuTrg(pad_key[0], -1)) {
         if (!SoulListIsHave(entry)) {
-            PlaySnd(SND_SE_REFUSE);
+            MenuSe(SND_SE_REFUSE);
             return 0;
         }
-        PlaySnd(SND_SE_DECIDE);
+        MenuSe(SND_SE_DECIDE);
         if (!SoulListIsRead(entry)) {
             SoulListSetRead(entry);
             PanelIn();
@@ -232,16 +207,16 @@ int one_StoryMenu_GhostList() {
         }
         return 0;
     }
-    if (Trg(pad_key[1], int(SND_SE_CANCEL))) {
+    if (MenuTrg(pad_key[1], int(SND_SE_CANCEL))) {
         GPhaseCtrlRequest(int16_t(MenuGetTopPhase()), 0);
         return 1;
     }
-    if (Trg(pad_key[16], int(SND_SE_PAGE))) {
+    if (MenuTrg(pad_key[16], int(SND_SE_PAGE))) {
         MenuCsrPagePrevY(GHOST_LIST_CSR);
         PanelFollow();
         return 0;
     }
-    if (Trg(pad_key[17], int(SND_SE_PAGE))) {
+    if (MenuTrg(pad_key[17], int(SND_SE_PAGE))) {
         MenuCsrPageNextY(GHOST_LIST_CSR);
         PanelFollow();
         return 0;
@@ -268,7 +243,7 @@ int end_StoryMenu_GhostList() {
     }
     BpCtlMain();
     PlaceBars();
-    if (!AnimEnded()) return 0;
+    if (!MenuLayoutStopped(Layout())) return 0;
     MenuCsrRelease(GHOST_LIST_CSR);
     if (Layout() >= 0) BpCtlRelease(Layout());
     ghost_list_layout = -1;
@@ -310,7 +285,7 @@ int init_StoryMenu_GhostListBonus() {
         default:
             BpCtlMain();
             BonusDisp();
-            return AnimEnded() ? 1 : 0;
+            return MenuLayoutStopped(Layout()) ? 1 : 0;
     }
 }
 
@@ -319,7 +294,7 @@ int one_StoryMenu_GhostListBonus() {
     BonusDisp();
     BpCtlMain();
     Vantor_MenuMouseConfirm();
-    if (Trg(pad_key[0], int(SND_SE_DECIDE))) {
+    if (MenuTrg(pad_key[0], int(SND_SE_DECIDE))) {
         GPhaseCtrlRequest(kPhaseList, 0);
         return 1;
     }
@@ -338,7 +313,7 @@ int end_StoryMenu_GhostListBonus() {
         return 0;
     }
     BpCtlMain();
-    if (!AnimEnded()) return 0;
+    if (!MenuLayoutStopped(Layout())) return 0;
     SoulListBonusSet(SoulListGetNewBonus());
     if (SoulListGetNewBonus() == kNoBonus && ingame_wrk.world == 0 && story_menu_bgm_mode == 2) StoryMenuBgmPlay();
     if (Shown(CurEntry())) PanelIn();
@@ -350,11 +325,11 @@ int end_StoryMenu_GhostListBonus() {
 int GhostListNoHook(const B2D_HOOK_ARGS* args) {
     using namespace ghost_list;
     int x, y;
-    if (!HookXY(args, &x, &y)) return 0;
+    if (!MenuHookXY(args, &x, &y)) return 0;
     ForRows([&](int r, int entry) {
         const int digits = NumGetDigits(entry + 1, 1);
         B2dHookPrintNumber(entry + 1, digits, 1, x - 7 * digits, y + GHOST_LIST_ROW_STEP * r, RowColour(entry),
-                           HookAlpha(args), HookFlags(args));
+                           MenuHookAlpha(args), MenuHookFlags(args));
     });
     SetDefaultGsDrawState();
     return 0;
@@ -363,7 +338,7 @@ int GhostListNoHook(const B2D_HOOK_ARGS* args) {
 int GhostListNameHook(const B2D_HOOK_ARGS* args) {
     using namespace ghost_list;
     int x, y;
-    if (!HookXY(args, &x, &y)) return 0;
+    if (!MenuHookXY(args, &x, &y)) return 0;
     const int32_t(*quad)[2] = HookArgQuad(args);
     if (quad != nullptr) {
         const int ax = LabelAlignGetX(GetLabelSuffixType(HookArgName(args)), quad);
@@ -372,7 +347,7 @@ int GhostListNameHook(const B2D_HOOK_ARGS* args) {
     ForRows([&](int r, int entry) {
         const bool have = SoulListIsHave(entry);
         B2dHookPrintMsgLine(have ? kNameGroup : kOtherGroup, have ? SoulListMsgNo(0, entry) : kUnknownName, 0, x,
-                            y + GHOST_LIST_ROW_STEP * r, RowColour(entry), HookAlpha(args), HookFlags(args));
+                            y + GHOST_LIST_ROW_STEP * r, RowColour(entry), MenuHookAlpha(args), MenuHookFlags(args));
     });
     // The picture of a read entry under the cursor, none otherwise.
     const int want = Shown(CurEntry()) ? GHOST_LIST_PIC + CurEntry() : -2;
@@ -384,7 +359,7 @@ int GhostListNameHook(const B2D_HOOK_ARGS* args) {
         ghost_list_pic->Step();
         int xy[2] = {0, 0};
         B2D_PLACE(BpGetDrawHandle()).GetXY(1100, xy);
-        MenuPicDrawAt(ghost_list_pic, xy[0] - 4, xy[1] - 5, float(HookAlpha(args)) / 128.0f);
+        MenuPicDrawAt(ghost_list_pic, xy[0] - 4, xy[1] - 5, float(MenuHookAlpha(args)) / 128.0f);
     }
     SetDefaultGsDrawState();
     return 0;
@@ -393,10 +368,10 @@ int GhostListNameHook(const B2D_HOOK_ARGS* args) {
 int GhostListTitleHook(const B2D_HOOK_ARGS* args) {
     using namespace ghost_list;
     int x, y;
-    if (!HookXY(args, &x, &y)) return 0;
+    if (!MenuHookXY(args, &x, &y)) return 0;
     ForPictures([&](int entry, float alpha) {
         B2dHookPrintMsgLine(kNameGroup, SoulListMsgNo(1, entry), 2, x, y, HookArgColour(args), int(alpha * 128.0f),
-                            HookFlags(args));
+                            MenuHookFlags(args));
     });
     SetDefaultGsDrawState();
     return 0;
@@ -405,10 +380,10 @@ int GhostListTitleHook(const B2D_HOOK_ARGS* args) {
 int GhostListDescHook(const B2D_HOOK_ARGS* args) {
     using namespace ghost_list;
     int x, y;
-    if (!HookXY(args, &x, &y)) return 0;
+    if (!MenuHookXY(args, &x, &y)) return 0;
     ForPictures([&](int entry, float alpha) {
         B2dHookPrintMsg(kNameGroup, SoulListMsgNo(2, entry), 0, x, y, HookArgColour(args), int(alpha * 128.0f),
-                        HookFlags(args));
+                        MenuHookFlags(args));
     });
     SetDefaultGsDrawState();
     return 0;
@@ -455,17 +430,17 @@ int GhostListNewMarkHook(const B2D_HOOK_ARGS* args) {
 int GhostListHaveNumHook(const B2D_HOOK_ARGS* args) {
     using namespace ghost_list;
     int x, y;
-    if (!HookXY(args, &x, &y)) return 0;
-    B2dNumDrawFont(SoulListGetHaveNum(), BpGetDrawHandle(), "R_num_00", x, y, HookAlpha(args), 1);
+    if (!MenuHookXY(args, &x, &y)) return 0;
+    B2dNumDrawFont(SoulListGetHaveNum(), BpGetDrawHandle(), "R_num_00", x, y, MenuHookAlpha(args), 1);
     return 0;
 }
 
 int GhostListTotalNumHook(const B2D_HOOK_ARGS* args) {
     using namespace ghost_list;
     int x, y;
-    if (!HookXY(args, &x, &y)) return 0;
+    if (!MenuHookXY(args, &x, &y)) return 0;
     const int total = SoulListGetNum();
-    B2dNumDrawFont(total, BpGetDrawHandle(), "R_num_00", total < 100 ? x - 17 : x, y, HookAlpha(args), 1);
+    B2dNumDrawFont(total, BpGetDrawHandle(), "R_num_00", total < 100 ? x - 17 : x, y, MenuHookAlpha(args), 1);
     return 0;
 }
 
@@ -473,8 +448,8 @@ int GhostListBonusMsgHook(const B2D_HOOK_ARGS* args) {
     using namespace ghost_list;
     int x, y;
     const int bonus = SoulListGetNewBonus();
-    if (HookAlpha(args) <= 0 || bonus == kNoBonus || !HookXY(args, &x, &y)) return 0;
-    B2dHookPrintMsgLine(kOtherGroup, bonus, 0, x, y, HookArgColour(args), HookAlpha(args), HookFlags(args));
+    if (MenuHookAlpha(args) <= 0 || bonus == kNoBonus || !MenuHookXY(args, &x, &y)) return 0;
+    B2dHookPrintMsgLine(kOtherGroup, bonus, 0, x, y, HookArgColour(args), MenuHookAlpha(args), MenuHookFlags(args));
     SetDefaultGsDrawState();
     return 0;
 }

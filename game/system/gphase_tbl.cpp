@@ -16,6 +16,9 @@
 #include "game/menu/ghost_list.h"
 #include "game/menu/menu_cassette.h"
 #include "game/menu/menu_file.h"
+#include "game/menu/menu_item.h"
+#include "game/menu/story_menu_doc.h"
+#include "game/menu/story_menu_film.h"
 #include "game/menu/puzzle.h"
 #include "game/menu/story_menu.h"
 #include "game/menu/puzzle_kamon.h"
@@ -171,13 +174,13 @@ GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
     nullptr, init_Story_SaveGame, init_Story_GameClear, nullptr, init_Story_Pause,  // 40
     init_Story_Peeping, init_Story_Cassette, init_Story_CineMenu, init_Story_CandleMono, init_Story_Puzzle,  // 45
     nullptr, init_Title_NewGame, nullptr, nullptr, nullptr,  // 50
-    nullptr, nullptr, init_StoryMenu_Top, nullptr, nullptr,  // 55
-    nullptr, nullptr, init_StoryMenu_File, init_StoryMenu_GhostList, init_StoryMenu_Camera,  // 60
+    nullptr, nullptr, init_StoryMenu_Top, nullptr, init_StoryMenu_Item,  // 55
+    init_StoryMenu_Film, init_StoryMenu_Photo, init_StoryMenu_File, init_StoryMenu_GhostList, init_StoryMenu_Camera,  // 60
     init_Story_DevelopFilm, init_Story_Scene, init_Story_Movie, init_Story_LoadGame_Mc, init_Story_SaveGame_Mc,  // 65
     nullptr, init_Story_PuzzleNoItem, init_Story_PzlKusi, init_Story_PzlKaza, init_Story_PzlKamon,  // 70
     init_Story_PzlSizume, init_Story_PzlRousoku, nullptr, nullptr, nullptr,  // 75
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 80
-    nullptr, init_StoryMenu_FileDetail, init_StoryMenu_FileFirst, init_StoryMenu_GhostListBonus, init_Story_Scene_Main,  // 85
+    nullptr, nullptr, nullptr, nullptr, init_StoryMenu_PhotoDetail,  // 80
+    init_StoryMenu_PhotoMap, init_StoryMenu_FileDetail, init_StoryMenu_FileFirst, init_StoryMenu_GhostListBonus, init_Story_Scene_Main,  // 85
     init_Story_Movie_Main, init_PzlKusi_Select, init_PzlKusi_Move, init_PzlKusi_Slide, init_PzlKusi_Retry,  // 90
     init_PzlKaza_Select, init_PzlKaza_Turn, init_PzlKamon_Select, init_PzlKamon_Move, init_PzlKamon_Retry,  // 95
     init_PzlSizume_Daiza, init_PzlSizume_Stone, init_PzlSizume_Remove, init_PzlSizume_Play, init_PzlRousoku_Select,  // 100
@@ -220,13 +223,13 @@ GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     nullptr, one_Story_SaveGame, one_Story_GameClear, nullptr, one_Story_Pause,  // 40
     one_Story_Peeping, one_Story_Cassette, one_Story_CineMenu, one_Story_CandleMono, one_Story_Puzzle,  // 45
     nullptr, one_Title_NewGame, nullptr, nullptr, nullptr,  // 50
-    nullptr, nullptr, one_StoryMenu_Top, nullptr, nullptr,  // 55
-    nullptr, nullptr, one_StoryMenu_File, one_StoryMenu_GhostList, one_StoryMenu_Camera,  // 60
+    nullptr, nullptr, one_StoryMenu_Top, nullptr, one_StoryMenu_Item,  // 55
+    one_StoryMenu_Film, one_StoryMenu_Photo, one_StoryMenu_File, one_StoryMenu_GhostList, one_StoryMenu_Camera,  // 60
     one_Story_DevelopFilm, one_Story_Scene, one_Story_Movie, one_Story_LoadGame_Mc, one_Story_SaveGame_Mc,  // 65
     nullptr, one_Story_PuzzleNoItem, one_Story_PzlKusi, one_Story_PzlKaza, one_Story_PzlKamon,  // 70
     one_Story_PzlSizume, one_Story_PzlRousoku, nullptr, nullptr, nullptr,  // 75
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 80
-    nullptr, one_StoryMenu_FileDetail, one_StoryMenu_FileFirst, one_StoryMenu_GhostListBonus, one_Story_Scene_Main,  // 85
+    nullptr, nullptr, nullptr, nullptr, one_StoryMenu_PhotoDetail,  // 80
+    one_StoryMenu_PhotoMap, one_StoryMenu_FileDetail, one_StoryMenu_FileFirst, one_StoryMenu_GhostListBonus, one_Story_Scene_Main,  // 85
     one_Story_Movie_Main, one_PzlKusi_Select, one_PzlKusi_Move, one_PzlKusi_Slide, one_PzlKusi_Retry,  // 90
     one_PzlKaza_Select, one_PzlKaza_Turn, one_PzlKamon_Select, one_PzlKamon_Move, one_PzlKamon_Retry,  // 95
     one_PzlSizume_Daiza, one_PzlSizume_Stone, one_PzlSizume_Remove, one_PzlSizume_Play, one_PzlRousoku_Select,  // 100
@@ -269,13 +272,13 @@ GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     nullptr, end_Story_SaveGame, end_Story_GameClear, nullptr, end_Story_Pause,  // 40
     end_Story_Peeping, end_Story_Cassette, end_Story_CineMenu, end_Story_CandleMono, end_Story_Puzzle,  // 45
     nullptr, end_Title_NewGame, nullptr, nullptr, nullptr,  // 50
-    nullptr, nullptr, end_StoryMenu_Top, nullptr, nullptr,  // 55
-    nullptr, nullptr, end_StoryMenu_File, end_StoryMenu_GhostList, end_StoryMenu_Camera,  // 60
+    nullptr, nullptr, end_StoryMenu_Top, nullptr, end_StoryMenu_Item,  // 55
+    end_StoryMenu_Film, end_StoryMenu_Photo, end_StoryMenu_File, end_StoryMenu_GhostList, end_StoryMenu_Camera,  // 60
     end_Story_DevelopFilm, end_Story_Scene, end_Story_Movie, end_Story_LoadGame_Mc, end_Story_SaveGame_Mc,  // 65
     nullptr, end_Story_PuzzleNoItem, end_Story_PzlKusi, end_Story_PzlKaza, end_Story_PzlKamon,  // 70
     end_Story_PzlSizume, end_Story_PzlRousoku, nullptr, nullptr, nullptr,  // 75
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 80
-    nullptr, end_StoryMenu_FileDetail, end_StoryMenu_FileFirst, end_StoryMenu_GhostListBonus, end_Story_Scene_Main,  // 85
+    nullptr, nullptr, nullptr, nullptr, end_StoryMenu_PhotoDetail,  // 80
+    end_StoryMenu_PhotoMap, end_StoryMenu_FileDetail, end_StoryMenu_FileFirst, end_StoryMenu_GhostListBonus, end_Story_Scene_Main,  // 85
     end_Story_Movie_Main, end_PzlKusi_Select, end_PzlKusi_Move, end_PzlKusi_Slide, end_PzlKusi_Retry,  // 90
     end_PzlKaza_Select, end_PzlKaza_Turn, end_PzlKamon_Select, end_PzlKamon_Move, end_PzlKamon_Retry,  // 95
     end_PzlSizume_Daiza, end_PzlSizume_Stone, end_PzlSizume_Remove, end_PzlSizume_Play, end_PzlRousoku_Select,  // 100

@@ -182,6 +182,46 @@ std::vector<uint8_t> Picture() {
     return TestPhf::Tim2(0x13, 8, 8, 3, 3, std::vector<uint8_t>(64, 1), std::vector<uint32_t>(256, 0x80808080u));
 }
 
+// The item, film and documents pages and the map view: one layout with every
+// item they find by id or name and every label they play.
+std::vector<uint8_t> PagesLayout() {
+    Writer w;
+    w.Label("_RegistSprite_").TexLoad("tex", 0).Rect(kTimer, 0x80808080u, 8, 8);
+    std::vector<int> ids;
+    const int text_hooks[] = {1030, 1037, 1082, 1085, 1137, 1138, 1139, 1141};
+    for (int id : text_hooks) {
+        w.HookItem(id, 80, 16, 0, id == 1085 ? "name" : "");
+        ids.push_back(id);
+    }
+    std::vector<int> sprites = {1006, 1007, 1015, 1016, 1022, 1023, 1027, 1031, 1034, 1049, 1067, 1068, 1072, 1077,
+                                1083, 1084, 1091, 1095, 1101, 1103, 1117, 1120};
+    for (int id = 1105; id <= 1119; ++id) sprites.push_back(id);
+    for (int id = 1203; id <= 1218; ++id) sprites.push_back(id);
+    for (int id : sprites) {
+        w.Sprite(id, 0, 0, 0, kItemW, kItemW, 0, "");
+        ids.push_back(id);
+    }
+    const char* const names[] = {"R wasi", "slider", "R sld_U", "R sld_M", "R sld_B", "csl", "tabA", "tabB",
+                                 "wasi", "R ttlL", "R ttlR", "arw", "FILE_PHOTO", "photoname_M",
+                                 "tab_siryou_on", "tab_siryou_off", "tab_kosyo_on", "tab_kosyo_off", "tab_tegami_on",
+                                 "tab_tegami_off", "tab_map_on", "tab_map_off"};
+    int id = 3800;
+    for (const char* name : names) {
+        w.Sprite(id, 0, 0, 0, kItemW, kItemW, 0, name);
+        ids.push_back(id++);
+    }
+    w.Select(kTimer).KeyXform(0, 0, 1024, 1024, 128, 0);
+    for (int i : ids) w.Select(i).Repeat(1, 1).KeyXform(X(i), Y(i), 1024, 1024, 128, 0).KeyRgb(0x80808080u, 0);
+    w.End();
+    for (const char* label : {"in", "out", "next", "back", "menu_in", "menu_out", "tabA", "tabB", "tabA_in", "tabB_in",
+                              "in_item0", "tabA_out", "tabB_out", "out_item0"})
+        w.Label(label, 1).Select(kTimer).KeyAlpha(0, 0).KeyAlpha(128, 2).End();
+    w.Label("_pool_");
+    for (size_t i = 0; i < 2 * ids.size() + 40; ++i) w.KeyXform(0, 0, 1024, 1024, 128, 0);
+    w.End();
+    return TestPhf::Package({{"p.b2d", w.Bytes()}, {"tex.tm2", TestPhf::RampTexture()}});
+}
+
 }  // namespace
 
 int NameId(const char* name) {
@@ -201,7 +241,12 @@ void AddFiles(TestData::DataSet& set) {
     for (int file = 4672; file <= 4692; ++file) set.Add(uint32_t(file), layout);
     // The HUD the menu shows, every file it may choose.
     const std::vector<uint8_t> hud = TestHud::HudLayout();
-    for (int file = 4555; file <= 4582; ++file) set.Add(uint32_t(file), hud);
+    for (int file = 4555; file <= 4578; ++file) set.Add(uint32_t(file), hud);
+    // The item, film and documents pages and the map view, by language.
+    const std::vector<uint8_t> pages = PagesLayout();
+    for (int first : {4579, 4590, 4595, 4844})
+        for (int language = 0; language < 5; ++language) set.Add(uint32_t(first + language), pages);
+    set.Add(4850, pages);
 }
 
 }  // namespace TestCamMenu

@@ -23,6 +23,7 @@
 #include "game/map/MapLoad.h"
 #include "game/map/MapSnap.h"
 #include "game/map/map_bgm.h"
+#include "game/menu/story_menu_film.h"
 #include "game/outgame/finder.h"
 #include "game/outgame/mission.h"
 #include "game/outgame/outgame_standin.h"
@@ -114,6 +115,8 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     night_start_pos.area = 50;
     develop_film[3].state = DEVELOP_READY;
     cine_film[0] = 2553;
+    film_sort_order = 0;
+    film_csr_saved[1] = 2;
     cine_flag[1] = CINE_FLG_WATCHED;
     pfile_wrk.count = 5;
     photo_obj_flg[0] = 8;
@@ -125,14 +128,16 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(movie_req.scene, -1);
     EXPECT_EQ(night_start_pos.area, -1);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
-    EXPECT_TRUE(LoggedInOrder({"FilmMenuSortInit",
-                               "EffObjBufTblInit",
+    EXPECT_TRUE(LoggedInOrder({"EffObjBufTblInit",
                                "CatCtrlInit",
                                "AlbumIngameFlagClear"}));
     // The films and the projectors start afresh.
     EXPECT_EQ(develop_film[3].state, 0);
     EXPECT_EQ(cine_film[0], 2535);
     EXPECT_EQ(cine_flag[1], 0);
+    // The film page's next sort on the time row is newest first.
+    EXPECT_EQ(film_sort_order, 1);
+    EXPECT_EQ(film_csr_saved[1], 0);
     EXPECT_EQ(GetFilePhotoNum(), 0) << "the photo file and the subjects start afresh";
     EXPECT_EQ(photo_obj_flg[0], 0u);
     // The 2D map's places and the area music have started.

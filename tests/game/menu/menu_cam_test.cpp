@@ -24,26 +24,22 @@
 #include "game/system/pad_wrk.h"
 #include "support/cam_menu_files.h"
 #include "support/screen_harness.h"
+#include "tests/game/menu/menu_draw_record.h"
 
 #include <string>
 #include <vector>
 
-namespace {
+namespace MenuDrawRecord {
 
-struct Draw {
-    std::string item;
-    int x, y, alpha, layout;
-};
-struct Number {
-    int layout;
-    int value;
-    std::string font;
-    int x, y, alpha, digits;
-};
 std::vector<Draw> draws;
 std::vector<Number> numbers;
 
-}  // namespace
+}  // namespace MenuDrawRecord
+
+using MenuDrawRecord::Draw;
+using MenuDrawRecord::draws;
+using MenuDrawRecord::Number;
+using MenuDrawRecord::numbers;
 
 extern "C" {
 int __real__Z19B2dDrawSpriteDirectPK13B2D_HOOK_ARGS(const B2D_HOOK_ARGS* args);

@@ -8,18 +8,29 @@
 #include <gtest/gtest.h>
 
 #include "game/2d/menu_bg.h"
+#include "game/2d/menu_draw_tex.h"
 #include "game/common/lock_tbl.h"
 #include "game/game_standin_log.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/item.h"
 #include "game/ingame/soul_list.h"
+#include "game/menu/doc_flag.h"
 #include "game/menu/ghost_list.h"
+#include "game/menu/menu_item.h"
+#include "game/menu/story_menu_doc.h"
+#include "game/menu/story_menu_film.h"
+#include "game/photo/photo_file.h"
+#include "game/photo/photo_film.h"
+#include "game/photo/photo_mode.h"
 #include "game/outgame/finder.h"
 #include "game/player/n_plyr_camera.h"
 #include "game/player/player.h"
+#include "game/player/plyr_dmg.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
+#include "support/cam_menu_files.h"
 #include "support/screen_harness.h"
+#include "tests/game/menu/menu_draw_record.h"
 
 #include <algorithm>
 #include <string>
@@ -277,6 +288,396 @@ TEST_F(GhostList, ConfirmReadsACollectedEntryOnce) {
     Step(PAD_TRIANGLE);
     EXPECT_GE(StepUntil(57, 200), 0);
     EXPECT_EQ(ghost_list_pic, nullptr);
+}
+
+// ---- The item page ------------------------------------------------------------------
+
+constexpr uint16_t kL1 = PAD_L1;  // page up (action 16)
+constexpr uint16_t kR1 = PAD_R1;  // page down (action 17)
+
+bool Printed(int group, int number) {
+    const std::string m = std::to_string(group) + "." + std::to_string(number);
+    const auto all = TestWindows::PrintedMessages();
+    return std::find(all.begin(), all.end(), m) != all.end();
+}
+
+class ItemPage : public StoryMenu {
+protected:
+    void SetUp() override {
+        StoryMenu::SetUp();
+        for (int i = 0; i < ITEM_NUM; ++i) *ItemGetCnt(i) = 0;
+        GetPhotoModeWrk()->mode = PHOTO_MODE_FINDER;
+        GetFilmWrk()->type = 0;
+    }
+    void TearDown() override {
+        StoryMenu::TearDown();
+        for (int i = 0; i < ITEM_NUM; ++i) *ItemGetCnt(i) = 0;
+    }
+    // The menu opened and the item page (row 1) chosen.
+    static bool OpenItems() {
+        if (!Open()) return false;
+        Press(PAD_DOWN);
+        Step(PAD_CROSS);
+        return StepUntil(59, 200) >= 0;
+    }
+    // Answers the open yes/no question with Yes.
+    static void Yes() {
+        for (int i = 0; i < 5; ++i) Step();
+        Press(PAD_LEFT);
+        Step(PAD_CROSS);
+        for (int i = 0; i < 20; ++i) Step();
+    }
+};
+
+TEST_F(ItemPage, ReasonsAnItemCannotBeUsed) {
+    *ItemGetCnt(1) = 2;   // a film
+    *ItemGetCnt(5) = 1;   // a healing item
+    *ItemGetCnt(11) = 1;  // a key item
+    ASSERT_TRUE(OpenItems());
+    ASSERT_EQ(ItemMenuGetList(0)->count, 2);
+    EXPECT_EQ(ItemMenuUseCheck(1, 0), 1) << "a key item";
+    EXPECT_EQ(ItemMenuUseCheck(0, 5), 1) << "a row outside the list";
+    EXPECT_EQ(ItemMenuUseCheck(0, 0), 2) << "a film without the camera";
+    *ItemGetCnt(8) = 1;
+    EXPECT_EQ(ItemMenuUseCheck(0, 0), 0);
+    GetFilmWrk()->type = 1;
+    EXPECT_EQ(ItemMenuUseCheck(0, 0), 3) << "the film already loaded";
+    GetPlyrWrk(PlyrGetCurNo())->hp_max = 100;
+    GetPlyrWrk(PlyrGetCurNo())->hp = 100;
+    ASSERT_EQ(PlyrGetHpRate(), 1.0f);
+    EXPECT_EQ(ItemMenuUseCheck(0, 1), 2) << "healing at full health";
+    // Refused from the page: the film loaded shows (97, 4) and stays.
+    TestWindows::ClearRecords();
+    Step(PAD_CROSS);
+    for (int i = 0; i < 10; ++i) Step();
+    EXPECT_TRUE(Sounded(SND_SE_REFUSE));
+    EXPECT_TRUE(Printed(97, 4));
+    Step(PAD_CROSS);
+    for (int i = 0; i < 20; ++i) Step();
+    EXPECT_EQ(*ItemGetCnt(1), 2);
+    EXPECT_EQ(Leaf(), 59);
+}
+
+// Films load the camera and are spent by shots; healing items are spent
+// when used.
+TEST_F(ItemPage, UsingTheLastOfAnItemKeepsTheViewRowOrMovesUpOne) {
+    GetPlyrWrk(PlyrGetCurNo())->hp_max = 100;
+    GetPlyrWrk(PlyrGetCurNo())->hp = 10;
+    for (int item : {1, 5, 6}) *ItemGetCnt(item) = 1;  // a film, two healing items
+    ASSERT_TRUE(OpenItems());
+    ASSERT_EQ(ItemMenuGetList(0)->count, 3);
+    // The middle row: the next item comes up into the same view row.
+    Press(PAD_DOWN);
+    ASSERT_EQ(ItemMenuGetCsrIndex(0), 1);
+    Step(PAD_CROSS);
+    Yes();
+    EXPECT_EQ(*ItemGetCnt(5), 0);
+    ASSERT_EQ(ItemMenuGetList(0)->count, 2);
+    EXPECT_EQ(ItemMenuGetCsrIndex(0), 1);
+    EXPECT_EQ(ItemMenuGetCsrViewRow(0), 1);
+    // The last row: the cursor moves up one.
+    GetPlyrWrk(PlyrGetCurNo())->hp = 10;
+    Step(PAD_CROSS);
+    Yes();
+    EXPECT_EQ(*ItemGetCnt(6), 0);
+    ASSERT_EQ(ItemMenuGetList(0)->count, 1);
+    EXPECT_EQ(ItemMenuGetCsrIndex(0), 0);
+    EXPECT_EQ(ItemMenuGetCsrViewRow(0), 0);
+}
+
+TEST_F(ItemPage, AnEmptiedTabSwitchesToTheOtherThenNothingHeldLeaves) {
+    GetPlyrWrk(PlyrGetCurNo())->hp_max = 100;
+    GetPlyrWrk(PlyrGetCurNo())->hp = 10;
+    *ItemGetCnt(8) = 1;
+    *ItemGetCnt(5) = 1;
+    ASSERT_TRUE(OpenItems());
+    EXPECT_TRUE(Played("tabA_in"));
+    // Tab B holds the Spirit Glass, a key item.
+    Step(PAD_RIGHT);
+    EXPECT_TRUE(Sounded(SND_SE_PAGE));
+    EXPECT_EQ(ItemMenuGetTab(), 1);
+    Step(PAD_LEFT);
+    EXPECT_EQ(ItemMenuGetTab(), 0);
+    Step(PAD_CROSS);
+    Yes();
+    EXPECT_EQ(*ItemGetCnt(5), 0);
+    EXPECT_EQ(ItemMenuGetTab(), 1) << "tab A emptied";
+    TestWindows::ClearRecords();
+    Step(PAD_RIGHT);
+    EXPECT_TRUE(Sounded(SND_SE_REFUSE)) << "tab A is empty now";
+    EXPECT_EQ(ItemMenuGetTab(), 1);
+    Step(PAD_TRIANGLE);
+    EXPECT_GE(StepUntil(57, 200), 0);
+    EXPECT_TRUE(Played("tabB_out"));
+}
+
+TEST_F(ItemPage, NothingHeldShowsTheNoticeAndReturns) {
+    ASSERT_TRUE(OpenItems());
+    EXPECT_TRUE(Played("in_item0"));
+    for (int i = 0; i < 10; ++i) Step();
+    EXPECT_TRUE(Printed(97, 5));
+    EXPECT_TRUE(Sounded(SND_SE_REFUSE));
+    Step(PAD_CROSS);
+    EXPECT_GE(StepUntil(57, 200), 0);
+    EXPECT_TRUE(Played("out_item0"));
+    EXPECT_TRUE(Changed(59, 57));
+}
+
+TEST_F(ItemPage, PageKeysActOnlyAboveSevenEntries) {
+    for (int item : {11, 12, 14, 15, 18, 19, 20}) *ItemGetCnt(item) = 1;  // seven key items of the real world
+    ASSERT_TRUE(OpenItems());
+    ASSERT_EQ(ItemMenuGetTab(), 1);
+    const int n = ItemMenuGetList(1)->count;
+    ASSERT_EQ(n, 7);
+    TestWindows::ClearRecords();
+    Step(kR1);
+    EXPECT_FALSE(Sounded(SND_SE_PAGE));
+    EXPECT_EQ(ItemMenuGetCsrIndex(1), 0);
+    Step(PAD_TRIANGLE);
+    ASSERT_GE(StepUntil(57, 200), 0);
+    *ItemGetCnt(21) = 1;
+    Step(PAD_CROSS);
+    ASSERT_GE(StepUntil(59, 200), 0);
+    ASSERT_EQ(ItemMenuGetList(1)->count, 8);
+    Step(kR1);
+    EXPECT_TRUE(Sounded(SND_SE_PAGE));
+    EXPECT_NE(ItemMenuGetCsrIndex(1), 0);
+}
+
+// ---- The film page ------------------------------------------------------------------
+
+class FilmPage : public StoryMenu {
+protected:
+    void SetUp() override {
+        StoryMenu::SetUp();
+        InitPhotoWrk();
+        FilmMenuSortInit();
+    }
+    void TearDown() override {
+        StoryMenu::TearDown();
+        InitPhotoWrk();
+    }
+    // A photo taken on day `day` with a score; it becomes record 0.
+    static void Add(int slot, int day, int score) {
+        const uint8_t clock[8] = {0, 0, 0, 0x12, 0, uint8_t(day), 1, 0x05};
+        const int16_t none[4] = {0, -1, -1, 0};
+        AddPhotoData(slot, score, 3, 1, 0, clock, none, 0);
+    }
+    static std::vector<int> Days() {
+        std::vector<int> days;
+        for (int r = 0; r < GetFilePhotoNum(); ++r) days.push_back(GetPhotoData(r)->clock[5]);
+        return days;
+    }
+    // The menu opened and the film page (row 2 without the Spirit Glass).
+    static bool OpenFilm() {
+        if (!Open()) return false;
+        Press(PAD_DOWN);
+        Press(PAD_DOWN);
+        Step(PAD_CROSS);
+        return StepUntil(60, 200) >= 0;
+    }
+};
+
+TEST_F(FilmPage, TheTimeRowSortsNewestFirstThenOldestAnotherRowKeepsTheOrder) {
+    Add(0, 2, 50);
+    Add(1, 1, 10);
+    Add(2, 3, 30);  // records by day: 3, 1, 2
+    ASSERT_TRUE(OpenFilm());
+    for (int i = 0; i < 5; ++i) Step();
+    Step(PAD_SQUARE);
+    EXPECT_TRUE(Played("menu_in"));
+    ASSERT_EQ(FilmMenuGetStep(), 1);
+    Step(PAD_CROSS);
+    EXPECT_EQ(Days(), (std::vector<int>{3, 2, 1})) << "newest first";
+    Step(PAD_CROSS);
+    EXPECT_EQ(Days(), (std::vector<int>{1, 2, 3})) << "oldest first";
+    Press(PAD_DOWN);
+    Step(PAD_CROSS);  // the score row keeps the direction: lowest first
+    EXPECT_EQ(GetPhotoData(0)->score, 10u);
+    EXPECT_EQ(GetPhotoData(2)->score, 50u);
+    EXPECT_EQ(film_sort_order, 1);
+    Step(PAD_SQUARE);
+    EXPECT_TRUE(Played("menu_out"));
+    EXPECT_EQ(FilmMenuGetStep(), 0);
+}
+
+TEST_F(FilmPage, TheSixteenthProtectionIsRefusedAndAProtectedPhotoStays) {
+    for (int slot = 0; slot < 16; ++slot) Add(slot, 1 + slot, slot);
+    for (int r = 1; r < 16; ++r) ASSERT_TRUE(SetFilePhotoProtect(r));
+    ASSERT_TRUE(OpenFilm());
+    for (int i = 0; i < 5; ++i) Step();
+    TestWindows::ClearRecords();
+    Step(PAD_CROSS);  // slot 0, the only unprotected one
+    EXPECT_TRUE(Sounded(SND_SE_REFUSE));
+    EXPECT_EQ(GetFilePhotoState(0) & PFILE_PROTECT, 0);
+    Press(PAD_RIGHT);
+    Step(PAD_CIRCLE);  // delete a protected photo: a notice only
+    for (int i = 0; i < 10; ++i) Step();
+    EXPECT_TRUE(Printed(103, 2));
+    Step(PAD_CROSS);
+    for (int i = 0; i < 20; ++i) Step();
+    EXPECT_EQ(GetFilePhotoNum(), 16);
+    EXPECT_EQ(FilmMenuGetStep(), 0);
+    // Unprotecting one lets slot 0 be protected.
+    Step(PAD_CROSS);
+    EXPECT_TRUE(Sounded(SND_SE_CANCEL));
+    Press(PAD_LEFT);
+    Step(PAD_CROSS);
+    EXPECT_NE(GetFilePhotoState(0) & PFILE_PROTECT, 0);
+}
+
+TEST_F(FilmPage, AnEmptyFileShowsTheNoticeAndReturns) {
+    ASSERT_TRUE(OpenFilm());
+    for (int i = 0; i < 10; ++i) Step();
+    EXPECT_TRUE(Printed(103, 0));
+    Step(PAD_CROSS);
+    EXPECT_GE(StepUntil(57, 200), 0);
+    EXPECT_TRUE(Changed(60, 57));
+}
+
+TEST_F(FilmPage, DeletingAndLeavingPacksTheFile) {
+    Add(0, 1, 10);
+    Add(1, 2, 20);
+    Add(2, 3, 30);
+    ASSERT_TRUE(OpenFilm());
+    for (int i = 0; i < 5; ++i) Step();
+    Press(PAD_RIGHT);
+    Step(PAD_CIRCLE);
+    for (int i = 0; i < 5; ++i) Step();
+    Press(PAD_LEFT);
+    Step(PAD_CROSS);
+    for (int i = 0; i < 20; ++i) Step();
+    ASSERT_EQ(GetFilePhotoNum(), 2);
+    Step(PAD_TRIANGLE);
+    ASSERT_GE(StepUntil(57, 200), 0);
+    EXPECT_NE(GetFilePhotoState(0) & PFILE_USED, 0);
+    EXPECT_NE(GetFilePhotoState(1) & PFILE_USED, 0);
+    EXPECT_EQ(GetFilePhotoState(2) & PFILE_USED, 0);
+}
+
+// ---- The documents page -------------------------------------------------------------
+
+class DocPage : public StoryMenu {
+protected:
+    void SetUp() override {
+        StoryMenu::SetUp();
+        DocFlagInit();
+    }
+    void TearDown() override {
+        StoryMenu::TearDown();
+        DocFlagInit();
+    }
+    // The menu opened and the documents page (row 3 without the Spirit Glass).
+    static bool OpenDocs() {
+        if (!Open()) return false;
+        Press(PAD_UP);
+        Step(PAD_CROSS);
+        return StepUntil(61, 200) >= 0;
+    }
+};
+
+TEST_F(DocPage, OnlyMapsOpenTheMapTabAndTheTabKeysStay) {
+    DocFlagSet(107);
+    DocFlagSet(108);
+    ASSERT_TRUE(OpenDocs());
+    EXPECT_EQ(DocMenuGetTab(), 3);
+    for (int i = 0; i < 5; ++i) Step();
+    TestWindows::ClearRecords();
+    Step(PAD_LEFT);
+    EXPECT_TRUE(Sounded(SND_SE_REFUSE));
+    Step(PAD_RIGHT);
+    EXPECT_EQ(DocMenuGetTab(), 3);
+    // The map view steps through both maps, wrapping, and marks them read.
+    Step(PAD_CROSS);
+    ASSERT_GE(StepUntil(85, 100), 0);
+    EXPECT_EQ(DocFlagGet(107), DOC_READ);
+    Step(PAD_RIGHT);
+    EXPECT_EQ(DocMenuGetCurDoc(), 108);
+    EXPECT_EQ(DocFlagGet(108), DOC_READ);
+    Step(PAD_RIGHT);
+    EXPECT_EQ(DocMenuGetCurDoc(), 107);
+    Step(PAD_TRIANGLE);
+    ASSERT_GE(StepUntil(61, 100), 0);
+    for (int i = 0; i < 10; ++i) Step();
+    EXPECT_TRUE(Played("back"));
+    Step(PAD_TRIANGLE);
+    EXPECT_GE(StepUntil(57, 200), 0);
+}
+
+TEST_F(DocPage, ABodyWithoutPageBreaksIsRefusedAndTheViewWraps) {
+    DocFlagSet(63);
+    DocFlagSet(TestWindows::kLetter82 + 31);  // row 82, the fixture's letter
+    ASSERT_TRUE(OpenDocs());
+    EXPECT_EQ(DocMenuGetTab(), 2) << "the first tab with entries";
+    for (int i = 0; i < 5; ++i) Step();
+    TestWindows::ClearRecords();
+    Step(PAD_CROSS);
+    EXPECT_TRUE(Sounded(SND_SE_REFUSE)) << "letter 63 has no body here";
+    Press(PAD_DOWN);
+    ASSERT_EQ(DocMenuGetCurDoc(), 82);
+    Step(PAD_CROSS);
+    EXPECT_TRUE(Sounded(SND_SE_DECIDE));
+    ASSERT_GE(StepUntil(84, 100), 0);
+    EXPECT_EQ(DocFlagGet(82), DOC_READ);
+    TestWindows::ClearRecords();
+    Step(kR1);  // past the last document: the first
+    EXPECT_EQ(DocMenuGetCurDoc(), 63);
+    EXPECT_TRUE(Sounded(SND_SE_PAGE));
+    EXPECT_EQ(DocCsrGetIndex(2), 0);
+    EXPECT_EQ(DocCsrSetIndex(2, -1), 1);
+    EXPECT_EQ(DocCsrSetIndex(2, 2), 0);
+}
+
+TEST_F(DocPage, NothingObtainedShowsTheNoticeAndReturns) {
+    ASSERT_TRUE(OpenDocs());
+    for (int i = 0; i < 10; ++i) Step();
+    EXPECT_TRUE(Printed(94, 0));
+    Step(PAD_CROSS);
+    EXPECT_GE(StepUntil(57, 200), 0);
+    EXPECT_TRUE(Changed(61, 57));
+}
+
+TEST_F(GhostList, TheTotalFollowsTheListSizeATwoDigitTotalFurtherLeft) {
+    for (bool full : {false, true}) {
+        if (full) GetFinderStateWrk()->AddClear(0);
+        const int total = full ? 217 : 33;
+        ASSERT_EQ(SoulListGetNum(), total);
+        ASSERT_TRUE(OpenList());
+        MenuDrawRecord::numbers.clear();
+        for (int i = 0; i < 5; ++i) Step();
+        const MenuDrawRecord::Number* shown = nullptr;
+        for (const auto& n : MenuDrawRecord::numbers)
+            if (n.font == "R_num_00" && n.value == total) shown = &n;
+        ASSERT_NE(shown, nullptr) << total;
+        EXPECT_EQ(shown->x, TestCamMenu::X(1084) - (total < 100 ? 17 : 0)) << total;
+        Step(PAD_TRIANGLE);
+        ASSERT_GE(StepUntil(57, 200), 0);
+        Step(PAD_TRIANGLE);
+        ASSERT_GE(StepUntil(32, 200), 0);
+    }
+}
+
+// (The names print from group 84, which the test text file does not hold.)
+TEST_F(GhostList, ACollectedUnreadEntryShowsItsNewMarkButNoPicture) {
+    SoulListSetHave(0);
+    ASSERT_TRUE(OpenList());
+    TestWindows::ClearRecords();
+    MenuDrawRecord::draws.clear();
+    for (int i = 0; i < 5; ++i) Step();
+    int marks = 0;
+    for (const auto& d : MenuDrawRecord::draws) marks += d.x == TestCamMenu::X(1121);
+    EXPECT_GE(marks, 1);
+    ASSERT_NE(ghost_list_pic, nullptr);
+    for (const Menu_DrawTex* tex : ghost_list_pic->slot) EXPECT_NE(tex->file, GHOST_LIST_PIC);
+    EXPECT_EQ(ghost_list_in, 0);
+    // Read: the mark goes.
+    Step(PAD_CROSS);
+    MenuDrawRecord::draws.clear();
+    for (int i = 0; i < 5; ++i) Step();
+    marks = 0;
+    for (const auto& d : MenuDrawRecord::draws) marks += d.x == TestCamMenu::X(1121);
+    EXPECT_EQ(marks, 0);
+    EXPECT_EQ(ghost_list_in, 1);
 }
 
 TEST(GhostListText, MessagesOfAnEntry) {
