@@ -23,6 +23,7 @@
 #include "game/map/MapSnap.h"
 #include "game/map/map_bgm.h"
 #include "game/outgame/finder.h"
+#include "game/outgame/album.h"
 #include "game/outgame/mission.h"
 #include "game/outgame/outgame_standin.h"
 #include "game/photo/cine_film.h"
@@ -116,6 +117,8 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     cine_flag[1] = CINE_FLG_WATCHED;
     pfile_wrk.count = 5;
     photo_obj_flg[0] = 8;
+    AlbumSetIngame(1, 0);
+    AlbumIngameFlagSet();
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kStart), 0);
     EXPECT_EQ(GetFinderBankWrk()->wake_scene, -1);
@@ -125,8 +128,9 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_TRUE(LoggedInOrder({"FilmMenuSortInit",
                                "EffObjBufTblInit",
                                "CassetteInit", "CassetteHeardClear",
-                               "CatCtrlInit",
-                               "AlbumIngameFlagClear"}));
+                               "CatCtrlInit"}));
+    EXPECT_EQ(AlbumIngameFlagGet(), 0) << "a new play has not left the album yet";
+    AlbumSetIngame(0, 0);
     // The films and the projectors start afresh.
     EXPECT_EQ(develop_film[3].state, 0);
     EXPECT_EQ(cine_film[0], 2535);
