@@ -133,10 +133,23 @@ TEST_F(AlbumScreen, CopyAcrossThenLeaveWritesTheCameraFileBack) {
     EXPECT_EQ(AlbumIngameFlagGet(), 1);
 }
 
+TEST_F(AlbumScreen, InAGameTheHelpShowsOnlyUntilThePlayerFirstLeaves) {
+    AlbumSetIngame(1, 0);
+    AlbumIngameFlagClear();
+    ASSERT_TRUE(Enter(17, 300));
+    for (int i = 0; i < 5 && MenuCsrGetPos(17) != 2; ++i) Press(PAD_RIGHT);
+    Step(PAD_CROSS);
+    AlbumSetIngame(1, 0);
+    ASSERT_GE(StepUntil(ALBUM_PH_HELP, 400), 0);
+    EXPECT_TRUE(Changed(ALBUM_PH_MAIN, ALBUM_PH_HELP));
+    EXPECT_EQ(album_edit_wrk.help_open, 1);
+}
+
 TEST_F(AlbumScreen, WithAnEmptyCameraFileTheMenuRefusesEveryRow) {
     AlbumSetIngame(1, 0);
     AlbumIngameFlagSet();
     Open(1);
+    EXPECT_FALSE(Changed(ALBUM_PH_MAIN, ALBUM_PH_HELP)) << "the player left the album once in this game";
     NewAlbum();
     ASSERT_GE(StepUntil(ALBUM_PH_MAIN, 60), 0);
     EXPECT_EQ(album_sel.edit_side, 1) << "both empty: the cursor stays on the card album";
