@@ -7,3 +7,11 @@ void DrawPhotoFromWorkArea(int, int, float, float, float, float, uint8_t) { Stan
 void DrawSPhotoFromSmallPhotoArea2(int, int, int, float, float, float, float, uint8_t) {
     StandinLog("DrawSPhotoFromSmallPhotoArea2");
 }
+
+void DrawPhotoFromWorkAreaAddr(const uint8_t*, int, int, int, int, int, int, int) {
+    StandinLog("DrawPhotoFromWorkAreaAddr");
+}
+
+void DrawSPhotoFromSmallPhotoAreaAddr2(const uint8_t*, int, int, int, int, int, int, int, int) {
+    StandinLog("DrawSPhotoFromSmallPhotoAreaAddr2");
+}
