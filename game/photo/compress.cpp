@@ -169,7 +169,22 @@ void InverseBlock(const float c[8][8], bool zero, uint8_t out[8][8]) {
     }
     float t[8][8], y[8][8];
     Product(c, 0.0f, C, t);
-    Product(Ct, 0.0f, t, y);
+    // Ct t: a row of coefficients that is all 0 gives a row of t that is
+    // all 0, whose terms add nothing; most rows of a coded block are.
+    bool live[8];
+    for (int k = 0; k < 8; ++k) {
+        live[k] = false;
+        for (int j = 0; j < 8; ++j) live[k] = live[k] || c[k][j] != 0.0f;
+    }
+    for (int i = 0; i < 8; ++i) {
+        float row[8] = {};
+        for (int k = 0; k < 8; ++k) {
+            if (!live[k]) continue;
+            const float f = Ct[i][k];
+            for (int j = 0; j < 8; ++j) row[j] += f * t[k][j];
+        }
+        for (int j = 0; j < 8; ++j) y[i][j] = row[j];
+    }
     for (int i = 0; i < 8; ++i)
         for (int j = 0; j < 8; ++j) {
             float v = y[i][j] + 128.0f;
