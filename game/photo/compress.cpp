@@ -160,38 +160,42 @@ void ForwardBlock(const float p[8][8], const float quant[8][8], int out[8][8]) {
 }
 
 // The samples of a block: Ct c C + 128, clamped before the rounding (which
-// gives the same samples as testing the ends: 0 below 0, 255 above 255). A
-// block of zeros comes back flat at 128 without the sums.
-void InverseBlock(const float c[8][8], bool zero, uint8_t out[8][8]) {
-    if (zero) {
+// gives the same samples as testing the ends: 0 below 0, 255 above 255).
+// `nonzero[i]` has bit k set for each coefficient c[i][k] that is not 0:
+// the sums run over k in order as the transform defines them, and terms of
+// a zero factor, which add nothing, are left out. Most blocks hold few
+// coefficients, so this saves most of the work and every test of a zero.
+void InverseBlock(const float c[8][8], const uint8_t nonzero[8], uint8_t out[8][8]) {
+    float t[8][8];
+    uint32_t live = 0;  // rows of t that are not all 0
+    for (int i = 0; i < 8; ++i) {
+        float row[8] = {};
+        for (uint32_t m = nonzero[i]; m != 0; m &= m - 1) {
+            const int k = std::countr_zero(m);
+            const float f = c[i][k];
+            for (int j = 0; j < 8; ++j) row[j] += f * C[k][j];
+        }
+        for (int j = 0; j < 8; ++j) t[i][j] = row[j];
+        if (nonzero[i] != 0) live |= 1u << i;
+    }
+    if (live == 0) {
         std::memset(out, 128, 64);
         return;
     }
-    float t[8][8], y[8][8];
-    Product(c, 0.0f, C, t);
-    // Ct t: a row of coefficients that is all 0 gives a row of t that is
-    // all 0, whose terms add nothing; most rows of a coded block are.
-    bool live[8];
-    for (int k = 0; k < 8; ++k) {
-        live[k] = false;
-        for (int j = 0; j < 8; ++j) live[k] = live[k] || c[k][j] != 0.0f;
-    }
     for (int i = 0; i < 8; ++i) {
         float row[8] = {};
-        for (int k = 0; k < 8; ++k) {
-            if (!live[k]) continue;
+        for (uint32_t m = live; m != 0; m &= m - 1) {
+            const int k = std::countr_zero(m);
             const float f = Ct[i][k];
             for (int j = 0; j < 8; ++j) row[j] += f * t[k][j];
         }
-        for (int j = 0; j < 8; ++j) y[i][j] = row[j];
-    }
-    for (int i = 0; i < 8; ++i)
         for (int j = 0; j < 8; ++j) {
-            float v = y[i][j] + 128.0f;
+            float v = row[j] + 128.0f;
             v = v < 0.0f ? 0.0f : v;
             v = v > 255.0f ? 255.0f : v;
             out[i][j] = uint8_t(int(v + 0.5f));
         }
+    }
 }
 
 int32_t HeaderWord(const uint8_t* slot, int word) {
@@ -276,18 +280,21 @@ void ExpandFile(const uint8_t* slot, uint32_t* picture) {
         x.row = 0;
     }
     const int shift = 16 - 8 * c;
+    // The reader is worked on in a copy of its own: the picture's stores
+    // could otherwise alias it and force it through memory for every bit.
+    BitReader rd = x.reader;
     for (int s = 0; s < 2; ++s, x.row += 8) {
         for (int b = 0; b < kBlocksPerStrip; ++b) {
             float coef[8][8];
-            bool zero = true;
+            uint8_t nonzero[8] = {};
             for (const auto& z : ZigZag) {
-                const int i = z[0], j = z[1];
-                const int v = x.reader.Value();
-                zero = zero && v == 0;
-                coef[i][j] = float(v * quantum[i][j]);
+                const int v = rd.Value();
+                if (v == 0) continue;
+                nonzero[z[0]] |= uint8_t(1u << z[1]);
+                coef[z[0]][z[1]] = float(v * quantum[z[0]][z[1]]);
             }
             uint8_t out[8][8];
-            InverseBlock(coef, zero, out);
+            InverseBlock(coef, nonzero, out);
             for (int i = 0; i < 8; ++i)
                 for (int k = 0; k < 8; ++k) {
                     uint32_t& px = x.picture[(x.row + i) * PHOTO_PIC_W + b * 8 + k];
@@ -298,6 +305,7 @@ void ExpandFile(const uint8_t* slot, uint32_t* picture) {
                 }
         }
     }
+    x.reader = rd;
     if (++e.step >= PHOTO_EXPAND_STEPS) {
         e.state = 2;
         e.step = 0;
