@@ -32,6 +32,7 @@ namespace PhotoSeqFake {
 bool on = false;
 std::vector<unsigned> draws;
 int voice_frames = 0;  // frames the voice still plays
+bool renderer = false;
 }  // namespace PhotoSeqFake
 
 extern "C" {
@@ -54,12 +55,19 @@ int __wrap__Z19StreamAutoIsPlayingi(int id) {
     if (!PhotoSeqFake::on) return __real__Z19StreamAutoIsPlayingi(id);
     return id == 7 && PhotoSeqFake::voice_frames-- > 0 ? 1 : 0;
 }
-// The screen copies read nothing back: no case of this program starts a
-// renderer (one would start for the whole process).
-void __wrap_Vantor_RendererCaptureGsBlock(int32_t, int32_t, int32_t, int32_t) {}
-int32_t __wrap_Vantor_RendererReadbackScreen(uint8_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                             int32_t) {
-    return 0;
+// The screen copies read nothing back unless a case turns the renderer on:
+// only a child started for a device case does (the renderer would start for
+// the whole process).
+void __real_Vantor_RendererCaptureGsBlock(int32_t gs_addr, int32_t source_addr, int32_t width, int32_t height);
+int32_t __real_Vantor_RendererReadbackScreen(uint8_t* buffer, int32_t stride, int32_t x, int32_t y, int32_t w,
+                                             int32_t h, int32_t out_w, int32_t out_h);
+void __wrap_Vantor_RendererCaptureGsBlock(int32_t gs_addr, int32_t source_addr, int32_t width, int32_t height) {
+    if (PhotoSeqFake::renderer) __real_Vantor_RendererCaptureGsBlock(gs_addr, source_addr, width, height);
+}
+int32_t __wrap_Vantor_RendererReadbackScreen(uint8_t* buffer, int32_t stride, int32_t x, int32_t y, int32_t w,
+                                             int32_t h, int32_t out_w, int32_t out_h) {
+    if (!PhotoSeqFake::renderer) return 0;
+    return __real_Vantor_RendererReadbackScreen(buffer, stride, x, y, w, h, out_w, out_h);
 }
 }
 
