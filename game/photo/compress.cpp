@@ -109,18 +109,30 @@ struct BitReader {
         return int((window >> have) & ((1u << n) - 1u));
     }
     int Bit() { return Bits(1); }
+    // Takes n bits that are loaded already.
+    int Take(int n) {
+        have -= n;
+        return int((window >> have) & ((1u << n) - 1u));
+    }
     int Value() {
         if (run > 0) {
             --run;
             return 0;
         }
-        const int t = Bits(2);
+        // A value code is at most 2 + 2 + 10 bits: load them all at once.
+        if (have < 16)
+            while (have <= 56) {
+                window = window << 8 | (pos < end ? base[pos] : 0u);
+                ++pos;
+                have += 8;
+            }
+        const int t = Take(2);
         if (t == 0) {
-            run = Bits(4);
+            run = Take(4);
             return 0;
         }
-        const int n = t == 1 ? Bit() + 1 : Bits(2) + 4 * t - 5;
-        const int r = Bits(n);
+        const int n = t == 1 ? Take(1) + 1 : Take(2) + 4 * t - 5;
+        const int r = Take(n);
         return (r >> (n - 1)) & 1 ? r : r - (1 << n) + 1;
     }
 };
