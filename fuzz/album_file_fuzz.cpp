@@ -11,7 +11,7 @@
 #include "game/common/play_time.h"
 #include "game/outgame/album.h"
 #include "game/outgame/album_disp.h"
-#include "game/photo/photo_file_standin.h"
+#include "game/photo/photo_make.h"
 #include "vantor/vantor_log.h"
 #include "vantor/vantor_memory.h"
 
@@ -36,11 +36,9 @@ int MsgPrintPage(int, int, int, int, int, int, int, int, int, int) { return 1; }
 void PrintNumber_N(int, int, int, int, int, int, int, int, int) {}
 int SoulListMsgNo(int, int entry) { return entry; }
 void UncompressPhoto(int) {}
-void DrawPhotoFromWorkAreaAddr(const uint8_t* store, int, int, int, int, int, int, int) { (void)store; }
-void DrawSPhotoFromSmallPhotoAreaAddr2(const uint8_t* store, int slot, int, int, int, int, int, int, int) {
-    (void)store;
-    (void)slot;
-}
+uint64_t Vantor_GetPs2Address(const void*) { return 0; }
+void DrawPhotoFromWorkAreaAddr(uint32_t, int, int, int, int, int, int, int) {}
+void DrawSPhotoFromSmallPhotoAreaAddr2(uint32_t, int, int, int, int, int, int, int, int) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < sizeof(ALBUM_FILE)) return 0;

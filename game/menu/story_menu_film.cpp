@@ -13,7 +13,6 @@
 #include "game/menu/ghost_list.h"
 #include "game/menu/menu_page_util.h"
 #include "game/photo/photo_file.h"
-#include "game/photo/photo_file_standin.h"
 #include "game/photo/photo_make.h"
 #include "game/photo/photo_mode.h"
 #include "game/system/gphase.h"
@@ -307,7 +306,7 @@ int FilmPhotoHook(const B2D_HOOK_ARGS* args) {
         UpdateMode();
         UncompressPhoto(GetFilePhotoAdrNo(slot));
     }
-    DrawPhotoFromWorkArea(0, 0, float(x), float(y), 346.0f, 230.0f, uint8_t(MenuHookAlpha(args)));
+    DrawPhotoFromWorkArea(0, 0, x, y, 346, 230, MenuHookAlpha(args));
     SetDefaultGsDrawState();
     return 0;
 }
@@ -318,9 +317,8 @@ int FilmThumbHook(const B2D_HOOK_ARGS* args) {
     if (!MenuHookXY(args, &x, &y)) return 0;
     for (int i = 0; i < PFILE_PHOTO_NUM; ++i) {
         if (!Used(i)) continue;
-        DrawSPhotoFromSmallPhotoArea2(GetFilePhotoAdrNo(i), 0, 0, float(x + kThumbStepX * (i % kColumns)),
-                                      float(y + kThumbStepY * (i / kColumns)), 59.0f, 37.0f,
-                                      uint8_t(MenuHookAlpha(args)));
+        DrawSPhotoFromSmallPhotoArea2(GetFilePhotoAdrNo(i), 0, 0, x + kThumbStepX * (i % kColumns),
+                                      y + kThumbStepY * (i / kColumns), 59, 37, MenuHookAlpha(args));
     }
     SetDefaultGsDrawState();
     return 0;

@@ -3,8 +3,8 @@
 #include "game/2d/message.h"
 #include "game/menu/ghost_list.h"
 #include "game/outgame/album.h"
-#include "game/photo/photo_file_standin.h"
 #include "game/photo/photo_make.h"
+#include "vantor/vantor_memory.h"
 
 namespace {
 
@@ -20,6 +20,9 @@ constexpr int kRoomGroup = 122;
 bool Drawable(int side, int photo) {
     return AlbumPhotoIsUsed(side, photo) && AlbumPhotoPicture(side, photo) != nullptr;
 }
+
+// The console address of a side's photo store, which the photo drawing reads.
+uint32_t StoreAddr(int side) { return uint32_t(Vantor_GetPs2Address(AlbumGetPhotoBuf(side))); }
 
 void Text(int group, int number, int x, int y, int alpha) {
     MsgPrintPage(group, number, x, y, kTextColour, alpha, 0, 0, 0, 0);
@@ -47,13 +50,12 @@ int AlbumDispGetShownPhoto() { return album_disp_ctrl.photo; }
 void AlbumPhotoDisp(int side, int photo, int x, int y, int w, int h, int alpha) {
     if (!Drawable(side, photo)) return;
     if (album_disp_ctrl.side != side || album_disp_ctrl.photo != photo) AlbumDispSetPhoto(side, photo);
-    DrawPhotoFromWorkAreaAddr(AlbumGetPhotoBuf(side), 0, 0, x, y, w, h, alpha);
+    DrawPhotoFromWorkAreaAddr(StoreAddr(side), 0, 0, x, y, w, h, alpha);
 }
 
 void AlbumPhotoThumbDisp(int side, int photo, int x, int y, int w, int h, int alpha) {
     if (!Drawable(side, photo)) return;
-    DrawSPhotoFromSmallPhotoAreaAddr2(AlbumGetPhotoBuf(side), AlbumPhotoGetAdrNo(side, photo), 0, 0, x, y, w, h,
-                                      alpha);
+    DrawSPhotoFromSmallPhotoAreaAddr2(StoreAddr(side), AlbumPhotoGetAdrNo(side, photo), 0, 0, x, y, w, h, alpha);
 }
 
 void AlbumPhotoPrintRoom(int side, int photo, int x, int y, int alpha) {

@@ -109,18 +109,30 @@ struct BitReader {
         return int((window >> have) & ((1u << n) - 1u));
     }
     int Bit() { return Bits(1); }
+    // Takes n bits that are loaded already.
+    int Take(int n) {
+        have -= n;
+        return int((window >> have) & ((1u << n) - 1u));
+    }
     int Value() {
         if (run > 0) {
             --run;
             return 0;
         }
-        const int t = Bits(2);
+        // A value code is at most 2 + 2 + 10 bits: load them all at once.
+        if (have < 16)
+            while (have <= 56) {
+                window = window << 8 | (pos < end ? base[pos] : 0u);
+                ++pos;
+                have += 8;
+            }
+        const int t = Take(2);
         if (t == 0) {
-            run = Bits(4);
+            run = Take(4);
             return 0;
         }
-        const int n = t == 1 ? Bit() + 1 : Bits(2) + 4 * t - 5;
-        const int r = Bits(n);
+        const int n = t == 1 ? Take(1) + 1 : Take(2) + 4 * t - 5;
+        const int r = Take(n);
         return (r >> (n - 1)) & 1 ? r : r - (1 << n) + 1;
     }
 };
@@ -160,23 +172,42 @@ void ForwardBlock(const float p[8][8], const float quant[8][8], int out[8][8]) {
 }
 
 // The samples of a block: Ct c C + 128, clamped before the rounding (which
-// gives the same samples as testing the ends: 0 below 0, 255 above 255). A
-// block of zeros comes back flat at 128 without the sums.
-void InverseBlock(const float c[8][8], bool zero, uint8_t out[8][8]) {
-    if (zero) {
+// gives the same samples as testing the ends: 0 below 0, 255 above 255).
+// `nonzero[i]` has bit k set for each coefficient c[i][k] that is not 0:
+// the sums run over k in order as the transform defines them, and terms of
+// a zero factor, which add nothing, are left out. Most blocks hold few
+// coefficients, so this saves most of the work and every test of a zero.
+void InverseBlock(const float c[8][8], const uint8_t nonzero[8], uint8_t out[8][8]) {
+    float t[8][8];
+    uint32_t live = 0;  // rows of t that are not all 0
+    for (int i = 0; i < 8; ++i) {
+        float row[8] = {};
+        for (uint32_t m = nonzero[i]; m != 0; m &= m - 1) {
+            const int k = std::countr_zero(m);
+            const float f = c[i][k];
+            for (int j = 0; j < 8; ++j) row[j] += f * C[k][j];
+        }
+        for (int j = 0; j < 8; ++j) t[i][j] = row[j];
+        if (nonzero[i] != 0) live |= 1u << i;
+    }
+    if (live == 0) {
         std::memset(out, 128, 64);
         return;
     }
-    float t[8][8], y[8][8];
-    Product(c, 0.0f, C, t);
-    Product(Ct, 0.0f, t, y);
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
+        float row[8] = {};
+        for (uint32_t m = live; m != 0; m &= m - 1) {
+            const int k = std::countr_zero(m);
+            const float f = Ct[i][k];
+            for (int j = 0; j < 8; ++j) row[j] += f * t[k][j];
+        }
         for (int j = 0; j < 8; ++j) {
-            float v = y[i][j] + 128.0f;
+            float v = row[j] + 128.0f;
             v = v < 0.0f ? 0.0f : v;
             v = v > 255.0f ? 255.0f : v;
             out[i][j] = uint8_t(int(v + 0.5f));
         }
+    }
 }
 
 int32_t HeaderWord(const uint8_t* slot, int word) {
@@ -261,18 +292,21 @@ void ExpandFile(const uint8_t* slot, uint32_t* picture) {
         x.row = 0;
     }
     const int shift = 16 - 8 * c;
+    // The reader is worked on in a copy of its own: the picture's stores
+    // could otherwise alias it and force it through memory for every bit.
+    BitReader rd = x.reader;
     for (int s = 0; s < 2; ++s, x.row += 8) {
         for (int b = 0; b < kBlocksPerStrip; ++b) {
             float coef[8][8];
-            bool zero = true;
+            uint8_t nonzero[8] = {};
             for (const auto& z : ZigZag) {
-                const int i = z[0], j = z[1];
-                const int v = x.reader.Value();
-                zero = zero && v == 0;
-                coef[i][j] = float(v * quantum[i][j]);
+                const int v = rd.Value();
+                if (v == 0) continue;
+                nonzero[z[0]] |= uint8_t(1u << z[1]);
+                coef[z[0]][z[1]] = float(v * quantum[z[0]][z[1]]);
             }
             uint8_t out[8][8];
-            InverseBlock(coef, zero, out);
+            InverseBlock(coef, nonzero, out);
             for (int i = 0; i < 8; ++i)
                 for (int k = 0; k < 8; ++k) {
                     uint32_t& px = x.picture[(x.row + i) * PHOTO_PIC_W + b * 8 + k];
@@ -283,6 +317,7 @@ void ExpandFile(const uint8_t* slot, uint32_t* picture) {
                 }
         }
     }
+    x.reader = rd;
     if (++e.step >= PHOTO_EXPAND_STEPS) {
         e.state = 2;
         e.step = 0;

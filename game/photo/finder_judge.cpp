@@ -16,7 +16,6 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/mission.h"
 #include "game/photo/finder_charge.h"
-#include "game/photo/finder_shot_standin.h"
 #include "game/photo/photo_obj.h"
 #include "game/photo/fndr_parts.h"
 #include "game/player/player.h"

@@ -13,7 +13,7 @@
 #include "game/photo/cine_film.h"
 #include "game/photo/finder_charge.h"
 #include "game/photo/finder_judge.h"
-#include "game/photo/finder_shot_standin.h"
+#include "game/photo/photo_dat.h"
 #include "game/photo/photo_obj.h"
 #include "game/photo/photo_file.h"
 #include "game/photo/photo_mode.h"
@@ -260,7 +260,9 @@ void PlyrShotRecord() {
     }
     sceCdCLOCK clock{};
     sceCdReadClock(&clock);
-    AddPhotoData(GetSavePhotoNo(), score, ingame_wrk.map_place, ingame_wrk.shown_chapter,
+    // The sequence captures into the slot the record was filed with.
+    photo_def.slot = GetSavePhotoNo();
+    AddPhotoData(photo_def.slot, score, ingame_wrk.map_place, ingame_wrk.shown_chapter,
                  GetPhotoModeWrk()->GetMode(), reinterpret_cast<const uint8_t*>(&clock),
                  reinterpret_cast<const int16_t*>(subjects), count);
     PhotoSeqStart(&photo_def);

@@ -12,8 +12,9 @@ struct PHOTO_WRK_DEF {
     int32_t spare[2];
     int32_t special;
     int32_t seal_burn;
-    int16_t hint[16];
+    int16_t hint[16];  // subject numbers
     int32_t hint_num;
+    int32_t slot;      // the photo slot that receives the capture
     void Init();
     void AddHint(int value);
     int GetSpecial() const { return -1; }

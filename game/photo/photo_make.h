@@ -40,3 +40,54 @@ void UncompressPhoto(int n);
 // Copies a w x h block at screen (x, y) of a graphics page to console
 // memory: page row y / 2, rows padded to a multiple of 64 pixels.
 void CopyScreenToBuffer2(int page, uint32_t target, int spare, int x, int y, int w, int h);
+
+// --- Capture, thumbnails and drawing -----------------------------------------
+
+// GS pages the photo work draws through.
+constexpr int PHOTO_CAPTURE_PAGE = 11200;  // the capture page
+constexpr int PHOTO_FLASH_PAGE = 13440;    // the frozen frame under the develop panel
+constexpr int PHOTO_FURN_PAGE = 14560;     // the special-furniture capture
+constexpr int PHOTO_THUMB_W = 45;
+constexpr int PHOTO_THUMB_H = 15;
+constexpr int PHOTO_THUMB_SIZE = 4096;
+
+// The capture of the photo sequence: the last finished frame's photo region
+// packed into slot n and its thumbnail made.
+void PhotoStepCapture(int n);
+// Render the 384 x 256 region at (x, y) reduced to a thumbnail into the
+// capture page, or full size into the special-furniture page.
+void MakeSmallPhotoV(int x, int y);
+void DrawSpecialFurnPhoto(int x, int y);
+
+// Draws a picture of tex_w x tex_h pixels (rows padded to 64) at (x, y) as
+// w x h. Types: 1 leaves out an 8-texel border, 2 adds the panel, 3 the
+// frame.
+void DrawPhotoBuffer(const uint32_t* picture, int tex_w, int tex_h, int shown_w, int shown_h, int type, int x, int y,
+                     int w, int h, int alpha);
+// The photo asked for with UncompressPhoto, once decoded (the third frame
+// after the request); the Addr forms read a buffer in the album's layout
+// (thumbnails, then the slots 0x10000 further on).
+void DrawPhotoFromWorkArea(int spare, int type, int x, int y, int w, int h, int alpha);
+void DrawPhotoFromWorkAreaAddr(uint32_t buffer, int spare, int type, int x, int y, int w, int h, int alpha);
+void DrawSPhotoFromSmallPhotoArea(int n, int spare, int type, int x, int y, int alpha);
+void DrawSPhotoFromSmallPhotoAreaAddr(uint32_t buffer, int n, int spare, int type, int x, int y, int alpha);
+void DrawSPhotoFromSmallPhotoArea2(int n, int spare, int type, int x, int y, int w, int h, int alpha);
+void DrawSPhotoFromSmallPhotoAreaAddr2(uint32_t buffer, int n, int spare, int type, int x, int y, int w, int h,
+                                       int alpha);
+void DrawPhotoPanel(int alpha, int x, int y, int w, int h);
+
+// The develop screen: the panel (modes 0 arm the blur, 1 develop, 2 shown,
+// 3 fade out), the frame pieces and the hint picture.
+void DispPhotoFrame1(int x, int y, int mode, int alpha);
+void DrawPhotoFrame(int x, int y);
+void DrawPhotoHinttex(int x, int y, int w, int h, int alpha, const void* hint_file, int variant, int dim);
+
+// The develop panel's counters and its last blur (for tests and tools).
+struct PHOTO_DEVELOP_FX {
+    int blur;      // frames of blur left
+    int blur_len;  // its length
+    int fade;      // end fade counter, 0..32
+    int strength;  // the last frame's blur strength and contrast
+    int contrast;
+};
+extern PHOTO_DEVELOP_FX photo_develop_fx;

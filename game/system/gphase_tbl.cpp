@@ -34,6 +34,7 @@
 #include "game/outgame/title_menu.h"
 #include "game/outgame/title_room.h"
 #include "game/photo/cine_menu.h"
+#include "game/photo/photo_dat.h"
 #include "game/photo/story_develop.h"
 #include "game/player/candle_ctrl.h"
 #include "game/player/photo.h"
@@ -171,7 +172,7 @@ GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
     init_Title_Top, init_Title_Move_Movie, init_Title_Menu, init_Title_FrameRate_Sel, init_OptionTop,  // 15
     init_OptionSystem, init_OptionAkarusa, init_OptionSousa, init_OptionButton, init_Album_Open,  // 20
     init_Album_Copy, init_Album_Menu, nullptr, nullptr, init_Story_Start,  // 25
-    init_Story_NowLoading, nullptr, init_Story_Normal, nullptr, init_Story_Door_Open,  // 30
+    init_Story_NowLoading, nullptr, init_Story_Normal, init_Story_Photo, init_Story_Door_Open,  // 30
     init_Story_NightChange, init_Story_RoomReload, init_Story_Menu, init_Story_Develop, init_Story_SceneMovie,  // 35
     nullptr, init_Story_SaveGame, init_Story_GameClear, nullptr, init_Story_Pause,  // 40
     init_Story_Peeping, init_Story_Cassette, init_Story_CineMenu, init_Story_CandleMono, init_Story_Puzzle,  // 45
@@ -220,7 +221,7 @@ GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     one_Title_Top, one_Title_Move_Movie, one_Title_Menu, one_Title_FrameRate_Sel, one_OptionTop,  // 15
     one_OptionSystem, one_OptionAkarusa, one_OptionSousa, one_OptionButton, one_Album_Open,  // 20
     one_Album_Copy, one_Album_Menu, nullptr, nullptr, one_Story_Start,  // 25
-    one_Story_NowLoading, nullptr, one_Story_Normal, nullptr, one_Story_Door_Open,  // 30
+    one_Story_NowLoading, nullptr, one_Story_Normal, one_Story_Photo, one_Story_Door_Open,  // 30
     one_Story_NightChange, one_Story_RoomReload, one_Story_Menu, one_Story_Develop, one_Story_SceneMovie,  // 35
     nullptr, one_Story_SaveGame, one_Story_GameClear, nullptr, one_Story_Pause,  // 40
     one_Story_Peeping, one_Story_Cassette, one_Story_CineMenu, one_Story_CandleMono, one_Story_Puzzle,  // 45
@@ -269,7 +270,7 @@ GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     end_Title_Top, end_Title_Move_Movie, end_Title_Menu, end_Title_FrameRate_Sel, end_OptionTop,  // 15
     end_OptionSystem, end_OptionAkarusa, end_OptionSousa, end_OptionButton, end_Album_Open,  // 20
     end_Album_Copy, end_Album_Menu, nullptr, nullptr, end_Story_Start,  // 25
-    end_Story_NowLoading, nullptr, end_Story_Normal, nullptr, end_Story_Door_Open,  // 30
+    end_Story_NowLoading, nullptr, end_Story_Normal, end_Story_Photo, end_Story_Door_Open,  // 30
     end_Story_NightChange, end_Story_RoomReload, end_Story_Menu, end_Story_Develop, end_Story_SceneMovie,  // 35
     nullptr, end_Story_SaveGame, end_Story_GameClear, nullptr, end_Story_Pause,  // 40
     end_Story_Peeping, end_Story_Cassette, end_Story_CineMenu, end_Story_CandleMono, end_Story_Puzzle,  // 45

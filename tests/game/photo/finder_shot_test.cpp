@@ -17,7 +17,7 @@
 #include "game/outgame/mission.h"
 #include "game/photo/finder_charge.h"
 #include "game/photo/finder_judge.h"
-#include "game/photo/finder_shot_standin.h"
+#include "game/photo/photo_dat.h"
 #include "game/photo/photo_file.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/player.h"
@@ -52,7 +52,8 @@ protected:
         ItemSetNum(PHOTO_CAMERA_ITEM, 1, 1);
         ItemSetNum(film_item_no[0], 10, 1);
         ItemSetNum(film_item_no[1], 10, 1);
-        FinderShotStandin::Get() = {};
+        photo_wrk.step = -1;
+        photo_wrk.def.slot = -1;
         P().near_dist = 30.0f;
         P().flags = PLYR_FLG_FINDER;
     }
@@ -303,7 +304,8 @@ TEST_F(Shot, AShotJudgesFilesThePhotoAndRequestsThePhotoPhase) {
     PlyrFinderShot(0);
     EXPECT_EQ(GetFilePhotoNum(), 1);
     EXPECT_EQ(GetPhotoData(0)->score, 345u);
-    EXPECT_EQ(FinderShotStandin::Get().seqStarts, 1);
+    EXPECT_EQ(photo_wrk.step, 0) << "the photo sequence started";
+    EXPECT_EQ(photo_wrk.def.slot, GetFilePhotoAdrNo(0)) << "the capture goes to the slot the photo was filed with";
     EXPECT_EQ(P().shot_taken, 1);
     EXPECT_FLOAT_EQ(P().shot_time, 60.0f);
 }

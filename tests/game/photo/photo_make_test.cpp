@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "game/2d/g2d_draw.h"
 #include "game/photo/compress.h"
 #include "support/system_heap.h"
 #include "vantor/vantor_memory.h"
@@ -108,6 +109,41 @@ TEST_F(Slots, AnUnpackablePictureIsBlankAndDamagedSlotsShowBlankOrNothing) {
     Unpack(1);
     EXPECT_EQ(CheckPhotoExpandEnd(), 0);
     EXPECT_EQ(Pic(PHOTO_EXPAND_ADDR)[7], 0x77777777u);
+}
+
+TEST_F(Slots, ARequestedPhotoUnpacksOnTheSecondDrawAndShowsOnTheThird) {
+    uint32_t* p = Pic(PHOTO_CAPTURE_ADDR);
+    for (int i = 0; i < PHOTO_PIC_W * PHOTO_PIC_H; ++i) p[i] = 0x80102030u;
+    CompPhotoFromWorkArea(6);
+    std::memset(At(PHOTO_EXPAND_ADDR), 0, PHOTO_PIC_BYTES);
+    UncompressPhoto(6);
+    DrawPhotoFromWorkArea(0, 0, 128, 96, 384, 256, 128);
+    EXPECT_EQ(CheckPhotoExpandEnd(), 0) << "the first frame only takes the request";
+    EXPECT_EQ(Pic(PHOTO_EXPAND_ADDR)[0], 0u);
+    DrawPhotoFromWorkArea(0, 0, 128, 96, 384, 256, 128);
+    EXPECT_EQ(CheckPhotoExpandEnd(), 1) << "the second unpacks";
+    EXPECT_EQ(Pic(PHOTO_EXPAND_ADDR)[0], 0x80102030u);
+    DrawPhotoFromWorkArea(0, 0, 128, 96, 384, 256, 128);  // the third draws it
+    EXPECT_EQ(CheckPhotoExpandEnd(), 1);
+}
+
+TEST_F(Slots, AScreenBlockIsReadFromHalfTheScreenRowIntoRowsOfWholeSixtyFours) {
+    // The page as read back: each pixel holds its row and column.
+    constexpr int kPageW = 640, kPageH = 224;
+    std::vector<uint32_t> page(kPageW * kPageH);
+    for (int r = 0; r < kPageH; ++r)
+        for (int c = 0; c < kPageW; ++c) page[size_t(r * kPageW + c)] = uint32_t(r) << 16 | uint32_t(c);
+    G2dHostUpload(9000, kPageW / 64, 0, 0, 0, kPageW, kPageH, page.data());
+    const uint32_t target = PHOTO_THUMB_ADDR + 2 * PHOTO_THUMB_SIZE;
+    std::memset(At(target), 0xEE, PHOTO_THUMB_SIZE);
+    // The block holds no registered screen page: the picture is what the
+    // graphics memory holds there.
+    CopyScreenToBuffer2(9000, target, 0, 128, 97, PHOTO_THUMB_W, 2);
+    const uint32_t* t = Pic(target);
+    EXPECT_EQ(t[0], (48u << 16) | 128u) << "screen row 97 is page row 48";
+    EXPECT_EQ(t[PHOTO_THUMB_W - 1], (48u << 16) | (128u + PHOTO_THUMB_W - 1));
+    EXPECT_EQ(t[PHOTO_THUMB_W], 0xEEEEEEEEu) << "the padding of the row is left alone";
+    EXPECT_EQ(t[64], (49u << 16) | 128u) << "the next row 64 pixels on";
 }
 
 }  // namespace PhotoMakeCases
