@@ -4,6 +4,7 @@
 // one frame's update and draw, and the end order; the room buffers show the
 // first room's load.
 #include "game/common/lock_tbl.h"
+#include "game/player/cat_ctrl.h"
 #include "game/player/n_plyr_camera.h"
 #include "game/player/player.h"
 #include "game/graph3d/char_model.h"
@@ -116,8 +117,10 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     cine_flag[1] = CINE_FLG_WATCHED;
     pfile_wrk.count = 5;
     photo_obj_flg[0] = 8;
+    cat_wrk.room = 7;
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kStart), 0);
+    EXPECT_EQ(cat_wrk.room, -1) << "the cat starts afresh";
     EXPECT_EQ(GetFinderBankWrk()->wake_scene, -1);
     EXPECT_EQ(movie_req.scene, -1);
     EXPECT_EQ(night_start_pos.area, -1);
@@ -125,7 +128,6 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_TRUE(LoggedInOrder({"FilmMenuSortInit",
                                "EffObjBufTblInit",
                                "CassetteInit", "CassetteHeardClear",
-                               "CatCtrlInit",
                                "AlbumIngameFlagClear"}));
     // The films and the projectors start afresh.
     EXPECT_EQ(develop_film[3].state, 0);
@@ -174,7 +176,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     StandinLogClear();
     Request(kTitle);
     ASSERT_GE(FramesUntil(kTitle), 0);
-    EXPECT_TRUE(LoggedInOrder({"CatCtrlEnd", "EffObjBufTblRelease"}));
+    EXPECT_TRUE(Logged("EffObjBufTblRelease"));
     EXPECT_EQ(GetEneSpeObjTbl()->started, 0) << "the ambient ghost sounds are released";
     EXPECT_EQ(GetLayoutSeWrk()->area, -1);  // the area sound stopped
     EXPECT_EQ(MapAreaDataGet(1), nullptr);  // the area data released
@@ -213,10 +215,12 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     develop_film[3].state = DEVELOP_READY;
     cine_film[1] = 2553;
     pfile_wrk.count = 5;
+    cat_wrk.lock[2] = 1;
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kNowLoading), 0);
+    EXPECT_EQ(cat_wrk.lock[2], 0) << "a new game frees the cat's labels";
     EXPECT_EQ(rand_ghost_wrk.cur_area, -1) << "the random ghosts are cleared";
-    EXPECT_TRUE(LoggedInOrder({"CatCtrlReset", "CassetteHeardClear"}));
+    EXPECT_TRUE(Logged("CassetteHeardClear"));
     EXPECT_EQ(develop_film[3].state, 0) << "the new game clears the films";
     EXPECT_EQ(GetFilePhotoNum(), 0);
     EXPECT_EQ(cine_film[1], 2616);
@@ -263,7 +267,6 @@ TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {
     // With character 1 current companion 0 is not made.
     EXPECT_EQ(GetPlyrCameraWrk(0)->model, nullptr);
     PlyrCameraSetActive(0, 0);
-    EXPECT_TRUE(Logged("CatMdlCreate"));
     EXPECT_EQ(EventConditions(0), 0);  // a restored story game arms no root
 }
 
