@@ -73,6 +73,16 @@ const CatDoor cat_door_tbl[1] = {
     {302, {119.0f, -68.0f, 163.0f}, {145.33f, -84.47f, 168.94f}, {97.98f, -48.53f, 149.83f}, 2},
 };
 
+// The door record of the door look; an index outside the table (a damaged
+// save) is logged and taken as the first record.
+const CatDoor& DoorOf(CAT_WRK& w) {
+    if (w.door >= 1) {
+        Vantor_LogPrintf("[cat] door index %d out of the table, first door taken\n", w.door);
+        w.door = 0;
+    }
+    return cat_door_tbl[w.door];
+}
+
 const float cat_evcam_pos[4] = {147.9f, -84.86f, 225.69f, 1.0f};
 const float cat_evcam_tgt[4] = {120.99f, -56.53f, 137.07f, 1.0f};
 
@@ -354,8 +364,8 @@ int CatDoorLookCheck() {
     w.door = uint8_t(cat_label_tbl[w.label].set[4]);
     w.look_timer = int16_t(LookTimer(pal));
     w.look_rand = int16_t(pal ? 200 : 240);
-    const uint8_t door = w.door < 1 ? w.door : 0;
-    float p[4] = {cat_door_tbl[door].look[0], cat_door_tbl[door].look[1], cat_door_tbl[door].look[2], 1.0f};
+    const CatDoor& d = DoorOf(w);
+    float p[4] = {d.look[0], d.look[1], d.look[2], 1.0f};
     CatSetEyePos(0, p);
     if (w.ready != 0) CatSetEyeOn(0, 1);
     w.look_cam = 0;
@@ -368,7 +378,7 @@ bool IsLoopMotion(int m) { return m == 0 || m == 14 || m == 20; }
 
 int DoorLookWait(CAT_WRK& w) {
     const bool pal = CatIsPal();
-    const CatDoor& d = cat_door_tbl[w.door < 1 ? w.door : 0];
+    const CatDoor& d = DoorOf(w);
     if (w.look_set == 0) {
         bool expired = false, lively = false;
         if (w.look_timer > 0) --w.look_timer;
@@ -433,7 +443,7 @@ int CatDoorLookMain() {
     case 2: {
         if (CatMotionIsEnd(0) == 0) return 0;
         LockTblReset(3);
-        const int next = cat_door_tbl[w.door < 1 ? w.door : 0].next;
+        const int next = DoorOf(w).next;
         CatSetPosLabel(0, next);
         w.label = int8_t(next);
         CatMotSetStart(0, next, 0, 0, 0);

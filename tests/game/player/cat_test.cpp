@@ -1,6 +1,7 @@
-// The cat: label choice by weight (locks, synchro events), the room-48
-// relocation after a door, event holds and releases, the save block, its
-// paired motions, reactions by choice, and the contact with the player.
+// The cat: label choice by weight (locks, synchro events), the event spot's
+// chance and sleep, the room-48 relocation after a door, event holds and
+// releases, the save block, its paired motions, reactions by choice, and
+// the contact with the player.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,11 +9,15 @@
 
 #include "game/graph3d/char_model.h"
 #include "game/ingame/map_area.h"
+#include "game/map/RegDat.h"
+#include "game/map/map_rectangle.h"
 #include "game/player/cat_ctrl.h"
 #include "game/player/n_plyr_camera.h"
 #include "game/system/heap.h"
 #include "model_fixture.h"
+#include "support/map_files.h"
 #include "support/model_writer.h"
+#include "support/sgd_writer.h"
 #include "vantor/vantor_rand.h"
 
 namespace CatTestCases {
@@ -45,6 +50,8 @@ protected:
         PlyrCameraActSetFileSize(-1);
         Vantor_RandScript(nullptr, 0);
         MapAreaSideSet(0);
+        RegDatInit();
+        TestData::MapNoRooms();
         Models::TearDown();
     }
     // An active cat with its models ready, its action to be chosen.
@@ -122,6 +129,58 @@ TEST_F(Cat, LeavingRoom48ForRoom50NeverMovesTheCatFor49ItMay) {
         else EXPECT_EQ(cat_wrk.label, 1) << "the first of labels 1 and 4";
         TestData::MapNoRooms();
     }
+}
+
+TEST_F(Cat, TheEventSpotFiresOneEntryInFiveThenSleeps) {
+    // Event region 1068 over the whole floor 0..20 by 0..10.
+    RegDatInit();
+    MrecReset();
+    TestData::MapResidentRoom(0, 48);
+    MapAreaNoSet(48);
+    TestData::RegionSpec spec;
+    spec.fileNo = 1;
+    // A label's last three digits are its section.
+    spec.sections = {{6, 1000, {}}};
+    for (uint32_t l = 1001; l <= 1068; ++l) spec.sections.push_back({18, l, {}});
+    spec.rects = {TestData::RegionSquare(0, 0, 0, 20, 10), TestData::RegionSquare(68, 0, 0, 20, 10)};
+    const TestData::Bytes file = TestData::RegionFile(spec);
+    ASSERT_GE(RegDatRegist(TestData::PlaceBytes(0x00A00000, file), uint32_t(file.size())), 0);
+    Ready();
+    W().pos[0] = 50.0f;  // outside
+    CatActReset();
+    FrameWithDraw(40, 100);
+    ASSERT_EQ(cat_wrk.label, 1);
+    ASSERT_EQ(cat_wrk.sub, 0);
+    W().pos[0] = 5.0f;
+    W().pos[2] = 5.0f;
+    ASSERT_EQ(MrecIsInEvent(W().pos, 1068, W().floor), 1);
+    for (bool pal : {false, true}) {
+        GetSysWrk()->video_mode = pal ? VIDEO_MODE_PAL : VIDEO_MODE_NTSC;
+        int hits = 0;
+        for (int r = 0; r < 100; ++r) {
+            cat_wrk.spot_armed = 1;
+            cat_wrk.sub_run = 0;
+            // The loop's wait may draw first: both draws give r.
+            const uint32_t v[2] = {RandFor(r, 100), RandFor(r, 100)};
+            Vantor_RandScript(v, 2);
+            CatCtrlMain();
+            Vantor_RandScript(nullptr, 0);
+            EXPECT_EQ(cat_wrk.spot_armed, 0);
+            const bool hit = cat_wrk.sub_run != 0;
+            hits += hit;
+            EXPECT_EQ(cat_wrk.spot_wait, hit ? (pal ? 7500 : 9000) : (pal ? 500 : 600)) << r;
+        }
+        EXPECT_EQ(hits, 20);
+    }
+    // Asleep, it counts down and wakes again.
+    cat_wrk.sub_run = 0;
+    cat_wrk.spot_armed = 0;
+    cat_wrk.spot_wait = 2;
+    W().pos[0] = 50.0f;
+    CatCtrlMain();
+    EXPECT_EQ(cat_wrk.spot_armed, 0);
+    CatCtrlMain();
+    EXPECT_EQ(cat_wrk.spot_armed, 1);
 }
 
 TEST_F(Cat, AReleaseWithoutLabelRestartsAndAHeldCatWaits) {
