@@ -11,6 +11,7 @@
 #include "game/ingame/map_area.h"
 #include "game/map/RegDat.h"
 #include "game/map/map_rectangle.h"
+#include "game/player/player_anime.h"
 #include "game/player/cat_ctrl.h"
 #include "game/player/n_plyr_camera.h"
 #include "game/system/heap.h"
@@ -288,6 +289,40 @@ TEST_F(Cat, ThePlayerIsStoppedOrPushedOutAndNeverTouchedFromAnotherHeight) {
     const float prev[4] = {c[0] + 8.0f, y, c[2], 1.0f};
     CatPlyrHitCheck(cat_wrk.room + 1, pos, prev, 2.0f);
     EXPECT_EQ(pos[0], c[0] + 1.0f) << "another room";
+}
+
+TEST_F(Cat, CrossDuringTheCrouchStandsHerUpAfterItNothingLeavesHerCrouched) {
+    W().mdl_ready = 1;  // animations are taken without a model
+    for (bool cross : {true, false}) {
+        CatCtrlInit();
+        cat_wrk.pet = 1;
+        cat_wrk.pet_step = 1;
+        LockTblSet(3);
+        LockTblSet(12);
+        SetPlyrAnime(168, 0, 255, 255, 1, 0.0f);
+        Pressed(cross ? 0x0040 : 0);
+        CatStayMain(0);
+        Pressed(0);
+        EXPECT_EQ(cat_wrk.pet_step, 1) << "the crouch runs on";
+        EXPECT_EQ(W().anime, 168);
+        W().flags |= PLYR_FLG_ANIME_END;
+        CatStayMain(0);
+        EXPECT_EQ(W().anime, cross ? 169 : 167) << cross;
+        EXPECT_EQ(cat_wrk.pet_step, cross ? 6 : 2);
+        EXPECT_EQ(IsLockTblOn(3) != 0, cross) << "control comes back only to a crouching player";
+        EXPECT_EQ(IsLockTblOn(12) != 0, cross);
+        if (!cross) {
+            // Still crouched until a button: circle pets.
+            CatStayMain(0);
+            EXPECT_EQ(W().anime, 167);
+            Pressed(0x0020);
+            CatStayMain(0);
+            Pressed(0);
+            EXPECT_EQ(W().anime, 171);
+            EXPECT_EQ(cat_wrk.pet_step, 3);
+        }
+        LockTblInit();
+    }
 }
 
 }  // namespace CatTestCases
