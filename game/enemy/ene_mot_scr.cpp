@@ -10,7 +10,8 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/plyr_mdl_fx.h"
-#include "game/player/plyr_pending_standin.h"
+#include "game/player/cat_ctrl.h"
+#include "game/player/photo.h"
 #include "game/player/plyr_wrk.h"
 #include "game/enemy/ene_snd.h"
 

@@ -8,7 +8,10 @@
 #include "game/graph3d/gra3dSGDData.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/map/MapPut.h"
-#include "game/player/plyr_chr_standin.h"
+#include "game/player/cat_ctrl.h"
+#include "game/player/n_plyr_camera.h"
+#include "game/player/player.h"
+#include "game/player/player_anime.h"
 
 CHAR_DRAW char_draw_tbl[CHAR_DRAW_NUM];
 

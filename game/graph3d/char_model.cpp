@@ -21,7 +21,10 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/MapDraw.h"
 #include "game/map/foot_se.h"
-#include "game/player/plyr_chr_standin.h"
+#include "game/player/cat_ctrl.h"
+#include "game/player/n_plyr_camera.h"
+#include "game/player/player.h"
+#include "game/player/player_anime.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/gphase.h"
 #include "game/system/heap.h"
@@ -499,7 +502,7 @@ void CharCatModel::GetWorldMatrix(float (*out)[4]) {
             return;
         }
     }
-    YawMatrix(out, owner_->pos, owner_->yaw);
+    YawMatrix(out, owner_->pos, owner_->rot[1]);
 }
 
 void CharCatModel::DrawMdlPre() {

@@ -19,7 +19,10 @@
 #include "game/map/MapCtrl.h"
 #include "game/map/MapDraw.h"
 #include "game/map/foot_se.h"
-#include "game/player/plyr_chr_standin.h"
+#include "game/player/cat_ctrl.h"
+#include "game/player/n_plyr_camera.h"
+#include "game/player/player.h"
+#include "game/player/player_anime.h"
 
 namespace {
 

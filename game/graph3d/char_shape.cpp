@@ -3,7 +3,10 @@
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/mmanage.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/player/plyr_chr_standin.h"
+#include "game/player/cat_ctrl.h"
+#include "game/player/n_plyr_camera.h"
+#include "game/player/player.h"
+#include "game/player/player_anime.h"
 #include "vantor/vantor_rand.h"
 
 // clang-format off

@@ -20,6 +20,7 @@
 #include "game/player/plyr_action.h"
 #include "game/player/plyr_equip.h"
 #include "game/player/candle_ctrl.h"
+#include "game/player/cat_ctrl.h"
 #include "game/player/plyr_ladder.h"
 #include "game/player/plyr_look.h"
 #include "game/player/plyr_mdl_life.h"
@@ -319,7 +320,7 @@ uint8_t EvCmdNpcFacialTbl(EV_EXE_CTRL* c) {
 uint8_t EvCmdNpcFixEvent(EV_EXE_CTRL* c) {
     const int n = EvCmdRec(c)[1];
     const int fix = c->args[1] != 0;
-    if (IsCat(n)) CatFixEvent(n - kFirstCat, c->args[2], fix);
+    if (IsCat(n)) CatFixEvent(n - kFirstCat, fix, c->args[2]);
     else PlyrCameraFixEvent(int8_t(n), fix, int8_t(c->args[2]));
     return 1;
 }
@@ -351,7 +352,7 @@ uint8_t EvCmdNpcMotionCall(EV_EXE_CTRL* c) {
         c->step = 1;
         return 0;
     }
-    return (IsCat(n) ? CatMotionIsEnd(n - kFirstCat, motion) : PlyrCameraMotIsEnd(n)) != 0 ? 1 : 0;
+    return (IsCat(n) ? CatMotionIsEnd(n - kFirstCat) : PlyrCameraMotIsEnd(n)) != 0 ? 1 : 0;
 }
 
 uint8_t EvCmdNpcFacialCall(EV_EXE_CTRL* c) {
@@ -374,7 +375,7 @@ uint8_t EvCmdNpcModelChange(EV_EXE_CTRL* c) {
         return 0;
     }
     const int n = EvCmdRec(c)[2];
-    if (IsCat(n)) CatModelChange(n - kFirstCat, c->args[2]);
+    if (IsCat(n)) CatMdlChange(n - kFirstCat, c->args[2], 0);
     else PlyrCameraMdlChange(int8_t(n), int8_t(c->args[2]), 0);
     return 1;
 }
@@ -384,8 +385,10 @@ uint8_t EvCmdNpcEyeTarget(EV_EXE_CTRL* c) {
     float point[4];
     Point(point, c->args[3], c->args[4], c->args[5]);
     const bool none = c->args[3] == 0 && c->args[4] == 0 && c->args[5] == 0;
-    if (IsCat(n)) CatEyeTarget(n - kFirstCat, c->args[2], none ? nullptr : point);
-    else {
+    if (IsCat(n)) {
+        CatSetEyeOn(n - kFirstCat, c->args[2]);
+        CatSetEyePos(n - kFirstCat, none ? nullptr : point);
+    } else {
         PlyrCameraSetEyeTarget(n, c->args[2]);
         PlyrCameraSetEyePos(n, none ? nullptr : point, 0);
     }
@@ -394,7 +397,7 @@ uint8_t EvCmdNpcEyeTarget(EV_EXE_CTRL* c) {
 
 uint8_t EvCmdNpcLockPos(EV_EXE_CTRL* c) {
     const int n = EvCmdRec(c)[1];
-    if (IsCat(n)) CatLockLabel(n - kFirstCat, c->args[1], c->args[2]);
+    if (IsCat(n)) CatSetLabelLock(n - kFirstCat, c->args[1], c->args[2]);
     else PlyrCameraSetLockPos(n, c->args[1], c->args[2]);
     return 1;
 }

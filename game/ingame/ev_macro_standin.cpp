@@ -14,17 +14,9 @@ void EffSealDoorBurnRelease() { StandinLog("EffSealDoorBurnRelease"); }
 void EffLanternEffectEnable(int) { StandinLog("EffLanternEffectEnable"); }
 
 
-void CatFixEvent(int, int, int) { StandinLog("CatFixEvent"); }
-void CatMotionCall(int, int, int) { StandinLog("CatMotionCall"); }
-int CatMotionIsEnd(int, int) { return StandinQuery("CatMotionIsEnd", 1); }
-void CatModelChange(int, int) { StandinLog("CatModelChange"); }
-void CatEyeTarget(int, int, const float*) { StandinLog("CatEyeTarget"); }
-void CatLockLabel(int, int, int) { StandinLog("CatLockLabel"); }
-
 void FilmLoadType(int) { StandinLog("FilmLoadType"); }
 void PlyrFlashUseReset() { StandinLog("PlyrFlashUseReset"); }
 void PlyrCameraMdlReset() { StandinLog("PlyrCameraMdlReset"); }
-void CatMdlDelete() { StandinLog("CatMdlDelete"); }
 void GameClearCountCollection() { StandinLog("GameClearCountCollection"); }
 void GameClearSetMode(int, int) { StandinLog("GameClearSetMode"); }
 void GameClearRequest() { StandinLog("GameClearRequest"); }

@@ -10,7 +10,13 @@
 
 #include "game/outgame/outgame_standin.h"
 #include "game/photo/finder_view.h"
-#include "game/player/player_standin.h"
+#include "game/graph3d/game_model.h"
+#include "game/player/cat_ctrl.h"
+#include "game/player/n_plyr_camera.h"
+#include "game/player/player.h"
+#include "game/player/player_anime.h"
+#include "game/player/unit_ctl.h"
+#include "game/player/photo.h"
 
 void EffectButterflyReqTarget(int id, int kind, float* start, float* target);
 void EffectButterflyChangeTarget(int id, float* target);
@@ -23,21 +29,11 @@ void EffSealDoorBurnRelease();
 void EffLanternEffectEnable(int on);
 
 
-// The cat (numbers from 0): the same set. Motion end: stand-in query
-// "CatMotionIsEnd", 1 unless set.
-void CatFixEvent(int cat, int label, int fix);
-void CatMotionCall(int cat, int motion, int option);
-int CatMotionIsEnd(int cat, int motion);
-void CatModelChange(int cat, int model);
-void CatEyeTarget(int cat, int mode, const float* point);
-void CatLockLabel(int cat, int label, int value);
-
-// The world change's calls into the film, the flash, the companion-camera
-// model and the cat's models: logged.
+// The world change's calls into the film, the flash and the companion-camera
+// model: logged.
 void FilmLoadType(int type);
 void PlyrFlashUseReset();
 void PlyrCameraMdlReset();
-void CatMdlDelete();
 // The game's course: the clear results and rewards, the clear mode and the
 // clear phase, the mission's end, its cleared flag and health value.
 void GameClearCountCollection();

@@ -28,6 +28,7 @@
 #include "game/photo/photo_gauge.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/candle_ctrl.h"
+#include "game/player/cat_ctrl.h"
 #include "game/player/player.h"
 #include "game/player/player_anime.h"
 #include "game/player/plyr_dmg.h"
@@ -71,7 +72,7 @@ void DreamWorldSet() {
     GetEneSpeObjTbl()->Release();
     for (int bank : kWorldBanks) SndSeBankRelease(bank, 0);
     PlyrCameraMdlReset();
-    CatMdlDelete();
+    CatMdlDelete(0);
     PlyrCameraMdlRelease(0);
     PlyrCameraMdlRelease(1);
 }

@@ -8,7 +8,10 @@
 #include "game/ingame/item_door_standin.h"
 #include "game/player/plyr_param.h"
 #include "game/player/plyr_dmg.h"
-#include "game/player/plyr_chr_standin.h"
+#include "game/player/cat_ctrl.h"
+#include "game/player/n_plyr_camera.h"
+#include "game/player/player.h"
+#include "game/player/player_anime.h"
 #include "game/sound/snd_ctrl.h"
 
 int16_t plyr_item_cnt[3][ITEM_NUM];

@@ -30,8 +30,5 @@ int CandleGetState() { return IdS().candleState; }
 void CandleSetState(int state) { IdS().candleState = state; }
 void CandleSetPower(float power) { IdS().candlePower = power; }
 
-void CatDoorFollowStart(int, float*, float*) { StandinLog("CatDoorFollowStart"); }
-void CatDoorFollowGo() { StandinLog("CatDoorFollowGo"); }
-void CatDoorFollowEnd() { StandinLog("CatDoorFollowEnd"); }
 
 

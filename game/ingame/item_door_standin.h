@@ -22,10 +22,6 @@ void CandleSetState(int state);
 void CandleSetPower(float power);
 
 
-// The cat following the character through a door.
-void CatDoorFollowStart(int mark, float* pos, float* target);
-void CatDoorFollowGo();
-void CatDoorFollowEnd();
 
 
 namespace ItemDoorStandin {

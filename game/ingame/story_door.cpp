@@ -37,7 +37,10 @@
 #include "game/map/map_hit.h"
 #include "game/map/map_rectangle.h"
 #include "game/photo/photo_obj.h"
-#include "game/player/plyr_chr_standin.h"
+#include "game/player/cat_ctrl.h"
+#include "game/player/n_plyr_camera.h"
+#include "game/player/player.h"
+#include "game/player/player_anime.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/pad_wrk.h"
 

@@ -20,6 +20,7 @@
 #include "game/common/cap_ctl.h"
 #include "game/menu/doc_flag.h"
 #include "game/menu/menu_page_util.h"
+#include "game/ingame/ingame.h"
 #include "game/system/gphase.h"
 #include "game/system/heap.h"
 #include "game/system/sys_wrk.h"

@@ -15,6 +15,7 @@
 #include "game/photo/photo_file.h"
 #include "game/photo/photo_make.h"
 #include "game/photo/photo_mode.h"
+#include "game/ingame/ingame.h"
 #include "game/system/gphase.h"
 #include "game/system/sys_wrk.h"
 #include "vantor/vantor_menu_mouse.h"

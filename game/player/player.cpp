@@ -29,7 +29,8 @@
 #include "game/player/plyr_mdl_fx.h"
 #include "game/player/plyr_action.h"
 #include "game/player/plyr_equip.h"
-#include "game/player/plyr_pending_standin.h"
+#include "game/player/cat_ctrl.h"
+#include "game/player/photo.h"
 #include "game/player/plyr_sight.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/gphase.h"
@@ -300,7 +301,7 @@ void PlyrMapPosUpdate() {
     float old[4];
     std::memcpy(old, w.pos, sizeof old);
     PlyrCameraPlyrPush(w.radius, MapAreaNoGet(), w.pos, w.pos_prev);
-    CatPlyrHitCheck(w.pos, w.pos_prev, w.radius);
+    CatPlyrHitCheck(MapAreaNoGet(), w.pos, w.pos_prev, w.radius);
     const int here = MapAreaNoGet();
     MapAreaHitCircle(w.radius, w.pos, w.pos_prev, here, w.floor, w.mh_no);
     int room = MapAreaAtPos(w.floor, w.pos);

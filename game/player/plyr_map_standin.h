@@ -6,7 +6,10 @@
 
 #include <cstdint>
 
-#include "game/player/plyr_chr_standin.h"
+#include "game/player/cat_ctrl.h"
+#include "game/player/n_plyr_camera.h"
+#include "game/player/player.h"
+#include "game/player/player_anime.h"
 #include "game/player/candle_ctrl.h"
 #include "game/player/plyr_gauge.h"
 

@@ -484,10 +484,10 @@ void LogCat(const char* what) {
     const float* pos = player ? player->pos : zero;
     const GPHASE_NODE* leaf = Leaf();
     Vantor_LogPrintf(
-        "[warp] cat %s: active %d loaded %d visible %d run_act %d act %d label %d area %d pos (%.1f %.1f %.1f) "
-        "mot %d/%d stay %d pet %d door %d | Ysa area %d pos (%.1f %.1f %.1f) | phase %d fade %d/%d draw skip 0x%x\n",
-        what, cat->active, cat->loaded, cat->visible, cat->run_act, cat->act, cat->label, cat->area, cat->pos[0],
-        cat->pos[1], cat->pos[2], cat->motion[0], cat->motion[1], cat->stay, cat->pet[0], cat->door, MapAreaNoGet(),
+        "[warp] cat %s: active %d ready %d drawn %d free %d act %d label %d room %d pos (%.1f %.1f %.1f) "
+        "mot %d/%d move %d pet %d follow %d | Ysa area %d pos (%.1f %.1f %.1f) | phase %d fade %d/%d draw skip 0x%x\n",
+        what, cat->active, cat->ready, cat->drawn, cat->free, cat->act, cat->label, cat->room, cat->pos[0],
+        cat->pos[1], cat->pos[2], cat->motion[0], cat->motion[1], cat->move, cat->pet, cat->follow, MapAreaNoGet(),
         pos[0], pos[1], pos[2], leaf ? leaf->phase : -1, fade_ctrl.mode, fade_ctrl.alpha, IngameGetDrawFlags());
 }
 

@@ -315,15 +315,15 @@ void DrawCat() {
         return;
     }
     const CAT_WRK* c = CatGetWrk(0);
-    ImGui::Text("active %d  loaded %d  visible %d  run_act %d  type %d  acs %d", c->active, c->loaded, c->visible,
-                c->run_act, c->type, c->acs);
+    ImGui::Text("active %d  ready %d  drawn %d  free %d  type %d  acs %d", c->active, c->ready, c->drawn, c->free,
+                c->type, c->acs);
     ImGui::Text("models: body %s, part %s, accessory %s", c->model[0] ? "yes" : "no", c->model[1] ? "yes" : "no",
                 c->acs_model ? "yes" : "no");
-    ImGui::Text("area %d  pos (%.1f, %.1f, %.1f)  facing %.2f", c->area, c->pos[0], c->pos[1], c->pos[2], c->yaw);
-    ImGui::Text("act %d  label %d  step %d  move %d/%d  sub %d/%d  next %d", c->act, c->label, c->step, c->move[0],
-                c->move[1], c->sub[0], c->sub[1], c->next);
-    ImGui::Text("stay %d  idle %d step %d left %d  pet %d->%d  look %d eye %d  door %d", c->stay, c->idle, c->idle_step,
-                c->left, c->pet[0], c->pet[1], c->look, c->eye, c->door);
+    ImGui::Text("room %d  pos (%.1f, %.1f, %.1f)  facing %.2f", c->room, c->pos[0], c->pos[1], c->pos[2], c->rot[1]);
+    ImGui::Text("act %d  label %d  step %d  move %d/%d  sub %d/%d  next %d", c->act, c->label, c->act_step, c->move,
+                c->move_run, c->sub, c->sub_run, c->next);
+    ImGui::Text("choice %d  idle step %d left %d  pet %d step %d->%d  look eye %d  follow %d", c->choice, c->idle_step,
+                c->idle_left, c->pet, c->pet_step, c->pet_next, c->look_eye, c->follow);
     ImGui::Text("motion %d / %d  fixed %d  locks %d%d%d%d%d%d", c->motion[0], c->motion[1], c->fixed, c->lock[0] ? 1 : 0,
                 c->lock[1] ? 1 : 0, c->lock[2] ? 1 : 0, c->lock[3] ? 1 : 0, c->lock[4] ? 1 : 0, c->lock[5] ? 1 : 0);
     ImGui::BeginDisabled(!InPlay());

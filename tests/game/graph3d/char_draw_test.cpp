@@ -12,7 +12,10 @@
 #include "game/graph3d/char_model.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/MapPut.h"
-#include "game/player/plyr_chr_standin.h"
+#include "game/player/cat_ctrl.h"
+#include "game/player/n_plyr_camera.h"
+#include "game/player/player.h"
+#include "game/player/player_anime.h"
 
 namespace {
 
@@ -27,7 +30,6 @@ protected:
     void SetUp() override {
         MapPutResetAll();
         CharDrawInit();
-        PlyrChrStandin::Get() = {};
         ingame_wrk.plyr = nullptr;
     }
     void TearDown() override { ingame_wrk.plyr = nullptr; }
@@ -133,7 +135,6 @@ TEST_F(CharDrawTest, CallbacksDrawTheirOwnerUnlessTheirFlagIsSet) {
         // Outside the camera pass (0x200), where the fades step.
         {&plyr, 1 << 0, [&] { return int(plyr.acs_fade[0].timer); }, 0x1DFF},
         {&part, 1 << 1, [&] { return part_model.draws; }},
-        {&cat, 1 << 12, [] { return PlyrChrStandin::Get().catDraws; }},
     };
     for (const Case& c : cases) {
         call(c.owner, c.skip);
@@ -149,6 +150,9 @@ TEST_F(CharDrawTest, CallbacksDrawTheirOwnerUnlessTheirFlagIsSet) {
     call(&ghost, ~(1u << 1) & 0x1FF);
     EXPECT_EQ(ghost.aura_phase, 2.0f);
     ghost.model = nullptr;
+    // The cat's callback reaches its draw, which draws nothing of a cat
+    // without models.
+    call(&cat, 0);
     // A playable character that is not the current one draws nothing.
     call(&other, 0);
     EXPECT_FLOAT_EQ(plyr.acs_fade[0].timer, 1.0f);

@@ -36,7 +36,10 @@
 #include "game/map/foot_se.h"
 #include "support/map_files.h"
 #include "game/map/MapCtrl.h"
-#include "game/player/plyr_chr_standin.h"
+#include "game/player/cat_ctrl.h"
+#include "game/player/n_plyr_camera.h"
+#include "game/player/player.h"
+#include "game/player/player_anime.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/heap.h"
@@ -249,7 +252,7 @@ TEST_F(CharModelTest, WorldMatricesTurnByTheOwnersYawLessHalfATurn) {
 TEST_F(CharModelTest, TheCatsSecondModelHangsAtTheFirstsJoint) {
     CAT_WRK cat{};
     cat.pos[3] = 1.0f;
-    cat.yaw = 1.0f;
+    cat.rot[1] = 1.0f;
     Cat first(&cat, 0), second(&cat, 1);
     cat.model[0] = &first;
     cat.model[1] = &second;

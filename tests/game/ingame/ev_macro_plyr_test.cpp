@@ -9,6 +9,7 @@
 #include "game/ingame/ev_main.h"
 #include "game/ingame/ev_open.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/player/cat_ctrl.h"
 #include "game/player/n_plyr_camera.h"
 #include "game/player/player.h"
 #include "game/player/plyr_wrk.h"
@@ -143,27 +144,29 @@ TEST_F(EvPlyrCmds, CompanionNumbersFromTwoAddressTheCat) {
     struct Case {
         int op;
         std::initializer_list<int> bytes;
-        const char* cat;
-        int at;  // the record byte of the companion number
+        bool (*cat)();  // the command reached the cat
+        int at;         // the record byte of the companion number
     } cases[] = {
-        {204, {0, 1, 3}, "CatFixEvent", 1},
-        {205, {0, 0, 4}, "CatSetPos", 2},
-        {206, {0, 0, 4}, "CatSetPosLabel", 2},
-        {207, {0}, "CatMotionCall", 1},
-        {209, {0, 0, 1}, "CatSetActive", 2},
-        {211, {0, 0, 1}, "CatEyeTarget", 2},
-        {212, {0, 1, 1}, "CatLockLabel", 1},
+        {204, {0, 1, 3}, [] { return CatIsHeld(0) == 1 && cat_wrk.back == 3; }, 1},
+        {205, {0, 0, 4}, [] { return cat_wrk.room == 4; }, 2},
+        {206, {0, 0, 4}, [] { return cat_wrk.room == 48 && cat_wrk.pos[0] == 121.3f; }, 2},
+        {207, {0}, [] { return cat_wrk.motion[0] == 0; }, 1},
+        {209, {0, 0, 1}, [] { return cat_wrk.active == 1; }, 2},
+        {211, {0, 0, 1}, [] { return cat_wrk.eye_set == 0; }, 2},
+        {212, {0, 1, 1}, [] { return cat_wrk.lock[1] == 1; }, 1},
     };
     for (const Case& c : cases) {
         for (int n : {1, 2, 3}) {
-            StandinLogClear();
+            CatCtrlInit();
+            cat_wrk.eye_set = 1;
             Bytes cmd = Cmd(c.op, c.bytes);
             cmd[size_t(c.at)] = uint8_t(n);
             Run(cmd);
             EXPECT_TRUE(Done()) << c.op;
-            EXPECT_EQ(Logged(c.cat), n >= 2) << c.op << " " << n;
+            EXPECT_EQ(c.cat(), n >= 2) << c.op << " " << n;
         }
     }
+    CatCtrlInit();
     PlyrCameraReset();
     // The companions' own: activity, a label lock, a placing at a label.
     Run(Cmd(209, {0, 1, 1}));

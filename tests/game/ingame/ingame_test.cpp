@@ -25,6 +25,7 @@
 #include "game/photo/finder_view_hud.h"
 #include "game/photo/photo_mode.h"
 #include "game/photo/photo_obj.h"
+#include "game/player/cat_ctrl.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/sound3d.h"
 #include "tests/game/ingame/ingame_fixture.h"
@@ -179,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The night change request it skips: story_night_test.cpp.
                       SkipCase{0x040, {}, {}},
                       // The camera displays it skips: CameraBitSkipsTheCameraDisplays.
-                      SkipCase{0x080, {"CatCtrlMain"}, {}},
+                      SkipCase{0x080, {}, {}},
                       SkipCase{0x400, {}, {}}),
     [](const auto& info) { return "bit_" + std::to_string(info.param.bit); });
 
@@ -233,8 +234,7 @@ TEST_F(Play, AllSkipBitsStillRunTheUnguardedWorkInOrder) {
     EXPECT_EQ(GetPhotoModeWrk244()->hint, 0.0f);
     EXPECT_EQ(cine_wrk.state, 2);
     CineEnd();
-    for (const char* n : {IngameFixture::kEventFrame, "CatCtrlMain"})
-        EXPECT_FALSE(Logged(n)) << n;
+    EXPECT_FALSE(Logged(IngameFixture::kEventFrame));
 
     // In the dream world the ambient ghost sounds run (their first frame
     // finds their banks) in place of the area sound.
@@ -264,7 +264,7 @@ TEST_F(Play, TheGhostBitHoldsTheGhostsFrame) {
 
 TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameMain(0);
-    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "CatCtrlMain"}));
+    EXPECT_TRUE(Logged(IngameFixture::kEventFrame));
     // The put pass reaches the probe with its matrix mark cleared for the
     // frame; the characters draw after the puts, once the rooms' draw has
     // started the frame.
@@ -488,9 +488,10 @@ TEST_F(Play, NoSaveKeepsAHostAddressAndALoadSetsTheWorkFromTheCharacterByte) {
     // A loaded record: a stale address, character 2.
     ingame_wrk.current_char = 2;
     ingame_wrk.plyr = reinterpret_cast<PLYR_WRK*>(uintptr_t(0x12345678));
+    cat_wrk.ready = 1;
     IngameLoadEnd();
     EXPECT_EQ(ingame_wrk.plyr, &plyr_wrk[2]);
-    EXPECT_TRUE(Logged("CatCtrlLoadRestore"));
+    EXPECT_EQ(cat_wrk.ready, 0) << "the cat's models are rebuilt after a load";
 
     // An impossible character byte falls back to character 0.
     ingame_wrk.current_char = 7;
@@ -506,8 +507,9 @@ TEST_F(Play, RestoreRunsOnlyForALoadedGame) {
     EXPECT_TRUE(Log().empty());
     title_start_flg.restore = 1;
     photo_obj_slot[2].glow = reinterpret_cast<EFFECT_CONT*>(&photo_obj_slot[3]);
+    cat_wrk.ready = 1;
     IngameLoadRestore();
-    EXPECT_TRUE(Logged("CatCtrlLoadRestore"));
+    EXPECT_EQ(cat_wrk.ready, 0);
     EXPECT_EQ(photo_obj_slot[2].glow, nullptr) << "the subjects' glows are dropped";
 }
 

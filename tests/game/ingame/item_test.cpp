@@ -13,7 +13,10 @@
 #include "game/ingame/item_door_standin.h"
 #include "game/ingame/soul_list.h"
 #include "game/outgame/finder.h"
-#include "game/player/plyr_chr_standin.h"
+#include "game/player/cat_ctrl.h"
+#include "game/player/n_plyr_camera.h"
+#include "game/player/player.h"
+#include "game/player/player_anime.h"
 #include "support/window_fixture.h"
 
 namespace ItemCases {

@@ -5,6 +5,7 @@
 // first room's load.
 #include "game/menu/menu_cassette.h"
 #include "game/common/lock_tbl.h"
+#include "game/player/cat_ctrl.h"
 #include "game/player/n_plyr_camera.h"
 #include "game/player/player.h"
 #include "game/graph3d/char_model.h"
@@ -124,15 +125,16 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     cassette_heard[1] = 1;
     AlbumSetIngame(1, 0);
     AlbumIngameFlagSet();
+    cat_wrk.room = 7;
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kStart), 0);
     EXPECT_EQ(cassette_heard[1], 0) << "play starts with no tape heard";
+    EXPECT_EQ(cat_wrk.room, -1) << "the cat starts afresh";
     EXPECT_EQ(GetFinderBankWrk()->wake_scene, -1);
     EXPECT_EQ(movie_req.scene, -1);
     EXPECT_EQ(night_start_pos.area, -1);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
-    EXPECT_TRUE(LoggedInOrder({"EffObjBufTblInit",
-                               "CatCtrlInit"}));
+    EXPECT_TRUE(Logged("EffObjBufTblInit"));
     EXPECT_EQ(AlbumIngameFlagGet(), 0) << "a new play has not left the album yet";
     AlbumSetIngame(0, 0);
     // The films and the projectors start afresh.
@@ -185,7 +187,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     StandinLogClear();
     Request(kTitle);
     ASSERT_GE(FramesUntil(kTitle), 0);
-    EXPECT_TRUE(LoggedInOrder({"CatCtrlEnd", "EffObjBufTblRelease"}));
+    EXPECT_TRUE(Logged("EffObjBufTblRelease"));
     EXPECT_EQ(GetEneSpeObjTbl()->started, 0) << "the ambient ghost sounds are released";
     EXPECT_EQ(GetLayoutSeWrk()->area, -1);  // the area sound stopped
     EXPECT_EQ(MapAreaDataGet(1), nullptr);  // the area data released
@@ -225,8 +227,10 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     cine_film[1] = 2553;
     cassette_heard[4] = 1;
     pfile_wrk.count = 5;
+    cat_wrk.lock[2] = 1;
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kNowLoading), 0);
+    EXPECT_EQ(cat_wrk.lock[2], 0) << "a new game frees the cat's labels";
     EXPECT_EQ(rand_ghost_wrk.cur_area, -1) << "the random ghosts are cleared";
     EXPECT_EQ(cassette_heard[4], 0) << "the new game forgets the tapes heard";
     EXPECT_EQ(develop_film[3].state, 0) << "the new game clears the films";
@@ -275,7 +279,6 @@ TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {
     // With character 1 current companion 0 is not made.
     EXPECT_EQ(GetPlyrCameraWrk(0)->model, nullptr);
     PlyrCameraSetActive(0, 0);
-    EXPECT_TRUE(Logged("CatMdlCreate"));
     EXPECT_EQ(EventConditions(0), 0);  // a restored story game arms no root
 }
 

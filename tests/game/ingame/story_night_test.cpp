@@ -14,6 +14,7 @@
 #include "game/ingame/map_area.h"
 #include "game/ingame/sleep_flg.h"
 #include "game/map/MapLoad.h"
+#include "game/player/cat_ctrl.h"
 #include "game/player/n_plyr_camera.h"
 #include "game/player/player.h"
 #include "support/map_room.h"
@@ -130,6 +131,10 @@ TEST_F(Night, WithoutFadeNoFadeRunsAndAFarStartAreaKeepsThePosition) {
     ene_spe_obj_dat[7].started = 1;
     PlyrCameraReset();
     GetPlyrCameraWrk(0)->act.label = 5;
+    CatCtrlInit();
+    CatSetActive(0, 1);
+    cat_wrk.free = 1;
+    cat_wrk.act = 1;
     const std::vector<int> steps = RunChange();
     EXPECT_EQ(steps, (std::vector<int>{0, 3, 4, 5, 6, 9}));
     EXPECT_EQ(GetPlyrCameraWrk(0)->act.label, -2) << "companion 0's model change restarts its script";
@@ -143,7 +148,8 @@ TEST_F(Night, WithoutFadeNoFadeRunsAndAFarStartAreaKeepsThePosition) {
     EXPECT_EQ(GetGPhaseCtrl()->request, 32);
     EXPECT_TRUE(LocksHeld());
     EXPECT_FALSE(IsLockTblOn(6));
-    EXPECT_TRUE(LoggedInOrder({"CatMdlChange"}));
+    EXPECT_EQ(cat_wrk.act, -1) << "the cat's model change restarts its action";
+    CatCtrlInit();
     EXPECT_EQ(ene_spe_obj_dat[7].started, 0) << "the ambient ghost sounds stop";
     EXPECT_EQ(end_func[35], end_Story_NightChange);
     EXPECT_EQ(end_Story_NightChange(), 1);
