@@ -12,9 +12,6 @@
 #include "game/photo/finder_view.h"
 #include "game/player/player_standin.h"
 
-void EffectButterflyReqTarget(int id, int kind, float* start, float* target);
-void EffectButterflyChangeTarget(int id, float* target);
-void EffectButterflyFadeOut(int id);
 void EffThunderReq(float* direction, int frames, float* colour);
 void EffSealDoorBurnLoad(int kind);
 // Stand-in query "EffSealDoorBurnIsEnd", 1 unless set.
