@@ -215,7 +215,7 @@ void Sparkles(const BUTTERFLY_DISP* b, const float* centre, float visibility) {
         s.pos[3] = 1.0f;
         s.acc[1] = 0.004f;
         s.life = 30;
-        s.alpha = 1.0f;
+        s.alpha = visibility;  // as its fade gives at life 30: no flash near the player
         s.alpha_scale = visibility;
         SingleLinkListAddEnd(&ButterFlyParticleCtrl, &s);
     }
