@@ -235,7 +235,9 @@ void Draw(const int32_t* prm, KIND1D_WRK* c, float rate, const float* lagged, in
         d.index = i;
         ++count;
     }
-    std::stable_sort(drawn, drawn + count, [](const Drawn& x, const Drawn& y) { return x.depth > y.depth; });
+    std::sort(drawn, drawn + count, [](const Drawn& x, const Drawn& y) {
+        return x.depth != y.depth ? x.depth > y.depth : x.index < y.index;
+    });
     const int mono = eff_wrk.monochrome ? 1 : 0;
     for (int n = 0; n < count; ++n) {
         const KIND1D_PART& q = c->part[drawn[n].index];
