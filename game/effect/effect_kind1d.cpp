@@ -80,6 +80,13 @@ void TurnY(float* v, float yaw) {
     v[0] = out[0], v[1] = out[1], v[2] = out[2];
 }
 
+// The emitter texture once it is in the file cache, else none.
+const void* EmitterTexture() {
+    for (const FILE_CACHE_ENT& e : file_cache.ent)
+        if (e.file == KIND1D_TEX_FILE && e.loaded) return e.buffer;
+    return nullptr;
+}
+
 float Yaw(const KIND1D_WRK* c) { return c->heading != nullptr ? c->heading[1] : 0.0f; }
 
 void Wind(const int32_t* prm, const KIND1D_WRK* c, float* out) {
@@ -290,7 +297,7 @@ void EffKind1DRelease(void* handle) {
 }
 
 void EffKind1DTexRelease() {
-    if (kind1d_tex != nullptr) file_cache.Release(KIND1D_TEX_FILE);
+    file_cache.Release(KIND1D_TEX_FILE);
     kind1d_tex = nullptr;
 }
 
@@ -342,9 +349,12 @@ void EffKind1DCtrl(float rate, KIND1D_WRK* c, SINGLE_LINK_LIST* history) {
     if (c == nullptr || c->pos == nullptr || !ValidVariant(c->variant)) return;
     const int32_t* prm = kind1d_param[c->variant];
     if (Textured(c->variant)) {
-        if (kind1d_tex == nullptr || !file_cache.IsLoaded(KIND1D_TEX_FILE)) return;
-        MakeTim2Direct(kind1d_tex, 0, -1);
-        MakeClutDirect(kind1d_tex, 0, -1);
+        // Whoever holds the file: another ghost may still hold it after one
+        // let go of it.
+        const void* tex = EmitterTexture();
+        if (tex == nullptr) return;
+        MakeTim2Direct(tex, 0, -1);
+        MakeClutDirect(tex, 0, -1);
     }
     int r = prm[K1D_RED], g = prm[K1D_GREEN], b = prm[K1D_BLUE];
     if (eff_wrk.monochrome && c->variant != 4) r = g = b = (r + g + b) / 3;

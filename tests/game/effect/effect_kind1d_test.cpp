@@ -12,6 +12,7 @@
 #include "game/effect/effect.h"
 #include "game/effect/effect_fall_part.h"
 #include "game/effect/effect_particle.h"
+#include "game/file/file_cache.h"
 #include "game/system/heap.h"
 #include "tests/game/effect/ene_effect_fixture.h"
 
@@ -47,6 +48,22 @@ TEST_F(Kind1D, TrailingVariantsWaitForTheirTexture) {
         EXPECT_EQ(Ctrl(s)->timer, 0) << "nor moves its wind";
         EXPECT_EQ(Quads(), before);
     }
+    // File 30 in the cache (an empty picture: nothing to upload): variant 8,
+    // which keeps its particles about the emitter, starts.
+    void* file = EFFECT_MALLOC(256);
+    ASSERT_NE(file, nullptr);
+    std::memset(file, 0, 256);
+    FILE_CACHE_ENT& e = file_cache.ent[FILE_CACHE::kEntries - 1];
+    ASSERT_EQ(e.file, -1);
+    e.file = KIND1D_TEX_FILE, e.loaded = 1, e.buffer = file, e.references = 1, e.size = 256;
+    EFFECT_CONT* s = EffKind1DReq(pos, rot, nullptr, 2, 0);
+    const size_t before = Quads();
+    for (int f = 0; f < 60; ++f) SetEffKind1D(s);
+    e.Clear();
+    EFFECT_FREE(file);
+    EXPECT_GT(Live(Ctrl(s)), 0);
+    ASSERT_GT(Quads(), before);
+    EXPECT_EQ(Quad(before).tex0, 0x2005980621312BC0ull) << "the uploaded emitter texture";
 }
 
 TEST_F(Kind1D, ARateSourceOfZeroEmptiesTheEmitter) {
