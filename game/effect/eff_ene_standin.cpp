@@ -40,22 +40,3 @@ EFFECT_CONT* CallPartsDeform5_2(float half_w, float half_h, int kind, float* poi
     EeS().lastDeform = d;
     return EffEneTake(22);
 }
-
-EFFECT_CONT* EffKind1DReq(float*, float*, float*, int n, int load_texture) {
-    ++EeS().kind1dReqs;
-    EeS().lastKind1dN = n;
-    if (load_texture != 0) ++EeS().textureLoads;
-    return EffEneTake(29);
-}
-
-void EffKind1DCut(EFFECT_CONT* slot, int release_texture) {
-    if (slot == nullptr) return;
-    ++EeS().kind1dCuts;
-    if (release_texture != 0) ++EeS().textureReleases;
-}
-
-void EffKind1DSetRate(float rate, EFFECT_CONT* slot) {
-    if (slot == nullptr) return;
-    ++EeS().kind1dRates;
-    EeS().lastKind1dRate = rate;
-}

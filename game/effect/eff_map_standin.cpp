@@ -30,15 +30,6 @@ namespace {
 
 EffMapStandin::State& S() { return EffMapStandin::Get(); }
 
-// A distinct handle per request, holding the type of the real request.
-EFFECT_CONT* Handle(int type) {
-    static EFFECT_CONT handles[256];
-    if (S().refuse) return nullptr;
-    EFFECT_CONT* h = &handles[S().requests++ % 256];
-    h->eff_type = static_cast<uint8_t>(type);
-    return h;
-}
-
 void Req(int slot) {
     ++S().requests;
     S().lastSlot = slot;
@@ -58,12 +49,5 @@ void EffMapPart0Req(const float*, int slot, int) { Req(slot); }
 void EffMapPart1Req(const float*, int slot, int) { Req(slot); }
 void EffMapPart0Cut(int slot) { Cut(slot); }
 void EffMapPart1Cut(int slot) { Cut(slot); }
-void EffDripReq(const float*, int, int slot) { Req(slot); }
-void EffDripCut(int slot) { Cut(slot); }
-void EffDripFloorReq(const float*, int, int slot) { Req(slot); }
-void EffDripFloorCut(int slot) { Cut(slot); }
-EFFECT_CONT* EffKind1DMapReq(const float*, int) { return Handle(29); }
-EFFECT_CONT* EffKind1DReq4(const float*, const float*, const float*) { return Handle(29); }
-void EffKind1DRelease(void*) { ++S().releases; }
 void EffLanternReq(int slot, int) { Req(slot); }
 void EffLanternCut(int slot) { Cut(slot); }

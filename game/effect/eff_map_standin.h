@@ -18,10 +18,7 @@ void EffectLightComeInRegist(SGDFILEHEADER* model, int buffer, int index);
 void EffectWaterFlowDelete(int buffer);
 void EffectLightComeInDeleteMapBuffId(int buffer);
 
-// The map effects' requests. The one-dimensional effects answer a
-// handle, a slot of their own (none once `refuse` is set); the rest are
-// counted by slot.
-struct EFFECT_CONT;
+// The map effects' requests, counted by slot.
 void EffLampReq(const float* pos, int slot, int on);
 void EffLampCut(int slot);
 void EffLampDraw(int slot);
@@ -29,14 +26,6 @@ void EffMapPart0Req(const float* pos, int slot, int room);
 void EffMapPart1Req(const float* pos, int slot, int room);
 void EffMapPart0Cut(int slot);
 void EffMapPart1Cut(int slot);
-void EffDripReq(const float* pos, int kind, int slot);
-void EffDripCut(int slot);
-void EffDripFloorReq(const float* pos, int kind, int slot);
-void EffDripFloorCut(int slot);
-EFFECT_CONT* EffKind1DMapReq(const float* pos, int kind);
-// The scene haze at a position, turning with a heading.
-EFFECT_CONT* EffKind1DReq4(const float* pos, const float* heading, const float* rate);
-void EffKind1DRelease(void* handle);
 void EffLanternReq(int slot, int room);
 void EffLanternCut(int slot);
 
@@ -49,7 +38,6 @@ struct State {
     int waterDeletes[2] = {0, 0};
     int shaftDeletes[2] = {0, 0};
     int effectDraws = 0;
-    bool refuse = false;
     int requests = 0;   // every effect request
     int releases = 0;   // every release and cut
     int lastSlot = -1;

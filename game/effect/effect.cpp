@@ -1,6 +1,9 @@
 // The effect slots, their release and queries, the timed control, effect
 // memory and the start and release of the effect modules.
 #include "game/effect/effect.h"
+#include "game/effect/effect_kind1d.h"
+#include "game/effect/effect_drip.h"
+#include "game/effect/effect_butterfly.h"
 
 #include <cstring>
 

@@ -7,30 +7,22 @@
 
 EFFECT_MODULE_STANDIN(EffObjBufTblInit)
 EFFECT_MODULE_STANDIN(ScreenSaverInit)
-EFFECT_MODULE_STANDIN(EffKind1DInit)
 EFFECT_MODULE_STANDIN(EffectObjInit)
 EFFECT_MODULE_STANDIN(EffectObjOthInit)
-EFFECT_MODULE_STANDIN(EffectButterflyInit)
-EFFECT_MODULE_STANDIN(EffectButterflyParticleInit)
 EFFECT_MODULE_STANDIN(EffRainInit)
 EFFECT_MODULE_STANDIN(EffAreaPartInit)
 EFFECT_MODULE_STANDIN(EffDropInit)
 EFFECT_MODULE_STANDIN(EffMapPartInit)
-EFFECT_MODULE_STANDIN(EffDripInit)
 EFFECT_MODULE_STANDIN(EffLanternInit)
 EFFECT_MODULE_STANDIN(EffLanternMdlLoad)
 
 
 EFFECT_MODULE_STANDIN(EffObjBufTblRelease)
-EFFECT_MODULE_STANDIN(EffKind1DReleaseAll)
 EFFECT_MODULE_STANDIN(EffectObjReleaseAll)
-EFFECT_MODULE_STANDIN(EffectButterflyAllCut)
-EFFECT_MODULE_STANDIN(EffectButterflyParticleAllCut)
 EFFECT_MODULE_STANDIN(EffRainRelease)
 EFFECT_MODULE_STANDIN(EffAreaPartReleaseAll)
 EFFECT_MODULE_STANDIN(EffDropRelease)
 EFFECT_MODULE_STANDIN(EffMapPartRelease)
-EFFECT_MODULE_STANDIN(EffDripRelease)
 EFFECT_MODULE_STANDIN(EffKind600AllCut)
 EFFECT_MODULE_STANDIN(EffLanternMdlRelease)
 
@@ -41,22 +33,15 @@ float EffHazeLevel(uint32_t) { return 0.0f; }
     void name(EFFECT_CONT*) { StandinLog(#name); }
 
 EFFECT_MODULE_STANDIN(ScreenSaverMain)
-EFFECT_MODULE_STANDIN(EffKind1DInitEF)
 EFFECT_MODULE_STANDIN(EffectObjInitEF)
 
-EFFECT_SLOT_STANDIN(SetEffKind1D)
 EFFECT_SLOT_STANDIN(SetPartsDeform)
 int EffectObjPartsDeformBlurCheck(EFFECT_CONT*) { return 0; }
 EFFECT_SLOT_STANDIN(SetHaze)
-EFFECT_MODULE_STANDIN(EffectButterflyMain)
-EFFECT_MODULE_STANDIN(EffectButterflyParticleMain)
 EFFECT_MODULE_STANDIN(EffAreaPartExec)
 EFFECT_MODULE_STANDIN(EffRainExec)
 EFFECT_MODULE_STANDIN(EffDropExec)
 EFFECT_MODULE_STANDIN(EffMapPartInPhoto)
-EFFECT_MODULE_STANDIN(EffDripMain)
-EFFECT_MODULE_STANDIN(EffParticleExec)
-EFFECT_MODULE_STANDIN(EffKind1DListBExec)
 EFFECT_MODULE_STANDIN(EffectWaterFlowExec)
 EFFECT_MODULE_STANDIN(EffectThunderLightExec)
 EFFECT_MODULE_STANDIN(EffectModelAlphaChangeExec)
@@ -90,20 +75,6 @@ void EffRenzFlareDraw(float flare, float beam, const float* pos, const float* di
     for (int k = 0; k < 4; ++k) s.flarePos[k] = pos[k], s.flareDir[k] = dir[k];
 }
 
-int EffParticleReq(unsigned type, const float* pos, int owner) {
-    StandinLog("EffParticleReq");
-    EffModulesStandin::State& s = EffModulesStandin::Get();
-    s.particleType = type;
-    for (int k = 0; k < 4; ++k) s.particlePos[k] = pos[k];
-    s.particleOwner = owner;
-    return 1;
-}
-
-GameMotionModel* EffectButterflyReq(const float*) {
-    StandinLog("EffectButterflyReq");
-    return nullptr;
-}
-int EffectButterflyNumGet() { return StandinQuery("EffectButterflyNumGet", 0); }
 
 const int32_t* EffectWaterFlowGetMoveDat(int) {
     static int32_t row[13];

@@ -13,30 +13,22 @@ struct EFFECT_CONT;
 // Module start, in the order InitEffects calls them.
 void EffObjBufTblInit();
 void ScreenSaverInit();
-void EffKind1DInit();
 void EffectObjInit();
 void EffectObjOthInit();
-void EffectButterflyInit();
-void EffectButterflyParticleInit();
 void EffRainInit();
 void EffAreaPartInit();
 void EffDropInit();
 void EffMapPartInit();
-void EffDripInit();
 void EffLanternInit();
 void EffLanternMdlLoad();
 
 // Module release, in the order EffectsReleaseAll calls them.
 void EffObjBufTblRelease();
-void EffKind1DReleaseAll();
 void EffectObjReleaseAll();
-void EffectButterflyAllCut();
-void EffectButterflyParticleAllCut();
 void EffRainRelease();
 void EffAreaPartReleaseAll();
 void EffDropRelease();
 void EffMapPartRelease();
-void EffDripRelease();
 void EffKind600AllCut();
 void EffLanternMdlRelease();
 
@@ -47,23 +39,16 @@ float EffHazeLevel(uint32_t count);
 
 // The effect pass's calls. Per-frame preparation of the modules:
 void ScreenSaverMain();
-void EffKind1DInitEF();
 void EffectObjInitEF();
 
 // The world pass: the slot handlers, the list effects and the lens flare. The parts-deform blur check answers 0.
-void SetEffKind1D(EFFECT_CONT* slot);
 void SetPartsDeform(EFFECT_CONT* slot);
 int EffectObjPartsDeformBlurCheck(EFFECT_CONT* slot);
 void SetHaze(EFFECT_CONT* slot);
-void EffectButterflyMain();
-void EffectButterflyParticleMain();
 void EffAreaPartExec();
 void EffRainExec();
 void EffDropExec();
 void EffMapPartInPhoto();
-void EffDripMain();
-void EffParticleExec();
-void EffKind1DListBExec();
 void EffectWaterFlowExec();
 void EffectThunderLightExec();
 void EffectModelAlphaChangeExec();
@@ -90,9 +75,6 @@ struct LIGHT_COME_IN_DATA;
 struct TOUROU_FREA_DATA;
 struct TOUROU_BASE_DATA;
 void EffRenzFlareDraw(float flare, float beam, const float* pos, const float* dir, int rays);
-int EffParticleReq(unsigned type, const float* pos, int owner);
-GameMotionModel* EffectButterflyReq(const float* pos);
-int EffectButterflyNumGet();
 const int32_t* EffectWaterFlowGetMoveDat(int row);
 LIGHT_COME_IN_DATA* EffectLightComeInGetDataPtr(SGDFILEHEADER* model);
 void EffectLightComeInExecOne(LIGHT_COME_IN_DATA* shaft, int near_fade);
@@ -106,9 +88,6 @@ int EffObjBufTblFind(int area);
 
 namespace EffModulesStandin {
 struct State {
-    unsigned particleType = 0;
-    float particlePos[4] = {};
-    int particleOwner = -1;
     int shaftNearFade = -1;
     float flare[2] = {};  // flare and beam strength
     float flarePos[4] = {};

@@ -1,5 +1,10 @@
 // The effect pass and its world pass with the depth sort.
 #include "game/effect/effect_pass.h"
+#include "game/effect/effect_particle.h"
+#include "game/effect/effect_kind1d.h"
+#include "game/effect/effect_fall_part.h"
+#include "game/effect/effect_drip.h"
+#include "game/effect/effect_butterfly.h"
 
 #include "game/effect/effect.h"
 #include "game/effect/effect_host.h"

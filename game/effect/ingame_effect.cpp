@@ -1,4 +1,6 @@
 #include "game/effect/ingame_effect.h"
+#include "game/effect/effect_particle.h"
+#include "game/effect/effect_butterfly.h"
 
 #include "game/effect/effect.h"
 #include "game/effect/effect_ene_large_hit.h"

@@ -1,4 +1,5 @@
 #include "game/enemy/ene_eff.h"
+#include "game/effect/effect_kind1d.h"
 
 #include "game/common/utility.h"
 #include "game/effect/eff_ene_standin.h"

@@ -1,4 +1,5 @@
 #include "game/enemy/fly_ctrl.h"
+#include "game/effect/effect_kind1d.h"
 
 #include <cmath>
 #include <cstring>

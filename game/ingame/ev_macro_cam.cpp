@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/2d/fade.h"
+#include "game/effect/effect_butterfly.h"
 #include "game/common/cap_ctl.h"
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect.h"

@@ -4,9 +4,6 @@
 #include "game/player/player.h"
 #include "game/player/plyr_wrk.h"
 
-void EffectButterflyReqTarget(int, int, float*, float*) { StandinLog("EffectButterflyReqTarget"); }
-void EffectButterflyChangeTarget(int, float*) { StandinLog("EffectButterflyChangeTarget"); }
-void EffectButterflyFadeOut(int) { StandinLog("EffectButterflyFadeOut"); }
 void EffThunderReq(float*, int, float*) { StandinLog("EffThunderReq"); }
 void EffSealDoorBurnLoad(int) { StandinLog("EffSealDoorBurnLoad"); }
 int EffSealDoorBurnIsEnd() { return StandinQuery("EffSealDoorBurnIsEnd", 1); }

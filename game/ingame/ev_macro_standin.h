@@ -18,9 +18,6 @@
 #include "game/player/unit_ctl.h"
 #include "game/player/photo.h"
 
-void EffectButterflyReqTarget(int id, int kind, float* start, float* target);
-void EffectButterflyChangeTarget(int id, float* target);
-void EffectButterflyFadeOut(int id);
 void EffThunderReq(float* direction, int frames, float* colour);
 void EffSealDoorBurnLoad(int kind);
 // Stand-in query "EffSealDoorBurnIsEnd", 1 unless set.

@@ -1,6 +1,7 @@
 // Scene and movie effect scripts: the data reader, the handler table and the
 // lists of running requests.
 #include "game/ingame/scene_effect.h"
+#include "game/effect/effect_kind1d.h"
 
 #include <cmath>
 #include <cstring>

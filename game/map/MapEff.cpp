@@ -1,5 +1,7 @@
 // Map effects.
 #include "game/map/MapEff.h"
+#include "game/effect/effect_kind1d.h"
+#include "game/effect/effect_drip.h"
 
 #include <cstdint>
 #include <cstring>

@@ -54,7 +54,7 @@ TEST_F(EffectPass, WithEffectsOffNoSlotRuns) {
     eff_wrk.effects_on = 0;
     ArmController();
     EffectDrawMain(0);
-    EXPECT_EQ(StandinLogGet(), (std::vector<std::string>{"ScreenSaverMain", "EffKind1DInitEF", "EffectObjInitEF",
+    EXPECT_EQ(StandinLogGet(), (std::vector<std::string>{"ScreenSaverMain", "EffectObjInitEF",
                                                          "EffSealDoorBurnStep", "EffSealDoorBurnDraw"}));
     EXPECT_TRUE(ControllerRan());
 }

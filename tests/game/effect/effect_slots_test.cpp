@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/effect/eff_map_standin.h"
+#include "game/effect/effect_kind1d.h"
 #include "game/game_standin_log.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/system/heap.h"
@@ -186,7 +186,8 @@ TEST_F(EffectSlots, CutReleaseAndTheSecondSet) {
     EFFECT_CONT* kind1d = SetEffects(29, 2, pos, pos, 1, 0, nullptr);
     EFFECT_CONT* fire = SetEffects(20, 2, 4, pos, 0, 0, 0, 1.0f, 1.0f, 0, 0, 0, 1.0f, 1.0f, 0);
     ASSERT_TRUE(candles && kind1d && fire);
-    const int handed = EffMapStandin::Get().releases;
+    SetEffKind1D(kind1d);
+    ASSERT_NE(kind1d->pnt[1], nullptr) << "the emitter's control";
     EffectRelease(candles);
     EffectRelease(nullptr);
     EXPECT_EQ(candles->eff_type, 28);
@@ -196,7 +197,7 @@ TEST_F(EffectSlots, CutReleaseAndTheSecondSet) {
     StandinLogClear();
     EffectsReleaseAll();
     EXPECT_EQ(candles->eff_type, 28) << "its owner frees it";
-    EXPECT_EQ(EffMapStandin::Get().releases, handed + 1) << "the Kind1D slot is handed on";
+    EXPECT_EQ(kind1d->eff_type, 0) << "the Kind1D slot is handed on and freed";
     const std::vector<std::string>& log = StandinLogGet();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "EffObjBufTblRelease");

@@ -55,6 +55,9 @@ protected:
         eff_wrk.monochrome = 0;
         ScreenFilterTest::TearDown();
     }
+    // The effect quads handed to the bridge so far, and one of them.
+    size_t Quads() const { return bridge.effect_quads.size(); }
+    const TestData::MeshRecorder::EffectQuad& Quad(size_t i) const { return bridge.effect_quads[i]; }
     GRA3DCAMERA* cam = nullptr;
     GRA3DCAMERA saved{};
     TestData::MeshRecorder bridge;

@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <string>
 
+#include "game/common/single_link_list.h"
 #include "game/effect/effect.h"
+#include "game/effect/effect_butterfly.h"
 #include "game/effect/effect_ene.h"
 #include "game/effect/effect_ene_large_hit.h"
 #include "game/effect/effect_ene_particle.h"
 #include "game/effect/effect_fire.h"
 #include "game/effect/effect_modules_standin.h"
+#include "game/effect/effect_particle.h"
+#include "game/effect/effect_kind1d.h"
 #include "game/effect/effect_preset.h"
 #include "game/game_standin_log.h"
 #include "game/ingame/ingame_internal.h"
@@ -222,15 +226,16 @@ TEST_F(IgEffect, OnlyTheDustyFloorSoundRaisesDustAndNotInTheFinder) {
     } cases[] = {{0, 7251, 1}, {0, 7249, 0}, {PLYR_FLG_FINDER_START, 7251, 0}, {PLYR_FLG_FINDER, 7251, 1}};
     for (const auto& c : cases) {
         plyr.flags = c.flags;
-        StandinLogClear();
-        EffModulesStandin::Get() = {};
+        EffParticleCut(-1, -1);
         IgEffectFootStepReq(pos, c.sound);
-        EXPECT_EQ(Logged("EffParticleReq") ? 1 : 0, c.dust) << c.sound << " flags " << c.flags;
+        ASSERT_EQ(EffKind1DListC.count, c.dust) << c.sound << " flags " << c.flags;
         if (c.dust == 0) continue;
-        EXPECT_EQ(EffModulesStandin::Get().particleType, 4u);
-        EXPECT_EQ(EffModulesStandin::Get().particleOwner, 777);
-        EXPECT_EQ(EffModulesStandin::Get().particlePos[2], 8.0f);
+        const auto* ring = static_cast<const EFF_PARTICLE_CTRL*>(SingleLinkListCellBodyPtr(EffKind1DListC.head));
+        EXPECT_EQ(ring->type, 4u);
+        EXPECT_EQ(ring->owner, 777);
+        EXPECT_EQ(ring->origin[2], 8.0f);
     }
+    EffParticleCut(-1, -1);
 }
 
 TEST_F(IgEffect, AGhostsEndBurstSpreadsFortyEightParticlesOfItsColour) {
@@ -251,22 +256,25 @@ TEST_F(IgEffect, AFreeButterflyComesOneTimeInFourHundredWhileFewerThanTenFly) {
     const float pos[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     // r x 400 below 1 takes it; the topmost draws do not.
     const uint32_t lucky[] = {5000000u}, unlucky[] = {6000000u};
+    EffectButterflyAllCut();
     Vantor_RandScript(lucky, 1);
     IgEffectButterflyReq(pos);
-    EXPECT_TRUE(Logged("EffectButterflyReq"));
-    StandinLogClear();
+    EXPECT_EQ(EffectButterflyNumGet(), 1);
     Vantor_RandScript(unlucky, 1);
     IgEffectButterflyReq(pos);
-    EXPECT_FALSE(Logged("EffectButterflyReq"));
-    StandinQuerySet("EffectButterflyNumGet", 10);
+    EXPECT_EQ(EffectButterflyNumGet(), 1);
+    Vantor_RandScript(nullptr, 0);
+    while (EffectButterflyNumGet() < 10) EffectButterflyReq(pos);
     Vantor_RandScript(lucky, 1);
     IgEffectButterflyReq(pos);
-    EXPECT_FALSE(Logged("EffectButterflyReq")) << "ten fly already";
-    StandinQueryReset();
+    EXPECT_EQ(EffectButterflyNumGet(), 10) << "ten fly already";
     Vantor_RandScript(nullptr, 0);
+    const float at[4] = {0.0f, 0.0f, 40.0f, 1.0f};
+    EffectButterflyReqTarget(3, 0, const_cast<float*>(at), const_cast<float*>(at));
+    EffectButterflyMain();
     IgEffectButterflyAllCut();
-    EXPECT_TRUE(Logged("EffectButterflyAllCut"));
-    EXPECT_TRUE(Logged("EffectButterflyParticleAllCut"));
+    EXPECT_EQ(EffectButterflyNumGet(), 0);
+    EXPECT_EQ(ButterFlyParticleCtrl.count, 0);
 }
 
 TEST_F(IgEffect, TheShakeRequestStartsThePhotoShake) {

@@ -6,6 +6,7 @@
 #include "game/2d/fade.h"
 #include "game/effect/eff_ene_standin.h"
 #include "game/effect/effect.h"
+#include "game/effect/effect_kind1d.h"
 #include "game/effect/effect_ene_aura.h"
 #include "game/effect/effect_preset.h"
 #include "game/enemy/ene_alg.h"
@@ -147,22 +148,26 @@ TEST_F(EneEff, EnemyTypes31And32CarryTwoMapEffectsAndTheTattooPreset) {
     rec.Set<uint8_t>(ENE_DAT_EFF, 1).Set<uint16_t>(ENE_DAT_TYPE, 31);
     EffectSetScreenEffectNo(3);
     ENE_WRK& w = Started(rec);
-    EXPECT_EQ(EffEneStandin::Get().kind1dReqs, 2);
-    EXPECT_EQ(EffEneStandin::Get().textureLoads, 1);
+    EFFECT_CONT* const trails[2] = {w.kind1d_eff[0], w.kind1d_eff[1]};
+    ASSERT_TRUE(trails[0] != nullptr && trails[1] != nullptr);
+    EXPECT_EQ(trails[0]->dat_f_u[0], 6u) << "the two trailing variants";
+    EXPECT_EQ(trails[1]->dat_f_u[0], 7u);
     EXPECT_EQ(EffectGetScreenEffectNo(), 9);
     EneObjEffSetRate(&w, 0.0f);
-    EXPECT_EQ(EffEneStandin::Get().kind1dRates, 2);
-    EXPECT_EQ(EffEneStandin::Get().lastKind1dRate, 0.0f);
+    EXPECT_EQ(trails[0]->fval[0], 0.0f);
+    EXPECT_EQ(trails[1]->fval[0], 0.0f);
     EneEffRelease(&w);
-    EXPECT_EQ(EffEneStandin::Get().kind1dCuts, 2);
-    EXPECT_EQ(EffEneStandin::Get().textureReleases, 1);
+    EXPECT_EQ(trails[0]->eff_type, 0) << "both freed";
+    EXPECT_EQ(trails[1]->eff_type, 0);
+    EXPECT_EQ(kind1d_tex, nullptr) << "the texture let go";
     EXPECT_EQ(EffectGetScreenEffectNo(), 3) << "restored";
     // Other types carry none.
     TestEne::Record plain(0);
     plain.Set<uint8_t>(ENE_DAT_EFF, 1);
-    EneObjEffSetRate(&Started(plain), 1.0f);
-    EXPECT_EQ(EffEneStandin::Get().kind1dReqs, 2);
-    EXPECT_EQ(EffEneStandin::Get().kind1dRates, 2);
+    ENE_WRK& other = Started(plain);
+    EneObjEffSetRate(&other, 1.0f);
+    EXPECT_EQ(other.kind1d_eff[0], nullptr);
+    EXPECT_EQ(other.kind1d_eff[1], nullptr);
 }
 
 TEST_F(EneEff, AuraRecordsByNumberOrTheGhostsOwn) {
@@ -231,7 +236,7 @@ TEST_F(EffJob, ObjectEffectRates) {
     rec.Set<uint16_t>(ENE_DAT_TYPE, 32);
     Run([](TestEne::AlgAsm& a) { a.U8(0xE7).U8(0xE6); }, rec);
     // Slot 0's effects were never set up: no map effects, nothing to rate.
-    EXPECT_EQ(EffEneStandin::Get().kind1dRates, 0);
+    EXPECT_EQ(ene_wrk[0].kind1d_eff[0], nullptr);
     TestEne::AlgAsm fresh;
     std::swap(asm_, fresh);
     asm_.Script(0, 32, 1);
@@ -242,8 +247,9 @@ TEST_F(EffJob, ObjectEffectRates) {
     EneEffInit(&g);
     EneActSet(&g, 1);
     EneAlgCtrl(&g);
-    EXPECT_EQ(EffEneStandin::Get().kind1dRates, 4);
-    EXPECT_EQ(EffEneStandin::Get().lastKind1dRate, 1.0f) << "off, then full";
+    ASSERT_NE(g.kind1d_eff[0], nullptr);
+    EXPECT_EQ(g.kind1d_eff[0]->fval[0], 1.0f) << "off, then full";
+    EXPECT_EQ(g.kind1d_eff[1]->fval[0], 1.0f);
     EneEffRelease(&g);
 }
 

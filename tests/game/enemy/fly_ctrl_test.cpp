@@ -1,5 +1,6 @@
 // The flying ghost parts: reservation, flight along the curves, landing,
 // slow motion, hits, photographs and the curve lookup.
+#include "game/effect/effect.h"
 #include "game/enemy/fly_ctrl.h"
 
 #include <gtest/gtest.h>
@@ -139,12 +140,15 @@ TEST_F(Fly, AKindOnePartStopsAtFrameTwentyUntilEveryPartStops) {
 }
 
 TEST_F(Fly, AKindThreePartLandsAtItsTargetHeightAndStays) {
+    const uint32_t effects_on = eff_wrk.effects_on;
+    eff_wrk.effects_on = 1;  // its glow is an effect slot
     ENE_WRK& g = Ghost(0, 3);
     g.pos[1] = g.body_pos[1] = -5.0f;
     EneFlyActByKind(&g, 3);
     FLY_MDL_WRK* p = Flying(g, 0);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(EffEneStandin::Get().lastKind1dN, 2) << "its generic map effect";
+    ASSERT_NE(p->eff, nullptr);
+    EXPECT_EQ(p->eff->dat_f_u[0], 8u) << "its generic map effect";
     ASSERT_EQ(p->set_tgt_on, 1);
     EXPECT_FLOAT_EQ(p->set_tgt[1], -15.0f);
     const float d = std::hypot(p->set_tgt[0], p->set_tgt[2]);
@@ -158,6 +162,8 @@ TEST_F(Fly, AKindThreePartLandsAtItsTargetHeightAndStays) {
     for (int i = 0; i < 5; ++i) FlyRule();
     EXPECT_EQ(std::vector<float>(p->pos, p->pos + 3), at);
     EXPECT_TRUE(p->flags & FLY_FLG_FLYING);
+    EffectRelease(p->eff);
+    eff_wrk.effects_on = effects_on;
 }
 
 TEST_F(Fly, SlowMotionSlowsThePartsButNotTheirTurn) {
@@ -226,8 +232,7 @@ TEST_F(Fly, FadesEndInErasureAndAPhotographSparesKindThree) {
     EXPECT_EQ(frames, 8) << "a sixteenth a frame from its alpha of one half";
     FlyRule();
     EXPECT_EQ(three->flags, FLY_FLG_RESERVED);
-    EXPECT_EQ(three->eff, nullptr);
-    EXPECT_EQ(EffEneStandin::Get().kind1dCuts, 1);
+    EXPECT_EQ(three->eff, nullptr) << "its generic map effect cut";
     // A ghost that stops being active lets its parts fade.
     EneFlyActByKind(&g, 0);
     FLY_MDL_WRK* zero = Flying(g, 1);

@@ -27,7 +27,9 @@
 #include "game/graph3d/motion.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/effect/eff_map_standin.h"
-#include "game/effect/effect_modules_standin.h"
+#include "game/common/single_link_list.h"
+#include "game/effect/effect_kind1d.h"
+#include "game/effect/effect_particle.h"
 #include "game/game_standin_log.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/map_area.h"
@@ -48,6 +50,7 @@
 #include "support/map_room.h"
 #include "support/model_writer.h"
 #include "support/sound_system.h"
+#include "support/system_heap.h"
 #include "vantor/vantor_memory.h"
 
 namespace {
@@ -286,16 +289,14 @@ TEST_F(CharModelTest, CharacterCommandPlaysFootstepsAtTheFeet) {
     MapAreaNoSet(7);
     foot_se_exist = uint64_t(1) << 44;
 
-    StandinLogClear();
+    TestSystemHeapEnsure();
+    EffParticleCut(-1, -1);
     interp->Command3(1);
-    const EffModulesStandin::State& w = EffModulesStandin::Get();
-    const auto dust = [] {
-        const auto& log = StandinLogGet();
-        return std::count(log.begin(), log.end(), std::string("EffParticleReq"));
-    };
+    const auto dust = [] { return EffKind1DListC.count; };
     ASSERT_EQ(dust(), 1);
-    EXPECT_FLOAT_EQ(w.particlePos[0], foot[0]);
-    EXPECT_FLOAT_EQ(w.particlePos[1], foot[1]);
+    const auto& w = *static_cast<const EFF_PARTICLE_CTRL*>(SingleLinkListCellBodyPtr(EffKind1DListC.head));
+    EXPECT_FLOAT_EQ(w.origin[0], foot[0]);
+    EXPECT_FLOAT_EQ(w.origin[1], foot[1]);
 
     interp->Command3(2);  // a step by file: no particle
     EXPECT_EQ(dust(), 1);
@@ -306,6 +307,7 @@ TEST_F(CharModelTest, CharacterCommandPlaysFootstepsAtTheFeet) {
     ingame_wrk.plyr = nullptr;
     interp->Command3(0);
     EXPECT_EQ(dust(), 1);
+    EffParticleCut(-1, -1);
 }
 
 TEST_F(CharModelTest, GhostBonesAreCopiedEachFrameAndReadFromTheCopy) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "game/effect/eff_map_standin.h"
+#include "game/effect/effect_drip.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_fire.h"
 #include "game/ingame/ingame_internal.h"
@@ -105,10 +106,13 @@ TEST_F(MapEffTest, KindsCreateTheirEffectsAndPuts) {
     eff_wrk.effects_on = 1;
     EXPECT_EQ(map_eff[3].buffer, -1) << "a refused fire is freed";
 
+    ASSERT_NE(eff_drip_mgr->drip[0], nullptr);
+    EXPECT_EQ(eff_drip_mgr->drip[0]->type, 2);
     const int releases = EffMapStandin::Get().releases;
     MapEffRoomDelete(0);
     EXPECT_EQ(Used(), 0);
-    EXPECT_EQ(EffMapStandin::Get().releases, releases + 2) << "lamp and drip";
+    EXPECT_EQ(EffMapStandin::Get().releases, releases + 1) << "the lamp";
+    EXPECT_EQ(eff_drip_mgr->drip[0], nullptr) << "and the drip";
     EXPECT_EQ(fire_slot->eff_type, 0) << "the fire's slot is released";
     EXPECT_EQ(map_put_st, nullptr);
 }
@@ -131,10 +135,12 @@ TEST_F(MapEffTest, SaveRowEffectsFollowVisibility) {
     lamp->vis[0] = 0;
     drip->vis[0] = 0;
     const int cuts = EffMapStandin::Get().releases;
+    ASSERT_NE(eff_drip_mgr->drip[0], nullptr);
     MapEffVisibleUpdate();
     EXPECT_EQ(map_eff[0].put, nullptr) << "hidden again: removed";
     EXPECT_EQ(map_eff[1].created, 0);
-    EXPECT_EQ(EffMapStandin::Get().releases, cuts + 2) << "the drip without a put is cut too";
+    EXPECT_EQ(EffMapStandin::Get().releases, cuts + 1);
+    EXPECT_EQ(eff_drip_mgr->drip[0], nullptr) << "the drip without a put is cut too";
     EXPECT_EQ(map_eff[1].buffer, 0) << "the record stays";
     lamp->vis[0] = 1;
     MapEffVisibleUpdate();

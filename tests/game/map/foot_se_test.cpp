@@ -9,7 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "game/effect/effect_modules_standin.h"
+#include "game/common/single_link_list.h"
+#include "game/effect/effect_kind1d.h"
+#include "game/effect/effect_particle.h"
 #include "game/file/fileload.h"
 #include "game/game_standin_log.h"
 #include "game/ingame/map_area.h"
@@ -20,6 +22,7 @@
 #include "support/map_files.h"
 #include "support/map_room.h"
 #include "support/sound_system.h"
+#include "support/system_heap.h"
 #include "vantor/vantor_rand.h"
 
 namespace FootSeCases {
@@ -53,11 +56,14 @@ protected:
         ASSERT_TRUE(foot_files.Start());
         TestData::ResetIngameTables();
         StandinLogClear();
+        TestSystemHeapEnsure();
+        EffParticleCut(-1, -1);
         MapNoRooms();
         FootSeInit();
     }
     void TearDown() override {
         foot_seRelease();
+        EffParticleCut(-1, -1);
         MapNoRooms();
     }
     // Room `room` in buffer b, its collision of the footstep areas given.
@@ -66,11 +72,8 @@ protected:
         MapResidentRoom(b, room, {{}, {}, {}, file}, kAt + 0x4000 * uint32_t(b));
         ASSERT_EQ(RcbInit(0, 0, MapLoadGetAreaData(room, 3), uint32_t(file.size())), 0);
     }
-    // Particle bursts requested since the log was cleared.
-    static int Particles() {
-        const auto& log = StandinLogGet();
-        return int(std::count(log.begin(), log.end(), std::string("EffParticleReq")));
-    }
+    // Particle bursts running.
+    static int Particles() { return EffKind1DListC.count; }
     static int OpenSlots() {
         int n = 0;
         for (int32_t s : foot_se_manage) n += s >= 0 ? 1 : 0;
@@ -109,13 +112,14 @@ TEST_F(FootSeTest, TwoRoomsSharingAFloorTypeOpenItsBankOnce) {
     MapAreaNoSet(6);
     const float pos[4] = {14, 0, 3, 1};
     FootSePlayFloor(pos, 0, 100, 4096);
-    const EffModulesStandin::State& dust = EffModulesStandin::Get();
     ASSERT_EQ(Particles(), 1);
-    EXPECT_EQ(dust.particleType, 4u);
-    EXPECT_EQ(dust.particleOwner, 777);
-    EXPECT_FLOAT_EQ(dust.particlePos[0], 14.0f);
+    const auto& dust = *static_cast<const EFF_PARTICLE_CTRL*>(SingleLinkListCellBodyPtr(EffKind1DListC.head));
+    EXPECT_EQ(dust.type, 4u);
+    EXPECT_EQ(dust.owner, 777);
+    EXPECT_FLOAT_EQ(dust.origin[0], 14.0f);
     const float none[4] = {24, 0, 22, 1};
     MapAreaNoSet(5);
+    EffParticleCut(-1, -1);
     StandinLogClear();
     Room(0, 5, RcbGroup().Object("se_7_0_0", {{20, 20, 30, 30}}));
     FootSePlayFloor(none, 0, 100, 4096);
