@@ -9,6 +9,7 @@
 
 #include "game/common/lock_tbl.h"
 #include "game/common/utility.h"
+#include "game/graph3d/gra3dSGDData.h"
 #include "game/graph3d/char_draw.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/char_model_sub.h"

@@ -8,6 +8,7 @@
 #include "game/common/lock_tbl.h"
 #include "game/common/utility.h"
 #include "game/effect/effect.h"
+#include "game/graph3d/gra3dSGDData.h"
 #include "game/graph3d/char_draw.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/char_model_sub.h"
@@ -710,7 +711,10 @@ void CatHeadTrack(CAT_WRK* wp) {
     const float origin[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     std::memcpy(prm.target, w.eye_set != 0 ? w.eye_pos : origin, sizeof prm.target);
     if (w.eye_set == 0 && AllPlyrIsReady() != 0) PlyrGetJointPos(kJointHead, prm.target, nullptr);
-    std::memcpy(&prm.eyeRate, cat_watch_prm, sizeof cat_watch_prm);
+    // The record holds eleven of the twelve constants: the trailing 0 has no
+    // field.
+    static_assert(sizeof prm - sizeof prm.target == 11 * sizeof(float));
+    std::memcpy(&prm.eyeRate, cat_watch_prm, sizeof prm - sizeof prm.target);
     float rot[4] = {};
     GetTrgtRot(w.pos, prm.target, rot, 2);
     float d = rot[1] - w.rot[1];
