@@ -41,6 +41,7 @@ constexpr uint32_t kTitlePicture = 4654;    // the title picture layout
 constexpr uint32_t kYesNoWindow = 4843;     // the yes/no window and the layout message window
 constexpr uint32_t kMarkLayout = 4889;      // the 2D map's mark layout of floor 2, layer 0
 constexpr uint32_t kPlayerTextures = 6521;  // the texture pack the player model sends
+constexpr uint32_t kCandlePictures = 2129;  // the dream-world candle's pictures, loaded at a play's start
 constexpr uint32_t kDefaultBank = 6811;     // + 1: the default sound bank's body and header
 constexpr uint32_t kTitleBank = 7123;       // + 1: the title sound bank
 constexpr int kLanguages = 5;

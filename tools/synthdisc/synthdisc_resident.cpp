@@ -72,6 +72,7 @@ void AddResidentData(TestData::DataSet& set) {
     for (int language = 0; language < kLanguages; ++language)
         set.Add(kLangTextures + uint32_t(language), lang).name = "lang_tex_" + std::to_string(language) + ".pk4";
     set.Add(kPlayerTextures, PicturePack(1, 0x3400, 64, 80, 96)).name = "plyr_tex.pk4";
+    set.Add(kCandlePictures, PicturePack(1, 0x3440, 112, 72, 32)).name = "candle.pk4";
 }
 
 }  // namespace SynthDisc
