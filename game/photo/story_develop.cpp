@@ -18,6 +18,7 @@
 #include "game/2d/menu_draw_tex.h"
 #include "game/2d/menu_util.h"
 #include "game/common/cap_ctl.h"
+#include "game/effect/effect_scr.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
@@ -83,10 +84,10 @@ constexpr int kMsgDevelop = 92;
 // Items of layout 4589.
 constexpr int kItemPic = 1055, kItemFrame = 1011, kItemThumb = 1023, kItemThumbDone = 1026, kItemTitle = 1022;
 constexpr int kItemFade = 1014, kItemWinAlpha = 1057;
+constexpr int kNoPicture = -2;  // a display request that shows nothing
+constexpr float kDevelopPi = 3.14159265f;
 
 DEVELOP_PHASE dev{};
-MENU_PIC* dev_pic = nullptr;
-MENU_PIC* dev_pic_done = nullptr;
 std::vector<MENU_PIC*> dev_thumbs;
 
 bool FilmOk(int f) { return f >= 0 && f < DEVELOP_FILM_NUM; }
@@ -164,9 +165,7 @@ float ItemAlpha() { return float(B2dSprGetPartData(B2dGetDrawItem(), B2D_PART_AL
 
 int DevelopPicHook(const B2D_HOOK_ARGS*) {
     if (B2dGetDrawItem() == nullptr) return 0;
-    if (dev_pic) MenuPicDrawAt(dev_pic, ItemX(), ItemY(), ItemAlpha());
-    if (dev_pic_done) MenuPicDrawAt(dev_pic_done, ItemX(), ItemY(), ItemAlpha());
-    SetDefaultGsDrawState();
+    DevelopPicDraw(ItemX(), ItemY(), B2dSprGetPartData(B2dGetDrawItem(), B2D_PART_ALPHA));
     return 0;
 }
 
@@ -215,9 +214,9 @@ const B2D_HOOK_REC develop_hooks[] = {
 };
 
 void FreeDisplays() {
-    delete dev_pic;
-    delete dev_pic_done;
-    dev_pic = dev_pic_done = nullptr;
+    delete dev.pic;
+    delete dev.pic_done;
+    dev.pic = dev.pic_done = nullptr;
     for (MENU_PIC* p : dev_thumbs) delete p;
     dev_thumbs.clear();
 }
@@ -431,17 +430,33 @@ void DevelopStepMain() {
     }
 }
 
+void DevelopPicDraw(int x, int y, int alpha) {
+    const float scale = float(alpha) / 128.0f;
+    if (dev.pic) MenuPicDrawAt(dev.pic, x, y, scale);
+    MENU_PIC* done = dev.pic_done;
+    if (done) MenuPicDrawAt(done, x, y, scale);
+    SetDefaultGsDrawState();
+    if (done == nullptr || done->counter < 0 || dev.develop_step <= 1) return;
+    // The picture comes into focus: the blur is strongest halfway through
+    // the fade.
+    const float phase = float(done->GetFade()) * float(alpha) / 128.0f * kDevelopPi / 128.0f;
+    const int strength = int(70.0f * std::sin(phase));
+    const float fx = float(x), fy = float(y), fw = float(done->w), fh = float(done->h);
+    SubFocus(fx + 0.1f, fy + 0.1f, fx + fw - 0.1f, fy + fh - 0.1f, fw, fh, fx + 0.5f, fy + 0.5f, strength);
+}
+
 void DevelopMenuUpdate() {
     const int c = CsrEntry();
     const int f = EntryFilm(c);
     const bool browsing = dev.develop_step == 0 || dev.develop_step == 1;
-    if (f >= 0 && browsing && dev_pic && dev_pic_done) {
-        if (!dev_pic->slot[dev_pic->cur]->IsFile(develop_dat[f].pic)) dev_pic->request = develop_dat[f].pic;
-        if (develop_film[f].state == DEVELOP_DONE && !dev_pic_done->slot[dev_pic_done->cur]->IsFile(develop_dat[f].pic + 1))
-            dev_pic_done->request = develop_dat[f].pic + 1;
+    if (f >= 0 && browsing && dev.pic && dev.pic_done) {
+        if (!dev.pic->slot[dev.pic->cur]->IsFile(develop_dat[f].pic)) dev.pic->request = develop_dat[f].pic;
+        // An undeveloped film shows no developed picture over its own.
+        const int done = develop_film[f].state == DEVELOP_DONE ? develop_dat[f].pic + 1 : kNoPicture;
+        if (!dev.pic_done->slot[dev.pic_done->cur]->IsFile(done)) dev.pic_done->request = done;
     }
-    if (dev_pic) dev_pic->Step();
-    if (dev_pic_done) dev_pic_done->Step();
+    if (dev.pic) dev.pic->Step();
+    if (dev.pic_done) dev.pic_done->Step();
 
     const float target = float(std::max(c, 0) * dev.step);
     const float d = (target - dev.offset) / 4.0f;
@@ -507,12 +522,12 @@ int init_Story_Develop() {
     BpPlayLabel(dev.layout, "in");
     FreeDisplays();
     B2D_ITEM* pic = B2dCtlFindItem(dev.layout, kItemPic);
-    dev_pic = new MENU_PIC(0);
-    dev_pic_done = new MENU_PIC(0);
-    dev_pic->auto_run = dev_pic_done->auto_run = 1;
+    dev.pic = new MENU_PIC(0);
+    dev.pic_done = new MENU_PIC(0);
+    dev.pic->auto_run = dev.pic_done->auto_run = 1;
     if (pic) {
-        dev_pic->x = dev_pic_done->x = B2dSprGetPartData(pic, B2D_PART_X);
-        dev_pic->y = dev_pic_done->y = B2dSprGetPartData(pic, B2D_PART_Y);
+        dev.pic->x = dev.pic_done->x = B2dSprGetPartData(pic, B2D_PART_X);
+        dev.pic->y = dev.pic_done->y = B2dSprGetPartData(pic, B2D_PART_Y);
     }
     if (dev.list.count > 0) {
         B2D_ITEM* thumb = B2dCtlFindItem(dev.layout, kItemThumb);
@@ -627,15 +642,15 @@ int init_Story_DevelopFilm() {
     MENU_PIC* thumb = c >= 0 && c < int(dev_thumbs.size()) ? dev_thumbs[size_t(c)] : nullptr;
     switch (node->step) {
         case 0:
-            if (dev_pic_done && dev_pic_done->counter >= 0) return 0;
+            if (dev.pic_done && dev.pic_done->counter >= 0) return 0;
             if (thumb && thumb->counter >= 0) return 0;
             node->step = 1;
             return 0;
         case 1:
-            if (f >= 0 && dev_pic_done) {
-                dev_pic_done->auto_run = 0;
-                dev_pic_done->frames = 150;
-                dev_pic_done->request = develop_dat[f].pic + 1;
+            if (f >= 0 && dev.pic_done) {
+                dev.pic_done->auto_run = 0;
+                dev.pic_done->frames = 150;
+                dev.pic_done->request = develop_dat[f].pic + 1;
             }
             if (f >= 0 && thumb) {
                 thumb->auto_run = 0;
@@ -646,10 +661,10 @@ int init_Story_DevelopFilm() {
             node->step = 2;
             return 0;
         default:
-            if (dev_pic_done) dev_pic_done->Step();
+            if (dev.pic_done) dev.pic_done->Step();
             if (thumb) thumb->Step();
-            if ((dev_pic_done && !dev_pic_done->IsNextReady()) || (thumb && !thumb->IsNextReady())) return 0;
-            if (dev_pic_done) dev_pic_done->auto_run = 1;
+            if ((dev.pic_done && !dev.pic_done->IsNextReady()) || (thumb && !thumb->IsNextReady())) return 0;
+            if (dev.pic_done) dev.pic_done->auto_run = 1;
             if (thumb) thumb->auto_run = 1;
             dev.se_voice = SndSePlay(kSeDevelop, 100, 4096, 0, nullptr, 0);
             return 1;
@@ -658,7 +673,7 @@ int init_Story_DevelopFilm() {
 
 int one_Story_DevelopFilm() {
     DevelopMenuUpdate();
-    if (dev_pic_done == nullptr || dev_pic_done->counter < 0) {
+    if (dev.pic_done == nullptr || dev.pic_done->counter < 0) {
         GPhaseCtrlRequest(kDevelopPhase, 0);
         return 1;
     }
@@ -668,7 +683,7 @@ int one_Story_DevelopFilm() {
     }
     if (ConfirmPressed() || CancelPressed()) {
         const int c = CsrEntry();
-        dev_pic_done->CutFade();
+        dev.pic_done->CutFade();
         if (c >= 0 && c < int(dev_thumbs.size())) dev_thumbs[size_t(c)]->CutFade();
         if (dev.se_voice > 0) SndSeFadeStop(dev.se_voice, 10);
     }
@@ -677,7 +692,7 @@ int one_Story_DevelopFilm() {
 
 int end_Story_DevelopFilm() {
     const int c = CsrEntry();
-    if (dev_pic_done) dev_pic_done->frames = 8;
+    if (dev.pic_done) dev.pic_done->frames = 8;
     if (c >= 0 && c < int(dev_thumbs.size())) dev_thumbs[size_t(c)]->frames = 8;
     ++dev.developed;
     return 1;

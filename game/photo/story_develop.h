@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class MEMO_NOTICE;
+struct MENU_PIC;
 
 constexpr int DEVELOP_FILM_NUM = 20;
 
@@ -90,6 +91,8 @@ struct DEVELOP_PHASE {
     int32_t wait;
     int32_t strip_x, frame_x, step;
     float offset;
+    MENU_PIC* pic;       // the film's picture
+    MENU_PIC* pic_done;  // its developed picture, over it
 };
 DEVELOP_PHASE* DevelopPhaseGet();
 
@@ -98,6 +101,9 @@ int DevelopFindPrev(int from);
 // One frame of the develop steps (layout step 4).
 void DevelopStepMain();
 void DevelopMenuUpdate();
+// Both pictures at (x, y) with the item's alpha (0..128); while the
+// developed picture fades in during a development, a focus blur over it.
+void DevelopPicDraw(int x, int y, int alpha);
 
 int init_Story_Develop();
 void pre_Story_Develop();

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "game/2d/layout_msg.h"
+#include "game/2d/menu_draw_tex.h"
 #include "game/2d/menu_csr.h"
 #include "game/common/lock_tbl.h"
 #include "game/ingame/ingame_wrk.h"
@@ -20,6 +22,23 @@
 #include "game/system/sys_wrk.h"
 #include "support/camera_sound.h"
 #include "support/system_heap.h"
+
+// The focus blurs drawn, recorded and passed on.
+namespace StoryDevelopFake {
+struct Focus {
+    float tex_left, tex_top, width, height, x, y;
+    int strength;
+};
+std::vector<Focus> focus;
+}  // namespace StoryDevelopFake
+
+extern "C" {
+void __real__Z8SubFocusffffffffi(float, float, float, float, float, float, float, float, int);
+void __wrap__Z8SubFocusffffffffi(float l, float t, float r, float b, float w, float h, float x, float y, int s) {
+    StoryDevelopFake::focus.push_back({l, t, w, h, x, y, s});
+    __real__Z8SubFocusffffffffi(l, t, r, b, w, h, x, y, s);
+}
+}
 
 namespace StoryDevelopCases {
 
@@ -45,6 +64,11 @@ protected:
     void TearDown() override {
         TestCameraSound::Stop();
         DEVELOP_PHASE* d = DevelopPhaseGet();
+        delete d->pic;
+        delete d->pic_done;
+        d->pic = d->pic_done = nullptr;
+        d->layout = 0;
+        StoryDevelopFake::focus.clear();
         delete d->notice;
         d->notice = nullptr;
         d->list.Free();
@@ -219,6 +243,74 @@ TEST_F(Films, WithNothingToDevelopTheNoFilmMessageShowsAndConfirmLeaves) {
     EXPECT_EQ(d->layout_step, 5);
     EXPECT_EQ(GetGPhaseCtrl()->request, 32);
     EXPECT_EQ(TestCameraSound::Played().back(), 0x1A9B0001u);
+}
+
+// The phase's two picture displays, as its set-up makes them.
+void MakeDisplays() {
+    DEVELOP_PHASE* d = DevelopPhaseGet();
+    d->layout = -1;
+    d->pic = new MENU_PIC(0);
+    d->pic_done = new MENU_PIC(0);
+    d->pic->auto_run = d->pic_done->auto_run = 1;
+}
+
+TEST_F(Films, TheDevelopedPictureShowsOnlyOverADevelopedFilm) {
+    DevelopFilmShoot(0, 47, 0);
+    DevelopFilmShoot(1, 47, 0);
+    Open(0);
+    DevelopFilmDevelop(0);
+    MakeDisplays();
+    DEVELOP_PHASE* d = DevelopPhaseGet();
+    d->develop_step = 0;
+    DevelopMenuUpdate();
+    MENU_PIC* done = d->pic_done;
+    EXPECT_TRUE(done->slot[done->cur ^ 1]->IsFile(develop_dat[0].pic + 1));
+
+    // Onto the undeveloped film: its developed picture goes, leaving its own.
+    MenuCsrSetPos(38, 1);
+    for (int i = 0; i < 12; ++i) DevelopMenuUpdate();
+    EXPECT_TRUE(done->slot[done->cur]->IsFile(-2)) << "the last film's developed picture stays over it";
+    EXPECT_FALSE(done->slot[done->cur ^ 1]->IsFile(develop_dat[0].pic + 1));
+    MENU_PIC* pic = d->pic;
+    EXPECT_TRUE(pic->slot[pic->cur]->IsFile(develop_dat[1].pic) || pic->slot[pic->cur ^ 1]->IsFile(develop_dat[1].pic));
+}
+
+TEST_F(Films, TheDevelopingPictureComesIntoFocusAsItFadesIn) {
+    MakeDisplays();
+    DEVELOP_PHASE* d = DevelopPhaseGet();
+    MENU_PIC* done = d->pic_done;
+    done->frames = 150;
+    done->request = -2;
+    done->Step();
+    ASSERT_GE(done->counter, 0) << "a fade runs";
+
+    // The blur is strongest halfway (fade 64 of 128), scaled by the item's alpha.
+    struct Case {
+        int step, counter, alpha, strength;  // strength -1: no blur
+    } cases[] = {
+        {2, 75, 128, 70}, {2, 75, 64, 49}, {6, 150, 128, 0}, {1, 75, 128, -1}, {0, 75, 128, -1}, {2, -1, 128, -1},
+    };
+    for (const Case& c : cases) {
+        StoryDevelopFake::focus.clear();
+        d->develop_step = c.step;
+        done->counter = c.counter;
+        DevelopPicDraw(40, 24, c.alpha);
+        SCOPED_TRACE(testing::Message() << "step " << c.step << ", counter " << c.counter << ", alpha " << c.alpha);
+        if (c.strength < 0) {
+            EXPECT_TRUE(StoryDevelopFake::focus.empty());
+            continue;
+        }
+        ASSERT_EQ(StoryDevelopFake::focus.size(), 1u);
+        const auto& f = StoryDevelopFake::focus[0];
+        EXPECT_EQ(f.strength, c.strength);
+        // Over the picture only, at its place and size.
+        EXPECT_FLOAT_EQ(f.tex_left, 40.1f);
+        EXPECT_FLOAT_EQ(f.tex_top, 24.1f);
+        EXPECT_FLOAT_EQ(f.width, float(done->w));
+        EXPECT_FLOAT_EQ(f.height, float(done->h));
+        EXPECT_FLOAT_EQ(f.x, 40.5f);
+        EXPECT_FLOAT_EQ(f.y, 24.5f);
+    }
 }
 
 }  // namespace StoryDevelopCases
