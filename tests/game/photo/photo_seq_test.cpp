@@ -11,6 +11,7 @@
 
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect.h"
+#include "game/file/fileload.h"
 #include "game/game_standin_log.h"
 #include "game/photo/photo_file.h"
 #include "game/photo/photo_make.h"
@@ -21,7 +22,9 @@
 #include "game/system/gphase.h"
 #include "game/system/sys_wrk.h"
 #include "support/graph3d_layer.h"
+#include "support/sound_system.h"
 #include "support/system_heap.h"
+#include "tools/gamedata/phf_writer.h"
 #include "vantor/vantor_memory.h"
 
 struct SND_3D_SET;
@@ -73,6 +76,10 @@ int32_t __wrap_Vantor_RendererReadbackScreen(uint8_t* buffer, int32_t stride, in
 
 namespace PhotoSeqCases {
 
+// The hint picture of subject 5 (no message); subject 3's stays absent.
+constexpr int kHintFile = 1746;
+TestSound::System hint_files([](TestSound::DataSet& set) { set.Add(kHintFile, TestPhf::RampTexture()); });
+
 struct SeqRun {
     std::vector<int> path;   // the steps in the order first run
     std::vector<int> steps;  // the step of every frame
@@ -121,6 +128,8 @@ protected:
             const int step = photo_wrk.step;
             if (r.path.empty() || r.path.back() != step) r.path.push_back(step);
             r.steps.push_back(step);
+            // The hint picture's load takes its time on the file thread.
+            if (step == 4) EXPECT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));
             ++GetSysWrk()->frame_count;
             if (one_Story_Photo()) {
                 ++r.frames;
@@ -187,6 +196,17 @@ TEST_F(Sequence, TheSealBurnFollowsTheCapture) {
     const auto& log = StandinLogGet();
     EXPECT_NE(std::find(log.begin(), log.end(), "EffSealDoorBurnLoad"), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "EffSealDoorBurnRelease"), log.end());
+}
+
+TEST_F(Sequence, AHintIsLoadedThenShownAfterTheDevelop) {
+    ASSERT_TRUE(hint_files.Start());
+    def.AddHint(5);
+    const SeqRun r = Play();
+    EXPECT_EQ(r.path, (std::vector<int>{0, 4, 5, 6, 7, 8, 9, 10, 13, 14}));
+    EXPECT_EQ(r.FramesIn(8), 51) << "the hint fades in over 50 frames";
+    EXPECT_EQ(PhotoObjIsPhotographed(5), 1);
+    EXPECT_EQ(photo_wrk.hint, nullptr) << "the picture is freed at the end";
+    EXPECT_EQ(GetGPhaseCtrl()->request, 45);
 }
 
 TEST_F(Sequence, AnAbsentHintFileTakesThePlainPath) {
