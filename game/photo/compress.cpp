@@ -1,6 +1,8 @@
 // The photo codec: tables, the encoder and the step-wise decoder.
 #include "game/photo/compress.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -89,6 +91,34 @@ struct BitWriter {
 
 // --- Bit input -------------------------------------------------------------------
 
+// Every code of at most 12 bits by its first 12 bits: its length (0 for a
+// longer code) and either its value or, for a run, the zeros it stands for
+// (the 0 it gives now and the count that follows).
+struct Code {
+    int16_t value;
+    uint8_t length;
+    uint8_t zeros;
+};
+constexpr int kPeekBits = 12;
+constexpr auto kCodes = [] {
+    std::array<Code, 1 << kPeekBits> t{};
+    for (int i = 0; i < (1 << kPeekBits); ++i) {
+        const int kind = i >> (kPeekBits - 2);
+        if (kind == 0) {
+            t[size_t(i)] = {0, 6, uint8_t(((i >> (kPeekBits - 6)) & 15) + 1)};
+            continue;
+        }
+        const int head = kind == 1 ? 3 : 4;
+        const int m = (i >> (kPeekBits - head)) & (kind == 1 ? 1 : 3);
+        const int n = kind == 1 ? m + 1 : m + 4 * kind - 5;
+        if (head + n > kPeekBits) continue;
+        const int r = (i >> (kPeekBits - head - n)) & ((1 << n) - 1);
+        const int v = (r >> (n - 1)) & 1 ? r : r - (1 << n) + 1;
+        t[size_t(i)] = {int16_t(v), uint8_t(head + n), 0};
+    }
+    return t;
+}();
+
 // Reads from the top of each byte down; past `end` it reads zeros.
 struct BitReader {
     const uint8_t* base = nullptr;
@@ -114,23 +144,38 @@ struct BitReader {
         have -= n;
         return int((window >> have) & ((1u << n) - 1u));
     }
+    // Loads whole bytes until at least 48 bits are unread (zeros past `end`).
+    void Fill() {
+        if (pos + 8 <= end) {
+            uint64_t w;
+            std::memcpy(&w, base + pos, 8);
+            if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+            const int k = (63 - have) >> 3;
+            window = window << (8 * k) | w >> (64 - 8 * k);
+            pos += k;
+            have += 8 * k;
+            return;
+        }
+        while (have <= 56) {
+            window = window << 8 | (pos < end ? base[pos] : 0u);
+            ++pos;
+            have += 8;
+        }
+    }
     int Value() {
         if (run > 0) {
             --run;
             return 0;
         }
         // A value code is at most 2 + 2 + 10 bits: load them all at once.
-        if (have < 16)
-            while (have <= 56) {
-                window = window << 8 | (pos < end ? base[pos] : 0u);
-                ++pos;
-                have += 8;
-            }
-        const int t = Take(2);
-        if (t == 0) {
-            run = Take(4);
-            return 0;
+        if (have < 16) Fill();
+        const Code code = kCodes[(window >> (have - kPeekBits)) & ((1u << kPeekBits) - 1u)];
+        if (code.length != 0) {
+            have -= code.length;
+            run = code.zeros != 0 ? code.zeros - 1 : 0;
+            return code.value;
         }
+        const int t = Take(2);
         const int n = t == 1 ? Take(1) + 1 : Take(2) + 4 * t - 5;
         const int r = Take(n);
         return (r >> (n - 1)) & 1 ? r : r - (1 << n) + 1;
@@ -145,18 +190,34 @@ struct EXPAND_WRK {
 };
 EXPAND_WRK expand_wrk;
 
+// Half a row of eight samples.
+typedef float Half __attribute__((vector_size(16)));
+
+struct Row {
+    Half lo, hi;
+};
+
+Row LoadRow(const float* p) {
+    Row r;
+    std::memcpy(&r.lo, p, sizeof r.lo);
+    std::memcpy(&r.hi, p + 4, sizeof r.hi);
+    return r;
+}
+
 // out = (a - bias) x m in single precision: each sum runs over k in order,
-// as the transform defines it; j innermost lets the compiler work on whole
-// rows, and a factor of 0 adds nothing.
+// as the transform defines it, a whole row of m at a time.
 void Product(const float a[8][8], float bias, const float m[8][8], float out[8][8]) {
+    Row basis[8];
+    for (int k = 0; k < 8; ++k) basis[k] = LoadRow(m[k]);
     for (int i = 0; i < 8; ++i) {
-        float row[8] = {};
+        Row row{};
         for (int k = 0; k < 8; ++k) {
             const float f = a[i][k] - bias;
-            if (f == 0.0f) continue;
-            for (int j = 0; j < 8; ++j) row[j] += f * m[k][j];
+            row.lo += f * basis[k].lo;
+            row.hi += f * basis[k].hi;
         }
-        for (int j = 0; j < 8; ++j) out[i][j] = row[j];
+        std::memcpy(out[i], &row.lo, sizeof row.lo);
+        std::memcpy(out[i] + 4, &row.hi, sizeof row.hi);
     }
 }
 
@@ -178,35 +239,43 @@ void ForwardBlock(const float p[8][8], const float quant[8][8], int out[8][8]) {
 // a zero factor, which add nothing, are left out. Most blocks hold few
 // coefficients, so this saves most of the work and every test of a zero.
 void InverseBlock(const float c[8][8], const uint8_t nonzero[8], uint8_t out[8][8]) {
-    float t[8][8];
+    Row basis[8];
+    for (int k = 0; k < 8; ++k) basis[k] = LoadRow(C[k]);
+    Row t[8];
     uint32_t live = 0;  // rows of t that are not all 0
     for (int i = 0; i < 8; ++i) {
-        float row[8] = {};
-        for (uint32_t m = nonzero[i]; m != 0; m &= m - 1) {
-            const int k = std::countr_zero(m);
-            const float f = c[i][k];
-            for (int j = 0; j < 8; ++j) row[j] += f * C[k][j];
+        Row row{};
+        if (nonzero[i] != 0) {
+            live |= 1u << i;
+            for (int k = 0; k < 8; ++k) {
+                const float f = c[i][k];
+                row.lo += f * basis[k].lo;
+                row.hi += f * basis[k].hi;
+            }
         }
-        for (int j = 0; j < 8; ++j) t[i][j] = row[j];
-        if (nonzero[i] != 0) live |= 1u << i;
+        t[i] = row;
     }
     if (live == 0) {
         std::memset(out, 128, 64);
         return;
     }
+    const Half zero = {0.0f, 0.0f, 0.0f, 0.0f}, top = zero + 255.0f, mid = zero + 128.0f, half = zero + 0.5f;
     for (int i = 0; i < 8; ++i) {
-        float row[8] = {};
-        for (uint32_t m = live; m != 0; m &= m - 1) {
-            const int k = std::countr_zero(m);
+        Row row{};
+        for (int k = 0; k < 8; ++k) {
             const float f = Ct[i][k];
-            for (int j = 0; j < 8; ++j) row[j] += f * t[k][j];
+            row.lo += f * t[k].lo;
+            row.hi += f * t[k].hi;
         }
-        for (int j = 0; j < 8; ++j) {
-            float v = row[j] + 128.0f;
-            v = v < 0.0f ? 0.0f : v;
-            v = v > 255.0f ? 255.0f : v;
-            out[i][j] = uint8_t(int(v + 0.5f));
+        // Clamped, then rounded; branch-free so that the row is worked on whole.
+        for (Half* h : {&row.lo, &row.hi}) {
+            Half v = *h + mid;
+            v = v < zero ? zero : v;
+            v = v > top ? top : v;
+            *h = v + half;
         }
+        for (int j = 0; j < 4; ++j) out[i][j] = uint8_t(int(row.lo[j]));
+        for (int j = 0; j < 4; ++j) out[i][j + 4] = uint8_t(int(row.hi[j]));
     }
 }
 
@@ -297,10 +366,19 @@ void ExpandFile(const uint8_t* slot, uint32_t* picture) {
     BitReader rd = x.reader;
     for (int s = 0; s < 2; ++s, x.row += 8) {
         for (int b = 0; b < kBlocksPerStrip; ++b) {
-            float coef[8][8];
+            float coef[8][8] = {};
             uint8_t nonzero[8] = {};
-            for (const auto& z : ZigZag) {
+            for (int n = 0; n < 64;) {
+                // A run of zeros is passed over whole; what is left of it
+                // carries into the next block.
+                if (rd.run > 0) {
+                    const int skip = std::min(rd.run, 64 - n);
+                    rd.run -= skip;
+                    n += skip;
+                    continue;
+                }
                 const int v = rd.Value();
+                const auto& z = ZigZag[n++];
                 if (v == 0) continue;
                 nonzero[z[0]] |= uint8_t(1u << z[1]);
                 coef[z[0]][z[1]] = float(v * quantum[z[0]][z[1]]);
