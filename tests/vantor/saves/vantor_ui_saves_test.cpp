@@ -390,4 +390,40 @@ TEST_F(Wizard, AJapaneseExportDroppingASaveGoesBackToTheSaves) {
     EXPECT_TRUE(fs::exists(out));
 }
 
+TEST_F(Wizard, ExportsRefuseAnExistingCardAndFillANewSaveFolder) {
+    FileMap pc = TestSaveDir::Directory(kEurope, {0}, true);
+    const FileMap console = TestSaveDir::Directory(kEurope, {});
+    pc["icon.sys"] = console.at("icon.sys");
+    pc["mura-b-game.ico"] = console.at("mura-b-game.ico");
+    TestSaveDir::WriteFolder(PcFolder(), pc);
+    g_saves.show = true;
+    g_saves.exporting = true;
+    g_saves.ps2_kind = StorageKind::NewFile;
+    g_saves.step = 4;
+    VantorUiSaves::Refresh();
+    Select(0);
+
+    // A card made at the chosen name after the dialog is never replaced.
+    TempDir dir;
+    TestSaveDir::WriteBytes(dir.path() / "taken.ps2", Bytes{1});
+    Answer(Dialog::SaveFile, {(dir.path() / "taken").string()});
+    TestImGui::Harness ui;
+    ui.Frame(kOverlay);
+    EXPECT_EQ(g_saves.message, "Choose a new filename; existing cards are never overwritten.");
+    EXPECT_TRUE(g_saves.show);
+    EXPECT_EQ(g_saves.step, 4);
+    EXPECT_EQ(TestSaveDir::ReadBytes(dir.path() / "taken.ps2"), Bytes{1});
+
+    // An extracted save folder made inside the chosen folder.
+    g_saves.message.clear();
+    Answer(Dialog::OutputFolder, {dir.path().string()});
+    ui.Frame(kOverlay);
+    EXPECT_EQ(g_saves.message, "Exported 1 save(s).");
+    EXPECT_FALSE(g_saves.show);
+    Folder out;
+    std::string error;
+    ASSERT_TRUE(Inspect(dir.path() / RegionFolder(kEurope), false, out, error)) << error;
+    EXPECT_TRUE(out.slots[0].used);
+}
+
 }  // namespace VantorUiSavesCases
