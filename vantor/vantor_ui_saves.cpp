@@ -28,8 +28,6 @@ bool (*g_card_in_use)() = nullptr;
 
 constexpr int kRegionOrder[] = {VantorSave::kJapan, VantorSave::kUsa, VantorSave::kEurope};
 
-fs::path PathOf(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
-
 bool SlotUsable(const SlotInfo& slot) { return slot.used && slot.problem.empty(); }
 
 // Whether source slot k may be chosen.

@@ -17,6 +17,11 @@ namespace VantorUiSaves {
 
 constexpr size_t kPathLimit = 4095;  // bytes of a path the wizard keeps
 
+// A path kept as UTF-8 text.
+inline std::filesystem::path PathOf(const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
 // File dialog kinds; the value also travels as the dialog's user data.
 enum class Dialog : int32_t { OpenFile = 0, OpenFolder = 1, SaveFile = 2, OutputFolder = 3 };
 

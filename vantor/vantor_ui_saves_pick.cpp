@@ -33,8 +33,6 @@ const OutputKind& Output() {
     return kOutputs[g_saves.output_ecc ? 0 : 1];
 }
 
-fs::path PathOf(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
-
 std::string Cut(std::string text) {
     if (text.size() > kPathLimit) text.resize(kPathLimit);
     return text;
