@@ -11,6 +11,7 @@
 #include "port/port_rml_options_game.h"
 #include "port/debug/vantor_warp_window.h"
 #include "port/port_save_icons.h"
+#include "port/port_save_ui.h"
 #include "ps2/sifrpc.h"
 #include "vantor/debug/vantor_ui.h"
 #include "vantor/vantor_fonts.h"
@@ -47,6 +48,7 @@ void Vantor_PortStart() {
     Vantor_MenuMouseSetGamePoll(MenuMousePoll);
     VantorFonts::SetFontFiles(PortFonts::FontFiles());
     VantorSave::SetGameIcons(PortSaveIcons::Icons());
+    PortSaveUi::Install();
     VantorUi::SetWarpWindow(Vantor_WarpDrawWindow);
     GameSystemSetWarpFrame(Vantor_WarpFrame);
 }

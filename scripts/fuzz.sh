@@ -80,6 +80,7 @@ TARGETS=(
   "b2d_fuzz 8192"
   "phf_fuzz 4096"
   "tim2_fuzz 4096"
+  "tim2_rgba_fuzz 8192"
   "message_fuzz 4096"
   "tri2_fuzz 16384"
   "sgd_fuzz 65536"

@@ -15,6 +15,7 @@
 #include "vantor/vantor_config.h"
 #include "vantor/vantor_input.h"
 #include "vantor/vantor_rml_gamefiles.h"
+#include "vantor/vantor_ui_saves.h"
 
 static_assert(IMGUI_VERSION_NUM >= 19200 && IMGUI_VERSION_NUM < 19300, "the overlay is written for Dear ImGui 1.92");
 
@@ -130,12 +131,14 @@ bool Init(SDL_Window* window, SDL_GPUDevice* device, SDL_GPUTextureFormat target
     }
     g_renderer_initialized = true;
     g_device = device;
+    VantorUiSaves::Init(device);
     return true;
 }
 
 void Shutdown() {
     if (!g_context) return;
     ImGui::SetCurrentContext(g_context);
+    VantorUiSaves::Shutdown();
     if (g_frame_started) ImGui::EndFrame();
     if (g_renderer_initialized) {
         SDL_WaitForGPUIdle(g_device);
@@ -176,6 +179,7 @@ void Draw() {
     if (!g_frame_started || g_game_files_asking()) return;
     PersistSettingsIfChanged();
     if (g_show_main_menu_bar) DrawMainMenuBar();
+    VantorUiSaves::Draw(g_window);
     if (g_show_performance_summary) DrawPerformanceSummary(g_performance_stats);
     if (g_show_performance_graphs) DrawPerformanceGraphs();
     if (g_show_controls) DrawControlsWindow();

@@ -9,6 +9,7 @@
 #include "vantor/vantor_game_mouse.h"
 #include "vantor/vantor_pacing.h"
 #include "vantor/vantor_renderer.h"
+#include "vantor/vantor_ui_saves.h"
 
 namespace VantorUi {
 
@@ -165,6 +166,9 @@ void DrawMainMenuBar() {
     if (ImGui::BeginMenu("Settings")) {
         DrawControlsMenu();
         DrawCameraMenu();
+        ImGui::Separator();
+        VantorUiSaves::MenuItem();
+        ImGui::Separator();
         ImGui::EndMenu();
     }
     AssistsMenu();
