@@ -9,6 +9,7 @@
 #include "port/port_graph3d.h"
 #include "port/port_over_shoulder.h"
 #include "port/port_rml_options_game.h"
+#include "port/debug/vantor_ui_title.h"
 #include "port/debug/vantor_warp_window.h"
 #include "port/port_save_icons.h"
 #include "ps2/sifrpc.h"
@@ -48,5 +49,6 @@ void Vantor_PortStart() {
     VantorFonts::SetFontFiles(PortFonts::FontFiles());
     VantorSave::SetGameIcons(PortSaveIcons::Icons());
     VantorUi::SetWarpWindow(Vantor_WarpDrawWindow);
+    VantorUi::SetTitleEditor(VantorUiTitle::MenuItem, VantorUiTitle::Draw);
     GameSystemSetWarpFrame(Vantor_WarpFrame);
 }
