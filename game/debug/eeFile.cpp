@@ -135,13 +135,17 @@ int CFile::GetLength() {
     return length;
 }
 
-bool CFile::OnError(const char* format, ...) {
+void FileFormatError(std::string& out, const char* format, va_list args) {
     char text[256] = "";
+    if (format) std::vsnprintf(text, sizeof text, format, args);
+    out = text;
+}
+
+bool CFile::OnError(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    FileFormatError(m_error, format, args);
     va_end(args);
-    m_error = text;
     return false;
 }
 

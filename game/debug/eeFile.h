@@ -3,6 +3,7 @@
 // extension. Errors are kept as text in the object; nothing throws.
 #pragma once
 
+#include <cstdarg>
 #include <string>
 
 // Paths hold at most 259 characters; each part of a split path, a name or
@@ -22,6 +23,9 @@ constexpr int EE_FILE_CREATE = 0x1000;
 // more characters or a part that would not fit leaves every output empty
 // and gives false.
 bool FileSplitPath(const char* path, char* drive, char* dir, char* title, char* ext);
+
+// Formats an error text of at most 255 characters into `out`.
+void FileFormatError(std::string& out, const char* format, va_list args);
 
 // A path and its parts.
 class CFileName {

@@ -118,12 +118,10 @@ bool CFindFile::IsMatchSpec(const char* name, const char* spec) {
 bool CFindFile::IsDirectory(const sce_dirent& entry) { return (entry.d_stat.st_mode & 0xF000) == 0x1000; }
 
 bool CFindFile::OnError(const char* format, ...) {
-    char text[256] = "";
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    FileFormatError(m_error, format, args);
     va_end(args);
-    m_error = text;
     return false;
 }
 

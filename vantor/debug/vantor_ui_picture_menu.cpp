@@ -269,6 +269,19 @@ void ShadingItems() {
     ItemTooltip("Average a 3x3 of the silhouette.");
 }
 
+// A nits slider whose setting 0 or less follows the system: then it shows
+// the value in effect, disabled, and the ticked follow item sets `own`;
+// otherwise it edits the setting and the unticked item sets 0 again.
+void FollowedSlider(const char* label, float setting, float effective, float low, float high, const char* follow,
+                    float own, void (*set)(float)) {
+    const bool following = setting <= 0.0f;
+    float shown = following ? effective : setting;
+    ImGui::BeginDisabled(following);
+    if (MenuSlider(label, &shown, low, high, "%.0f nits") && !following) set(shown);
+    ImGui::EndDisabled();
+    if (ImGui::MenuItem(follow, nullptr, following)) set(following ? own : 0.0f);
+}
+
 }  // namespace
 
 void DrawHdrMenu() {
@@ -295,29 +308,11 @@ void DrawHdrMenu() {
     MenuNote("Brightness (HDR)");
     ImGui::BeginDisabled(!active);
 
-    float paper_white = Vantor_RendererGetHdrPaperWhite();
-    const bool follow_white = paper_white <= 0.0f;
-    ImGui::BeginDisabled(follow_white);
-    float shown_white = follow_white ? effective_white : paper_white;
-    if (MenuSlider("Paper white", &shown_white, 50.0f, 1000.0f, "%.0f nits") && !follow_white) {
-        Vantor_RendererSetHdrPaperWhite(shown_white);
-    }
-    ImGui::EndDisabled();
-    if (ImGui::MenuItem("   follow the OS SDR white level", nullptr, follow_white)) {
-        Vantor_RendererSetHdrPaperWhite(follow_white ? 200.0f : 0.0f);
-    }
-
-    float peak = Vantor_RendererGetHdrPeak();
-    const bool follow_peak = peak <= 0.0f;
-    ImGui::BeginDisabled(follow_peak);
-    float shown_peak = follow_peak ? effective_peak : peak;
-    if (MenuSlider("Peak", &shown_peak, 100.0f, 4000.0f, "%.0f nits") && !follow_peak) {
-        Vantor_RendererSetHdrPeak(shown_peak);
-    }
-    ImGui::EndDisabled();
-    if (ImGui::MenuItem("   follow the display's headroom", nullptr, follow_peak)) {
-        Vantor_RendererSetHdrPeak(follow_peak ? (display_peak > 0.0f ? display_peak : 1000.0f) : 0.0f);
-    }
+    FollowedSlider("Paper white", Vantor_RendererGetHdrPaperWhite(), effective_white, 50.0f, 1000.0f,
+                   "   follow the OS SDR white level", 200.0f, Vantor_RendererSetHdrPaperWhite);
+    FollowedSlider("Peak", Vantor_RendererGetHdrPeak(), effective_peak, 100.0f, 4000.0f,
+                   "   follow the display's headroom", display_peak > 0.0f ? display_peak : 1000.0f,
+                   Vantor_RendererSetHdrPeak);
 
     ImGui::Separator();
     MenuNote("Highlights (HDR)");

@@ -89,7 +89,9 @@ TEST(FindFileSpec, MatchesWildcardsAsTheScannerDoes) {
     }
     const std::string long_name(EE_FILE_PART_MAX, 'n');
     EXPECT_FALSE(CFindFile::IsMatchSpec(long_name.c_str(), "*"));
-    EXPECT_FALSE(CFindFile::IsMatchSpec("a.txt", (std::string(EE_FILE_PART_MAX, 'x') + "*").c_str()));
+    std::string long_spec(EE_FILE_PART_MAX + 1, 'x');
+    long_spec.back() = '*';
+    EXPECT_FALSE(CFindFile::IsMatchSpec("a.txt", long_spec.c_str()));
 }
 
 TEST(FindFileSpec, SplitsSpecificationListsAtBars) {
