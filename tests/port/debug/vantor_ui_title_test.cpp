@@ -235,6 +235,10 @@ TEST_F(TitleEditor, AClosedWindowReleasesTheHoldAndTheSelection) {
     Scenes(3, 2);
     Open(ui);
     EXPECT_EQ(VantorUiTitle::Selected(), 2);
+    EXPECT_TRUE(ui.Shows("Not on the title screen. Changes show the next time it comes up."));
+    vantor_config.title.backdrop = 0;
+    ui.Frame(kDraw);
+    EXPECT_TRUE(ui.Find("New")->Disabled()) << "scenes are for the room backdrop only";
     VantorUiTitle::SetOpen(false);
     ui.Frame(kDraw);
     EXPECT_EQ(VantorUiTitle::Selected(), -1);

@@ -169,4 +169,30 @@ TEST_F(PictureMenus, HdFontsAreSavedAtOnceAndTheRestAfterTheChangesSettle) {
     EXPECT_TRUE(Written());
 }
 
+TEST_F(PictureMenus, TheHostDrawsTheTitleEditorThePortHandsOver) {
+    static int items = 0, draws = 0;
+    items = draws = 0;
+    VantorUi::SetTitleEditor([] { ++items; }, [] { ++draws; });
+    TestImGui::Harness ui;
+    VantorUiTest::SetGameFilesAsking([] { return 0; });
+    const auto frame = [] {
+        VantorUiTest::SetFrameStarted(true);
+        VantorUi::Draw();
+    };
+    ui.Frame(frame);
+    EXPECT_EQ(draws, 1) << "drawn every frame: it decides itself whether it is open";
+    EXPECT_EQ(items, 0);
+    ASSERT_TRUE(ui.Click("Settings", frame));
+    EXPECT_GT(items, 0);
+    EXPECT_NE(ui.Find("Display"), nullptr);
+    EXPECT_NE(ui.Find("Graphics"), nullptr);
+    EXPECT_NE(ui.Find("Game data folder..."), nullptr);
+    VantorUi::SetTitleEditor(nullptr, nullptr);
+    const int before = draws;
+    ui.Frame(frame);
+    EXPECT_EQ(draws, before);
+    VantorUiTest::SetFrameStarted(false);
+    VantorUiTest::SetGameFilesAsking(nullptr);
+}
+
 }  // namespace VantorUiPictureCases
