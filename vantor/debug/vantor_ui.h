@@ -96,6 +96,10 @@ bool MainMenuBarVisible();
 // flag it is given when it is closed.
 void SetWarpWindow(void (*draw)(bool* open));
 
+// The title backdrop editor, which the port hands over (null: none): its
+// item in the Settings menu and its window, drawn every overlay frame.
+void SetTitleEditor(void (*menu_item)(), void (*draw)());
+
 // Marks the settings changed: the settings file is written once no further
 // change has followed for 500 ms. Any time, with or without the overlay.
 void NoteSettingsChanged();
@@ -117,4 +121,6 @@ void SetGameFilesAsking(int (*asking)());
 void SetTicks(uint64_t (*ticks_ms)());
 // Forgets the autosave's pending change and its copy of the record.
 void ResetAutosave();
+// Replaces how the file manager is asked to open a URL; null restores SDL's.
+void SetUrlOpener(bool (*open)(const char* url));
 }  // namespace VantorUiTest

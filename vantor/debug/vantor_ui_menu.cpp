@@ -164,11 +164,15 @@ void DrawMainMenuBar() {
     // keyboard until the bar is used.
     if (ImGui::IsWindowAppearing()) ImGui::SetWindowFocus(nullptr);
     if (ImGui::BeginMenu("Settings")) {
+        DrawDisplaySettingsMenu();
+        DrawGraphicsSettingsMenu();
         DrawControlsMenu();
         DrawCameraMenu();
+        DrawTitleEditorItem();
         ImGui::Separator();
         VantorUiSaves::MenuItem();
         ImGui::Separator();
+        DrawDataFolderItems();
         ImGui::EndMenu();
     }
     AssistsMenu();

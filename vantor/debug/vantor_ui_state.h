@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <string>
 
 #include "vantor/vantor_input.h"
 
@@ -82,6 +83,29 @@ bool MenuCheck(const char* label, int& value);
 bool MenuRadio(const char* label, int& value, int choice);
 // Sets an overlay tooltip on the last item, disabled or not.
 void ItemTooltip(const char* text);
+
+// The window the overlay was started on (null before): the parent of its
+// dialogs.
+SDL_Window* OverlayWindow();
+
+// The title backdrop editor's item in "Settings", when the port gave one.
+void DrawTitleEditorItem();
+
+// The "Display" and "Graphics" submenus of "Settings".
+void DrawDisplaySettingsMenu();
+void DrawHdrMenu();
+void DrawGraphicsSettingsMenu();
+
+// The game data folder: the three items at the end of "Settings", the
+// "Vantor Game Data" window's step (every frame, open or not), the folder
+// dialog's completion (any thread), and the file manager opened on a folder
+// through its file URL.
+void DrawDataFolderItems();
+void DrawDataFolderWindow();
+void SDLCALL DataFolderPicked(void* userdata, const char* const* list, int filter);
+bool DataFolderDialogOpen();
+std::string FolderUrl(const char* path);
+void OpenFolderInShell(const char* path);
 
 // Sets the overlay's look on the current contexts.
 void ApplyLook();
