@@ -195,8 +195,8 @@ void StreamPlace(ENE_STREAM_PARTICLE& p, const float* end) {
     const float ul = std::sqrt(u[0] * u[0] + u[2] * u[2]);
     if (ul > 0.0f) u[0] /= ul, u[2] /= ul; else u[0] = 1.0f;
     const float v[3] = {dir[1] * u[2] - dir[2] * u[1], dir[2] * u[0] - dir[0] * u[2], dir[0] * u[1] - dir[1] * u[0]};
-    const float radius = std::sin(t * kIdlePi) * len * 0.25f;
-    const float c = std::cos(p.angle) * radius, s = std::sin(p.angle) * radius;
+    const float radius = Vu0Sinf(t * kIdlePi) * len * 0.25f;
+    const float c = Vu0Cosf(p.angle) * radius, s = Vu0Sinf(p.angle) * radius;
     for (int k = 0; k < 3; ++k) p.pos[k] = p.start[k] + (end[k] - p.start[k]) * t + u[k] * c + v[k] * s;
     p.pos[3] = 1.0f;
 }

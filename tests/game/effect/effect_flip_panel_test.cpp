@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/graph3d/gra3d.h"
+#include "support/graph3d_layer.h"
 #include "tests/game/effect/ene_effect_fixture.h"
 
 namespace effect_flip_panel_testCases {
@@ -19,6 +20,10 @@ constexpr float kPi = 3.14159265f;
 
 class FlipPanel : public EneEffectTest {
 protected:
+    void SetUp() override {
+        TestData::StartGraph3d();  // the panel applies its camera
+        EneEffectTest::SetUp();
+    }
     void Frame(EFF_FLIP_PANEL* p) {
         EffFlipPanelStep(p);
         const int rect[4] = {100, 80, 300, 380}, colour[4] = {128, 128, 128, 100};
