@@ -13,44 +13,21 @@
 #include "game/effect/effect_kind1d.h"
 #include "game/graph3d/gra3d.h"
 #include "game/system/heap.h"
+#include "bench/effect_bench_scene.h"
 #include "vantor/renderer/renderer_internal.h"
 #include "vantor/vantor_renderer.h"
 
 namespace {
 
-int g_kind1d_textures[16];
-int g_kind1d_made = 0;
-SDL_GPUTexture* Kind1DTexture(uint32_t, uint32_t) {
-    return reinterpret_cast<SDL_GPUTexture*>(&g_kind1d_textures[g_kind1d_made++ % 16]);
-}
-
-// A camera at the origin looking along +z.
-void Kind1DCamera(GRA3DCAMERA* cam) {
-    std::memset(cam->worldScreen, 0, sizeof cam->worldScreen);
-    cam->worldScreen[0][0] = cam->worldScreen[1][1] = 320.0f;
-    cam->worldScreen[2][0] = cam->worldScreen[2][1] = 2048.0f;
-    cam->worldScreen[2][3] = 1.0f;
-    cam->worldScreen[3][2] = 16384.0f;
-    std::memset(cam->worldClip, 0, sizeof cam->worldClip);
-    cam->worldClip[0][0] = 1.0f;
-    cam->worldClip[1][1] = 320.0f / 224.0f;
-    cam->worldClip[2][3] = 1.0f;
-    std::memset(cam->coord, 0, sizeof cam->coord);
-    cam->coord[0][0] = cam->coord[1][1] = cam->coord[2][2] = cam->coord[3][3] = 1.0f;
-    cam->target[2] = 10.0f;
-    cam->target[3] = 1.0f;
-    cam->fov = 0.8f;
-}
-
 void kind1d_emitters_frame(benchmark::State& state) {
     VantorRendererTest::StartWithoutDevice();
-    VantorRendererTest::SetTextureFactory(Kind1DTexture);
+    VantorRendererTest::SetTextureFactory(EffectBenchScene::FakeTexture);
     HEAP_WRK* heap = GetSystemHeapWrkP();
     if (heap->heap.start == nullptr) heapCtrlInit(heap, 0x137C100, 0xC23F00);
     InitEffects();
     GRA3DCAMERA* cam = gra3dGetCamera();
     const GRA3DCAMERA saved = *cam;
-    Kind1DCamera(cam);
+    EffectBenchScene::LookAlongZ(cam);
 
     constexpr int kEmitters = 8;
     const int32_t* prm = kind1d_param[1];

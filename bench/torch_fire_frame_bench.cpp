@@ -13,44 +13,21 @@
 #include "game/effect/effect_torch.h"
 #include "game/graph3d/gra3d.h"
 #include "game/system/heap.h"
+#include "bench/effect_bench_scene.h"
 #include "vantor/renderer/renderer_internal.h"
 #include "vantor/vantor_renderer.h"
 
 namespace {
 
-int g_torch_textures[16];
-int g_torch_made = 0;
-SDL_GPUTexture* TorchTexture(uint32_t, uint32_t) {
-    return reinterpret_cast<SDL_GPUTexture*>(&g_torch_textures[g_torch_made++ % 16]);
-}
-
-// A camera at the origin looking along +z.
-void TorchCamera(GRA3DCAMERA* cam) {
-    std::memset(cam->worldScreen, 0, sizeof cam->worldScreen);
-    cam->worldScreen[0][0] = cam->worldScreen[1][1] = 320.0f;
-    cam->worldScreen[2][0] = cam->worldScreen[2][1] = 2048.0f;
-    cam->worldScreen[2][3] = 1.0f;
-    cam->worldScreen[3][2] = 16384.0f;
-    std::memset(cam->worldClip, 0, sizeof cam->worldClip);
-    cam->worldClip[0][0] = 1.0f;
-    cam->worldClip[1][1] = 320.0f / 224.0f;
-    cam->worldClip[2][3] = 1.0f;
-    std::memset(cam->coord, 0, sizeof cam->coord);
-    cam->coord[0][0] = cam->coord[1][1] = cam->coord[2][2] = cam->coord[3][3] = 1.0f;
-    cam->target[2] = 10.0f;
-    cam->target[3] = 1.0f;
-    cam->fov = 0.8f;
-}
-
 void torch_fire_frame(benchmark::State& state) {
     VantorRendererTest::StartWithoutDevice();
-    VantorRendererTest::SetTextureFactory(TorchTexture);
+    VantorRendererTest::SetTextureFactory(EffectBenchScene::FakeTexture);
     HEAP_WRK* heap = GetSystemHeapWrkP();
     if (heap->heap.start == nullptr) heapCtrlInit(heap, 0x137C100, 0xC23F00);
     InitEffects();
     GRA3DCAMERA* cam = gra3dGetCamera();
     const GRA3DCAMERA saved = *cam;
-    TorchCamera(cam);
+    EffectBenchScene::LookAlongZ(cam);
 
     constexpr int kTorches = 8;
     float pos[kTorches][4];

@@ -11,6 +11,8 @@
 #include "game/effect/effect_ene.h"
 #include "game/effect/effect_many_candle.h"
 #include "game/effect/effect_modules_standin.h"
+#include "game/effect/effect_rain.h"
+#include "game/effect/effect_scrsaver.h"
 #include "game/effect/effect_torch.h"
 #include "game/effect/effect_preset.h"
 #include "game/effect/effect_room_glow.h"

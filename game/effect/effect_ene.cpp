@@ -7,7 +7,7 @@
 #include "game/effect/effect_ene_large_hit.h"
 #include "game/effect/effect_ene_particle.h"
 #include "game/effect/effect_geom.h"
-#include "game/effect/effect_modules_standin.h"
+#include "game/effect/effect_ene_idle.h"
 #include "game/effect/ingame_effect.h"
 #include "game/outgame/option.h"
 #include "game/system/haptic_cue.h"

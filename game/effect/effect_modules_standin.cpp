@@ -6,12 +6,8 @@
     void name() { StandinLog(#name); }
 
 EFFECT_MODULE_STANDIN(EffObjBufTblInit)
-EFFECT_MODULE_STANDIN(ScreenSaverInit)
 EFFECT_MODULE_STANDIN(EffectObjInit)
 EFFECT_MODULE_STANDIN(EffectObjOthInit)
-EFFECT_MODULE_STANDIN(EffRainInit)
-EFFECT_MODULE_STANDIN(EffAreaPartInit)
-EFFECT_MODULE_STANDIN(EffDropInit)
 EFFECT_MODULE_STANDIN(EffMapPartInit)
 EFFECT_MODULE_STANDIN(EffLanternInit)
 EFFECT_MODULE_STANDIN(EffLanternMdlLoad)
@@ -19,9 +15,6 @@ EFFECT_MODULE_STANDIN(EffLanternMdlLoad)
 
 EFFECT_MODULE_STANDIN(EffObjBufTblRelease)
 EFFECT_MODULE_STANDIN(EffectObjReleaseAll)
-EFFECT_MODULE_STANDIN(EffRainRelease)
-EFFECT_MODULE_STANDIN(EffAreaPartReleaseAll)
-EFFECT_MODULE_STANDIN(EffDropRelease)
 EFFECT_MODULE_STANDIN(EffMapPartRelease)
 EFFECT_MODULE_STANDIN(EffKind600AllCut)
 EFFECT_MODULE_STANDIN(EffLanternMdlRelease)
@@ -32,15 +25,11 @@ float EffHazeLevel(uint32_t) { return 0.0f; }
 #define EFFECT_SLOT_STANDIN(name) \
     void name(EFFECT_CONT*) { StandinLog(#name); }
 
-EFFECT_MODULE_STANDIN(ScreenSaverMain)
 EFFECT_MODULE_STANDIN(EffectObjInitEF)
 
 EFFECT_SLOT_STANDIN(SetPartsDeform)
 int EffectObjPartsDeformBlurCheck(EFFECT_CONT*) { return 0; }
 EFFECT_SLOT_STANDIN(SetHaze)
-EFFECT_MODULE_STANDIN(EffAreaPartExec)
-EFFECT_MODULE_STANDIN(EffRainExec)
-EFFECT_MODULE_STANDIN(EffDropExec)
 EFFECT_MODULE_STANDIN(EffMapPartInPhoto)
 EFFECT_MODULE_STANDIN(EffectWaterFlowExec)
 EFFECT_MODULE_STANDIN(EffectThunderLightExec)
@@ -48,17 +37,10 @@ EFFECT_MODULE_STANDIN(EffectModelAlphaChangeExec)
 EFFECT_MODULE_STANDIN(EffLanternExec)
 EFFECT_SLOT_STANDIN(SetRenzFlare)
 
-EFFECT_MODULE_STANDIN(EneDmgIdleInit)
-EFFECT_MODULE_STANDIN(EneDmgEffMain)
-EFFECT_MODULE_STANDIN(SetEneDmgEffect1_Sub)
-EFFECT_MODULE_STANDIN(SetEneDmgEffect2_Sub)
 
-EFFECT_MODULE_STANDIN(ScreenSaverDraw)
 EFFECT_MODULE_STANDIN(EffSealDoorBurnDraw)
 EFFECT_MODULE_STANDIN(EffSealDoorBurnStep)
 
-void EffFilmNoiseDraw(float, float, uint8_t, uint8_t) { StandinLog("EffFilmNoiseDraw"); }
-void EffFilmShakeDraw(float) { StandinLog("EffFilmShakeDraw"); }
 
 namespace EffModulesStandin {
 State& Get() {

@@ -12,12 +12,8 @@ struct EFFECT_CONT;
 
 // Module start, in the order InitEffects calls them.
 void EffObjBufTblInit();
-void ScreenSaverInit();
 void EffectObjInit();
 void EffectObjOthInit();
-void EffRainInit();
-void EffAreaPartInit();
-void EffDropInit();
 void EffMapPartInit();
 void EffLanternInit();
 void EffLanternMdlLoad();
@@ -25,9 +21,6 @@ void EffLanternMdlLoad();
 // Module release, in the order EffectsReleaseAll calls them.
 void EffObjBufTblRelease();
 void EffectObjReleaseAll();
-void EffRainRelease();
-void EffAreaPartReleaseAll();
-void EffDropRelease();
 void EffMapPartRelease();
 void EffKind600AllCut();
 void EffLanternMdlRelease();
@@ -38,29 +31,18 @@ int EffLanternMdlIsLoaded();
 float EffHazeLevel(uint32_t count);
 
 // The effect pass's calls. Per-frame preparation of the modules:
-void ScreenSaverMain();
 void EffectObjInitEF();
 
 // The world pass: the slot handlers, the list effects and the lens flare. The parts-deform blur check answers 0.
 void SetPartsDeform(EFFECT_CONT* slot);
 int EffectObjPartsDeformBlurCheck(EFFECT_CONT* slot);
 void SetHaze(EFFECT_CONT* slot);
-void EffAreaPartExec();
-void EffRainExec();
-void EffDropExec();
 void EffMapPartInPhoto();
 void EffectWaterFlowExec();
 void EffectThunderLightExec();
 void EffectModelAlphaChangeExec();
 void EffLanternExec();
 void SetRenzFlare(EFFECT_CONT* slot);
-
-// The ghost damage module's idle sequences: their start, the flash
-// sequence's step, and the flare and spirit-stream steps of pass 1.
-void EneDmgIdleInit();
-void EneDmgEffMain();
-void SetEneDmgEffect1_Sub();
-void SetEneDmgEffect2_Sub();
 
 // What the in-game effect controller calls of the effects not built yet:
 // the lens flare (flare and beam strength, position, direction, star rays),
@@ -96,11 +78,6 @@ struct State {
 State& Get();
 }  // namespace EffModulesStandin
 
-// The screen saver and the seal-door burn (its draw and its frame step).
-void ScreenSaverDraw();
+// The seal-door burn (its draw and its frame step).
 void EffSealDoorBurnStep();
 void EffSealDoorBurnDraw();
-// The film lines and dust (dust chance, line chance, dust alpha, line
-// alpha) and the vertical jerk of the film noise slot.
-void EffFilmNoiseDraw(float dust_chance, float line_chance, uint8_t dust_alpha, uint8_t line_alpha);
-void EffFilmShakeDraw(float chance);

@@ -11,7 +11,7 @@
 #include "game/effect/effect_deform.h"
 #include "game/effect/effect_dither.h"
 #include "game/effect/effect_flash.h"
-#include "game/effect/effect_modules_standin.h"
+#include "game/effect/effect_scrsaver.h"
 #include "game/effect/effect_sub.h"
 #include "game/graph3d/gra3d.h"
 #include "game/map/map_camera_approach.h"

@@ -141,6 +141,10 @@ void Set3DPosTexureSub(float w, float h, const float (*matrix)[4], const uint64_
     Vantor_Graph3dDrawEffectQuad(world, 4, uvs, r, g, b, alpha, sprite->tex0, 0.0f);
 }
 
+void EffRotXYTransMatrix(float (*out)[4], float about_x, float about_y, const float* position) {
+    Placed(out, about_x, about_y, position);
+}
+
 void Set3DPosTexure(float w, float h, const float (*matrix)[4], const uint64_t* regs, int index, int r, int g, int b,
                     int alpha) {
     Set3DPosTexure2(w, h, matrix, regs, index, r, g, b, alpha, static_cast<int>(eff_wrk.monochrome));

@@ -40,6 +40,8 @@ void Set3DPosTexureSpr(float w, float h, const float (*matrix)[4], const uint64_
 // camera's yaw, at `position`.
 void EffCamYawSprite(float roll, float w, float h, const SPRT_DAT* sprite, const float* position, int r, int g,
                      int b, int alpha);
+// A matrix turning about x, then about y, then moved to `position`.
+void EffRotXYTransMatrix(float (*out)[4], float about_x, float about_y, const float* position);
 // A quad of half extents w, h facing the camera at `position`.
 void Eff3DFaceSprite(float unused, float w, float h, const SPRT_DAT* sprite, const float* position, int r, int g,
                      int b, int alpha);

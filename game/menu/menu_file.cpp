@@ -18,6 +18,7 @@
 #include "game/2d/message.h"
 #include "game/2d/msg_view.h"
 #include "game/common/cap_ctl.h"
+#include "game/effect/effect_flip_panel.h"
 #include "game/effect/effect_menu_standin.h"
 #include "game/ingame/ingame.h"
 #include "game/menu/memo.h"
@@ -361,10 +362,12 @@ int MenuFilePanelHook(const B2D_HOOK_ARGS*) {
     const B2D_ITEM* item = B2dGetDrawItem();
     if (item == nullptr || detail_panel == nullptr) return 0;
     EffFlipPanelStep(detail_panel);
-    EffFlipPanelDraw(detail_panel, uint64_t(B2dSprGetPartData(item, B2D_PART_TEX)),
-                     B2dSprGetPartData(item, B2D_PART_X), B2dSprGetPartData(item, B2D_PART_Y),
-                     B2dSprGetPartData(item, B2D_PART_W), B2dSprGetPartData(item, B2D_PART_H),
-                     uint32_t(B2dSprGetPartData(item, B2D_PART_RGB)), B2dSprGetPartData(item, B2D_PART_ALPHA));
+    const int x = B2dSprGetPartData(item, B2D_PART_X), y = B2dSprGetPartData(item, B2D_PART_Y);
+    const int rect[4] = {x, y, x + B2dSprGetPartData(item, B2D_PART_W), y + B2dSprGetPartData(item, B2D_PART_H)};
+    const uint32_t rgb = uint32_t(B2dSprGetPartData(item, B2D_PART_RGB));
+    const int colour[4] = {int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF),
+                           B2dSprGetPartData(item, B2D_PART_ALPHA)};
+    EffFlipPanelDraw(detail_panel, uint64_t(B2dSprGetPartData(item, B2D_PART_TEX)), rect, colour);
     return 0;
 }
 
@@ -563,10 +566,10 @@ int init_StoryMenu_FileDetail() {
         delete detail_panel;
         detail_panel = new EFF_FLIP_PANEL;
         EffFlipPanelInit(detail_panel);
-        detail_panel->place[0] = 0.0f;
-        detail_panel->place[1] = -25.0f;
-        detail_panel->place[2] = 1.12f;
-        detail_panel->place[3] = 1.28f;
+        detail_panel->reserved = 0;
+        detail_panel->ofs = -25.0f;
+        detail_panel->scale_w = 1.12f;
+        detail_panel->scale_h = 1.28f;
         MemoSetRead(MenuFileGetMemo());
         BpPlayLabel(Layout(), "syousai_next");
         if (menu_file.detail_from == kListPhase) EffFlipPanelStart(detail_panel, 1, 5, 24, 30);

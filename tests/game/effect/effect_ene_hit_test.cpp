@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/effect/effect_ene_idle.h"
 #include "game/effect/ingame_effect.h"
 #include "game/game_standin_log.h"
 #include "game/photo/fndr_parts.h"
@@ -68,10 +69,6 @@ protected:
         for (const SUBFUNC_PDEFORM_CTRL& e : SubFuncPDeformCtrl)
             if (e.state == 1) kind = e.kind;
         return kind;
-    }
-    static bool Logged(const std::string& name) {
-        const auto& log = StandinLogGet();
-        return std::find(log.begin(), log.end(), name) != log.end();
     }
     const float pos[4] = {0.0f, 0.0f, 4.0f, 1.0f};
     int32_t saved_vibration = 0;
@@ -197,16 +194,21 @@ TEST_F(EneHit, TheModuleStartsEmptyAndItsReleaseFreesEveryBurst) {
 
     ASSERT_EQ(EneDmgParticleEffectReq(&r), 1);
     EneDmgParticleSuctionNum = 3;
+    ene_dmg_eff.state = 5;
+    enedmg1[3].state = 2;
+    enedmg2.start = 1;
     InitEffectEne();
     EXPECT_EQ(EneDmgParticleSuctionNum, 0);
     EXPECT_FALSE(IsActiveEneDmgParticle()) << "emptied, not freed";
     EXPECT_EQ(EneHitEffectCtrl.state, 0);
-    EXPECT_TRUE(Logged("EneDmgIdleInit"));
+    EXPECT_EQ(ene_dmg_eff.state, 0) << "the idle sequences are idle again";
+    EXPECT_EQ(enedmg1[3].state, 0);
+    EXPECT_EQ(enedmg2.start, 0);
     EXPECT_LT(heapCtrlMemSize(heap), free_before) << "the burst's blocks stay taken";
 
-    StandinLogClear();
+    ene_dmg_eff.state = 8;
     EneDmgMain();
-    EXPECT_TRUE(Logged("EneDmgEffMain")) << "the idle flash is stepped first";
+    EXPECT_EQ(ene_dmg_eff.state, 0) << "the idle flash is stepped";
 }
 
 }  // namespace effect_ene_hit_testCases

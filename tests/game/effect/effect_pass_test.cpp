@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/effect/effect.h"
+#include "game/effect/effect_ene_idle.h"
 #include "game/effect/effect_scr.h"
 #include "game/effect/effect_mapsky.h"
 #include "game/effect/ingame_effect.h"
@@ -54,7 +55,7 @@ TEST_F(EffectPass, WithEffectsOffNoSlotRuns) {
     eff_wrk.effects_on = 0;
     ArmController();
     EffectDrawMain(0);
-    EXPECT_EQ(StandinLogGet(), (std::vector<std::string>{"ScreenSaverMain", "EffectObjInitEF",
+    EXPECT_EQ(StandinLogGet(), (std::vector<std::string>{"EffectObjInitEF",
                                                          "EffSealDoorBurnStep", "EffSealDoorBurnDraw"}));
     EXPECT_TRUE(ControllerRan());
 }
@@ -62,20 +63,26 @@ TEST_F(EffectPass, WithEffectsOffNoSlotRuns) {
 TEST_F(EffectPass, PhotoSequenceAndMovieSkipTheirSteps) {
     ASSERT_NE(SetEffects(6, 2, 40), nullptr);
     ArmController();
+    ene_dmg_eff.state = 8;  // the flash's last step returns it to 0
+    enedmg1[0].state = 1;   // a flare starts at its first step
     EffectDrawMain(0);
     EXPECT_TRUE(ControllerRan());
-    for (const char* n : {"EneDmgEffMain", "SetEneDmgEffect1_Sub", "EffLanternExec"})
-        EXPECT_TRUE(Ran(n)) << n;
+    EXPECT_EQ(ene_dmg_eff.state, 0) << "the damage step ran";
+    EXPECT_EQ(enedmg1[0].state, 2) << "pass 1 ran";
+    EXPECT_TRUE(Ran("EffLanternExec"));
     EXPECT_EQ(overlap_passflg[0], 1) << "the overlap of slot 6 ran";
 
     StandinLogClear();
     eff_wrk.photo_seq = 1;
     TestPhase::Running movie(89);
     ArmController();
+    ene_dmg_eff.state = 8;
+    enedmg1[1].state = 1;
     EffectDrawMain(0);
     EXPECT_FALSE(ControllerRan());
-    EXPECT_FALSE(Ran("EneDmgEffMain"));
-    for (const char* n : {"ScreenSaverDraw", "SetEneDmgEffect2_Sub", "EffSealDoorBurnDraw"})
+    EXPECT_EQ(ene_dmg_eff.state, 8) << "no damage step";
+    EXPECT_EQ(enedmg1[1].state, 1) << "the flares stand still";
+    for (const char* n : {"EffSealDoorBurnDraw"})
         EXPECT_TRUE(Ran(n)) << n;
     EXPECT_EQ(overlap_passflg[0], 1);
 
@@ -118,10 +125,14 @@ TEST_F(EffectPass, Kind1EDrawsFirstAndTheSkyAndFlareFollowTheirSlots) {
     // The subject glow steps its sprites' counters when it runs.
     static float glow_steps_at_candles;
     static EFFECT_CONT* seen;
+    static int flash_at_flare;
     seen = glow;
     glow_steps_at_candles = -1.0f;
+    flash_at_flare = -1;
+    ene_dmg_eff.state = 8;  // the damage step returns it to 0
     StandinLogSetHook([](const char* name) {
         if (std::string(name) == "SetHaze") glow_steps_at_candles = seen->fval[0];
+        if (std::string(name) == "SetRenzFlare") flash_at_flare = ene_dmg_eff.state;
     });
     TestSystemHeapEnsure();
     EFFECT_CONT* sky = SetEffects(18, 2, pos);
@@ -134,7 +145,8 @@ TEST_F(EffectPass, Kind1EDrawsFirstAndTheSkyAndFlareFollowTheirSlots) {
     const std::vector<std::string>& log = StandinLogGet();
     auto at = [&](const char* n) { return std::find(log.begin(), log.end(), n) - log.begin(); };
     EXPECT_LT(at("EffLanternExec"), at("SetRenzFlare"));
-    EXPECT_LT(at("SetRenzFlare"), at("EneDmgEffMain"));
+    EXPECT_EQ(flash_at_flare, 8) << "the lens flare draws before the damage step";
+    EXPECT_EQ(ene_dmg_eff.state, 0);
 
     StandinLogClear();
     EffectPhotoPhase();

@@ -2,6 +2,7 @@
 // and the draw read from the stand-ins' log and a probe put, the pause on a lost pad, the
 // draw switches, the counted mute of volume channel 0, the model resets and
 // the current character's work across a save and a load.
+#include "game/effect/effect_scrsaver.h"
 #include "game/ingame/ingame.h"
 
 #include "game/graph3d/gra3d.h"
@@ -272,10 +273,12 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     IngameFixture::AddProbePut();
     StandinLogClear();
     SkyPackArrived();
-    static int sky_ready_at_rooms;
-    sky_ready_at_rooms = -1;
+    static int sky_ready_at_rooms, idle_at_rooms;
+    sky_ready_at_rooms = idle_at_rooms = -1;
+    scrsaver_ctrl.idle_cnt = 100;  // the effect pass counts it on
     StandinLogSetHook([](const char* name) {
         if (std::string(name) == "put callback" && sky_ready_at_rooms < 0) sky_ready_at_rooms = sora_ready;
+        if (std::string(name) == "put callback" && idle_at_rooms < 0) idle_at_rooms = scrsaver_ctrl.idle_cnt;
     });
     IngameDrawSub(0);
     StandinLogSetHook(nullptr);
@@ -283,8 +286,8 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     EXPECT_EQ(sky_ready_at_rooms, 1);
     EXPECT_EQ(IngameFixture::put_seen.calls, 1);
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
-    EXPECT_TRUE(LoggedInOrder({"put callback",
-                               "ScreenSaverMain"}));  // the effect pass
+    EXPECT_EQ(idle_at_rooms, 100) << "the effect pass runs after the rooms";
+    EXPECT_NE(scrsaver_ctrl.idle_cnt, 100);
 }
 
 TEST_F(Play, TheSkyBitSkipsTheSkyLayer) {

@@ -3,6 +3,7 @@
 // the title releases every module. The stand-ins' log shows the start order,
 // one frame's update and draw, and the end order; the room buffers show the
 // first room's load.
+#include "game/effect/effect_scrsaver.h"
 #include "game/menu/menu_cassette.h"
 #include "game/common/lock_tbl.h"
 #include "game/player/cat_ctrl.h"
@@ -173,9 +174,17 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
 
     IngameFixture::AddProbePut();
     StandinLogClear();
+    static int idle_at_rooms;
+    idle_at_rooms = -1;
+    scrsaver_ctrl.idle_cnt = 100;  // the effect pass counts it on
+    StandinLogSetHook([](const char* name) {
+        if (std::string(name) == "put callback" && idle_at_rooms < 0) idle_at_rooms = scrsaver_ctrl.idle_cnt;
+    });
     GetGPhaseCtrl()->Main();  // one play frame
-    EXPECT_TRUE(LoggedInOrder(
-        {IngameFixture::kEventFrame, "put callback", "ScreenSaverMain"}));
+    StandinLogSetHook(nullptr);
+    EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "put callback"}));
+    EXPECT_EQ(idle_at_rooms, 100) << "the effect pass runs after the rooms";
+    EXPECT_NE(scrsaver_ctrl.idle_cnt, 100);
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_EQ(Leaf(), kNormal);
 
