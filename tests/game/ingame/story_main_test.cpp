@@ -148,9 +148,9 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
 
     StandinLogClear();
     ASSERT_GE(FramesUntil(kNowLoading), 0);
-    // The event files load beside the room: frames run faster than loads.
-    ASSERT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));
-    ASSERT_GE(FramesUntil(kNormal), 0);
+    // The event files and the room load beside each other: frames run
+    // faster than loads, so each frame waits for them on a loaded machine.
+    ASSERT_GE(FramesUntil(kNormal, 400, true), 0);
     // The first room: area 1, side 0, the map's play start from it (its room
     // loaded into a buffer) and the character.
     EXPECT_EQ(MapAreaNoGet(), 1);
