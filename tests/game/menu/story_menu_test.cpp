@@ -19,6 +19,7 @@
 #include "game/menu/menu_item.h"
 #include "game/menu/story_menu_doc.h"
 #include "game/menu/story_menu_film.h"
+#include "game/menu/story_menu_map.h"
 #include "game/photo/photo_file.h"
 #include "game/photo/photo_film.h"
 #include "game/photo/photo_mode.h"
@@ -87,6 +88,7 @@ protected:
         StandinLogClear();
     }
     void TearDown() override {
+        StoryMapRelease();
         Harness::TearDown();
         for (const Saved& s : saved_) {
             ini_func[s.phase] = s.ini;
