@@ -23,7 +23,9 @@
 #include "support/map_screen_files.h"
 #include "support/screen_harness.h"
 #include "support/sound_system.h"
+#include "vantor/renderer/renderer_draw_fixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,25 @@ protected:
         return StepUntil(58, 300) >= 0;
     }
     static int CurAlpha() { return B2dCtlGetAlpha(story_map_screen.Cur()->layouts[0]); }
+    // Whether a black rectangle over the whole screen (clip space) was drawn
+    // with this alpha (0-128) since `from` draws.
+    static bool DarkRectangle(size_t from, int alpha) {
+        const auto& frame = RendererDrawFixture::g_renderer.frame;
+        for (size_t i = from; i < frame.draws.size(); ++i) {
+            const auto& c = frame.draws[i];
+            if (c.vertex_count < 4) continue;
+            const auto& v = frame.vertices[c.first_vertex];
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (uint32_t k = 0; k < c.vertex_count; ++k) {
+                const auto& p = frame.vertices[c.first_vertex + k];
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+            if (v.r == 0 && v.g == 0 && v.b == 0 && int(v.a * 128.0f + 0.5f) == alpha && x0 <= -1.0f && y0 <= -1.0f &&
+                x1 >= 1.0f && y1 >= 1.0f)
+                return true;
+        }
+        return false;
+    }
 
     std::vector<SavedPhase> saved_;
 };
@@ -128,6 +149,9 @@ TEST_F(MapPage, TheMapButtonOpensSelectInWithoutBackdropAndReturnsToTheField) {
     EXPECT_EQ(StoryMapGetScale(), 3072) << "the first opening zooms in";
     EXPECT_EQ(story_map.centre_x, TestMapScreen::kCentreX);
     EXPECT_EQ(story_map.centre_y, TestMapScreen::kCentreY);
+    const size_t draws = RendererDrawFixture::g_renderer.frame.draws.size();
+    Step();
+    EXPECT_TRUE(DarkRectangle(draws, 51)) << "0.4 x the backdrop item's alpha 128";
     Step(PAD_TRIANGLE);
     EXPECT_TRUE(Sounded(SND_SE_CANCEL));
     EXPECT_TRUE(Played("out"));
@@ -140,6 +164,9 @@ TEST_F(MapPage, FromTheTopPageItPlaysInReturnsThereAndKeepsTheZoom) {
     ASSERT_TRUE(OpenFromTop());
     EXPECT_TRUE(Played("in"));
     EXPECT_EQ(story_map_from, 57);
+    const size_t draws = RendererDrawFixture::g_renderer.frame.draws.size();
+    Step();
+    EXPECT_FALSE(DarkRectangle(draws, 51)) << "the menu backdrop is drawn instead";
     const float x = story_map.scroll_x, y = story_map.scroll_y;
     Step(PAD_CROSS);
     EXPECT_EQ(StoryMapGetScale(), 1536);
