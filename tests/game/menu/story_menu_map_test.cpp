@@ -292,7 +292,15 @@ TEST_F(MapPage, TheRoomAtTheCentreIsSavedForItsOwnPassAndTheGsStateIsRestored) {
     ASSERT_NE(marker, nullptr);
     B2dCtlSetItemHook2(marker, &kProbe);  // turned to the heading: drawn as a quad
     probe_tex1 = probe_scissor = probe_clamp = 1;
+    const size_t draws = RendererDrawFixture::g_renderer.frame.draws.size();
     Step();
+    // The selected room's pass tests depth (GS TEST 0x7000D: greater) and
+    // nothing before or after it does so.
+    const auto& frame = RendererDrawFixture::g_renderer.frame;
+    int greater = 0;
+    for (size_t i = draws; i < frame.draws.size(); ++i)
+        if (frame.draws[i].depth_test && frame.draws[i].depth_compare == VantorRenderer::kDepthGreater) ++greater;
+    EXPECT_EQ(greater, MAP_SCREEN_SPR_MAX);
     EXPECT_EQ(map_screen_row, MapSnapRow(TestMapScreen::kVisited));
     EXPECT_EQ(map_screen_spr_num, MAP_SCREEN_SPR_MAX) << "18 sprites of the room, 16 kept";
     EXPECT_EQ(map_screen_pic_asked, MAP_SCREEN_ROOM_PIC + 3);
