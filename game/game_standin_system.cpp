@@ -2,8 +2,6 @@
 
 #include "game/game_standin_log.h"
 
-void StoryMapRelease() {}
-
 void Vantor_AssistsFrame() {}
 
 void Vantor_EventsFrame() {}

@@ -1,6 +1,6 @@
 // Stand-ins for what the game's system start and end, the boot chain and the
 // fade layer's idle caption call of game units that are not built yet: map
-// mark releases, the effect texture pack, the story map, the options record
+// mark releases, the effect texture pack, the options record
 // and the developer hooks. Each keeps the name and signature of the real call
 // and does the least its callers need; the calls in-game play makes log to
 // the stand-in log. When the unit that owns one is built, its stand-in here
@@ -11,9 +11,6 @@
 
 #include "game/player/player.h"
 #include "game/outgame/option.h"
-
-// In-game menus.
-void StoryMapRelease();
 
 // Out-of-game screens.
 void Vantor_AssistsFrame();

@@ -10,7 +10,7 @@
 #include "game/player/player.h"
 #include "game/map/MapSnap.h"
 #include "game/map/MarkDat.h"
-#include "game/menu/map_screen_standin.h"
+#include "game/menu/map_screen.h"
 
 CMapLayer::CMapLayer()
     : fade_start(128), fade_target(128), fade_length(0), fade_count(0), ready(0), floor(0), picked_row(nullptr),

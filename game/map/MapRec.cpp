@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/2d/BpCtl.h"
-#include "game/menu/map_screen_standin.h"
+#include "game/menu/map_screen.h"
 
 CMapRec map_rec;
 

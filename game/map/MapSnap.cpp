@@ -14,7 +14,7 @@
 #include "game/map/MarkDat.h"
 #include "game/map/MarkEvent.h"
 #include "game/map/map_hit.h"
-#include "game/menu/map_screen_standin.h"
+#include "game/menu/map_screen.h"
 #include "game/system/heap.h"
 #include "vantor/vantor_log.h"
 

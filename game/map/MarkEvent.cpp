@@ -5,7 +5,8 @@
 #include "game/player/player.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/menu/map_screen_standin.h"
+#include "game/menu/map_screen.h"
+#include "game/menu/story_menu_map.h"
 
 int8_t mark_event_flag[16];
 

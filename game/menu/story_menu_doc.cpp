@@ -82,6 +82,9 @@ const char* const kTabOn[DOC_MENU_TABS] = {"tab_siryou_on", "tab_kosyo_on", "tab
 const char* const kTabOff[DOC_MENU_TABS] = {"tab_siryou_off", "tab_kosyo_off", "tab_tegami_off", "tab_map_off"};
 const char* const kMouseOn[DOC_MENU_TABS] = {"R siryou_on", "R kosyo_on", "R tegami_on", "R map_on"};
 const char* const kMouseOff[DOC_MENU_TABS] = {"R siryou_off", "R kosyo_off", "R tegami_off", "R map_off"};
+// The menu mouse's button numbers of LEFT and RIGHT.
+constexpr int kMouseLeft = 2;
+constexpr int kMouseRight = 3;
 
 DOC_LIST* doc_list[DOC_MENU_TABS] = {};
 MENU_CSR_WRK doc_csr[DOC_MENU_TABS];
@@ -500,6 +503,23 @@ int init_StoryMenu_PhotoMap() {
     }
 }
 
+namespace doc_menu {
+namespace {
+
+// The map view's mouse: the wheel steps through the maps, a click on the
+// left or right half of the arrows steps back or on, a right click leaves.
+void PhotoMapMouse() {
+    if (!Vantor_MenuMouseBegin(VANTOR_MENU_WHEEL_LEFT_RIGHT, nullptr)) return;
+    Vantor_MenuBox box;
+    if (Count(doc_menu_tab) < 2 || !Vantor_MenuMouseNameBox(doc_map_layout, "arw", &box)) return;
+    const float half = box.width / 2.0f;
+    Vantor_MenuMouseButton(kMouseLeft, box.x, box.y, half, box.height);
+    Vantor_MenuMouseButton(kMouseRight, box.x + half, box.y, half, box.height);
+}
+
+}  // namespace
+}  // namespace doc_menu
+
 int one_StoryMenu_PhotoMap() {
     using namespace doc_menu;
     DocMenuUpdate();
@@ -508,6 +528,7 @@ int one_StoryMenu_PhotoMap() {
         MenuWdwSetMsg(DocGetMsgType(doc, 0), msg_pic_key_dat[doc].msg + 1);
     else
         MenuWdwSetMsg(0, 0);
+    PhotoMapMouse();
     if (MenuTrg(pad_key[1], int(SND_SE_CANCEL))) {
         GPhaseCtrlRequest(kPhasePage, 0);
         return 1;

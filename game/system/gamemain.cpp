@@ -21,6 +21,7 @@
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/movie.h"
+#include "game/menu/story_menu_map.h"
 #include "game/mpeg/playpss.h"
 #include "game/outgame/title_menu.h"
 #include "game/sound/ee_iop.h"

@@ -19,6 +19,7 @@
 #include "game/menu/menu_item.h"
 #include "game/menu/story_menu_doc.h"
 #include "game/menu/story_menu_film.h"
+#include "game/menu/story_menu_map.h"
 #include "game/menu/puzzle.h"
 #include "game/menu/story_menu.h"
 #include "game/menu/puzzle_kamon.h"
@@ -175,7 +176,7 @@ GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
     nullptr, init_Story_SaveGame, init_Story_GameClear, nullptr, init_Story_Pause,  // 40
     init_Story_Peeping, init_Story_Cassette, init_Story_CineMenu, init_Story_CandleMono, init_Story_Puzzle,  // 45
     nullptr, init_Title_NewGame, nullptr, nullptr, nullptr,  // 50
-    nullptr, nullptr, init_StoryMenu_Top, nullptr, init_StoryMenu_Item,  // 55
+    nullptr, nullptr, init_StoryMenu_Top, init_StoryMenu_Map, init_StoryMenu_Item,  // 55
     init_StoryMenu_Film, init_StoryMenu_Photo, init_StoryMenu_File, init_StoryMenu_GhostList, init_StoryMenu_Camera,  // 60
     init_Story_DevelopFilm, init_Story_Scene, init_Story_Movie, init_Story_LoadGame_Mc, init_Story_SaveGame_Mc,  // 65
     nullptr, init_Story_PuzzleNoItem, init_Story_PzlKusi, init_Story_PzlKaza, init_Story_PzlKamon,  // 70
@@ -224,7 +225,7 @@ GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     nullptr, one_Story_SaveGame, one_Story_GameClear, nullptr, one_Story_Pause,  // 40
     one_Story_Peeping, one_Story_Cassette, one_Story_CineMenu, one_Story_CandleMono, one_Story_Puzzle,  // 45
     nullptr, one_Title_NewGame, nullptr, nullptr, nullptr,  // 50
-    nullptr, nullptr, one_StoryMenu_Top, nullptr, one_StoryMenu_Item,  // 55
+    nullptr, nullptr, one_StoryMenu_Top, one_StoryMenu_Map, one_StoryMenu_Item,  // 55
     one_StoryMenu_Film, one_StoryMenu_Photo, one_StoryMenu_File, one_StoryMenu_GhostList, one_StoryMenu_Camera,  // 60
     one_Story_DevelopFilm, one_Story_Scene, one_Story_Movie, one_Story_LoadGame_Mc, one_Story_SaveGame_Mc,  // 65
     nullptr, one_Story_PuzzleNoItem, one_Story_PzlKusi, one_Story_PzlKaza, one_Story_PzlKamon,  // 70
@@ -273,7 +274,7 @@ GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     nullptr, end_Story_SaveGame, end_Story_GameClear, nullptr, end_Story_Pause,  // 40
     end_Story_Peeping, end_Story_Cassette, end_Story_CineMenu, end_Story_CandleMono, end_Story_Puzzle,  // 45
     nullptr, end_Title_NewGame, nullptr, nullptr, nullptr,  // 50
-    nullptr, nullptr, end_StoryMenu_Top, nullptr, end_StoryMenu_Item,  // 55
+    nullptr, nullptr, end_StoryMenu_Top, end_StoryMenu_Map, end_StoryMenu_Item,  // 55
     end_StoryMenu_Film, end_StoryMenu_Photo, end_StoryMenu_File, end_StoryMenu_GhostList, end_StoryMenu_Camera,  // 60
     end_Story_DevelopFilm, end_Story_Scene, end_Story_Movie, end_Story_LoadGame_Mc, end_Story_SaveGame_Mc,  // 65
     nullptr, end_Story_PuzzleNoItem, end_Story_PzlKusi, end_Story_PzlKaza, end_Story_PzlKamon,  // 70

@@ -6,6 +6,7 @@
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
 #include "support/cam_menu_files.h"
+#include "support/map_screen_files.h"
 #include "support/title_rooms.h"
 
 #include "tools/gamedata/b2d_writer.h"
@@ -79,6 +80,8 @@ void AddScreenFiles(TestData::DataSet& set) {
     TestData::AddTitleRoomFiles(set);
     // The camera upgrade menu and its HUD.
     TestCamMenu::AddFiles(set);
+    // The story map: the 2D map's records and the map screen.
+    TestMapScreen::AddFiles(set);
 }
 
 [[maybe_unused]] const bool registered = [] {

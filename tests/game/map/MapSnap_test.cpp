@@ -6,6 +6,7 @@
 #include "game/2d/B2dSpr.h"
 #include "game/2d/BpDraw.h"
 #include "game/file/fileload.h"
+#include "game/file/filetable.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"
@@ -15,7 +16,8 @@
 #include "game/map/MapSnap.h"
 #include "game/map/MarkDat.h"
 #include "game/map/MarkEvent.h"
-#include "game/menu/map_screen_standin.h"
+#include "game/menu/map_screen.h"
+#include "game/menu/story_menu_map.h"
 #include "game/graph3d/game_model.h"
 #include "game/player/cat_ctrl.h"
 #include "game/player/n_plyr_camera.h"
@@ -104,12 +106,12 @@ TestSound::System snap_files([](TestSound::DataSet& set) {
                               {2, "Rs101r2", 10, 0, 10, 10},
                               {3, "Rs102r1", 20, 0, 10, 10},
                               {4, "door3", 0, 20, 10, 10},
-                              {5, "Rsa1", 40, 40, 4, 4}}));
+                              {5, "R sa1", 40, 40, 4, 4}}));
     set.Add(4891, MarkLayout({{1, "Rs201r1", 0, 20, 10, 10}}));
     Bytes big = MarkLayout({{1, "Rs1r1", 0, 0, 1, 1}});
     big.resize(0x1E001);
     set.Add(4893, big);
-    set.Add(4897, MarkLayout({{1, "door1", 0, 0, 10, 10}, {2, "Rex2", 5, 5, 10, 10}}));
+    set.Add(4897, MarkLayout({{1, "door1", 0, 0, 10, 10}, {2, "R ex2", 5, 5, 10, 10}}));
     set.Add(4919, MarkLayout({{1, "Rs301r1", 0, 0, 10, 10}}));
     // The map screen's own packages of floor 2's layers 0 and 1,
     // each with a player marker.
@@ -125,7 +127,8 @@ protected:
         heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x100000);
         B2dSystemInit();
         TestData::ResetIngameTables();
-        MapScreenStandin::Get() = {};
+        story_map.zoom = 1;
+        map_screen_row = nullptr;
         ingame_wrk = INGAME_WRK{};
         MapLoadBuff[0].room = 5;
         MapLoadBuff[1].room = -1;
@@ -349,6 +352,8 @@ TEST_F(MapSnapTest, TheMeasuringRecordGrowsOverDrawnItemsOnly) {
     // The draw hooks are back afterwards.
     EXPECT_EQ(B2dGetSpriteFunc(), B2dDrawSpriteDirect);
 
+    // Only rooms the map shows are measured: every piece visited.
+    MapSnapSetFlagAll(0x11);
     int32_t box[4] = {};
     MapSnapMarkDatDraw(box, 0, 0, 1024, 1024);
     // Floors 2-4 of the dream world: the three pieces of layer 0 and the one
@@ -424,10 +429,10 @@ TEST_F(MapSnapTest, EventMarksFollowTheirFlagsAndRoom42ReplacesTwoSprites) {
     PlyrSetCurrent(0);
     MapAreaNoSet(42);
     plyr_wrk[0].room_stage = 3;
-    MapScreenStandin::Get().storyScale = 2048;
+    story_map.zoom = 1;  // scale 3.0
     int x = 100, u = 0, v = 0, w = 0, h = 0;
     EXPECT_EQ(MarkEventSpecialSprite(0, 4, 1010, nullptr, &x, &u, &v, &w, &h), 1);
-    EXPECT_EQ(x, 120);
+    EXPECT_EQ(x, 130);
     EXPECT_EQ(u, 185);
     EXPECT_EQ(MarkEventSpecialSprite(1, 4, 1006, nullptr, &x, &u, &v, &w, &h), 1);
     EXPECT_EQ(u, 164);
@@ -454,10 +459,11 @@ TEST_F(MapSnapTest, FloorLayersLoadFadeAndPlaceThePlayerMarkerOnce) {
 
     layer.Fade(0, 128, 16);
     for (int draw = 0; draw < 18; ++draw) {
-        MapScreenStandin::Get().drawLayerCalls = 0;
+        map_screen_layer = -1;
         layer.Draw();
         EXPECT_EQ(B2dCtlGetAlpha(layer.layouts[0]), std::min(8 * draw, 128)) << draw;
-        EXPECT_EQ(MapScreenStandin::Get().drawLayerCalls, 5);
+        EXPECT_EQ(map_screen_layer, 4);  // told of every layer in turn
+        EXPECT_EQ(map_screen_floor, 2);
     }
 
     PlyrSetCurrent(0);

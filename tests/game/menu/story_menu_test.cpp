@@ -19,6 +19,7 @@
 #include "game/menu/menu_item.h"
 #include "game/menu/story_menu_doc.h"
 #include "game/menu/story_menu_film.h"
+#include "game/menu/story_menu_map.h"
 #include "game/photo/photo_file.h"
 #include "game/photo/photo_film.h"
 #include "game/photo/photo_mode.h"
@@ -28,11 +29,14 @@
 #include "game/player/plyr_dmg.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
+#include "vantor/vantor_menu_mouse.h"
 #include "support/cam_menu_files.h"
 #include "support/screen_harness.h"
 #include "tests/game/menu/menu_draw_record.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -87,6 +91,7 @@ protected:
         StandinLogClear();
     }
     void TearDown() override {
+        StoryMapRelease();
         Harness::TearDown();
         for (const Saved& s : saved_) {
             ini_func[s.phase] = s.ini;
@@ -626,6 +631,25 @@ TEST_F(DocPage, ABodyWithoutPageBreaksIsRefusedAndTheViewWraps) {
     EXPECT_EQ(DocCsrGetIndex(2), 0);
     EXPECT_EQ(DocCsrSetIndex(2, -1), 1);
     EXPECT_EQ(DocCsrSetIndex(2, 2), 0);
+}
+
+TEST_F(DocPage, TheMapViewClaimsTheMouseWithTheWheelOnLeftAndRight) {
+    DocFlagSet(107);
+    DocFlagSet(108);
+    ASSERT_TRUE(OpenDocs());
+    for (int i = 0; i < 5; ++i) Step();
+    Step(PAD_CROSS);
+    ASSERT_GE(StepUntil(85, 100), 0);
+    Vantor_MenuMousePoll();  // a fresh mouse frame: no flags claimed yet
+    Step();
+    const std::string path = testing::TempDir() + "doc_map_view_mouse.txt";
+    ASSERT_EQ(Vantor_MenuMouseDumpFrame(path.c_str()), 1);
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_NE(line.find("claimed 1 flags 0x2 "), std::string::npos) << line;
+    in.close();
+    std::remove(path.c_str());
 }
 
 TEST_F(DocPage, NothingObtainedShowsTheNoticeAndReturns) {
