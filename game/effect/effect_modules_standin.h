@@ -13,8 +13,6 @@ struct EFFECT_CONT;
 // Module start, in the order InitEffects calls them.
 void EffObjBufTblInit();
 void ScreenSaverInit();
-void EffectObjInit();
-void EffectObjOthInit();
 void EffRainInit();
 void EffAreaPartInit();
 void EffDropInit();
@@ -33,27 +31,20 @@ void EffKind600AllCut();
 void EffLanternMdlRelease();
 
 // Queries of the slot manager: the lantern model loaded (query table, 0
-// unless set) and the haze level of a haze count (0).
+// unless set).
 int EffLanternMdlIsLoaded();
-float EffHazeLevel(uint32_t count);
 
 // The effect pass's calls. Per-frame preparation of the modules:
 void ScreenSaverMain();
-void EffectObjInitEF();
 
-// The world pass: the slot handlers, the list effects and the lens flare. The parts-deform blur check answers 0.
-void SetPartsDeform(EFFECT_CONT* slot);
-int EffectObjPartsDeformBlurCheck(EFFECT_CONT* slot);
-void SetHaze(EFFECT_CONT* slot);
+// The world pass: the list effects.
 void EffAreaPartExec();
 void EffRainExec();
 void EffDropExec();
 void EffMapPartInPhoto();
 void EffectWaterFlowExec();
-void EffectThunderLightExec();
 void EffectModelAlphaChangeExec();
 void EffLanternExec();
-void SetRenzFlare(EFFECT_CONT* slot);
 
 // The ghost damage module's idle sequences: their start, the flash
 // sequence's step, and the flare and spirit-stream steps of pass 1.
@@ -63,7 +54,6 @@ void SetEneDmgEffect1_Sub();
 void SetEneDmgEffect2_Sub();
 
 // What the in-game effect controller calls of the effects not built yet:
-// the lens flare (flare and beam strength, position, direction, star rays),
 // a particle burst of a type at a position (1 taken), the free butterflies
 // and their count (query table, 0 unless set), and of the map-model effects
 // the water-flow row (all 0 but its blend, the query of the same name, 1
@@ -74,7 +64,6 @@ struct SGDFILEHEADER;
 struct LIGHT_COME_IN_DATA;
 struct TOUROU_FREA_DATA;
 struct TOUROU_BASE_DATA;
-void EffRenzFlareDraw(float flare, float beam, const float* pos, const float* dir, int rays);
 const int32_t* EffectWaterFlowGetMoveDat(int row);
 LIGHT_COME_IN_DATA* EffectLightComeInGetDataPtr(SGDFILEHEADER* model);
 void EffectLightComeInExecOne(LIGHT_COME_IN_DATA* shaft, int near_fade);
@@ -89,17 +78,12 @@ int EffObjBufTblFind(int area);
 namespace EffModulesStandin {
 struct State {
     int shaftNearFade = -1;
-    float flare[2] = {};  // flare and beam strength
-    float flarePos[4] = {};
-    float flareDir[4] = {};
 };
 State& Get();
 }  // namespace EffModulesStandin
 
-// The screen saver and the seal-door burn (its draw and its frame step).
+// The screen saver.
 void ScreenSaverDraw();
-void EffSealDoorBurnStep();
-void EffSealDoorBurnDraw();
 // The film lines and dust (dust chance, line chance, dust alpha, line
 // alpha) and the vertical jerk of the film noise slot.
 void EffFilmNoiseDraw(float dust_chance, float line_chance, uint8_t dust_alpha, uint8_t line_alpha);
