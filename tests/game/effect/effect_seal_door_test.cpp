@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 
+#include "game/graph3d/gra3d.h"
+
+#include "support/graph3d_layer.h"
 #include "support/system_heap.h"
 #include "tests/game/effect/screen_filter_fixture.h"
 
@@ -68,6 +72,8 @@ TEST_F(SealDoor, ALoadWhileRunningOrOfAnUnknownKindIsRefused) {
 }
 
 TEST_F(SealDoor, ItDrawsOnlyOnceDarkAndRipplesThroughTwoDeforms) {
+    TestData::StartGraph3d();  // the ripple sets its own camera
+    const GRA3DCAMERA before_cam = *gra3dGetCamera();
     ASSERT_EQ(EffSealDoorBurnLoad(0), 1);
     size_t before = Draws();
     EffSealDoorBurnDraw();
@@ -77,6 +83,9 @@ TEST_F(SealDoor, ItDrawsOnlyOnceDarkAndRipplesThroughTwoDeforms) {
     EffSealDoorBurnDraw();
     EXPECT_GT(Draws(), before);
     EXPECT_EQ(SealDoorBurnCtrl.deform[1].eff_type, 0) << "the one-frame deforms are done with";
+    EXPECT_EQ(std::memcmp(gra3dGetCamera()->coord, before_cam.coord, sizeof before_cam.coord), 0)
+        << "the camera is given back";
+    EXPECT_EQ(gra3dGetCamera()->fov, before_cam.fov);
 }
 
 }  // namespace effect_seal_door_testCases
