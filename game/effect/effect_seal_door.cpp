@@ -17,7 +17,11 @@
 #include "game/sound/snd_ctrl.h"
 #include "vantor/vantor_renderer.h"
 
-SEAL_DOOR_BURN_CTRL SealDoorBurnCtrl;
+SEAL_DOOR_BURN_CTRL SealDoorBurnCtrl = [] {
+    SEAL_DOOR_BURN_CTRL c{};
+    c.load_id = -1;
+    return c;
+}();
 const int seal_door_burn_file[3] = {7, 8, 9};
 
 namespace {
@@ -32,8 +36,9 @@ SEAL_DOOR_BURN_CTRL& Seal() { return SealDoorBurnCtrl; }
 bool SealLoadDone(const SEAL_DOOR_BURN_CTRL& c) { return c.load_id < 0 || IsLoadEnd(c.load_id); }
 
 void SealFreePack(SEAL_DOOR_BURN_CTRL& c) {
-    // The loader must not write into a freed buffer.
-    if (c.load_id >= 0 && !IsLoadEnd(c.load_id)) FileLoadCancelWait(c.load_id);
+    // The loader must not write into a freed buffer. Only a pack of ours has
+    // a load of ours: without one the id may name another unit's load.
+    if (c.pack != nullptr && c.load_id >= 0 && !IsLoadEnd(c.load_id)) FileLoadCancelWait(c.load_id);
     EFFECT_FREE(c.pack);
     c.pack = nullptr;
     c.load_id = -1;
@@ -203,9 +208,12 @@ void EffSealDoorBurnDraw() {
     if (pictures) PK4SendVram(c.pack, 0, -1, -1);
     const int s = static_cast<uint8_t>(static_cast<int>(c.dark * 132.0f));
     const float p = c.burn;
-    if (pictures) {
-        const SPRT_DAT intact = SealSprite(GetTex0RegPK(c.pack, 0, 0));
-        const SPRT_DAT order = SealSprite(GetTex0RegPK(c.pack, 1, 0));
+    // A pack whose pictures were refused names no texture.
+    const uint64_t intact_tex = pictures ? GetTex0RegPK(c.pack, 0, 0) : 0;
+    const uint64_t order_tex = pictures ? GetTex0RegPK(c.pack, 1, 0) : 0;
+    if (intact_tex != 0 && order_tex != 0) {
+        const SPRT_DAT intact = SealSprite(intact_tex);
+        const SPRT_DAT order = SealSprite(order_tex);
         if (c.state == 2 || c.state == 3) {
             SealSpriteDraw(intact, 192, 96, 320, 224, 1.1f, 1.1f, 0, 128, 128, 128, s, 0x44);
         } else if (c.state == 4) {
