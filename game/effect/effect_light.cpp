@@ -1,6 +1,7 @@
 // Lamp glows, the shock-wave haze and the lens flare.
 #include "game/effect/effect_light.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "game/effect/effect_ene_large_hit.h"
 #include "game/effect/effect_flash.h"
 #include "game/effect/effect_geom.h"
+#include "game/effect/effect_host.h"
 #include "game/effect/effect_kind1d.h"
 #include "game/effect/effect_preset.h"
 #include "game/effect/effect_sub.h"
@@ -213,7 +215,35 @@ void FlareRegs() {
     SetGsRegsCached(regs, 5, 1);
 }
 
-void EffRenzFlareMain(float strength, const float* pos, const float* dir) {
+// The star rays of the glare at a screen point (GS pixels and depth): n
+// thin Gouraud spikes 100 pixels long, turned by `angle` degrees.
+void SetStarRay(const float* point, int n, float strength, float angle) {
+    const GS_REG_SET regs[] = {{0x44, GS_REG_ALPHA_1}, {0x5000D, GS_REG_TEST_1}, {0x10A000118ull, GS_REG_ZBUF_1}};
+    SetGsRegsCached(regs, 3, 1);
+    const int64_t z = static_cast<int64_t>(16.0f * point[2]);
+    if (n <= 0 || z < 255 || z >= 0x10000000 || EffHostDrawFrameRedirected()) return;
+    const bool mono = eff_wrk.monochrome != 0;
+    const uint8_t rgb[3] = {uint8_t(mono ? 218 : 255), uint8_t(mono ? 218 : 192), uint8_t(mono ? 218 : 208)};
+    const uint8_t centre = static_cast<uint8_t>(static_cast<int>(28.0f * strength));
+    const float x = point[0] - 1728.0f, y = point[1] - 1824.0f;
+    const float step = 360.0f / static_cast<float>(n);
+    for (int k = 0; static_cast<float>(k) * step < 360.0f; ++k) {
+        const float a = (angle + static_cast<float>(k) * step) * kLightPi / 180.0f;
+        const float c = std::cos(a), sn = std::sin(a);
+        // A strip of four: side, centre, tip, other side.
+        const float corners[8] = {x - 4.0f * c, y + 4.0f * sn, x, y, x - 100.0f * sn, y - 100.0f * c,
+                                  x + 4.0f * c, y - 4.0f * sn};
+        uint8_t colours[16];
+        for (int v = 0; v < 4; ++v) {
+            std::memcpy(&colours[4 * v], rgb, 3);
+            colours[4 * v + 3] = v == 1 ? centre : 0;
+        }
+        Vantor_RendererSetGs2dDepth(static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(point[2]), 0xFFFF)));
+        Vantor_RendererDrawSolidQuad(corners, colours);
+    }
+}
+
+void EffRenzFlareMain(float strength, const float* pos, const float* dir, int rays) {
     float cp = 0.0f, cy = 0.0f;
     CameraAngles(&cp, &cy);
     if (!(cp >= -31.415926f && cp <= 31.415926f)) cp = 0.0f;
@@ -224,6 +254,7 @@ void EffRenzFlareMain(float strength, const float* pos, const float* dir) {
     float sx = 0.0f, sy = 0.0f;
     WorldToScreenPos(pos, &sx, &sy);
     const float d[2] = {sx - 320.0f, sy - 224.0f};
+    const float g = g3dAtan2f(d[0], d[1]) * 180.0f / kLightPi;
     const float at[4] = {pos[0], pos[1], pos[2], 1.0f};
     float pc[4];
     sceVu0ApplyMatrix(pc, gra3dGetCamera()->worldScreen, at);
@@ -239,6 +270,10 @@ void EffRenzFlareMain(float strength, const float* pos, const float* dir) {
         Vantor_Graph3dBeginWorldAnchor(at, e.t + 1.0f);
         if (row == 3) {
             SetEffSQTex(14, p, 0, 80.0f, 80.0f, 255, 128, 128, static_cast<int>(16.0f * h));
+            if (rays > 0) {
+                SetStarRay(p, rays, h, -(g + 45.0f));
+                FlareRegs();
+            }
             SetEffSQTex(14, p, 0, 24.0f, 24.0f, 255, 192, 208, static_cast<int>(32.0f * h));
             SetEffSQTex(14, p, 0, 12.0f, 12.0f, 255, 192, 208, static_cast<int>(48.0f * h));
         }
@@ -387,7 +422,7 @@ void (*eff_renz_flare_watch)(float, float, const float*, const float*, int) = nu
 void EffRenzFlareDraw(float flare, float beam, const float* pos, const float* dir, int rays) {
     if (pos == nullptr || dir == nullptr) return;
     if (eff_renz_flare_watch != nullptr) eff_renz_flare_watch(flare, beam, pos, dir, rays);
-    if (flare > 0.0f) EffRenzFlareMain(flare, pos, dir);
+    if (flare > 0.0f) EffRenzFlareMain(flare, pos, dir, rays);
     if (beam > 0.0f) EffRenzFlareGhost(beam, pos, dir);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -163,6 +164,25 @@ TEST_F(Lights, AFlareNeedsTheLightWithin60DegreesAndTheBeamReachesItsFixedLength
         EXPECT_EQ(*GetGsRegCached(GS_REG_ALPHA_1) == 0x48, c.drawn) << c.pitch << " " << c.yaw;
     }
     EXPECT_EQ(Quads(), 0u) << "the flare's discs are screen sprites, no beam";
+    // The glare's star rays: one spike each, bright at the light.
+    const float ahead[4] = {cp, cy, 0.0f, 0.0f};
+    size_t before = Draws();
+    EffRenzFlareDraw(1.0f, 0.0f, pos, ahead, 4);
+    // Discs 0-2, the large glare, the four rays, the two small glares and
+    // discs 3-8.
+    ASSERT_EQ(Draws(), before + 3 + 1 + 4 + 2 + 6);
+    const DrawCommand& ray = g_renderer.frame.draws[before + 7];
+    float brightest = 0.0f, faintest = 128.0f;
+    for (uint32_t i = 0; i < ray.vertex_count; ++i) {
+        brightest = std::max(brightest, Vertex(ray, i).a * 128.0f);
+        faintest = std::min(faintest, Vertex(ray, i).a * 128.0f);
+    }
+    EXPECT_NEAR(brightest, float(int(28.0f * EffRenzFlareFlicker)), 0.6f);
+    EXPECT_EQ(faintest, 0.0f);
+    const float far_pos[4] = {0.0f, 0.0f, 2000.0f, 1.0f};  // depth 8: below 255 in sixteenths
+    before = Draws();
+    EffRenzFlareDraw(1.0f, 0.0f, far_pos, ahead, 4);
+    EXPECT_EQ(Draws(), before) << "too far: no rays, nor sprites";
     EXPECT_GE(EffRenzFlareFlicker, 0.25f);
     EXPECT_LE(EffRenzFlareFlicker, 0.26f);
     const float dir[4] = {0.0f, 0.0f, 0.0f, 0.0f};
