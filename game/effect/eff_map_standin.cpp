@@ -15,7 +15,6 @@ State& Get() {
 
 using EffMapStandin::Get;
 
-void EffThunderApplyLight() { ++Get().thunderApplies; }
 void EffectWaterFlowRegist(SGDFILEHEADER*, int, int) { ++Get().waterFlows; }
 void EffectLightComeInRegist(SGDFILEHEADER*, int, int) { ++Get().lightShafts; }
 
@@ -42,9 +41,6 @@ void Cut(int slot) {
 
 }  // namespace
 
-void EffLampReq(const float*, int slot, int) { Req(slot); }
-void EffLampCut(int slot) { Cut(slot); }
-void EffLampDraw(int) { ++S().effectDraws; }
 void EffMapPart0Req(const float*, int slot, int) { Req(slot); }
 void EffMapPart1Req(const float*, int slot, int) { Req(slot); }
 void EffMapPart0Cut(int slot) { Cut(slot); }

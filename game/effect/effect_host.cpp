@@ -46,13 +46,20 @@ bool Recent(const int* fbp, const uint64_t* frame, int num, int base) {
 
 }  // namespace
 
-int Vantor_EffHostWorkBegin(int fbp, int width, int height, int) {
+namespace {
+
+int WorkBegin(int fbp, int width, int height, int remap_2d) {
     if (eff_host_work != 0) return 0;
-    if (Vantor_RendererBeginWorkFrame(fbp, width, height, 0) == 0) return 0;
+    if (Vantor_RendererBeginWorkFrame(fbp, width, height, remap_2d) == 0) return 0;
     eff_host_work = 1;
     Touch(eff_host_backed_fbp, eff_host_backed_frame, &eff_host_backed_num, fbp);
     return 1;
 }
+
+}  // namespace
+
+int Vantor_EffHostWorkBegin(int fbp, int width, int height, int) { return WorkBegin(fbp, width, height, 0); }
+int Vantor_EffHostWorkBegin2D(int fbp, int width, int height) { return WorkBegin(fbp, width, height, 1); }
 
 void Vantor_EffHostWorkEnd() {
     if (eff_host_work == 0) return;

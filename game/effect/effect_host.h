@@ -25,6 +25,9 @@ extern int eff_host_backed_num;
 // only declares it: its target exists from the next frame on). The format
 // is not needed by the host.
 int Vantor_EffHostWorkBegin(int fbp, int width, int height, int psm);
+// The same for a frame whose own pixel coordinates fill it: 2D drawing at
+// (x, y) lands at pixel (x, y) of the frame.
+int Vantor_EffHostWorkBegin2D(int fbp, int width, int height);
 void Vantor_EffHostWorkEnd();
 // Aims effect drawing at an off-screen frame (listed unless muted) and back.
 void Vantor_EffHostRedirectBegin(int fbp);

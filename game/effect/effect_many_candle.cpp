@@ -6,6 +6,7 @@
 #include "game/effect/effect.h"
 #include "game/effect/effect_fire.h"
 #include "game/effect/effect_modules_standin.h"
+#include "game/effect/effect_seal_door.h"
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
 #include "vantor/vantor_log.h"
@@ -128,4 +129,7 @@ void InitEffectObjEF() {
     EffSealDoorBurnStep();
 }
 
-void InitEffectObj() { EffectManyCandleLoadCut(); }
+void InitEffectObj() {
+    EffectManyCandleLoadCut();
+    EffSealDoorBurnInit();
+}

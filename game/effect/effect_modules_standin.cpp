@@ -6,8 +6,6 @@
     void name() { StandinLog(#name); }
 
 EFFECT_MODULE_STANDIN(EffObjBufTblInit)
-EFFECT_MODULE_STANDIN(EffectObjInit)
-EFFECT_MODULE_STANDIN(EffectObjOthInit)
 EFFECT_MODULE_STANDIN(EffMapPartInit)
 EFFECT_MODULE_STANDIN(EffLanternInit)
 EFFECT_MODULE_STANDIN(EffLanternMdlLoad)
@@ -20,26 +18,13 @@ EFFECT_MODULE_STANDIN(EffKind600AllCut)
 EFFECT_MODULE_STANDIN(EffLanternMdlRelease)
 
 int EffLanternMdlIsLoaded() { return StandinQuery("EffLanternMdlIsLoaded", 0); }
-float EffHazeLevel(uint32_t) { return 0.0f; }
 
-#define EFFECT_SLOT_STANDIN(name) \
-    void name(EFFECT_CONT*) { StandinLog(#name); }
-
-EFFECT_MODULE_STANDIN(EffectObjInitEF)
-
-EFFECT_SLOT_STANDIN(SetPartsDeform)
-int EffectObjPartsDeformBlurCheck(EFFECT_CONT*) { return 0; }
-EFFECT_SLOT_STANDIN(SetHaze)
 EFFECT_MODULE_STANDIN(EffMapPartInPhoto)
 EFFECT_MODULE_STANDIN(EffectWaterFlowExec)
-EFFECT_MODULE_STANDIN(EffectThunderLightExec)
 EFFECT_MODULE_STANDIN(EffectModelAlphaChangeExec)
 EFFECT_MODULE_STANDIN(EffLanternExec)
-EFFECT_SLOT_STANDIN(SetRenzFlare)
 
 
-EFFECT_MODULE_STANDIN(EffSealDoorBurnDraw)
-EFFECT_MODULE_STANDIN(EffSealDoorBurnStep)
 
 
 namespace EffModulesStandin {
@@ -49,13 +34,6 @@ State& Get() {
 }
 }  // namespace EffModulesStandin
 
-void EffRenzFlareDraw(float flare, float beam, const float* pos, const float* dir, int) {
-    StandinLog("EffRenzFlareDraw");
-    EffModulesStandin::State& s = EffModulesStandin::Get();
-    s.flare[0] = flare;
-    s.flare[1] = beam;
-    for (int k = 0; k < 4; ++k) s.flarePos[k] = pos[k], s.flareDir[k] = dir[k];
-}
 
 
 const int32_t* EffectWaterFlowGetMoveDat(int) {

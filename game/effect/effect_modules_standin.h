@@ -12,8 +12,6 @@ struct EFFECT_CONT;
 
 // Module start, in the order InitEffects calls them.
 void EffObjBufTblInit();
-void EffectObjInit();
-void EffectObjOthInit();
 void EffMapPartInit();
 void EffLanternInit();
 void EffLanternMdlLoad();
@@ -26,26 +24,16 @@ void EffKind600AllCut();
 void EffLanternMdlRelease();
 
 // Queries of the slot manager: the lantern model loaded (query table, 0
-// unless set) and the haze level of a haze count (0).
+// unless set).
 int EffLanternMdlIsLoaded();
-float EffHazeLevel(uint32_t count);
 
 // The effect pass's calls. Per-frame preparation of the modules:
-void EffectObjInitEF();
-
-// The world pass: the slot handlers, the list effects and the lens flare. The parts-deform blur check answers 0.
-void SetPartsDeform(EFFECT_CONT* slot);
-int EffectObjPartsDeformBlurCheck(EFFECT_CONT* slot);
-void SetHaze(EFFECT_CONT* slot);
 void EffMapPartInPhoto();
 void EffectWaterFlowExec();
-void EffectThunderLightExec();
 void EffectModelAlphaChangeExec();
 void EffLanternExec();
-void SetRenzFlare(EFFECT_CONT* slot);
 
 // What the in-game effect controller calls of the effects not built yet:
-// the lens flare (flare and beam strength, position, direction, star rays),
 // a particle burst of a type at a position (1 taken), the free butterflies
 // and their count (query table, 0 unless set), and of the map-model effects
 // the water-flow row (all 0 but its blend, the query of the same name, 1
@@ -56,7 +44,6 @@ struct SGDFILEHEADER;
 struct LIGHT_COME_IN_DATA;
 struct TOUROU_FREA_DATA;
 struct TOUROU_BASE_DATA;
-void EffRenzFlareDraw(float flare, float beam, const float* pos, const float* dir, int rays);
 const int32_t* EffectWaterFlowGetMoveDat(int row);
 LIGHT_COME_IN_DATA* EffectLightComeInGetDataPtr(SGDFILEHEADER* model);
 void EffectLightComeInExecOne(LIGHT_COME_IN_DATA* shaft, int near_fade);
@@ -71,13 +58,7 @@ int EffObjBufTblFind(int area);
 namespace EffModulesStandin {
 struct State {
     int shaftNearFade = -1;
-    float flare[2] = {};  // flare and beam strength
-    float flarePos[4] = {};
-    float flareDir[4] = {};
 };
 State& Get();
 }  // namespace EffModulesStandin
 
-// The seal-door burn (its draw and its frame step).
-void EffSealDoorBurnStep();
-void EffSealDoorBurnDraw();

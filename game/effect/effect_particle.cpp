@@ -11,6 +11,7 @@
 #include "game/effect/effect_drip.h"
 #include "game/effect/effect_geom.h"
 #include "game/effect/effect_kind1d.h"
+#include "game/effect/effect_pdeform.h"
 #include "game/effect/effect_sub.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/player/player.h"
@@ -243,10 +244,14 @@ void PtStep(const EFF_PARTICLE_CTRL* c, EFF_PARTICLE* p) {
     if (after_move[c->type] != nullptr && p->pos[1] > c->floor) after_move[c->type](c, p);
 }
 
-// Sprites and flat rings; the refraction shards are not drawn on the host.
+// Sprites, flat rings and the refraction shards.
 void PtDraw(const EFF_PARTICLE* p) {
-    if (p->sprite < 0 || p->sprite >= EFFDAT_NUM) return;
     const int alpha = (p->life != 0 ? p->alpha * (p->life - p->age) / p->life : p->alpha) & 0xFF;
+    if (p->sprite == -1) {
+        EffRefractShardDraw(p->pos, p->width, p->height, p->rgb[0], p->rgb[1], p->rgb[2], alpha);
+        return;
+    }
+    if (p->sprite < 0 || p->sprite >= EFFDAT_NUM) return;
     Vu0Matrix m;
     sceVu0UnitMatrix(m);
     if (p->billboard) {

@@ -2,7 +2,7 @@
 #include "game/effect/effect_kind1d.h"
 
 #include "game/common/utility.h"
-#include "game/effect/eff_ene_standin.h"
+#include "game/effect/effect_pdeform.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_ene_aura.h"
 #include "game/enemy/ene_dat.h"

@@ -6,7 +6,6 @@
 
 #include "game/common/lock_tbl.h"
 #include "game/common/utility.h"
-#include "game/effect/eff_ene_standin.h"
 #include "game/effect/effect_torch.h"
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/enemy.h"

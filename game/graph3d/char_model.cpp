@@ -5,7 +5,7 @@
 
 #include "game/2d/tim2.h"
 #include "game/common/utility.h"
-#include "game/effect/eff_chr_standin.h"
+#include "game/effect/effect_thunder.h"
 #include "game/enemy/enemy.h"
 #include "game/graph3d/char_model_sub.h"
 #include "game/graph3d/char_shape.h"

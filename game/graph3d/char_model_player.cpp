@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "game/common/utility.h"
-#include "game/effect/eff_chr_standin.h"
+#include "game/effect/effect_thunder.h"
 #include "game/effect/effect_geom.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/g3dLight.h"

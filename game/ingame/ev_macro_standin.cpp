@@ -4,10 +4,6 @@
 #include "game/player/player.h"
 #include "game/player/plyr_wrk.h"
 
-void EffThunderReq(float*, int, float*) { StandinLog("EffThunderReq"); }
-void EffSealDoorBurnLoad(int) { StandinLog("EffSealDoorBurnLoad"); }
-int EffSealDoorBurnIsEnd() { return StandinQuery("EffSealDoorBurnIsEnd", 1); }
-void EffSealDoorBurnRelease() { StandinLog("EffSealDoorBurnRelease"); }
 void EffLanternEffectEnable(int) { StandinLog("EffLanternEffectEnable"); }
 
 

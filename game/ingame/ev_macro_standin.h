@@ -1,6 +1,5 @@
 // Stand-ins for what the event commands call of units not built yet: the
-// butterflies, the thunder flash, the seal-door
-// burn and the lanterns. Each
+// butterflies and the lanterns. Each
 // keeps the name and signature of the real call, logs it to the stand-in log
 // and does the least its callers need (queries answer their stand-in query);
 // the units that own them replace this file (both together fail the link).
@@ -18,11 +17,6 @@
 #include "game/player/unit_ctl.h"
 #include "game/player/photo.h"
 
-void EffThunderReq(float* direction, int frames, float* colour);
-void EffSealDoorBurnLoad(int kind);
-// Stand-in query "EffSealDoorBurnIsEnd", 1 unless set.
-int EffSealDoorBurnIsEnd();
-void EffSealDoorBurnRelease();
 void EffLanternEffectEnable(int on);
 
 

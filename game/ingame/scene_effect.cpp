@@ -13,6 +13,7 @@
 #include "game/effect/effect_flash.h"
 #include "game/effect/effect_geom.h"
 #include "game/effect/effect_room_glow.h"
+#include "game/effect/effect_light.h"
 #include "game/effect/effect_modules_standin.h"
 #include "game/effect/ingame_effect.h"
 #include "game/file/pack.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/effect/eff_map_standin.h"
+#include "game/effect/effect_thunder.h"
 #include "game/player/player.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/gra3d.h"

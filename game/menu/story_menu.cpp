@@ -17,6 +17,7 @@
 #include "game/sound/snd_buffer.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/stream_auto.h"
+#include "game/system/sys_wrk.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
 

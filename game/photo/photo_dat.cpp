@@ -10,6 +10,7 @@
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_flash.h"
+#include "game/effect/effect_seal_door.h"
 #include "game/enemy/ene_frame.h"
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"

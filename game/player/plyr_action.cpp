@@ -6,6 +6,7 @@
 
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect.h"
+#include "game/effect/effect_light.h"
 #include "game/enemy/fly_ctrl.h"
 #include "game/enemy/ene_alg.h"
 #include "game/enemy/enemy.h"

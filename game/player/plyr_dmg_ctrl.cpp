@@ -5,6 +5,7 @@
 
 #include "game/player/plyr_mdl.h"
 #include "game/effect/effect.h"
+#include "game/effect/effect_light.h"
 #include "game/effect/effect_deform.h"
 #include "game/effect/effect_scr.h"
 #include "game/enemy/ene_step.h"

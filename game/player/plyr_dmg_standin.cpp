@@ -11,5 +11,4 @@ namespace {
 PlyrDmgStandin::State& DmgS() { return PlyrDmgStandin::Get(); }
 }  // namespace
 
-void EffPlyrHazeReq() { ++DmgS().hazes; }
 void GameOverReq() { ++DmgS().gameOvers; }

@@ -1,5 +1,5 @@
 // Stand-ins for what the player's damage, holds and death call of units
-// that are not built yet: the heat haze and the game over request.
+// that are not built yet: the game over request.
 // Each keeps the name and signature of the real call, does the least its
 // callers need and counts its calls in PlyrDmgStandin for tests, until the
 // units that own them replace this file (both together fail the link).
@@ -7,14 +7,11 @@
 
 #include <cstdint>
 
-// The heat haze in front of the player.
-void EffPlyrHazeReq();
 void GameOverReq();
 
 namespace PlyrDmgStandin {
 
 struct State {
-    int hazes = 0;
     int gameOvers = 0;
 };
 State& Get();

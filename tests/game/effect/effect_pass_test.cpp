@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "game/effect/effect.h"
+#include "game/effect/effect_light.h"
+#include "game/effect/effect_pdeform.h"
 #include "game/effect/effect_ene_idle.h"
 #include "game/effect/effect_scr.h"
+#include "game/effect/effect_seal_door.h"
 #include "game/effect/effect_mapsky.h"
 #include "game/effect/ingame_effect.h"
 #include "game/game_standin_log.h"
@@ -52,11 +55,17 @@ protected:
 
 TEST_F(EffectPass, WithEffectsOffNoSlotRuns) {
     ASSERT_NE(SetEffects(6, 2, 40), nullptr);
+    // A deform work nobody used, and a seal-door burn waiting for its pack.
+    efi[3].in_use = 1;
+    efi[3].seen = 0;
+    ASSERT_EQ(EffSealDoorBurnLoad(0), 1);
     eff_wrk.effects_on = 0;
     ArmController();
     EffectDrawMain(0);
-    EXPECT_EQ(StandinLogGet(), (std::vector<std::string>{"EffectObjInitEF",
-                                                         "EffSealDoorBurnStep", "EffSealDoorBurnDraw"}));
+    EXPECT_EQ(StandinLogGet(), (std::vector<std::string>{"ScreenSaverMain"}));
+    EXPECT_EQ(efi[3].in_use, 0) << "the deform works were swept";
+    EXPECT_EQ(SealDoorBurnCtrl.state, 2) << "the seal-door burn stepped";
+    EffSealDoorBurnRelease();
     EXPECT_TRUE(ControllerRan());
 }
 
@@ -80,9 +89,8 @@ TEST_F(EffectPass, PhotoSequenceAndMovieSkipTheirSteps) {
     enedmg1[1].state = 1;
     EffectDrawMain(0);
     EXPECT_FALSE(ControllerRan());
-    EXPECT_EQ(ene_dmg_eff.state, 8) << "no damage step";
-    EXPECT_EQ(enedmg1[1].state, 1) << "the flares stand still";
-    for (const char* n : {"EffSealDoorBurnDraw"})
+    EXPECT_FALSE(Ran("EneDmgEffMain"));
+    for (const char* n : {"ScreenSaverDraw", "SetEneDmgEffect2_Sub"})
         EXPECT_TRUE(Ran(n)) << n;
     EXPECT_EQ(overlap_passflg[0], 1);
 
@@ -95,7 +103,7 @@ TEST_F(EffectPass, PhotoSequenceAndMovieSkipTheirSteps) {
 
 TEST_F(EffectPass, WorldSlotsRunInDepthOrder) {
     float five[4] = {0, 0, 5.0f / 16, 1}, three[4] = {0, 0, 3.0f / 16, 1}, behind[4] = {0, 0, -1, 1};
-    // Haze slots as probes: their handler logs each run.
+    // Haze slots as probes: their handler counts its runs.
     static const float haze[3] = {1.0f, 1.0f, 1.0f};
     const auto probe = [](float* at) { return SetEffects(27, 2, at, haze, 0); };
     ASSERT_NE(probe(five), nullptr);   // slot 0, key 5
@@ -113,7 +121,9 @@ TEST_F(EffectPass, WorldSlotsRunInDepthOrder) {
     EXPECT_EQ(flat->zdepth, 0u);
     EXPECT_EQ(effect_zsort[0], 4) << "no world flag: key 0, first";
     EXPECT_EQ(effect_zsort[4], 3) << "a negative key sorts last";
-    EXPECT_EQ(std::count(StandinLogGet().begin(), StandinLogGet().end(), "SetHaze"), 3 + 5);
+    uint32_t runs = 0;
+    for (int i = 0; i < 5; ++i) runs += EffectGetModelCont(i)->phase_cnt;
+    EXPECT_EQ(runs, 3u + 5u);
 }
 
 TEST_F(EffectPass, Kind1EDrawsFirstAndTheSkyAndFlareFollowTheirSlots) {
@@ -122,17 +132,18 @@ TEST_F(EffectPass, Kind1EDrawsFirstAndTheSkyAndFlareFollowTheirSlots) {
     ASSERT_NE(SetEffects(27, 2, near_pos, haze, 0), nullptr);
     EFFECT_CONT* glow = SetEffects(30, 2, pos, 1.0f);
     ASSERT_NE(glow, nullptr);
-    // The subject glow steps its sprites' counters when it runs.
-    static float glow_steps_at_candles;
+    // The subject glow steps its sprites' counters when it runs; the lens
+    // flare draws a new flicker.
+    static float glow_steps_at_candles, flicker_at_lanterns, flicker_at_damage;
     static EFFECT_CONT* seen;
     static int flash_at_flare;
     seen = glow;
-    glow_steps_at_candles = -1.0f;
-    flash_at_flare = -1;
-    ene_dmg_eff.state = 8;  // the damage step returns it to 0
+    glow_steps_at_candles = flicker_at_lanterns = flicker_at_damage = -1.0f;
+    EffRenzFlareFlicker = -1.0f;
     StandinLogSetHook([](const char* name) {
-        if (std::string(name) == "SetHaze") glow_steps_at_candles = seen->fval[0];
-        if (std::string(name) == "SetRenzFlare") flash_at_flare = ene_dmg_eff.state;
+        if (std::string(name) == "EffAreaPartExec") glow_steps_at_candles = seen->fval[0];
+        if (std::string(name) == "EffLanternExec") flicker_at_lanterns = EffRenzFlareFlicker;
+        if (std::string(name) == "EneDmgEffMain") flicker_at_damage = EffRenzFlareFlicker;
     });
     TestSystemHeapEnsure();
     EFFECT_CONT* sky = SetEffects(18, 2, pos);
@@ -142,15 +153,13 @@ TEST_F(EffectPass, Kind1EDrawsFirstAndTheSkyAndFlareFollowTheirSlots) {
     StandinLogSetHook(nullptr);
     EXPECT_NE(sky->pnt[1], nullptr) << "the sky's slot ran and made its work";
     EXPECT_EQ(glow_steps_at_candles, 1.0f) << "the subject glow ran before the sorted slots";
-    const std::vector<std::string>& log = StandinLogGet();
-    auto at = [&](const char* n) { return std::find(log.begin(), log.end(), n) - log.begin(); };
-    EXPECT_LT(at("EffLanternExec"), at("SetRenzFlare"));
-    EXPECT_EQ(flash_at_flare, 8) << "the lens flare draws before the damage step";
-    EXPECT_EQ(ene_dmg_eff.state, 0);
+    EXPECT_EQ(flicker_at_lanterns, -1.0f) << "the flare runs after the lanterns";
+    EXPECT_GE(flicker_at_damage, 0.25f) << "and before the ghost damage effects";
 
     StandinLogClear();
+    EffRenzFlareFlicker = -1.0f;
     EffectPhotoPhase();
-    EXPECT_FALSE(Ran("SetRenzFlare"));
+    EXPECT_EQ(EffRenzFlareFlicker, -1.0f) << "the photo pass draws no flare";
     EXPECT_EQ(glow->fval[0], 2.0f) << "the subject glow ran";
     EffMapSkyRelease(sky);
 }

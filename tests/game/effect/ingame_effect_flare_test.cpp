@@ -12,7 +12,7 @@
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_geom.h"
-#include "game/effect/effect_modules_standin.h"
+#include "game/effect/effect_light.h"
 #include "game/game_standin_log.h"
 #include "game/graph3d/char_model.h"
 #include "game/ingame/ingame_internal.h"
@@ -34,6 +34,15 @@ public:
     float origin[3] = {10.0f, -20.0f, 30.0f};
 };
 
+// The flare requests seen, and the last one's arguments.
+struct Seen {
+    int calls = 0;
+    float flare[2] = {};
+    float flarePos[4] = {};
+    float flareDir[4] = {};
+};
+Seen got;
+
 class Flare : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,18 +57,21 @@ protected:
         ingame_wrk.plyr = &plyr;
         LockTblInit();
         StandinLogClear();
-        EffModulesStandin::Get() = {};
+        got = {};
+        eff_renz_flare_watch = [](float flare, float beam, const float* pos, const float* dir, int) {
+            ++got.calls;
+            got.flare[0] = flare, got.flare[1] = beam;
+            for (int k = 0; k < 4; ++k) got.flarePos[k] = pos[k], got.flareDir[k] = dir[k];
+        };
     }
     void TearDown() override {
+        eff_renz_flare_watch = nullptr;
         ingame_wrk.plyr = saved_plyr;
         LockTblInit();
         MapPutResetAll();
         IgEffectInit();
     }
-    static int Flares() {
-        const auto& log = StandinLogGet();
-        return int(std::count(log.begin(), log.end(), std::string("EffRenzFlareDraw")));
-    }
+    static int Flares() { return got.calls; }
     PLYR_WRK plyr{};
     PLYR_WRK* saved_plyr = nullptr;
     std::unique_ptr<CharPlayerModel> model = std::make_unique<CharPlayerModel>(&plyr);
@@ -90,7 +102,6 @@ TEST_F(Flare, StrengthsFollowTheFadeAndTheLevelAndTheTranslucentPassDrawsTheBeam
     HandLightFlareLevel = 0.75f;
     IgEffectPlyrPutDraw(nullptr, 0);
     ASSERT_EQ(Flares(), 1);
-    const EffModulesStandin::State& got = EffModulesStandin::Get();
     EXPECT_FLOAT_EQ(got.flare[0], 0.5f);
     EXPECT_FLOAT_EQ(got.flare[1], 0.375f);
     EXPECT_FLOAT_EQ(got.flarePos[0], 12.09f);
@@ -131,7 +142,7 @@ TEST_F(Flare, NothingIsDrawnUnlessTheLightShowsFreely) {
         plyr.acs[0] = c.light ? &light : nullptr;
         LockTblInit();
         if (c.lock) LockTblInc(6);
-        StandinLogClear();
+        got = {};
         IgEffectPlyrPutDraw(nullptr, c.draw_flags);
         EXPECT_EQ(Flares(), 0) << c.why;
     }

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "game/2d/fade.h"
-#include "game/effect/eff_ene_standin.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_kind1d.h"
 #include "game/effect/effect_ene_aura.h"
+#include "game/effect/effect_pdeform.h"
 #include "game/effect/effect_preset.h"
 #include "game/enemy/ene_alg.h"
 #include "game/enemy/ene_dat.h"
@@ -31,7 +31,7 @@ protected:
         eff_wrk.effects_on = 1;
         CutEffects(2);
         CutEffects(10);
-        EffEneStandin::Get() = {};
+        ReleaseDeforms();
         EnemyWrkClear();
         TattooEvInit();
     }
@@ -40,9 +40,19 @@ protected:
         CutEffects(10);
         eff_wrk.effects_on = effects_;
         ingame_wrk.plyr = saved_;
-        EffEneStandin::Get() = {};
+        ReleaseDeforms();
         EnemyWrkClear();
         TattooEvInit();
+    }
+    // The deform slots the ghosts hold.
+    static std::vector<EFFECT_CONT*> Deforms() {
+        std::vector<EFFECT_CONT*> out;
+        for (int i = 0; i < EFF_WORLD_SLOTS; ++i)
+            if (EffectGetModelCont(i)->eff_type == 22) out.push_back(EffectGetModelCont(i));
+        return out;
+    }
+    static void ReleaseDeforms() {
+        for (EFFECT_CONT* s : Deforms()) ResetEffects(s);
     }
     // A ghost of the record, its effect attachments set up.
     ENE_WRK& Started(const TestEne::Record& rec) {
@@ -74,34 +84,38 @@ TEST_F(EneEff, TheEffectRecordComesFromTheTableOrTheGhostsOwnBytes) {
     EXPECT_EQ(w.blink_prm[3], 2);
     EXPECT_TRUE(w.flags & (1ull << 23));
     EXPECT_EQ(w.pdeform_prm[0], 42.0f);
-    ASSERT_EQ(EffEneStandin::Get().deforms, 1) << "one deform";
-    const EffEneStandin::Deform& d = EffEneStandin::Get().deform[0];
-    EXPECT_FLOAT_EQ(d.half_w, 0.5f);
-    EXPECT_FLOAT_EQ(d.half_h, 0.4f);
-    EXPECT_EQ(d.kind, 19);
-    EXPECT_EQ(d.point, w.eff_pos);
-    EXPECT_EQ(d.strength, &w.pdeform_rate[0]);
+    ASSERT_EQ(Deforms().size(), 1u) << "one deform";
+    const EFFECT_CONT& d = *Deforms()[0];
+    EXPECT_EQ(w.pdeform_eff[0], &d);
+    EXPECT_EQ(d.req_flags, EFF_REQ_PERSIST | EFF_REQ_WORLD);
+    EXPECT_FLOAT_EQ(d.dat_f[0], 0.5f);
+    EXPECT_FLOAT_EQ(d.dat_f[1], 0.4f);
+    EXPECT_EQ(d.dat_b[2], 19);
+    EXPECT_EQ(d.pnt[0], w.eff_pos);
+    EXPECT_EQ(d.pnt[1], &w.pdeform_rate[0]);
     EXPECT_EQ(w.pdeform_eff[1], nullptr);
     EXPECT_FALSE(EffectIsSlotNo(2)) << "byte 6 = 0: no screen effect";
 
     // Row 2 of the table: two deforms, the second a tenth smaller.
     TestEne::Record tabled = own;
     tabled.Set<uint8_t>(ENE_DAT_EFF, 2);
-    EffEneStandin::Get() = {};
+    EneEffRelease(&w);
+    ReleaseDeforms();
     ENE_WRK& t = Started(tabled);
     EXPECT_EQ(t.eff_prm, ene_eff_dat[2]);
     EXPECT_EQ(t.pdeform_prm[0], 74.0f);
     EXPECT_EQ(t.pdeform_prm[1], 30.0f);
-    ASSERT_EQ(EffEneStandin::Get().deforms, 2);
-    const EffEneStandin::Deform& s = EffEneStandin::Get().deform[1];
-    EXPECT_EQ(s.kind, 24);
-    EXPECT_FLOAT_EQ(s.half_w, 0.45f);
-    EXPECT_FLOAT_EQ(s.half_h, 0.36f);
-    EXPECT_FLOAT_EQ(*s.speed, 1.5f);
-    EXPECT_FLOAT_EQ(*s.amp, 0.4f);
+    ASSERT_EQ(Deforms().size(), 2u);
+    const EFFECT_CONT& s = *t.pdeform_eff[1];
+    EXPECT_EQ(s.dat_b[2], 24);
+    EXPECT_FLOAT_EQ(s.dat_f[0], 0.45f);
+    EXPECT_FLOAT_EQ(s.dat_f[1], 0.36f);
+    EXPECT_FLOAT_EQ(*static_cast<const float*>(s.pnt[2]), 1.5f);
+    EXPECT_FLOAT_EQ(*static_cast<const float*>(s.pnt[4]), 0.4f);
     EneEffRelease(&t);
     EXPECT_EQ(t.pdeform_eff[0], nullptr);
     EXPECT_EQ(t.pdeform_eff[1], nullptr);
+    EXPECT_TRUE(Deforms().empty()) << "the release frees both slots";
 
     // An index past the table reads as -1.
     TestEne::Record past = own;

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <vector>
 
-#include "game/effect/eff_ene_standin.h"
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/enemy.h"
 #include "game/ingame/ingame_wrk.h"
@@ -48,7 +47,6 @@ protected:
         FlyModelMakerSet(nullptr);
         ingame_wrk.plyr = saved_;
         ingame_wrk.current_char = saved_char_;
-        EffEneStandin::Get() = {};
     }
     // Ghost n, active, of record part kinds a, b, c, at the origin facing +z.
     ENE_WRK& Ghost(int n, int16_t a, int16_t b = -1, int16_t c = -1) {

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/effect/eff_chr_standin.h"
+#include "game/effect/effect_thunder.h"
 #include "game/file/file_cache.h"
 #include "game/file/fileload.h"
 #include "game/graph3d/char_model_sub.h"
@@ -101,9 +101,12 @@ protected:
         ingame_wrk.world = 1;
         EffMapStandin::Get() = {};
         TestData::MapNoRooms();
-        EffChrStandin::Get() = {};
+        EffectThunderLightInit();
     }
-    void TearDown() override { ingame_wrk.plyr = nullptr; }
+    void TearDown() override {
+        EffectThunderLightInit();
+        ingame_wrk.plyr = nullptr;
+    }
 
     template <class M>
     void Build(M& model, int kind, int table = 0, short file = kPkg, short motion = kMot) {
@@ -481,9 +484,16 @@ TEST_F(CharModelTest, LightSetTakesTheHeldLightsTheCameraLightAndTheLightning) {
     EXPECT_GE(set->ambient[0], 0.9f);
 
     player.SetAnime(161);
-    EffChrStandin::Get().lightning = 1;
+    // A thunder: its first step lights the flash.
+    float down[4] = {0.0f, 3.0f, 4.0f, 0.0f}, far[4] = {0.0f, 0.0f, 100.0f, 1.0f};
+    EffThunderReq(down, 0, far);
+    EffectThunderLightExec();
+    ASSERT_EQ(EffThunderIsLightning(), 1);
     set = player.SetLightData(pos, player.GetLightCreationData());
     EXPECT_EQ(set->status[1].enabled, 1);
+    EXPECT_FLOAT_EQ(set->lights[1].direction[1], 0.6f) << "the thunder's direction, normalised";
+    EXPECT_FLOAT_EQ(set->lights[1].direction[2], 0.8f);
+    EXPECT_FLOAT_EQ(set->lights[1].diffuse[2], 1.0f);
     ASSERT_EQ(set->status[2].enabled, 1);
     EXPECT_FLOAT_EQ(set->lights[2].diffuse[0], 0.18f);
     EXPECT_FLOAT_EQ(set->lights[2].direction[2], -gra3dcamGetDirection()[2]);

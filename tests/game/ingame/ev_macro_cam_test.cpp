@@ -2,6 +2,7 @@
 // lock balance, the dither kept in the save and requested again after a
 // load, the furniture visibility table with its index guard, and commands
 // that wait or never complete.
+#include "game/effect/effect_seal_door.h"
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect.h"
 #include "game/game_standin_log.h"
@@ -152,15 +153,21 @@ TEST_F(EvCamCmds, TheEventCameraWaitsForTheFinderAndAnotherModeNeverEnds) {
 }
 
 TEST_F(EvCamCmds, TheSealBurnHoldsItsLocksUntilTheBurnEnds) {
-    StandinQuerySet("EffSealDoorBurnIsEnd", 0);
+    EffSealDoorBurnInit();
     Run(Cmd(142, {0, 1}), 2);
     EXPECT_FALSE(Done());
+    EXPECT_EQ(SealDoorBurnCtrl.state, 1) << "kind 1 started";
     for (int l : {2, 3, 4, 5, 12, 13, 14, 15, 16, 17, 18, 20, 21, 22, 26}) EXPECT_EQ(ingame_wrk.lock_tbl[l], 2) << l;
     EXPECT_EQ(ingame_wrk.lock_tbl[1], 0);
-    StandinQuerySet("EffSealDoorBurnIsEnd", 1);
+    for (int i = 0; i < 150; ++i) EffSealDoorBurnStep();
     EventExe();
     EXPECT_TRUE(Done());
     for (int l = 0; l < LOCK_TBL_MAX; ++l) EXPECT_EQ(ingame_wrk.lock_tbl[l], 0) << l;
+
+    // A kind past the file table is refused: the burn is over at once.
+    Run(Cmd(142, {0, 3}), 2);
+    EXPECT_TRUE(Done());
+    EXPECT_EQ(SealDoorBurnCtrl.state, 0);
 }
 
 }  // namespace ev_macro_cam_testCases

@@ -10,6 +10,8 @@
 #include "game/effect/effect_drip.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_fire.h"
+#include "game/effect/effect_kind1d.h"
+#include "game/common/single_link_list.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/ingame/FurnSave.h"
 #include "game/ingame/ingame_wrk.h"
@@ -19,6 +21,7 @@
 #include "support/ingame_tables.h"
 #include "support/map_room.h"
 #include "support/sight_room.h"
+#include "support/system_heap.h"
 
 namespace MapEffCases {
 
@@ -32,6 +35,7 @@ const float kPos[4] = {1, 2, 3, 1};
 class MapEffTest : public testing::Test {
 protected:
     void SetUp() override {
+        TestSystemHeapEnsure();  // the lamps' list cells
         rows_.clear();
         TestData::InstallFurnRows({});
         EffMapStandin::Get() = {};
@@ -46,6 +50,12 @@ protected:
         MapEffDeleteAll();
         MapPutResetAll();
         MapNoRooms();
+    }
+    // The lamps in the map-effect list.
+    static int Lamps() {
+        int n = 0;
+        for (SLL_CELL* c = EffKind1DListA.head; c != nullptr; c = c->next) ++n;
+        return n;
     }
     static int Used() {
         int n = 0;
@@ -108,10 +118,10 @@ TEST_F(MapEffTest, KindsCreateTheirEffectsAndPuts) {
 
     ASSERT_NE(eff_drip_mgr->drip[0], nullptr);
     EXPECT_EQ(eff_drip_mgr->drip[0]->type, 2);
-    const int releases = EffMapStandin::Get().releases;
+    EXPECT_EQ(Lamps(), 1);
     MapEffRoomDelete(0);
     EXPECT_EQ(Used(), 0);
-    EXPECT_EQ(EffMapStandin::Get().releases, releases + 1) << "the lamp";
+    EXPECT_EQ(Lamps(), 0) << "the lamp is cut";
     EXPECT_EQ(eff_drip_mgr->drip[0], nullptr) << "and the drip";
     EXPECT_EQ(fire_slot->eff_type, 0) << "the fire's slot is released";
     EXPECT_EQ(map_put_st, nullptr);
@@ -134,12 +144,12 @@ TEST_F(MapEffTest, SaveRowEffectsFollowVisibility) {
     EXPECT_NE(map_eff[0].put, nullptr) << "shown: created";
     lamp->vis[0] = 0;
     drip->vis[0] = 0;
-    const int cuts = EffMapStandin::Get().releases;
     ASSERT_NE(eff_drip_mgr->drip[0], nullptr);
+    EXPECT_EQ(Lamps(), 1);
     MapEffVisibleUpdate();
     EXPECT_EQ(map_eff[0].put, nullptr) << "hidden again: removed";
     EXPECT_EQ(map_eff[1].created, 0);
-    EXPECT_EQ(EffMapStandin::Get().releases, cuts + 1);
+    EXPECT_EQ(Lamps(), 0);
     EXPECT_EQ(eff_drip_mgr->drip[0], nullptr) << "the drip without a put is cut too";
     EXPECT_EQ(map_eff[1].buffer, 0) << "the record stays";
     lamp->vis[0] = 1;

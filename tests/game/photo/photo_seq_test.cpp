@@ -1,6 +1,7 @@
 // The photo sequence: the steps each kind of photo walks, the flash and
 // develop waits, the voice holding the hint, the seal burn, the end's
 // bookings and the return to the phase it came from.
+#include "game/effect/effect_seal_door.h"
 #include "game/photo/photo_dat.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +118,9 @@ protected:
         GetGPhaseCtrl()->request = -1;
         GetGPhaseCtrl()->current = -1;
     }
-    SeqRun Play(int limit = 600) {
+    // With `effects` the seal-door burn steps each frame, as the effect pass
+    // steps it.
+    SeqRun Play(int limit = 600, bool effects = false) {
         PhotoSeqReset();
         PhotoSeqStart(&def);
         EXPECT_EQ(eff_wrk.story_scr_on, 0u) << "story screen effects held";
@@ -135,6 +138,7 @@ protected:
                 ++r.frames;
                 break;
             }
+            if (effects) EffSealDoorBurnStep();
         }
         return r;
     }
@@ -190,12 +194,11 @@ TEST_F(Sequence, ALongVoiceHoldsTheHintStep) {
 
 TEST_F(Sequence, TheSealBurnFollowsTheCapture) {
     def.seal_burn = 1;
-    const SeqRun r = Play();
+    const SeqRun r = Play(600, true);
     EXPECT_EQ(r.path, (std::vector<int>{0, 1, 3, 7, 13, 11, 12, 14}));
     EXPECT_EQ(r.FramesIn(11), 11);
-    const auto& log = StandinLogGet();
-    EXPECT_NE(std::find(log.begin(), log.end(), "EffSealDoorBurnLoad"), log.end());
-    EXPECT_NE(std::find(log.begin(), log.end(), "EffSealDoorBurnRelease"), log.end());
+    EXPECT_EQ(r.FramesIn(12), 150) << "the burn's 150 steps, the first in the frame that loads it";
+    EXPECT_EQ(SealDoorBurnCtrl.state, 0);
 }
 
 TEST_F(Sequence, AHintIsLoadedThenShownAfterTheDevelop) {
