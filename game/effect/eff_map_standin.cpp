@@ -16,15 +16,7 @@ State& Get() {
 using EffMapStandin::Get;
 
 void EffThunderApplyLight() { ++Get().thunderApplies; }
-void EffectWaterFlowRegist(SGDFILEHEADER*, int, int) { ++Get().waterFlows; }
-void EffectLightComeInRegist(SGDFILEHEADER*, int, int) { ++Get().lightShafts; }
 
-void EffectWaterFlowDelete(int buffer) {
-    if (buffer == 0 || buffer == 1) ++Get().waterDeletes[buffer];
-}
-void EffectLightComeInDeleteMapBuffId(int buffer) {
-    if (buffer == 0 || buffer == 1) ++Get().shaftDeletes[buffer];
-}
 
 namespace {
 
@@ -45,9 +37,3 @@ void Cut(int slot) {
 void EffLampReq(const float*, int slot, int) { Req(slot); }
 void EffLampCut(int slot) { Cut(slot); }
 void EffLampDraw(int) { ++S().effectDraws; }
-void EffMapPart0Req(const float*, int slot, int) { Req(slot); }
-void EffMapPart1Req(const float*, int slot, int) { Req(slot); }
-void EffMapPart0Cut(int slot) { Cut(slot); }
-void EffMapPart1Cut(int slot) { Cut(slot); }
-void EffLanternReq(int slot, int) { Req(slot); }
-void EffLanternCut(int slot) { Cut(slot); }

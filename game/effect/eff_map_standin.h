@@ -1,6 +1,5 @@
 // Stand-ins for what the room buffers and the room scene call of the effects
-// until those are built: the thunder light, and the
-// water flows and light shafts on room objects.
+// until those are built: the thunder light and the lamps.
 // Each keeps the name and signature of the real call and does the least its
 // callers need; calls are counted in EffMapStandin for tests, until the
 // units that own them replace this file (both together fail the link).
@@ -9,34 +8,19 @@
 #include <cstdint>
 
 struct MAP_PUT;
-struct SGDFILEHEADER;
 
 // Adds the thunder light to the installed lights (nothing here).
 void EffThunderApplyLight();
-void EffectWaterFlowRegist(SGDFILEHEADER* model, int buffer, int index);
-void EffectLightComeInRegist(SGDFILEHEADER* model, int buffer, int index);
-void EffectWaterFlowDelete(int buffer);
-void EffectLightComeInDeleteMapBuffId(int buffer);
 
 // The map effects' requests, counted by slot.
 void EffLampReq(const float* pos, int slot, int on);
 void EffLampCut(int slot);
 void EffLampDraw(int slot);
-void EffMapPart0Req(const float* pos, int slot, int room);
-void EffMapPart1Req(const float* pos, int slot, int room);
-void EffMapPart0Cut(int slot);
-void EffMapPart1Cut(int slot);
-void EffLanternReq(int slot, int room);
-void EffLanternCut(int slot);
 
 namespace EffMapStandin {
 
 struct State {
     int thunderApplies = 0;
-    int waterFlows = 0;
-    int lightShafts = 0;
-    int waterDeletes[2] = {0, 0};
-    int shaftDeletes[2] = {0, 0};
     int effectDraws = 0;
     int requests = 0;   // every effect request
     int releases = 0;   // every release and cut

@@ -9,6 +9,9 @@
 
 #include "game/effect/eff_map_standin.h"
 #include "game/effect/effect_ene.h"
+#include "game/effect/effect_lantern.h"
+#include "game/effect/effect_map_part.h"
+#include "game/effect/effect_obj.h"
 #include "game/effect/effect_many_candle.h"
 #include "game/effect/effect_modules_standin.h"
 #include "game/effect/effect_torch.h"

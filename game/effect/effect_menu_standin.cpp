@@ -2,10 +2,6 @@
 
 #include "game/game_standin_log.h"
 
-void EffMenuBgStart(int) {}
-void EffMenuBgEnd(int) {}
-void EffMenuBgDraw(float) {}
-
 void EffFlipPanelInit(EFF_FLIP_PANEL* panel) {
     StandinLog("EffFlipPanelInit");
     if (panel) *panel = {};

@@ -5,28 +5,17 @@
 #define EFFECT_MODULE_STANDIN(name) \
     void name() { StandinLog(#name); }
 
-EFFECT_MODULE_STANDIN(EffObjBufTblInit)
 EFFECT_MODULE_STANDIN(ScreenSaverInit)
-EFFECT_MODULE_STANDIN(EffectObjInit)
 EFFECT_MODULE_STANDIN(EffectObjOthInit)
 EFFECT_MODULE_STANDIN(EffRainInit)
 EFFECT_MODULE_STANDIN(EffAreaPartInit)
 EFFECT_MODULE_STANDIN(EffDropInit)
-EFFECT_MODULE_STANDIN(EffMapPartInit)
-EFFECT_MODULE_STANDIN(EffLanternInit)
-EFFECT_MODULE_STANDIN(EffLanternMdlLoad)
 
 
-EFFECT_MODULE_STANDIN(EffObjBufTblRelease)
-EFFECT_MODULE_STANDIN(EffectObjReleaseAll)
 EFFECT_MODULE_STANDIN(EffRainRelease)
 EFFECT_MODULE_STANDIN(EffAreaPartReleaseAll)
 EFFECT_MODULE_STANDIN(EffDropRelease)
-EFFECT_MODULE_STANDIN(EffMapPartRelease)
-EFFECT_MODULE_STANDIN(EffKind600AllCut)
-EFFECT_MODULE_STANDIN(EffLanternMdlRelease)
 
-int EffLanternMdlIsLoaded() { return StandinQuery("EffLanternMdlIsLoaded", 0); }
 float EffHazeLevel(uint32_t) { return 0.0f; }
 
 #define EFFECT_SLOT_STANDIN(name) \
@@ -41,11 +30,7 @@ EFFECT_SLOT_STANDIN(SetHaze)
 EFFECT_MODULE_STANDIN(EffAreaPartExec)
 EFFECT_MODULE_STANDIN(EffRainExec)
 EFFECT_MODULE_STANDIN(EffDropExec)
-EFFECT_MODULE_STANDIN(EffMapPartInPhoto)
-EFFECT_MODULE_STANDIN(EffectWaterFlowExec)
 EFFECT_MODULE_STANDIN(EffectThunderLightExec)
-EFFECT_MODULE_STANDIN(EffectModelAlphaChangeExec)
-EFFECT_MODULE_STANDIN(EffLanternExec)
 EFFECT_SLOT_STANDIN(SetRenzFlare)
 
 EFFECT_MODULE_STANDIN(EneDmgIdleInit)
@@ -73,28 +58,4 @@ void EffRenzFlareDraw(float flare, float beam, const float* pos, const float* di
     s.flare[0] = flare;
     s.flare[1] = beam;
     for (int k = 0; k < 4; ++k) s.flarePos[k] = pos[k], s.flareDir[k] = dir[k];
-}
-
-
-const int32_t* EffectWaterFlowGetMoveDat(int) {
-    static int32_t row[13];
-    row[9] = StandinQuery("EffectWaterFlowGetMoveDat", 1);
-    return row;
-}
-
-LIGHT_COME_IN_DATA* EffectLightComeInGetDataPtr(SGDFILEHEADER*) { return nullptr; }
-void EffectLightComeInExecOne(LIGHT_COME_IN_DATA*, int near_fade) {
-    StandinLog("EffectLightComeInExecOne");
-    EffModulesStandin::Get().shaftNearFade = near_fade;
-}
-TOUROU_FREA_DATA* EffectTourouFreaGetDataPtr(SGDFILEHEADER*) { return nullptr; }
-void EffectTourouFreaExecOne(TOUROU_FREA_DATA*) { StandinLog("EffectTourouFreaExecOne"); }
-TOUROU_BASE_DATA* EffectTourouBaseGetDataPtr(SGDFILEHEADER*) { return nullptr; }
-void EffectTourouBaseExecOne(TOUROU_BASE_DATA*) { StandinLog("EffectTourouBaseExecOne"); }
-
-int EffObjBufTblFind(int area) {
-    static const int kAreas[5] = {6, 9, 10, 34, 35};
-    for (int row = 0; row < 5; ++row)
-        if (kAreas[row] == area) return row;
-    return -1;
 }

@@ -11,30 +11,18 @@
 struct EFFECT_CONT;
 
 // Module start, in the order InitEffects calls them.
-void EffObjBufTblInit();
 void ScreenSaverInit();
-void EffectObjInit();
 void EffectObjOthInit();
 void EffRainInit();
 void EffAreaPartInit();
 void EffDropInit();
-void EffMapPartInit();
-void EffLanternInit();
-void EffLanternMdlLoad();
 
 // Module release, in the order EffectsReleaseAll calls them.
-void EffObjBufTblRelease();
-void EffectObjReleaseAll();
 void EffRainRelease();
 void EffAreaPartReleaseAll();
 void EffDropRelease();
-void EffMapPartRelease();
-void EffKind600AllCut();
-void EffLanternMdlRelease();
 
-// Queries of the slot manager: the lantern model loaded (query table, 0
-// unless set) and the haze level of a haze count (0).
-int EffLanternMdlIsLoaded();
+// Query of the slot manager: the haze level of a haze count (0).
 float EffHazeLevel(uint32_t count);
 
 // The effect pass's calls. Per-frame preparation of the modules:
@@ -48,11 +36,7 @@ void SetHaze(EFFECT_CONT* slot);
 void EffAreaPartExec();
 void EffRainExec();
 void EffDropExec();
-void EffMapPartInPhoto();
-void EffectWaterFlowExec();
 void EffectThunderLightExec();
-void EffectModelAlphaChangeExec();
-void EffLanternExec();
 void SetRenzFlare(EFFECT_CONT* slot);
 
 // The ghost damage module's idle sequences: their start, the flash
@@ -63,32 +47,12 @@ void SetEneDmgEffect1_Sub();
 void SetEneDmgEffect2_Sub();
 
 // What the in-game effect controller calls of the effects not built yet:
-// the lens flare (flare and beam strength, position, direction, star rays),
-// a particle burst of a type at a position (1 taken), the free butterflies
-// and their count (query table, 0 unless set), and of the map-model effects
-// the water-flow row (all 0 but its blend, the query of the same name, 1
-// unless set), the light shafts and stone lanterns of a model (none here)
-// and their steps. The burst and the shaft step keep their arguments below.
+// the lens flare (flare and beam strength, position, direction, star rays).
 class GameMotionModel;
-struct SGDFILEHEADER;
-struct LIGHT_COME_IN_DATA;
-struct TOUROU_FREA_DATA;
-struct TOUROU_BASE_DATA;
 void EffRenzFlareDraw(float flare, float beam, const float* pos, const float* dir, int rays);
-const int32_t* EffectWaterFlowGetMoveDat(int row);
-LIGHT_COME_IN_DATA* EffectLightComeInGetDataPtr(SGDFILEHEADER* model);
-void EffectLightComeInExecOne(LIGHT_COME_IN_DATA* shaft, int near_fade);
-TOUROU_FREA_DATA* EffectTourouFreaGetDataPtr(SGDFILEHEADER* model);
-void EffectTourouFreaExecOne(TOUROU_FREA_DATA* flare);
-TOUROU_BASE_DATA* EffectTourouBaseGetDataPtr(SGDFILEHEADER* model);
-void EffectTourouBaseExecOne(TOUROU_BASE_DATA* base);
-// The row of the effect object buffer table that lists an area (the five
-// keyed areas 6, 9, 10, 34, 35), else -1.
-int EffObjBufTblFind(int area);
 
 namespace EffModulesStandin {
 struct State {
-    int shaftNearFade = -1;
     float flare[2] = {};  // flare and beam strength
     float flarePos[4] = {};
     float flareDir[4] = {};

@@ -5,6 +5,9 @@
 #include "game/effect/effect_fall_part.h"
 #include "game/effect/effect_drip.h"
 #include "game/effect/effect_butterfly.h"
+#include "game/effect/effect_lantern.h"
+#include "game/effect/effect_map_part.h"
+#include "game/effect/effect_obj.h"
 
 #include "game/effect/effect.h"
 #include "game/effect/effect_host.h"

@@ -8,6 +8,7 @@
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_flash.h"
+#include "game/effect/effect_lantern.h"
 #include "game/ingame/FurnSave.h"
 #include "game/ingame/ev_macro.h"
 #include "game/ingame/ev_macro_standin.h"

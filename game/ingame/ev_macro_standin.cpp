@@ -8,7 +8,6 @@ void EffThunderReq(float*, int, float*) { StandinLog("EffThunderReq"); }
 void EffSealDoorBurnLoad(int) { StandinLog("EffSealDoorBurnLoad"); }
 int EffSealDoorBurnIsEnd() { return StandinQuery("EffSealDoorBurnIsEnd", 1); }
 void EffSealDoorBurnRelease() { StandinLog("EffSealDoorBurnRelease"); }
-void EffLanternEffectEnable(int) { StandinLog("EffLanternEffectEnable"); }
 
 
 void FilmLoadType(int) { StandinLog("FilmLoadType"); }

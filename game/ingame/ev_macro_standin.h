@@ -1,6 +1,6 @@
 // Stand-ins for what the event commands call of units not built yet: the
-// butterflies, the thunder flash, the seal-door
-// burn and the lanterns. Each
+// butterflies, the thunder flash and the seal-door
+// burn. Each
 // keeps the name and signature of the real call, logs it to the stand-in log
 // and does the least its callers need (queries answer their stand-in query);
 // the units that own them replace this file (both together fail the link).
@@ -23,7 +23,6 @@ void EffSealDoorBurnLoad(int kind);
 // Stand-in query "EffSealDoorBurnIsEnd", 1 unless set.
 int EffSealDoorBurnIsEnd();
 void EffSealDoorBurnRelease();
-void EffLanternEffectEnable(int on);
 
 
 // The world change's calls into the film, the flash and the companion-camera

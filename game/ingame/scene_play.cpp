@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "game/2d/font.h"
 #include "game/effect/effect_ene_aura.h"

@@ -64,7 +64,7 @@ TEST_F(EffectPass, PhotoSequenceAndMovieSkipTheirSteps) {
     ArmController();
     EffectDrawMain(0);
     EXPECT_TRUE(ControllerRan());
-    for (const char* n : {"EneDmgEffMain", "SetEneDmgEffect1_Sub", "EffLanternExec"})
+    for (const char* n : {"EneDmgEffMain", "SetEneDmgEffect1_Sub"})
         EXPECT_TRUE(Ran(n)) << n;
     EXPECT_EQ(overlap_passflg[0], 1) << "the overlap of slot 6 ran";
 
@@ -133,7 +133,6 @@ TEST_F(EffectPass, Kind1EDrawsFirstAndTheSkyAndFlareFollowTheirSlots) {
     EXPECT_EQ(glow_steps_at_candles, 1.0f) << "the subject glow ran before the sorted slots";
     const std::vector<std::string>& log = StandinLogGet();
     auto at = [&](const char* n) { return std::find(log.begin(), log.end(), n) - log.begin(); };
-    EXPECT_LT(at("EffLanternExec"), at("SetRenzFlare"));
     EXPECT_LT(at("SetRenzFlare"), at("EneDmgEffMain"));
 
     StandinLogClear();

@@ -10,6 +10,7 @@
 #include "game/effect/effect_drip.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_fire.h"
+#include "game/effect/effect_map_part.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/ingame/FurnSave.h"
 #include "game/ingame/ingame_wrk.h"
@@ -19,6 +20,7 @@
 #include "support/ingame_tables.h"
 #include "support/map_room.h"
 #include "support/sight_room.h"
+#include "support/system_heap.h"
 
 namespace MapEffCases {
 
@@ -71,11 +73,12 @@ protected:
 };
 
 TEST_F(MapEffTest, The129thRegistrationIsDropped) {
-    for (int i = 0; i < 129; ++i) MapEffRegist(0, 200, kPos, nullptr, 0);
+    TestSystemHeapEnsure();
+    for (int i = 0; i < 129; ++i) MapEffRegist(0, 201, kPos, nullptr, 0);
     EXPECT_EQ(Used(), 128);
     EXPECT_EQ(map_eff[127].slot, 127);
-    MapEffRegist(1, 200, kPos, nullptr, 0);
-    EXPECT_EQ(EffMapStandin::Get().requests, 128) << "buffer 1 holds no room";
+    MapEffRegist(1, 201, kPos, nullptr, 0);
+    EXPECT_EQ(eff_map_part_list.count, 128) << "buffer 1 holds no room";
 }
 
 TEST_F(MapEffTest, KindsCreateTheirEffectsAndPuts) {
