@@ -21,17 +21,31 @@ SDL_GPUTexture* MoteTexture(uint32_t, uint32_t) {
     return reinterpret_cast<SDL_GPUTexture*>(&g_mote_textures[g_mote_made++ % 16]);
 }
 
+// A camera at the origin looking along +z.
+void DustCamera(GRA3DCAMERA* cam) {
+    std::memset(cam->worldScreen, 0, sizeof cam->worldScreen);
+    cam->worldScreen[0][0] = cam->worldScreen[1][1] = 320.0f;
+    cam->worldScreen[2][0] = cam->worldScreen[2][1] = 2048.0f;
+    cam->worldScreen[2][3] = 1.0f;
+    cam->worldScreen[3][2] = 16384.0f;
+    std::memset(cam->worldView, 0, sizeof cam->worldView);
+    for (int k = 0; k < 4; ++k) cam->worldView[k][k] = 1.0f;
+    std::memset(cam->coord, 0, sizeof cam->coord);
+    cam->coord[0][0] = cam->coord[1][1] = cam->coord[2][2] = cam->coord[3][3] = 1.0f;
+    cam->fov = 0.8f;
+}
+
 void map_particle_frame(benchmark::State& state) {
     VantorRendererTest::StartWithoutDevice();
     VantorRendererTest::SetTextureFactory(MoteTexture);
     HEAP_WRK* heap = GetSystemHeapWrkP();
     if (heap->heap.start == nullptr) heapCtrlInit(heap, 0x137C100, 0xC23F00);
     InitEffects();
-    gra3dcamSetPosition(0.0f, -60.0f, -300.0f);
-    gra3dcamSetTarget(0.0f, -20.0f, 0.0f, 0);
-    gra3dApplyCamera(nullptr, 0, 0);
+    GRA3DCAMERA* cam = gra3dGetCamera();
+    const GRA3DCAMERA saved = *cam;
+    DustCamera(cam);
 
-    const float at[4] = {0.0f, -40.0f, 0.0f, 1.0f};
+    const float at[4] = {0.0f, -40.0f, 400.0f, 1.0f};
     EffMapPart0Req(at, 1, 6);
     SLL_CELL* cell = eff_map_part_list.head;
     if (cell == nullptr) {
@@ -49,6 +63,7 @@ void map_particle_frame(benchmark::State& state) {
     if (set->num != 600 || seen == 0) state.SkipWithError("the dust was not drawn");
     state.SetItemsProcessed(state.iterations() * set->num);
     EffMapPartRelease();
+    *cam = saved;
     VantorRendererTest::SetTextureFactory(nullptr);
 }
 BENCHMARK(map_particle_frame);
