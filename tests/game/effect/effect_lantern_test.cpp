@@ -109,6 +109,12 @@ TEST_F(Lantern, TheSpinIsHeldToItsLimit) {
     l.spin = 1.0f;
     l.Move();
     EXPECT_FLOAT_EQ(l.spin, 0.96f * kPi / 30.0f);
+    const auto mode = GetSysWrk()->video_mode;
+    GetSysWrk()->video_mode = VIDEO_MODE_PAL;
+    l.spin = -1.0f;
+    l.Move();
+    GetSysWrk()->video_mode = mode;
+    EXPECT_FLOAT_EQ(l.spin, -0.96f * kPi / 25.0f) << "PAL: the same turn per second";
     l.spin = -0.005f;
     l.Move();
     EXPECT_FLOAT_EQ(l.spin, -0.005f) << "a slow spin is kept";

@@ -14,6 +14,7 @@
 #include "game/effect/effect_obj.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame_internal.h"
+#include "game/system/sys_wrk.h"
 #include "support/graph3d_layer.h"
 #include "support/mesh_recorder.h"
 #include "support/system_heap.h"
@@ -212,6 +213,19 @@ TEST_F(MapPart, AreaTenDustFadesInAfterEveryRespawn) {
     EXPECT_EQ(s->part[3].fade_in, 120) << "respawned with a new fade-in";
     EffMapPartDraw(1.0f, s);
     EXPECT_EQ(s->part[3].fade_in, 119);
+
+    const auto mode = GetSysWrk()->video_mode;
+    GetSysWrk()->video_mode = VIDEO_MODE_PAL;
+    s->part[3].landed = 1;
+    s->part[3].land_time = 1;
+    s->part[3].land_cnt = 0;
+    EffMapPartDraw(1.0f, s);
+    EXPECT_EQ(s->part[3].fade_in, 100) << "PAL";
+    s->part[3].fade_in = 50;
+    s->part[3].landed = 0;
+    s->part[3].scr[3] = 5000;
+    EXPECT_EQ(EffMapPartDrawAlpha(&s->part[3], 1.0f), s->part[3].alpha / 2);
+    GetSysWrk()->video_mode = mode;
 }
 
 TEST_F(MapPart, KillBoxesRespawnButKeepBoxesShelter) {
