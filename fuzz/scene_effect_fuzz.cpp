@@ -14,13 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/effect/eff_map_standin.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_flash.h"
 #include "game/effect/effect_geom.h"
 #include "game/effect/effect_room_glow.h"
 #include "game/effect/effect_light.h"
-#include "game/effect/effect_modules_standin.h"
 #include "game/effect/ingame_effect.h"
 #include "game/graph3d/gra3dPrelight.h"
 #include "game/ingame/scene.h"

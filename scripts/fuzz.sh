@@ -72,6 +72,7 @@ TARGETS=(
   "photo_slot_fuzz 54112"
   "pack_fuzz 4096"
   "many_candle_fuzz 4096"
+  "effect_room_files_fuzz 16384"
   "map_snap_fuzz 4096"
   "ingame_data_fuzz 16384"
   "vantor_rml_fuzz 4096"

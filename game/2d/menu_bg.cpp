@@ -9,7 +9,7 @@
 #include "game/2d/layout_hook.h"
 #include "game/2d/tim2.h"
 #include "game/common/cap_ctl.h"
-#include "game/effect/effect_menu_standin.h"
+#include "game/effect/effect_map_part.h"
 #include "game/effect/effect_scr.h"
 #include "game/file/fileload.h"
 #include "game/file/pack.h"

@@ -7,10 +7,11 @@
 
 #include <cstring>
 
-#include "game/effect/eff_map_standin.h"
 #include "game/effect/effect_ene.h"
+#include "game/effect/effect_lantern.h"
+#include "game/effect/effect_map_part.h"
+#include "game/effect/effect_obj.h"
 #include "game/effect/effect_many_candle.h"
-#include "game/effect/effect_modules_standin.h"
 #include "game/effect/effect_light.h"
 #include "game/effect/effect_pdeform.h"
 #include "game/effect/effect_seal_door.h"

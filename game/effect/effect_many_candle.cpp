@@ -5,7 +5,6 @@
 #include "game/common/utility.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_fire.h"
-#include "game/effect/effect_modules_standin.h"
 #include "game/effect/effect_seal_door.h"
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"

@@ -5,6 +5,9 @@
 #include "game/effect/effect_fall_part.h"
 #include "game/effect/effect_drip.h"
 #include "game/effect/effect_butterfly.h"
+#include "game/effect/effect_lantern.h"
+#include "game/effect/effect_map_part.h"
+#include "game/effect/effect_obj.h"
 
 #include "game/effect/effect.h"
 #include "game/effect/effect_host.h"
@@ -16,7 +19,6 @@
 #include "game/effect/effect_kind1e.h"
 #include "game/effect/effect_many_candle.h"
 #include "game/effect/effect_ene_idle.h"
-#include "game/effect/effect_modules_standin.h"
 #include "game/effect/effect_light.h"
 #include "game/effect/effect_pdeform.h"
 #include "game/effect/effect_seal_door.h"

@@ -568,7 +568,6 @@ void PartsDeformSweep() {
     }
 }
 
-void EffectObjInit() { PartsDeformInit(); }
 void EffectObjInitEF() { PartsDeformSweep(); }
 
 void EffRefractShardDraw(const float* pos, float w, float h, int r, int g, int b, int alpha) {

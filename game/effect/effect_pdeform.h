@@ -60,8 +60,8 @@ void PartsDeformInit();
 // Frees every work in use that no slot used this frame; clears the marks.
 void PartsDeformSweep();
 
-// Object effects: start (the deform works) and the per-frame sweep.
-void EffectObjInit();
+// The object effects' per-frame sweep (their start, which also prepares the
+// deform works, is with the map-model effects).
 void EffectObjInitEF();
 
 // A refraction shard of the particle bursts: a small camera-facing diamond

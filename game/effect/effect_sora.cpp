@@ -6,7 +6,7 @@
 #include "game/2d/tim2.h"
 #include "game/common/utility.h"
 #include "game/effect/effect.h"
-#include "game/effect/effect_modules_standin.h"
+#include "game/effect/effect_obj.h"
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
 #include "game/graph3d/g3dCamera.h"

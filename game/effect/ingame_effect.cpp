@@ -6,7 +6,6 @@
 #include "game/effect/effect_ene_large_hit.h"
 #include "game/effect/effect_ene_particle.h"
 #include "game/effect/effect_fire.h"
-#include "game/effect/effect_modules_standin.h"
 #include "game/effect/effect_preset.h"
 #include "game/common/utility.h"
 #include "game/graph3d/char_model.h"

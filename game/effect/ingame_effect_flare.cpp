@@ -7,7 +7,6 @@
 #include "game/common/utility.h"
 #include "game/effect/effect_geom.h"
 #include "game/effect/effect_light.h"
-#include "game/effect/effect_modules_standin.h"
 #include "game/effect/ingame_effect.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/gra3dSGDData.h"

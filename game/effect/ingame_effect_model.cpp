@@ -3,7 +3,7 @@
 // adds over the scene. Each steps its animation just before its draw.
 #include <cstdint>
 
-#include "game/effect/effect_modules_standin.h"
+#include "game/effect/effect_obj.h"
 #include "game/effect/ingame_effect.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dLight.h"

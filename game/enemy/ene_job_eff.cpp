@@ -1,7 +1,7 @@
 #include "game/enemy/ene_job_eff.h"
 
 #include "game/2d/fade.h"
-#include "game/effect/eff_map_standin.h"
+#include "game/effect/effect_lantern.h"
 #include "game/effect/effect_scr.h"
 #include "game/enemy/ene_alg.h"
 #include "game/enemy/ene_eff.h"

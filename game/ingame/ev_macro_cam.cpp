@@ -8,6 +8,7 @@
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_flash.h"
+#include "game/effect/effect_lantern.h"
 #include "game/effect/effect_seal_door.h"
 #include "game/effect/effect_thunder.h"
 #include "game/ingame/FurnSave.h"

@@ -4,9 +4,6 @@
 #include "game/player/player.h"
 #include "game/player/plyr_wrk.h"
 
-void EffLanternEffectEnable(int) { StandinLog("EffLanternEffectEnable"); }
-
-
 void FilmLoadType(int) { StandinLog("FilmLoadType"); }
 void PlyrFlashUseReset() { StandinLog("PlyrFlashUseReset"); }
 void PlyrCameraMdlReset() { StandinLog("PlyrCameraMdlReset"); }

@@ -1,5 +1,5 @@
 // Stand-ins for what the event commands call of units not built yet: the
-// butterflies and the lanterns. Each
+// film and flash resets, the game clear and the mission's end. Each
 // keeps the name and signature of the real call, logs it to the stand-in log
 // and does the least its callers need (queries answer their stand-in query);
 // the units that own them replace this file (both together fail the link).
@@ -16,9 +16,6 @@
 #include "game/player/player_anime.h"
 #include "game/player/unit_ctl.h"
 #include "game/player/photo.h"
-
-void EffLanternEffectEnable(int on);
-
 
 // The world change's calls into the film, the flash and the companion-camera
 // model: logged.

@@ -8,13 +8,11 @@
 #include <list>
 #include <numbers>
 
-#include "game/effect/eff_map_standin.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_flash.h"
 #include "game/effect/effect_geom.h"
 #include "game/effect/effect_room_glow.h"
 #include "game/effect/effect_light.h"
-#include "game/effect/effect_modules_standin.h"
 #include "game/effect/ingame_effect.h"
 #include "game/file/pack.h"
 #include "game/graph3d/gra3dPrelight.h"

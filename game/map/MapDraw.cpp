@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "game/effect/eff_map_standin.h"
 #include "game/effect/effect_thunder.h"
 #include "game/player/player.h"
 #include "game/graph3d/char_model.h"

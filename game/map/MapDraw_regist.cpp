@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/effect/eff_map_standin.h"
+#include "game/effect/effect_obj.h"
 #include "game/effect/ingame_effect.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dSGDData.h"

@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/effect/eff_map_standin.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_fire.h"
+#include "game/effect/effect_lantern.h"
+#include "game/effect/effect_map_part.h"
 #include "game/effect/effect_light.h"
 #include "game/file/pack.h"
 #include "game/graph3d/gs_reg.h"

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "game/effect/eff_map_standin.h"
 #include "game/effect/effect_room_glow.h"
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/effect/eff_map_standin.h"
 #include "game/effect/effect_geom.h"
 #include "game/file/pack.h"
 #include "game/player/player.h"

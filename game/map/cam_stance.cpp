@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "game/common/utility.h"
-#include "game/effect/eff_map_standin.h"
 #include "game/effect/effect.h"
 #include "game/player/player.h"
 #include "game/player/unit_ctl.h"

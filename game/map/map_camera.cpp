@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "game/common/utility.h"
-#include "game/effect/eff_map_standin.h"
 #include "game/effect/effect.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3d_neighbours_standin.h"

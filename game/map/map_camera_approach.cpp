@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "game/common/utility.h"
-#include "game/effect/eff_map_standin.h"
 #include "game/effect/effect.h"
 #include "game/enemy/enemy.h"
 #include "game/player/player.h"

@@ -19,7 +19,6 @@
 #include "game/2d/msg_view.h"
 #include "game/common/cap_ctl.h"
 #include "game/effect/effect_flip_panel.h"
-#include "game/effect/effect_menu_standin.h"
 #include "game/ingame/ingame.h"
 #include "game/menu/memo.h"
 #include "game/outgame/finder.h"

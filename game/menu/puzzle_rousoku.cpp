@@ -5,7 +5,6 @@
 #include "game/2d/layout_hook.h"
 #include "game/common/utility.h"
 #include "game/effect/effect_fire.h"
-#include "game/effect/effect_menu_standin.h"
 #include "game/menu/puzzle.h"
 #include "game/menu/puzzle_util.h"
 

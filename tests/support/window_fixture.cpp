@@ -1,5 +1,6 @@
 #include "support/window_fixture.h"
 
+#include "game/effect/effect_map_part.h"
 #include "game/2d/BpCtl.h"
 #include "game/2d/layout_anim.h"
 #include "game/2d/message.h"
@@ -144,6 +145,8 @@ void Fixture::SetUp() {
     });
     ASSERT_TRUE(system.Start());
     heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, kHeapSize);
+    // The menu snow's sets lived on the heap just laid anew.
+    EffMapPartInit();
     B2dSystemInit();
     BpArenaSet(0x8f8000, 0x345000);
     TestText::Install(TextFile());

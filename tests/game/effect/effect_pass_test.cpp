@@ -45,10 +45,6 @@ protected:
         IgEffectHighContrastFade(10, 10);
     }
     static bool ControllerRan() { return IgEffectHighContrastGet() == 1; }
-    static bool Ran(const char* name) {
-        const std::vector<std::string>& log = StandinLogGet();
-        return std::find(log.begin(), log.end(), name) != log.end();
-    }
     GRA3DCAMERA* cam = nullptr;
     GRA3DCAMERA saved{};
 };
@@ -62,7 +58,7 @@ TEST_F(EffectPass, WithEffectsOffNoSlotRuns) {
     eff_wrk.effects_on = 0;
     ArmController();
     EffectDrawMain(0);
-    EXPECT_EQ(StandinLogGet(), (std::vector<std::string>{"ScreenSaverMain"}));
+    EXPECT_TRUE(StandinLogGet().empty());
     EXPECT_EQ(efi[3].in_use, 0) << "the deform works were swept";
     EXPECT_EQ(SealDoorBurnCtrl.state, 2) << "the seal-door burn stepped";
     EffSealDoorBurnRelease();
@@ -78,7 +74,6 @@ TEST_F(EffectPass, PhotoSequenceAndMovieSkipTheirSteps) {
     EXPECT_TRUE(ControllerRan());
     EXPECT_EQ(ene_dmg_eff.state, 0) << "the damage step ran";
     EXPECT_EQ(enedmg1[0].state, 2) << "pass 1 ran";
-    EXPECT_TRUE(Ran("EffLanternExec"));
     EXPECT_EQ(overlap_passflg[0], 1) << "the overlap of slot 6 ran";
 
     StandinLogClear();
@@ -89,9 +84,8 @@ TEST_F(EffectPass, PhotoSequenceAndMovieSkipTheirSteps) {
     enedmg1[1].state = 1;
     EffectDrawMain(0);
     EXPECT_FALSE(ControllerRan());
-    EXPECT_FALSE(Ran("EneDmgEffMain"));
-    for (const char* n : {"ScreenSaverDraw", "SetEneDmgEffect2_Sub"})
-        EXPECT_TRUE(Ran(n)) << n;
+    EXPECT_EQ(ene_dmg_eff.state, 8) << "no damage step";
+    EXPECT_EQ(enedmg1[1].state, 1) << "the flares stand still";
     EXPECT_EQ(overlap_passflg[0], 1);
 
     StandinLogClear();
@@ -133,28 +127,28 @@ TEST_F(EffectPass, Kind1EDrawsFirstAndTheSkyAndFlareFollowTheirSlots) {
     EFFECT_CONT* glow = SetEffects(30, 2, pos, 1.0f);
     ASSERT_NE(glow, nullptr);
     // The subject glow steps its sprites' counters when it runs; the lens
-    // flare draws a new flicker.
-    static float glow_steps_at_candles, flicker_at_lanterns, flicker_at_damage;
-    static EFFECT_CONT* seen;
+    // flare is drawn after the world slots and before the damage step.
+    static float glow_steps_at_flare;
     static int flash_at_flare;
+    static EFFECT_CONT* seen;
     seen = glow;
-    glow_steps_at_candles = flicker_at_lanterns = flicker_at_damage = -1.0f;
-    EffRenzFlareFlicker = -1.0f;
-    StandinLogSetHook([](const char* name) {
-        if (std::string(name) == "EffAreaPartExec") glow_steps_at_candles = seen->fval[0];
-        if (std::string(name) == "EffLanternExec") flicker_at_lanterns = EffRenzFlareFlicker;
-        if (std::string(name) == "EneDmgEffMain") flicker_at_damage = EffRenzFlareFlicker;
-    });
+    glow_steps_at_flare = -1.0f;
+    flash_at_flare = -1;
+    ene_dmg_eff.state = 8;  // the damage step returns it to 0
+    eff_renz_flare_watch = [](float, float, const float*, const float*, int) {
+        glow_steps_at_flare = seen->fval[0];
+        flash_at_flare = ene_dmg_eff.state;
+    };
     TestSystemHeapEnsure();
     EFFECT_CONT* sky = SetEffects(18, 2, pos);
     ASSERT_NE(sky, nullptr);
     ASSERT_NE(SetEffects(8, 2, 1, pos, pos, 1.0f, 1.0f), nullptr);
     EffectControl(0);
-    StandinLogSetHook(nullptr);
+    eff_renz_flare_watch = nullptr;
     EXPECT_NE(sky->pnt[1], nullptr) << "the sky's slot ran and made its work";
-    EXPECT_EQ(glow_steps_at_candles, 1.0f) << "the subject glow ran before the sorted slots";
-    EXPECT_EQ(flicker_at_lanterns, -1.0f) << "the flare runs after the lanterns";
-    EXPECT_GE(flicker_at_damage, 0.25f) << "and before the ghost damage effects";
+    EXPECT_EQ(glow_steps_at_flare, 1.0f) << "the subject glow ran before the flare";
+    EXPECT_EQ(flash_at_flare, 8) << "the lens flare draws before the damage step";
+    EXPECT_EQ(ene_dmg_eff.state, 0);
 
     StandinLogClear();
     EffRenzFlareFlicker = -1.0f;

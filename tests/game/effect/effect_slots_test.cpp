@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "game/effect/effect_kind1d.h"
+#include "game/effect/effect_lantern.h"
+#include "game/effect/effect_obj.h"
 #include "game/game_standin_log.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/system/heap.h"
@@ -198,10 +200,8 @@ TEST_F(EffectSlots, CutReleaseAndTheSecondSet) {
     EffectsReleaseAll();
     EXPECT_EQ(candles->eff_type, 28) << "its owner frees it";
     EXPECT_EQ(kind1d->eff_type, 0) << "the Kind1D slot is handed on and freed";
-    const std::vector<std::string>& log = StandinLogGet();
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.front(), "EffObjBufTblRelease");
-    EXPECT_EQ(log.back(), "EffLanternMdlRelease");
+    EXPECT_EQ(EffLanternMdlIsLoaded(), 0) << "the lantern model is released";
+    EXPECT_EQ(eff_obj_buf_cur, -1);
     EXPECT_EQ(eff_wrk.slot_set, 1u);
     EFFECT_CONT* overlap = SetEffects(6, 1, 40);
     EXPECT_EQ(overlap, &efcnt[6]);
@@ -212,10 +212,9 @@ TEST_F(EffectSlots, StartOrderAndState) {
     StandinLogClear();
     eff_wrk.monochrome = 1;
     InitEffects();
-    const std::vector<std::string>& log = StandinLogGet();
-    ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log.front(), "EffObjBufTblInit");
-    EXPECT_EQ(log.back(), "EffLanternMdlLoad");
+    EXPECT_EQ(eff_obj_buf_tbl[0].area, 6) << "the buffer table is set up";
+    EXPECT_EQ(eff_obj_buf_tbl[EFF_OBJ_BUF_ROWS - 1].prm[0].count, 400);
+    EXPECT_EQ(lantern_effect_on, 1);
     EXPECT_EQ(eff_wrk.effects_on, 1u);
     EXPECT_EQ(eff_wrk.monochrome, 0u);
     EXPECT_EQ(eff_wrk.story_scr_on, 1u);

@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
-#include "game/effect/effect_modules_standin.h"
+#include "game/effect/effect_obj.h"
+#include "game/graph3d/gra3dSGD.h"
+#include "game/graph3d/gra3dSGDData.h"
+#include "support/system_heap.h"
 #include "game/game_standin_log.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dLight.h"
@@ -27,6 +31,7 @@
 namespace ingame_effect_model_testCases {
 
 constexpr uint32_t kModelAt = 0x900000;
+constexpr uint32_t kShaftKeyAt = 0x9C0000;
 
 // The GS state and fog in force when the model reached the bridge.
 struct AtDraw {
@@ -52,9 +57,8 @@ protected:
         // The shaft switches the lights off; the put pass would put them back.
         gra3dLightPushData();
         for (int k = 0; k < 4; ++k) ambient[k] = gra3dGetAmbientRef()[k];
-        StandinQueryReset();
-        StandinLogClear();
-        EffModulesStandin::Get() = {};
+        TestSystemHeapEnsure();
+        EffectObjInit();
         bridge.on_draw = [this](uint32_t) {
             draws.push_back({*GetGsRegCached(GS_REG_ALPHA_1), *GetGsRegCached(GS_REG_ZBUF_1),
                              *GetGsRegCached(GS_REG_CLAMP_1), *gra3dGetFogRef()});
@@ -62,7 +66,7 @@ protected:
     }
     void TearDown() override {
         ingame_wrk.plyr = saved_plyr;
-        StandinQueryReset();
+        EffectObjReleaseAll();
         gra3dLightPopData();
         gra3dSetAmbient(ambient);
         model.Release();
@@ -87,9 +91,8 @@ protected:
 };
 
 TEST_F(ModelDraw, AWaterFlowBlendsByItsRowWithoutDepthWrites) {
-    put.work = reinterpret_cast<void*>(intptr_t(3));
     for (const int blend : {1, 2}) {
-        StandinQuerySet("EffectWaterFlowGetMoveDat", blend);
+        put.work = reinterpret_cast<void*>(intptr_t(blend == 1 ? 2 : 3));  // row 2 blends normally, row 3 adds
         draws.clear();
         IgEffectWaterFlowModelDraw(&put, 0);
         ASSERT_FALSE(draws.empty()) << blend;
@@ -104,12 +107,31 @@ TEST_F(ModelDraw, AWaterFlowBlendsByItsRowWithoutDepthWrites) {
     EXPECT_TRUE(draws.empty()) << "skipped by the pass, or no model";
 }
 
+// The shaft's registration key: a small file at the origin facing +z whose
+// material alpha can be read back.
+SGDFILEHEADER* ShaftKey() {
+    TestData::SgdWriter w(true, 2);
+    w.Coordinates({-1});
+    w.Materials(1);
+    w.VectorInfo({{0, 0, 0, 0}});
+    SGDFILEHEADER* h = w.Place(kShaftKeyAt);
+    if (sgdRemap(h, static_cast<uint32_t>(w.bytes().size())) != 1) return nullptr;
+    SGDCOORDINATE* c = sgdGetCoordinates(h);
+    std::memset(c->world, 0, sizeof c->world);
+    for (int k = 0; k < 4; ++k) c->world[k][k] = 1.0f;
+    return h;
+}
+
 TEST_F(ModelDraw, ALightShaftAddsUnlitThroughADistanceFogAndStepsFirst) {
-    put.work = Sgd();
+    SGDFILEHEADER* key = ShaftKey();
+    ASSERT_NE(key, nullptr);
+    put.work = key;
+    EffectLightComeInRegist(key, 0, 0);
+    ASSERT_NE(EffectLightComeInGetDataPtr(key), nullptr);
     plyr.flags = PLYR_FLG_FINDER;
     IgEffectLightComeInModelDraw(&put, 0);
     ASSERT_FALSE(draws.empty());
-    EXPECT_EQ(EffModulesStandin::Get().shaftNearFade, 1) << "in the finder the shaft fades up close";
+    EXPECT_NE(EffectLightComeInGetDataPtr(key)->scroll_u, 0.0f) << "the shaft stepped";
     EXPECT_EQ(draws[0].alpha, 0x48u);
     EXPECT_EQ(draws[0].clamp, 0u);
     EXPECT_EQ(draws[0].fog.farValue, 255.0f);
@@ -123,20 +145,25 @@ TEST_F(ModelDraw, ALightShaftAddsUnlitThroughADistanceFogAndStepsFirst) {
         uint64_t flags;
         int near_fade;
     } fades[] = {{0, 0}, {PLYR_FLG_ROOT_HOLD, 1}, {PLYR_FLG_FINDER_START, 0}};
+    // Up close, facing it, the shaft fades out only when the hook asks for
+    // the near fade.
+    gra3dcamSetPosition(0.0f, 0.0f, -10.0f);
+    gra3dcamSetTarget(0.0f, 0.0f, 0.0f, 0);
+    gra3dApplyCamera(nullptr, 0, 0);
     for (const auto& f : fades) {
         plyr.flags = f.flags;
         IgEffectLightComeInModelDraw(&put, 0);
-        EXPECT_EQ(EffModulesStandin::Get().shaftNearFade, f.near_fade) << f.flags;
+        EXPECT_EQ(gra3dGetSGDMaterialAlpha(key), f.near_fade == 1 ? 0 : 105) << f.flags;
     }
 
     draws.clear();
-    StandinLogClear();
+    const float scrolled = EffectLightComeInGetDataPtr(key)->scroll_u;
     IgEffectLightComeInModelDraw(&put, 0x8);
     put.work = nullptr;
     IgEffectLightComeInModelDraw(&put, 0);
     IgEffectLightComeInModelDraw(nullptr, 0);
     EXPECT_TRUE(draws.empty());
-    EXPECT_TRUE(StandinLogGet().empty()) << "not stepped either";
+    EXPECT_EQ(EffectLightComeInGetDataPtr(key)->scroll_u, scrolled) << "not stepped either";
 }
 
 TEST_F(ModelDraw, StoneLanternFlaresAddAndTheirBasesDrawPlainly) {

@@ -15,7 +15,6 @@
 #include "game/effect/effect_ene_large_hit.h"
 #include "game/effect/effect_ene_particle.h"
 #include "game/effect/effect_fire.h"
-#include "game/effect/effect_modules_standin.h"
 #include "game/effect/effect_particle.h"
 #include "game/effect/effect_kind1d.h"
 #include "game/effect/effect_preset.h"

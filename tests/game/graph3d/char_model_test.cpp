@@ -26,7 +26,6 @@
 #include "game/graph3d/model_object.h"
 #include "game/graph3d/motion.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/effect/eff_map_standin.h"
 #include "game/common/single_link_list.h"
 #include "game/effect/effect_kind1d.h"
 #include "game/effect/effect_particle.h"
@@ -99,7 +98,6 @@ protected:
         plyr_.pos[3] = 1.0f;
         ingame_wrk.plyr = &plyr_;
         ingame_wrk.world = 1;
-        EffMapStandin::Get() = {};
         TestData::MapNoRooms();
         EffectThunderLightInit();
     }

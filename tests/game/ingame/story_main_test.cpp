@@ -12,6 +12,8 @@
 #include "game/graph3d/char_model.h"
 #include "game/ingame/story_main.h"
 
+#include "game/effect/effect_obj.h"
+#include "game/effect/effect_seal_door.h"
 #include "game/file/fileload.h"
 #include "game/ingame/ev_open.h"
 #include "game/ingame/ingame.h"
@@ -124,6 +126,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     photo_obj_flg[0] = 8;
     cassette_heard[1] = 1;
     cat_wrk.room = 7;
+    SealDoorBurnCtrl.state = 3;
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kStart), 0);
     EXPECT_EQ(cassette_heard[1], 0) << "play starts with no tape heard";
@@ -132,7 +135,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(movie_req.scene, -1);
     EXPECT_EQ(night_start_pos.area, -1);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
-    EXPECT_TRUE(LoggedInOrder({"EffObjBufTblInit", "AlbumIngameFlagClear"}));
+    EXPECT_EQ(SealDoorBurnCtrl.state, 0) << "the object effects start afresh";
     // The films and the projectors start afresh.
     EXPECT_EQ(develop_film[3].state, 0);
     EXPECT_EQ(cine_film[0], 2535);
@@ -189,9 +192,10 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(Leaf(), kNormal);
 
     StandinLogClear();
+    EffObjBufTblSelect(9);
     Request(kTitle);
     ASSERT_GE(FramesUntil(kTitle), 0);
-    EXPECT_TRUE(Logged("EffObjBufTblRelease"));
+    EXPECT_EQ(eff_obj_buf_cur, -1) << "the effects are released";
     EXPECT_EQ(GetEneSpeObjTbl()->started, 0) << "the ambient ghost sounds are released";
     EXPECT_EQ(GetLayoutSeWrk()->area, -1);  // the area sound stopped
     EXPECT_EQ(MapAreaDataGet(1), nullptr);  // the area data released

@@ -13,7 +13,6 @@
 #include "game/2d/fade.h"
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect.h"
-#include "game/effect/effect_modules_standin.h"
 #include "game/effect/effect_mapsky.h"
 #include "game/effect/effect_preset.h"
 #include "game/enemy/enemy.h"

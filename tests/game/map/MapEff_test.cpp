@@ -6,10 +6,10 @@
 
 #include <cstring>
 
-#include "game/effect/eff_map_standin.h"
 #include "game/effect/effect_drip.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_fire.h"
+#include "game/effect/effect_map_part.h"
 #include "game/effect/effect_kind1d.h"
 #include "game/common/single_link_list.h"
 #include "game/ingame/ingame_internal.h"
@@ -38,7 +38,6 @@ protected:
         TestSystemHeapEnsure();  // the lamps' list cells
         rows_.clear();
         TestData::InstallFurnRows({});
-        EffMapStandin::Get() = {};
         ingame_draw_flags = 0;
         InitEffects();
         MapPutResetAll();
@@ -81,11 +80,12 @@ protected:
 };
 
 TEST_F(MapEffTest, The129thRegistrationIsDropped) {
-    for (int i = 0; i < 129; ++i) MapEffRegist(0, 200, kPos, nullptr, 0);
+    TestSystemHeapEnsure();
+    for (int i = 0; i < 129; ++i) MapEffRegist(0, 201, kPos, nullptr, 0);
     EXPECT_EQ(Used(), 128);
     EXPECT_EQ(map_eff[127].slot, 127);
-    MapEffRegist(1, 200, kPos, nullptr, 0);
-    EXPECT_EQ(EffMapStandin::Get().requests, 128) << "buffer 1 holds no room";
+    MapEffRegist(1, 201, kPos, nullptr, 0);
+    EXPECT_EQ(eff_map_part_list.count, 128) << "buffer 1 holds no room";
 }
 
 TEST_F(MapEffTest, KindsCreateTheirEffectsAndPuts) {

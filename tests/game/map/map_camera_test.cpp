@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "game/common/utility.h"
-#include "game/effect/eff_map_standin.h"
 #include "game/effect/effect.h"
 #include "game/player/player.h"
 #include "game/graph3d/gra3d.h"
