@@ -26,6 +26,7 @@
 #include "game/map/map_bgm.h"
 #include "game/menu/story_menu_film.h"
 #include "game/outgame/finder.h"
+#include "game/outgame/album.h"
 #include "game/outgame/mission.h"
 #include "game/outgame/outgame_standin.h"
 #include "game/photo/cine_film.h"
@@ -122,6 +123,8 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     pfile_wrk.count = 5;
     photo_obj_flg[0] = 8;
     cassette_heard[1] = 1;
+    AlbumSetIngame(1, 0);
+    AlbumIngameFlagSet();
     cat_wrk.room = 7;
     Request(kStoryMain);
     ASSERT_GE(FramesUntil(kStart), 0);
@@ -131,7 +134,9 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(movie_req.scene, -1);
     EXPECT_EQ(night_start_pos.area, -1);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
-    EXPECT_TRUE(LoggedInOrder({"EffObjBufTblInit", "AlbumIngameFlagClear"}));
+    EXPECT_TRUE(Logged("EffObjBufTblInit"));
+    EXPECT_EQ(AlbumIngameFlagGet(), 0) << "a new play has not left the album yet";
+    AlbumSetIngame(0, 0);
     // The films and the projectors start afresh.
     EXPECT_EQ(develop_film[3].state, 0);
     EXPECT_EQ(cine_film[0], 2535);
