@@ -51,7 +51,7 @@ int GetAccessMemoryCardPort(void) { return 1; }
 int SetGsRegsCached(const GS_REG_SET*, int, int) { return 1; }
 uint64_t* GetGsRegCached(int) { return &g_register; }
 void G2dAdPacket(const GS_REG_SET*, int) {}
-void PK4SendVram(const void*, int, int, int) {}
+int PK4SendVramSized(const void*, uint32_t, int, int, int) { return 1; }
 
 extern "C" {
 void Vantor_RendererSetFontTexture(int32_t, const sceGsTex0*) {}

@@ -48,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GetTex0RegTM(p, 0x40);
     MakeTim2SendPacket_Mono(p, p, 0, -1, -1);
     PK4SendVram(p, 0, -1, -1);
+    // The same bytes taken as a loaded pack of half their length.
+    PK4SendVramSized(p, static_cast<uint32_t>(size / 2), 0, -1, -1);
     Tim2PackSend(p, 1, 0, -1, -1);
     GetTex0RegPK(p, 0, 0);
     PK2SendVram(p, 0, -1, -1);

@@ -95,6 +95,7 @@ TARGETS=(
   "save_archive_fuzz 65536"
   "ene_alg_fuzz 32768"
   "snapshot_fuzz 4096"
+  "album_file_fuzz 1100"
 )
 declare -A MAX_LEN=()
 NAMES=()

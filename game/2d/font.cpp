@@ -34,13 +34,28 @@ constexpr uint8_t kBank0Widths[FONT_GLYPHS] = {
 constexpr uint32_t kMainRoom = FONT_ADDR_EX - FONT_ADDR_MAIN;
 constexpr uint32_t kExRoom = 0x10EF000 - FONT_ADDR_EX;  // the first screen-copy buffer
 
-void Request(int file, uint32_t address, uint32_t room) {
+// Each pack's size as requested; before any request a pack may fill its
+// whole buffer.
+uint32_t font_pack_bytes[2] = {kMainRoom, kExRoom};
+bool font_pack_refused[2];
+
+void Request(int pack, int file, uint32_t address, uint32_t room) {
     const int size = GetFileSize(file);
     if (size < 0 || static_cast<uint32_t>(size) > room) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Vantor fonts: font file %d (%d bytes) does not fit its buffer", file, size);
         return;
     }
+    font_pack_bytes[pack] = static_cast<uint32_t>(size);
+    font_pack_refused[pack] = false;
     LoadReq(file, Vantor_GetHostPointer(address));
+}
+
+void Send(int pack, uint32_t address) {
+    if (PK4SendVramSized(Vantor_GetHostPointer(address), font_pack_bytes[pack], 0, -1, -1) || font_pack_refused[pack])
+        return;
+    font_pack_refused[pack] = true;
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Vantor fonts: font pack %d is damaged (its entry count exceeds its %u bytes)",
+                pack, font_pack_bytes[pack]);
 }
 
 }  // namespace
@@ -56,10 +71,10 @@ int GetFontSize(int bank, int glyph) {
 }
 
 void FontTexLoadReq() {
-    Request(FONT_FILE_MAIN, FONT_ADDR_MAIN, kMainRoom);
-    Request(FONT_FILE_EX, FONT_ADDR_EX, kExRoom);
+    Request(0, FONT_FILE_MAIN, FONT_ADDR_MAIN, kMainRoom);
+    Request(1, FONT_FILE_EX, FONT_ADDR_EX, kExRoom);
 }
 
-void FontTexSendVram() { PK4SendVram(Vantor_GetHostPointer(FONT_ADDR_MAIN), 0, -1, -1); }
+void FontTexSendVram() { Send(0, FONT_ADDR_MAIN); }
 
-void FontExTexSendVram() { PK4SendVram(Vantor_GetHostPointer(FONT_ADDR_EX), 0, -1, -1); }
+void FontExTexSendVram() { Send(1, FONT_ADDR_EX); }

@@ -30,6 +30,8 @@ int GetFontSize(int bank, int glyph);
 void FontTexLoadReq();
 // Uploads every picture of the main (or the extra) pack to GS memory, each
 // where its own header says; nothing for a pack that was not requested or
-// whose entries do not lie inside it.
+// whose entries do not lie inside it. The pack is taken to be as long as
+// the file requested (its whole buffer before a request): a pack whose entry
+// count does not fit in that is damaged, sends nothing and is logged once.
 void FontTexSendVram();
 void FontExTexSendVram();

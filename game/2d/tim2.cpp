@@ -1,5 +1,6 @@
 #include "game/2d/tim2.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/2d/g2d_draw.h"
@@ -138,14 +139,18 @@ uint32_t PackBound(const void* pack) {
     return bytes > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(bytes);
 }
 
-Entry Pk4Entry(const void* pack, int index) {
-    const uint32_t bound = PackBound(pack);
+// Entry `index` of a pack of `bound` bytes: an entry without a header spans
+// up to the pack's end.
+Entry Pk4Entry(const void* pack, int index, uint32_t bound) {
     const void* data = Pk4GetData(pack, index, bound);
     if (!data) return {nullptr, 0};
     if (static_cast<int32_t>(Read(static_cast<const uint8_t*>(pack) + 4, 4)) > 0)
         return {data, Pk4GetSize(pack, index, bound)};
-    return {data, ConsoleBytesFrom(data)};
+    const uint64_t at = static_cast<uint64_t>(static_cast<const uint8_t*>(data) - static_cast<const uint8_t*>(pack));
+    return {data, bound - at};
 }
+
+Entry Pk4Entry(const void* pack, int index) { return Pk4Entry(pack, index, PackBound(pack)); }
 
 Entry Pk2Entry(const void* pack, int index) {
     const void* data = Pk2GetData(pack, index, PackBound(pack));
@@ -200,6 +205,18 @@ void MakeTim2SendPacket_Mono(const void* tim2, const void* clut_tim2, int base, 
 void PK4SendVram(const void* pack, int base, int pixel_block, int clut_block) {
     const int32_t count = TableEntries(pack, PackCount(pack, 8));
     for (int i = 0; i < count; ++i) SendEntry(Pk4Entry(pack, i), base, pixel_block, clut_block);
+}
+
+int PK4SendVramSized(const void* pack, uint32_t size, int base, int pixel_block, int clut_block) {
+    const uint32_t bound = std::min(size, PackBound(pack));
+    if (!pack || bound < 16) return 0;
+    const int32_t count = PackCount(pack, 8);
+    if (count <= 0) return 1;
+    // The offset table must lie inside the pack: a damaged count would
+    // otherwise have millions of entries looked at on every upload.
+    if (static_cast<uint64_t>(count) > (bound - 16) / 4) return 0;
+    for (int i = 0; i < count; ++i) SendEntry(Pk4Entry(pack, i, bound), base, pixel_block, clut_block);
+    return 1;
 }
 
 int Tim2PackSend(const void* pack, int index, int base, int pixel_block, int clut_block) {

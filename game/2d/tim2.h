@@ -33,6 +33,11 @@ void MakeTim2SendPacket_Mono(const void* tim2, const void* clut_tim2, int base, 
 
 // Every entry of a PK4 pack; nothing for none or a count of 0 or less.
 void PK4SendVram(const void* pack, int base, int pixel_block, int clut_block);
+// The same for a pack known to be `size` bytes long (a loaded file): entries
+// reach at most to its end, and a pack whose count does not fit its offset
+// table into those bytes is refused whole. 0 when refused (no pack, or
+// shorter than its 16-byte header, or the count too large), else 1.
+int PK4SendVramSized(const void* pack, uint32_t size, int base, int pixel_block, int clut_block);
 // Entry `index` of a PK4 pack (nothing outside the count); the pack's entry
 // count, 0 for none.
 int Tim2PackSend(const void* pack, int index, int base, int pixel_block, int clut_block);

@@ -51,6 +51,7 @@
 #include "game/outgame/finder.h"
 #include "game/outgame/option.h"
 #include "game/outgame/mission.h"
+#include "game/outgame/album.h"
 #include "game/outgame/outgame_standin.h"
 #include "game/outgame/title_menu.h"
 #include "game/photo/cine_film.h"

@@ -9,7 +9,7 @@
 #include "game/graph3d/gs_reg.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/outgame/album_standin.h"
+#include "game/outgame/album.h"
 #include "game/outgame/option_scr.h"
 #include "game/outgame/mission_shelt.h"
 #include "game/outgame/outgame_standin.h"

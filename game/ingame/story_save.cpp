@@ -8,7 +8,7 @@
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/savepoint_menu.h"
-#include "game/outgame/album_standin.h"
+#include "game/outgame/album.h"
 #include "game/outgame/outgame_bg.h"
 #include "game/system/gphase.h"
 

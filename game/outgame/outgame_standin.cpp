@@ -17,8 +17,6 @@ void GameClearKeepFinderFlags() {
 
 int GameClearGetKeptFinderFlag(unsigned i) { return game_clear_kept_finder[i & 1]; }
 
-void AlbumIngameFlagClear() { StandinLog("AlbumIngameFlagClear"); }
-
 CGameClear::CGameClear() { StandinLog("CGameClear::CGameClear"); }
 CGameClear::~CGameClear() { StandinLog("CGameClear::~CGameClear"); }
 int CGameClear::Run() { return StandinQuery("CGameClear::Run", 0); }

@@ -1,5 +1,5 @@
 // Stand-ins for what in-game play calls of the out-of-game screens until
-// they are built: the album's in-game mark, the game-clear sequence with the
+// they are built: the game-clear sequence with the
 // ending flags it keeps, and the save and load slot screens. Each keeps the name and
 // signature of the real call, logs the call to the stand-in log and does the
 // least its callers need. The units that own them replace this file (both
@@ -7,8 +7,6 @@
 #pragma once
 
 #include <cstdint>
-
-void AlbumIngameFlagClear();
 
 // The game-clear sequence. Stand-in: Run answers its stand-in value (0
 // unless a test sets "CGameClear::Run").

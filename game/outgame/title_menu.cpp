@@ -12,7 +12,7 @@
 #include "game/ingame/ev_main.h"
 #include "game/ingame/story_movie.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/outgame/album_standin.h"
+#include "game/outgame/album.h"
 #include "game/outgame/title_obj.h"
 #include "game/outgame/title_room.h"
 #include "game/sound/snd_ctrl.h"

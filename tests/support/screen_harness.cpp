@@ -26,6 +26,10 @@ using TestB2d::Writer;
 const char* const kLabels[] = {
     "START_in", "START_back", "START_next", "START_out", "next", "back", "difficulty_in", "difficulty_back",
     "diffuculty_next", "NewLabel_0", "in", "out", "outgame_in", "finder", "normal", "findaer_out", "nomal_out", "layout",
+    // The album's.
+    "hensyu_in", "hensyu_out", "hensyu_albmslct", "hensyu_menuon", "hensyu_menuoff", "hensyu_sorton", "hensyu_sortoff",
+    "hensyu_next", "hensyu_back", "hensyuA_next", "hensyuA_back", "hensyuB_next", "hensyuB_back", "load_in", "load_out",
+    "kakudaiA_in", "kakudaiB_in", "kakudaiA_out", "kakudaiB_out", "kakudai_sorton", "kakudai_sortoff",
 };
 // Named hook items of the title and the video-mode screen.
 const char* const kHooks[] = {"menu", "arw", "menu_diffuculty", "arw_diffuculty", "movie", "setting_msg", "timer"};
@@ -62,6 +66,9 @@ void AddScreenFiles(TestData::DataSet& set) {
     // Fade layer, cover, title, title picture, video mode, the five option
     // layouts, each by language.
     for (int first : {4541, 4613, 4649, 4657, 4693, 4698, 4703, 4708, 4713})
+        for (int language = 0; language < 5; ++language) set.Add(uint32_t(first + language), layout);
+    // The album's five layouts.
+    for (int first : {4623, 4628, 4633, 4638, 4643})
         for (int language = 0; language < 5; ++language) set.Add(uint32_t(first + language), layout);
     // The puzzles' layouts, with and without their items.
     for (int file = 4780; file <= 4825; ++file) set.Add(uint32_t(file), layout);

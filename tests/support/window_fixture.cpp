@@ -46,6 +46,10 @@ namespace {
 using TestB2d::Writer;
 using TestPhf::Bytes;
 
+// The game's own system heap range: everything below it holds fixed buffers
+// (font packs at 0x104D000, the photo areas from 0x10EF000), which heap
+// blocks placed there would overwrite with their headers.
+constexpr uint32_t kHeapAddress = 0x137C100;
 constexpr int kHeapSize = 0x400000;
 constexpr int kGroups = 133;
 constexpr int kMessages = 11;
@@ -144,7 +148,7 @@ void Fixture::SetUp() {
         if (extra_files) extra_files(set);
     });
     ASSERT_TRUE(system.Start());
-    heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, kHeapSize);
+    heapCtrlInit(GetSystemHeapWrkP(), kHeapAddress, kHeapSize);
     // The menu snow's sets lived on the heap just laid anew.
     EffMapPartInit();
     B2dSystemInit();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/2d/font.h"
 #include "game/file/pack.h"
 #include "ps2/libgraph.h"
 #include "tools/gamedata/tim2_writer.h"
@@ -206,6 +207,62 @@ TEST_F(Tim2, PacksSendTheirEntries) {
     const uint64_t uploads = Vantor_GsGetUploadCountLive();
     Tim2PackSend(pack, 0, 0, -1, -1);
     EXPECT_EQ(Vantor_GsGetUploadCountLive(), uploads);
+}
+
+// A pack of known length (a loaded file): its count is checked against its
+// offset table's room, and no entry reaches past its end.
+TEST_F(Tim2, APackOfKnownSizeRefusesACountBeyondItsTable) {
+    std::vector<uint8_t> pixels;
+    Tim2Spec s;
+    s.tbp = 0x100, s.seed = 7;
+    const std::vector<uint8_t> bytes = TestTim2::MakePack({MakeTim2(s, &pixels)}, false);
+    const auto size = static_cast<uint32_t>(bytes.size());
+    void* pack = MakePack({MakeTim2(s)}, false);
+    EXPECT_EQ(PK4SendVramSized(pack, size, 0, -1, -1), 1);
+    EXPECT_EQ(GsRead(0x100, 1, SCE_GS_PSMCT32, 64, 8), pixels);
+
+    struct Case {
+        const char* what;
+        int32_t count;
+        uint32_t size;
+    };
+    for (const Case c : {Case{"a host pointer's low half", 0x7FD73328, size},
+                         Case{"one entry past the table's room", int32_t((size - 16) / 4 + 1), size},
+                         Case{"the header cut off", 1, 15}}) {
+        Vantor_GsClear();
+        pack = MakePack({MakeTim2(s)}, false);
+        std::memcpy(static_cast<uint8_t*>(pack) + 8, &c.count, 4);
+        const uint64_t uploads = Vantor_GsGetUploadCountLive();
+        EXPECT_EQ(PK4SendVramSized(pack, c.size, 0, -1, -1), 0) << c.what;
+        EXPECT_EQ(Vantor_GsGetUploadCountLive(), uploads) << c.what;
+    }
+    EXPECT_EQ(PK4SendVramSized(nullptr, size, 0, -1, -1), 0);
+
+    // An entry without a header ends with the pack: one cut short by the
+    // size is not sent.
+    pack = MakePack({MakeTim2(s)}, false);
+    const uint64_t uploads = Vantor_GsGetUploadCountLive();
+    EXPECT_EQ(PK4SendVramSized(pack, size - 1, 0, -1, -1), 1);
+    EXPECT_EQ(Vantor_GsGetUploadCountLive(), uploads);
+}
+
+// The font pack in memory overwritten with a count of millions: the upload
+// checks it against the buffer and sends nothing, at once.
+TEST_F(Tim2, ADamagedFontPackSendsNothing) {
+    char* font = Vantor_GetHostPointer(FONT_ADDR_MAIN);
+    Tim2Spec s;
+    const std::vector<uint8_t> good = TestTim2::MakePack({MakeTim2(s)}, false);
+    std::memcpy(font, good.data(), good.size());
+    const int32_t count = 0x7FD73328;
+    std::memcpy(font + 8, &count, 4);
+    const uint64_t uploads = Vantor_GsGetUploadCountLive();
+    FontTexSendVram();
+    FontTexSendVram();
+    EXPECT_EQ(Vantor_GsGetUploadCountLive(), uploads);
+    std::memcpy(font, good.data(), good.size());
+    FontTexSendVram();
+    EXPECT_GT(Vantor_GsGetUploadCountLive(), uploads);
+    std::memset(font, 0, good.size());
 }
 
 TEST_F(Tim2, BufferWidths) {

@@ -89,7 +89,8 @@ protected:
     void SetUp() override {
         RecordingTest::SetUp();
         ASSERT_TRUE(play_files.Start());
-        heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x200000);
+        // The game's own system heap range, clear of the fixed buffers below it.
+        heapCtrlInit(GetSystemHeapWrkP(), 0x137C100, 0x200000);
         B2dSystemInit();
         TestData::StartGraph3d();
         StandinLogClear();

@@ -29,6 +29,7 @@
 #include "game/map/map_bgm.h"
 #include "game/menu/story_menu_film.h"
 #include "game/outgame/finder.h"
+#include "game/outgame/album.h"
 #include "game/outgame/mission.h"
 #include "game/outgame/outgame_standin.h"
 #include "game/photo/cine_film.h"
@@ -125,6 +126,8 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     pfile_wrk.count = 5;
     photo_obj_flg[0] = 8;
     cassette_heard[1] = 1;
+    AlbumSetIngame(1, 0);
+    AlbumIngameFlagSet();
     cat_wrk.room = 7;
     SealDoorBurnCtrl.state = 3;
     Request(kStoryMain);
@@ -136,6 +139,8 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(night_start_pos.area, -1);
     EXPECT_EQ(ingame_wrk.shown_chapter, 255);
     EXPECT_EQ(SealDoorBurnCtrl.state, 0) << "the object effects start afresh";
+    EXPECT_EQ(AlbumIngameFlagGet(), 0) << "a new play has not left the album yet";
+    AlbumSetIngame(0, 0);
     // The films and the projectors start afresh.
     EXPECT_EQ(develop_film[3].state, 0);
     EXPECT_EQ(cine_film[0], 2535);

@@ -8,7 +8,7 @@
 #include "game/2d/menu_csr.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/outgame/album_standin.h"
+#include "game/outgame/album.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
@@ -74,7 +74,7 @@ class TitleItem : public Title, public ::testing::WithParamInterface<ItemCase> {
 
 TEST_P(TitleItem, RequestsItsPhaseSetsTheStartFlagsAndFadesTheMusicOnlyWhenGone) {
     const ItemCase c = GetParam();
-    AlbumSetIngame(-1, -1);
+    AlbumSetIngame(2, 7);
     EventSetMode(5);
     MenuOn(c.item);
     Step(PAD_CROSS);
@@ -82,9 +82,8 @@ TEST_P(TitleItem, RequestsItsPhaseSetsTheStartFlagsAndFadesTheMusicOnlyWhenGone)
     EXPECT_EQ(title_start_flg.restore, c.restore);
     EXPECT_EQ(title_start_flg.start_mode, c.start_mode);
     EXPECT_EQ(title_start_flg.start_menu, 9) << "the save-done flag is not the title's";
-    int ingame = 0, arg = 0;
-    AlbumGetIngame(&ingame, &arg);
-    EXPECT_EQ(ingame, c.item == 2 ? 0 : -1);
+    EXPECT_EQ(AlbumIsIngame(), c.item == 2 ? 0 : 2);
+    EXPECT_EQ(AlbumGetOpenArg(), c.item == 2 ? 0 : 7);
     EXPECT_EQ(EventGetMode(), 0);
     ASSERT_GE(StepUntil(c.phase, 200), 0);
     const bool faded = std::find(bgm_stops.begin(), bgm_stops.end(), 0) != bgm_stops.end();
