@@ -6,4 +6,3 @@ void StoryMapRelease() {}
 
 void Vantor_AssistsFrame() {}
 
-void Vantor_EventsFrame() {}

@@ -17,6 +17,3 @@ void StoryMapRelease();
 
 // Out-of-game screens.
 void Vantor_AssistsFrame();
-
-// Developer tools.
-void Vantor_EventsFrame();

@@ -9,6 +9,7 @@
 #include "port/port_graph3d.h"
 #include "port/port_over_shoulder.h"
 #include "port/port_rml_options_game.h"
+#include "port/debug/vantor_events.h"
 #include "port/debug/vantor_warp_window.h"
 #include "port/port_save_icons.h"
 #include "ps2/sifrpc.h"
@@ -49,4 +50,5 @@ void Vantor_PortStart() {
     VantorSave::SetGameIcons(PortSaveIcons::Icons());
     VantorUi::SetWarpWindow(Vantor_WarpDrawWindow);
     GameSystemSetWarpFrame(Vantor_WarpFrame);
+    GameSystemSetEventsFrame(Vantor_EventsFrame);
 }

@@ -70,12 +70,8 @@ const Tag kTags[44] = {
 
 namespace {
 
-constexpr int kSetupRoot = 88;
-constexpr int kRoomRoot = 1060;
 constexpr int kMaxSubs = 50;
 constexpr int kMaxInheritSteps = 64;
-
-bool ValidId(int event) { return event >= 0 && event < kEventCount; }
 
 bool ValidEvent(int event) { return ValidId(event) && size_t(event) < g_catalogue.events.size(); }
 

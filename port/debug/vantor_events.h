@@ -75,4 +75,25 @@ std::string DescribeConditions(int event, int kind);
 std::string DescribePrograms(int event, bool detailed);
 std::vector<std::vector<LiveCond>> JudgeConditions(int event, int kind);
 
+// Jumps. One job at a time, stepped once a frame; requests that cannot start
+// now do nothing (the reasons come from the two Can... questions).
+void StartChapter(int chapter);
+void JumpToEvent(int event);
+void TeleportToEvent(int event);
+bool CanStartChapter(const char** reason);
+bool CanTeleport(const char** reason);
+bool Busy();
+const std::string& Status();
+bool CanProceed();
+void Proceed();
+void Cancel();
+// Forced states, carried out at the start of the next frame.
+void ForceStart(int event);
+void Rearm(int event);
+void ForceEnd(int event);
+
 }  // namespace VantorEvents
+
+// The frame step of the jumps; the game frame calls it after the warp
+// engine's and before the phase controller.
+void Vantor_EventsFrame();

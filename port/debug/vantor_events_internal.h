@@ -20,6 +20,9 @@ constexpr int kEventCount = 1781;
 constexpr size_t kPakSize = 265008;
 constexpr uint32_t kRecordStart = 49896;   // header and the seven tables lie before
 constexpr uint32_t kScriptAddress = 0x00F82000;
+constexpr int kSetupRoot = 88;   // holds the chapter roots
+constexpr int kRoomRoot = 1060;  // the room events
+inline bool ValidId(int event) { return event >= 0 && event < kEventCount; }
 extern const uint32_t kTableOffsets[7];
 
 // Record kinds.
@@ -99,5 +102,49 @@ std::vector<int> PathBelowChapter(int event);
 Place InheritedPlace(int event);
 
 std::string CondText(const Cond& cond);
+
+// Settling what a jump skips.
+extern const char* const kReplayed[26];
+struct WorldCommand {
+    const char* command;
+    int32_t a0, a1;
+};
+extern const WorldCommand kWorldState[2][3];
+// The lowest opcode of a command name, -1 none.
+int OpcodeOf(const char* name);
+bool Force(int event, unsigned char state);
+std::vector<std::pair<int, unsigned char>> FastForward(int target, int chapter);
+// Returns the number of the event's own commands replayed.
+int Replay(int event, int world);
+// 1 once the handler said done (at most 4 calls), else 0.
+int RunCommand(int event, int opcode, const uint8_t* data, const int32_t* args);
+
+// The jump job.
+enum : int { kKindChapter = 0, kKindJump = 1, kKindTeleport = 2 };
+struct Job {
+    int kind = 0;
+    int stage = 0;
+    int chapter = -1;
+    int target = -1;
+    bool warpIssued = false;
+    std::vector<std::pair<int, unsigned char>> held;
+    bool heldForced = false;
+    bool targetPlaced = false;
+    int lastHop = -1;
+    Place place;
+    bool proceed = false;
+    bool holding = false;
+    int quietFrames = 0;
+    int judgeLogs = 0;
+    int stageFrames = 0;
+};
+extern Job g_job;
+void Step();
+void SettleJump();
+VantorWarpSpot SpotOf(const Place& place);
+bool Here(const Place& place);
+bool HeldByEvents();
+// Idle job, first status, empty queues, the environment read again (tests).
+void ResetJumps();
 
 }  // namespace VantorEvents

@@ -8,7 +8,7 @@
 #include "game/ingame/ev_exe.h"
 #include "tests/port/debug/events_fixture.h"
 
-namespace {
+namespace EventsRecordsTest {
 
 using namespace EventsTest;
 using namespace VantorEvents;
@@ -178,4 +178,4 @@ TEST_F(EventRecords, NamesAndFormatting) {
     }
 }
 
-}  // namespace
+}  // namespace EventsRecordsTest

@@ -9,7 +9,7 @@
 #include "tests/port/debug/events_fixture.h"
 #include "vantor/vantor_memory.h"
 
-namespace {
+namespace EventsCatalogueTest {
 
 using namespace EventsTest;
 using namespace VantorEvents;
@@ -178,4 +178,4 @@ TEST_F(EventCatalogue, LiveStatesWhileAGameRuns) {
     EXPECT_EQ(PlayerPlace().area, -1);
 }
 
-}  // namespace
+}  // namespace EventsCatalogueTest

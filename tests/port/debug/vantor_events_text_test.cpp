@@ -6,7 +6,7 @@
 
 #include "tests/port/debug/events_fixture.h"
 
-namespace {
+namespace EventsTextTest {
 
 using namespace EventsTest;
 using namespace VantorEvents;
@@ -119,4 +119,4 @@ TEST_F(EventTexts, VerdictsComeFromTheGameInPlayOnly) {
         for (const LiveCond& c : group) EXPECT_EQ(c.verdict, -1);
 }
 
-}  // namespace
+}  // namespace EventsTextTest
