@@ -10,6 +10,7 @@
 #include "port/port_over_shoulder.h"
 #include "port/port_rml_options_game.h"
 #include "port/debug/vantor_events.h"
+#include "port/debug/vantor_events_window.h"
 #include "port/debug/vantor_warp_window.h"
 #include "port/port_save_icons.h"
 #include "ps2/sifrpc.h"
@@ -49,6 +50,7 @@ void Vantor_PortStart() {
     VantorFonts::SetFontFiles(PortFonts::FontFiles());
     VantorSave::SetGameIcons(PortSaveIcons::Icons());
     VantorUi::SetWarpWindow(Vantor_WarpDrawWindow);
+    VantorUi::SetEventsWindow(Vantor_EventsDrawWindow);
     GameSystemSetWarpFrame(Vantor_WarpFrame);
     GameSystemSetEventsFrame(Vantor_EventsFrame);
 }

@@ -442,6 +442,7 @@ void Step() {
         g_logged = g_status;
     }
     if (g_job.stage == 0) return;
+    if (g_job.target >= 0 && !g_catalogue_valid) return;  // a target needs the catalogue its job began on
     ++g_job.stageFrames;
     switch (g_job.stage) {
     case 1:

@@ -95,6 +95,8 @@ bool MainMenuBarVisible();
 // item is ticked: the port hands it over (null: none). The window clears the
 // flag it is given when it is closed.
 void SetWarpWindow(void (*draw)(bool* open));
+// The game's "Event browser" window, the same way.
+void SetEventsWindow(void (*draw)(bool* open));
 
 // Marks the settings changed: the settings file is written once no further
 // change has followed for 500 ms. Any time, with or without the overlay.
