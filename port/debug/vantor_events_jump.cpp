@@ -39,7 +39,10 @@ std::vector<std::function<void()>> g_commands;
 std::deque<std::pair<std::string, int>> g_env;
 bool g_env_read = false;
 
-int WorldArea(int world) { return world == 0 ? 1 : 47; }
+// The arrival area of each world: the dream, the real world (any other value).
+constexpr int kWorldArea[2] = {1, 47};
+
+int WorldArea(int world) { return kWorldArea[world == 0 ? 0 : 1]; }
 
 std::string Label(int chapter) { return chapter >= 0 && chapter <= 14 ? kChapterNames[chapter] : "chapter ?"; }
 
