@@ -4,4 +4,3 @@
 
 void Vantor_AssistsFrame() {}
 
-void Vantor_EventsFrame() {}

@@ -14,6 +14,3 @@
 
 // Out-of-game screens.
 void Vantor_AssistsFrame();
-
-// Developer tools.
-void Vantor_EventsFrame();

@@ -9,6 +9,8 @@
 #include "port/port_graph3d.h"
 #include "port/port_over_shoulder.h"
 #include "port/port_rml_options_game.h"
+#include "port/debug/vantor_events.h"
+#include "port/debug/vantor_events_window.h"
 #include "port/debug/vantor_ui_title.h"
 #include "port/debug/vantor_warp_window.h"
 #include "port/port_save_icons.h"
@@ -51,6 +53,8 @@ void Vantor_PortStart() {
     VantorSave::SetGameIcons(PortSaveIcons::Icons());
     PortSaveUi::Install();
     VantorUi::SetWarpWindow(Vantor_WarpDrawWindow);
+    VantorUi::SetEventsWindow(Vantor_EventsDrawWindow);
     VantorUi::SetTitleEditor(VantorUiTitle::MenuItem, VantorUiTitle::Draw);
     GameSystemSetWarpFrame(Vantor_WarpFrame);
+    GameSystemSetEventsFrame(Vantor_EventsFrame);
 }

@@ -89,6 +89,7 @@ TARGETS=(
   "room_files_fuzz 4096"
   "camera_path_fuzz 4096"
   "event_script_fuzz 65536"
+  "event_catalogue_fuzz 65536"
   "save_slot_fuzz 70000"
   "scene_fuzz 16384"
   "scene_effect_fuzz 8192"

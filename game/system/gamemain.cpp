@@ -127,13 +127,15 @@ void GameSystemStart(void) {
 
 namespace {
 void (*g_warp_frame)(void) = nullptr;
+void (*g_events_frame)(void) = nullptr;
 }  // namespace
 
 void GameSystemSetWarpFrame(void (*frame)(void)) { g_warp_frame = frame; }
+void GameSystemSetEventsFrame(void (*frame)(void)) { g_events_frame = frame; }
 
 void GameSystemFrame(void) {
     if (g_warp_frame) g_warp_frame();
-    Vantor_EventsFrame();
+    if (g_events_frame) g_events_frame();
     Vantor_AssistsFrame();
     GetGPhaseCtrl()->Main();
 }

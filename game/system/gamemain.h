@@ -29,6 +29,8 @@ void GameSystemEnd(void);
 // The start-point tools' frame entry, run first in every game-system frame:
 // the port hands it over at start (null: none).
 void GameSystemSetWarpFrame(void (*frame)(void));
+// The event jumps' frame step, run after the warp engine's.
+void GameSystemSetEventsFrame(void (*frame)(void));
 
 // One frame of the soft-reset count on pad 0's held buttons: true when the
 // chord L1+L2+R1+R2+START+SELECT has now been held for 60 consecutive frames

@@ -5,6 +5,9 @@
 #include "game/ingame/ev_file_internal.h"
 #include "game/ingame/ev_main.h"
 #include "game/ingame/ev_open.h"
+#include "vantor/vantor_memory.h"
+
+#include <cstring>
 
 namespace TestEvent {
 
@@ -94,6 +97,13 @@ bool Install(const std::map<int, EventStreams>& events) {
 }
 
 const Bytes& Installed() { return Kept(); }
+
+Bytes PlaceToolScript(const std::map<int, EventStreams>& events) {
+    Bytes file = TestData::EventScriptFile(events);
+    file.resize(265008, 0xFF);
+    std::memcpy(Vantor_GetHostPointer(EV_DATA_ADDRESS), file.data(), file.size());
+    return file;
+}
 
 bool RunAsEvent(const Bytes& script, int frames) {
     if (!Install({{5, {.exec = TestData::EventJoin({script, Mark(1)})}}})) return false;

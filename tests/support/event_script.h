@@ -43,6 +43,11 @@ bool Install(const std::map<int, EventStreams>& events);
 // The bytes of the file last installed.
 const Bytes& Installed();
 
+// The file as the event tools copy it: padded with 0xff to 265,008 bytes
+// (a larger file is cut) and written at the script's console address
+// 0x00F82000; returns the padded bytes.
+Bytes PlaceToolScript(const std::map<int, EventStreams>& events);
+
 // One command under test: installs `script` and then mark 1 as the program
 // of event 5, starts it and runs `frames` event frames; false when the file
 // is refused. Done: event 5 has ended.

@@ -43,6 +43,7 @@ bool g_frame_rendered = false;
 ChordState g_chord;
 bool g_debug_light_cone = false;
 void (*g_warp_window)(bool* open) = nullptr;
+void (*g_events_window)(bool* open) = nullptr;
 void (*g_title_menu_item)() = nullptr;
 void (*g_title_draw)() = nullptr;
 PerformanceStats g_performance_stats{};
@@ -186,6 +187,7 @@ void Draw() {
     if (g_show_performance_graphs) DrawPerformanceGraphs();
     if (g_show_controls) DrawControlsWindow();
     if (g_show_warp && g_warp_window) g_warp_window(&g_show_warp);
+    if (g_show_events && g_events_window) g_events_window(&g_show_events);
     if (g_title_draw) g_title_draw();
     if (!g_show_controls && g_capture_kind != 0) CancelCapture();
     DrawDataFolderWindow();
@@ -224,6 +226,7 @@ const PerformanceStats& GetPerformanceStats() { return g_performance_stats; }
 bool MainMenuBarVisible() { return g_show_main_menu_bar; }
 
 void SetWarpWindow(void (*draw)(bool* open)) { g_warp_window = draw; }
+void SetEventsWindow(void (*draw)(bool* open)) { g_events_window = draw; }
 
 void SetTitleEditor(void (*menu_item)(), void (*draw)()) {
     g_title_menu_item = menu_item;

@@ -95,6 +95,8 @@ bool MainMenuBarVisible();
 // item is ticked: the port hands it over (null: none). The window clears the
 // flag it is given when it is closed.
 void SetWarpWindow(void (*draw)(bool* open));
+// The game's "Event browser" window, the same way.
+void SetEventsWindow(void (*draw)(bool* open));
 
 // The title backdrop editor, which the port hands over (null: none): its
 // item in the Settings menu and its window, drawn every overlay frame.
