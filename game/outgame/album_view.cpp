@@ -5,6 +5,7 @@
 
 #include "game/2d/B2dCtl.h"
 #include "game/2d/B2dSpr.h"
+#include "game/2d/BpCtl.h"
 #include "game/2d/bp_obj.h"
 #include "game/2d/layout_hook.h"
 #include "game/2d/message.h"
