@@ -30,8 +30,9 @@ std::vector<uint8_t> Make(const Picture& p) {
     b[at + 19] = static_cast<uint8_t>(p.image_type);
     Put(b, at + 20, static_cast<uint64_t>(p.width), 2);
     Put(b, at + 22, static_cast<uint64_t>(p.height), 2);
-    std::memcpy(b.data() + at + header, p.image.data(), p.image.size());
-    std::memcpy(b.data() + at + header + p.image.size(), p.clut.data(), p.clut.size());
+    // An empty part has no storage to copy from.
+    if (!p.image.empty()) std::memcpy(b.data() + at + header, p.image.data(), p.image.size());
+    if (!p.clut.empty()) std::memcpy(b.data() + at + header + p.image.size(), p.clut.data(), p.clut.size());
     return b;
 }
 

@@ -62,6 +62,7 @@ protected:
             SDL_SetError("the portal is gone");
             VantorUiSaves::Picked(reinterpret_cast<void*>(static_cast<intptr_t>(kind)), failed ? nullptr : list.data(),
                                   0);
+            SDL_CleanupTLS();  // the thread's error text
         }).join();
     }
     // A US card holding `slots`, written to `path`.
