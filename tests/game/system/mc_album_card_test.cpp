@@ -17,6 +17,7 @@
 #include "game/outgame/album.h"
 #include "game/outgame/album_card_scr.h"
 #include "game/system/mc_ctrl.h"
+#include "game/system/heap.h"
 #include "game/system/pad_wrk.h"
 #include "support/card.h"
 
@@ -225,6 +226,22 @@ TEST_F(AlbumCard, TheLoadListSkipsAbsentAlbums) {
     ASSERT_TRUE(Drive(false, player).finished);
     visited.erase(std::unique(visited.begin(), visited.end()), visited.end());
     EXPECT_EQ(visited, (std::vector<int>{1, 3, 1, 3}));
+}
+
+TEST_F(AlbumCard, WithoutRoomForTheCardBufferTheCardErrorStaysUntilDismissed) {
+    std::vector<void*> taken;
+    while (void* p = heapCtrlMalloc(GetSystemHeapWrkP(), 0x80000)) taken.push_back(p);
+    int frames_on_error = 0;
+    const Player player = [&](const ALBUM_CARD_CTRL& c) -> uint16_t {
+        if (c.message == 2 && frames_on_error++ < 3) return 0;
+        return PAD_CROSS;
+    };
+    const Outcome out = Drive(true, player, 100);
+    for (void* p : taken) heapCtrlFree(GetSystemHeapWrkP(), p);
+    EXPECT_TRUE(out.finished);
+    EXPECT_EQ(out.messages, (std::vector<int32_t>{0, 2}));
+    EXPECT_GT(frames_on_error, 3);
+    EXPECT_FALSE(MemoryCardIsInUse());
 }
 
 }  // namespace
