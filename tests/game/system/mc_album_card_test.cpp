@@ -19,6 +19,7 @@
 #include "game/system/mc_ctrl.h"
 #include "game/system/heap.h"
 #include "game/system/pad_wrk.h"
+#include "game/system/sys_wrk.h"
 #include "support/card.h"
 
 namespace AlbumCardCases {
@@ -226,6 +227,54 @@ TEST_F(AlbumCard, TheLoadListSkipsAbsentAlbums) {
     ASSERT_TRUE(Drive(false, player).finished);
     visited.erase(std::unique(visited.begin(), visited.end()), visited.end());
     EXPECT_EQ(visited, (std::vector<int>{1, 3, 1, 3}));
+}
+
+TEST_F(AlbumCard, OverwritingAsksWithNoFirstAndNoGoesBackToTheList) {
+    FillAlbum(3);
+    ASSERT_TRUE(Drive(true, Into(0)).finished);
+    int asked = 0, listed_after = 0;
+    const Player player = [&](const ALBUM_CARD_CTRL& c) -> uint16_t {
+        if (c.mode == 1 && c.card_step == 11) {
+            EXPECT_EQ(c.message, 11);
+            EXPECT_EQ(c.yes_no, 1);
+            ++asked;
+            return PAD_CROSS;  // no
+        }
+        if (asked && c.mode == 1 && c.card_step == 7) {
+            EXPECT_EQ(c.message, 39);
+            if (++listed_after > 1) return PAD_TRIANGLE;
+            return 0;
+        }
+        if (asked && c.mode == 0) return PAD_TRIANGLE;
+        return PAD_CROSS;
+    };
+    const Outcome out = Drive(true, player);
+    EXPECT_TRUE(out.finished);
+    EXPECT_EQ(asked, 1);
+    EXPECT_GT(listed_after, 1);
+    EXPECT_FALSE(out.Showed(41));
+}
+
+TEST_F(AlbumCard, InPalModeAnErrorHolds75Frames) {
+    FillAlbum(3);
+    ASSERT_TRUE(Drive(true, Into(0)).finished);
+    fs::resize_file(DataFile(0), 100);  // a short data file
+    const uint8_t mode = GetSysWrk()->video_mode;
+    GetSysWrk()->video_mode = VIDEO_MODE_PAL;
+    int countdown = -1;
+    const Player player = [&](const ALBUM_CARD_CTRL& c) -> uint16_t {
+        if (c.mode == 1 && c.card_step == 15) {
+            if (countdown < 0) countdown = c.countdown;
+            return PAD_TRIANGLE;
+        }
+        if (countdown >= 0 && c.mode == 0) return PAD_TRIANGLE;
+        return Into(0)(c);
+    };
+    const Outcome out = Drive(false, player);
+    GetSysWrk()->video_mode = mode;
+    EXPECT_TRUE(out.finished);
+    EXPECT_EQ(countdown, 75);
+    EXPECT_EQ(album_load_ctrl.loaded, 0);
 }
 
 TEST_F(AlbumCard, WithoutRoomForTheCardBufferTheCardErrorStaysUntilDismissed) {
