@@ -7,7 +7,7 @@
 #include "game/ingame/story_mc_fade.h"
 #include "game/ingame/story_save_mc.h"
 #include "game/outgame/outgame_bg.h"
-#include "game/outgame/outgame_standin.h"
+#include "game/outgame/save_load_scr.h"
 #include "game/system/gphase.h"
 #include "game/system/mc_game.h"
 

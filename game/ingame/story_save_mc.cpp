@@ -6,7 +6,7 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/story_mc_fade.h"
 #include "game/outgame/outgame_bg.h"
-#include "game/outgame/outgame_standin.h"
+#include "game/outgame/save_scr.h"
 #include "game/system/gphase.h"
 #include "game/system/mc_game.h"
 

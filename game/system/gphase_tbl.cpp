@@ -27,6 +27,7 @@
 #include "game/menu/puzzle_kusi.h"
 #include "game/menu/puzzle_rousoku.h"
 #include "game/menu/puzzle_sizume.h"
+#include "game/outgame/album_card.h"
 #include "game/outgame/album_edit.h"
 #include "game/outgame/album_zoom.h"
 #include "game/outgame/framerate_sel.h"
@@ -172,7 +173,7 @@ GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
     nullptr, init_Phase11, init_Phase12, init_Boot_Load, init_AutoLoad_Main,  // 10
     init_Title_Top, init_Title_Move_Movie, init_Title_Menu, init_Title_FrameRate_Sel, init_OptionTop,  // 15
     init_OptionSystem, init_OptionAkarusa, init_OptionSousa, init_OptionButton, init_Album_Open,  // 20
-    init_Album_Copy, init_Album_Menu, nullptr, nullptr, init_Story_Start,  // 25
+    init_Album_Copy, init_Album_Menu, init_Album_Save, init_Album_Load, init_Story_Start,  // 25
     init_Story_NowLoading, nullptr, init_Story_Normal, init_Story_Photo, init_Story_Door_Open,  // 30
     init_Story_NightChange, init_Story_RoomReload, init_Story_Menu, init_Story_Develop, init_Story_SceneMovie,  // 35
     nullptr, init_Story_SaveGame, init_Story_GameClear, nullptr, init_Story_Pause,  // 40
@@ -221,7 +222,7 @@ GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     nullptr, one_Phase11, one_Phase12, one_Boot_Load, one_AutoLoad_Main,  // 10
     one_Title_Top, one_Title_Move_Movie, one_Title_Menu, one_Title_FrameRate_Sel, one_OptionTop,  // 15
     one_OptionSystem, one_OptionAkarusa, one_OptionSousa, one_OptionButton, one_Album_Open,  // 20
-    one_Album_Copy, one_Album_Menu, nullptr, nullptr, one_Story_Start,  // 25
+    one_Album_Copy, one_Album_Menu, one_Album_Save, one_Album_Load, one_Story_Start,  // 25
     one_Story_NowLoading, nullptr, one_Story_Normal, one_Story_Photo, one_Story_Door_Open,  // 30
     one_Story_NightChange, one_Story_RoomReload, one_Story_Menu, one_Story_Develop, one_Story_SceneMovie,  // 35
     nullptr, one_Story_SaveGame, one_Story_GameClear, nullptr, one_Story_Pause,  // 40
@@ -270,7 +271,7 @@ GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     nullptr, end_Phase11, end_Phase12, end_Boot_Load, end_AutoLoad_Main,  // 10
     end_Title_Top, end_Title_Move_Movie, end_Title_Menu, end_Title_FrameRate_Sel, end_OptionTop,  // 15
     end_OptionSystem, end_OptionAkarusa, end_OptionSousa, end_OptionButton, end_Album_Open,  // 20
-    end_Album_Copy, end_Album_Menu, nullptr, nullptr, end_Story_Start,  // 25
+    end_Album_Copy, end_Album_Menu, end_Album_Save, end_Album_Load, end_Story_Start,  // 25
     end_Story_NowLoading, nullptr, end_Story_Normal, end_Story_Photo, end_Story_Door_Open,  // 30
     end_Story_NightChange, end_Story_RoomReload, end_Story_Menu, end_Story_Develop, end_Story_SceneMovie,  // 35
     nullptr, end_Story_SaveGame, end_Story_GameClear, nullptr, end_Story_Pause,  // 40

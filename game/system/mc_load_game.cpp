@@ -7,7 +7,7 @@
 #include "game/file/filetable.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/outgame/mc_scr.h"
+#include "game/outgame/save_load_scr.h"
 #include "game/player/player.h"
 #include "game/system/mc_ctrl.h"
 #include "game/system/mc_game_internal.h"

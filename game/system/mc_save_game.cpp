@@ -7,7 +7,7 @@
 #include "game/2d/menu_mouse.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/outgame/mc_scr.h"
+#include "game/outgame/save_scr.h"
 #include "game/system/mc_ctrl.h"
 #include "game/system/mc_game_internal.h"
 #include "game/system/mc_path.h"

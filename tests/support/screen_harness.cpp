@@ -63,9 +63,9 @@ std::vector<uint8_t> ScreenLayout() {
 
 void AddScreenFiles(TestData::DataSet& set) {
     const std::vector<uint8_t> layout = ScreenLayout();
-    // Fade layer, cover, title, title picture, video mode, the five option
+    // Fade layer, card slots, cover, title, title picture, video mode, the five option
     // layouts, each by language.
-    for (int first : {4541, 4613, 4649, 4657, 4693, 4698, 4703, 4708, 4713})
+    for (int first : {4541, 4607, 4613, 4649, 4657, 4693, 4698, 4703, 4708, 4713})
         for (int language = 0; language < 5; ++language) set.Add(uint32_t(first + language), layout);
     // The album's five layouts.
     for (int first : {4623, 4628, 4633, 4638, 4643})
