@@ -1,0 +1,7 @@
+#include "game/ingame/ingame_screens_standin.h"
+
+#include "game/game_standin_log.h"
+
+__attribute__((weak)) void SaveInfoPrintPlayTime(const PLAY_TIME*, int, int, int, int, int) {
+    StandinLog("SaveInfoPrintPlayTime");
+}

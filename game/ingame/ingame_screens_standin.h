@@ -1,0 +1,12 @@
+// Stand-ins for what the game-clear results call of the card screens until
+// they are built: the save-information play-time printer. Each keeps the
+// name and signature of the real call, logs it to the stand-in log and does
+// the least its callers need. The definitions are weak so that the card
+// screens' own unit takes their place at link time; delete this file then.
+#pragma once
+
+struct PLAY_TIME;
+
+// Hours, minutes and seconds of `time` from (x, y), `pitch` pixels per
+// character, in the current colour. Logged.
+void SaveInfoPrintPlayTime(const PLAY_TIME* time, int x, int y, int pitch, int alpha, int depth);
