@@ -2,6 +2,4 @@
 
 #include "game/game_standin_log.h"
 
-__attribute__((weak)) void SaveInfoPrintPlayTime(const PLAY_TIME*, int, int, int, int, int) {
-    StandinLog("SaveInfoPrintPlayTime");
-}
+void SaveInfoPrintPlayTime(const PLAY_TIME*, int, int, int, int, int) { StandinLog("SaveInfoPrintPlayTime"); }

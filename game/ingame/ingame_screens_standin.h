@@ -1,8 +1,8 @@
 // Stand-ins for what the game-clear results call of the card screens until
 // they are built: the save-information play-time printer. Each keeps the
 // name and signature of the real call, logs it to the stand-in log and does
-// the least its callers need. The definitions are weak so that the card
-// screens' own unit takes their place at link time; delete this file then.
+// the least its callers need; the card screens' unit replaces this file (both
+// together fail the link).
 #pragma once
 
 struct PLAY_TIME;
