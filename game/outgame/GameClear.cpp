@@ -384,9 +384,15 @@ int GcDrawStatistics(const B2D_HOOK_ARGS* args, int id) {
         case 1047: {
             int digits = 1;
             for (int v = game_clear_coll_num; v >= 10; v /= 10) ++digits;
+            // Owned, the date separator, entries.
             B2dHookPrintNumber(game_clear_coll_num, digits, 1, x, y, colour, alpha, 0);
-            B2dHookPrintMsgLine(kGcTextGroup, 16, 0, x + digits * 14, y, colour, alpha, 0);
-            B2dHookPrintNumber(game_clear_coll_max, 3, 1, x + digits * 14 + 14, y, colour, alpha, 0);
+            const int sep_x = x + digits * 14 + 2;
+            B2dHookPrintMsgLine(130, 6, 0, sep_x, y, colour, alpha, 0);
+            const uint8_t* sep = GetMsgDataAddr(130, 6);
+            const int sep_w = sep != nullptr ? MsgGetLineWidth(sep, nullptr) : 0;
+            int max_digits = 1;
+            for (int v = game_clear_coll_max; v >= 10; v /= 10) ++max_digits;
+            B2dHookPrintNumber(game_clear_coll_max, max_digits, 1, sep_x + sep_w + 2, y, colour, alpha, 0);
             break;
         }
         default:
