@@ -23,7 +23,6 @@
 #include "game/map/map_rectangle.h"
 #include "game/outgame/finder.h"
 #include "game/outgame/mission.h"
-#include "game/outgame/outgame_standin.h"
 #include "game/photo/photo_standin.h"
 #include "game/graph3d/game_model.h"
 #include "game/player/cat_ctrl.h"

@@ -28,7 +28,6 @@
 #include "game/menu/puzzle.h"
 #include "game/outgame/finder.h"
 #include "game/outgame/mission.h"
-#include "game/outgame/outgame_standin.h"
 #include "game/photo/cine_film.h"
 #include "game/photo/cine_menu.h"
 #include "game/photo/photo_obj.h"

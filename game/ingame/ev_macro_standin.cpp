@@ -7,9 +7,6 @@
 void FilmLoadType(int) { StandinLog("FilmLoadType"); }
 void PlyrFlashUseReset() { StandinLog("PlyrFlashUseReset"); }
 void PlyrCameraMdlReset() { StandinLog("PlyrCameraMdlReset"); }
-void GameClearCountCollection() { StandinLog("GameClearCountCollection"); }
-void GameClearSetMode(int, int) { StandinLog("GameClearSetMode"); }
-void GameClearRequest() { StandinLog("GameClearRequest"); }
 void FinderModeMissionEnd() { StandinLog("FinderModeMissionEnd"); }
 void MissionRecordSetCleared() { StandinLog("MissionRecordSetCleared"); }
 int FinderModeIsTimeUp() { return StandinQuery("FinderModeIsTimeUp", 0); }

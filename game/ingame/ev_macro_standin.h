@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "game/outgame/outgame_standin.h"
 #include "game/photo/finder_view.h"
 #include "game/graph3d/game_model.h"
 #include "game/player/cat_ctrl.h"
@@ -22,11 +21,7 @@
 void FilmLoadType(int type);
 void PlyrFlashUseReset();
 void PlyrCameraMdlReset();
-// The game's course: the clear results and rewards, the clear mode and the
-// clear phase, the mission's end, its cleared flag and health value.
-void GameClearCountCollection();
-void GameClearSetMode(int mode, int ending);
-void GameClearRequest();
+// The game's course: the mission's end, its cleared flag and health value.
 void FinderModeMissionEnd();
 void MissionRecordSetCleared();
 // Stand-in query "FinderModeIsTimeUp", 0 unless set.

@@ -43,7 +43,6 @@
 #include "game/menu/menu_gate.h"
 #include "game/outgame/option.h"
 #include "game/outgame/mission.h"
-#include "game/outgame/outgame_standin.h"
 #include "game/photo/cine_film.h"
 #include "game/photo/cine_menu.h"
 #include "game/photo/photo_obj.h"

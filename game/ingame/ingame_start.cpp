@@ -52,7 +52,6 @@
 #include "game/outgame/option.h"
 #include "game/outgame/mission.h"
 #include "game/outgame/album.h"
-#include "game/outgame/outgame_standin.h"
 #include "game/outgame/title_menu.h"
 #include "game/photo/cine_film.h"
 #include "game/photo/cine_menu.h"

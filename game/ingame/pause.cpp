@@ -12,7 +12,6 @@
 #include "game/outgame/album.h"
 #include "game/outgame/option_scr.h"
 #include "game/outgame/mission_shelt.h"
-#include "game/outgame/outgame_standin.h"
 #include "game/player/player.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/gphase.h"

@@ -3,7 +3,7 @@
 
 #include "game/2d/BpCtl.h"
 #include "game/common/cap_ctl.h"
-#include "game/outgame/outgame_standin.h"
+#include "game/outgame/GameClear.h"
 
 namespace {
 

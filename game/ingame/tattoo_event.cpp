@@ -22,7 +22,6 @@
 #include "game/map/map_camera.h"
 #include "game/player/player.h"
 #include "game/player/player_anime.h"
-#include "game/player/plyr_dmg_standin.h"
 #include "game/player/plyr_mdl.h"
 #include "game/player/plyr_move.h"
 #include "game/player/plyr_wrk.h"

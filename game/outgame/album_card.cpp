@@ -109,8 +109,8 @@ ALBUM_CARD_PHASE save_phase{0, -1};
 ALBUM_CARD_PHASE load_phase{0, -1};
 
 void Se(uint32_t id) { SndSePlay(id, 100, 4096, 0, nullptr, 0); }
-bool Decide() { return CheckPadTrgPlaySe(static_cast<int>(pad_key[0]), static_cast<int>(SND_SE_DECIDE), 0) != 0; }
-bool Cancel() { return CheckPadTrgPlaySe(static_cast<int>(pad_key[1]), static_cast<int>(SND_SE_CANCEL), 0) != 0; }
+bool CardDecide() { return CheckPadTrgPlaySe(static_cast<int>(pad_key[0]), static_cast<int>(SND_SE_DECIDE), 0) != 0; }
+bool CardCancel() { return CheckPadTrgPlaySe(static_cast<int>(pad_key[1]), static_cast<int>(SND_SE_CANCEL), 0) != 0; }
 bool CancelRepeat() {
     return CheckPadRptPlaySe(static_cast<int>(pad_key[1]), static_cast<int>(SND_SE_CANCEL), 0) != 0;
 }
@@ -146,8 +146,8 @@ int Answer(ALBUM_CARD_CTRL& c, bool right_repeats, bool cancel_repeats) {
         c.yes_no ^= 1;
         Se(SND_SE_CURSOR);
     }
-    if (Decide()) return c.yes_no == 0 ? 1 : -1;
-    if (cancel_repeats ? CancelRepeat() : Cancel()) return -1;
+    if (CardDecide()) return c.yes_no == 0 ? 1 : -1;
+    if (cancel_repeats ? CancelRepeat() : CardCancel()) return -1;
     return 0;
 }
 
@@ -257,7 +257,7 @@ void ErrorEnd(ALBUM_CARD_CTRL& c, bool save) {
 }
 
 void ErrorWait(ALBUM_CARD_CTRL& c, bool save, bool window_open) {
-    if (window_open && (Decide() || Cancel())) {
+    if (window_open && (CardDecide() || CardCancel())) {
         c.mode = 0;
         c.message = save ? kMsgSaveSlot : kMsgLoadSlot;
         return;
@@ -271,7 +271,7 @@ void ErrorWait(ALBUM_CARD_CTRL& c, bool save, bool window_open) {
 }
 
 void Done(ALBUM_CARD_CTRL& c) {
-    if (Decide() || Cancel()) c.top_step = 3;
+    if (CardDecide() || CardCancel()) c.top_step = 3;
 }
 
 // The card-slot choice.
@@ -281,11 +281,11 @@ void SlotChoice(ALBUM_CARD_CTRL& c, bool window_open) {
         c.port ^= 1;
         Se(SND_SE_CURSOR);
     }
-    if (Decide()) {
+    if (CardDecide()) {
         MemoryCardSetAccessPort(c.port);
         c.mode = 1;
         c.card_step = kStepInfo;
-    } else if (Cancel()) {
+    } else if (CardCancel()) {
         c.top_step = 3;
     }
 }
@@ -418,9 +418,9 @@ void SaveList(ALBUM_CARD_CTRL& c) {
         c.cursor = static_cast<int8_t>((c.cursor + 1) % ALBUM_CARD_NUM);
         Se(SND_SE_CURSOR);
     }
-    if (Decide()) {
+    if (CardDecide()) {
         Ask(c, kMsgChecking, kStepCheck);
-    } else if (Cancel()) {
+    } else if (CardCancel()) {
         c.mode = 0;
         c.message = kMsgSaveSlot;
     }
@@ -582,7 +582,7 @@ void LoadList(ALBUM_CARD_CTRL& c) {
             Se(SND_SE_REFUSE);
             Go(c, kMsgDamaged, kStepError);
         }
-    } else if (Cancel()) {
+    } else if (CardCancel()) {
         c.mode = 0;
         c.message = kMsgLoadSlot;
     }

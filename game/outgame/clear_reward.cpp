@@ -1,7 +1,7 @@
 // The clear rank of a play time and the rewards the game-clear results show.
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/finder.h"
-#include "game/outgame/outgame_standin.h"
+#include "game/outgame/GameClear.h"
 
 const PLAY_TIME clear_rank_time[CLEAR_RANK_NUM] = {
     {3, 30, 0, 99}, {4, 0, 0, 99}, {6, 0, 0, 99}, {10, 0, 0, 99}, {15, 0, 0, 99},

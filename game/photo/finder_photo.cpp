@@ -19,7 +19,6 @@
 #include "game/photo/photo_mode.h"
 #include "game/player/player.h"
 #include "game/player/plyr_dmg.h"
-#include "game/player/plyr_dmg_standin.h"
 #include "game/player/plyr_equip.h"
 #include "game/player/plyr_param.h"
 #include "game/system/gphase.h"

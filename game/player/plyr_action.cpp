@@ -20,7 +20,6 @@
 #include "game/player/player_anime.h"
 #include "game/player/player_internal.h"
 #include "game/player/plyr_dmg.h"
-#include "game/player/plyr_dmg_standin.h"
 #include "game/player/plyr_equip.h"
 #include "game/player/plyr_gauge.h"
 #include "game/player/plyr_move.h"

@@ -16,7 +16,7 @@
 #include "game/player/plyr_dmg.h"
 #include "game/player/plyr_dmg_internal.h"
 #include "game/ingame/tattoo_event.h"
-#include "game/player/plyr_dmg_standin.h"
+#include "game/menu/gameover.h"
 #include "game/enemy/ene_snd.h"
 
 using namespace PlayerInternal;

@@ -20,7 +20,6 @@
 #include "game/player/plyr_costume.h"
 #include "game/player/plyr_dmg_internal.h"
 #include "game/effect/effect_scr.h"
-#include "game/player/plyr_dmg_standin.h"
 #include "game/player/plyr_gauge.h"
 #include "game/player/candle_ctrl.h"
 #include "game/player/unit_ctl.h"

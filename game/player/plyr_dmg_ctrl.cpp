@@ -21,7 +21,6 @@
 #include "game/player/player_internal.h"
 #include "game/player/plyr_dmg.h"
 #include "game/player/plyr_dmg_internal.h"
-#include "game/player/plyr_dmg_standin.h"
 #include "game/player/plyr_gauge.h"
 #include "game/player/plyr_mdl_fx.h"
 #include "game/player/plyr_move.h"

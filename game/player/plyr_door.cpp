@@ -7,7 +7,6 @@
 #include "game/player/player_anime.h"
 #include "game/player/player_internal.h"
 #include "game/player/plyr_action.h"
-#include "game/player/plyr_dmg_standin.h"
 
 using namespace PlayerInternal;
 

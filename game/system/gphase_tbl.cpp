@@ -13,6 +13,7 @@
 #include "game/ingame/story_night.h"
 #include "game/ingame/story_save.h"
 #include "game/ingame/story_save_mc.h"
+#include "game/menu/gameover.h"
 #include "game/menu/ghost_list.h"
 #include "game/menu/menu_cassette.h"
 #include "game/menu/menu_file.h"
@@ -27,6 +28,7 @@
 #include "game/menu/puzzle_kusi.h"
 #include "game/menu/puzzle_rousoku.h"
 #include "game/menu/puzzle_sizume.h"
+#include "game/outgame/ClearMenu.h"
 #include "game/outgame/album_card.h"
 #include "game/outgame/album_edit.h"
 #include "game/outgame/album_zoom.h"
@@ -170,19 +172,19 @@ const GPHASE_TREE_DEF gphase_tree_def[GPHASE_MAX] = {
 GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
     init_super, init_Boot_PadCheck, init_LangSel_Main, init_Boot_Main, init_Logo_Main,  // 0
     init_TitleRoom_Mode, init_FrameRateSel_Main, init_Option_Main, init_Album_Main, init_Story_Main,  // 5
-    nullptr, init_Phase11, init_Phase12, init_Boot_Load, init_AutoLoad_Main,  // 10
+    init_GameOver, init_Phase11, init_Phase12, init_Boot_Load, init_AutoLoad_Main,  // 10
     init_Title_Top, init_Title_Move_Movie, init_Title_Menu, init_Title_FrameRate_Sel, init_OptionTop,  // 15
     init_OptionSystem, init_OptionAkarusa, init_OptionSousa, init_OptionButton, init_Album_Open,  // 20
     init_Album_Copy, init_Album_Menu, init_Album_Save, init_Album_Load, init_Story_Start,  // 25
     init_Story_NowLoading, nullptr, init_Story_Normal, init_Story_Photo, init_Story_Door_Open,  // 30
     init_Story_NightChange, init_Story_RoomReload, init_Story_Menu, init_Story_Develop, init_Story_SceneMovie,  // 35
-    nullptr, init_Story_SaveGame, init_Story_GameClear, nullptr, init_Story_Pause,  // 40
+    init_Story_LoadGame, init_Story_SaveGame, init_Story_GameClear, init_Story_ClearMenu, init_Story_Pause,  // 40
     init_Story_Peeping, init_Story_Cassette, init_Story_CineMenu, init_Story_CandleMono, init_Story_Puzzle,  // 45
     nullptr, init_Title_NewGame, init_Album_Sort, init_Album_Zoom, init_Album_Help,  // 50
     nullptr, nullptr, init_StoryMenu_Top, init_StoryMenu_Map, init_StoryMenu_Item,  // 55
     init_StoryMenu_Film, init_StoryMenu_Photo, init_StoryMenu_File, init_StoryMenu_GhostList, init_StoryMenu_Camera,  // 60
     init_Story_DevelopFilm, init_Story_Scene, init_Story_Movie, init_Story_LoadGame_Mc, init_Story_SaveGame_Mc,  // 65
-    nullptr, init_Story_PuzzleNoItem, init_Story_PzlKusi, init_Story_PzlKaza, init_Story_PzlKamon,  // 70
+    init_Story_ClearMenu_Main, init_Story_PuzzleNoItem, init_Story_PzlKusi, init_Story_PzlKaza, init_Story_PzlKamon,  // 70
     init_Story_PzlSizume, init_Story_PzlRousoku, nullptr, init_Album_Confirm, init_Album_ZoomSort,  // 75
     nullptr, nullptr, nullptr, nullptr, init_StoryMenu_PhotoDetail,  // 80
     init_StoryMenu_PhotoMap, init_StoryMenu_FileDetail, init_StoryMenu_FileFirst, init_StoryMenu_GhostListBonus, init_Story_Scene_Main,  // 85
@@ -202,7 +204,7 @@ GPHASE_PRE_FUNC pre_func[GPHASE_MAX] = {
     nullptr, pre_Album_Menu, nullptr, nullptr, nullptr,  // 25
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 30
     nullptr, nullptr, pre_Story_Menu, pre_Story_Develop, nullptr,  // 35
-    nullptr, pre_Story_SaveGame, nullptr, nullptr, nullptr,  // 40
+    pre_Story_LoadGame, pre_Story_SaveGame, nullptr, pre_Story_ClearMenu, nullptr,  // 40
     nullptr, nullptr, nullptr, nullptr, pre_Story_Puzzle,  // 45
     nullptr, nullptr, pre_Album_Sort, pre_Album_Zoom, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
@@ -219,19 +221,19 @@ GPHASE_PRE_FUNC pre_func[GPHASE_MAX] = {
 GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     one_super, one_Boot_PadCheck, one_LangSel_Main, one_Boot_Main, one_Logo_Main,  // 0
     one_Title_Mode, one_FrameRateSel_Main, one_Option_Main, one_Album_Main, one_Story_Main,  // 5
-    nullptr, one_Phase11, one_Phase12, one_Boot_Load, one_AutoLoad_Main,  // 10
+    one_GameOver, one_Phase11, one_Phase12, one_Boot_Load, one_AutoLoad_Main,  // 10
     one_Title_Top, one_Title_Move_Movie, one_Title_Menu, one_Title_FrameRate_Sel, one_OptionTop,  // 15
     one_OptionSystem, one_OptionAkarusa, one_OptionSousa, one_OptionButton, one_Album_Open,  // 20
     one_Album_Copy, one_Album_Menu, one_Album_Save, one_Album_Load, one_Story_Start,  // 25
     one_Story_NowLoading, nullptr, one_Story_Normal, one_Story_Photo, one_Story_Door_Open,  // 30
     one_Story_NightChange, one_Story_RoomReload, one_Story_Menu, one_Story_Develop, one_Story_SceneMovie,  // 35
-    nullptr, one_Story_SaveGame, one_Story_GameClear, nullptr, one_Story_Pause,  // 40
+    one_Story_LoadGame, one_Story_SaveGame, one_Story_GameClear, one_Story_ClearMenu, one_Story_Pause,  // 40
     one_Story_Peeping, one_Story_Cassette, one_Story_CineMenu, one_Story_CandleMono, one_Story_Puzzle,  // 45
     nullptr, one_Title_NewGame, one_Album_Sort, one_Album_Zoom, one_Album_Help,  // 50
     nullptr, nullptr, one_StoryMenu_Top, one_StoryMenu_Map, one_StoryMenu_Item,  // 55
     one_StoryMenu_Film, one_StoryMenu_Photo, one_StoryMenu_File, one_StoryMenu_GhostList, one_StoryMenu_Camera,  // 60
     one_Story_DevelopFilm, one_Story_Scene, one_Story_Movie, one_Story_LoadGame_Mc, one_Story_SaveGame_Mc,  // 65
-    nullptr, one_Story_PuzzleNoItem, one_Story_PzlKusi, one_Story_PzlKaza, one_Story_PzlKamon,  // 70
+    one_Story_ClearMenu_Main, one_Story_PuzzleNoItem, one_Story_PzlKusi, one_Story_PzlKaza, one_Story_PzlKamon,  // 70
     one_Story_PzlSizume, one_Story_PzlRousoku, nullptr, one_Album_Confirm, one_Album_ZoomSort,  // 75
     nullptr, nullptr, nullptr, nullptr, one_StoryMenu_PhotoDetail,  // 80
     one_StoryMenu_PhotoMap, one_StoryMenu_FileDetail, one_StoryMenu_FileFirst, one_StoryMenu_GhostListBonus, one_Story_Scene_Main,  // 85
@@ -251,7 +253,7 @@ GPHASE_AFTER_FUNC after_func[GPHASE_MAX] = {
     nullptr, after_Album_Menu, nullptr, nullptr, nullptr,  // 25
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 30
     nullptr, nullptr, after_Story_Menu, after_Story_Develop, nullptr,  // 35
-    nullptr, after_Story_SaveGame, nullptr, nullptr, nullptr,  // 40
+    after_Story_LoadGame, after_Story_SaveGame, nullptr, after_Story_ClearMenu, nullptr,  // 40
     nullptr, nullptr, nullptr, nullptr, after_Story_Puzzle,  // 45
     nullptr, nullptr, after_Album_Sort, after_Album_Zoom, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
@@ -268,19 +270,19 @@ GPHASE_AFTER_FUNC after_func[GPHASE_MAX] = {
 GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     end_super, end_Boot_PadCheck, end_LangSel_Main, end_Boot_Main, end_Logo_Main,  // 0
     end_TitleRoom_Mode, end_FrameRateSel_Main, end_Option_Main, end_Album_Main, end_Story_Main,  // 5
-    nullptr, end_Phase11, end_Phase12, end_Boot_Load, end_AutoLoad_Main,  // 10
+    end_GameOver, end_Phase11, end_Phase12, end_Boot_Load, end_AutoLoad_Main,  // 10
     end_Title_Top, end_Title_Move_Movie, end_Title_Menu, end_Title_FrameRate_Sel, end_OptionTop,  // 15
     end_OptionSystem, end_OptionAkarusa, end_OptionSousa, end_OptionButton, end_Album_Open,  // 20
     end_Album_Copy, end_Album_Menu, end_Album_Save, end_Album_Load, end_Story_Start,  // 25
     end_Story_NowLoading, nullptr, end_Story_Normal, end_Story_Photo, end_Story_Door_Open,  // 30
     end_Story_NightChange, end_Story_RoomReload, end_Story_Menu, end_Story_Develop, end_Story_SceneMovie,  // 35
-    nullptr, end_Story_SaveGame, end_Story_GameClear, nullptr, end_Story_Pause,  // 40
+    end_Story_LoadGame, end_Story_SaveGame, end_Story_GameClear, end_Story_ClearMenu, end_Story_Pause,  // 40
     end_Story_Peeping, end_Story_Cassette, end_Story_CineMenu, end_Story_CandleMono, end_Story_Puzzle,  // 45
     nullptr, end_Title_NewGame, end_Album_Sort, end_Album_Zoom, end_Album_Help,  // 50
     nullptr, nullptr, end_StoryMenu_Top, end_StoryMenu_Map, end_StoryMenu_Item,  // 55
     end_StoryMenu_Film, end_StoryMenu_Photo, end_StoryMenu_File, end_StoryMenu_GhostList, end_StoryMenu_Camera,  // 60
     end_Story_DevelopFilm, end_Story_Scene, end_Story_Movie, end_Story_LoadGame_Mc, end_Story_SaveGame_Mc,  // 65
-    nullptr, end_Story_PuzzleNoItem, end_Story_PzlKusi, end_Story_PzlKaza, end_Story_PzlKamon,  // 70
+    end_Story_ClearMenu_Main, end_Story_PuzzleNoItem, end_Story_PzlKusi, end_Story_PzlKaza, end_Story_PzlKamon,  // 70
     end_Story_PzlSizume, end_Story_PzlRousoku, nullptr, end_Album_Confirm, end_Album_ZoomSort,  // 75
     nullptr, nullptr, nullptr, nullptr, end_StoryMenu_PhotoDetail,  // 80
     end_StoryMenu_PhotoMap, end_StoryMenu_FileDetail, end_StoryMenu_FileFirst, end_StoryMenu_GhostListBonus, end_Story_Scene_Main,  // 85

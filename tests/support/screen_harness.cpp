@@ -67,6 +67,9 @@ void AddScreenFiles(TestData::DataSet& set) {
     // layouts, each by language.
     for (int first : {4541, 4607, 4613, 4649, 4657, 4693, 4698, 4703, 4708, 4713})
         for (int language = 0; language < 5; ++language) set.Add(uint32_t(first + language), layout);
+    // The game-over menu, the game-clear results and the selection menu.
+    for (int first : {4618, 4662, 4667})
+        for (int language = 0; language < 5; ++language) set.Add(uint32_t(first + language), layout);
     // The album's five layouts.
     for (int first : {4623, 4628, 4633, 4638, 4643})
         for (int language = 0; language < 5; ++language) set.Add(uint32_t(first + language), layout);
@@ -83,6 +86,8 @@ void AddScreenFiles(TestData::DataSet& set) {
     set.Add(4605, layout);
     // The attract movie's scene file (scene 24), which a movie request asks for.
     set.Add(2427 + 3 * 24, std::vector<uint8_t>(16, 0));
+    // The two ending movies' scene files (scenes 21 and 22).
+    for (int scene : {21, 22}) set.Add(uint32_t(2427 + 3 * scene), std::vector<uint8_t>(16, 0));
     // The rooms the title's backdrop may show.
     TestData::AddTitleRoomFiles(set);
     // The camera upgrade menu and its HUD.

@@ -15,6 +15,7 @@
 #include "game/game_standin_log.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/story_game_clear.h"
+#include "game/outgame/GameClear.h"
 #include "game/outgame/mission_shelt.h"
 #include "game/player/player.h"
 #include "game/system/gphase.h"
@@ -153,15 +154,16 @@ TEST_F(Pause, PausingNeedsLock16OffAndNoWindow) {
     EXPECT_EQ(IsPauseEnable(), 0);
 }
 
-TEST_F(Pause, TheGameClearRunsItsSequenceUntilItEnds) {
+TEST_F(Pause, TheGameClearPhaseLeavesWhenItsSequenceEnds) {
+    // A mission's clear ends the sequence in its first step.
+    GameClearSetMode(4, 0);
+    GetGPhaseCtrl()->request = -1;
     ASSERT_EQ(init_Story_GameClear(), 1);
-    EXPECT_EQ(one_Story_GameClear(), 0);
-    StandinQuerySet("CGameClear::Run", 1);
     EXPECT_EQ(one_Story_GameClear(), 1);
+    EXPECT_EQ(GetGPhaseCtrl()->request, 11);
     EXPECT_EQ(end_Story_GameClear(), 1);
-    const std::vector<std::string>& log = StandinLogGet();
-    EXPECT_EQ(std::count(log.begin(), log.end(), "CGameClear::CGameClear"), 1);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "CGameClear::~CGameClear"), 1);
+    GameClearSetMode(0, 0);
+    GetGPhaseCtrl()->request = -1;
 }
 
 }  // namespace

@@ -31,7 +31,6 @@
 #include "game/outgame/finder.h"
 #include "game/outgame/album.h"
 #include "game/outgame/mission.h"
-#include "game/outgame/outgame_standin.h"
 #include "game/photo/cine_film.h"
 #include "game/photo/photo_file.h"
 #include "game/photo/photo_obj.h"

@@ -14,7 +14,7 @@
 #include "game/ingame/soul_list.h"
 #include "game/menu/doc_flag.h"
 #include "game/outgame/mission.h"
-#include "game/outgame/outgame_standin.h"
+#include "game/outgame/GameClear.h"
 #include "game/photo/photo_mode.h"
 #include "game/system/mc_save.h"
 

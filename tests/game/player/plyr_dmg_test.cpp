@@ -15,7 +15,8 @@
 #include "game/ingame/item.h"
 #include "game/map/map_camera_approach.h"
 #include "game/ingame/tattoo_event.h"
-#include "game/player/plyr_dmg_standin.h"
+#include "game/menu/gameover.h"
+#include "game/system/gphase.h"
 #include "game/player/plyr_equip.h"
 #include "game/player/candle_ctrl.h"
 #include "game/player/cat_ctrl.h"
@@ -30,7 +31,7 @@ class Dmg : public PlayerFixture::Player {
 protected:
     void SetUp() override {
         Player::SetUp();
-        PlyrDmgStandin::Get() = {};
+        GetGPhaseCtrl()->Init();
         app_camera = {};
         *PlyrVibState() = {};
         plyr_death_cnt = 0;
@@ -301,12 +302,12 @@ TEST_F(Dmg, DeathRunsItsStepsToGameOverOrRevival) {
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 11, 13, 14}));
     EXPECT_EQ(W().death_step, 15);
     EXPECT_EQ(W().hp, 0);
-    EXPECT_EQ(PlyrDmgStandin::Get().gameOvers, 1);
+    EXPECT_EQ(GetGPhaseCtrl()->request, 10) << "the game over is asked for";
     for (int l : {15, 16, 17, 18}) EXPECT_FALSE(IsLockTblOn(l)) << l;
     EXPECT_EQ(PlyrDeathCtrl(), 0) << "15 waits for game over";
 
     LockTblInit();
-    PlyrDmgStandin::Get() = {};
+    GetGPhaseCtrl()->Init();
     LockTblInc(24);
     W().mode = 0;
     PlyrDeathStart(17);
@@ -318,7 +319,7 @@ TEST_F(Dmg, DeathRunsItsStepsToGameOverOrRevival) {
     PlyrDeathCtrl();
     EXPECT_EQ(PlyrDeathIsRevived(), 1);
     EXPECT_EQ(W().death_step, 0);
-    EXPECT_EQ(PlyrDmgStandin::Get().gameOvers, 0);
+    EXPECT_EQ(GetGPhaseCtrl()->request, -1) << "a revival asks for no game over";
     EXPECT_EQ(W().mode, PLYR_MODE_DEATH) << "left through the animation reset";
 }
 
