@@ -11,6 +11,7 @@
 #include "game/common/cap_ctl.h"
 #include "game/map/MapLoad.h"
 #include "game/outgame/album.h"
+#include "game/outgame/album_card.h"
 #include "game/outgame/album_disp.h"
 #include "game/outgame/album_internal.h"
 #include "game/outgame/album_view.h"
@@ -587,7 +588,7 @@ int one_Album_Open() {
         AlbumViewPageSetOn(0, 0);
         AlbumViewPageSetOn(1, 0);
         if (!AlbumViewPlayLoad(0)) break;
-        w.load_result = 0;
+        AlbumLoadResultSet(0);
         album_open_state = 4;
         AlbumViewSetMsgVariant(0);
         Next(ALBUM_PH_LOAD, 1);
@@ -597,7 +598,8 @@ int one_Album_Open() {
         AlbumViewPageSetOn(0, 1);
         AlbumViewPageSetOn(1, 1);
         if (!AlbumViewPlayLoad(1)) break;
-        album_open_state = w.load_result ? 5 : 0;
+        // Nothing loaded: ask again.
+        album_open_state = AlbumLoadResultGet() ? 5 : 0;
         break;
     case 5:
         if (side == 0) {

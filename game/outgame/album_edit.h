@@ -49,7 +49,6 @@ struct ALBUM_EDIT_WRK {
     uint8_t conf_answer;   // 0 yes, 1 no, 255 cancelled
     uint8_t conf_flags;    // 1 copying, 2 erase pending
     int32_t sort_order[3];
-    int8_t load_result;    // set by the load screen: 1 an album came in
 };
 extern ALBUM_EDIT_WRK album_edit_wrk;
 
