@@ -253,9 +253,8 @@ int HookCover(const B2D_HOOK_ARGS* args) {
     (void)args;
     if (side < 0 || album_cover_pic[side] == nullptr) return 1;
     album_cover_group_side[CoverGroup(item->id)] = side;
-    const int kind = AlbumInfoGetKind(side);
     MENU_PIC* pic = album_cover_pic[side];
-    pic->request = album_page[side].on && kind >= 0 && kind <= 8 ? kCoverFile + kind : -2;
+    pic->request = AlbumViewCoverFile(side);
     pic->Step();
     return 1;
 }
@@ -295,6 +294,12 @@ const B2D_HOOK_REC kPhotoHooks[] = {
 
 }  // namespace
 
+int AlbumViewCoverFile(int side) {
+    if (side != 0 && side != 1) return -2;
+    const int kind = AlbumInfoGetKind(side);
+    return album_page[side].on && kind >= 0 && kind <= 8 ? kCoverFile + kind : -2;
+}
+
 int AlbumViewHookNearest(const B2D_HOOK_ARGS* args) {
     return HookIsSprite() ? DrawWithTex1(args, kTex1Nearest) : 0;
 }
@@ -328,9 +333,22 @@ void AlbumViewLayoutIn(int) {
     if (AlbumViewLayoutHandle(kPageLayout) >= 0) B2dSetHookList(AlbumViewLayoutHandle(kPageLayout), kPageHooks);
     if (AlbumViewLayoutHandle(kPhotoLayout) >= 0) B2dSetHookList(AlbumViewLayoutHandle(kPhotoLayout), kPhotoHooks);
     if (AlbumViewLayoutHandle(kCoverLayout) >= 0) B2dSetHookList(AlbumViewLayoutHandle(kCoverLayout), kCoverHooks);
+    // The photo, cover and frame items animate again.
+    const auto unfreeze = [](int layout, int first, int last) {
+        const int h = AlbumViewLayoutHandle(layout);
+        if (h >= 0)
+            for (int id = first; id <= last; ++id) B2dSprFreezeItem(h, id, 0);
+    };
+    unfreeze(kPhotoLayout, 1031, 1035);
+    unfreeze(kPhotoLayout, 1006, 1010);
+    unfreeze(kCoverLayout, 1000, 1004);
+    unfreeze(kCoverLayout, 1012, 1016);
+    for (int side = 0; side < 2; ++side)
+        for (int id : kFrames[side]) unfreeze(kPageLayout, id, id);
     for (int side = 0; side < 2; ++side) {
         delete album_cover_pic[side];
         album_cover_pic[side] = new MENU_PIC(0);
+        album_cover_pic[side]->auto_run = 1;  // a new cover fades in
         album_cover_group_side[side] = side;
     }
     for (int i = 0; i < 2; ++i) {

@@ -80,6 +80,10 @@ int AlbumViewFrameAlpha(int page_alpha, int used);
 
 // Mouse boxes on the 640 x 448 frame, from the boxes the layout drew last
 // frame; 0 (box untouched) when the item was not drawn.
+// The cover picture a side shows: the camera file's or the album's cover
+// while its page is on, -2 (none) otherwise.
+int AlbumViewCoverFile(int side);
+
 struct B2D_HOOK_ARGS;
 // Draws the item with nearest-texel magnification, the cached filter put
 // back afterwards.
