@@ -7,6 +7,7 @@
 #include "game/2d/layout_anim.h"
 #include "game/2d/layout_hook.h"
 #include "game/2d/menu_csr.h"
+#include "game/2d/menu_mouse.h"
 #include "game/2d/msg_view.h"
 #include "game/common/cap_ctl.h"
 #include "game/map/MapLoad.h"
@@ -91,6 +92,46 @@ void MenuRowsBuild() {
 
 int MenuRow() { return album_menu.selected < album_menu.count ? album_menu.rows[album_menu.selected] : 255; }
 
+constexpr int kMouseConfirm = 5;
+
+// Every cell of one page as a cell of a pooled cursor.
+void MouseCells(int handle, int side) {
+    Vantor_MenuBox box;
+    for (int n = 0; n < PFILE_PHOTO_NUM; ++n)
+        if (AlbumViewMouseCell(side, n, &box)) MenuMouseCsr(handle, n, &box);
+}
+
+// A click on a cell of the other page takes the edit cursor there and
+// presses decide; hovering over one takes it there alone.
+int MouseOtherPage() {
+    const int other = 1 - album_sel.edit_side;
+    Vantor_MenuBox box;
+    for (int n = 0; n < PFILE_PHOTO_NUM; ++n) {
+        if (!AlbumViewMouseCell(other, n, &box)) continue;
+        const bool click = Vantor_MenuMouseClick(box.x, box.y, box.width, box.height) != 0;
+        if (!click && !Vantor_MenuMouseHover(box.x, box.y, box.width, box.height)) continue;
+        album_sel.edit_side = int8_t(other);
+        album_sel.edit_photo = int8_t(n);
+        MenuCsrSetPos(ALBUM_CSR_EDIT, n);
+        Se(0);
+        if (click) Vantor_MenuMousePress(kMouseConfirm);
+        return 1;
+    }
+    return 0;
+}
+
+// Rows of a one-column list whose entries stand `step` pixels apart by their
+// row numbers: each entry's box is the cursor item's box moved by the
+// difference to the selected entry's row.
+void MouseRows(int handle, const Vantor_MenuBox& at, const uint8_t* rows, int count, int selected) {
+    if (selected < 0 || selected >= count) return;
+    for (int k = 0; k < count; ++k) {
+        Vantor_MenuBox box = at;
+        box.y += float((int(rows[k]) - int(rows[selected])) * ALBUM_ROW_STEP);
+        MenuMouseCsr(handle, k, &box);
+    }
+}
+
 }  // namespace
 
 // ---- Cursors -------------------------------------------------------------------
@@ -104,7 +145,12 @@ void AlbumEditCsrInit() {
 
 int AlbumEditCsrUpdate(int zoom) {
     MenuCsrUpdate(ALBUM_CSR_EDIT, 0);
-    if (!MenuCsrIsMovedSe(ALBUM_CSR_EDIT, -1)) return 0;
+    const int moved = MenuCsrIsMovedSe(ALBUM_CSR_EDIT, -1);
+    if (!moved) {
+        Vantor_MenuMouseBegin(0, nullptr);
+        MouseCells(ALBUM_CSR_EDIT, album_sel.edit_side);
+        return !zoom && MouseOtherPage();
+    }
     Se(0);
     // Off the top or bottom row the album cursor goes over to the other
     // page; in the zoom view it stays in its album.
@@ -130,7 +176,11 @@ void AlbumDstCsrInit() {
 
 int AlbumDstCsrUpdate() {
     MenuCsrUpdate(ALBUM_CSR_DST, 0);
-    if (!MenuCsrIsMovedSe(ALBUM_CSR_DST, -1)) return 0;
+    if (!MenuCsrIsMovedSe(ALBUM_CSR_DST, -1)) {
+        Vantor_MenuMouseBegin(0, nullptr);
+        MouseCells(ALBUM_CSR_DST, album_sel.dst_side);
+        return 0;
+    }
     Se(0);
     album_sel.dst_photo[album_sel.dst_side] = int8_t(MenuCsrGetPos(ALBUM_CSR_DST));
     return 1;
@@ -156,7 +206,13 @@ void AlbumSortCsrInit(int mask, int wanted_row) {
 int AlbumSortCsrUpdate() {
     if (album_menu.count == 0) return 0;
     MenuCsrUpdate(ALBUM_CSR_MENU, 0);
-    if (!MenuCsrIsMovedSe(ALBUM_CSR_MENU, -1)) return 0;
+    if (!MenuCsrIsMovedSe(ALBUM_CSR_MENU, -1)) {
+        Vantor_MenuBox at;
+        Vantor_MenuMouseBegin(0, nullptr);
+        if (AlbumViewMouseMenuBox(&at))
+            MouseRows(ALBUM_CSR_MENU, at, album_menu.rows, album_menu.count, album_menu.selected);
+        return 0;
+    }
     Se(0);
     album_menu.selected = MenuCsrGetPos(ALBUM_CSR_MENU);
     return 1;
@@ -182,7 +238,12 @@ void AlbumKeyCsrInit(int cursor, int mask) {
 int AlbumKeyCsrUpdate(int cursor) {
     if (album_keys.count == 0) return 0;
     MenuCsrUpdate(cursor, 0);
-    if (!MenuCsrIsMovedSe(cursor, -1)) return 0;
+    if (!MenuCsrIsMovedSe(cursor, -1)) {
+        Vantor_MenuBox at;
+        Vantor_MenuMouseBegin(0, nullptr);
+        if (AlbumViewMouseSortBox(&at)) MouseRows(cursor, at, album_keys.keys, album_keys.count, album_keys.selected);
+        return 0;
+    }
     Se(0);
     album_keys.selected = MenuCsrGetPos(cursor);
     return 1;
@@ -201,7 +262,13 @@ void AlbumConfCsrInit() {
 
 int AlbumConfCsrUpdate() {
     MenuCsrUpdate(ALBUM_CSR_CONF, 0);
-    if (!MenuCsrIsMovedSe(ALBUM_CSR_CONF, -1)) return 0;
+    if (!MenuCsrIsMovedSe(ALBUM_CSR_CONF, -1)) {
+        Vantor_MenuBox box;
+        Vantor_MenuMouseBegin(0, nullptr);
+        for (int i = 0; i < 2; ++i)
+            if (AlbumViewMouseConfBox(i, &box)) MenuMouseCsr(ALBUM_CSR_CONF, i, &box);
+        return 0;
+    }
     Se(0);
     album_edit_wrk.conf_answer = uint8_t(MenuCsrGetPos(ALBUM_CSR_CONF));
     AlbumViewSetMsgVariant(album_edit_wrk.conf_answer);

@@ -8,8 +8,10 @@
 #include "game/2d/BpCtl.h"
 #include "game/2d/bp_obj.h"
 #include "game/2d/layout_hook.h"
+#include "game/2d/menu_draw_tex.h"
 #include "game/2d/message.h"
 #include "game/common/cap_ctl.h"
+#include "game/graph3d/gs_reg.h"
 #include "game/outgame/album.h"
 #include "game/outgame/album_disp.h"
 #include "game/system/sys_wrk.h"
@@ -29,9 +31,19 @@ constexpr int kSortRows[3] = {1017, 1016, 1015};
 constexpr int kMenuCsrItem = 1003, kSortCsrItem = 1060;
 constexpr int kGuideItem = 1018, kAnswerItem[2] = {1112, 1113};
 
+constexpr int kCellItem = 1047;
+constexpr int kIconItem[2] = {1124, 1125};
+constexpr int kCoverFile = 2102;  // + the album's kind
+constexpr uint64_t kTex1Linear = 0x100000161ull, kTex1Nearest = 0x100000141ull;
+constexpr float kConfBoxW = 116.0f, kConfBoxH = 26.0f;
+
 BP_OBJ* album_layout[ALBUM_LAYOUT_NUM];
 int album_select_page = -1;
 uint8_t album_msg_variant = 0;
+MENU_PIC* album_cover_pic[2] = {nullptr, nullptr};
+// The texel v of each answer icon as the layout placed it; the icons trade
+// them with the lit answer line.
+int album_icon_v[2] = {0, 0};
 
 B2D_ITEM* ViewItem(int layout, int id) {
     const int h = AlbumViewLayoutHandle(layout);
@@ -116,7 +128,7 @@ int HookPageCsr(const B2D_HOOK_ARGS* args) {
         a.slot[5] = args->slot[5] + (p.csr.slot % 8) * kCellDx;
         a.slot[6] = args->slot[6] + side * kPageDy + (p.csr.slot / 8) * kCellDy;
         a.slot[9] = p.csr.alpha * p.alpha / 128;
-        a.slot[7] = p.csr.gray | (p.csr.gray << 8) | (p.csr.gray << 16);
+        a.slot[10] = p.csr.gray | (p.csr.gray << 8) | (p.csr.gray << 16);
         B2dDrawItemDefault(&a);
     }
     return 1;
@@ -190,10 +202,89 @@ int HookGuide(const B2D_HOOK_ARGS* args) {
     return 1;
 }
 
+// Both answer icons follow answer line 1 and trade looks with the lit line.
+int HookAnswerIcon(const B2D_HOOK_ARGS* args) {
+    if (!HookIsSprite()) return 0;
+    const B2D_ITEM* item = B2dGetDrawItem();
+    const int i = item != nullptr && item->id == kIconItem[1] ? 1 : 0;
+    B2D_HOOK_ARGS a = *args;
+    a.slot[9] = album_guide[1].alpha;
+    if (album_guide[1].alpha == 0) return 1;
+    HookDrawSwappedCursor(&a, album_msg_variant == 0, int(args->slot[1]), album_icon_v[i], int(args->slot[1]),
+                          album_icon_v[1 - i]);
+    return 1;
+}
+
+// Draws the item with a texture filter of its own, then puts the cached
+// filter back.
+int DrawWithTex1(const B2D_HOOK_ARGS* args, uint64_t tex1) {
+    const uint64_t* cached = GetGsRegCached(GS_REG_TEX1_1);
+    const uint64_t before = cached != nullptr ? *cached : kTex1Nearest;
+    SetGsRegCached(tex1, GS_REG_TEX1_1, 0);
+    const int r = B2dDrawItemDefault(args);
+    SetGsRegCached(before, GS_REG_TEX1_1, 0);
+    return r;
+}
+int HookLinear(const B2D_HOOK_ARGS* args) { return HookIsSprite() ? DrawWithTex1(args, kTex1Linear) : 0; }
+
 const B2D_HOOK_REC kPageHooks[] = {
     {HookThumbs, 0, 1080, nullptr},     {HookUsedMark, 0, 1047, nullptr}, {HookProtectMark, 0, 1078, nullptr},
     {HookProtectMark, 0, 1075, nullptr}, {HookProtectMark, 0, 1077, nullptr}, {HookProtectMark, 0, 1076, nullptr},
-    {HookPageCsr, 0, 1067, nullptr},     {HookGuide, 0, kGuideItem, nullptr}, {nullptr, 0, 0, nullptr},
+    {HookPageCsr, 0, 1067, nullptr},     {HookGuide, 0, kGuideItem, nullptr}, {HookAnswerIcon, 0, 1124, nullptr},
+    {HookAnswerIcon, 0, 1125, nullptr},  {HookLinear, 0, 1003, nullptr},   {HookLinear, 0, 1060, nullptr},
+    {HookLinear, 0, 1002, nullptr},      {HookLinear, 0, 1073, nullptr},   {HookLinear, 0, 1059, nullptr},
+    {AlbumViewHookNearest, 0, 1009, nullptr},     {nullptr, 0, 0, nullptr},
+};
+
+// Covers: the cover item of each side picks the side's picture by the
+// last letter of its name; the cells draw parts of it.
+const int16_t album_view_cover_cell[5][2] = {{1, 1}, {1, 110}, {1, 219}, {86, 219}, {171, 219}};
+// Which side each group of cover items (1010 with 1012-1016, 1005 with
+// 1000-1004) showed last.
+int album_cover_group_side[2] = {0, 1};
+
+int CoverGroup(int id) { return id == 1010 || (id >= 1012 && id <= 1016) ? 0 : 1; }
+
+int HookCover(const B2D_HOOK_ARGS* args) {
+    const B2D_ITEM* item = B2dGetDrawItem();
+    const char* name = item != nullptr ? item->name : nullptr;
+    const size_t n = name != nullptr ? std::strlen(name) : 0;
+    const int side = n == 0 ? -1 : name[n - 1] == 'A' ? 0 : name[n - 1] == 'B' ? 1 : -1;
+    (void)args;
+    if (side < 0 || album_cover_pic[side] == nullptr) return 1;
+    album_cover_group_side[CoverGroup(item->id)] = side;
+    MENU_PIC* pic = album_cover_pic[side];
+    pic->request = AlbumViewCoverFile(side);
+    pic->Step();
+    return 1;
+}
+
+int HookCoverCell(const B2D_HOOK_ARGS* args) {
+    if (!HookIsSprite()) return 0;
+    const B2D_ITEM* item = B2dGetDrawItem();
+    const int part = LastDigit(item != nullptr ? item->name : nullptr);
+    if (item == nullptr || part < 0 || part > 4) return 1;
+    const int side = album_cover_group_side[CoverGroup(item->id)];
+    MENU_PIC* pic = album_cover_pic[side];
+    if (pic == nullptr) return 1;
+    pic->u = album_view_cover_cell[part][0];
+    pic->v = album_view_cover_cell[part][1];
+    pic->w = int(args->slot[3]);
+    pic->h = int(args->slot[4]);
+    pic->x = int(args->slot[5]);
+    pic->y = int(args->slot[6]);
+    pic->scale = float(args->slot[9]) * float(album_page[side].alpha) / (128.0f * 128.0f);
+    pic->Draw();
+    SetDefaultGsDrawState();
+    return 1;
+}
+
+const B2D_HOOK_REC kCoverHooks[] = {
+    {HookCover, 0, 1010, nullptr},     {HookCover, 0, 1005, nullptr},     {HookCoverCell, 0, 1012, nullptr},
+    {HookCoverCell, 0, 1013, nullptr}, {HookCoverCell, 0, 1014, nullptr}, {HookCoverCell, 0, 1015, nullptr},
+    {HookCoverCell, 0, 1016, nullptr}, {HookCoverCell, 0, 1000, nullptr}, {HookCoverCell, 0, 1001, nullptr},
+    {HookCoverCell, 0, 1002, nullptr}, {HookCoverCell, 0, 1003, nullptr}, {HookCoverCell, 0, 1004, nullptr},
+    {nullptr, 0, 0, nullptr},
 };
 const B2D_HOOK_REC kPhotoHooks[] = {
     {HookPhoto, 0, 1034, nullptr},  {HookDetail, 0, 1037, nullptr}, {HookDetail, 0, 1041, nullptr},
@@ -202,6 +293,16 @@ const B2D_HOOK_REC kPhotoHooks[] = {
 };
 
 }  // namespace
+
+int AlbumViewCoverFile(int side) {
+    if (side != 0 && side != 1) return -2;
+    const int kind = AlbumInfoGetKind(side);
+    return album_page[side].on && kind >= 0 && kind <= 8 ? kCoverFile + kind : -2;
+}
+
+int AlbumViewHookNearest(const B2D_HOOK_ARGS* args) {
+    return HookIsSprite() ? DrawWithTex1(args, kTex1Nearest) : 0;
+}
 
 int AlbumViewLayoutHandle(int i) {
     if (i < 0 || i >= ALBUM_LAYOUT_NUM || album_layout[i] == nullptr) return -1;
@@ -231,6 +332,29 @@ void AlbumViewLayoutIn(int) {
         if (album_layout[i] != nullptr) album_layout[i]->In("hensyu_in");
     if (AlbumViewLayoutHandle(kPageLayout) >= 0) B2dSetHookList(AlbumViewLayoutHandle(kPageLayout), kPageHooks);
     if (AlbumViewLayoutHandle(kPhotoLayout) >= 0) B2dSetHookList(AlbumViewLayoutHandle(kPhotoLayout), kPhotoHooks);
+    if (AlbumViewLayoutHandle(kCoverLayout) >= 0) B2dSetHookList(AlbumViewLayoutHandle(kCoverLayout), kCoverHooks);
+    // The photo, cover and frame items animate again.
+    const auto unfreeze = [](int layout, int first, int last) {
+        const int h = AlbumViewLayoutHandle(layout);
+        if (h >= 0)
+            for (int id = first; id <= last; ++id) B2dSprFreezeItem(h, id, 0);
+    };
+    unfreeze(kPhotoLayout, 1031, 1035);
+    unfreeze(kPhotoLayout, 1006, 1010);
+    unfreeze(kCoverLayout, 1000, 1004);
+    unfreeze(kCoverLayout, 1012, 1016);
+    for (int side = 0; side < 2; ++side)
+        for (int id : kFrames[side]) unfreeze(kPageLayout, id, id);
+    for (int side = 0; side < 2; ++side) {
+        delete album_cover_pic[side];
+        album_cover_pic[side] = new MENU_PIC(0);
+        album_cover_pic[side]->auto_run = 1;  // a new cover fades in
+        album_cover_group_side[side] = side;
+    }
+    for (int i = 0; i < 2; ++i) {
+        B2D_ITEM* icon = ViewItem(kPageLayout, kIconItem[i]);
+        album_icon_v[i] = icon != nullptr ? int(B2dSprGetPartData(icon, B2D_PART_V)) : 0;
+    }
     ViewShow(kPageLayout, 1069, 0);
     ViewShow(kPageLayout, 1052, 0);
     for (int id = 1081; id <= 1111; ++id) ViewShow(kPageLayout, id, 0);
@@ -266,6 +390,10 @@ int AlbumViewLayoutOut() {
 void AlbumViewLayoutRelease() {
     GetCmnFadeLayer()->SetItemHandle(nullptr);
     GetCmnFadeLayer()->Term();
+    for (MENU_PIC*& pic : album_cover_pic) {
+        delete pic;
+        pic = nullptr;
+    }
     for (BP_OBJ*& o : album_layout) {
         if (o == nullptr) continue;
         o->FreeCsr();
@@ -436,4 +564,28 @@ void AlbumViewSetFadeLayer(int phase) {
         GetCmnFadeLayer()->Hide(30);
     else
         GetCmnFadeLayer()->Switch(label, 30);
+}
+
+int AlbumViewMouseCell(int side, int cell, Vantor_MenuBox* box) {
+    if ((side != 0 && side != 1) || cell < 0 || cell >= PFILE_PHOTO_NUM || box == nullptr) return 0;
+    if (!Vantor_MenuMouseItemBox(AlbumViewLayoutHandle(kPageLayout), kCellItem, box)) return 0;
+    box->x += float((cell % 8) * kCellDx);
+    box->y += float(side * kPageDy + (cell / 8) * kCellDy);
+    return 1;
+}
+
+int AlbumViewMouseMenuBox(Vantor_MenuBox* box) {
+    return box != nullptr && Vantor_MenuMouseItemBox(AlbumViewLayoutHandle(kPageLayout), kMenuCsrItem, box);
+}
+
+int AlbumViewMouseSortBox(Vantor_MenuBox* box) {
+    return box != nullptr && Vantor_MenuMouseItemBox(AlbumViewLayoutHandle(kPageLayout), kSortCsrItem, box);
+}
+
+int AlbumViewMouseConfBox(int i, Vantor_MenuBox* box) {
+    if ((i != 0 && i != 1) || box == nullptr) return 0;
+    Vantor_MenuBox item{};
+    if (!Vantor_MenuMouseItemBox(AlbumViewLayoutHandle(kPageLayout), kAnswerItem[i], &item)) return 0;
+    *box = {item.x + item.width / 2.0f - kConfBoxW / 2.0f, item.y - 1.0f, kConfBoxW, kConfBoxH};
+    return 1;
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "vantor/vantor_menu_mouse.h"
+
 constexpr int ALBUM_LAYOUT_NUM = 5;
 constexpr int ALBUM_PAGE_ALPHA_MAX = 128;
 constexpr int ALBUM_ROW_STEP = 37;  // menu and sort rows
@@ -75,3 +77,19 @@ int AlbumViewDetailAlpha(int page_alpha);
 // What the enlarged photo shows for the current album: 0 hidden, else the
 // alpha of the picture frame (half for a free photo).
 int AlbumViewFrameAlpha(int page_alpha, int used);
+
+// Mouse boxes on the 640 x 448 frame, from the boxes the layout drew last
+// frame; 0 (box untouched) when the item was not drawn.
+// The cover picture a side shows: the camera file's or the album's cover
+// while its page is on, -2 (none) otherwise.
+int AlbumViewCoverFile(int side);
+
+struct B2D_HOOK_ARGS;
+// Draws the item with nearest-texel magnification, the cached filter put
+// back afterwards.
+int AlbumViewHookNearest(const B2D_HOOK_ARGS* args);
+
+int AlbumViewMouseCell(int side, int cell, Vantor_MenuBox* box);
+int AlbumViewMouseMenuBox(Vantor_MenuBox* box);  // the menu cursor's row
+int AlbumViewMouseSortBox(Vantor_MenuBox* box);  // the sort cursor's row
+int AlbumViewMouseConfBox(int i, Vantor_MenuBox* box);  // answer 0 yes, 1 no

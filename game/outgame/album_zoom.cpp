@@ -136,7 +136,8 @@ int HookZoomDetail(const B2D_HOOK_ARGS* args) {
 const B2D_HOOK_REC kZoomHooks[] = {
     {HookZoomDetail, 0, 1055, nullptr}, {HookZoomDetail, 0, 1054, nullptr}, {HookZoomDetail, 0, 1053, nullptr},
     {HookZoomDetail, 0, 1052, nullptr}, {HookZoomDetail, 0, 1051, nullptr}, {HookZoomDetail, 0, 1050, nullptr},
-    {HookZoomDetail, 0, 1047, nullptr}, {HookZoomDetail, 0, 1022, nullptr}, {nullptr, 0, 0, nullptr},
+    {HookZoomDetail, 0, 1047, nullptr}, {HookZoomDetail, 0, 1022, nullptr}, {AlbumViewHookNearest, 0, 1048, nullptr},
+    {AlbumViewHookNearest, 0, 1049, nullptr}, {nullptr, 0, 0, nullptr},
 };
 
 }  // namespace

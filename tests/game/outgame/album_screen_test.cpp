@@ -10,7 +10,10 @@
 #include "game/photo/photo_file.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
+#include "support/device_skip.h"
+#include "support/menu_pointer.h"
 #include "support/screen_harness.h"
+#include "vantor/vantor_menu_mouse.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +192,155 @@ TEST_F(AlbumScreen, ZoomRefusesASixteenthProtectionSilentlyAndKeepsItsAlbum) {
     Press(PAD_CIRCLE);  // a protected photo: a notice, nothing erased
     ASSERT_GE(StepUntil(ALBUM_PH_ZOOM_CONFIRM, 60), 0);
     EXPECT_TRUE(AlbumPhotoIsUsed(0, 7));
+}
+
+// The mouse over the album: boxes come from the items the layout drew in
+// the previous frame, which the tests note themselves.
+class AlbumMouse : public AlbumScreen {
+protected:
+    void SetUp() override {
+        AlbumScreen::SetUp();
+        if (!pointer_.Open()) VANTOR_SKIP_WITHOUT_DEVICE() << "no window: " << pointer_.error;
+        for (int i = 0; i < 4; ++i) Vantor_MenuMousePoll();
+    }
+    static int Page() { return AlbumViewLayoutHandle(3); }
+    // The cell grid's item at (100, 40), the menu and sort cursors, the two
+    // answer lines; then the pointer moves to (x, y) in a fresh read.
+    void ReadAt(float x, float y, bool click = false) {
+        Vantor_MenuMousePoll();  // drop what the frames drew
+        Vantor_MenuMouseNoteItem(Page(), 1047, -1, "", 128, 100, 40, 60, 38);
+        Vantor_MenuMouseNoteItem(Page(), 1003, -1, "", 128, 400, 100, 120, 30);
+        Vantor_MenuMouseNoteItem(Page(), 1060, -1, "", 128, 400, 300, 120, 30);
+        Vantor_MenuMouseNoteItem(Page(), 1112, -1, "", 128, 300, 380, 80, 20);
+        Vantor_MenuMouseNoteItem(Page(), 1113, -1, "", 128, 300, 410, 80, 20);
+        pointer_.ReadAt(x, y, click);
+    }
+    // A frame that sees the read, then the next read and the frame that
+    // applies the move it left.
+    void Frames() {
+        Step();
+        Vantor_MenuMousePoll();
+        Step();
+    }
+    // An album opened over a game with n photos in the camera file and a new
+    // card album, browsing.
+    static void Browse(int n) {
+        CameraFile(n, 0);
+        AlbumSetIngame(1, 0);
+        AlbumIngameFlagSet();
+        Open(1);
+        NewAlbum();
+        ASSERT_GE(StepUntil(ALBUM_PH_MAIN, 60), 0);
+    }
+    // Centre of cell n of a side.
+    static float CellX(int n) { return 130.0f + float((n % 8) * 66); }
+    static float CellY(int side, int n) { return 59.0f + float(side * 267 + (n / 8) * 42); }
+    TestMenuPointer::Pointer pointer_;
+};
+
+TEST_F(AlbumMouse, BoxesFollowTheDrawnItems) {
+    AlbumSetIngame(1, 0);
+    AlbumIngameFlagSet();
+    Open(1);
+    ReadAt(0, 0);
+    Vantor_MenuBox box{};
+    ASSERT_EQ(AlbumViewMouseCell(1, 9, &box), 1);
+    EXPECT_FLOAT_EQ(box.x, 166.0f);
+    EXPECT_FLOAT_EQ(box.y, 40.0f + 267.0f + 42.0f);
+    EXPECT_FLOAT_EQ(box.width, 60.0f);
+    EXPECT_EQ(AlbumViewMouseCell(2, 0, &box), 0);
+    EXPECT_EQ(AlbumViewMouseCell(0, 16, &box), 0);
+    ASSERT_EQ(AlbumViewMouseConfBox(1, &box), 1);
+    EXPECT_FLOAT_EQ(box.x, 340.0f - 58.0f) << "centred on the answer item";
+    EXPECT_FLOAT_EQ(box.y, 409.0f);
+    EXPECT_FLOAT_EQ(box.width, 116.0f);
+    EXPECT_FLOAT_EQ(box.height, 26.0f);
+    ASSERT_EQ(AlbumViewMouseMenuBox(&box), 1);
+    EXPECT_FLOAT_EQ(box.y, 100.0f);
+}
+
+TEST_F(AlbumMouse, PointerMovesTheCursorOnItsPageAndCrossesToTheOther) {
+    Browse(4);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(album_sel.edit_side, 0);
+    ReadAt(CellX(10), CellY(0, 10));
+    Frames();
+    EXPECT_EQ(album_sel.edit_side, 0);
+    EXPECT_EQ(album_sel.edit_photo, 10);
+
+    ReadAt(CellX(3), CellY(1, 3));
+    Step();
+    EXPECT_EQ(album_sel.edit_side, 1) << "hovering over the other page takes the cursor there";
+    EXPECT_EQ(album_sel.edit_photo, 3);
+    EXPECT_EQ(album_page[1].csr.on, 1);
+    EXPECT_EQ(album_page[0].csr.on, 0);
+    Vantor_MenuMousePoll();
+    EXPECT_EQ(TestMenuPointer::HeldButton(), -1) << "no press for a hover";
+
+    ReadAt(CellX(5), CellY(0, 5), true);
+    Step();
+    EXPECT_EQ(album_sel.edit_side, 0);
+    EXPECT_EQ(album_sel.edit_photo, 5);
+    Vantor_MenuMousePoll();
+    EXPECT_EQ(TestMenuPointer::HeldButton(), 5) << "a click on the other page also decides";
+}
+
+TEST_F(AlbumMouse, ZoomCountsOnlyTheCurrentPage) {
+    Browse(4);
+    ASSERT_FALSE(HasFatalFailure());
+    Press(PAD_SQUARE);
+    ASSERT_GE(StepUntil(ALBUM_PH_MENU, 60), 0);
+    Press(PAD_CROSS);
+    ASSERT_GE(StepUntil(ALBUM_PH_ZOOM, 120), 0);
+    ReadAt(CellX(2), CellY(1, 2));
+    Frames();
+    EXPECT_EQ(album_sel.edit_side, 0);
+    EXPECT_EQ(album_sel.edit_photo, 0);
+    ReadAt(CellX(2), CellY(0, 2));
+    Frames();
+    EXPECT_EQ(album_sel.edit_photo, 2);
+}
+
+TEST_F(AlbumMouse, MenuRowsStandByTheirRowNumbers) {
+    // The camera file with photos: zoom, sort and help only.
+    Browse(3);
+    ASSERT_FALSE(HasFatalFailure());
+    Press(PAD_SQUARE);
+    ASSERT_GE(StepUntil(ALBUM_PH_MENU, 60), 0);
+    ASSERT_EQ(AlbumSortCsrGetRow(), 0);
+    ReadAt(460, 115 + 4 * 37);  // the help row, two entries on
+    Frames();
+    EXPECT_EQ(AlbumSortCsrGetRow(), 4);
+    ReadAt(460, 115 + 2 * 37);  // the save row is disabled: no entry there
+    Frames();
+    EXPECT_EQ(AlbumSortCsrGetRow(), 4);
+}
+
+TEST_F(AlbumMouse, SortKeysFollowThePointer) {
+    Browse(3);
+    ASSERT_FALSE(HasFatalFailure());
+    Press(PAD_SQUARE);
+    ASSERT_GE(StepUntil(ALBUM_PH_MENU, 60), 0);
+    Press(PAD_DOWN);
+    ASSERT_EQ(AlbumSortCsrGetRow(), 1);
+    Press(PAD_CROSS);
+    ASSERT_GE(StepUntil(ALBUM_PH_SORT, 60), 0);
+    ASSERT_EQ(AlbumKeyCsrGetKey(), 0);
+    ReadAt(460, 315 + 2 * 37);
+    Frames();
+    EXPECT_EQ(AlbumKeyCsrGetKey(), 2);
+}
+
+TEST_F(AlbumMouse, AnswerBoxesChooseTheAnswer) {
+    Browse(2);
+    ASSERT_FALSE(HasFatalFailure());
+    Press(PAD_CIRCLE);  // erase? no is preselected
+    ASSERT_GE(StepUntil(ALBUM_PH_CONFIRM, 60), 0);
+    ASSERT_EQ(AlbumViewGetMsgVariant(), 1);
+    ReadAt(300, 390);  // the yes line's box
+    Frames();
+    EXPECT_EQ(album_edit_wrk.conf_answer, 0);
+    EXPECT_EQ(AlbumViewGetMsgVariant(), 0);
 }
 
 }  // namespace

@@ -322,4 +322,19 @@ TEST_F(Album, FadeLayerLabelPerPhase) {
     for (const auto& row : table) EXPECT_EQ(AlbumViewFadeLabel(row[0]), row[1]) << row[0];
 }
 
+TEST_F(Album, CoverPictureFollowsKindAndPage) {
+    struct Case {
+        int kind, on, file;
+    } const cases[] = {
+        {ALBUM_KIND_CAMERA, 1, 2102}, {1, 1, 2103}, {8, 1, 2110}, {5, 0, -2}, {128, 1, -2}, {200, 1, -2},
+    };
+    for (const Case& c : cases) {
+        AlbumInfoSetKind(1, c.kind);
+        AlbumViewPageSetOn(1, c.on);
+        EXPECT_EQ(AlbumViewCoverFile(1), c.file) << c.kind << " " << c.on;
+    }
+    EXPECT_EQ(AlbumViewCoverFile(2), -2);
+    AlbumViewPageSetOn(1, 1);
+}
+
 }  // namespace
