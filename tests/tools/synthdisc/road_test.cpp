@@ -50,6 +50,7 @@ std::vector<TestProgram::Stage> RoadStages() {
         {"a new game", "gphase: 17 -> 51"},
         {"the start of play", "gphase: 9 -> 29"},
         {"the loading", "gphase: 29 -> 30"},
+        {"the loading screen's layout", "bin/data/loading_"},
         {"the in-game frame", "gphase: 30 -> 32"},
         {"the story menu over play", "gphase: 32 -> 37"},
         {"the HUD's layout under the menu", "bin/data/hud_"},
