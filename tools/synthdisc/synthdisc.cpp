@@ -9,6 +9,7 @@ void AddFiles(TestData::DataSet& set) {
     AddResidentData(set);
     AddTitle(set);
     AddEvents(set);
+    AddHud(set);
 }
 
 bool Write(const std::filesystem::path& folder, const std::filesystem::path& iso, std::string* error) {

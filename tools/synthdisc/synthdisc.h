@@ -39,12 +39,17 @@ constexpr uint32_t kLogos = 4655;           // the company logos layout
 constexpr uint32_t kTitleLayout = 4649;     // + language: the title layout
 constexpr uint32_t kTitlePicture = 4654;    // the title picture layout
 constexpr uint32_t kYesNoWindow = 4843;     // the yes/no window and the layout message window
-constexpr uint32_t kMarkLayout = 4889;      // the 2D map's mark layout of floor 2, layer 0
+constexpr uint32_t kMarkLayout = 4889;
+constexpr uint32_t kLoading = 4851;         // + language: a story game's loading screen      // the 2D map's mark layout of floor 2, layer 0
 constexpr uint32_t kPlayerTextures = 6521;  // the texture pack the player model sends
 constexpr uint32_t kCandlePictures = 2129;  // the dream-world candle's pictures, loaded at a play's start
 constexpr uint32_t kDefaultBank = 6811;     // + 1: the default sound bank's body and header
 constexpr uint32_t kTitleBank = 7123;       // + 1: the title sound bank
 constexpr int kLanguages = 5;
+// The HUD's layouts: no lens, flash without lens, the second character's
+// camera, the HUD off; then the lens files, each + language.
+constexpr uint32_t kHudFiles[] = {4555, 4556, 4557, 4578};
+constexpr uint32_t kHudLensFiles[] = {4558, 4563, 4568, 4573};
 
 // The disc's files, added to `set` by number.
 void AddFiles(TestData::DataSet& set);
@@ -58,6 +63,8 @@ void AddTitle(TestData::DataSet& set);
 // The event script files (story, second set, mission, PAL mission): the
 // root event opens, runs and ends at once; the ladder file with no ladder.
 void AddEvents(TestData::DataSet& set);
+// The HUD's layouts, by the HUD's file table.
+void AddHud(TestData::DataSet& set);
 
 // Writes "MURA3.FHD" and "IMG_BD.BIN" into `folder` and, when `iso` is not
 // empty, an ISO 9660 image of the two. False with a reason on failure.

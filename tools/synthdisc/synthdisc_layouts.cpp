@@ -174,6 +174,22 @@ Bytes MarkLayout() {
     return w.Bytes();
 }
 
+// ---------------------------------------------------------------------------
+// Loading screen of a story game: the words "NOW LOADING" at the lower
+// right, shown by the first label; the screen fades the layout in and out.
+
+Bytes Loading() {
+    Canvas c(256, 32);
+    c.Text(8, 8, "NOW LOADING", 2, Rgb(232, 224, 200));
+    Writer w;
+    w.Label("_RegistSprite_").TexLoad("loading", 0).Sprite(1, 0, 0, 0, 256, 32);
+    w.Select(1).KeyXform(376, 392, kScale1, kScale1, 0, 0).KeyRgb(kTextureColour, 0).Repeat(1, 1);
+    w.End();
+    w.Label("NewLabel_0", 1).Select(1).KeyAlpha(kFullAlpha, 0).End();
+    ReserveKeys(w, 8);
+    return TestPhf::Package({{"loading.b2d", w.Bytes()}, {"loading.tm2", Texture(c)}});
+}
+
 }  // namespace
 
 void AddLayouts(TestData::DataSet& set) {
@@ -183,6 +199,9 @@ void AddLayouts(TestData::DataSet& set) {
     set.Add(kYesNoWindow, YesNoWindow()).name = "yesno.phf";
     set.Add(kLogos, Logos(), true).name = "logo.phf";
     set.Add(kMarkLayout, MarkLayout()).name = "mark_2_0.b2d";
+    const Bytes loading = Loading();
+    for (int language = 0; language < kLanguages; ++language)
+        set.Add(kLoading + uint32_t(language), loading).name = "loading_" + std::to_string(language) + ".phf";
 }
 
 }  // namespace SynthDisc
