@@ -4,8 +4,7 @@
 // items.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-
+#include "bench/effect_bench_scene.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_pdeform.h"
 #include "game/graph3d/gra3d.h"
@@ -14,36 +13,14 @@
 
 namespace {
 
-int g_pdef_textures[16];
-int g_pdef_made = 0;
-SDL_GPUTexture* PdefFakeTexture(uint32_t, uint32_t) {
-    return reinterpret_cast<SDL_GPUTexture*>(&g_pdef_textures[g_pdef_made++ % 16]);
-}
-
-// A camera at the origin looking along +z: 320 pixels per unit at distance
-// 1, the screen centre at GS 2048.
-void LookAlongZ(GRA3DCAMERA* cam) {
-    std::memset(cam->worldScreen, 0, sizeof cam->worldScreen);
-    cam->worldScreen[0][0] = cam->worldScreen[1][1] = 320.0f;
-    cam->worldScreen[2][0] = cam->worldScreen[2][1] = 2048.0f;
-    cam->worldScreen[2][3] = 1.0f;
-    cam->worldScreen[3][2] = 16384.0f;
-    std::memset(cam->worldClip, 0, sizeof cam->worldClip);
-    cam->worldClip[0][0] = 1.0f;
-    cam->worldClip[1][1] = 320.0f / 224.0f;
-    cam->worldClip[2][3] = 1.0f;
-    std::memset(cam->coord, 0, sizeof cam->coord);
-    for (int i = 0; i < 4; ++i) cam->coord[i][i] = 1.0f;
-}
-
 void parts_deform_frame(benchmark::State& state) {
     using namespace VantorRenderer;
     VantorRendererTest::StartWithoutDevice();
-    VantorRendererTest::SetTextureFactory(PdefFakeTexture);
+    VantorRendererTest::SetTextureFactory(EffectBenchScene::FakeTexture);
     InitEffects();
     GRA3DCAMERA* cam = gra3dGetCamera();
     const GRA3DCAMERA saved = *cam;
-    LookAlongZ(cam);
+    EffectBenchScene::LookAlongZ(cam);
     static float points[10][4];
     static float strength = 80.0f;
     EFFECT_CONT* slots[10];
@@ -59,7 +36,7 @@ void parts_deform_frame(benchmark::State& state) {
         c.alloc_h = 448;
         CaptureSlot& slot = c.slots[DeclareCaptureSlot(11200, 320, 448)];
         if (slot.texture == nullptr) {
-            slot.texture = PdefFakeTexture(640, 448);
+            slot.texture = EffectBenchScene::FakeTexture(640, 448);
             slot.texture_width = 640;
             slot.texture_height = 448;
         }

@@ -167,6 +167,16 @@ bool PdefInWindow(const float (*screen)[4], const float (*clip)[4]) {
            out[2] <= 0xFFFFF;
 }
 
+// The point's model, screen and clip matrices; whether its projection lies
+// in the drawable window.
+bool PdefProject(const float* point, float (*model)[4], float (*screen)[4], float (*clip)[4]) {
+    PdefModel(model, point);
+    const GRA3DCAMERA* cam = gra3dGetCamera();
+    sceVu0MulMatrix(screen, cam->worldScreen, model);
+    sceVu0MulMatrix(clip, cam->worldClip, model);
+    return PdefInWindow(screen, clip);
+}
+
 // The undeformed grid and its texture coordinates (the sampled area scaled
 // by the lens factor).
 void PdefGridBuild(const EFFECT_CONT* s, const float (*screen)[4], const float (*clip)[4], float lens,
@@ -192,13 +202,9 @@ void PdefGridBuild(const EFFECT_CONT* s, const float (*screen)[4], const float (
 
 // Draws the grid: two triangles a cell, none with a clipped vertex, in one
 // call.
-void PdefGridDraw(const PdefGrid& g, const float (*model)[4], const uint8_t* mask, uint64_t tex0,
-                  const uint8_t* rgb, float s, int flat) {
+void PdefGridDraw(const PdefGrid& g, const float (*screen)[4], const float (*clip)[4], const uint8_t* mask,
+                  uint64_t tex0, const uint8_t* rgb, float s, int flat) {
     if (EffHostDrawFrameRedirected()) return;
-    const GRA3DCAMERA* cam = gra3dGetCamera();
-    Vu0Matrix screen, clip;
-    sceVu0MulMatrix(screen, cam->worldScreen, model);
-    sceVu0MulMatrix(clip, cam->worldClip, model);
     struct Projected {
         float x, y, depth;
         int clip;
@@ -341,11 +347,7 @@ void SubPartsDeform1(EFFECT_CONT* s, const PdefArgs& a) {
     const float strength = PdefNearFade(a.s, Get2PDist3D(gra3dcamGetPosition(), point));
 
     Vu0Matrix model, screen, clip;
-    PdefModel(model, point);
-    const GRA3DCAMERA* cam = gra3dGetCamera();
-    sceVu0MulMatrix(screen, cam->worldScreen, model);
-    sceVu0MulMatrix(clip, cam->worldClip, model);
-    if (!PdefInWindow(screen, clip)) return;
+    if (!PdefProject(point, model, screen, clip)) return;
     if (a.motion == 0) return;
 
     // The phase: shared and advanced once a frame for one-frame requests.
@@ -393,7 +395,7 @@ void SubPartsDeform1(EFFECT_CONT* s, const PdefArgs& a) {
     }
     if (s->dat_f[0] == 0.0f || s->dat_f[1] == 0.0f) return;
     const uint64_t tex = PdefSource(a.kind);
-    PdefGridDraw(g, model, a.kind / 10 == 0 ? pdeform_alpha1 : pdeform_alpha2, tex, s->tail_b, strength,
+    PdefGridDraw(g, screen, clip, a.kind / 10 == 0 ? pdeform_alpha1 : pdeform_alpha2, tex, s->tail_b, strength,
                  s->dat_b[5]);
 }
 
@@ -437,11 +439,7 @@ void SubPartsDeform2(EFFECT_CONT* s, const PdefArgs& a) {
     const float strength = PdefNearFade(a.s, e);
 
     Vu0Matrix model, screen, clip;
-    PdefModel(model, point);
-    const GRA3DCAMERA* cam = gra3dGetCamera();
-    sceVu0MulMatrix(screen, cam->worldScreen, model);
-    sceVu0MulMatrix(clip, cam->worldClip, model);
-    if (!PdefInWindow(screen, clip)) return;
+    if (!PdefProject(point, model, screen, clip)) return;
     if (a.motion == 0) return;
     static PdefGrid g;
     PdefGridBuild(s, screen, clip, 1.0f, &g);
@@ -503,7 +501,7 @@ void SubPartsDeform2(EFFECT_CONT* s, const PdefArgs& a) {
     }
     if (s->dat_f[0] == 0.0f || s->dat_f[1] == 0.0f) return;
     LocalCopyLtoL(3, PdefOdd() ? 0x1180 : 0, kPdefCopyBlock);
-    PdefGridDraw(g, model, pdeform_alpha1, kPdefTexHalfWidth, s->tail_b, strength, s->dat_b[5]);
+    PdefGridDraw(g, screen, clip, pdeform_alpha1, kPdefTexHalfWidth, s->tail_b, strength, s->dat_b[5]);
 }
 
 }  // namespace
