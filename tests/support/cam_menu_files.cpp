@@ -101,6 +101,8 @@ std::vector<uint8_t> Layout() {
 }
 
 
+}  // namespace
+
 // The story menu's top page: the seven row labels, the two cursor sprites,
 // the hooked numbers and the fade item; its labels for every row count.
 std::vector<uint8_t> TopLayout() {
@@ -145,6 +147,12 @@ std::vector<uint8_t> BackdropLayout() {
     return TestPhf::Package({{"bg.b2d", w.Bytes()}, {"tex.tm2", TestPhf::RampTexture()}});
 }
 
+std::vector<uint8_t> BackdropPicture() {
+    return TestPhf::Tim2(0x13, 8, 8, 3, 3, std::vector<uint8_t>(64, 1), std::vector<uint32_t>(256, 0x80808080u));
+}
+
+namespace {
+
 // The ghost list: its hooked text and number items, the bars, the scroll bar,
 // the bonus items and the labels it plays.
 std::vector<uint8_t> GhostListLayout() {
@@ -176,10 +184,6 @@ std::vector<uint8_t> GhostListLayout() {
     for (size_t i = 0; i < 2 * ids.size() + 40; ++i) w.KeyXform(0, 0, 1024, 1024, 128, 0);
     w.End();
     return TestPhf::Package({{"g.b2d", w.Bytes()}, {"tex.tm2", TestPhf::RampTexture()}});
-}
-
-std::vector<uint8_t> Picture() {
-    return TestPhf::Tim2(0x13, 8, 8, 3, 3, std::vector<uint8_t>(64, 1), std::vector<uint32_t>(256, 0x80808080u));
 }
 
 // The item, film and documents pages and the map view: one layout with every
@@ -235,7 +239,7 @@ void AddFiles(TestData::DataSet& set) {
     // The story menu: top page, backdrop and its pictures.
     for (int file = 4550; file <= 4554; ++file) set.Add(uint32_t(file), TopLayout());
     for (int file : {4548, 4549}) set.Add(uint32_t(file), BackdropLayout());
-    for (int file : {4546, 4547}) set.Add(uint32_t(file), Picture());
+    for (int file : {4546, 4547}) set.Add(uint32_t(file), BackdropPicture());
     for (int file = 4600; file <= 4604; ++file) set.Add(uint32_t(file), GhostListLayout());
     const std::vector<uint8_t> layout = Layout();
     for (int file = 4672; file <= 4692; ++file) set.Add(uint32_t(file), layout);

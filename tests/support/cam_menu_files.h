@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace TestData {
 class DataSet;
@@ -22,5 +23,11 @@ int NameId(const char* name);
 constexpr int kShineFrames = 40;
 
 void AddFiles(TestData::DataSet& set);
+
+// The story menu's top page, its backdrop and the backdrop's pictures, as
+// AddFiles serves them.
+std::vector<uint8_t> TopLayout();
+std::vector<uint8_t> BackdropLayout();
+std::vector<uint8_t> BackdropPicture();
 
 }  // namespace TestCamMenu

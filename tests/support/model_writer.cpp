@@ -204,8 +204,6 @@ Bytes StarPackage(int bones) {
                 {"flgs", Pk4(std::vector<Bytes>{Flags()})}});
 }
 
-namespace {
-
 Bytes StarMotion(int bones, int keys) {
     constexpr float kQuarter = 3.14159265f / 4;
     BmdSpec s;
@@ -220,13 +218,11 @@ Bytes StarMotion(int bones, int keys) {
     return Bmd(s);
 }
 
-}  // namespace
-
-Bytes RootMotion(int keys, int32_t count) {
+Bytes RootMotion(int keys, int32_t count, const Vec4& step) {
     Bytes e(16 + 16 * keys, 0);
     std::memcpy(&e[4], &count, 4);
     for (int k = 0; k < keys; ++k) {
-        const float m[3] = {float(k), 10.0f * k, 100.0f * k};
+        const float m[3] = {step[0] * k, step[1] * k, step[2] * k};
         std::memcpy(&e[16 + 16 * k + 4], m, 12);
     }
     return e;

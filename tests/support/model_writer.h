@@ -63,8 +63,11 @@ Bytes Bmd(const BmdSpec& s);
 // b at (b, -b, 0.5 b) from bone 0; a model package of one part.
 Bytes StarPackage(int bones);
 // A root-motion entry: `keys` keys (written) with a count of `count`; key k
-// moves (k, 10 k, 100 k).
-Bytes RootMotion(int keys, int32_t count);
+// moves k times `step`, by default (k, 10 k, 100 k).
+Bytes RootMotion(int keys, int32_t count, const Vec4& step = {1, 10, 100, 0});
+// A BMD motion of `keys` keys over the star skeleton of `bones` bones,
+// holding its pose.
+Bytes StarMotion(int bones, int keys);
 // Motions 0-9 of the star skeleton (0 and 1 of 10 keys, the others of 2)
 // and their root motion (motion 0 of 10 keys, motion 1 none).
 Bytes StarMotionFile(int bones);

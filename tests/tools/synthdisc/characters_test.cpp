@@ -1,0 +1,114 @@
+// The characters of the synthetic disc, loaded in-process by a new game on
+// the generated disc: the heroine's model, motions, accessories and sound
+// bank load with play's start, and the first room's ghost loads and starts
+// once its data record is installed, runs its action script and brings the
+// HUD up; neither leaves a line about an absent file, a damaged one or a
+// failing script in the log, and neither drifts while standing.
+#include "game/enemy/enemy.h"
+#include "game/graph3d/char_model.h"
+#include "game/photo/photo_mode.h"
+#include "game/player/player.h"
+#include "game/sound/snd_ctrl.h"
+#include "support/gamedata.h"
+#include "support/sound_system.h"
+#include "support/synthdisc.h"
+#include "support/synthdisc_play.h"
+#include "tools/synthdisc/synthdisc_characters.h"
+#include "vantor/vantor_log.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Lines the file service, the loaders, the model reader and the ghosts'
+// script interpreter write when a file is absent, its bytes do not hold
+// what its reader expects or a script goes wrong.
+constexpr const char* kTroubleWords[] = {"missing", "absent", "damaged", "does not fit", "bad ", "halted",
+                                         "could not", "***ERR", "<<warning>>"};
+
+// Whether a line speaks of the characters: their readers, or their files.
+bool AboutCharacters(const std::string& line) {
+    using namespace SynthDisc;
+    for (const char* part : {"[ene]", "SGD", "motion", "player", "plyr", "ghost", "acs", "model"})
+        if (line.find(part) != std::string::npos) return true;
+    std::vector<uint32_t> files = {kPlayerModel, kPlayerShapes, kPlayerBank, kPlayerBank + 1, kGhostModel,
+                                   kGhostMotions, 2755};
+    for (uint32_t f : kPlayerMotions) files.push_back(f);
+    for (int n = 0; n < kAccessoryCount; ++n) files.push_back(kAccessories + uint32_t(n));
+    for (uint32_t f : files)
+        if (line.find("file_no[" + std::to_string(f) + "]") != std::string::npos ||
+            line.find("file " + std::to_string(f) + " ") != std::string::npos)
+            return true;
+    return false;
+}
+
+std::string TroubleLines(const std::string& log) {
+    std::string found;
+    size_t at = 0;
+    while (at < log.size()) {
+        size_t end = log.find('\n', at);
+        if (end == std::string::npos) end = log.size();
+        const std::string line = log.substr(at, end - at);
+        for (const char* word : kTroubleWords)
+            if (line.find(word) != std::string::npos && AboutCharacters(line)) {
+                found += line + "\n";
+                break;
+            }
+        at = end + 1;
+    }
+    return found;
+}
+
+TEST(SynthDiscCharacters, TheHeroineAndTheFirstGhostLoadFromTheDisc) {
+    const std::filesystem::path folder = std::filesystem::current_path() / "characters_disc";
+    ASSERT_TRUE(TestSynthDisc::Generate(folder));
+    setenv("VANTOR_LOG_ROM", "1", 1);
+    const size_t log_before = TestSound::LogText().size();
+    TestData::LogCapture sdl_log;
+
+    std::string why;
+    ASSERT_TRUE(TestSynthDisc::StartPlay(folder, &why)) << why << "\n" << sdl_log.All();
+    const PLYR_WRK* heroine = PlyrGetCurWrk();
+    ASSERT_NE(heroine, nullptr);
+    ASSERT_NE(heroine->mdl, nullptr);
+    EXPECT_EQ(heroine->mdl_ready, 1);
+    EXPECT_EQ(heroine->mdl_files[0], SynthDisc::kPlayerModel);
+    for (int n = 0; n < SynthDisc::kAccessoryCount; ++n) EXPECT_NE(heroine->acs[n], nullptr) << "accessory " << n;
+    EXPECT_EQ(SndSeBankIsEntry(int(SynthDisc::kPlayerBank)), 1);
+    // The accessories hang on joints 7 and 19 of her skeleton.
+    EXPECT_GE(heroine->mdl->GetJointBone(7), 0);
+    EXPECT_GE(heroine->mdl->GetJointBone(19), 0);
+
+    const int slot = TestSynthDisc::StartFirstGhost();
+    ASSERT_GE(slot, 0);
+    const ENE_WRK& ghost = ene_wrk[slot];
+    EXPECT_TRUE(TestSynthDisc::PlayUntil([&] { return ghost.state == 3; }, 300)) << "ghost state " << ghost.state;
+    ASSERT_NE(ghost.model, nullptr);
+    EXPECT_EQ(ghost.model->IsLoaded(), 1);
+    // A few frames of play with both on the scene: the ghost so near brings
+    // the HUD up; standing motions move neither of them.
+    float where[4];
+    std::copy(std::begin(heroine->pos), std::end(heroine->pos), where);
+    EXPECT_TRUE(TestSynthDisc::PlayUntil([] { return GetPhotoModeWrk()->hud_alpha.value == 128; }, 60));
+    TestSynthDisc::PlayUntil([] { return false; }, 30);
+    EXPECT_EQ(ghost.state, 3);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(heroine->pos[k], where[k]) << "axis " << k;
+    EXPECT_FLOAT_EQ(ghost.dist, 10.0f);
+    // Its first action's script still runs: it waits and starts over.
+    EXPECT_EQ(ghost.act_no, 1);
+    EXPECT_GT(ghost.alg.wait, 0.0f);
+
+    const std::string log = TestSound::LogText();
+    const std::string rom = log.size() >= log_before ? log.substr(log_before) : log;
+    EXPECT_EQ(TroubleLines(sdl_log.All()), "");
+    EXPECT_EQ(TroubleLines(rom), "");
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// The first room's ghost: its model (a skeleton of the bones the character
+// joints name) and its motions, which hold their pose and leave its root
+// where it is, from the tests' model writers. Its action scripts are the
+// row of its enemy type in the ghosts' script file, which the boot keeps
+// resident; its data record is the game's static data.
+#include "tools/synthdisc/synthdisc.h"
+#include "tools/synthdisc/synthdisc_characters.h"
+
+#include "support/model_writer.h"
+
+namespace SynthDisc {
+
+namespace {
+constexpr int kGhostMotionCount = 10;
+}  // namespace
+
+void AddGhost(TestData::DataSet& set) {
+    set.Add(kGhostModel, TestData::StarPackage(kGhostBones)).name = "ghost_0.mdl";
+    set.Add(kGhostMotions, StarMotions(kGhostBones, kGhostMotionCount, kGhostMotionCount, -1)).name = "ghost_0.mot";
+}
+
+}  // namespace SynthDisc
