@@ -1,4 +1,5 @@
 #include "tools/synthdisc/synthdisc.h"
+#include "tools/synthdisc/synthdisc_rooms.h"
 
 namespace SynthDisc {
 
@@ -10,6 +11,7 @@ void AddFiles(TestData::DataSet& set) {
     AddTitle(set);
     AddEvents(set);
     AddHud(set);
+    AddRooms(set);
 }
 
 bool Write(const std::filesystem::path& folder, const std::filesystem::path& iso, std::string* error) {
