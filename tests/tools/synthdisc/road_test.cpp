@@ -63,11 +63,11 @@ std::string RoadPresses() {
     return script;
 }
 
-// The stages of play with the player in the room: the camera raised (the
-// finder's phase) and lowered again.
+// The stages of play with the player in the room: the photograph taken
+// with the camera raised (the photograph's phase), and play again.
 const std::vector<TestProgram::Stage> kPlayerStages = {
-    {"the camera raised", "gphase: 32 -> 33"},
-    {"the camera lowered", "gphase: 33 -> 32"},
+    {"the photograph", "gphase: 32 -> 33"},
+    {"play again after the photograph", "gphase: 33 -> 32"},
 };
 
 // The port's pause menu over play, which the test closes.
@@ -246,9 +246,10 @@ TEST(SyntheticDiscRoad, ANewGameReachesPlayAndTheSoftResetReturnsToTheBoot) {
                                       "player model yet");
         return;
     }
-    // The finder's view differs from the room camera's, and the walk turns
-    // the room camera after the player.
-    const fs::path finder = ShotBefore(watch.log, "gphase: 33 -> 32");
+    // The finder's view (the last sight before the photograph) differs from
+    // the room camera's, and the walk turns the room camera after the
+    // player.
+    const fs::path finder = ShotBefore(watch.log, "gphase: 32 -> 33");
     const fs::path before_walk = ShotAfter(watch.log, "gphase: 33 -> 32");
     const fs::path after_walk = ShotBefore(watch.log, kPauseOpen.marker);
     EXPECT_GT(LitPixels(finder), 640 * 448 / 4) << finder;
