@@ -40,13 +40,6 @@ PLYR_WRK s_player;
 
 }  // namespace
 
-Bytes CameraZone(int32_t type, std::array<float, 3> pos, std::array<float, 3> interest, float prj, float roll,
-                 float margin) {
-    ByteSink b;
-    b.Put(type).Floats({pos[0], pos[1], pos[2], interest[0], interest[1], interest[2], prj, roll, margin}).Zero(8);
-    return b.bytes;
-}
-
 namespace {
 
 constexpr int kZoneRegionFile = 11;

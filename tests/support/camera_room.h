@@ -18,11 +18,6 @@ constexpr int kCameraRoom = 5;
 // The room's world offset P.
 constexpr std::array<float, 3> kCameraRoomOffset = {1000.0f, -50.0f, 2000.0f};
 
-// A camera zone section's data: type, position, interest, projection, roll,
-// margin.
-Bytes CameraZone(int32_t type, std::array<float, 3> pos, std::array<float, 3> interest, float prj, float roll,
-                 float margin);
-
 // The room the camera is tested in with its scene drawn: room 1, x and z
 // -10..10, walls 10 high: the floor, the back wall at z 10 and the front
 // wall at z -10, each in a colour of its own. Its camera zones: zone 1 (x

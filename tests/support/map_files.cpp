@@ -28,6 +28,13 @@ Bytes RegionFile(const RegionSpec& spec) {
     return b.bytes;
 }
 
+Bytes CameraZone(int32_t type, std::array<float, 3> pos, std::array<float, 3> interest, float prj, float roll,
+                 float margin) {
+    ByteSink b;
+    b.Put(type).Floats({pos[0], pos[1], pos[2], interest[0], interest[1], interest[2], prj, roll, margin}).Zero(8);
+    return b.bytes;
+}
+
 Bytes PositionFile(const std::vector<PosEntry>& entries) {
     ByteSink b;
     b.Zero(4).Put(int32_t(entries.size())).Zero(8);
@@ -156,6 +163,16 @@ Bytes LightFile(const GRA3DLIGHTDATA& set) {
     Bytes b(1264 + sizeof set, 0);
     std::memcpy(b.data() + 1264, &set, sizeof set);
     return b;
+}
+
+Bytes CameraPath(uint16_t frames, int16_t type, std::array<uint16_t, 3> weights,
+                 const std::vector<CameraPathPoint>& points, int count) {
+    ByteSink b;
+    b.Zero(4).Put(frames).Put(uint16_t(count < 0 ? points.size() : size_t(count))).Put(type);
+    b.Put(weights[0]).Put(weights[1]).Put(weights[2]);
+    for (const CameraPathPoint& p : points)
+        b.Floats({p.pos[0], p.pos[1], p.pos[2], 1, p.tgt[0], p.tgt[1], p.tgt[2], 1, p.roll, p.fov}).Zero(8);
+    return b.bytes;
 }
 
 }  // namespace TestData

@@ -51,6 +51,10 @@ constexpr size_t kRegionRectsAt = 48;
 // clockwise from (x0, z0).
 RegionRect RegionSquare(int32_t section, float x0, float z0, float x1, float z1);
 Bytes RegionFile(const RegionSpec& spec);
+// A camera zone section's data: type, position, interest, projection, roll,
+// margin.
+Bytes CameraZone(int32_t type, std::array<float, 3> pos, std::array<float, 3> interest, float prj, float roll,
+                 float margin);
 
 // Position file: entries of 80 bytes from byte 16.
 struct PosEntry {
@@ -96,5 +100,15 @@ Bytes Phf(const std::vector<std::pair<std::string, Bytes>>& files);
 
 // A room light data file: the header, then the light set.
 Bytes LightFile(const GRA3DLIGHTDATA& set);
+
+// An event camera path: its frames, interpolation (1 Bezier, 2 Hermite,
+// else straight), the ease-in, steady and ease-out weights and its points,
+// room-relative; `count` is the point count written (-1: the points').
+struct CameraPathPoint {
+    std::array<float, 3> pos, tgt;
+    float roll = 0.0f, fov = 0.5f;
+};
+Bytes CameraPath(uint16_t frames, int16_t type, std::array<uint16_t, 3> weights,
+                 const std::vector<CameraPathPoint>& points, int count = -1);
 
 }  // namespace TestData

@@ -1,13 +1,44 @@
 // The event data of the synthetic disc.
 #include "tools/gamedata/event_writer.h"
-#include "tools/synthdisc/synthdisc.h"
+#include "tools/synthdisc/synthdisc_rooms.h"
+
+#include "support/event_script.h"
 
 #include <string>
 
 namespace SynthDisc {
 
+namespace {
+
+constexpr int kFadeInFrames = 30;
+constexpr int kCameraItem = 8, kPlainFilmItem = 0, kFilmShots = 30;
+
+// The first room's set-up, run by the root event as a new game begins: the
+// player is handed the camera and a roll of the plain film, put in her place
+// and turned, the screen (black since the start) fades in, and the camera's
+// opening move (path 0) plays before the room camera takes over.
+TestData::EventBytes FirstRoomSetUp() {
+    const TestData::EventBytes camera = TestEvent::Cmd(35, {kCameraItem, 1});  // ITEM_GET item, count
+    const TestData::EventBytes film = TestEvent::Cmd(35, {kPlainFilmItem, kFilmShots});
+    TestData::EventBytes place = TestEvent::Cmd(2);  // PLYR_POS_SET x, z
+    TestData::EventPut16(place, 2, kPlayerStartX);
+    TestData::EventPut16(place, 4, kPlayerStartZ);
+    TestData::EventBytes face = TestEvent::Cmd(4);  // PLYR_ROT_SET degrees
+    TestData::EventPut16(face, 2, 0);
+    TestData::EventBytes opening = TestEvent::Cmd(52);  // SET_EV_CAM_VCI path
+    TestData::EventPut16(opening, 2, 0);
+    TestData::EventBytes fade_in = TestEvent::Cmd(62);  // FADE_IN r, g, b, frames
+    TestData::EventPut32(fade_in, 4, kFadeInFrames);
+    return TestData::EventJoin({camera, film, place, face, opening, fade_in, TestEvent::Stop(kOpeningFrames),
+                                TestEvent::Cmd(53) /* DELETE_EV_CAM_VCI */});
+}
+
+}  // namespace
+
 void AddEvents(TestData::DataSet& set) {
-    const Bytes scripts = TestData::EventScriptFile({{0, TestData::EventStreams{}}});
+    TestData::EventStreams root;
+    root.exec = FirstRoomSetUp();
+    const Bytes scripts = TestData::EventScriptFile({{0, root}});
     for (uint32_t file : kEventScripts) set.Add(file, scripts).name = "event_" + std::to_string(file) + ".bin";
     set.Add(kLadders, TestData::LadderFile({})).name = "ladder.ecb";
 }

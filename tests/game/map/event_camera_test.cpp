@@ -32,19 +32,11 @@ void ExpectAt(const float* got, const Vec& want, const char* what, float tol = 1
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], tol) << what << " [" << k << "]";
 }
 
-struct Point {
-    std::array<float, 3> pos, tgt;
-    float roll = 0.0f, fov = 0.5f;
-};
+using Point = CameraPathPoint;
 
 Bytes Path(uint16_t frames, int16_t type, std::array<uint16_t, 3> weights, const std::vector<Point>& pts,
            int count = -1) {
-    ByteSink b;
-    b.Zero(4).Put(frames).Put(uint16_t(count < 0 ? pts.size() : count)).Put(type);
-    b.Put(weights[0]).Put(weights[1]).Put(weights[2]);
-    for (const Point& p : pts)
-        b.Floats({p.pos[0], p.pos[1], p.pos[2], 1, p.tgt[0], p.tgt[1], p.tgt[2], 1, p.roll, p.fov}).Zero(8);
-    return b.bytes;
+    return CameraPath(frames, type, weights, pts, count);
 }
 
 // A straight line of two points along x, 0 to `length`.

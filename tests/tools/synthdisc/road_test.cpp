@@ -1,15 +1,21 @@
 // The road from boot to play on the synthetic disc, driven by a scripted pad:
-// boot, title, title menu, a new game, the loading, the in-game frame, the
-// story menu over play with the HUD's layout, then the soft-reset chord back to the boot, and a
-// quit. The run's screenshots stay in the build's test folder
-// ("tests/synthetic-disc/road/shots"); the test names the stage the program
-// did not reach within its time-out, and records which of the road's later
-// sights the disc cannot show yet.
+// boot, title, title menu, a new game, the loading, the first room's files,
+// the in-game frame in that room, then (once the disc holds the player) the
+// camera raised with a photograph taken and lowered again, and the walk; the
+// port's pause menu opened by the pad and closed with Escape typed on the
+// keyboard; the story menu over play with the HUD's layout, the soft-reset
+// chord back to the boot, and a quit. The run's screenshots stay in the build's test
+// folder ("tests/synthetic-disc/road/shots") and are judged: the title and
+// the room are not blank, the walk changes the view, the finder is drawn.
+// The test names the stage the program did not reach within its time-out,
+// and records which of the road's sights the disc cannot show yet.
 #include "support/gamedata.h"
 #include "support/program.h"
 #include "support/program_stages.h"
 #include "support/synthdisc.h"
+#include "support/x_display.h"
 
+#include "game/player/plyr_costume.h"
 #include "vantor/vantor_png.h"
 
 #include <SDL3/SDL.h>
@@ -17,8 +23,10 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,19 +38,42 @@ using namespace std::chrono_literals;
 // Pad reads (one a frame) of the script. The boot's two answers come first;
 // decides every 40 frames then take the title, its menu's first item (a new
 // game) and whatever the new game asks, and run out before play has begun on
-// any machine (loading takes frames, not time). The stick is pushed for two
-// seconds, START opens the story menu over play, and the soft-reset chord is
-// held there for 90 frames, longer than the 60 it needs.
+// any machine (loading takes frames, not time). In play the first event's
+// opening camera move runs out, the camera is raised, a photograph taken and
+// the camera lowered; the stick is pushed for two seconds; SELECT opens the
+// pause menu, which the test closes; START opens the story menu over play,
+// and the soft-reset chord is held there for 90 frames, longer than the 60
+// it needs. The walk begins well after the camera is down, so that a
+// screenshot falls between them; the pause menu has about ten seconds to
+// be closed before START.
+constexpr int kRaise = 1000, kShutter = 1060, kLower = 1120, kWalk = 1200, kWalkReads = 60, kPause = 1320,
+              kMenu = 1600, kReset = 1850;
+
 std::string RoadPresses() {
     std::string script = TestSynthDisc::AnswerPresses(120, 3, 8);
     for (int read = 400; read <= 760; read += 40) script += "," + std::to_string(read) + ":CROSS";
-    script += ",900:LSUP*60,1000:START";
-    for (const char* button : {"L1", "L2", "R1", "R2", "START", "SELECT"})
-        script += ",1250:" + std::string(button) + "*90";
+    const auto at = [&](int read, const std::string& what) { script += "," + std::to_string(read) + ":" + what; };
+    at(kRaise, "TRIANGLE");
+    at(kShutter, "CROSS");
+    at(kLower, "TRIANGLE");
+    at(kWalk, "LSUP*" + std::to_string(kWalkReads));
+    at(kPause, "SELECT");
+    at(kMenu, "START");
+    for (const char* button : {"L1", "L2", "R1", "R2", "START", "SELECT"}) at(kReset, std::string(button) + "*90");
     return script;
 }
 
-std::vector<TestProgram::Stage> RoadStages() {
+// The stages of play with the player in the room: the photograph taken
+// with the camera raised (the photograph's phase), and play again.
+const std::vector<TestProgram::Stage> kPlayerStages = {
+    {"the photograph", "gphase: 32 -> 33"},
+    {"play again after the photograph", "gphase: 33 -> 32"},
+};
+
+// The port's pause menu over play, which the test closes.
+const TestProgram::Stage kPauseOpen = {"the pause menu", "gphase: 32 -> 44"};
+
+std::vector<TestProgram::Stage> RoadStages(bool player) {
     std::vector<TestProgram::Stage> stages = TestSynthDisc::BootStages();
     const std::vector<TestProgram::Stage> play = {
         {"the title", "title: top screen up"},
@@ -51,15 +82,35 @@ std::vector<TestProgram::Stage> RoadStages() {
         {"the start of play", "gphase: 9 -> 29"},
         {"the loading", "gphase: 29 -> 30"},
         {"the loading screen's layout", "bin/data/loading_"},
+        {"the first room's files", "bin/data/room_1.phf"},
         {"the in-game frame", "gphase: 30 -> 32"},
+    };
+    stages.insert(stages.end(), play.begin(), play.end());
+    if (player) stages.insert(stages.end(), kPlayerStages.begin(), kPlayerStages.end());
+    stages.insert(stages.end(), kPauseOpen);
+    const std::vector<TestProgram::Stage> end = {
+        {"play again after the pause menu", "gphase: 44 -> 32"},
         {"the story menu over play", "gphase: 32 -> 37"},
         {"the HUD's layout under the menu", "bin/data/hud_"},
         {"the soft reset", "Vantor: soft reset"},
         {"the boot again", "gphase: -1 -> 0"},
         {"the controller check again", "gphase: 0 -> 1"},
     };
-    stages.insert(stages.end(), play.begin(), play.end());
+    stages.insert(stages.end(), end.begin(), end.end());
     return stages;
+}
+
+// Whether the disc's file table lists file `number` (an absent file's size
+// reads 0xffffffff).
+bool DiscHolds(const fs::path& disc, uint32_t number) {
+    std::ifstream in(disc / "MURA3.FHD", std::ios::binary);
+    const std::vector<uint8_t> fhd((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto word = [&](size_t at) -> uint32_t {
+        if (at + 4 > fhd.size()) return 0;
+        return uint32_t(fhd[at]) | uint32_t(fhd[at + 1]) << 8 | uint32_t(fhd[at + 2]) << 16 | uint32_t(fhd[at + 3]) << 24;
+    };
+    const uint32_t size = word(word(16) + 4 * size_t(number));
+    return number < word(12) && size > 0 && size != 0xFFFFFFFFu;
 }
 
 // The screenshot the log names first after `marker`, or an empty path.
@@ -68,6 +119,16 @@ fs::path ShotAfter(const std::string& log, const std::string& marker) {
     if (at == std::string::npos) return {};
     const std::string tag = "[shot] ";
     const size_t shot = log.find(tag, at);
+    if (shot == std::string::npos) return {};
+    const size_t end = log.find('\n', shot);
+    return log.substr(shot + tag.size(), end == std::string::npos ? std::string::npos : end - shot - tag.size());
+}
+
+// The screenshot the log names last before `marker`, or an empty path.
+fs::path ShotBefore(const std::string& log, const std::string& marker) {
+    const size_t at = log.find(marker);
+    const std::string tag = "[shot] ";
+    const size_t shot = at == std::string::npos ? std::string::npos : log.rfind(tag, at);
     if (shot == std::string::npos) return {};
     const size_t end = log.find('\n', shot);
     return log.substr(shot + tag.size(), end == std::string::npos ? std::string::npos : end - shot - tag.size());
@@ -86,8 +147,30 @@ int LitPixels(const fs::path& png) {
     return n;
 }
 
+// Pixels that differ clearly between two screenshots of one size; -1 when
+// either cannot be read.
+int ChangedPixels(const fs::path& a, const fs::path& b) {
+    SDL_Surface* x = a.empty() ? nullptr : Vantor_LoadPNG(a.c_str());
+    SDL_Surface* y = b.empty() ? nullptr : Vantor_LoadPNG(b.c_str());
+    int n = -1;
+    if (x && y && x->w == y->w && x->h == y->h) {
+        n = 0;
+        for (int r = 0; r < x->h; ++r) {
+            const uint8_t* p = static_cast<const uint8_t*>(x->pixels) + size_t(r) * size_t(x->pitch);
+            const uint8_t* q = static_cast<const uint8_t*>(y->pixels) + size_t(r) * size_t(y->pitch);
+            for (int c = 0; c < 4 * x->w; c += 4)
+                n += std::abs(p[c] - q[c]) + std::abs(p[c + 1] - q[c + 1]) + std::abs(p[c + 2] - q[c + 2]) > 48;
+        }
+    }
+    if (x) SDL_DestroySurface(x);
+    if (y) SDL_DestroySurface(y);
+    return n;
+}
+
 TEST(SyntheticDiscRoad, ANewGameReachesPlayAndTheSoftResetReturnsToTheBoot) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    if (!TestDisplay::Have("xdotool") || !TestDisplay::Have("Xvfb")) {
+        GTEST_SKIP() << "xdotool and Xvfb come with scripts/deps.sh";
+    }
     const fs::path work = fs::current_path() / "synthetic-disc" / "road";
     std::error_code ec;
     fs::remove_all(work, ec);
@@ -95,19 +178,55 @@ TEST(SyntheticDiscRoad, ANewGameReachesPlayAndTheSoftResetReturnsToTheBoot) {
     ASSERT_TRUE(TestSynthDisc::Generate(work / "disc"));
     WriteText(work / "vantor.ini", "[window]\nwidth = 640\nheight = 448\n");
     RecordProperty("screenshots", (work / "shots").string());
+    // Escape goes to the program's window: no other test's window may have
+    // the focus.
+    const TestDisplay::PrivateDisplay display(work);
+    ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
     const pid_t pid = TestProgram::Start({work.string() + "/",
                                           {{"VANTOR_DATA_DIR", (work / "disc").string()},
                                            {"VANTOR_RENDER_RES", "native"},
                                            {"VANTOR_SHOT_DIR", (work / "shots").string()},
                                            {"VANTOR_SHOT_EVERY", "15"},
-                                           {"VANTOR_AUTOPAD", RoadPresses()}},
+                                           {"VANTOR_AUTOPAD", RoadPresses()},
+                                           {"DISPLAY", display.name}},
                                           work});
     ASSERT_GT(pid, 0);
-    const std::vector<TestProgram::Stage> stages = RoadStages();
+    // A failed step ends the test early: the program must not outlive it.
+    struct Running {
+        pid_t pid;
+        ~Running() {
+            if (pid > 0) TestProgram::Stop(pid, SIGKILL);
+        }
+    } running{pid};
+    // The player's stages are asked for once the disc holds her model.
+    const PLYR_COSTUME_ENT* costume = PlyrGetCostumeMdlDat(0, 0);
+    const bool player = costume != nullptr && DiscHolds(work / "disc", costume->mdl);
+    const std::vector<TestProgram::Stage> stages = RoadStages(player);
     // Generous: a sanitized build on a software GPU plays a few frames a
     // second.
-    const TestProgram::Watch watch = TestProgram::WaitForStages(pid, work / "vantor.log", stages, 600s);
+    const auto limit = 600s;
+    const auto start = std::chrono::steady_clock::now();
+    const auto left = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(limit - (std::chrono::steady_clock::now() - start));
+    };
+    // Up to the pause menu, which Escape closes: typed again until play
+    // goes on (a key typed while the menu comes up is not seen).
+    const size_t pause = size_t(std::find_if(stages.begin(), stages.end(),
+                                             [](const TestProgram::Stage& s) { return s.marker == kPauseOpen.marker; }) -
+                                stages.begin());
+    const std::vector<TestProgram::Stage> to_pause(stages.begin(), stages.begin() + long(pause) + 1);
+    TestProgram::Watch watch = TestProgram::WaitForStages(pid, work / "vantor.log", to_pause, left());
+    if (watch.reached == to_pause.size()) {
+        ASSERT_FALSE(TestDisplay::FocusWindowOf(display, pid).empty());
+        const std::vector<TestProgram::Stage> closed(stages.begin(), stages.begin() + long(pause) + 2);
+        for (int i = 0; i < 60 && watch.reached < closed.size() && !watch.ended; ++i) {
+            ASSERT_TRUE(TestDisplay::Keys(display, {"Escape"}));
+            watch = TestProgram::WaitForStages(pid, work / "vantor.log", closed, 2s);
+        }
+        watch = TestProgram::WaitForStages(pid, work / "vantor.log", stages, left());
+    }
     const int status = TestProgram::End(pid, watch, SIGTERM);
+    running.pid = -1;
     ASSERT_EQ(watch.reached, stages.size()) << watch.Report(stages) << "\n" << watch.log;
     EXPECT_EQ(status, 0);
     for (const char* level : {"] [error", "] [critical"})
@@ -116,15 +235,26 @@ TEST(SyntheticDiscRoad, ANewGameReachesPlayAndTheSoftResetReturnsToTheBoot) {
     // The title menu shows its first item.
     const fs::path title = ShotAfter(watch.log, "title: menu up on item 0");
     EXPECT_GT(LitPixels(title), 200) << title;
-    // Play draws without failing; the disc holds no room and no player model
-    // yet, so the room's frame is dark: what it shows is recorded, not
-    // judged, until the disc has them.
-    const fs::path room = ShotAfter(watch.log, "gphase: 30 -> 32");
+    // The first room fills the frame: its checked floor and coloured walls
+    // light far more than the title's words do.
+    const fs::path room = ShotBefore(watch.log, "gphase: 32 -> 37");
     const int room_lit = LitPixels(room);
-    EXPECT_GE(room_lit, 0) << room;
+    EXPECT_GT(room_lit, 640 * 448 / 2) << room;
     RecordProperty("room_lit_pixels", room_lit);
-    RecordProperty("not_reached", "the player drawn in the first room, the walk, the finder: the synthetic disc holds "
-                                  "no room, player model or ghost yet");
+    if (!player) {
+        RecordProperty("not_reached", "the player in the room, the walk, the finder: the synthetic disc holds no "
+                                      "player model yet");
+        return;
+    }
+    // The finder's view (the last sight before the photograph) differs from
+    // the room camera's, and the walk turns the room camera after the
+    // player.
+    const fs::path finder = ShotBefore(watch.log, "gphase: 32 -> 33");
+    const fs::path before_walk = ShotAfter(watch.log, "gphase: 33 -> 32");
+    const fs::path after_walk = ShotBefore(watch.log, kPauseOpen.marker);
+    EXPECT_GT(LitPixels(finder), 640 * 448 / 4) << finder;
+    EXPECT_GT(ChangedPixels(finder, before_walk), 2000) << finder << " " << before_walk;
+    EXPECT_GT(ChangedPixels(before_walk, after_walk), 2000) << before_walk << " " << after_walk;
 }
 
 }  // namespace RoadCases

@@ -7,6 +7,7 @@
 #include "support/program.h"
 #include "support/program_stages.h"
 #include "support/synthdisc.h"
+#include "support/x_display.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace TitleCases {
@@ -28,54 +28,9 @@ using namespace std::chrono_literals;
 // The options menu's selection colour.
 constexpr uint8_t kSelected[3] = {217, 200, 160};
 
-bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
-
-// An X server of the test's own: other tests' windows on a shared display
-// would take the keyboard focus from the program's window. Its keys do not
-// repeat: on a busy machine a key held for a moment could repeat and toggle
-// a row twice.
-struct PrivateDisplay {
-    pid_t pid = -1;
-    std::string name;  // ":N", empty when the server did not start
-
-    explicit PrivateDisplay(const fs::path& folder) {
-        const fs::path number = folder / "display", pid_file = folder / "xvfb.pid";
-        const std::string cmd = "Xvfb -displayfd 3 -r -screen 0 1280x800x24 -nolisten tcp 3>'" + number.string() +
-                                "' >/dev/null 2>&1 & echo $! >'" + pid_file.string() + "'";
-        if (std::system(cmd.c_str()) != 0) return;
-        pid = std::atoi(ReadText(pid_file).c_str());
-        // The server writes its number once it takes connections.
-        for (int i = 0; i < 400 && name.empty() && pid > 0 && kill(pid, 0) == 0; ++i) {
-            const std::string text = ReadText(number);
-            if (!text.empty() && text.back() == '\n') name = ":" + text.substr(0, text.size() - 1);
-            else std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-    ~PrivateDisplay() {
-        if (pid > 0) kill(pid, SIGTERM);
-    }
-    // A command line run against this display.
-    std::string On(const std::string& cmd) const { return "DISPLAY=" + name + " " + cmd; }
-};
-
-// A command's standard output.
-std::string Output(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[256];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
-// Keys to the focused window: each held for a little while, so that the
-// game sees it in a frame of its own.
-bool Keys(const PrivateDisplay& display, const std::vector<std::string>& keys) {
-    std::string cmd = "xdotool";
-    for (const std::string& k : keys) cmd += " keydown " + k + " sleep 0.2 keyup " + k + " sleep 0.2";
-    return std::system(display.On(cmd + " >/dev/null 2>&1").c_str()) == 0;
-}
+using TestDisplay::Have;
+using TestDisplay::Keys;
+using TestDisplay::PrivateDisplay;
 
 uint32_t Be32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
@@ -140,12 +95,8 @@ TEST(SyntheticDiscTitle, TheOptionsItemOpensThePortsOptionsMenuWhoseRowsReachThe
     const std::vector<TestProgram::Stage> up = {{"the language choice", "gphase: 1 -> 2"}};
     TestProgram::Watch watch = TestProgram::WaitForStages(pid, work / "vantor.log", up, 240s);
     ASSERT_EQ(watch.reached, 1u) << watch.Report(up) << "\n" << watch.log;
-    const std::string window = Output(display.On("xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
-                                                 " 2>/dev/null | head -n1"));
-    ASSERT_FALSE(window.empty());
-    const std::string id = window.substr(0, window.find('\n'));
-    // The pointer rests outside the window: the screens take the mouse too.
-    ASSERT_EQ(std::system(display.On("xdotool mousemove 1270 790 windowfocus --sync " + id).c_str()), 0);
+    const std::string id = TestDisplay::FocusWindowOf(display, pid);
+    ASSERT_FALSE(id.empty());
 
     // A screen that waits for the player takes its key once it is up: the
     // key is typed again until the log shows the next phase. A key typed
