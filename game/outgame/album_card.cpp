@@ -753,7 +753,7 @@ int PhaseOne(ALBUM_CARD_PHASE& p, const PHASE_OPS& ops, bool load) {
             GetGPhaseCtrl()->SetNext(p.back, 0);
             AlbumViewSetFadeLayer(p.back);
             p.step = 6;
-            break;
+            return 1;  // the request is taken
         default: break;
     }
     return 0;

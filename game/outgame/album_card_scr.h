@@ -15,6 +15,8 @@ int AlbumSaveScrSlotSelIsOpen();
 int AlbumSaveScrMsgIsOpen();
 int AlbumSaveScrMouseBox(float* x, float* y, float* w, float* h);
 float AlbumSaveScrMouseStep();
+// The cover file shown for the cursor album, -1 none.
+int AlbumSaveScrCoverFile();
 
 void AlbumLoadScrInit();
 void AlbumLoadScrIn(int open_arg);
@@ -28,3 +30,8 @@ int AlbumLoadScrSlotSelIsOpen();
 int AlbumLoadScrMsgIsOpen();
 int AlbumLoadScrMouseBox(float* x, float* y, float* w, float* h);
 float AlbumLoadScrMouseStep();
+int AlbumLoadScrCoverFile();
+
+// Which part of the cover an item draws: the last letter of its name, "a" to
+// "c", as 0 to 2; -1 for any other name.
+int AlbumCardScrCoverPart(const char* name);

@@ -267,15 +267,8 @@ int HookCoverCell(const B2D_HOOK_ARGS* args) {
     const int side = album_cover_group_side[CoverGroup(item->id)];
     MENU_PIC* pic = album_cover_pic[side];
     if (pic == nullptr) return 1;
-    pic->u = album_view_cover_cell[part][0];
-    pic->v = album_view_cover_cell[part][1];
-    pic->w = int(args->slot[3]);
-    pic->h = int(args->slot[4]);
-    pic->x = int(args->slot[5]);
-    pic->y = int(args->slot[6]);
-    pic->scale = float(args->slot[9]) * float(album_page[side].alpha) / (128.0f * 128.0f);
-    pic->Draw();
-    SetDefaultGsDrawState();
+    AlbumViewDrawCoverPart(pic, args, album_view_cover_cell[part][0], album_view_cover_cell[part][1],
+                           float(args->slot[9]) * float(album_page[side].alpha) / (128.0f * 128.0f));
     return 1;
 }
 
@@ -298,6 +291,18 @@ int AlbumViewCoverFile(int side) {
     if (side != 0 && side != 1) return -2;
     const int kind = AlbumInfoGetKind(side);
     return album_page[side].on && kind >= 0 && kind <= 8 ? kCoverFile + kind : -2;
+}
+
+void AlbumViewDrawCoverPart(MENU_PIC* pic, const B2D_HOOK_ARGS* args, int u, int v, float scale) {
+    pic->u = u;
+    pic->v = v;
+    pic->w = int(args->slot[3]);
+    pic->h = int(args->slot[4]);
+    pic->x = int(args->slot[5]);
+    pic->y = int(args->slot[6]);
+    pic->scale = scale;
+    pic->Draw();
+    SetDefaultGsDrawState();
 }
 
 int AlbumViewHookNearest(const B2D_HOOK_ARGS* args) {

@@ -88,6 +88,10 @@ struct B2D_HOOK_ARGS;
 // Draws the item with nearest-texel magnification, the cached filter put
 // back afterwards.
 int AlbumViewHookNearest(const B2D_HOOK_ARGS* args);
+struct MENU_PIC;
+// Draws part of a cover picture over a sprite item: texels from (u, v) at the
+// item's place and size, its alpha multiplied by scale.
+void AlbumViewDrawCoverPart(MENU_PIC* pic, const B2D_HOOK_ARGS* args, int u, int v, float scale);
 
 int AlbumViewMouseCell(int side, int cell, Vantor_MenuBox* box);
 int AlbumViewMouseMenuBox(Vantor_MenuBox* box);  // the menu cursor's row

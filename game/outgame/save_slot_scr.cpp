@@ -286,7 +286,7 @@ int HookClearMark(const B2D_HOOK_ARGS* args) {
         if (GetMemoryCardPlayDataClearNum(i) <= 0) continue;
         B2D_HOOK_ARGS a = *args;
         a.slot[5] += SAVE_SLOT_SCR_PITCH * i;
-        a.slot[10] = Scaled(hook_scr->alpha[i], HookArgAlpha(args));
+        a.slot[9] = Scaled(hook_scr->alpha[i], int(args->slot[9]));  // the sprite form's alpha
         B2dDrawItemDefault(&a);
     }
     return 1;

@@ -206,7 +206,7 @@ extern "C" {
 int __wrap__Z12MsgPrintDataPKhiiiiiiii(const uint8_t* text, int x, int y, int colour, int alpha, int pri, int x_gap,
                                      int y_gap, int align) {
     const auto [g, n] = TestWindows::Which(text);
-    TestWindows::printed.push_back({g, n, x, y, alpha, align});
+    TestWindows::printed.push_back({g, n, x, y, alpha, align, text});
     return __real__Z12MsgPrintDataPKhiiiiiiii(text, x, y, colour, alpha, pri, x_gap, y_gap, align);
 }
 int __wrap__Z12MsgPrintPageiiiiiiiiii(int group, int number, int x, int y, int colour, int alpha, int pri, int x_gap,

@@ -33,6 +33,7 @@ constexpr int kLetter82 = 51;
 struct Printed {
     int group, number;  // -1 when the text is not a message of the file
     int x, y, alpha, align;
+    const uint8_t* text = nullptr;  // the text printed (none for a page)
 };
 
 extern std::vector<uint32_t> sounds;

@@ -4,12 +4,15 @@
 #include "game/2d/menu_csr.h"
 #include "game/map/MapLoad.h"
 #include "game/outgame/album.h"
+#include "game/outgame/album_card.h"
 #include "game/outgame/album_edit.h"
 #include "game/outgame/album_view.h"
 #include "game/outgame/album_zoom.h"
 #include "game/photo/photo_file.h"
 #include "game/system/gphase.h"
+#include "game/system/mc_ctrl.h"
 #include "game/system/pad_wrk.h"
+#include "support/card.h"
 #include "support/device_skip.h"
 #include "support/menu_pointer.h"
 #include "support/screen_harness.h"
@@ -78,6 +81,36 @@ TEST_F(AlbumScreen, OutsidePlayAsksForSideZeroThenOneAndCancelGoesBack) {
     Press(PAD_TRIANGLE);
     Step();
     EXPECT_EQ(album_edit_wrk.exit, 1) << "cancelled on side 0 the album closes";
+}
+
+// Loading from a card without albums brings nothing back: the open step asks
+// for the first album again.
+TEST_F(AlbumScreen, AnEmptyLoadAsksAgain) {
+    MemoryCardInit();
+    TestCard::EmptyCard();
+    Open();
+    ASSERT_EQ(Guide(), 14);
+    Press(PAD_RIGHT);  // no: load one
+    Press(PAD_CROSS);
+    ASSERT_GE(StepUntil(ALBUM_PH_LOAD, 120), 0);
+    bool refused = false;
+    for (int i = 0; i < 600 && Leaf() == ALBUM_PH_LOAD; ++i) {
+        const ALBUM_CARD_CTRL& c = album_load_ctrl;
+        if (c.mode == 1 && c.message == 45) refused = true;
+        if (c.top_step != 2)
+            Step();
+        else if (refused && c.mode == 0)
+            Press(PAD_TRIANGLE);  // leave the card-slot choice
+        else
+            Press(PAD_CROSS);  // card slot 1, then the notice
+    }
+    EXPECT_TRUE(refused) << "no album on the card";
+    EXPECT_TRUE(Changed(ALBUM_PH_LOAD, ALBUM_PH_OPEN)) << "the load phase hands back to the open step";
+    ASSERT_GE(StepUntil(ALBUM_PH_CONFIRM, 120), 0);
+    EXPECT_EQ(AlbumLoadResultGet(), 0);
+    EXPECT_EQ(Guide(), 14) << "the first album is asked for again";
+    EXPECT_EQ(album_sel.edit_side, 0);
+    EXPECT_FALSE(MemoryCardIsInUse());
 }
 
 TEST_F(AlbumScreen, FromAGameTheCursorLandsOnTheFirstUsedPhotoAndDownCrossesPages) {

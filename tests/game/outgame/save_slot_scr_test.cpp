@@ -11,6 +11,7 @@
 
 #include "game/2d/layout_anim.h"
 #include "game/2d/layout_wdw.h"
+#include "game/2d/message.h"
 #include "game/outgame/save_scr.h"
 #include "game/system/mc_save.h"
 #include "support/screen_harness.h"
@@ -88,6 +89,33 @@ TEST_F(SlotScreen, ASlotFadesInOverEightFramesOnceBothPicturesAreLoaded) {
     work_.step = 12;
     Main(1);
     EXPECT_EQ(scr_.alpha[0], 0);
+}
+
+// A slot whose write failed shows the damaged line where its chapter stands,
+// and none of the other details.
+TEST_F(SlotScreen, AnUnusableSlotShowsTheDamagedLineInPlaceOfItsChapter) {
+    const uint8_t* damaged = GetMsgDataAddr(105, 43);
+    ASSERT_NE(damaged, nullptr);
+    Pictures(work_, 0);
+    mc_play_data_head[0].chapter = 2;
+    for (const uint8_t flag : {MC_SLOT_WRITE_FAILED, MC_SLOT_USED}) {
+        work_.slot_flag[0] = flag;
+        Open(false);
+        Main(9);
+        TestWindows::ClearRecords();
+        Main(1);
+        bool shows_damaged = false, shows_chapter = false, shows_number = false;
+        for (const TestWindows::Printed& p : TestWindows::printed) {
+            shows_damaged |= p.text == damaged;
+            shows_chapter |= p.group == 122 && p.number == 2;
+            shows_number |= p.group == 105 && p.number == 9;  // the number line
+        }
+        const bool failed = flag == MC_SLOT_WRITE_FAILED;
+        EXPECT_EQ(shows_damaged, failed) << int(flag);
+        EXPECT_EQ(shows_chapter, !failed) << int(flag);
+        EXPECT_EQ(shows_number, !failed) << int(flag);
+        SaveSlotScrRelease(scr_);
+    }
 }
 
 TEST_F(SlotScreen, HiddenSubStepsHoldTheSaveScreensAlphas) {
