@@ -2,5 +2,3 @@
 
 #include "game/game_standin_log.h"
 
-void Vantor_AssistsFrame() {}
-

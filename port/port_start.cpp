@@ -5,6 +5,7 @@
 #include "game/2d/menu_mouse.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/gamemain.h"
+#include "port/port_assists.h"
 #include "port/port_fonts.h"
 #include "port/port_graph3d.h"
 #include "port/port_over_shoulder.h"
@@ -17,6 +18,7 @@
 #include "port/port_save_ui.h"
 #include "ps2/sifrpc.h"
 #include "vantor/debug/vantor_ui.h"
+#include "vantor/vantor_assists.h"
 #include "vantor/vantor_fonts.h"
 #include "vantor/vantor_graph3d.h"
 #include "vantor/vantor_menu_mouse.h"
@@ -57,4 +59,5 @@ void Vantor_PortStart() {
     VantorUi::SetTitleEditor(VantorUiTitle::MenuItem, VantorUiTitle::Draw);
     GameSystemSetWarpFrame(Vantor_WarpFrame);
     GameSystemSetEventsFrame(Vantor_EventsFrame);
+    Vantor_AssistsSetApply(PortAssists::Apply);
 }

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kTblColumns = 2;
 constexpr int kTblRows = 4;
-constexpr uint16_t menu_csr_tbl[MENU_CSR_TBL_ROWS][kTblColumns * kTblRows] = {{0, 4, 1, 5, 2, 6, 3, 7}};
+constexpr uint16_t menu_csr_tbl[MENU_CSR_TBL_ROWS][kTblColumns * kTblRows] = {{0, 4, 1, 5, 2, 6, 2, 7}};
 
 MENU_CSR_WRK* Pooled(int handle) { return handle >= 0 && handle < MENU_CSR_MAX ? &menu_csr_wrk[handle] : nullptr; }
 

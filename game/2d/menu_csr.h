@@ -25,7 +25,8 @@ extern MENU_CSR_WRK menu_csr_wrk[MENU_CSR_MAX];
 // Marks empty cells (0xFFFF) or changes ids of a freshly made grid.
 using MenuCsrFilter = void (*)(uint16_t* grid, int columns, int rows);
 
-// The preset table: row 0 is 2 columns x 4 rows of 0, 4 / 1, 5 / 2, 6 / 3, 7.
+// The preset table: row 0 is 2 columns x 4 rows of 0, 4 / 1, 5 / 2, 6 / 2, 7
+// (the start menu's costume grid, whose left column has three entries).
 inline constexpr int MENU_CSR_TBL_ROWS = 1;
 // A row of the preset table, or null for another row.
 const uint16_t* MenuCsrGetTbl(int row);

@@ -11,6 +11,9 @@ int end_Story_Main();
 int init_Story_Start();
 int one_Story_Start();
 int end_Story_Start();
+// Sets the story start's step: 2 goes on to the game without the card load
+// and the start menu.
+void StoryStartSetStep(int step);
 
 int init_Story_NowLoading();
 int one_Story_NowLoading();

@@ -33,6 +33,7 @@
 #include "game/system/sys_wrk.h"
 #include "ps2/hwreg.h"
 #include "ps2/rootcounter.h"
+#include "vantor/vantor_assists.h"
 #include "vantor/vantor_log.h"
 #include "vantor/vantor_path.h"
 #include "vantor/vantor_rand.h"

@@ -30,6 +30,8 @@ const char* const kLabels[] = {
     "hensyu_in", "hensyu_out", "hensyu_albmslct", "hensyu_menuon", "hensyu_menuoff", "hensyu_sorton", "hensyu_sortoff",
     "hensyu_next", "hensyu_back", "hensyuA_next", "hensyuA_back", "hensyuB_next", "hensyuB_back", "load_in", "load_out",
     "kakudaiA_in", "kakudaiB_in", "kakudaiA_out", "kakudaiB_out", "kakudai_sorton", "kakudai_sortoff",
+    // The start menu's.
+    "nanido_menu_in", "nanido_menu_out", "costume_in", "costume_out",
 };
 // Named hook items of the title and the video-mode screen.
 const char* const kHooks[] = {"menu", "arw", "menu_diffuculty", "arw_diffuculty", "movie", "setting_msg", "timer"};
@@ -69,6 +71,11 @@ void AddScreenFiles(TestData::DataSet& set) {
         for (int language = 0; language < 5; ++language) set.Add(uint32_t(first + language), layout);
     // The game-over menu, the game-clear results and the selection menu.
     for (int first : {4618, 4662, 4667})
+        for (int language = 0; language < 5; ++language) set.Add(uint32_t(first + language), layout);
+    // The start menu's frame and mission backdrop, and its pages by language.
+    set.Add(4723, layout);
+    set.Add(4734, layout);
+    for (int first : {4718, 4724, 4729, 4760})
         for (int language = 0; language < 5; ++language) set.Add(uint32_t(first + language), layout);
     // The album's five layouts.
     for (int first : {4623, 4628, 4633, 4638, 4643})

@@ -1,7 +1,7 @@
 // The overlay's main menu bar: settings, assists and the debug menu.
 #include <cstdint>
 
-#include "vantor/debug/vantor_assists_standin.h"
+#include "vantor/vantor_assists.h"
 #include "vantor/debug/vantor_debug.h"
 #include "vantor/debug/vantor_ui_history.h"
 #include "vantor/debug/vantor_ui_state.h"

@@ -92,7 +92,7 @@ TEST_F(MenuCsr, GridsAreFreedAndThePresetTableIsKept) {
     Frame(1, PAD_DOWN);
     EXPECT_EQ(MenuCsrGetPos(1), 6);
     MenuCsrRelease(1);
-    const uint16_t expected[8] = {0, 4, 1, 5, 2, 6, 3, 7};
+    const uint16_t expected[8] = {0, 4, 1, 5, 2, 6, 2, 7};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(MenuCsrGetTbl(0)[i], expected[i]);
     EXPECT_EQ(MenuCsrGetTbl(1), nullptr);
     MenuCsrInitTbl(1, 1, 0);  // no such row
