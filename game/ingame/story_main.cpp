@@ -74,6 +74,8 @@ int one_Story_Start() {
 
 int end_Story_Start() { return IngameStartEnd(); }
 
+void StoryStartSetStep(int step) { story_start_step = uint8_t(step); }
+
 int init_Story_NowLoading() {
     story_loading_step = 0;
     const int language = GetSysWrk()->GetLanguage();

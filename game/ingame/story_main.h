@@ -11,6 +11,9 @@ int end_Story_Main();
 int init_Story_Start();
 int one_Story_Start();
 int end_Story_Start();
+// The story start's next step; 2 goes on to play without loading a game
+// (the start menu's pages set it before they request the story start).
+void StoryStartSetStep(int step);
 
 int init_Story_NowLoading();
 int one_Story_NowLoading();
