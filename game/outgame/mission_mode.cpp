@@ -85,6 +85,13 @@ const B2D_HOOK_REC mission_load_hooks[] = {
 int MmStartFile() { return kMmStartFile + GetSysWrk()->GetLanguage(); }
 int MmStartHandle() { return BpCtlGetHandleByFileNo(MmStartFile()); }
 
+// Play goes on under the start screen, from its first frame: the in-game
+// frame also runs its layouts, so the screen's own layout gets ready.
+void MmPlayFrame() {
+    IngameMain(kMmStartSkip);
+    IngameDrawSub(0);
+}
+
 int mission_start_music = -1;  // the preload's handle, -1 refused
 int mission_start_step = 0;
 int mission_start_wait = 0;
@@ -106,8 +113,8 @@ int init_Story_Mission_St() {
         mission_start_step = 0;
         mission_start_wait = 0;
         node->step = 1;
-        return 0;
     }
+    MmPlayFrame();
     // A music file that could not be preloaded does not hold the screen.
     if (mission_start_music >= 0 && !SndBgmIsPreloaded(1)) return 0;
     return BpCtlIsDataReady(MmStartHandle()) == 1 ? 1 : 0;
@@ -139,8 +146,7 @@ int one_Story_Mission_St() {
         }
         break;
     }
-    IngameMain(kMmStartSkip);
-    IngameDrawSub(0);
+    MmPlayFrame();
     return done;
 }
 

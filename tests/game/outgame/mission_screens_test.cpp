@@ -26,6 +26,7 @@
 #include "game/sound/snd_ctrl.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
+#include "game/system/sys_wrk.h"
 #include "support/mission_files.h"
 #include "support/screen_harness.h"
 
@@ -365,6 +366,31 @@ TEST_F(Missions, AGroupsLastFirstResultShowsItsGroupItemAndTheNextTabOpens) {
     MissionListRefresh();
     EXPECT_FALSE(Hidden(MissionListHandle(), 1010)) << "group 2's tab";
     EXPECT_TRUE(Hidden(MissionListHandle(), 1011)) << "group 3 stays shut";
+}
+
+TEST_F(Missions, TheStartScreenWaitsItsSecondsThenStartsTheTimers) {
+    // Frames from the start screen's first step to normal play.
+    auto run = [] {
+        FinderModeWrkStart(nullptr, 0, 0);
+        if (!Enter(kNormal)) return -1;
+        GetGPhaseCtrl()->SetNext(31, 0);
+        GetGPhaseCtrl()->Change();
+        if (StepUntil(31) < 0) return -1;
+        const int frames = StepUntil(kNormal, 300);
+        return GetFinderModeWrk()->stop == 0 ? frames : -1;
+    };
+    const int ntsc = run();
+    EXPECT_GT(ntsc, 90) << "a one-second fade and a two-second wait";
+    EXPECT_NE(std::find(preloads.begin(), preloads.end(), 4021), preloads.end());
+    EXPECT_NE(std::find(skips.begin(), skips.end(), 252u), skips.end());
+    EXPECT_TRUE(Played("mission_start"));
+    GetSysWrk()->video_mode = VIDEO_MODE_PAL;
+    const int pal = run();
+    GetSysWrk()->video_mode = VIDEO_MODE_NTSC;
+    // Five frames fewer of fading (the fade rounds its steps) and ten of
+    // waiting at 25 frames a second.
+    EXPECT_GE(ntsc - pal, 15);
+    EXPECT_LE(ntsc - pal, 17);
 }
 
 TEST_F(Missions, TheLoadingScreenPlacesItsLinesAndDigits) {
