@@ -118,7 +118,7 @@ struct SavedPhase {
 };
 std::vector<SavedPhase> stood_in;
 
-int GiveWay() { return 1; }
+int GiveWay() { return GetGPhaseCtrl()->request != -1 ? 1 : 0; }
 
 GPHASE_PRE_FUNC saved_pre = nullptr;
 GPHASE_ONE_FUNC saved_one = nullptr;
