@@ -3,7 +3,7 @@
 #include "game/2d/B2dCtl.h"
 #include "game/2d/BpCtl.h"
 #include "game/2d/g2d_draw.h"
-#include "game/outgame/mission_load_standin.h"
+#include "game/outgame/mission_mode.h"
 
 namespace {
 

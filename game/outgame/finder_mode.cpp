@@ -68,6 +68,11 @@ void DrawNumberWithUnit(int value, uint32_t type, int y, int alpha) {
 
 }  // namespace
 
+void MissionValueDisp(int value, uint32_t type, int x, int y, int alpha) {
+    if (MissionIsTimeType(type)) MissionTimeDisp(value, x - kTimeShift, y, alpha);
+    else if (type <= MISSION_BATTLE_TIME) DrawNumberWithUnit(value, type, y, alpha);
+}
+
 void MissionTimeDisp(int frames, int x, int y, int alpha) {
     int hms[3];
     PlayTimeToHms(hms, uint32_t(std::max(frames, 0)));
@@ -175,8 +180,7 @@ void FINDER_MODE_WRK::Draw() {
     if (fade >= fps || def == nullptr) return;
     const int alpha = 128 - 128 * fade / fps;
     SetCurColorRGB(kReadoutColour[0], kReadoutColour[1], kReadoutColour[2]);
-    if (MissionIsTimeType(def->type)) MissionTimeDisp(GetValue(), kValueX - kTimeShift, kValueY, alpha);
-    else if (def->type <= MISSION_BATTLE_TIME) DrawNumberWithUnit(GetValue(), def->type, kValueY, alpha);
+    MissionValueDisp(GetValue(), def->type, kValueX, kValueY, alpha);
     if (def->time_limit >= 0) {
         const int left = std::max(def->time_limit / fps - elapsed / fps, 0);
         MissionTimeDisp(left * fps, kValueX - kTimeShift, kLimitY, alpha);

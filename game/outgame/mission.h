@@ -100,6 +100,10 @@ int MissionFps();
 // Hours, minutes and seconds of a frame count at (x, y): two digits each,
 // with the separators 28 pixels after the hours and the minutes.
 void MissionTimeDisp(int frames, int x, int y, int alpha);
+// A measured value of a result type as the readout shows it, in the current
+// text colour: a time 86 pixels left of x for the time types, else the number
+// and its unit centred together on x 540 whatever x is.
+void MissionValueDisp(int value, uint32_t type, int x, int y, int alpha);
 
 // The running mission.
 struct FINDER_MODE_WRK {

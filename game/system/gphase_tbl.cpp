@@ -34,6 +34,9 @@
 #include "game/outgame/album_zoom.h"
 #include "game/outgame/framerate_sel.h"
 #include "game/outgame/lang_sel.h"
+#include "game/outgame/mission_end.h"
+#include "game/outgame/mission_list.h"
+#include "game/outgame/mission_mode.h"
 #include "game/outgame/option_scr.h"
 #include "game/outgame/start_menu.h"
 #include "game/outgame/title_menu.h"
@@ -177,24 +180,24 @@ GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
     init_Title_Top, init_Title_Move_Movie, init_Title_Menu, init_Title_FrameRate_Sel, init_OptionTop,  // 15
     init_OptionSystem, init_OptionAkarusa, init_OptionSousa, init_OptionButton, init_Album_Open,  // 20
     init_Album_Copy, init_Album_Menu, init_Album_Save, init_Album_Load, init_Story_Start,  // 25
-    init_Story_NowLoading, nullptr, init_Story_Normal, init_Story_Photo, init_Story_Door_Open,  // 30
+    init_Story_NowLoading, init_Story_Mission_St, init_Story_Normal, init_Story_Photo, init_Story_Door_Open,  // 30
     init_Story_NightChange, init_Story_RoomReload, init_Story_Menu, init_Story_Develop, init_Story_SceneMovie,  // 35
     init_Story_LoadGame, init_Story_SaveGame, init_Story_GameClear, init_Story_ClearMenu, init_Story_Pause,  // 40
     init_Story_Peeping, init_Story_Cassette, init_Story_CineMenu, init_Story_CandleMono, init_Story_Puzzle,  // 45
-    nullptr, init_Title_NewGame, init_Album_Sort, init_Album_Zoom, init_Album_Help,  // 50
+    init_Story_Mission_End, init_Title_NewGame, init_Album_Sort, init_Album_Zoom, init_Album_Help,  // 50
     init_StartMenu_Main, nullptr, init_StoryMenu_Top, init_StoryMenu_Map, init_StoryMenu_Item,  // 55
     init_StoryMenu_Film, init_StoryMenu_Photo, init_StoryMenu_File, init_StoryMenu_GhostList, init_StoryMenu_Camera,  // 60
     init_Story_DevelopFilm, init_Story_Scene, init_Story_Movie, init_Story_LoadGame_Mc, init_Story_SaveGame_Mc,  // 65
     init_Story_ClearMenu_Main, init_Story_PuzzleNoItem, init_Story_PzlKusi, init_Story_PzlKaza, init_Story_PzlKamon,  // 70
-    init_Story_PzlSizume, init_Story_PzlRousoku, nullptr, init_Album_Confirm, init_Album_ZoomSort,  // 75
-    init_StartMenu_Top, nullptr, nullptr, nullptr, init_StoryMenu_PhotoDetail,  // 80
+    init_Story_PzlSizume, init_Story_PzlRousoku, init_Story_Mission_Result, init_Album_Confirm, init_Album_ZoomSort,  // 75
+    init_StartMenu_Top, nullptr, nullptr, init_StartMenu_Mission, init_StoryMenu_PhotoDetail,  // 80
     init_StoryMenu_PhotoMap, init_StoryMenu_FileDetail, init_StoryMenu_FileFirst, init_StoryMenu_GhostListBonus, init_Story_Scene_Main,  // 85
     init_Story_Movie_Main, init_PzlKusi_Select, init_PzlKusi_Move, init_PzlKusi_Slide, init_PzlKusi_Retry,  // 90
     init_PzlKaza_Select, init_PzlKaza_Turn, init_PzlKamon_Select, init_PzlKamon_Move, init_PzlKamon_Retry,  // 95
     init_PzlSizume_Daiza, init_PzlSizume_Stone, init_PzlSizume_Remove, init_PzlSizume_Play, init_PzlRousoku_Select,  // 100
     init_PzlRousoku_Check, init_Album_ZoomConfirm, init_StartMenu_Difficulty, init_StartMenu_Costume, nullptr,  // 105
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 110
-    nullptr, init_PzlSizume_PlayClear, init_PzlSizume_PlayWrong, init_StartMenu_CostumeSel,  // 115
+    nullptr, nullptr, nullptr, nullptr, init_StartMenu_MissionMain,  // 110
+    init_StartMenu_MissionSave, init_PzlSizume_PlayClear, init_PzlSizume_PlayWrong, init_StartMenu_CostumeSel, init_StartMenu_MissionSel,  // 115
 };
 GPHASE_PRE_FUNC pre_func[GPHASE_MAX] = {
     pre_super, nullptr, nullptr, pre_Boot_Main, nullptr,  // 0
@@ -217,7 +220,10 @@ GPHASE_PRE_FUNC pre_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 85
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 90
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 95
-    nullptr, nullptr, nullptr, pre_PzlSizume_Play,  // 100
+    nullptr, nullptr, nullptr, pre_PzlSizume_Play, nullptr,  // 100
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 105
+    nullptr, nullptr, nullptr, nullptr, pre_StartMenu_MissionMain,  // 110
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 115
 };
 GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     one_super, one_Boot_PadCheck, one_LangSel_Main, one_Boot_Main, one_Logo_Main,  // 0
@@ -226,24 +232,24 @@ GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     one_Title_Top, one_Title_Move_Movie, one_Title_Menu, one_Title_FrameRate_Sel, one_OptionTop,  // 15
     one_OptionSystem, one_OptionAkarusa, one_OptionSousa, one_OptionButton, one_Album_Open,  // 20
     one_Album_Copy, one_Album_Menu, one_Album_Save, one_Album_Load, one_Story_Start,  // 25
-    one_Story_NowLoading, nullptr, one_Story_Normal, one_Story_Photo, one_Story_Door_Open,  // 30
+    one_Story_NowLoading, one_Story_Mission_St, one_Story_Normal, one_Story_Photo, one_Story_Door_Open,  // 30
     one_Story_NightChange, one_Story_RoomReload, one_Story_Menu, one_Story_Develop, one_Story_SceneMovie,  // 35
     one_Story_LoadGame, one_Story_SaveGame, one_Story_GameClear, one_Story_ClearMenu, one_Story_Pause,  // 40
     one_Story_Peeping, one_Story_Cassette, one_Story_CineMenu, one_Story_CandleMono, one_Story_Puzzle,  // 45
-    nullptr, one_Title_NewGame, one_Album_Sort, one_Album_Zoom, one_Album_Help,  // 50
+    one_Story_Mission_End, one_Title_NewGame, one_Album_Sort, one_Album_Zoom, one_Album_Help,  // 50
     one_StartMenu_Main, nullptr, one_StoryMenu_Top, one_StoryMenu_Map, one_StoryMenu_Item,  // 55
     one_StoryMenu_Film, one_StoryMenu_Photo, one_StoryMenu_File, one_StoryMenu_GhostList, one_StoryMenu_Camera,  // 60
     one_Story_DevelopFilm, one_Story_Scene, one_Story_Movie, one_Story_LoadGame_Mc, one_Story_SaveGame_Mc,  // 65
     one_Story_ClearMenu_Main, one_Story_PuzzleNoItem, one_Story_PzlKusi, one_Story_PzlKaza, one_Story_PzlKamon,  // 70
-    one_Story_PzlSizume, one_Story_PzlRousoku, nullptr, one_Album_Confirm, one_Album_ZoomSort,  // 75
-    one_StartMenu_Top, nullptr, nullptr, nullptr, one_StoryMenu_PhotoDetail,  // 80
+    one_Story_PzlSizume, one_Story_PzlRousoku, one_Story_Mission_Result, one_Album_Confirm, one_Album_ZoomSort,  // 75
+    one_StartMenu_Top, nullptr, nullptr, one_StartMenu_Mission, one_StoryMenu_PhotoDetail,  // 80
     one_StoryMenu_PhotoMap, one_StoryMenu_FileDetail, one_StoryMenu_FileFirst, one_StoryMenu_GhostListBonus, one_Story_Scene_Main,  // 85
     one_Story_Movie_Main, one_PzlKusi_Select, one_PzlKusi_Move, one_PzlKusi_Slide, one_PzlKusi_Retry,  // 90
     one_PzlKaza_Select, one_PzlKaza_Turn, one_PzlKamon_Select, one_PzlKamon_Move, one_PzlKamon_Retry,  // 95
     one_PzlSizume_Daiza, one_PzlSizume_Stone, one_PzlSizume_Remove, one_PzlSizume_Play, one_PzlRousoku_Select,  // 100
     one_PzlRousoku_Check, one_Album_ZoomConfirm, one_StartMenu_Difficulty, one_StartMenu_Costume, nullptr,  // 105
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 110
-    nullptr, one_PzlSizume_PlayClear, one_PzlSizume_PlayWrong, one_StartMenu_CostumeSel,  // 115
+    nullptr, nullptr, nullptr, nullptr, one_StartMenu_MissionMain,  // 110
+    one_StartMenu_MissionSave, one_PzlSizume_PlayClear, one_PzlSizume_PlayWrong, one_StartMenu_CostumeSel, one_StartMenu_MissionSel,  // 115
 };
 GPHASE_AFTER_FUNC after_func[GPHASE_MAX] = {
     after_super, nullptr, nullptr, after_Boot_Main, nullptr,  // 0
@@ -256,7 +262,7 @@ GPHASE_AFTER_FUNC after_func[GPHASE_MAX] = {
     nullptr, nullptr, after_Story_Menu, after_Story_Develop, nullptr,  // 35
     after_Story_LoadGame, after_Story_SaveGame, nullptr, after_Story_ClearMenu, nullptr,  // 40
     nullptr, nullptr, nullptr, nullptr, after_Story_Puzzle,  // 45
-    nullptr, nullptr, after_Album_Sort, after_Album_Zoom, nullptr,  // 50
+    after_Story_Mission_End, nullptr, after_Album_Sort, after_Album_Zoom, nullptr,  // 50
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 55
     nullptr, nullptr, nullptr, after_StoryMenu_GhostList, nullptr,  // 60
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 65
@@ -266,7 +272,10 @@ GPHASE_AFTER_FUNC after_func[GPHASE_MAX] = {
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 85
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 90
     nullptr, nullptr, nullptr, nullptr, nullptr,  // 95
-    nullptr, nullptr, nullptr, after_PzlSizume_Play,  // 100
+    nullptr, nullptr, nullptr, after_PzlSizume_Play, nullptr,  // 100
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 105
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 110
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 115
 };
 GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     end_super, end_Boot_PadCheck, end_LangSel_Main, end_Boot_Main, end_Logo_Main,  // 0
@@ -275,22 +284,22 @@ GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     end_Title_Top, end_Title_Move_Movie, end_Title_Menu, end_Title_FrameRate_Sel, end_OptionTop,  // 15
     end_OptionSystem, end_OptionAkarusa, end_OptionSousa, end_OptionButton, end_Album_Open,  // 20
     end_Album_Copy, end_Album_Menu, end_Album_Save, end_Album_Load, end_Story_Start,  // 25
-    end_Story_NowLoading, nullptr, end_Story_Normal, end_Story_Photo, end_Story_Door_Open,  // 30
+    end_Story_NowLoading, end_Story_Mission_St, end_Story_Normal, end_Story_Photo, end_Story_Door_Open,  // 30
     end_Story_NightChange, end_Story_RoomReload, end_Story_Menu, end_Story_Develop, end_Story_SceneMovie,  // 35
     end_Story_LoadGame, end_Story_SaveGame, end_Story_GameClear, end_Story_ClearMenu, end_Story_Pause,  // 40
     end_Story_Peeping, end_Story_Cassette, end_Story_CineMenu, end_Story_CandleMono, end_Story_Puzzle,  // 45
-    nullptr, end_Title_NewGame, end_Album_Sort, end_Album_Zoom, end_Album_Help,  // 50
+    end_Story_Mission_End, end_Title_NewGame, end_Album_Sort, end_Album_Zoom, end_Album_Help,  // 50
     end_StartMenu_Main, nullptr, end_StoryMenu_Top, end_StoryMenu_Map, end_StoryMenu_Item,  // 55
     end_StoryMenu_Film, end_StoryMenu_Photo, end_StoryMenu_File, end_StoryMenu_GhostList, end_StoryMenu_Camera,  // 60
     end_Story_DevelopFilm, end_Story_Scene, end_Story_Movie, end_Story_LoadGame_Mc, end_Story_SaveGame_Mc,  // 65
     end_Story_ClearMenu_Main, end_Story_PuzzleNoItem, end_Story_PzlKusi, end_Story_PzlKaza, end_Story_PzlKamon,  // 70
-    end_Story_PzlSizume, end_Story_PzlRousoku, nullptr, end_Album_Confirm, end_Album_ZoomSort,  // 75
-    end_StartMenu_Top, nullptr, nullptr, nullptr, end_StoryMenu_PhotoDetail,  // 80
+    end_Story_PzlSizume, end_Story_PzlRousoku, end_Story_Mission_Result, end_Album_Confirm, end_Album_ZoomSort,  // 75
+    end_StartMenu_Top, nullptr, nullptr, end_StartMenu_Mission, end_StoryMenu_PhotoDetail,  // 80
     end_StoryMenu_PhotoMap, end_StoryMenu_FileDetail, end_StoryMenu_FileFirst, end_StoryMenu_GhostListBonus, end_Story_Scene_Main,  // 85
     end_Story_Movie_Main, end_PzlKusi_Select, end_PzlKusi_Move, end_PzlKusi_Slide, end_PzlKusi_Retry,  // 90
     end_PzlKaza_Select, end_PzlKaza_Turn, end_PzlKamon_Select, end_PzlKamon_Move, end_PzlKamon_Retry,  // 95
     end_PzlSizume_Daiza, end_PzlSizume_Stone, end_PzlSizume_Remove, end_PzlSizume_Play, end_PzlRousoku_Select,  // 100
     end_PzlRousoku_Check, end_Album_ZoomConfirm, end_StartMenu_Difficulty, end_StartMenu_Costume, nullptr,  // 105
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 110
-    nullptr, end_PzlSizume_PlayClear, end_PzlSizume_PlayWrong, end_StartMenu_CostumeSel,  // 115
+    nullptr, nullptr, nullptr, nullptr, end_StartMenu_MissionMain,  // 110
+    end_StartMenu_MissionSave, end_PzlSizume_PlayClear, end_PzlSizume_PlayWrong, end_StartMenu_CostumeSel, end_StartMenu_MissionSel,  // 115
 };

@@ -7,6 +7,7 @@
 #include "game/system/pad_wrk.h"
 #include "support/cam_menu_files.h"
 #include "support/map_screen_files.h"
+#include "support/mission_files.h"
 #include "support/title_rooms.h"
 
 #include "tools/gamedata/b2d_writer.h"
@@ -101,6 +102,8 @@ void AddScreenFiles(TestData::DataSet& set) {
     TestCamMenu::AddFiles(set);
     // The story map: the 2D map's records and the map screen.
     TestMapScreen::AddFiles(set);
+    // The mission page, the mission loading screen and the mission's screens.
+    TestMission::AddFiles(set);
 }
 
 [[maybe_unused]] const bool registered = [] {
@@ -110,6 +113,19 @@ void AddScreenFiles(TestData::DataSet& set) {
 
 std::vector<Change> changes;
 int16_t last_target = -1;
+
+// The handlers of the phases a test stands in for.
+struct SavedPhase {
+    int phase;
+    GPHASE_INI_FUNC ini;
+    GPHASE_PRE_FUNC pre;
+    GPHASE_ONE_FUNC one;
+    GPHASE_AFTER_FUNC after;
+    GPHASE_END_FUNC end;
+};
+std::vector<SavedPhase> stood_in;
+
+int GiveWay() { return GetGPhaseCtrl()->request != -1 ? 1 : 0; }
 
 GPHASE_PRE_FUNC saved_pre = nullptr;
 GPHASE_ONE_FUNC saved_one = nullptr;
@@ -161,11 +177,28 @@ void Harness::SetUp() {
 void Harness::TearDown() {
     GetGPhaseCtrl()->Term();
     GetGPhaseTree()->Term();
+    for (auto s = stood_in.rbegin(); s != stood_in.rend(); ++s) {
+        ini_func[s->phase] = s->ini;
+        pre_func[s->phase] = s->pre;
+        one_func[s->phase] = s->one;
+        after_func[s->phase] = s->after;
+        end_func[s->phase] = s->end;
+    }
+    stood_in.clear();
     pre_func[0] = saved_pre;
     one_func[0] = saved_one;
     after_func[0] = saved_after;
     GetCmnFadeLayer()->Release();
     Fixture::TearDown();
+}
+
+void Harness::StandIn(int phase, void (*pre)()) {
+    stood_in.push_back({phase, ini_func[phase], pre_func[phase], one_func[phase], after_func[phase], end_func[phase]});
+    ini_func[phase] = nullptr;
+    pre_func[phase] = pre;
+    one_func[phase] = GiveWay;
+    after_func[phase] = nullptr;
+    end_func[phase] = nullptr;
 }
 
 bool Harness::Enter(int phase, int max) {

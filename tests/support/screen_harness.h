@@ -41,6 +41,10 @@ protected:
     static bool Changed(int from, int to);
     static bool Played(const std::string& label);
     static bool Sounded(uint32_t id);
+    // For this test the phase's handlers only let a requested change take
+    // place, and `pre` (when given) runs every frame; TearDown puts the
+    // phase's own handlers back.
+    static void StandIn(int phase, void (*pre)() = nullptr);
 };
 
 }  // namespace TestScreens

@@ -53,6 +53,7 @@ constexpr uint32_t kHeapAddress = 0x137C100;
 constexpr int kHeapSize = 0x400000;
 constexpr int kGroups = 133;
 constexpr int kMessages = 11;
+constexpr int kMissionGroup = 100, kMissionNames = 111, kMissionMessages = 150;
 
 struct Item {
     int id;
@@ -109,6 +110,8 @@ TestText::Message Text(const std::string& s) {
 std::vector<uint8_t> TextFile() {
     std::vector<std::vector<TestText::Message>> groups(kGroups, std::vector<TestText::Message>(kMessages, Text("x")));
     groups[kGroup] = {Text("title"), Text("one"), Text("a|b|c|"), Text("one")};
+    // The mission screens' texts and the missions' own run past 11.
+    for (int g : {kMissionGroup, kMissionNames}) groups[g].resize(kMissionMessages, Text("x"));
     groups[kLetterGroup].resize(kLetter82, Text("x"));
     for (const TestText::Message& m : groups[kGroup]) groups[kLetterGroup].push_back(m);
     return TestText::TextFile(groups);
@@ -117,7 +120,7 @@ std::vector<uint8_t> TextFile() {
 // The message a printed text is, or {-1, -1}.
 std::pair<int, int> Which(const uint8_t* text) {
     for (int g = 0; g < kGroups; ++g)
-        for (int n = 0; n < kMessages; ++n)
+        for (int n = 0; n < (g == kMissionGroup || g == kMissionNames ? kMissionMessages : kMessages); ++n)
             if (GetMsgDataAddr(g, n) == text) return {g, n};
     return {-1, -1};
 }

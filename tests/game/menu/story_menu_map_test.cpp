@@ -33,18 +33,6 @@ namespace StoryMapCases {
 
 namespace {
 
-// The field lets a requested phase change take place.
-int MapFieldYield() { return 1; }
-
-struct SavedPhase {
-    int phase;
-    GPHASE_INI_FUNC ini;
-    GPHASE_PRE_FUNC pre;
-    GPHASE_ONE_FUNC one;
-    GPHASE_AFTER_FUNC after;
-    GPHASE_END_FUNC end;
-};
-
 // What the probe item saw while the floor layer drew.
 uint64_t probe_tex1 = 0;
 uint64_t probe_scissor = 0;
@@ -61,15 +49,7 @@ class MapPage : public TestScreens::Harness {
 protected:
     void SetUp() override {
         Harness::SetUp();
-        for (int phase : {9, 32}) {
-            saved_.push_back({phase, ini_func[phase], pre_func[phase], one_func[phase], after_func[phase],
-                              end_func[phase]});
-            ini_func[phase] = nullptr;
-            pre_func[phase] = nullptr;
-            one_func[phase] = phase == 9 ? nullptr : MapFieldYield;
-            after_func[phase] = nullptr;
-            end_func[phase] = nullptr;
-        }
+        for (int phase : {9, 32}) StandIn(phase);
         ingame_wrk.world = 0;
         PlyrSetCurrent(0);
         // Standing in the visited room of floor 2 (layout 220, 170).
@@ -92,13 +72,6 @@ protected:
         MapSnapEnd();
         pad_wrk[0].stick_as_dpad = 0;
         Harness::TearDown();
-        for (const SavedPhase& s : saved_) {
-            ini_func[s.phase] = s.ini;
-            pre_func[s.phase] = s.pre;
-            one_func[s.phase] = s.one;
-            after_func[s.phase] = s.after;
-            end_func[s.phase] = s.end;
-        }
     }
     // The map button pressed in the field.
     static bool OpenFromField() {
@@ -136,8 +109,6 @@ protected:
         }
         return false;
     }
-
-    std::vector<SavedPhase> saved_;
 };
 
 TEST_F(MapPage, TheMapButtonOpensSelectInWithoutBackdropAndReturnsToTheField) {

@@ -76,15 +76,7 @@ class StoryMenu : public TestScreens::Harness {
 protected:
     void SetUp() override {
         Harness::SetUp();
-        for (int phase : {9, 32, 34}) {
-            Saved s{phase, ini_func[phase], pre_func[phase], one_func[phase], after_func[phase], end_func[phase]};
-            saved_.push_back(s);
-            ini_func[phase] = nullptr;
-            pre_func[phase] = nullptr;
-            one_func[phase] = phase == 9 ? nullptr : Yield;
-            after_func[phase] = nullptr;
-            end_func[phase] = nullptr;
-        }
+        for (int phase : {9, 32, 34}) StandIn(phase);
         *ItemGetCnt(8) = 0;
         ingame_wrk.world = 0;
         PlyrSetCurrent(0);
@@ -93,13 +85,6 @@ protected:
     void TearDown() override {
         StoryMapRelease();
         Harness::TearDown();
-        for (const Saved& s : saved_) {
-            ini_func[s.phase] = s.ini;
-            pre_func[s.phase] = s.pre;
-            one_func[s.phase] = s.one;
-            after_func[s.phase] = s.after;
-            end_func[s.phase] = s.end;
-        }
         *ItemGetCnt(8) = 0;
         MenuListDelete(story_menu_list);
         story_menu_list = nullptr;
@@ -112,19 +97,6 @@ protected:
         GetGPhaseCtrl()->Change();
         return StepUntil(57, 200) >= 0;
     }
-
-private:
-    // The play phases let a requested change take place.
-    static int Yield() { return 1; }
-    struct Saved {
-        int phase;
-        GPHASE_INI_FUNC ini;
-        GPHASE_PRE_FUNC pre;
-        GPHASE_ONE_FUNC one;
-        GPHASE_AFTER_FUNC after;
-        GPHASE_END_FUNC end;
-    };
-    std::vector<Saved> saved_;
 };
 
 TEST_F(StoryMenu, TheSpiritGlassAddsTheCameraAndTheGhostList) {

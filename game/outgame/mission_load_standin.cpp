@@ -1,3 +1,0 @@
-#include "game/outgame/mission_load_standin.h"
-
-void MissionLoadSetHooks() {}
