@@ -6,6 +6,7 @@
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
 #include "support/cam_menu_files.h"
+#include "support/extras_files.h"
 #include "support/map_screen_files.h"
 #include "support/title_rooms.h"
 
@@ -94,6 +95,8 @@ void AddScreenFiles(TestData::DataSet& set) {
     TestCamMenu::AddFiles(set);
     // The story map: the 2D map's records and the map screen.
     TestMapScreen::AddFiles(set);
+    // The start menu's points shop and gallery.
+    TestExtras::AddFiles(set);
 }
 
 [[maybe_unused]] const bool registered = [] {
