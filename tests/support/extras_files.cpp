@@ -4,7 +4,7 @@
 #include "tools/gamedata/data_set.h"
 #include "tools/gamedata/phf_writer.h"
 
-#include <utility>
+#include <algorithm>
 #include <vector>
 
 namespace TestExtras {
@@ -44,7 +44,11 @@ std::vector<uint8_t> Layout(const std::vector<int>& hooks, const std::vector<int
         ids.push_back(id++);
     }
     w.Select(kTimer).KeyXform(0, 0, 1024, 1024, 128, 0);
-    for (int i : ids) w.Select(i).KeyXform(100 + (i % 13) * 20, 20 + (i % 17) * 20, 1024, 1024, 128, 0);
+    for (int i : ids) {
+        w.Select(i).KeyXform(100 + (i % 13) * 20, 20 + (i % 17) * 20, 1024, 1024, 128, 0);
+        if (std::find(hooks.begin(), hooks.end(), i) == hooks.end() && i < kFirstNamed + int(named.size()))
+            w.Repeat(1, 1);
+    }
     w.End();
     for (const char* label : {"in", "out", "ingallary", "outgallary"})
         w.Label(label, 1).Select(kTimer).KeyAlpha(0, 0).KeyAlpha(128, 2).End();

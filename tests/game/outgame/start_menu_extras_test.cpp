@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "game/2d/BpCtl.h"
 #include "game/2d/layout_anim.h"
 #include "game/2d/menu_csr.h"
@@ -21,6 +25,19 @@
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
 #include "support/screen_harness.h"
+
+// The sprites drawn by name, recorded and drawn.
+namespace StartMenuExtrasCases {
+std::vector<std::string> named_sprites;
+}
+extern "C" void __real__Z19B2dDrawSpriteByNameiPKciiiiiffffff(int handle, const char* name, int x, int y, int r, int g, int b,
+                                                    float alpha, float rot, float sx, float sy, float cx, float cy);
+extern "C" void __wrap__Z19B2dDrawSpriteByNameiPKciiiiiffffff(int handle, const char* name, int x, int y, int r,
+                                                               int g, int b, float alpha, float rot, float sx,
+                                                               float sy, float cx, float cy) {
+    StartMenuExtrasCases::named_sprites.push_back(name ? name : "");
+    __real__Z19B2dDrawSpriteByNameiPKciiiiiffffff(handle, name, x, y, r, g, b, alpha, rot, sx, sy, cx, cy);
+}
 
 namespace StartMenuExtrasCases {
 
@@ -131,6 +148,14 @@ protected:
         ASSERT_GE(StepUntil(back, 300), 0);
     }
 
+    // One frame's sprites drawn by name with the gallery's cursor on `entry`.
+    static std::vector<std::string> NamedSpritesAt(int entry) {
+        MenuCsrSetPos(kGallery, entry);
+        named_sprites.clear();
+        Step();
+        return named_sprites;
+    }
+
 private:
     Handlers saved_[3];
 };
@@ -237,6 +262,33 @@ TEST_F(Extras, LockedEntriesAreRefusedAndTheInformationPagesAlwaysOpen) {
     Press(Cancel());
     EXPECT_TRUE(Changed(kGallery, kTop));
     EXPECT_EQ(MenuCsrGetPos(kTop), 5);
+}
+
+TEST_F(Extras, LocksShowOnTheEntriesThatCannotBeChosen) {
+    GetFinderSlotWrk()->SetForce(24, FINDER_SLOT_BOUGHT);
+    ASSERT_TRUE(Enter(kGallery, 300));
+    for (int i = 0; i < 10; ++i) Step();
+    auto count = [](const std::vector<std::string>& v, const char* name) {
+        return int(std::count(v.begin(), v.end(), name));
+    };
+    // Entry 0 is bought: no lock on it, the other three picture and movie
+    // entries locked.
+    std::vector<std::string> drawn = NamedSpritesAt(0);
+    EXPECT_EQ(count(drawn, "R_lockon"), 0);
+    EXPECT_EQ(count(drawn, "R_lockoff"), 3);
+    EXPECT_EQ(count(drawn, "R_casoru00"), 1);
+    drawn = NamedSpritesAt(2);
+    EXPECT_EQ(count(drawn, "R_lockon"), 1);
+    EXPECT_EQ(count(drawn, "R_lockoff"), 2);
+    // The information pages never show a lock.
+    drawn = NamedSpritesAt(4);
+    EXPECT_EQ(count(drawn, "R_lockon"), 0);
+    EXPECT_EQ(count(drawn, "R_lockoff"), 3);
+    EXPECT_EQ(count(drawn, "R_casoru00"), 1);
+    // Entry 4 always opens.
+    Press(Decide());
+    EXPECT_TRUE(Sounded(SND_SE_DECIDE));
+    EXPECT_GE(StepUntil(kInfo, 300), 0);
 }
 
 TEST_F(Extras, PicturePagesWrapAtTheSetsPageCounts) {
