@@ -30,8 +30,9 @@
 namespace StartMenuExtrasCases {
 std::vector<std::string> named_sprites;
 }
-extern "C" void __real__Z19B2dDrawSpriteByNameiPKciiiiiffffff(int handle, const char* name, int x, int y, int r, int g, int b,
-                                                    float alpha, float rot, float sx, float sy, float cx, float cy);
+extern "C" void __real__Z19B2dDrawSpriteByNameiPKciiiiiffffff(int handle, const char* name, int x, int y, int r,
+                                                               int g, int b, float alpha, float rot, float sx,
+                                                               float sy, float cx, float cy);
 extern "C" void __wrap__Z19B2dDrawSpriteByNameiPKciiiiiffffff(int handle, const char* name, int x, int y, int r,
                                                                int g, int b, float alpha, float rot, float sx,
                                                                float sy, float cx, float cy) {
