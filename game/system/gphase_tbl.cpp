@@ -39,6 +39,8 @@
 #include "game/outgame/mission_mode.h"
 #include "game/outgame/option_scr.h"
 #include "game/outgame/start_menu.h"
+#include "game/outgame/start_menu_gallery.h"
+#include "game/outgame/start_menu_option.h"
 #include "game/outgame/title_menu.h"
 #include "game/outgame/title_room.h"
 #include "game/photo/cine_menu.h"
@@ -185,18 +187,18 @@ GPHASE_INI_FUNC ini_func[GPHASE_MAX] = {
     init_Story_LoadGame, init_Story_SaveGame, init_Story_GameClear, init_Story_ClearMenu, init_Story_Pause,  // 40
     init_Story_Peeping, init_Story_Cassette, init_Story_CineMenu, init_Story_CandleMono, init_Story_Puzzle,  // 45
     init_Story_Mission_End, init_Title_NewGame, init_Album_Sort, init_Album_Zoom, init_Album_Help,  // 50
-    init_StartMenu_Main, nullptr, init_StoryMenu_Top, init_StoryMenu_Map, init_StoryMenu_Item,  // 55
+    init_StartMenu_Main, init_Story_Opening, init_StoryMenu_Top, init_StoryMenu_Map, init_StoryMenu_Item,  // 55
     init_StoryMenu_Film, init_StoryMenu_Photo, init_StoryMenu_File, init_StoryMenu_GhostList, init_StoryMenu_Camera,  // 60
     init_Story_DevelopFilm, init_Story_Scene, init_Story_Movie, init_Story_LoadGame_Mc, init_Story_SaveGame_Mc,  // 65
     init_Story_ClearMenu_Main, init_Story_PuzzleNoItem, init_Story_PzlKusi, init_Story_PzlKaza, init_Story_PzlKamon,  // 70
     init_Story_PzlSizume, init_Story_PzlRousoku, init_Story_Mission_Result, init_Album_Confirm, init_Album_ZoomSort,  // 75
-    init_StartMenu_Top, nullptr, nullptr, init_StartMenu_Mission, init_StoryMenu_PhotoDetail,  // 80
+    init_StartMenu_Top, init_StartMenu_Option, init_StartMenu_Gallery, init_StartMenu_Mission, init_StoryMenu_PhotoDetail,  // 80
     init_StoryMenu_PhotoMap, init_StoryMenu_FileDetail, init_StoryMenu_FileFirst, init_StoryMenu_GhostListBonus, init_Story_Scene_Main,  // 85
     init_Story_Movie_Main, init_PzlKusi_Select, init_PzlKusi_Move, init_PzlKusi_Slide, init_PzlKusi_Retry,  // 90
     init_PzlKaza_Select, init_PzlKaza_Turn, init_PzlKamon_Select, init_PzlKamon_Move, init_PzlKamon_Retry,  // 95
     init_PzlSizume_Daiza, init_PzlSizume_Stone, init_PzlSizume_Remove, init_PzlSizume_Play, init_PzlRousoku_Select,  // 100
-    init_PzlRousoku_Check, init_Album_ZoomConfirm, init_StartMenu_Difficulty, init_StartMenu_Costume, nullptr,  // 105
-    nullptr, nullptr, nullptr, nullptr, init_StartMenu_MissionMain,  // 110
+    init_PzlRousoku_Check, init_Album_ZoomConfirm, init_StartMenu_Difficulty, init_StartMenu_Costume, init_StartMenu_OptionMain,  // 105
+    init_StartMenu_OptionSave, init_StartMenu_GalleryMain, init_StartMenu_GalleryView, init_StartMenu_GalleryMura, init_StartMenu_MissionMain,  // 110
     init_StartMenu_MissionSave, init_PzlSizume_PlayClear, init_PzlSizume_PlayWrong, init_StartMenu_CostumeSel, init_StartMenu_MissionSel,  // 115
 };
 GPHASE_PRE_FUNC pre_func[GPHASE_MAX] = {
@@ -237,18 +239,18 @@ GPHASE_ONE_FUNC one_func[GPHASE_MAX] = {
     one_Story_LoadGame, one_Story_SaveGame, one_Story_GameClear, one_Story_ClearMenu, one_Story_Pause,  // 40
     one_Story_Peeping, one_Story_Cassette, one_Story_CineMenu, one_Story_CandleMono, one_Story_Puzzle,  // 45
     one_Story_Mission_End, one_Title_NewGame, one_Album_Sort, one_Album_Zoom, one_Album_Help,  // 50
-    one_StartMenu_Main, nullptr, one_StoryMenu_Top, one_StoryMenu_Map, one_StoryMenu_Item,  // 55
+    one_StartMenu_Main, one_Story_Opening, one_StoryMenu_Top, one_StoryMenu_Map, one_StoryMenu_Item,  // 55
     one_StoryMenu_Film, one_StoryMenu_Photo, one_StoryMenu_File, one_StoryMenu_GhostList, one_StoryMenu_Camera,  // 60
     one_Story_DevelopFilm, one_Story_Scene, one_Story_Movie, one_Story_LoadGame_Mc, one_Story_SaveGame_Mc,  // 65
     one_Story_ClearMenu_Main, one_Story_PuzzleNoItem, one_Story_PzlKusi, one_Story_PzlKaza, one_Story_PzlKamon,  // 70
     one_Story_PzlSizume, one_Story_PzlRousoku, one_Story_Mission_Result, one_Album_Confirm, one_Album_ZoomSort,  // 75
-    one_StartMenu_Top, nullptr, nullptr, one_StartMenu_Mission, one_StoryMenu_PhotoDetail,  // 80
+    one_StartMenu_Top, one_StartMenu_Option, one_StartMenu_Gallery, one_StartMenu_Mission, one_StoryMenu_PhotoDetail,  // 80
     one_StoryMenu_PhotoMap, one_StoryMenu_FileDetail, one_StoryMenu_FileFirst, one_StoryMenu_GhostListBonus, one_Story_Scene_Main,  // 85
     one_Story_Movie_Main, one_PzlKusi_Select, one_PzlKusi_Move, one_PzlKusi_Slide, one_PzlKusi_Retry,  // 90
     one_PzlKaza_Select, one_PzlKaza_Turn, one_PzlKamon_Select, one_PzlKamon_Move, one_PzlKamon_Retry,  // 95
     one_PzlSizume_Daiza, one_PzlSizume_Stone, one_PzlSizume_Remove, one_PzlSizume_Play, one_PzlRousoku_Select,  // 100
-    one_PzlRousoku_Check, one_Album_ZoomConfirm, one_StartMenu_Difficulty, one_StartMenu_Costume, nullptr,  // 105
-    nullptr, nullptr, nullptr, nullptr, one_StartMenu_MissionMain,  // 110
+    one_PzlRousoku_Check, one_Album_ZoomConfirm, one_StartMenu_Difficulty, one_StartMenu_Costume, one_StartMenu_OptionMain,  // 105
+    one_StartMenu_OptionSave, one_StartMenu_GalleryMain, one_StartMenu_GalleryView, one_StartMenu_GalleryMura, one_StartMenu_MissionMain,  // 110
     one_StartMenu_MissionSave, one_PzlSizume_PlayClear, one_PzlSizume_PlayWrong, one_StartMenu_CostumeSel, one_StartMenu_MissionSel,  // 115
 };
 GPHASE_AFTER_FUNC after_func[GPHASE_MAX] = {
@@ -289,17 +291,17 @@ GPHASE_END_FUNC end_func[GPHASE_MAX] = {
     end_Story_LoadGame, end_Story_SaveGame, end_Story_GameClear, end_Story_ClearMenu, end_Story_Pause,  // 40
     end_Story_Peeping, end_Story_Cassette, end_Story_CineMenu, end_Story_CandleMono, end_Story_Puzzle,  // 45
     end_Story_Mission_End, end_Title_NewGame, end_Album_Sort, end_Album_Zoom, end_Album_Help,  // 50
-    end_StartMenu_Main, nullptr, end_StoryMenu_Top, end_StoryMenu_Map, end_StoryMenu_Item,  // 55
+    end_StartMenu_Main, end_Story_Opening, end_StoryMenu_Top, end_StoryMenu_Map, end_StoryMenu_Item,  // 55
     end_StoryMenu_Film, end_StoryMenu_Photo, end_StoryMenu_File, end_StoryMenu_GhostList, end_StoryMenu_Camera,  // 60
     end_Story_DevelopFilm, end_Story_Scene, end_Story_Movie, end_Story_LoadGame_Mc, end_Story_SaveGame_Mc,  // 65
     end_Story_ClearMenu_Main, end_Story_PuzzleNoItem, end_Story_PzlKusi, end_Story_PzlKaza, end_Story_PzlKamon,  // 70
     end_Story_PzlSizume, end_Story_PzlRousoku, end_Story_Mission_Result, end_Album_Confirm, end_Album_ZoomSort,  // 75
-    end_StartMenu_Top, nullptr, nullptr, end_StartMenu_Mission, end_StoryMenu_PhotoDetail,  // 80
+    end_StartMenu_Top, end_StartMenu_Option, end_StartMenu_Gallery, end_StartMenu_Mission, end_StoryMenu_PhotoDetail,  // 80
     end_StoryMenu_PhotoMap, end_StoryMenu_FileDetail, end_StoryMenu_FileFirst, end_StoryMenu_GhostListBonus, end_Story_Scene_Main,  // 85
     end_Story_Movie_Main, end_PzlKusi_Select, end_PzlKusi_Move, end_PzlKusi_Slide, end_PzlKusi_Retry,  // 90
     end_PzlKaza_Select, end_PzlKaza_Turn, end_PzlKamon_Select, end_PzlKamon_Move, end_PzlKamon_Retry,  // 95
     end_PzlSizume_Daiza, end_PzlSizume_Stone, end_PzlSizume_Remove, end_PzlSizume_Play, end_PzlRousoku_Select,  // 100
-    end_PzlRousoku_Check, end_Album_ZoomConfirm, end_StartMenu_Difficulty, end_StartMenu_Costume, nullptr,  // 105
-    nullptr, nullptr, nullptr, nullptr, end_StartMenu_MissionMain,  // 110
+    end_PzlRousoku_Check, end_Album_ZoomConfirm, end_StartMenu_Difficulty, end_StartMenu_Costume, end_StartMenu_OptionMain,  // 105
+    end_StartMenu_OptionSave, end_StartMenu_GalleryMain, end_StartMenu_GalleryView, end_StartMenu_GalleryMura, end_StartMenu_MissionMain,  // 110
     end_StartMenu_MissionSave, end_PzlSizume_PlayClear, end_PzlSizume_PlayWrong, end_StartMenu_CostumeSel, end_StartMenu_MissionSel,  // 115
 };

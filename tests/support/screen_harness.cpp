@@ -6,6 +6,7 @@
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
 #include "support/cam_menu_files.h"
+#include "support/extras_files.h"
 #include "support/map_screen_files.h"
 #include "support/mission_files.h"
 #include "support/title_rooms.h"
@@ -104,6 +105,8 @@ void AddScreenFiles(TestData::DataSet& set) {
     TestMapScreen::AddFiles(set);
     // The mission page, the mission loading screen and the mission's screens.
     TestMission::AddFiles(set);
+    // The start menu's points shop and gallery.
+    TestExtras::AddFiles(set);
 }
 
 [[maybe_unused]] const bool registered = [] {
