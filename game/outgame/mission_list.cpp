@@ -15,7 +15,7 @@
 #include "game/outgame/mission.h"
 #include "game/outgame/mission_scr_internal.h"
 #include "game/outgame/mission_shelt.h"
-#include "game/outgame/mission_xref_standin.h"
+#include "game/outgame/start_menu.h"
 #include "game/outgame/option_util.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/gphase.h"

@@ -16,7 +16,9 @@
 #include "game/outgame/mission_shelt.h"
 #include "game/outgame/option_util.h"
 #include "game/outgame/outgame_bg.h"
-#include "game/outgame/start_menu_xref_standin.h"
+#include "game/outgame/mission_list.h"
+#include "game/outgame/start_menu_gallery.h"
+#include "game/outgame/start_menu_option.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
@@ -95,6 +97,14 @@ void SmRestoreAfterMission() {
 
 }  // namespace
 
+void StartMenuSelWinSet(int layout, int item, int group, int number) {
+    if (!start_menu_sel_win) return;
+    if (layout >= 0) start_menu_sel_win->SetItem(layout, item);
+    start_menu_sel_win->StartMsg(group, number, 0);
+}
+
+void StartMenuTopSetCsr(int entry) { MenuCsrSetPos(START_MENU_CSR_TOP, entry); }
+
 int StartMenuHandle(int file) {
     if (file == START_MENU_FILE_FRAME) return start_menu_frame;
     for (int i = 0; i < 5; ++i)
@@ -142,7 +152,7 @@ int init_StartMenu_Main() {
             start_menu_sel_win->SetAlpha(0);
             start_menu_sel_win->SetFlags(1, 1, 0);
             StartMenuSetupSetHooks();
-            StartMenuMissionSetHooks();
+            MissionListSetHooks();
             StartMenuOptionSetHooks();
             StartMenuGallerySetHooks();
             node->step = 4;

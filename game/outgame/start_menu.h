@@ -40,6 +40,13 @@ extern int32_t start_menu_loaded;
 // START_MENU_FILE_ values); -1 while it is not loaded.
 int StartMenuHandle(int file);
 
+// Moves the shared description window to item `item` of the layout `layout`
+// (a handle; the window stays where it is for -1) and shows message
+// `number` of `group` in it.
+void StartMenuSelWinSet(int layout, int item, int group, int number);
+// Puts the top page's cursor on `entry` (0-6).
+void StartMenuTopSetCsr(int entry);
+
 // Binds the difficulty and costume name hooks of the top page's layout.
 void StartMenuSetupSetHooks();
 

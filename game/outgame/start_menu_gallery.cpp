@@ -15,7 +15,7 @@
 #include "game/graph3d/gs_reg.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/story_movie.h"
-#include "game/outgame/extras_xref_standin.h"
+#include "game/outgame/start_menu.h"
 #include "game/outgame/finder.h"
 #include "game/outgame/option_util.h"
 #include "game/sound/snd_ctrl.h"

@@ -13,7 +13,7 @@
 #include "game/common/window_msg.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/phase12.h"
-#include "game/outgame/extras_xref_standin.h"
+#include "game/outgame/start_menu.h"
 #include "game/outgame/finder.h"
 #include "game/outgame/option_util.h"
 #include "game/sound/snd_ctrl.h"
