@@ -43,7 +43,7 @@ constexpr float kNearCapture = 12.0f;
 constexpr float kNearRange = 20.4f;
 constexpr float kObjectRange = 200.0f;
 
-float Dist3(const float* a, const float* b) {
+float SightDist(const float* a, const float* b) {
     const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
@@ -78,14 +78,14 @@ float PlyrCamViewRate(float deg, const float* pt) {
     return Rate(deg, GetTrgtRotY(cam, pt) - ref);
 }
 
-float PlyrDistRate(float near, float far, const float* pt) { return DistRate(near, far, Dist3(Cur().pos, pt)); }
+float PlyrDistRate(float near, float far, const float* pt) { return DistRate(near, far, SightDist(Cur().pos, pt)); }
 
 float PlyrCamDistRate(float near, float far, const float* pt) {
-    return DistRate(near, far, Dist3(gra3dcamGetPosition(), pt));
+    return DistRate(near, far, SightDist(gra3dcamGetPosition(), pt));
 }
 
 int PlyrViewDistCheck(float near, float far, float deg, const float* pt, float* dist) {
-    const float d = Dist3(Cur().pos, pt);
+    const float d = SightDist(Cur().pos, pt);
     if (dist != nullptr) *dist = d;
     int r = PlyrViewRate(deg, pt) > 0.0f ? 1 : 0;
     if (d <= near || d < far) r |= 2;
