@@ -392,6 +392,11 @@ int AlbumViewLayoutOut() {
     return done;
 }
 
+void AlbumViewLayoutForget() {
+    for (BP_OBJ*& o : album_layout) o = nullptr;
+    for (MENU_PIC*& pic : album_cover_pic) pic = nullptr;
+}
+
 void AlbumViewLayoutRelease() {
     GetCmnFadeLayer()->SetItemHandle(nullptr);
     GetCmnFadeLayer()->Term();

@@ -39,6 +39,9 @@ void AlbumViewLayoutIn(int open_arg);
 int AlbumViewLayoutIsInEnd();
 int AlbumViewLayoutOut();
 void AlbumViewLayoutRelease();
+// Drops the layout objects without touching them, for a system heap laid
+// anew under them (their cursor records lived there).
+void AlbumViewLayoutForget();
 int AlbumViewLayoutHandle(int i);  // -1 when not loaded
 
 int AlbumViewPlayMenu(int on);

@@ -5,6 +5,7 @@
 #include "game/2d/layout_anim.h"
 #include "game/2d/message.h"
 #include "game/file/fileload.h"
+#include "game/outgame/album_view.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/heap.h"
 #include "game/system/pad_wrk.h"
@@ -154,6 +155,8 @@ void Fixture::SetUp() {
     heapCtrlInit(GetSystemHeapWrkP(), kHeapAddress, kHeapSize);
     // The menu snow's sets lived on the heap just laid anew.
     EffMapPartInit();
+    // So did an album left open by the last test.
+    AlbumViewLayoutForget();
     B2dSystemInit();
     BpArenaSet(0x8f8000, 0x345000);
     TestText::Install(TextFile());
