@@ -1,5 +1,7 @@
 #include "support/model_writer.h"
 
+#include "game/graph3d/gra3dSGDData.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -197,11 +199,108 @@ Bytes Cloth(const ClothSpec& c) {
     return r.Align(16).bytes;
 }
 
-Bytes StarPackage(int bones) {
+namespace {
+
+// The faces of a box as strips of four corners with their normal.
+struct BoxFace {
+    std::array<Vec4, 4> corners;
+    Vec4 normal;
+};
+
+std::vector<BoxFace> BoxFaces(const std::array<float, 3>& lo, const std::array<float, 3>& hi) {
+    std::vector<BoxFace> faces;
+    for (int axis = 0; axis < 3; ++axis) {
+        const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+        for (int side = 0; side < 2; ++side) {
+            BoxFace f{};
+            f.normal[axis] = side ? 1.0f : -1.0f;
+            for (int k = 0; k < 4; ++k) {
+                // The strip's corners in order (a-, b-), (a+, b-), (a-, b+),
+                // (a+, b+); the far side runs the other way round.
+                const bool ub = k >= 2;
+                Vec4& c = f.corners[k];
+                c[axis] = side ? hi[axis] : lo[axis];
+                c[a] = ((k & 1) != 0) != (side == 0) ? hi[a] : lo[a];
+                c[b] = ub ? hi[b] : lo[b];
+                c[3] = 1.0f;
+            }
+            faces.push_back(f);
+        }
+    }
+    return faces;
+}
+
+// A dynamic mesh chunk of untextured strips of the given vertex counts.
+SgdWriter::Chunk StripMesh(const std::vector<int32_t>& strips) {
+    ByteSink b;  // from chunk byte 8
+    b.Put<uint32_t>(0).Put<uint8_t>(0).Put<uint8_t>(0).Put<uint8_t>(static_cast<uint8_t>(strips.size())).Zero(1);
+    b.Zero(64 - 16);
+    for (int32_t n : strips) b.Put<int32_t>(0).Put(n);
+    const uint32_t qwords = static_cast<uint32_t>((b.bytes.size() + 8 + 15) / 16);
+    std::memcpy(b.bytes.data(), &qwords, 4);
+    return {SGD_CHUNK_MESH, b.bytes};
+}
+
+// A skeleton part whose vertex buffers hold the body's boxes; every
+// coordinate that carries boxes gets an object unit drawing them in its
+// space. The units' vertex lists all start at the buffer's first vertex,
+// so each unit skips the boxes of the units before it with strips too
+// short to make a triangle.
+Bytes BodyPart(uint32_t unitCount, const std::vector<int32_t>& parents, const BoxBody& body) {
+    SgdWriter w(false, unitCount);
+    w.Coordinates(parents);
+    const uint32_t material = w.Materials(1);
+    const float diffuse[4] = {body.colour[0], body.colour[1], body.colour[2], 128.0f};
+    const float emission[4] = {0.35f * body.colour[0], 0.35f * body.colour[1], 0.35f * body.colour[2], 0.0f};
+    std::memcpy(&w.bytes()[material + 32], diffuse, 16);
+    std::memcpy(&w.bytes()[material + 64], emission, 16);
+
+    std::vector<int32_t> order;  // coordinates in the order of their units
+    for (const BoxBody::Box& box : body.boxes)
+        if (std::find(order.begin(), order.end(), box.coordinate) == order.end()) order.push_back(box.coordinate);
+    ByteSink positions, normals;
+    uint32_t used = 0;
+    std::vector<std::vector<SgdWriter::Chunk>> chains;
+    for (int32_t coordinate : order) {
+        std::vector<int32_t> strips;
+        for (uint32_t skip = used; skip > 0; skip -= 2) strips.push_back(2);
+        float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+        bool first = true;
+        for (const BoxBody::Box& box : body.boxes) {
+            if (box.coordinate != coordinate) continue;
+            for (const BoxFace& f : BoxFaces(box.lo, box.hi)) {
+                for (const Vec4& c : f.corners) {
+                    positions.Floats({c[0], c[1], c[2], c[3]});
+                    normals.Floats({f.normal[0], f.normal[1], f.normal[2], 0});
+                }
+                strips.push_back(4);
+                used += 4;
+            }
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = first ? box.lo[k] : std::min(lo[k], box.lo[k]);
+                hi[k] = first ? box.hi[k] : std::max(hi[k], box.hi[k]);
+            }
+            first = false;
+        }
+        SgdWriter::Chunk header = SgdWriter::DynamicHeader(static_cast<int16_t>(used), 0);
+        chains.push_back({header, SgdWriter::Material(0), SgdWriter::BoundingBox(coordinate, lo, hi),
+                          StripMesh(strips)});
+    }
+    const uint32_t vbuf = w.Data(positions.bytes);
+    const uint32_t nbuf = w.Data(normals.bytes);
+    w.VectorInfo({{2, vbuf, nbuf, 0}});
+    for (size_t u = 0; u < chains.size(); ++u) w.Unit(static_cast<uint32_t>(1 + u), chains[u]);
+    return w.bytes();
+}
+
+}  // namespace
+
+Bytes StarPackage(int bones, const BoxBody* body) {
     std::vector<int32_t> parents = {-1, 0};
     for (int b = 1; b < bones; ++b) parents.push_back(1);
-    return Pk4({{"mpk", Pk4(std::vector<Bytes>{ModelPart(bones + 2, parents, {{0, 0, 0, 1}, {1, 0, 0, 1}})})},
-                {"flgs", Pk4(std::vector<Bytes>{Flags()})}});
+    const Bytes part = body ? BodyPart(bones + 2, parents, *body)
+                            : ModelPart(bones + 2, parents, {{0, 0, 0, 1}, {1, 0, 0, 1}});
+    return Pk4({{"mpk", Pk4(std::vector<Bytes>{part})}, {"flgs", Pk4(std::vector<Bytes>{Flags()})}});
 }
 
 Bytes StarMotion(int bones, int keys) {

@@ -58,10 +58,24 @@ struct BmdSpec {
 };
 Bytes Bmd(const BmdSpec& s);
 
+// A body of boxes that a skeleton carries: every box (corners lo..hi in
+// the space of the coordinate it hangs on) drawn as six lit faces, all in
+// one colour (0 to 1).
+struct BoxBody {
+    struct Box {
+        int32_t coordinate = 0;
+        std::array<float, 3> lo{}, hi{};
+    };
+    std::vector<Box> boxes;
+    std::array<float, 3> colour{1, 1, 1};
+};
+
 // A star skeleton of `bones` bones: bone 0 under the root, turned a quarter
 // about X so that its Y axis lies level, every other bone under bone 0, bone
-// b at (b, -b, 0.5 b) from bone 0; a model package of one part.
-Bytes StarPackage(int bones);
+// b at (b, -b, 0.5 b) from bone 0; a model package of one part. With a body,
+// the part also holds its boxes: one object unit per coordinate that carries
+// boxes.
+Bytes StarPackage(int bones, const BoxBody* body = nullptr);
 // A root-motion entry: `keys` keys (written) with a count of `count`; key k
 // moves k times `step`, by default (k, 10 k, 100 k).
 Bytes RootMotion(int keys, int32_t count, const Vec4& step = {1, 10, 100, 0});

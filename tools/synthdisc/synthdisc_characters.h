@@ -4,7 +4,10 @@
 // stream and the sky movie.
 #pragma once
 
+#include "support/model_writer.h"
 #include "tools/gamedata/data_set.h"
+
+#include <array>
 
 #include <cstdint>
 
@@ -48,6 +51,12 @@ constexpr uint32_t kSkyMovie = 2634;
 // motions holding their pose; those from `first_walk` to `last_walk` walk,
 // their root moving forward.
 TestData::Bytes StarMotions(int bones, int count, int first_walk, int last_walk);
+
+// A standing figure of boxes (legs, body, arms, head) about as tall as the
+// characters' bounds, feet on the model's origin and up along -Y, hung on
+// the model's own placement so that it stands wherever the character stands
+// and faces where she faces (+Z), in one colour.
+TestData::BoxBody StandingFigure(const std::array<float, 3>& colour);
 
 void AddPlayer(TestData::DataSet& set);
 void AddGhost(TestData::DataSet& set);

@@ -1,5 +1,5 @@
 // The first room's ghost: its model (a skeleton of the bones the character
-// joints name) and its motions, which hold their pose and leave its root
+// joints name, carrying a pale figure of boxes) and its motions, which hold their pose and leave its root
 // where it is, from the tests' model writers. Its action scripts are the
 // row of its enemy type in the ghosts' script file, which the boot keeps
 // resident; its data record is the game's static data.
@@ -15,7 +15,8 @@ constexpr int kGhostMotionCount = 10;
 }  // namespace
 
 void AddGhost(TestData::DataSet& set) {
-    set.Add(kGhostModel, TestData::StarPackage(kGhostBones)).name = "ghost_0.mdl";
+    const TestData::BoxBody figure = StandingFigure({0.6f, 0.75f, 0.95f});
+    set.Add(kGhostModel, TestData::StarPackage(kGhostBones, &figure)).name = "ghost_0.mdl";
     set.Add(kGhostMotions, StarMotions(kGhostBones, kGhostMotionCount, kGhostMotionCount, -1)).name = "ghost_0.mot";
 }
 

@@ -2,7 +2,8 @@
 // shape pack of its entries, the motions of both motion types, the three
 // accessories that hang on her joints, and her sound bank. Built with the
 // tests' model writers: a skeleton of one root and the bones the character
-// joints name, and motions over the same skeleton. Her animation scripts
+// joints name carrying a standing figure of boxes, and motions over the same
+// skeleton. Her animation scripts
 // stand on motion 0 and walk on motions 7 to 10: only the walk's motions
 // move her root, forward.
 #include "tools/synthdisc/synthdisc.h"
@@ -46,8 +47,26 @@ Bytes StarMotions(int bones, int count, int first_walk, int last_walk) {
     return TestData::Pk4(std::vector<Bytes>{TestData::Pk4(poses), TestData::Pk4(roots)});
 }
 
+TestData::BoxBody StandingFigure(const std::array<float, 3>& colour) {
+    TestData::BoxBody body;
+    body.colour = colour;
+    // x across her, y down (the feet at 0), z forward.
+    const std::array<std::array<float, 6>, 7> boxes = {{
+        {-4.0f, -16.0f, -1.5f, -1.0f, 0.0f, 1.5f},     // left leg
+        {1.0f, -16.0f, -1.5f, 4.0f, 0.0f, 1.5f},       // right leg
+        {-5.0f, -27.0f, -2.5f, 5.0f, -16.0f, 2.5f},    // body
+        {-7.0f, -26.0f, -1.5f, -5.0f, -15.0f, 1.5f},   // left arm
+        {5.0f, -26.0f, -1.5f, 7.0f, -15.0f, 1.5f},     // right arm
+        {-2.5f, -33.0f, -2.5f, 2.5f, -27.5f, 2.5f},    // head
+        {-1.0f, -31.0f, 2.5f, 1.0f, -30.0f, 3.5f},     // nose: which way she faces
+    }};
+    for (const auto& b : boxes) body.boxes.push_back({0, {b[0], b[1], b[2]}, {b[3], b[4], b[5]}});
+    return body;
+}
+
 void AddPlayer(TestData::DataSet& set) {
-    set.Add(kPlayerModel, TestData::StarPackage(kPlayerBones)).name = "plyr_body.mdl";
+    const TestData::BoxBody figure = StandingFigure({0.85f, 0.35f, 0.3f});
+    set.Add(kPlayerModel, TestData::StarPackage(kPlayerBones, &figure)).name = "plyr_body.mdl";
     set.Add(kPlayerShapes, TestData::ShapePack({}, {})).name = "plyr_body.shp";
     const Bytes motions = StarMotions(kPlayerBones, kMotions, kFirstWalk, kLastWalk);
     for (uint32_t file : kPlayerMotions) set.Add(file, motions).name = "plyr_" + std::to_string(file) + ".mot";

@@ -3,9 +3,14 @@
 // bank load with play's start, and the first room's ghost loads and starts
 // once its data record is installed, runs its action script and brings the
 // HUD up; neither leaves a line about an absent file, a damaged one or a
-// failing script in the log, and neither drifts while standing.
+// failing script in the log, and neither drifts while standing; both have
+// bodies that the draw hands to the mesh bridge as triangles.
 #include "game/enemy/enemy.h"
 #include "game/graph3d/char_model.h"
+#include "game/graph3d/gra3dSGDData.h"
+#include "game/graph3d/gra3d.h"
+#include "game/graph3d/mmanage.h"
+#include "game/graph3d/model_object.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/player.h"
 #include "game/sound/snd_ctrl.h"
@@ -14,12 +19,15 @@
 #include "support/synthdisc.h"
 #include "support/synthdisc_play.h"
 #include "tools/synthdisc/synthdisc_characters.h"
+#include "port/port_graph3d.h"
 #include "vantor/vantor_log.h"
+#include "vantor/vantor_memory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <filesystem>
 #include <string>
@@ -66,6 +74,31 @@ std::string TroubleLines(const std::string& log) {
     return found;
 }
 
+// The triangles the bridge makes of the runtime meshes drawn from `sgd`
+// among the recorded calls (a strip of n vertices makes n - 2), and the
+// placement of the last such draw.
+int DrawnTriangles(SGDFILEHEADER* sgd, float placement[3]) {
+    const uint32_t file = static_cast<uint32_t>(Vantor_GetPs2Address(sgd));
+    int triangles = 0;
+    for (const VantorGraph3dTest::Call& call : VantorGraph3dTest::Calls()) {
+        if (call.name != "DrawRuntimeMesh" || call.file != file || call.chunk == 0) continue;
+        const auto* mesh = reinterpret_cast<const uint8_t*>(Vantor_GetHostPointer(call.chunk));
+        for (int s = 0; s < mesh[14]; ++s) {
+            int32_t n;
+            std::memcpy(&n, mesh + 68 + 8 * s, 4);
+            if (n > 2) triangles += n - 2;
+        }
+        std::copy(call.matrix[3], call.matrix[3] + 3, placement);
+    }
+    return triangles;
+}
+
+SGDFILEHEADER* BodyOf(GameModel* model) {
+    return model && model->GetManager() && model->GetManager()->GetObject()
+               ? model->GetManager()->GetObject()->GetSgd(0)
+               : nullptr;
+}
+
 TEST(SynthDiscCharacters, TheHeroineAndTheFirstGhostLoadFromTheDisc) {
     const std::filesystem::path folder = std::filesystem::current_path() / "characters_disc";
     ASSERT_TRUE(TestSynthDisc::Generate(folder));
@@ -104,6 +137,41 @@ TEST(SynthDiscCharacters, TheHeroineAndTheFirstGhostLoadFromTheDisc) {
     // Its first action's script still runs: it waits and starts over.
     EXPECT_EQ(ghost.act_no, 1);
     EXPECT_GT(ghost.alg.wait, 0.0f);
+
+    // Both have bodies: drawn (as the room's scene draws them), they hand
+    // the port's mesh bridge their boxes' triangles, placed where each of
+    // them stands.
+    const struct {
+        const char* who;
+        GameModel* model;
+        const float* pos;
+    } bodies[] = {{"heroine", heroine->mdl, heroine->pos}, {"ghost", ghost.model, ghost.pos}};
+    // Without a room no camera frames them: a camera whose view holds
+    // everything near lets neither their bounds nor their boxes be culled.
+    GRA3DCAMERA* camera = gra3dGetCamera();
+    const GRA3DCAMERA saved = *camera;
+    for (Vu0Matrix* m : {&camera->worldClip, &camera->worldClipGuard}) {
+        std::memset(*m, 0, sizeof *m);
+        for (int k = 0; k < 3; ++k) (*m)[k][k] = 1.0f / 1000.0f;
+        (*m)[3][3] = 1.0f;
+    }
+    Vantor_Graph3dSetBridge(PortGraph3d::Bridge());
+    for (const auto& b : bodies) {
+        SGDFILEHEADER* sgd = BodyOf(b.model);
+        if (sgd == nullptr) {
+            ADD_FAILURE() << b.who << " has no model part";
+            continue;
+        }
+        VantorGraph3dTest::Calls().clear();
+        // The ghost's own alpha fades it in and out; drawn whole here.
+        b.model->SetAlpha(128);
+        b.model->DrawMdl();
+        float placement[3] = {};
+        EXPECT_GE(DrawnTriangles(sgd, placement), 7 * 6 * 2) << b.who;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(placement[k], b.pos[k], 0.01f) << b.who << " axis " << k;
+    }
+    Vantor_Graph3dSetBridge(nullptr);
+    *camera = saved;
 
     const std::string log = TestSound::LogText();
     const std::string rom = log.size() >= log_before ? log.substr(log_before) : log;
