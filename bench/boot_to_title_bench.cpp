@@ -1,12 +1,17 @@
 // The program started as a player starts it, on the synthetic disc, until
 // its title screen is up: the CPU time of the whole process (every thread)
-// from its start to that frame. The driver's shader compilation is left out
-// of the measured runs by the driver's own shader cache, which one run
-// before them fills; that first run's time, with the compilation, is the
-// counter "cold_cpu_s". Counters split the time: the game thread (which
-// also records the GPU commands), the software driver's own threads, and
-// the wall time to the title. The boot's two questions are answered by a
-// scripted pad. Needs a display (scripts/test.sh starts Xvfb).
+// from its start to that frame, with the driver's shader compilation left
+// out. The renderer logs the CPU time its thread spent in building
+// pipelines, which is where the driver compiles; the run's time is the
+// process's CPU less that ("cpu_s" counts it in, "shader_compile_s" is the
+// part left out). The first run starts with an empty driver shader cache;
+// its figures are the "cold_" counters. Further counters split the time:
+// the game thread (which also records the GPU commands), the software
+// driver's threads (its rasterisers and its own unnamed threads), and the
+// wall time to the title. The boot's questions are answered by a scripted
+// pad, which also skips the company logos at once: their length is the
+// game's own and not the start-up's cost. Needs a display (scripts/test.sh
+// starts Xvfb).
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -57,25 +62,62 @@ std::string Presses() {
     return script;
 }
 
-// CPU seconds of a process at the title: all threads, the game thread, the
-// software GPU driver's threads, and the time from start.
+// CPU seconds of a process at the title: all threads, the driver's shader
+// compilation among them (from the log), the game thread, the software GPU
+// driver's threads, and the time from start.
 struct Boot {
-    double cpu = -1, game = 0, driver = 0, wall = 0;
+    double cpu = -1, compile = 0, game = 0, driver = 0, wall = 0;
+    bool logos_played = false;
 };
 
-Boot Measure(pid_t pid) {
+// The last total of "Vantor SDL_GPU: N pipelines built in X ms of CPU (M in
+// all, T ms)" in the log, in seconds.
+double PipelineBuildSeconds(const std::string& log) {
+    const std::string key = " in all, ";
+    const size_t at = log.rfind(key);
+    if (at == std::string::npos) return 0;
+    return std::strtod(log.c_str() + at + key.size(), nullptr) / 1000.0;
+}
+
+// Seconds between two log lines' time stamps ("[YYYY-MM-DD hh:mm:ss.mmm]"
+// at the start of the line holding each text); -1 when one is missing.
+double SecondsBetween(const std::string& log, const std::string& first, const std::string& second) {
+    auto stamp = [&log](const std::string& text) -> double {
+        const size_t at = log.find(text);
+        if (at == std::string::npos) return -1;
+        const size_t line = log.rfind('\n', at);
+        const size_t start = line == std::string::npos ? 0 : line + 1;
+        if (log.size() < start + 24) return -1;
+        const int h = std::atoi(log.c_str() + start + 12), m = std::atoi(log.c_str() + start + 15);
+        return h * 3600.0 + m * 60.0 + std::strtod(log.c_str() + start + 18, nullptr);
+    };
+    const double a = stamp(first), b = stamp(second);
+    return a < 0 || b < 0 ? -1 : b - a;
+}
+
+Boot Measure(pid_t pid, const std::string& log) {
     Boot b;
     const fs::path proc = "/proc/" + std::to_string(pid);
     b.cpu = StatCpuSeconds(proc / "stat");
+    b.compile = PipelineBuildSeconds(log);
+    std::string own = ReadFile(proc / "comm");
+    if (!own.empty() && own.back() == '\n') own.pop_back();
     std::error_code ec;
     for (const auto& task : fs::directory_iterator(proc / "task", ec)) {
         std::string name = ReadFile(task.path() / "comm");
         if (!name.empty() && name.back() == '\n') name.pop_back();
         const double cpu = StatCpuSeconds(task.path() / "stat");
         if (cpu < 0) continue;
+        const bool main_thread = task.path().filename() == std::to_string(pid);
         if (name == "VantorGame") b.game += cpu;
-        if (name.rfind("llvmpipe", 0) == 0 || name.rfind("lp:", 0) == 0) b.driver += cpu;
+        // Every thread of the program has a name of its own; those that
+        // keep the program's name (other than the main thread) are the
+        // driver's, like its rasterisers.
+        if (name.rfind("llvmpipe", 0) == 0 || name.rfind("lp:", 0) == 0 || (name == own && !main_thread))
+            b.driver += cpu;
     }
+    // The logos last 3 x 3 s when they play out; a press skips them.
+    b.logos_played = SecondsBetween(log, "gphase: 14 -> 4", "gphase: 4 -> 15") > 2.0;
     return b;
 }
 
@@ -122,8 +164,9 @@ Boot BootOnce(const fs::path& work, const fs::path& shader_cache) {
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) return boot;
-        if (ReadFile(user / "vantor.log").find("title: top screen up") != std::string::npos) {
-            boot = Measure(pid);
+        const std::string log = ReadFile(user / "vantor.log");
+        if (log.find("title: top screen up") != std::string::npos) {
+            boot = Measure(pid, log);
             boot.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             break;
         }
@@ -139,7 +182,7 @@ void boot_to_title(benchmark::State& state) {
     const bool display = std::getenv("DISPLAY") != nullptr;
     const fs::path work = fs::current_path() / "boot_to_title";
     const fs::path cache = work / "shader-cache";
-    Boot cold{0, 0, 0, 0};
+    Boot cold{0, 0, 0, 0, 0};
     if (display) {
         std::error_code ec;
         fs::remove_all(work, ec);
@@ -149,25 +192,31 @@ void boot_to_title(benchmark::State& state) {
         cold = BootOnce(work, cache);
         if (cold.cpu < 0) state.SkipWithError("the program did not reach the title");
     }
-    Boot total{0, 0, 0, 0};
-    int runs = 0;
+    Boot total{0, 0, 0, 0, 0};
+    int runs = 0, logos_played = 0;
     for (auto _ : state) {
         // Without a display there is nothing to start: the run reports 0.
-        const Boot b = display ? BootOnce(work, cache) : Boot{0, 0, 0, 0};
+        const Boot b = display ? BootOnce(work, cache) : Boot{0, 0, 0, 0, 0};
         if (b.cpu < 0) {
             state.SkipWithError("the program did not reach the title");
             break;
         }
-        state.SetIterationTime(b.cpu);
-        total.cpu += b.cpu, total.game += b.game, total.driver += b.driver, total.wall += b.wall;
+        state.SetIterationTime(b.cpu - b.compile);
+        total.cpu += b.cpu, total.compile += b.compile, total.game += b.game, total.driver += b.driver;
+        total.wall += b.wall;
+        logos_played += b.logos_played ? 1 : 0;
         ++runs;
     }
     const double n = runs ? runs : 1;
     state.counters["cpu_s"] = total.cpu / n;
+    state.counters["shader_compile_s"] = total.compile / n;
     state.counters["game_thread_s"] = total.game / n;
     state.counters["driver_threads_s"] = total.driver / n;
     state.counters["wall_s"] = total.wall / n;
+    // Runs in which the logos played out: their length is in that run's time.
+    state.counters["logos_played"] = logos_played;
     state.counters["cold_cpu_s"] = cold.cpu;
+    state.counters["cold_shader_compile_s"] = cold.compile;
     state.counters["cold_game_thread_s"] = cold.game;
 }
 

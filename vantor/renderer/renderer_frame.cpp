@@ -417,6 +417,7 @@ void Vantor_RendererEndFrame(void) {
     g_renderer.frame.active = false;
     RotateGeometrySnapshots();
     ReportDrawSources();
+    ReportPipelineBuilds();
 
     PublishStutterFrameNote();
     Vantor_ProfilerEndFrame();

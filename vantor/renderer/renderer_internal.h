@@ -299,6 +299,12 @@ bool CreatePipelineVariant(SDL_GPUGraphicsPipeline** out, bool transformed, bool
 // Builds the common draw pipelines for the sample count in force; false
 // when one of plain alpha blending cannot be built.
 bool CreatePipelines();
+// SDL_CreateGPUGraphicsPipeline, counting the calling thread's CPU time in
+// it (where the driver compiles the shaders) into the statistics.
+SDL_GPUGraphicsPipeline* BuildGraphicsPipeline(SDL_GPUDevice* gpu, const SDL_GPUGraphicsPipelineCreateInfo* info);
+// Logs the pipelines built since the last report and the CPU time they
+// took, when there are any.
+void ReportPipelineBuilds();
 // The present pipeline for the swapchain format in force, and the two room
 // glow pipelines, built on first use; false while missing.
 bool EnsurePresentPipeline();

@@ -3,6 +3,8 @@
 // rest, each failure remembered), the vertex layouts they share, and the
 // special pipelines: present, room glow, shadow casters and receivers, the
 // viewfinder surround and the depth-only visibility variants.
+#include <time.h>
+
 #include <cstring>
 
 #include "vantor/renderer/renderer_internal.h"
@@ -144,7 +146,7 @@ SDL_GPUGraphicsPipeline* CreateFullTargetPipeline(SDL_GPUShader* vertex, SDL_GPU
     colour.format = format;
     const SDL_GPUGraphicsPipelineCreateInfo info = TriangleListInfo(
         vertex, fragment, nullptr, SDL_GPU_CULLMODE_NONE, SDL_GPU_FRONTFACE_COUNTER_CLOCKWISE, 1, &colour);
-    return SDL_CreateGPUGraphicsPipeline(g_renderer.device.gpu, &info);
+    return BuildGraphicsPipeline(g_renderer.device.gpu, &info);
 }
 
 bool BuildPipeline(SDL_GPUGraphicsPipeline** out, const PipelineKey& key, int samples) {
@@ -202,7 +204,33 @@ void ReleaseShader(SDL_GPUShader** shader) {
     *shader = nullptr;
 }
 
+uint64_t ThreadCpuNs() {
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
+    return uint64_t(t.tv_sec) * 1000000000u + uint64_t(t.tv_nsec);
+}
+
 }  // namespace
+
+SDL_GPUGraphicsPipeline* BuildGraphicsPipeline(SDL_GPUDevice* gpu, const SDL_GPUGraphicsPipelineCreateInfo* info) {
+    const uint64_t begun = ThreadCpuNs();
+    SDL_GPUGraphicsPipeline* made = SDL_CreateGPUGraphicsPipeline(gpu, info);
+    Statistics& stats = g_renderer.stats;
+    stats.pipeline_build_cpu_ns += ThreadCpuNs() - begun;
+    stats.pipelines_built += 1;
+    return made;
+}
+
+void ReportPipelineBuilds() {
+    Statistics& stats = g_renderer.stats;
+    if (stats.pipelines_built == stats.pipelines_reported) return;
+    SDL_Log("Vantor SDL_GPU: %u pipelines built in %.1f ms of CPU (%u in all, %.1f ms)",
+            stats.pipelines_built - stats.pipelines_reported,
+            double(stats.pipeline_build_cpu_ns - stats.pipeline_reported_cpu_ns) / 1e6, stats.pipelines_built,
+            double(stats.pipeline_build_cpu_ns) / 1e6);
+    stats.pipelines_reported = stats.pipelines_built;
+    stats.pipeline_reported_cpu_ns = stats.pipeline_build_cpu_ns;
+}
 
 bool CreatePipelineVariant(SDL_GPUGraphicsPipeline** out, bool transformed, bool depth_test, GsDepthCompare compare,
                            bool depth_write, bool wireframe, GsBlendMode blend, MeshPipelineLayout layout,
@@ -229,7 +257,7 @@ bool CreatePipelineVariant(SDL_GPUGraphicsPipeline** out, bool transformed, bool
         depth_only ? nullptr : &colour);
     if (key.wireframe) info.rasterizer_state.fill_mode = SDL_GPU_FILLMODE_LINE;
     AttachDepth(&info, key.depth_test, CompareOp(key.compare), key.depth_test && key.depth_write);
-    *out = SDL_CreateGPUGraphicsPipeline(g_renderer.device.gpu, &info);
+    *out = BuildGraphicsPipeline(g_renderer.device.gpu, &info);
     if (!*out) {
         LogGpuFailure("SDL_CreateGPUGraphicsPipeline");
         return false;
@@ -364,7 +392,7 @@ bool CreateShadowPipeline(SDL_GPUGraphicsPipeline** out, MeshPipelineLayout layo
         TriangleListInfo(vs, fs, &input, receiver ? SDL_GPU_CULLMODE_BACK : SDL_GPU_CULLMODE_NONE,
                          SDL_GPU_FRONTFACE_COUNTER_CLOCKWISE, receiver ? sample_count : 1, &colour);
     if (receiver) AttachDepth(&info, true, SDL_GPU_COMPAREOP_GREATER_OR_EQUAL, false);
-    *out = SDL_CreateGPUGraphicsPipeline(g_renderer.device.gpu, &info);
+    *out = BuildGraphicsPipeline(g_renderer.device.gpu, &info);
     if (!*out) {
         LogGpuFailure("SDL_CreateGPUGraphicsPipeline(shadow)");
         return false;
@@ -410,7 +438,7 @@ SDL_GPUGraphicsPipeline* FinderMaskPipeline() {
         TriangleListInfo(vertex, fragment, &input, SDL_GPU_CULLMODE_NONE, SDL_GPU_FRONTFACE_COUNTER_CLOCKWISE,
                          g_renderer.device.pipeline_sample_count, &colour);
     AttachDepth(&info, false, SDL_GPU_COMPAREOP_ALWAYS, false);
-    g_finder_pipelines[index] = SDL_CreateGPUGraphicsPipeline(g_renderer.device.gpu, &info);
+    g_finder_pipelines[index] = BuildGraphicsPipeline(g_renderer.device.gpu, &info);
     if (!g_finder_pipelines[index]) {
         LogGpuFailure("SDL_CreateGPUGraphicsPipeline(finder mask)");
         g_finder_failed[index] = true;

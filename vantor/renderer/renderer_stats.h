@@ -33,6 +33,12 @@ struct Statistics {
     uint64_t window_start_counter = 0;  // 0 while no window runs
     uint32_t game_frames = 0;
     uint32_t present_frames = 0;
+    // Graphics pipelines built, the CPU time spent building them, and how
+    // many of them have been reported in the log.
+    uint32_t pipelines_built = 0;
+    uint32_t pipelines_reported = 0;
+    uint64_t pipeline_build_cpu_ns = 0;
+    uint64_t pipeline_reported_cpu_ns = 0;
 };
 
 }  // namespace VantorRenderer
