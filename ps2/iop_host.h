@@ -146,9 +146,3 @@ private:
 int RunLockDepth();
 
 }  // namespace VantorIop
-
-namespace VantorIopTimerTest {
-// Replaces the timer threads' nanosecond clock and sleep (null restores
-// each); a timer started afterwards uses them.
-void SetClock(uint64_t (*now_ns)(void), void (*sleep_ns)(uint64_t));
-}  // namespace VantorIopTimerTest

@@ -10,16 +10,6 @@ namespace {
 
 constexpr int kTimerCount = 4;
 
-// A timer faster than this is served in batches: its thread wakes once per
-// batch and makes every call that has fallen due, so the calls keep their
-// rate while the host wakes an eighth as often for the sound driver's 500 us
-// tick. A batch is shorter than one mixer block (256 frames, 5.3 ms), the
-// finest step in which the mixer takes up what the driver changed.
-constexpr uint64_t kBatchNs = 4000000;
-
-std::atomic<uint64_t (*)(void)> s_timer_now{SDL_GetTicksNS};
-std::atomic<void (*)(uint64_t)> s_timer_sleep{SDL_DelayNS};
-
 struct TimerSlot {
     int32_t id;  // 1..4, 0 free
     uint32_t period_us;
@@ -56,19 +46,12 @@ int IopTimerMain(void* user) {
     TimerRun run = *static_cast<TimerRun*>(user);
     delete static_cast<TimerRun*>(user);
     TimerSlot* t = run.slot;
-    uint64_t (*now_ns)(void) = s_timer_now.load();
-    void (*sleep_ns)(uint64_t) = s_timer_sleep.load();
     uint64_t period = PeriodNs(t->period_us);
-    uint64_t deadline = now_ns() + period;
+    uint64_t deadline = SDL_GetTicksNS() + period;
     if (!StillRunning(run)) return 0;
     while (!iop_shutdown.load()) {
-        const uint64_t now = now_ns();
-        // Sleep to the end of the batch that the next call opens; the calls
-        // of the batch follow one another when it ends.
-        if (now < deadline) {
-            const uint64_t wake = deadline + (period < kBatchNs ? kBatchNs - period : 0);
-            sleep_ns(wake - now);
-        }
+        uint64_t now = SDL_GetTicksNS();
+        if (now < deadline) SDL_DelayPrecise(deadline - now);
         if (!StillRunning(run) || iop_shutdown.load()) break;
         if (t->handler) {
             uint32_t r = t->handler(t->argument);
@@ -96,13 +79,6 @@ void StopAllTimers(bool join) {
 }
 
 }  // namespace VantorIop
-
-namespace VantorIopTimerTest {
-void SetClock(uint64_t (*now_ns)(void), void (*sleep_ns)(uint64_t)) {
-    VantorIop::s_timer_now.store(now_ns ? now_ns : SDL_GetTicksNS);
-    VantorIop::s_timer_sleep.store(sleep_ns ? sleep_ns : SDL_DelayNS);
-}
-}  // namespace VantorIopTimerTest
 
 using namespace VantorIop;
 

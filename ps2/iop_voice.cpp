@@ -1071,24 +1071,18 @@ bool Silent() { return !voice_detached && (audio_dev == 0 || out_stream == nullp
 int VoiceThreadMain(void*) {
     SDL_SetCurrentThreadPriority(SDL_THREAD_PRIORITY_HIGH);
     while (!voice_quit.load()) {
-        uint64_t sleep_ns = 0;
         {
             Lock lock;
             int queued = SDL_GetAudioStreamQueued(out_stream);
             const uint32_t serial = Vantor_SdIrqSerial();
-            bool interrupted = false;
             for (int blocks = 0; queued >= 0 && queued <= kQueueLimit && blocks < kBlocksPerHold; ++blocks) {
                 RenderBlock();
                 SDL_PutAudioStreamData(out_stream, out_block, kBlockBytes);
                 queued += kBlockBytes;
-                if (Vantor_SdIrqSerial() != serial) {
-                    interrupted = true;
-                    break;
-                }
+                if (Vantor_SdIrqSerial() != serial) break;
             }
-            sleep_ns = VantorVoice::MixerSleepNs(queued, interrupted);
         }
-        Vantor_SleepNs(sleep_ns);
+        Vantor_Sleep(2);
     }
     return 0;
 }
@@ -1176,15 +1170,6 @@ bool DecodeUnclamped(const int32_t* x, int32_t& h1, int32_t& h2, int16_t* out) {
 }  // namespace
 
 namespace VantorVoice {
-
-uint64_t MixerSleepNs(int queued, bool interrupted) {
-    constexpr uint64_t kShortNs = 2000000, kLongestNs = 20000000;
-    constexpr uint64_t kBytesPerSecond = uint64_t(kSampleRate) * 4;
-    constexpr int kLowMark = (kQueueLimit + 1) / 2;
-    if (interrupted || queued <= kQueueLimit) return kShortNs;
-    const uint64_t drain = uint64_t(queued - kLowMark) * 1000000000u / kBytesPerSecond;
-    return drain < kShortNs ? kShortNs : drain > kLongestNs ? kLongestNs : drain;
-}
 
 void DecodeBlock(const uint8_t* block, int32_t& h1, int32_t& h2, int16_t out[28]) {
     const int shift = block[0] & 0xF;

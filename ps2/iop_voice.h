@@ -70,12 +70,4 @@ int32_t EnvelopePhase(int core, int voice);
 // history (h1 the last sample, h2 the one before).
 void DecodeBlock(const uint8_t* block, int32_t& h1, int32_t& h2, int16_t out[28]);
 
-// How long the mixer thread sleeps after a hold that left `queued` bytes in
-// the output stream: 2 ms after a sound interrupt or while the queue has
-// room (the driver refills its streams in that time); with the queue full,
-// until playback could have taken it down to half its limit (a device takes
-// its sound in chunks, so waking sooner mostly finds the queue unchanged),
-// at most 20 ms.
-uint64_t MixerSleepNs(int queued, bool interrupted);
-
 }  // namespace VantorVoice

@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <vector>
 
 // The file's own names, apart from those of the other tests compiled with it.
 namespace IopHostCases {
@@ -253,73 +252,6 @@ TEST(IopTimers, ARunningTimerCallsItsHandlerUntilStopped) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(Vantor_SemaWaitTimeout(g_timer.tick, kWaitMs));
     EXPECT_EQ(Vantor_IopStopHardTimer(ids[0]), 0);
     EXPECT_EQ(Vantor_IopStopHardTimer(9), -1);
-}
-
-// A timer's thread against a clock that only its own sleeps move on: each
-// call is made at or after its deadline and at most one batch late, and the
-// thread wakes once per batch of calls.
-std::atomic<uint64_t> g_clock_ns{0};
-std::atomic<int> g_sleeps{0};
-uint64_t ClockNow() { return g_clock_ns.load(); }
-void ClockSleep(uint64_t ns) {
-    g_clock_ns += ns;
-    ++g_sleeps;
-}
-
-struct CallLog {
-    int id = -1;
-    int limit = 0;
-    std::vector<uint64_t> at;
-    Vantor_Sema* done = nullptr;
-};
-uint32_t LoggingHandler(void* arg) {
-    auto* log = static_cast<CallLog*>(arg);
-    log->at.push_back(g_clock_ns.load());
-    if (static_cast<int>(log->at.size()) == log->limit) {
-        Vantor_IopStopHardTimer(log->id);
-        Vantor_SemaSignal(log->done);
-    }
-    return 0;
-}
-
-void TimerCallsKeepTheirRate() {
-    VantorIopTimerTest::SetClock(ClockNow, ClockSleep);
-    struct Case {
-        uint32_t period_us;
-        int calls;
-        int sleeps;      // wake-ups for those calls
-        uint64_t late;   // the most a call may come after its deadline
-    };
-    // The sound driver's 500 us tick is served eight calls a wake-up; a
-    // timer of a batch or more wakes for each call.
-    for (const Case& c : {Case{500, 40, 5, 3500000}, Case{5000, 6, 6, 0}}) {
-        g_clock_ns = 1000000000;
-        g_sleeps = 0;
-        CallLog log;
-        log.limit = c.calls;
-        log.done = Vantor_SemaCreate(0);
-        log.id = Vantor_IopAllocHardTimer(0, 32, 1);
-        ASSERT_GT(log.id, 0);
-        ASSERT_EQ(Vantor_IopSetTimerHandler(log.id, c.period_us, LoggingHandler, &log), 0);
-        ASSERT_EQ(Vantor_IopStartHardTimer(log.id), 0);
-        ASSERT_TRUE(Vantor_SemaWaitTimeout(log.done, kWaitMs));
-        ASSERT_EQ(static_cast<int>(log.at.size()), c.calls);
-        EXPECT_EQ(g_sleeps.load(), c.sleeps) << c.period_us;
-        for (int i = 0; i < c.calls; ++i) {
-            const uint64_t deadline = 1000000000 + uint64_t(i + 1) * c.period_us * 1000;
-            EXPECT_GE(log.at[i], deadline) << c.period_us << " call " << i;
-            EXPECT_LE(log.at[i], deadline + c.late) << c.period_us << " call " << i;
-        }
-    }
-}
-
-TEST_CHILD_ACTION("iop-timer-rate", TimerCallsKeepTheirRateInChild) {
-    TimerCallsKeepTheirRate();
-    return TestChild::ChecksStatus();
-}
-
-TEST(IopTimers, CallsKeepTheirRateWhileTheThreadWakesPerBatch) {
-    EXPECT_TRUE(TestChild::Passed("iop-timer-rate"));
 }
 
 void SleepForever() { Vantor_IopSleepThread(); }

@@ -9,7 +9,6 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <cstdlib>
 
@@ -56,25 +55,6 @@ TEST(MixerOutput, KeyedVoicePlaysThroughTheDeviceAndRaisesItsInterrupt) {
     EXPECT_EQ(VantorVoice::OutputDevice(), 0u);
     EXPECT_EQ(Vantor_VoiceIsPlaying(0, 0), 0);
     Vantor_SemaDestroy(irq_seen);
-}
-
-// Between holds the mixer sleeps 2 ms while the queue has room or after an
-// interrupt; with the queue full it sleeps longer, but never past the moment
-// playback could have taken the queue down to half its limit, so a device
-// that takes a chunk of up to that much meanwhile never runs dry.
-TEST(MixerOutput, SleepBetweenHoldsNeverOutlastsTheQueue) {
-    constexpr uint64_t kShort = 2000000;
-    constexpr int kLimit = 8191, kBytesPerMs = 192;
-    for (int queued : {0, 4096, kLimit}) {
-        EXPECT_EQ(VantorVoice::MixerSleepNs(queued, false), kShort) << queued;
-        EXPECT_EQ(VantorVoice::MixerSleepNs(queued + 1024, true), kShort) << queued;
-    }
-    for (int queued = kLimit + 1; queued <= kLimit + 8 * 1024; queued += 97) {
-        const uint64_t sleep = VantorVoice::MixerSleepNs(queued, false);
-        EXPECT_GE(sleep, kShort) << queued;
-        EXPECT_LE(sleep, std::max<uint64_t>(kShort, uint64_t(queued - kLimit / 2) * 1000000 / kBytesPerMs)) << queued;
-        EXPECT_LE(sleep, 20000000u) << queued;
-    }
 }
 
 }  // namespace
