@@ -56,7 +56,10 @@ trap cleanup EXIT
 # other's display with it).
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$DISPLAY_FILE" >/dev/null 2>&1 &
 XVFB_PID=$!
-for _ in $(seq 1 200); do
+# On two loaded cores the server has taken over ten seconds to start, and
+# every test that needs a display then failed: it is given a minute (the wait
+# ends as soon as it writes its number or exits).
+for _ in $(seq 1 1200); do
   [ -s "$DISPLAY_FILE" ] && break
   kill -0 "$XVFB_PID" 2>/dev/null || break
   sleep 0.05
