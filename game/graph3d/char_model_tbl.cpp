@@ -2,6 +2,8 @@
 // animation script tables.
 #include "game/graph3d/char_model.h"
 
+#include <array>
+
 const int16_t char_joint_tbl[CHAR_KIND_NUM][CHAR_JOINT_NUM] = {
     {0, 1, 2, 3, 4, 5, -1, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, -1, 17, 18, 19, 20, 21, 22, 23, 24, 25, -1},  // 0
     {0, 1, 2, 3, 4, 5, -1, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, -1, 17, 18, 19, 20, 21, 22, 23, 24, 25, -1},  // 1
@@ -85,12 +87,24 @@ const uint16_t kScr0Anime0[] = {0x0220, 0x0800, 0x0001, 0x0000};
 // and the right footstep.
 const uint16_t kScr0Anime6[] = {0x0220, 0x0807, 0x0808, 0x2800, 0x1800, 0x0809,
                                 0x080A, 0x2800, 0x1801, 0x0001, 0x0000};
+// Moves whose end the player's control waits for (the turns on the spot and
+// out of a walk or a run, the camera raised to the eye and lowered again):
+// the standing motion played once, so that each one ends.
+const uint16_t kScr0Once[] = {0x0800, 0x0000};
+// The first steps out of standing: the walk's first two motions, once.
+const uint16_t kScr0WalkStart[] = {0x0807, 0x0808, 0x0000};
 // Three shapes with two motions.
 const uint16_t kScr8Anime5[] = {0x1260, 0x1220, 0x1210, 0x0804, 0x0805, 0x0000};
 
-const uint16_t* const scr_tbl_0[178] = {
-    kScr0Anime0, nullptr, nullptr, nullptr, nullptr, nullptr, kScr0Anime6,
-};
+constexpr std::array<const uint16_t*, 178> scr_tbl_0 = [] {
+    std::array<const uint16_t*, 178> t{};
+    t[0] = kScr0Anime0;
+    t[5] = kScr0WalkStart;
+    t[6] = kScr0Anime6;
+    for (int turn = 29; turn <= 36; ++turn) t[size_t(turn)] = kScr0Once;
+    t[105] = t[106] = kScr0Once;
+    return t;
+}();
 const uint16_t* const scr_tbl_1[178] = {};
 const uint16_t* const scr_tbl_2[178] = {};
 const uint16_t* const scr_tbl_3[44] = {};
@@ -129,7 +143,7 @@ const uint16_t* const scr_tbl_32[26] = {};
 }  // namespace
 
 const CHAR_SCR_TBL char_scr_tbl[CHAR_SCR_TBL_NUM] = {
-    {scr_tbl_0, 178},
+    {scr_tbl_0.data(), 178},
     {scr_tbl_1, 178},
     {scr_tbl_2, 178},
     {scr_tbl_3, 44},

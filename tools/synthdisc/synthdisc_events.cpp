@@ -11,7 +11,9 @@ namespace SynthDisc {
 namespace {
 
 constexpr int kFadeInFrames = 30;
-constexpr int kCameraItem = 8, kPlainFilmItem = 0, kFilmShots = 30;
+// The film is the kind a new game's camera is loaded with (film type 1, item
+// 1): with any other kind the shutter finds no film.
+constexpr int kCameraItem = 8, kPlainFilmItem = 1, kFilmShots = 30;
 
 // The first room's set-up, run by the root event as a new game begins: the
 // player is handed the camera and a roll of the plain film, put in her place

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -46,8 +47,8 @@ using namespace std::chrono_literals;
 // it needs. The walk begins well after the camera is down, so that a
 // screenshot falls between them; the pause menu has about ten seconds to
 // be closed before START.
-constexpr int kRaise = 1000, kShutter = 1060, kLower = 1120, kWalk = 1200, kWalkReads = 60, kPause = 1320,
-              kMenu = 1600, kReset = 1850;
+constexpr int kRaise = 1000, kShutter = 1060, kLower = 1240, kWalk = 1320, kWalkReads = 60, kPause = 1440,
+              kMenu = 1720, kReset = 1970;
 
 std::string RoadPresses() {
     std::string script = TestSynthDisc::AnswerPresses(120, 3, 8);
@@ -134,6 +135,66 @@ fs::path ShotBefore(const std::string& log, const std::string& marker) {
     return log.substr(shot + tag.size(), end == std::string::npos ? std::string::npos : end - shot - tag.size());
 }
 
+// The log's offset just past the first `reached` stages' markers.
+size_t PastStages(const std::string& log, const std::vector<TestProgram::Stage>& stages, size_t reached) {
+    size_t at = 0;
+    for (size_t i = 0; i < reached && i < stages.size(); ++i) {
+        const size_t found = log.find(stages[i].marker, at);
+        if (found == std::string::npos) break;
+        at = found + stages[i].marker.size();
+    }
+    return at;
+}
+
+// When the next stage is a phase change "gphase: A -> B" and the game left
+// phase A for another one since the stage before, that whole log line: the
+// road went elsewhere and the stage will not come. Otherwise empty.
+std::string WentElsewhere(const std::string& log, const std::vector<TestProgram::Stage>& stages, size_t reached) {
+    if (reached >= stages.size()) return {};
+    const std::string& marker = stages[reached].marker;
+    const size_t arrow = marker.find(" -> ");
+    if (marker.rfind("gphase: ", 0) != 0 || arrow == std::string::npos) return {};
+    const std::string leaving = marker.substr(0, arrow + 4);
+    const size_t found = log.find(leaving, PastStages(log, stages, reached));
+    const size_t end = found == std::string::npos ? found : log.find('\n', found);
+    if (end == std::string::npos) return {};  // none yet, or a line still being written
+    const std::string line = log.substr(found, end - found);
+    return line == marker ? std::string() : line;
+}
+
+// Follows the program through `stages` like TestProgram::WaitForStages, but
+// gives up at once when the game takes another way than the next stage's.
+struct Road {
+    TestProgram::Watch watch;
+    std::string elsewhere;  // the phase change taken instead, when it went astray
+    std::string Report(const std::vector<TestProgram::Stage>& stages) const {
+        if (elsewhere.empty()) return watch.Report(stages);
+        return "did not reach " + stages[watch.reached].name + " (\"" + stages[watch.reached].marker +
+               "\"): the log shows \"" + elsewhere + "\" instead";
+    }
+};
+
+Road FollowRoad(pid_t pid, const fs::path& log, const std::vector<TestProgram::Stage>& stages,
+                std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        Road road{TestProgram::WaitForStages(pid, log, stages, std::clamp(left, 0ms, std::chrono::milliseconds(1s))), {}};
+        if (road.watch.reached == stages.size() || road.watch.ended) return road;
+        road.elsewhere = WentElsewhere(road.watch.log, stages, road.watch.reached);
+        if (!road.elsewhere.empty() || std::chrono::steady_clock::now() >= deadline) return road;
+    }
+}
+
+// The screenshot taken at pad read `read` (every 15th frame has one): the
+// one before it, or with `after` the one after it.
+fs::path ShotOfRead(const fs::path& shots, int read, bool after) {
+    const int frame = (read + (after ? 14 : 0)) / 15 * 15;
+    char name[32];
+    std::snprintf(name, sizeof name, "shot_%05d.png", frame);
+    return shots / name;
+}
+
 // Pixels brighter than near-black in a screenshot; -1 when it cannot be read.
 int LitPixels(const fs::path& png) {
     SDL_Surface* shot = png.empty() ? nullptr : Vantor_LoadPNG(png.c_str());
@@ -215,7 +276,8 @@ TEST(SyntheticDiscRoad, ANewGameReachesPlayAndTheSoftResetReturnsToTheBoot) {
                                              [](const TestProgram::Stage& s) { return s.marker == kPauseOpen.marker; }) -
                                 stages.begin());
     const std::vector<TestProgram::Stage> to_pause(stages.begin(), stages.begin() + long(pause) + 1);
-    TestProgram::Watch watch = TestProgram::WaitForStages(pid, work / "vantor.log", to_pause, left());
+    Road road = FollowRoad(pid, work / "vantor.log", to_pause, left());
+    TestProgram::Watch& watch = road.watch;
     if (watch.reached == to_pause.size()) {
         ASSERT_FALSE(TestDisplay::FocusWindowOf(display, pid).empty());
         const std::vector<TestProgram::Stage> closed(stages.begin(), stages.begin() + long(pause) + 2);
@@ -223,11 +285,11 @@ TEST(SyntheticDiscRoad, ANewGameReachesPlayAndTheSoftResetReturnsToTheBoot) {
             ASSERT_TRUE(TestDisplay::Keys(display, {"Escape"}));
             watch = TestProgram::WaitForStages(pid, work / "vantor.log", closed, 2s);
         }
-        watch = TestProgram::WaitForStages(pid, work / "vantor.log", stages, left());
+        road = FollowRoad(pid, work / "vantor.log", stages, left());
     }
     const int status = TestProgram::End(pid, watch, SIGTERM);
     running.pid = -1;
-    ASSERT_EQ(watch.reached, stages.size()) << watch.Report(stages) << "\n" << watch.log;
+    ASSERT_EQ(watch.reached, stages.size()) << road.Report(stages) << "\n" << watch.log;
     EXPECT_EQ(status, 0);
     for (const char* level : {"] [error", "] [critical"})
         EXPECT_EQ(watch.log.find(level), std::string::npos) << watch.log;
@@ -247,11 +309,12 @@ TEST(SyntheticDiscRoad, ANewGameReachesPlayAndTheSoftResetReturnsToTheBoot) {
         return;
     }
     // The finder's view (the last sight before the photograph) differs from
-    // the room camera's, and the walk turns the room camera after the
-    // player.
+    // the room camera's once the camera is down, and the walk changes what
+    // the room camera shows of the player. Screenshots are named by frame,
+    // one a pad read.
     const fs::path finder = ShotBefore(watch.log, "gphase: 32 -> 33");
-    const fs::path before_walk = ShotAfter(watch.log, "gphase: 33 -> 32");
-    const fs::path after_walk = ShotBefore(watch.log, kPauseOpen.marker);
+    const fs::path before_walk = ShotOfRead(work / "shots", kWalk - 1, false);
+    const fs::path after_walk = ShotOfRead(work / "shots", kWalk + kWalkReads, true);
     EXPECT_GT(LitPixels(finder), 640 * 448 / 4) << finder;
     EXPECT_GT(ChangedPixels(finder, before_walk), 2000) << finder << " " << before_walk;
     EXPECT_GT(ChangedPixels(before_walk, after_walk), 2000) << before_walk << " " << after_walk;
