@@ -33,30 +33,12 @@ int SDLCALL GameThread(void*) {
     return 0;
 }
 
-bool AnyWindow() {
-    int count = 0;
-    SDL_Window** windows = SDL_GetWindows(&count);
-    SDL_free(windows);
-    return count > 0;
-}
-
-// Waits up to 50 ms for an event. SDL can wait on the window system only
-// once a window exists; before that it would poll every millisecond. Until
-// the renderer opens its window, look every 10 ms instead: there is no
-// keyboard or mouse to hear yet, only gamepads, the game's wake-up and quit.
-bool WaitHostEvent(SDL_Event* event) {
-    if (AnyWindow()) return SDL_WaitEventTimeout(event, 50);
-    if (SDL_PollEvent(event)) return true;
-    SDL_Delay(10);
-    return SDL_PollEvent(event);
-}
-
 int MainLoop() {
     Uint64 quit_time = 0;
     for (;;) {
         if (SDL_GetAtomicInt(&g_game_done)) return g_game_result;
         SDL_Event event;
-        if (WaitHostEvent(&event)) {
+        if (SDL_WaitEventTimeout(&event, 50)) {
             if (event.type == SDL_EVENT_USER) continue;
             if (event.type == SDL_EVENT_QUIT && quit_time == 0) quit_time = SDL_GetTicks();
             VantorHost::QueueEvent(event);
