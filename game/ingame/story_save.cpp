@@ -121,15 +121,5 @@ void after_Story_SaveGame() {
 }
 
 int end_Story_SaveGame() {
-    GPHASE_NODE* node = GPhaseLeaf();
-    switch (node->step) {
-        case 0:
-            OutgameBgStop();
-            node->step = 1;
-            return 0;
-        default:
-            if (!OutgameBgIsStopped()) return 0;
-            OutgameBgRelease();
-            return 1;
-    }
+    return OutgameBgStopAndRelease(&GPhaseLeaf()->step);
 }

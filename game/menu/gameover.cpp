@@ -170,18 +170,9 @@ void after_Story_LoadGame() {
 }
 
 int end_Story_LoadGame() {
-    GPHASE_NODE* node = GPhaseLeaf();
-    switch (node->step) {
-        case 0:
-            OutgameBgStop();
-            node->step = 1;
-            return 0;
-        default:
-            if (!OutgameBgIsStopped()) return 0;
-            OutgameBgRelease();
-            load_game_bg = 0;
-            return IngameStartEnd();
-    }
+    if (!OutgameBgStopAndRelease(&GPhaseLeaf()->step)) return 0;
+    load_game_bg = 0;
+    return IngameStartEnd();
 }
 
 int GameOverGetLoadStep() { return load_game_step; }

@@ -127,17 +127,7 @@ void after_Story_ClearMenu() {
 }
 
 int end_Story_ClearMenu() {
-    GPHASE_NODE* node = GPhaseLeaf();
-    switch (node->step) {
-        case 0:
-            OutgameBgStop();
-            node->step = 1;
-            return 0;
-        default:
-            if (!OutgameBgIsStopped()) return 0;
-            OutgameBgRelease();
-            return 1;
-    }
+    return OutgameBgStopAndRelease(&GPhaseLeaf()->step);
 }
 
 int init_Story_ClearMenu_Main() { return 1; }

@@ -156,6 +156,17 @@ int OutgameBgIsStopped() {
     }
 }
 
+int OutgameBgStopAndRelease(int16_t* step) {
+    if (*step == 0) {
+        OutgameBgStop();
+        *step = 1;
+        return 0;
+    }
+    if (!OutgameBgIsStopped()) return 0;
+    OutgameBgRelease();
+    return 1;
+}
+
 void OutgameBgRelease() {
     OUTGAME_BG& bg = outgame_bg;
     ObjDelete(bg.cover);

@@ -26,6 +26,10 @@ int OutgameBgIsReady();
 void OutgameBgStop();
 int OutgameBgIsStopped();
 void OutgameBgRelease();
+// A phase's end step for a screen that owns the background: stops it, then
+// releases it once stopped. `step` is the phase's own step counter, from 0;
+// 1 once the background is released.
+int OutgameBgStopAndRelease(int16_t* step);
 void OutgameBgmPlay(int file);
 void OutgameBgmStop();
 int OutgameBgObjIsUsed();
