@@ -250,10 +250,13 @@ Bytes BodyPart(uint32_t unitCount, const std::vector<int32_t>& parents, const Bo
     SgdWriter w(false, unitCount);
     w.Coordinates(parents);
     const uint32_t material = w.Materials(1);
+    // Ambient and diffuse both in the body's colour: the ambient term is
+    // not white-washed by a grey ambient, and the lit side stays within the
+    // colour's own brightness.
+    const float ambient[4] = {body.colour[0], body.colour[1], body.colour[2], 1.0f};
     const float diffuse[4] = {body.colour[0], body.colour[1], body.colour[2], 128.0f};
-    const float emission[4] = {0.35f * body.colour[0], 0.35f * body.colour[1], 0.35f * body.colour[2], 0.0f};
+    std::memcpy(&w.bytes()[material + 16], ambient, 16);
     std::memcpy(&w.bytes()[material + 32], diffuse, 16);
-    std::memcpy(&w.bytes()[material + 64], emission, 16);
 
     std::vector<int32_t> order;  // coordinates in the order of their units
     for (const BoxBody::Box& box : body.boxes)

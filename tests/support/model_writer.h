@@ -60,7 +60,8 @@ Bytes Bmd(const BmdSpec& s);
 
 // A body of boxes that a skeleton carries: every box (corners lo..hi in
 // the space of the coordinate it hangs on) drawn as six lit faces, all in
-// one colour (0 to 1).
+// one colour (0 to 1) for the material's ambient and diffuse. Lit as the
+// console lights (a full light doubles a colour), about 0.4 shows as 0.8.
 struct BoxBody {
     struct Box {
         int32_t coordinate = 0;

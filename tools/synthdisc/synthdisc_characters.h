@@ -47,13 +47,14 @@ constexpr uint32_t kFirstAreaMusic = 3901;
 // The movie behind the title's menus, the sky and the story backdrops.
 constexpr uint32_t kSkyMovie = 2634;
 
-// A motion file over the tests' star skeleton of `bones` bones: `count`
-// motions holding their pose; those from `first_walk` to `last_walk` walk,
-// their root moving forward.
-TestData::Bytes StarMotions(int bones, int count, int first_walk, int last_walk);
+// A motion file over the tests' star skeleton of `bones` bones, every bone
+// held at the standing figure's chest: `count` motions holding their pose;
+// those from `first_walk` to `last_walk` walk, their root moving forward.
+TestData::Bytes FigureMotions(int bones, int count, int first_walk, int last_walk);
 
 // A standing figure of boxes (legs, body, arms, head) about as tall as the
-// characters' bounds, feet on the model's origin and up along -Y, hung on
+// characters' bounds, feet on the model's origin and, as drawn, up along the
+// world's -Y, hung on
 // the model's own placement so that it stands wherever the character stands
 // and faces where she faces (+Z), in one colour.
 TestData::BoxBody StandingFigure(const std::array<float, 3>& colour);

@@ -15,9 +15,9 @@ constexpr int kGhostMotionCount = 10;
 }  // namespace
 
 void AddGhost(TestData::DataSet& set) {
-    const TestData::BoxBody figure = StandingFigure({0.6f, 0.75f, 0.95f});
+    const TestData::BoxBody figure = StandingFigure({0.3f, 0.37f, 0.47f});
     set.Add(kGhostModel, TestData::StarPackage(kGhostBones, &figure)).name = "ghost_0.mdl";
-    set.Add(kGhostMotions, StarMotions(kGhostBones, kGhostMotionCount, kGhostMotionCount, -1)).name = "ghost_0.mot";
+    set.Add(kGhostMotions, FigureMotions(kGhostBones, kGhostMotionCount, kGhostMotionCount, -1)).name = "ghost_0.mot";
 }
 
 }  // namespace SynthDisc

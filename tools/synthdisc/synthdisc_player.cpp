@@ -13,6 +13,7 @@
 #include "tools/gamedata/psx_adpcm.h"
 #include "tools/gamedata/sound_data.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -34,13 +35,34 @@ void AddBank(TestData::DataSet& set, uint32_t body, const std::string& name) {
 
 }  // namespace
 
-Bytes StarMotions(int bones, int count, int first_walk, int last_walk) {
+// A pose of `keys` keys holding every bone at the figure's chest: bone 0
+// (the tests' star skeleton's, turned a quarter about X) stands that high
+// above the feet and every other bone sits on it, so that the joints the
+// game reads (the body's culling box, the hands, the head) lie on the
+// figure rather than off it.
+Bytes FigurePose(int bones, int keys) {
+    constexpr float kQuarter = 3.14159265f / 4;
+    constexpr float kChest = 20.0f;  // model space has y up
+    TestData::BmdSpec s;
+    s.keys = keys;
+    s.parents = {-1};
+    for (int b = 1; b < bones; ++b) s.parents.push_back(0);
+    std::vector<TestData::Vec4> rot(size_t(bones), TestData::Vec4{0, 0, 0, 1});
+    std::vector<TestData::Vec4> trans(size_t(bones), TestData::Vec4{0, 0, 0, 1});
+    rot[0] = TestData::Vec4{std::sin(kQuarter), 0, 0, std::cos(kQuarter)};
+    trans[0] = TestData::Vec4{0, kChest, 0, 1};
+    s.rot.assign(size_t(keys), rot);
+    s.trans.assign(size_t(keys), trans);
+    return TestData::Bmd(s);
+}
+
+Bytes FigureMotions(int bones, int count, int first_walk, int last_walk) {
     constexpr int kWalkKeys = 10;
-    constexpr float kWalkStep = 1.0f;  // forward per key, about a walker's pace
+    constexpr float kWalkStep = 0.15f;  // forward per key: about 0.45 units a frame, a walker's pace
     std::vector<Bytes> poses, roots;
     for (int m = 0; m < count; ++m) {
         const bool walk = m >= first_walk && m <= last_walk;
-        poses.push_back(TestData::StarMotion(bones, walk ? kWalkKeys : 2));
+        poses.push_back(FigurePose(bones, walk ? kWalkKeys : 2));
         roots.push_back(walk ? TestData::RootMotion(kWalkKeys, kWalkKeys, {0, 0, kWalkStep, 0})
                              : TestData::RootMotion(0, 0));
     }
@@ -50,7 +72,10 @@ Bytes StarMotions(int bones, int count, int first_walk, int last_walk) {
 TestData::BoxBody StandingFigure(const std::array<float, 3>& colour) {
     TestData::BoxBody body;
     body.colour = colour;
-    // x across her, y down (the feet at 0), z forward.
+    // Drawn, a model's coordinates are turned half over about X (the world
+    // has y down, the models y up): as she stands, x runs across her, y
+    // down (the feet at 0) and z forward; in the model the figure is
+    // written with y and z negated.
     const std::array<std::array<float, 6>, 7> boxes = {{
         {-4.0f, -16.0f, -1.5f, -1.0f, 0.0f, 1.5f},     // left leg
         {1.0f, -16.0f, -1.5f, 4.0f, 0.0f, 1.5f},       // right leg
@@ -60,15 +85,15 @@ TestData::BoxBody StandingFigure(const std::array<float, 3>& colour) {
         {-2.5f, -33.0f, -2.5f, 2.5f, -27.5f, 2.5f},    // head
         {-1.0f, -31.0f, 2.5f, 1.0f, -30.0f, 3.5f},     // nose: which way she faces
     }};
-    for (const auto& b : boxes) body.boxes.push_back({0, {b[0], b[1], b[2]}, {b[3], b[4], b[5]}});
+    for (const auto& b : boxes) body.boxes.push_back({0, {b[0], -b[4], -b[5]}, {b[3], -b[1], -b[2]}});
     return body;
 }
 
 void AddPlayer(TestData::DataSet& set) {
-    const TestData::BoxBody figure = StandingFigure({0.85f, 0.35f, 0.3f});
+    const TestData::BoxBody figure = StandingFigure({0.42f, 0.16f, 0.14f});
     set.Add(kPlayerModel, TestData::StarPackage(kPlayerBones, &figure)).name = "plyr_body.mdl";
     set.Add(kPlayerShapes, TestData::ShapePack({}, {})).name = "plyr_body.shp";
-    const Bytes motions = StarMotions(kPlayerBones, kMotions, kFirstWalk, kLastWalk);
+    const Bytes motions = FigureMotions(kPlayerBones, kMotions, kFirstWalk, kLastWalk);
     for (uint32_t file : kPlayerMotions) set.Add(file, motions).name = "plyr_" + std::to_string(file) + ".mot";
     const Bytes accessory = TestData::LinePackage();
     for (int n = 0; n < kAccessoryCount; ++n)

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -74,23 +75,43 @@ std::string TroubleLines(const std::string& log) {
     return found;
 }
 
-// The triangles the bridge makes of the runtime meshes drawn from `sgd`
-// among the recorded calls (a strip of n vertices makes n - 2), and the
-// placement of the last such draw.
-int DrawnTriangles(SGDFILEHEADER* sgd, float placement[3]) {
-    const uint32_t file = static_cast<uint32_t>(Vantor_GetPs2Address(sgd));
+// What the bridge was handed of the runtime meshes drawn from `sgd` among
+// the recorded calls: their triangles (a strip of n vertices makes n - 2),
+// the placement of the last such draw and the world heights (y, down) its
+// vertices span once placed.
+struct Drawn {
     int triangles = 0;
+    float placement[3] = {};
+    float top = 1e9f, bottom = -1e9f;
+};
+Drawn DrawnOf(SGDFILEHEADER* sgd) {
+    const uint32_t file = static_cast<uint32_t>(Vantor_GetPs2Address(sgd));
+    Drawn drawn;
     for (const VantorGraph3dTest::Call& call : VantorGraph3dTest::Calls()) {
         if (call.name != "DrawRuntimeMesh" || call.file != file || call.chunk == 0) continue;
         const auto* mesh = reinterpret_cast<const uint8_t*>(Vantor_GetHostPointer(call.chunk));
         for (int s = 0; s < mesh[14]; ++s) {
             int32_t n;
             std::memcpy(&n, mesh + 68 + 8 * s, 4);
-            if (n > 2) triangles += n - 2;
+            if (n > 2) drawn.triangles += n - 2;
         }
-        std::copy(call.matrix[3], call.matrix[3] + 3, placement);
+        std::copy(call.matrix[3], call.matrix[3] + 3, drawn.placement);
+        // The vertex block lists each vertex's position by console address.
+        const auto* block = reinterpret_cast<const uint8_t*>(Vantor_GetHostPointer(call.header));
+        int16_t count;
+        std::memcpy(&count, block + 8, 2);
+        drawn.top = 1e9f, drawn.bottom = -1e9f;
+        for (int v = 0; v < count; ++v) {
+            uint32_t at;
+            std::memcpy(&at, block + 48 + 8 * v, 4);
+            const auto* p = reinterpret_cast<const float*>(Vantor_GetHostPointer(at));
+            const float y = p[0] * call.matrix[0][1] + p[1] * call.matrix[1][1] + p[2] * call.matrix[2][1] +
+                            call.matrix[3][1];
+            drawn.top = std::min(drawn.top, y);
+            drawn.bottom = std::max(drawn.bottom, y);
+        }
     }
-    return triangles;
+    return drawn;
 }
 
 SGDFILEHEADER* BodyOf(GameModel* model) {
@@ -143,7 +164,7 @@ TEST(SynthDiscCharacters, TheHeroineAndTheFirstGhostLoadFromTheDisc) {
     // them stands.
     const struct {
         const char* who;
-        GameModel* model;
+        CharModel* model;
         const float* pos;
     } bodies[] = {{"heroine", heroine->mdl, heroine->pos}, {"ghost", ghost.model, ghost.pos}};
     // Without a room no camera frames them: a camera whose view holds
@@ -166,9 +187,20 @@ TEST(SynthDiscCharacters, TheHeroineAndTheFirstGhostLoadFromTheDisc) {
         // The ghost's own alpha fades it in and out; drawn whole here.
         b.model->SetAlpha(128);
         b.model->DrawMdl();
-        float placement[3] = {};
-        EXPECT_GE(DrawnTriangles(sgd, placement), 7 * 6 * 2) << b.who;
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(placement[k], b.pos[k], 0.01f) << b.who << " axis " << k;
+        const Drawn drawn = DrawnOf(sgd);
+        EXPECT_GE(drawn.triangles, 7 * 6 * 2) << b.who;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(drawn.placement[k], b.pos[k], 0.01f) << b.who << " axis " << k;
+        // Standing on the floor, about 33 units tall (y runs down), not
+        // hanging under it.
+        EXPECT_NEAR(drawn.bottom, b.pos[1], 0.01f) << b.who;
+        EXPECT_NEAR(drawn.top, b.pos[1] - 33.0f, 0.01f) << b.who;
+        // The joint whose box decides whether the body is drawn lies in the
+        // figure, so that the body is not culled while it is in view.
+        float body[4];
+        ASSERT_TRUE(b.model->GetJointPos(CHAR_JOINT_BODY, body)) << b.who;
+        EXPECT_LT(std::hypot(body[0] - b.pos[0], body[2] - b.pos[2]), 5.0f) << b.who;
+        EXPECT_LT(body[1], b.pos[1] - 10.0f) << b.who;
+        EXPECT_GT(body[1], b.pos[1] - 30.0f) << b.who;
     }
     Vantor_Graph3dSetBridge(nullptr);
     *camera = saved;

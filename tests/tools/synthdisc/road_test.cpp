@@ -6,7 +6,8 @@
 // keyboard; the story menu over play with the HUD's layout, the soft-reset
 // chord back to the boot, and a quit. The run's screenshots stay in the build's test
 // folder ("tests/synthetic-disc/road/shots") and are judged: the title and
-// the room are not blank, the walk changes the view, the finder is drawn.
+// the room are not blank, the player stands in the room and her pixels move
+// with the walk, the walk changes the view, the finder is drawn.
 // The test names the stage the program did not reach within its time-out,
 // and records which of the road's sights the disc cannot show yet.
 #include "support/gamedata.h"
@@ -228,6 +229,36 @@ int ChangedPixels(const fs::path& a, const fs::path& b) {
     return n;
 }
 
+// Whether a pixel shows the heroine: the synthetic disc dresses her in a
+// strong warm red, which neither the room's pale walls nor its floor come
+// near.
+bool HeroinePixel(const uint8_t* p) { return p[0] > 120 && p[0] > 2 * p[1] && p[0] > 2 * p[2]; }
+
+// The heroine's pixels in a screenshot, and the pixels that are hers in one
+// of two screenshots but not in the other; -1 when a shot cannot be read.
+struct HeroineSight {
+    int pixels = -1, moved = -1;
+};
+HeroineSight Heroine(const fs::path& a, const fs::path& b) {
+    SDL_Surface* x = a.empty() ? nullptr : Vantor_LoadPNG(a.c_str());
+    SDL_Surface* y = b.empty() ? nullptr : Vantor_LoadPNG(b.c_str());
+    HeroineSight sight;
+    if (x && y && x->w == y->w && x->h == y->h) {
+        sight = {0, 0};
+        for (int r = 0; r < x->h; ++r) {
+            const uint8_t* p = static_cast<const uint8_t*>(x->pixels) + size_t(r) * size_t(x->pitch);
+            const uint8_t* q = static_cast<const uint8_t*>(y->pixels) + size_t(r) * size_t(y->pitch);
+            for (int c = 0; c < 4 * x->w; c += 4) {
+                sight.pixels += HeroinePixel(p + c);
+                sight.moved += HeroinePixel(p + c) != HeroinePixel(q + c);
+            }
+        }
+    }
+    if (x) SDL_DestroySurface(x);
+    if (y) SDL_DestroySurface(y);
+    return sight;
+}
+
 TEST(SyntheticDiscRoad, ANewGameReachesPlayAndTheSoftResetReturnsToTheBoot) {
     if (!TestDisplay::Have("xdotool") || !TestDisplay::Have("Xvfb")) {
         GTEST_SKIP() << "xdotool and Xvfb come with scripts/deps.sh";
@@ -318,6 +349,15 @@ TEST(SyntheticDiscRoad, ANewGameReachesPlayAndTheSoftResetReturnsToTheBoot) {
     EXPECT_GT(LitPixels(finder), 640 * 448 / 4) << finder;
     EXPECT_GT(ChangedPixels(finder, before_walk), 2000) << finder << " " << before_walk;
     EXPECT_GT(ChangedPixels(before_walk, after_walk), 2000) << before_walk << " " << after_walk;
+    // The room camera shows the player standing before the walk and after
+    // it, and her pixels move with her.
+    const HeroineSight before = Heroine(before_walk, after_walk), after = Heroine(after_walk, before_walk);
+    EXPECT_GT(before.pixels, 1000) << before_walk;
+    EXPECT_GT(after.pixels, 1000) << after_walk;
+    EXPECT_GT(before.moved, 500) << before_walk << " " << after_walk;
+    RecordProperty("heroine_pixels_before_walk", before.pixels);
+    RecordProperty("heroine_pixels_after_walk", after.pixels);
+    RecordProperty("heroine_pixels_moved", before.moved);
 }
 
 }  // namespace RoadCases
