@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/enemy/enemy_standin.h"
+#include "game/enemy/enemy_calls.h"
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
 #include "game/player/player.h"
 #include "game/game_standin_log.h"
-#include "game/game_standin_system.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"

@@ -17,7 +17,7 @@
 #include "game/enemy/ene_route.h"
 #include "game/enemy/ene_slot.h"
 #include "game/enemy/ene_step.h"
-#include "game/enemy/enemy_standin.h"
+#include "game/enemy/enemy_calls.h"
 #include "game/enemy/random_ghost.h"
 #include "game/graph3d/char_draw.h"
 #include "game/graph3d/char_model.h"

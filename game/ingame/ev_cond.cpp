@@ -6,7 +6,7 @@
 
 #include "game/player/plyr_mdl.h"
 #include "game/common/lock_tbl.h"
-#include "game/enemy/enemy_standin.h"
+#include "game/enemy/enemy_calls.h"
 #include "game/player/player.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ev_main.h"

@@ -6,7 +6,6 @@
 #include "game/enemy/ene_main.h"
 #include "game/enemy/ene_react.h"
 #include "game/enemy/ene_spe_obj.h"
-#include "game/game_standin_system.h"
 #include "game/ingame/BgSe.h"
 #include "game/ingame/DoorStat.h"
 #include "game/ingame/ev_chapter.h"

@@ -7,7 +7,6 @@
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
 #include "game/player/player.h"
-#include "game/game_standin_system.h"
 #include "game/ingame/ev_change.h"
 #include "game/ingame/ev_chapter.h"
 #include "game/ingame/ev_exe.h"

@@ -1,7 +1,7 @@
 // The play cycle's sound helpers: the standard sound effect, the counted
 // mute of volume channel 0, the 3D sound listener, and the model resets
 // after a camera cut.
-#include "game/enemy/enemy_standin.h"
+#include "game/enemy/enemy_calls.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/mmanage.h"

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "game/player/player.h"
-#include "game/game_standin_system.h"
 #include "game/ingame/ev_se.h"
 #include "game/ingame/ev_macro.h"
 #include "game/ingame/story_movie.h"

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "game/2d/ccm_loading.h"
-#include "game/game_standin_system.h"
 #include "game/ingame/BgSe.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_internal.h"

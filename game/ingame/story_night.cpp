@@ -8,7 +8,6 @@
 #include "game/common/lock_tbl.h"
 #include "game/common/utility.h"
 #include "game/enemy/ene_spe_obj.h"
-#include "game/game_standin_system.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/map_area.h"
 #include "game/player/cat_ctrl.h"

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "game/game_standin_system.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/story_door.h"

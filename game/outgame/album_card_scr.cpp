@@ -68,11 +68,11 @@ ALBUM_CARD_SCR* card_hook_scr = nullptr;
 // The list cursor on the album's card layout.
 B2D_GRID_SPR* list_csr = nullptr;
 
-int Handle() { return AlbumViewLayoutHandle(kCardLayout); }
+int CardHandle() { return AlbumViewLayoutHandle(kCardLayout); }
 
 // The label played last has ended (parts that loop do not count).
 bool LabelEnded() {
-    const B2D_PART* part = B2dCtlGetLongestPart(Handle());
+    const B2D_PART* part = B2dCtlGetLongestPart(CardHandle());
     return part == nullptr || !B2dPartIsPlaying(part);
 }
 
@@ -249,7 +249,7 @@ void Init(ALBUM_CARD_SCR& s) {
 
 void In(ALBUM_CARD_SCR& s) {
     LayoutAnimMain();
-    const int handle = Handle();
+    const int handle = CardHandle();
     if (handle >= 0) BpPlayLabel(handle, "in");
     CsrFree();
     if (handle >= 0) list_csr = new B2D_GRID_SPR(kCardLayoutFile + GetSysWrk()->GetLanguage(), kListItem, 0, kRowStep);
@@ -271,12 +271,12 @@ void Main(ALBUM_CARD_SCR& s) {
 }
 
 void Close(ALBUM_CARD_SCR&) {
-    const int handle = Handle();
+    const int handle = CardHandle();
     if (handle >= 0) BpPlayLabel(handle, "out");
 }
 
 int OutWait(const ALBUM_CARD_SCR& s) {
-    const int handle = Handle();
+    const int handle = CardHandle();
     if (handle >= 0 && !LabelEnded()) return 0;
     for (int window : {s.msg_window, s.slot_window})
         if (window >= 0 && LayoutAnimGetState(window) == kWindowClosing) return 0;
@@ -296,7 +296,7 @@ void Release(ALBUM_CARD_SCR& s) {
 }
 
 int MouseBox(float* x, float* y, float* w, float* h) {
-    const int handle = Handle();
+    const int handle = CardHandle();
     Vantor_MenuBox box{};
     if (handle < 0 || !Vantor_MenuMouseItemBox(handle, kListItem, &box)) return 0;
     *x = box.x, *y = box.y, *w = box.width, *h = box.height;

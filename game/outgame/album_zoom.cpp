@@ -49,9 +49,9 @@ struct {
 
 int16_t azv_conf_ret = -1;
 
-int Handle() { return AlbumViewLayoutHandle(kZoomLayoutNo); }
+int ZoomHandle() { return AlbumViewLayoutHandle(kZoomLayoutNo); }
 void ZoomShow(int id, int on) {
-    if (B2D_ITEM* it = Handle() < 0 ? nullptr : B2dCtlFindItem(Handle(), id)) B2dSprSetDisp(it, on);
+    if (B2D_ITEM* it = ZoomHandle() < 0 ? nullptr : B2dCtlFindItem(ZoomHandle(), id)) B2dSprSetDisp(it, on);
 }
 int Side() { return AlbumDispGetCurAlbum(); }
 int Photo() { return AlbumDispGetCurPhoto(); }
@@ -66,10 +66,10 @@ int Tim2Bytes(const void* tim2) {
 }
 
 void PaperLoaded(int i) {
-    void* tim2 = BpTexGetTim2(Handle(), kPaperTex[i]);
+    void* tim2 = BpTexGetTim2(ZoomHandle(), kPaperTex[i]);
     uint8_t* pict = tim2 != nullptr ? static_cast<uint8_t*>(Tim2GetFirstPicture(tim2)) : nullptr;
     if (pict != nullptr) {
-        const uint64_t tex0 = BpTexGetTex0(Handle(), kPaperTex[i]);
+        const uint64_t tex0 = BpTexGetTex0(ZoomHandle(), kPaperTex[i]);
         std::memcpy(pict + kTim2PictTex0, &tex0, 8);
     }
     azv_paper.handle[i] = -1;
@@ -159,7 +159,7 @@ int AlbumZoomViewPapersStep(int kind) {
         if (azv_paper.file[i] == want) continue;
         in_place = 0;
         if (azv_paper.alpha != 0) continue;
-        void* tim2 = BpTexGetTim2(Handle(), kPaperTex[i]);
+        void* tim2 = BpTexGetTim2(ZoomHandle(), kPaperTex[i]);
         if (tim2 == nullptr) {
             // A layout without the paper texture shows no paper.
             azv_paper.file[i] = want;
@@ -185,9 +185,9 @@ int AlbumZoomViewPapersStep(int kind) {
 
 int AlbumZoomViewIn() {
     if (!AlbumZoomViewPapersStep(AlbumInfoGetKind(Side()))) return 0;
-    if (Handle() >= 0) {
-        BpPlayLabel(Handle(), Side() == 0 ? "kakudaiB_in" : "kakudaiA_in");
-        B2dSetHookList(Handle(), kZoomHooks);
+    if (ZoomHandle() >= 0) {
+        BpPlayLabel(ZoomHandle(), Side() == 0 ? "kakudaiB_in" : "kakudaiA_in");
+        B2dSetHookList(ZoomHandle(), kZoomHooks);
     }
     AlbumDispCtrlInit();
     MarksUpdate();
@@ -196,8 +196,8 @@ int AlbumZoomViewIn() {
 
 int AlbumZoomViewIsInEnd() {
     AlbumZoomViewPapersStep(AlbumInfoGetKind(Side()));
-    if (Handle() < 0) return 1;
-    const B2D_PART* part = B2dCtlGetLongestPart(Handle());
+    if (ZoomHandle() < 0) return 1;
+    const B2D_PART* part = B2dCtlGetLongestPart(ZoomHandle());
     return part == nullptr || !B2dPartIsPlaying(part) ? 1 : 0;
 }
 
@@ -208,13 +208,13 @@ void AlbumZoomViewUpdate() {
 
 int AlbumZoomViewOut() {
     static int started = 0;
-    if (Handle() < 0) return 1;
+    if (ZoomHandle() < 0) return 1;
     if (!started) {
-        BpPlayLabel(Handle(), Side() == 0 ? "kakudaiB_out" : "kakudaiA_out");
+        BpPlayLabel(ZoomHandle(), Side() == 0 ? "kakudaiB_out" : "kakudaiA_out");
         started = 1;
         return 0;
     }
-    const B2D_PART* part = B2dCtlGetLongestPart(Handle());
+    const B2D_PART* part = B2dCtlGetLongestPart(ZoomHandle());
     if (part != nullptr && B2dPartIsPlaying(part)) return 0;
     started = 0;
     return 1;

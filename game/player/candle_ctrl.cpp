@@ -11,7 +11,7 @@
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect.h"
 #include "game/effect/effect_flash.h"
-#include "game/enemy/enemy_standin.h"
+#include "game/enemy/enemy_calls.h"
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
 #include "game/graph3d/gra3dPrelight.h"

@@ -4,7 +4,7 @@
 
 #include "game/enemy/ene_slot.h"
 #include "game/enemy/enemy.h"
-#include "game/enemy/enemy_standin.h"
+#include "game/enemy/enemy_calls.h"
 #include "game/photo/finder_view_hud.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/player.h"

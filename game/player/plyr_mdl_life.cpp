@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "game/enemy/enemy_standin.h"
+#include "game/enemy/enemy_calls.h"
 #include "game/graph3d/char_draw.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/gra3dSGDData.h"

@@ -5,7 +5,6 @@
 #include "game/2d/layout_anim.h"
 #include "game/2d/layout_wdw.h"
 #include "game/common/cap_ctl.h"
-#include "game/game_standin_system.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/gphase.h"
 #include "game/system/gphase_boot.h"

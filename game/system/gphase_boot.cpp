@@ -7,7 +7,6 @@
 #include "game/2d/message.h"
 #include "game/common/cap_ctl.h"
 #include "game/file/fileload.h"
-#include "game/game_standin_system.h"
 #include "game/effect/effect_preset.h"
 #include "game/map/MarkDat.h"
 #include "game/graph3d/gs_reg.h"

@@ -2,7 +2,6 @@
 // modes they run; an entry stays empty until its screen exists.
 #include "game/system/gphase.h"
 
-#include "game/game_standin_system.h"
 #include "game/ingame/ev_macro.h"
 #include "game/ingame/pause.h"
 #include "game/ingame/phase12.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "game/common/lock_tbl.h"
-#include "game/enemy/enemy_standin.h"
+#include "game/enemy/enemy_calls.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/map_player_standin.h"
 #include "game/outgame/option.h"

@@ -1,6 +1,5 @@
 // What in-game play calls of the ghosts, gathered: their start, frame,
-// restore and release, the flying parts and the blink capture. Every call
-// here is the ghosts' own; no stand-in is left.
+// restore and release, the flying parts and the blink capture.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,0 @@
-#include "game/game_standin_system.h"
-
-#include "game/game_standin_log.h"
-
