@@ -54,9 +54,8 @@ TestData::Bytes FigureMotions(int bones, int count, int first_walk, int last_wal
 
 // A standing figure of boxes (legs, body, arms, head) about as tall as the
 // characters' bounds, feet on the model's origin and, as drawn, up along the
-// world's -Y, hung on
-// the model's own placement so that it stands wherever the character stands
-// and faces where she faces (+Z), in one colour.
+// world's -Y, hung on the model's own placement so that it stands wherever
+// the character stands and faces where she faces (+Z), in one colour.
 TestData::BoxBody StandingFigure(const std::array<float, 3>& colour);
 
 void AddPlayer(TestData::DataSet& set);

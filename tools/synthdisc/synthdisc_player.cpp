@@ -33,8 +33,6 @@ void AddBank(TestData::DataSet& set, uint32_t body, const std::string& name) {
         name + ".hd";
 }
 
-}  // namespace
-
 // A pose of `keys` keys holding every bone at the figure's chest: bone 0
 // (the tests' star skeleton's, turned a quarter about X) stands that high
 // above the feet and every other bone sits on it, so that the joints the
@@ -56,9 +54,11 @@ Bytes FigurePose(int bones, int keys) {
     return TestData::Bmd(s);
 }
 
+}  // namespace
+
 Bytes FigureMotions(int bones, int count, int first_walk, int last_walk) {
     constexpr int kWalkKeys = 10;
-    constexpr float kWalkStep = 0.15f;  // forward per key: about 0.45 units a frame, a walker's pace
+    constexpr float kWalkStep = 0.15f;  // forward per key: a walker's pace
     std::vector<Bytes> poses, roots;
     for (int m = 0; m < count; ++m) {
         const bool walk = m >= first_walk && m <= last_walk;
