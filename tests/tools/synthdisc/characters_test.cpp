@@ -104,6 +104,7 @@ Drawn DrawnOf(SGDFILEHEADER* sgd) {
         for (int v = 0; v < count; ++v) {
             uint32_t at;
             std::memcpy(&at, block + 48 + 8 * v, 4);
+            if (at == 0) continue;
             const auto* p = reinterpret_cast<const float*>(Vantor_GetHostPointer(at));
             const float y = p[0] * call.matrix[0][1] + p[1] * call.matrix[1][1] + p[2] * call.matrix[2][1] +
                             call.matrix[3][1];
