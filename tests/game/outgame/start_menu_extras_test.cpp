@@ -24,6 +24,7 @@
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
+#include "support/phase_handlers.h"
 #include "support/screen_harness.h"
 
 // The sprites drawn by name, recorded and drawn.
@@ -88,23 +89,8 @@ int init_Quiet() { return 1; }
 int one_Quiet() { return 0; }
 int end_Quiet() { return 1; }
 
-struct Handlers {
-    GPHASE_INI_FUNC ini;
-    GPHASE_PRE_FUNC pre;
-    GPHASE_ONE_FUNC one;
-    GPHASE_AFTER_FUNC after;
-    GPHASE_END_FUNC end;
-};
-
-Handlers Swap(int phase, const Handlers& with) {
-    const Handlers old{ini_func[phase], pre_func[phase], one_func[phase], after_func[phase], end_func[phase]};
-    ini_func[phase] = with.ini;
-    pre_func[phase] = with.pre;
-    one_func[phase] = with.one;
-    after_func[phase] = with.after;
-    end_func[phase] = with.end;
-    return old;
-}
+using TestPhases::Handlers;
+using TestPhases::Swap;
 
 uint16_t Decide() { return uint16_t(pad_key[0] & 0xFFFF); }
 uint16_t Cancel() { return uint16_t(pad_key[1] & 0xFFFF); }

@@ -11,6 +11,7 @@
 #include "game/player/plyr_costume.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
+#include "support/phase_handlers.h"
 #include "support/screen_harness.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +33,7 @@ protected:
     // looked at on its own.
     void SetUp() override {
         for (int p : {kStoryMain, kStoryStart}) {
-            saved_[p] = {ini_func[p], pre_func[p], one_func[p], after_func[p], end_func[p]};
-            ini_func[p] = nullptr;
-            pre_func[p] = nullptr;
-            one_func[p] = nullptr;
-            after_func[p] = nullptr;
-            end_func[p] = nullptr;
+            saved_[p] = TestPhases::Swap(p, {});
         }
         Harness::SetUp();
         GetFinderStateWrk()->Init();
@@ -53,13 +49,7 @@ protected:
     }
     void TearDown() override {
         Harness::TearDown();
-        for (int p : {kStoryMain, kStoryStart}) {
-            ini_func[p] = saved_[p].ini;
-            pre_func[p] = saved_[p].pre;
-            one_func[p] = saved_[p].one;
-            after_func[p] = saved_[p].after;
-            end_func[p] = saved_[p].end;
-        }
+        for (int p : {kStoryMain, kStoryStart}) TestPhases::Swap(p, saved_[p]);
         GetFinderStateWrk()->Init();
         GetFinderSlotWrk()->Init();
         TitleMenuItemOpenInit();
@@ -92,14 +82,7 @@ protected:
         EXPECT_EQ(pad_wrk[0].stick_as_dpad, 0);
         EXPECT_EQ(StartMenuHandle(START_MENU_FILE_TOP), -1);
     }
-    struct Handlers {
-        GPHASE_INI_FUNC ini;
-        GPHASE_PRE_FUNC pre;
-        GPHASE_ONE_FUNC one;
-        GPHASE_AFTER_FUNC after;
-        GPHASE_END_FUNC end;
-    };
-    Handlers saved_[30]{};
+    TestPhases::Handlers saved_[30]{};
 };
 
 TEST_F(StartMenu, TheCursorStartsOnContinueUnlessTheSaveWasMadeAtAClear) {
