@@ -29,6 +29,11 @@ bool WriteRgba(FILE* f, const SDL_Surface* rgba) {
         return false;
     }
     png_init_io(png, f);
+    // Fast compression: with the film grain over every frame the default
+    // level took about six times as long for files a seventh smaller, and
+    // screenshots are written on the game thread.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_set_IHDR(png, info, static_cast<png_uint_32>(rgba->w), static_cast<png_uint_32>(rgba->h), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);

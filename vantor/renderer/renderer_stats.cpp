@@ -2,7 +2,9 @@
 // least a second handed to the overlay, the profiler's frame note that the
 // stutter log appends to slow frames, and the VANTOR_SHOT_DIR screenshots.
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "vantor/debug/vantor_ui.h"
@@ -160,8 +162,12 @@ void WriteSmokeShotIfDue() {
     }
     char name[32];
     ShotFileName(name, sizeof name, presented, "png");
-    if (Vantor_SavePNG(surface, ShotPath(dir, name).c_str()) &&
-        Vantor_SavePNG(surface, ShotPath(dir, "last.png").c_str())) {
+    // "last.png" is a copy of the shot's file rather than a second encoding.
+    std::error_code copied;
+    const std::string shot = ShotPath(dir, name);
+    if (Vantor_SavePNG(surface, shot.c_str()) &&
+        std::filesystem::copy_file(shot, ShotPath(dir, "last.png"), std::filesystem::copy_options::overwrite_existing,
+                                   copied)) {
         SDL_Log("[shot] %s/%s", dir.c_str(), name);
         char text[32];
         ShotFileName(text, sizeof text, presented, "txt");
