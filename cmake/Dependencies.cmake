@@ -25,6 +25,16 @@ target_include_directories(vantor_imgui SYSTEM PUBLIC ${VANTOR_IMGUI_DIR} ${VANT
 target_include_directories(vantor_imgui PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(vantor_imgui PUBLIC SDL3::SDL3)
 target_compile_options(vantor_imgui PRIVATE -w)
+# The address and undefined-behaviour checks are for our code, not Dear
+# ImGui's: like SDL's library it is compiled without them, which more than
+# doubled its compile time. Our probe file in the same library keeps them.
+# (The thread-sanitized build instruments it: which thread touches its state
+# is our code's concern, and there it costs no extra time.)
+if(VANTOR_SANITIZE)
+  get_target_property(VANTOR_IMGUI_SOURCES vantor_imgui SOURCES)
+  list(FILTER VANTOR_IMGUI_SOURCES INCLUDE REGEX "^${VANTOR_IMGUI_DIR}/")
+  set_source_files_properties(${VANTOR_IMGUI_SOURCES} PROPERTIES COMPILE_OPTIONS -fno-sanitize=all)
+endif()
 # The item hooks (vantor_ui_probe.cpp) report items to tests; they only run
 # while a test attaches a listener. The define changes no shared layout.
 target_compile_definitions(vantor_imgui PRIVATE IMGUI_ENABLE_TEST_ENGINE)
