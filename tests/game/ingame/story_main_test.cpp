@@ -36,6 +36,7 @@
 #include "game/photo/photo_obj.h"
 #include "game/photo/story_develop.h"
 #include "tests/game/ingame/ingame_fixture.h"
+#include "support/phase_handlers.h"
 
 namespace StoryMainTestCases {
 
@@ -47,26 +48,13 @@ void pre_nothing() {}
 int one_nothing() { return 0; }
 void after_nothing() {}
 
-struct Handlers {
-    GPHASE_INI_FUNC ini = nullptr;
-    GPHASE_PRE_FUNC pre = pre_nothing;
-    GPHASE_ONE_FUNC one = one_nothing;
-    GPHASE_AFTER_FUNC after = after_nothing;
-    GPHASE_END_FUNC end = nullptr;
-};
-Handlers swapped[2];
+constexpr int kQuieted[] = {0, kTitle};
+TestPhases::Handlers swapped[2] = {{nullptr, pre_nothing, one_nothing, after_nothing, nullptr},
+                                   {nullptr, pre_nothing, one_nothing, after_nothing, nullptr}};
 
 // Puts the test's handlers of the root and the title in place, or back.
 void SwapHandlers() {
-    int i = 0;
-    for (int p : {0, int(kTitle)}) {
-        std::swap(ini_func[p], swapped[i].ini);
-        std::swap(pre_func[p], swapped[i].pre);
-        std::swap(one_func[p], swapped[i].one);
-        std::swap(after_func[p], swapped[i].after);
-        std::swap(end_func[p], swapped[i].end);
-        ++i;
-    }
+    for (int i = 0; i < 2; ++i) swapped[i] = TestPhases::Swap(kQuieted[i], swapped[i]);
 }
 
 // The condition entries registered for an event.

@@ -37,6 +37,7 @@
 #include "support/graph3d_layer.h"
 #include "support/map_room.h"
 #include "support/movie_fixture.h"
+#include "support/phase_handlers.h"
 #include "support/scene_writer.h"
 #include "support/sound_system.h"
 #include "vantor/renderer/renderer_internal.h"
@@ -106,10 +107,7 @@ protected:
         VantorRendererTest::StartWithoutDevice();
         MovieSetRetryWait(nullptr);
         MovieReqInit();
-        saved = {ini_func[kPlay], one_func[kPlay], end_func[kPlay]};
-        ini_func[kPlay] = nullptr;
-        one_func[kPlay] = OnePlay;
-        end_func[kPlay] = nullptr;
+        saved = TestPhases::Swap(kPlay, {nullptr, pre_func[kPlay], OnePlay, after_func[kPlay], nullptr});
         GetGPhaseTree()->Init(gphase_tree_def);
         GetGPhaseCtrl()->Init();
         GetGPhaseCtrl()->SetNext(kPlay, 0);
@@ -119,9 +117,7 @@ protected:
     }
     void TearDown() override {
         GetGPhaseCtrl()->Term();
-        ini_func[kPlay] = saved.ini;
-        one_func[kPlay] = saved.one;
-        end_func[kPlay] = saved.end;
+        TestPhases::Swap(kPlay, saved);
         EndMovie();
         SceneWrkRelease();
         MovieSetRetryWait(Vantor_Sleep);
@@ -169,11 +165,7 @@ protected:
         frames_taken = frames;
         return seen;
     }
-    struct Saved {
-        GPHASE_INI_FUNC ini;
-        GPHASE_ONE_FUNC one;
-        GPHASE_END_FUNC end;
-    } saved{};
+    TestPhases::Handlers saved;
     int frames_taken = 0;
     int scene_frames = 0;  // frames that stepped a playing scene
 };

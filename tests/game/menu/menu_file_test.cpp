@@ -12,6 +12,7 @@
 #include "game/outgame/finder.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
+#include "support/phase_handlers.h"
 #include "support/screen_harness.h"
 
 #include <vector>
@@ -26,12 +27,8 @@ class FileMenu : public TestScreens::Harness {
 protected:
     void SetUp() override {
         Harness::SetUp();
-        for (int phase : {9, 37}) {
-            saved_.push_back({phase, ini_func[phase], one_func[phase], end_func[phase]});
-            ini_func[phase] = nullptr;
-            one_func[phase] = nullptr;
-            end_func[phase] = nullptr;
-        }
+        for (int phase : kStill)
+            saved_.push_back(TestPhases::Swap(phase, {nullptr, pre_func[phase], nullptr, after_func[phase], nullptr}));
         pad_key[0] = PAD_CROSS;
         pad_key[1] = PAD_TRIANGLE;
         pad_key[14] = PAD_L2;
@@ -46,11 +43,7 @@ protected:
     }
     void TearDown() override {
         Harness::TearDown();
-        for (const Saved& s : saved_) {
-            ini_func[s.phase] = s.ini;
-            one_func[s.phase] = s.one;
-            end_func[s.phase] = s.end;
-        }
+        for (size_t i = 0; i < saved_.size(); ++i) TestPhases::Swap(kStill[i], saved_[i]);
         MenuFileListFree();
         MemoWrkClear();
         MemoMenuReqInit();
@@ -66,13 +59,9 @@ protected:
     }
 
 private:
-    struct Saved {
-        int phase;
-        GPHASE_INI_FUNC ini;
-        GPHASE_ONE_FUNC one;
-        GPHASE_END_FUNC end;
-    };
-    std::vector<Saved> saved_;
+    // The story phase and the story menu, whose handlers are taken out.
+    static constexpr int kStill[] = {9, 37};
+    std::vector<TestPhases::Handlers> saved_;
 };
 
 TEST_F(FileMenu, BeforeAClearOnlyCategoriesWithAFoundMemoGetTabs) {
