@@ -241,7 +241,10 @@ Bytes Read(const fs::path& path, size_t limit) {
     if (fstat(file.fd, &info) != 0) Fail("Cannot read save file: " + name);
     if (!S_ISREG(info.st_mode)) Fail("Missing or unsafe save file: " + name);
     if (static_cast<uint64_t>(info.st_size) > limit) Fail("Save file is too large: " + name);
-    Bytes bytes(limit + 1);
+    // Room for the size the file had, and one byte more to see it grow while
+    // it is read; the limit itself (megabytes for a card) would be cleared
+    // for every small file of a folder.
+    Bytes bytes(static_cast<size_t>(info.st_size) + 1);
     size_t have = 0;
     while (have < bytes.size()) {
         const ssize_t got = read(file.fd, bytes.data() + have, bytes.size() - have);
