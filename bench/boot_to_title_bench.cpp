@@ -28,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/build_paths.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -150,12 +152,12 @@ Boot BootOnce(const fs::path& work, const fs::path& shader_cache) {
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     const std::string dir = user.string();
-    char* const argv[] = {const_cast<char*>(VANTOR_PROGRAM_PATH), nullptr};
+    char* const argv[] = {const_cast<char*>(TestBuildPaths::kProgram), nullptr};
     const pid_t pid = fork();
     if (pid < 0) return Boot{};
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(127);
-        execve(VANTOR_PROGRAM_PATH, argv, envp.data());
+        execve(TestBuildPaths::kProgram, argv, envp.data());
         _exit(127);
     }
     Boot boot;
@@ -187,7 +189,7 @@ void boot_to_title(benchmark::State& state) {
         std::error_code ec;
         fs::remove_all(work, ec);
         fs::create_directories(cache);
-        const std::string cmd = std::string("'") + VANTOR_SYNTHDISC_PATH + "' '" + (work / "disc").string() + "' >/dev/null";
+        const std::string cmd = std::string("'") + TestBuildPaths::kSynthDisc + "' '" + (work / "disc").string() + "' >/dev/null";
         if (std::system(cmd.c_str()) != 0) state.SkipWithError("the synthetic disc was not written");
         cold = BootOnce(work, cache);
         if (cold.cpu < 0) state.SkipWithError("the program did not reach the title");

@@ -16,6 +16,7 @@
 #include "game/enemy/enemy.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/player.h"
+#include "support/build_paths.h"
 #include "support/synthdisc_play.h"
 
 namespace {
@@ -26,7 +27,7 @@ constexpr int kGhostActive = 3;
 constexpr int kHudUp = 128;
 
 bool Generate(const fs::path& folder) {
-    const std::string cmd = std::string("'") + VANTOR_SYNTHDISC_PATH + "' '" + folder.string() + "' >/dev/null";
+    const std::string cmd = std::string("'") + TestBuildPaths::kSynthDisc + "' '" + folder.string() + "' >/dev/null";
     return std::system(cmd.c_str()) == 0;
 }
 

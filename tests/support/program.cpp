@@ -1,5 +1,7 @@
 #include "support/program.h"
 
+#include "support/build_paths.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -61,9 +63,9 @@ pid_t Start(const Options& options) {
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setsigmask(&attr, &empty);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    char* argv[] = {const_cast<char*>(VANTOR_PROGRAM_PATH), nullptr};
+    char* argv[] = {const_cast<char*>(TestBuildPaths::kProgram), nullptr};
     pid_t pid = -1;
-    if (posix_spawn(&pid, VANTOR_PROGRAM_PATH, &actions, &attr, argv, envp.data()) != 0) pid = -1;
+    if (posix_spawn(&pid, TestBuildPaths::kProgram, &actions, &attr, argv, envp.data()) != 0) pid = -1;
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     return pid;

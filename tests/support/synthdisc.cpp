@@ -1,11 +1,13 @@
 #include "support/synthdisc.h"
 
+#include "support/build_paths.h"
+
 #include <cstdlib>
 
 namespace TestSynthDisc {
 
 bool Generate(const std::filesystem::path& folder, const std::filesystem::path& iso) {
-    std::string cmd = std::string("'") + VANTOR_SYNTHDISC_PATH + "'";
+    std::string cmd = std::string("'") + TestBuildPaths::kSynthDisc + "'";
     if (!iso.empty()) cmd += " --iso '" + iso.string() + "'";
     cmd += " '" + folder.string() + "' >/dev/null";
     return std::system(cmd.c_str()) == 0 && std::filesystem::exists(folder / "IMG_BD.BIN") &&
