@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "support/build_paths.h"
+#include "support/synthdisc.h"
 
 namespace {
 
@@ -189,8 +190,7 @@ void boot_to_title(benchmark::State& state) {
         std::error_code ec;
         fs::remove_all(work, ec);
         fs::create_directories(cache);
-        const std::string cmd = std::string("'") + TestBuildPaths::kSynthDisc + "' '" + (work / "disc").string() + "' >/dev/null";
-        if (std::system(cmd.c_str()) != 0) state.SkipWithError("the synthetic disc was not written");
+        if (!TestSynthDisc::Generate(work / "disc")) state.SkipWithError("the synthetic disc was not written");
         cold = BootOnce(work, cache);
         if (cold.cpu < 0) state.SkipWithError("the program did not reach the title");
     }

@@ -16,7 +16,7 @@
 #include "game/enemy/enemy.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/player.h"
-#include "support/build_paths.h"
+#include "support/synthdisc.h"
 #include "support/synthdisc_play.h"
 
 namespace {
@@ -26,15 +26,10 @@ namespace fs = std::filesystem;
 constexpr int kGhostActive = 3;
 constexpr int kHudUp = 128;
 
-bool Generate(const fs::path& folder) {
-    const std::string cmd = std::string("'") + TestBuildPaths::kSynthDisc + "' '" + folder.string() + "' >/dev/null";
-    return std::system(cmd.c_str()) == 0;
-}
-
 void ingame_frame(benchmark::State& state) {
     const fs::path folder = fs::current_path() / "ingame_frame_disc";
     std::string why;
-    if (!Generate(folder) || !TestSynthDisc::StartPlay(folder, &why)) {
+    if (!TestSynthDisc::Generate(folder) || !TestSynthDisc::StartPlay(folder, &why)) {
         state.SkipWithError(why.empty() ? "the synthetic disc was not written" : why.c_str());
         return;
     }
