@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -246,6 +247,10 @@ protected:
         C(0).act.label = 0;
     }
     void TearDown() override {
+        if (phase_set_) {
+            GetGPhaseCtrl()->current = saved_phase_;
+            GetGPhaseCtrl()->leaf = saved_leaf_;
+        }
         SubTitleStop();
         LockTblInit();
         EvQueueInit();
@@ -272,7 +277,37 @@ protected:
         static const std::vector<uint8_t> bytes = TalkSubtitles();
         return bytes;
     }
+    // The talks need the normal phase (32); the phase is put back at the end.
+    void NormalPhase() {
+        GPHASE_CTRL* g = GetGPhaseCtrl();
+        saved_phase_ = g->current;
+        saved_leaf_ = g->leaf;
+        phase_set_ = true;
+        g->leaf = nullptr;
+        g->current = 32;
+    }
+    struct TalkRun {
+        int result = 0;
+        int frames = 0;
+        std::vector<int> voices;  // in the order said
+    };
+    // Steps a behaviour with the subtitles until it reports its end, at
+    // most `max` frames; `each` looks on after every step.
+    static TalkRun Run(int (*step)(PLYR_CAMERA_ACT*), const std::function<void()>& each = {}, int max = 100) {
+        TalkRun r;
+        for (; r.frames < max && r.result == 0; ++r.frames) {
+            r.result = step(&C(0).act);
+            if (each) each();
+            const int v = Voice();
+            if (v >= 0 && (r.voices.empty() || r.voices.back() != v)) r.voices.push_back(v);
+            SubTitleMain(0, 1);
+        }
+        return r;
+    }
     TestData::SightRoom room_;  // the lines of sight start inside a room
+    int16_t saved_phase_ = -1;
+    GPHASE_NODE* saved_leaf_ = nullptr;
+    bool phase_set_ = false;
 };
 
 // Bit 0: the heroine's head in the companion's view; bit 1: the
@@ -415,19 +450,16 @@ TEST_F(Talk, AReportShowsTheRewardsBetweenItsTwoLines) {
     EXPECT_EQ(IsLockTblCnt(3), 1);
     EXPECT_NE(W().view_bits & 8u, 0u);
     EXPECT_TRUE(PlyrCameraIsTalking(0));
-    std::vector<int> voices;
-    int shown_after = -1;
-    int frames = 0, result = 0;
-    for (; frames < 100 && result == 0; ++frames) {
-        result = PlyrCameraReportStep(&act);
-        if (EvQueueGetStatus(0, 40) == 2 && shown_after < 0) shown_after = int(voices.size());
+    int shown_after = -1;  // the voices said before the rewards were shown
+    std::vector<int> said;
+    const TalkRun run = Run(PlyrCameraReportStep, [&] {
         const int v = Voice();
-        if (v >= 0 && (voices.empty() || voices.back() != v)) voices.push_back(v);
-        SubTitleMain(0, 1);
-    }
-    ASSERT_EQ(result, 1) << "over within " << frames << " frames";
-    EXPECT_EQ(voices, (std::vector<int>{13, 15}));
-    EXPECT_EQ(shown_after, 1) << "the rewards come after the first line";
+        if (v >= 0 && (said.empty() || said.back() != v)) said.push_back(v);
+        if (EvQueueGetStatus(0, 40) == 2 && shown_after < 0) shown_after = int(said.size());
+    });
+    ASSERT_EQ(run.result, 1) << "over within " << run.frames << " frames";
+    EXPECT_EQ(run.voices, (std::vector<int>{13, 15}));
+    EXPECT_EQ(shown_after, 1) << "the rewards come after the first line, before the second";
     EXPECT_EQ(IsLockTblCnt(3), 0);
     EXPECT_EQ(W().view_bits & 8u, 0u);
     EXPECT_FALSE(PlyrCameraIsTalking(0));
@@ -440,11 +472,7 @@ TEST_F(Talk, AReportShowsTheRewardsBetweenItsTwoLines) {
 // four, once per stay; the chat turns the player's head to the companion
 // for its line and lets go at its end.
 TEST_F(Talk, ChatThreeComesOnceWhileWatchingAndSaysItsLine) {
-    GPHASE_CTRL* g = GetGPhaseCtrl();
-    const int16_t phase = g->current;
-    GPHASE_NODE* leaf = g->leaf;
-    g->leaf = nullptr;
-    g->current = 32;
+    NormalPhase();
     PLYR_CAMERA_ACT& act = C(0).act;
     act.state = 3;
     const uint32_t high = 0x40000000u, low = 0;  // draws 50 and 0 of 100
@@ -464,33 +492,19 @@ TEST_F(Talk, ChatThreeComesOnceWhileWatchingAndSaysItsLine) {
 
     Vantor_RandScript(&low, 1);
     PlyrCameraChat3Init(&act);
-    std::vector<int> voices;
     bool looked = false;
-    int result = 0;
-    for (int frames = 0; frames < 60 && result == 0; ++frames) {
-        result = PlyrCameraChat3Step(&act);
-        looked = looked || (W().flags & PLYR_FLG_LOOK) != 0;
-        const int v = Voice();
-        if (v >= 0 && (voices.empty() || voices.back() != v)) voices.push_back(v);
-        SubTitleMain(0, 1);
-    }
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(voices, (std::vector<int>{24}));
+    const TalkRun run = Run(PlyrCameraChat3Step, [&] { looked = looked || (W().flags & PLYR_FLG_LOOK) != 0; });
+    EXPECT_EQ(run.result, 1);
+    EXPECT_EQ(run.voices, (std::vector<int>{24}));
     EXPECT_TRUE(looked) << "the player looked at the companion";
     EXPECT_EQ(W().flags & PLYR_FLG_LOOK, 0u);
     EXPECT_FALSE(PlyrCameraIsTalking(0));
-    g->current = phase;
-    g->leaf = leaf;
 }
 
 // Chat 4: the player addresses a watching companion who sees her, with no
 // report 1 waiting; the chat holds the talk lock until its line is over.
 TEST_F(Talk, ChatFourAnswersThePlayerAddressingAWatchingCompanion) {
-    GPHASE_CTRL* g = GetGPhaseCtrl();
-    const int16_t phase = g->current;
-    GPHASE_NODE* leaf = g->leaf;
-    g->leaf = nullptr;
-    g->current = 32;
+    NormalPhase();
     const uint32_t keys = pad_key[0];
     pad_key[0] = PAD_CROSS;
     PLYR_CAMERA_ACT& act = C(0).act;
@@ -510,24 +524,16 @@ TEST_F(Talk, ChatFourAnswersThePlayerAddressingAWatchingCompanion) {
 
     PlyrCameraChat4Init(&act);
     EXPECT_EQ(IsLockTblCnt(3), 1);
-    std::vector<int> voices;
     bool locked = true;
-    int result = 0;
-    for (int frames = 0; frames < 60 && result == 0; ++frames) {
-        result = PlyrCameraChat4Step(&act);
-        const int v = Voice();
-        if (v >= 0 && (voices.empty() || voices.back() != v)) voices.push_back(v);
-        if (v >= 0) locked = locked && IsLockTblCnt(3) == 1;
-        SubTitleMain(0, 1);
-    }
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(voices, (std::vector<int>{25}));
+    const TalkRun run = Run(PlyrCameraChat4Step, [&] {
+        if (Voice() >= 0) locked = locked && IsLockTblCnt(3) == 1;
+    });
+    EXPECT_EQ(run.result, 1);
+    EXPECT_EQ(run.voices, (std::vector<int>{25}));
     EXPECT_TRUE(locked) << "locked while it speaks";
     EXPECT_EQ(IsLockTblCnt(3), 0);
     EXPECT_FALSE(PlyrCameraIsTalking(0));
     pad_key[0] = keys;
-    g->current = phase;
-    g->leaf = leaf;
 }
 
 }  // namespace NPlyrCameraMdlCases
