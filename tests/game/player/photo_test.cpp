@@ -22,14 +22,12 @@
 // fade; otherwise both pass through.
 namespace PeepFrame {
 bool on = false;
-int updates = 0;
 }  // namespace PeepFrame
 
 extern "C" {
 int __real__Z10IngameMainj(unsigned flags);
 int __wrap__Z10IngameMainj(unsigned flags) {
     if (!PeepFrame::on) return __real__Z10IngameMainj(flags);
-    ++PeepFrame::updates;
     return 0;
 }
 void __real__Z13IngameDrawSubj(unsigned flags);
@@ -43,11 +41,18 @@ namespace PeepCases {
 
 class Peep : public PlayerFixture::Player {
 protected:
+    // Phase 45's play frame is the stand-in above, its fade drawn by a
+    // renderer without a device.
     void SetUp() override {
         Player::SetUp();
         PeepStateClear();
+        VantorRendererTest::StartWithoutDevice();
+        Vantor_RendererBeginFrame();
+        PeepFrame::on = true;
     }
     void TearDown() override {
+        PeepFrame::on = false;
+        Vantor_RendererEndFrame();
         PeepStateClear();
         GetGPhaseCtrl()->request = -1;
         GetGPhaseCtrl()->current = GetGPhaseCtrl()->target = -1;
@@ -145,11 +150,6 @@ class PeepPhase : public Peep {
 protected:
     void SetUp() override {
         Peep::SetUp();
-        // The fade's quad goes to a renderer without a device.
-        VantorRendererTest::StartWithoutDevice();
-        Vantor_RendererBeginFrame();
-        PeepFrame::on = true;
-        PeepFrame::updates = 0;
         FadeCtrlInit();
         FadeInReq(0, 0, 0, 0);
         FadeMain();
@@ -167,9 +167,7 @@ protected:
     void TearDown() override {
         pad_key[0] = keys_;
         Pressed(0);
-        PeepFrame::on = false;
         FadeCtrlInit();
-        Vantor_RendererEndFrame();
         Peep::TearDown();
     }
     // Phase frames until the state is `state` (or the phase returns); the
