@@ -44,3 +44,5 @@ int EneDatGetAdpcmNo(uint8_t kind, int id) {
     const uint8_t* r = GetEneDatP(kind, id);
     return r != nullptr ? EneDatGet<int32_t>(r, ENE_DAT_VOICE) : -1;
 }
+
+int EneDatGetSoulNo(const uint8_t*, int) { return -1; }

@@ -73,6 +73,10 @@ int EneDatNum(uint8_t kind);
 const uint8_t* GetEneDatP(uint8_t kind, int id);
 int EneDatGetMdlId(uint8_t kind, int id);    // -1 for a missing record
 int EneDatGetAdpcmNo(uint8_t kind, int id);  // -1 for a missing record
+// A record's soul-list entries (n 0 its own, 1 the second one a ghost of
+// kind 0 or 1 may carry), -1 for none. The record layout places neither
+// number, so every record reads as having none.
+int EneDatGetSoulNo(const uint8_t* rec, int n);
 
 // Reads one field of a record.
 template <typename T>

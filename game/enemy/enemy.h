@@ -165,6 +165,7 @@ struct ENE_WRK {
     int16_t blink_phase;
     uint8_t react_level;
     uint8_t mark_byte;
+    uint16_t recover;  // set to 1000 by the player's flash on a ghost with the touch flag
     const uint8_t* mot_scr;
     DAMAGE_DISP disp;
     int16_t mark_pos[2];  // the finder marker's screen position

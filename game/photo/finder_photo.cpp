@@ -4,11 +4,13 @@
 
 #include "game/common/lock_tbl.h"
 #include "game/enemy/ene_react.h"
+#include "game/enemy/ene_dat.h"
 #include "game/enemy/enemy.h"
 #include "game/enemy/fly_ctrl.h"
 #include "game/enemy/random_ghost.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/item.h"
+#include "game/ingame/soul_list.h"
 #include "game/outgame/mission.h"
 #include "game/photo/cine_film.h"
 #include "game/photo/finder_charge.h"
@@ -228,12 +230,27 @@ void PlyrShotChargeCtrl() {
     }
 }
 
+int PlyrShotListSoul(PHOTO_SUBJECT* list, int count, int soul, int second) {
+    if (soul >= 0) {
+        SoulListSetHave(soul);
+        const int at = count < PHOTO_SUBJECT_MAX ? count++ : PHOTO_SUBJECT_MAX - 1;
+        list[at] = {0, int16_t(soul), PHOTO_SUBJECT_SOUL, 0};
+    }
+    if (second >= 0) SoulListSetHave(second);
+    return count;
+}
+
 void PlyrShotRecord() {
     PhotoSeqReset();
     photo_def.Init();
     photo_def.kind = 1;
     PHOTO_SUBJECT subjects[PHOTO_SUBJECT_MAX] = {};
     int count = 0;
+    for (const ENE_WRK& e : ene_wrk) {
+        if (e.state != 3 || !(e.flags & ENE_FLG_IN_RANGE) || e.cmn == nullptr) continue;
+        const bool second = e.kind <= 1 && (e.flags & ENE_FLG_CHANCE2);
+        count = PlyrShotListSoul(subjects, count, EneDatGetSoulNo(e.cmn, 0), second ? EneDatGetSoulNo(e.cmn, 1) : -1);
+    }
     int score = GetPhotoModeWrk288()->points;
     const int ghost = PhotoObjGetEneSubject();
     if (ghost != 0) {

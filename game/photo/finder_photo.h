@@ -28,10 +28,19 @@ struct PHOTO_SUBJECT {
     int16_t spare2;
 };
 constexpr int PHOTO_SUBJECT_MAX = 15;
+constexpr int PHOTO_SUBJECT_SOUL = 84;  // a ghost's soul-list entry (its text group)
+
+// Files one photographed ghost's soul entries into a shot's subject list:
+// an entry `soul` not negative is collected in the soul list and listed with
+// kind 84 (once the list is full, later ghosts take its last entry); an
+// entry `second` not negative is collected too. Returns the new count.
+int PlyrShotListSoul(PHOTO_SUBJECT* list, int count, int soul, int second);
 
 // 1 when a shutter press was handled this frame.
 int PlyrFinderShotCtrl();
 void PlyrShotChargeCtrl();
+// On a fresh press of either shutter button: the shot when one may be
+// taken; 1 for the press.
 int PlyrFinderShutterCheck();
 int PlyrFinderLensShotCheck();
 // 1 when a shot may be taken now (a film is used up when due); else the

@@ -42,6 +42,8 @@ constexpr uint64_t kEneFinderBits = (1ull << 4) | (1ull << 6) | (1ull << 7) | (1
                                     (1ull << 32) | (1ull << 35);
 constexpr float kTurnReach = 200.0f;
 constexpr int kAutoTurnFrames = 10;
+constexpr int kLookAxisX = 0, kLookAxisY = 1;  // the right stick
+constexpr uint8_t kStickCentre = 128;
 
 float finder_view_turn_time = 0.0f;  // frames of the timed turn
 float finder_turn_elapsed = 0.0f;
@@ -132,17 +134,21 @@ void PlyrFinderModeStart() {
     if (crawl) {
         w.flags = (w.flags & ~PLYR_FLG_FINDER_ANY) | PLYR_FLG_FINDER;
         ReqFinderInOverRap(8);
-        return;
+    } else {
+        const bool real = pm->GetMode() == PHOTO_MODE_REAL;
+        PlyrSet280Req(real ? 2 : 1, 0, 0, 128, 0);
+        int anime = 105;
+        if (w.move_flags & kCarryWalk) anime = 150;
+        else if (w.view_bits & 2) anime = 173;
+        else if (Held(w) && w.hold_kind == 4) anime = 101;
+        else if (Held(w) && w.hold_kind == 1) anime = 103;
+        SetPlyrAnime(anime, anime == 105 ? 10 : 8, 255, 255, 0, 0.0f);
+        w.flags = (w.flags & ~PLYR_FLG_FINDER_ANY) | PLYR_FLG_FINDER_START;
     }
-    const bool real = pm->GetMode() == PHOTO_MODE_REAL;
-    PlyrSet280Req(real ? 2 : 1, 0, 0, 128, 0);
-    int anime = 105;
-    if (w.move_flags & kCarryWalk) anime = 150;
-    else if (w.view_bits & 2) anime = 173;
-    else if (Held(w) && w.hold_kind == 4) anime = 101;
-    else if (Held(w) && w.hold_kind == 1) anime = 103;
-    SetPlyrAnime(anime, anime == 105 ? 10 : 8, 255, 255, 0, 0.0f);
-    w.flags = (w.flags & ~PLYR_FLG_FINDER_ANY) | PLYR_FLG_FINDER_START;
+    // The look stick's reading of this frame is spent: it reads centred
+    // until the next pad read.
+    pad_wrk[0].analog[kLookAxisX] = kStickCentre;
+    pad_wrk[0].analog[kLookAxisY] = kStickCentre;
 }
 
 void PlyrFinderStartEnd() {

@@ -377,15 +377,18 @@ int PlayerMain() {
         else if (w.flags & PLYR_FLG_FINDER) PlyrFinderCtrl();
         else if (w.flags & PLYR_FLG_FINDER_END) PlyrFinderEndEnd();
     } else if (w.flags & PLYR_FLG_CRAWL_ANY) {
-        if (InDamage(w)) {
-            PlyrDamageCtrl();
-        } else if (w.mode == PLYR_MODE_DEATH) {
+        // The damage control may end the damage, kill or leave the crawl:
+        // the crawl goes on by the mode and flags it leaves.
+        if (InDamage(w)) PlyrDamageCtrl();
+        if (w.mode == PLYR_MODE_DEATH) {
             w.flags &= ~PLYR_FLG_FINDER_ANY;
             PlyrDeathCtrl();
-        } else {
-            if (w.flags & PLYR_FLG_CRAWL_START) PlyrCrawlStart();
-            else if (w.flags & PLYR_FLG_CRAWL) PlyrCrawlCtrl();
-            else if (w.flags & PLYR_FLG_CRAWL_END) PlyrCrawlEnd();
+        } else if (w.flags & PLYR_FLG_CRAWL_START) {
+            PlyrCrawlStart();
+        } else if (w.flags & PLYR_FLG_CRAWL) {
+            PlyrCrawlCtrl();
+        } else if (w.flags & PLYR_FLG_CRAWL_END) {
+            PlyrCrawlEnd();
         }
     } else {
         settle = ModeDispatch(w);

@@ -248,6 +248,14 @@ void PlyrLookPosClear() {
     if (PLYR_WRK* w = PlyrGetCurWrk()) w->flags &= ~PLYR_FLG_LOOK;
 }
 
+int PlyrLookPosApply(CharWatchControl* control, CHAR_WATCH_PRM* prm) {
+    if (plyr_look_pos == nullptr) return 0;
+    control->state = CharWatchControl::STATE_TRACK;
+    std::memcpy(prm->target, plyr_look_pos->target, sizeof prm->target);
+    control->Update(prm);
+    return 1;
+}
+
 void PlyrLookReset(PLYR_WRK* wrk) {
     wrk->look_reset = 0;
     if (wrk->mdl != nullptr && wrk->mdl->GetWatchControl() != nullptr)
@@ -283,12 +291,7 @@ void PlyrLookMain() {
     PLYR_WRK& w = *p;
     CharWatchControl* ctrl = w.mdl->GetWatchControl();
     if (plyr_look_wrk[0].prm == nullptr) PlyrLookInit();
-    if (plyr_look_pos != nullptr) {
-        ctrl->state = CharWatchControl::STATE_TRACK;
-        std::memcpy(plyr_look_watch.target, plyr_look_pos->target, sizeof plyr_look_watch.target);
-        ctrl->Update(&plyr_look_watch);
-        return;
-    }
+    if (PlyrLookPosApply(ctrl, &plyr_look_watch)) return;
     int win = -1;
     if (PlyrLookIsEnable()) {
         for (int level = 1; level <= 5 && win < 0; ++level)

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct CHAR_WATCH_PRM;
+class CharWatchControl;
 
 // One candidate kind: priority (1 highest), maximum distance (0 none), look
 // time in frames (-1 unlimited) and its search.
@@ -48,6 +49,9 @@ extern CHAR_WATCH_PRM plyr_look_watch;
 void PlyrLookMain();
 void PlyrLookPosSet(CHAR_WATCH_PRM* pos);
 void PlyrLookPosClear();
+// With a look position set: the control tracks again, prm takes the
+// position as its target and the control is updated with it; 1. Else 0.
+int PlyrLookPosApply(CharWatchControl* control, CHAR_WATCH_PRM* prm);
 void PlyrLookReset(struct PLYR_WRK* wrk);
 void PlyrLookDirectSet(const float* pos, float seconds);
 void PlyrLookDirectStop();

@@ -14,6 +14,7 @@
 #include "game/enemy/enemy.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/item.h"
+#include "game/ingame/soul_list.h"
 #include "game/outgame/mission.h"
 #include "game/photo/finder_charge.h"
 #include "game/photo/finder_judge.h"
@@ -391,6 +392,60 @@ TEST_F(Shot, CharacterOneHoldsTheShutterToChargeTheSubAndShootsOnRelease) {
     pad_key[6] = keys[0];
     pad_key[7] = keys[1];
     plyr_equip_lv[5] = equip;
+}
+
+// A photographed ghost's soul entries: collected, and the first listed as
+// a kind-84 subject; the list holds 15, later ghosts take its last entry.
+TEST(ShotSouls, EntriesAreCollectedAndListedWithinFifteen) {
+    SoulListInit();
+    PHOTO_SUBJECT list[PHOTO_SUBJECT_MAX] = {};
+    int count = PlyrShotListSoul(list, 0, 5, -1);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(list[0].number, 5);
+    EXPECT_EQ(list[0].kind, PHOTO_SUBJECT_SOUL);
+    EXPECT_EQ(SoulListIsHave(5), 1);
+    count = PlyrShotListSoul(list, count, -1, 7);
+    EXPECT_EQ(count, 1) << "no soul of its own: not listed";
+    EXPECT_EQ(SoulListIsHave(7), 1) << "the second entry is collected";
+    count = PlyrShotListSoul(list, count, 9, 10);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(list[1].number, 9);
+    EXPECT_EQ(SoulListIsHave(10), 1);
+    for (int soul = 100; soul < 116; ++soul) count = PlyrShotListSoul(list, count, soul, -1);
+    EXPECT_EQ(count, PHOTO_SUBJECT_MAX);
+    EXPECT_EQ(list[13].number, 111);
+    EXPECT_EQ(list[14].number, 115) << "the last entry goes to the latest ghost";
+    EXPECT_EQ(SoulListIsHave(113), 1);
+    SoulListInit();
+}
+
+TEST_F(Shot, TheShutterCheckShootsOnAFreshPressWhenAShotMayBeTaken) {
+    GetFilmWrk()->type = 1;
+    Ghost(0, 1000);
+    const uint32_t keys[2] = {pad_key[6], pad_key[7]};
+    pad_key[6] = PAD_R1;
+    pad_key[7] = PAD_CROSS;
+    GetGPhaseCtrl()->request = -1;
+    pad_wrk[0].pressed = 0;
+    pad_wrk[0].held = PAD_R1;
+    EXPECT_EQ(PlyrFinderShutterCheck(), 0) << "held, not pressed";
+    EXPECT_EQ(GetGPhaseCtrl()->request, -1);
+    pm->reload.ready = 0;
+    pad_wrk[0].pressed = PAD_CROSS;
+    EXPECT_EQ(PlyrFinderShutterCheck(), 1) << "the press counts while reloading";
+    EXPECT_EQ(GetGPhaseCtrl()->request, -1) << "but no shot";
+    EXPECT_EQ(P().shot_taken, 0);
+    pm->reload.ready = 1;
+    InitPhotoWrk();
+    pad_wrk[0].pressed = PAD_R1;
+    EXPECT_EQ(PlyrFinderShutterCheck(), 1);
+    EXPECT_EQ(GetGPhaseCtrl()->request, 33);
+    EXPECT_EQ(P().shot_taken, 1);
+    EXPECT_EQ(GetFilePhotoNum(), 1);
+    pad_wrk[0].pressed = pad_wrk[0].held = 0;
+    pad_key[6] = keys[0];
+    pad_key[7] = keys[1];
+    GetGPhaseCtrl()->request = -1;
 }
 
 }  // namespace FinderShotCases

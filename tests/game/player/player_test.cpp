@@ -1,6 +1,7 @@
 // The three character records: their saved layout, save and load, the
-// mode rule, start-up and the new-game reset, the frame's gates and the
-// nearest ghosts.
+// mode rule, start-up and the new-game reset, the frame's gates and its
+// crawl dispatch, the nearest ghosts, the status of each frame and the
+// mash input.
 #include "game/player/player.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "game/map/MapFog.h"
+#include "game/photo/photo_mode.h"
 #include "game/system/gphase.h"
 #include "player_fixture.h"
 
@@ -181,6 +184,163 @@ TEST_F(Work, NearestGhostsAndBattle) {
     EXPECT_EQ(PlyrIsBattle(), 1);
     EXPECT_NE(w.flags & PLYR_FLG_BATTLE2, 0u);
     EXPECT_EQ(w.battle_cnt, 1u);
+}
+
+// The crawl goes on in the frame in which the damage control ran: by the
+// mode and flags that control leaves.
+TEST_F(Work, ACrawlInDamageGoesOnAfterTheDamageControl) {
+    PlyrSetCurrent(1);  // the crawler
+    PLYR_WRK& w = W();
+    w.mdl_ready = 1;
+    w.crawl_se = -1;
+    struct Case {
+        const char* name;
+        uint8_t anime;  // 121 still playing keeps the recovery
+        uint8_t mode_after;
+    };
+    for (const Case& c : {Case{"recovered", 0, PLYR_MODE_NORMAL}, Case{"still recovering", 121, PLYR_MODE_DMG_RECOVER}}) {
+        w.flags = PLYR_FLG_CRAWL_END;
+        w.eye_ofs = -10.0f;
+        w.mode = PLYR_MODE_DMG_RECOVER;
+        w.attack_kind = 7;
+        w.anime = c.anime;
+        PlayerMain();
+        EXPECT_EQ(w.mode, c.mode_after) << c.name;
+        EXPECT_FLOAT_EQ(w.eye_ofs, -11.0f) << c.name << ": the rise went on";
+    }
+}
+
+// One status per case: how it runs down and what it leaves.
+TEST_F(Work, EachStatusRunsItsTimeAndEnds) {
+    PLYR_WRK& w = W();
+    // A plain hold falls back to none when its time is out.
+    w.status = 3;
+    w.status_time = 2.0f;
+    PlyrStatusCtrl();
+    EXPECT_EQ(w.status, 3);
+    EXPECT_EQ(w.status_prev, 3);
+    PlyrStatusCtrl();
+    EXPECT_EQ(w.status, 0);
+    EXPECT_FLOAT_EQ(w.status_time, 0.0f);
+
+    // Fog: the event fog starts with the status and ends with it.
+    MapFogFlg = 0;
+    w.status = 2;
+    w.status_time = 2.0f;
+    PlyrStatusCtrl();
+    EXPECT_NE(MapFogFlg & MAP_FOG_EVENT, 0u);
+    EXPECT_FLOAT_EQ(MapFogDat[1].dist[0], 75.0f);
+    EXPECT_FLOAT_EQ(MapFogDat[1].dist[1], 80.0f);
+    EXPECT_EQ(MapFogDat[1].value[0], 50);
+    EXPECT_EQ(MapFogDat[1].value[1], 255);
+    PlyrStatusCtrl();
+    EXPECT_EQ(w.status, 0);
+    EXPECT_EQ(MapFogFlg & MAP_FOG_EVENT, 0u) << "the fog ended";
+    MapFogFlg = 0;
+
+    // Held by a ghost: kept while the ghost is active, whatever the time.
+    w.status = 4;
+    w.status_time = 1.0f;
+    w.hold_ene = 5;
+    ene_wrk[5].state = 3;
+    PlyrStatusCtrl();
+    PlyrStatusCtrl();
+    EXPECT_EQ(w.status, 4);
+    ene_wrk[5].state = 0;
+    w.status_time = 30.0f;
+    PlyrStatusCtrl();
+    EXPECT_EQ(w.status, 0) << "the ghost is gone";
+    EXPECT_FLOAT_EQ(w.status_time, 0.0f);
+
+    // Hand print: its overlay fades out over 10 frames once the time is out.
+    PHOTO_MODE_WRK* pm = GetPhotoModeWrk();
+    pm->tegata_step = 0;
+    w.status = 5;
+    w.status_time = 2.0f;
+    PlyrStatusCtrl();
+    EXPECT_EQ(pm->tegata_step, 0);
+    PlyrStatusCtrl();
+    EXPECT_EQ(pm->tegata_step, -9);
+    EXPECT_EQ(w.status, 5);
+    pm->tegata_step = 0;
+
+    // The shot and status timers run by the time step; the previous values
+    // are taken at the end.
+    w.status = 0;
+    w.shot_time = 60.0f;
+    w.status_timer2 = 0.5f;
+    w.flags = PLYR_FLG_SLOW_STEP;
+    w.hp = 77;
+    w.view_bits = 6;
+    PlyrStatusCtrl();
+    EXPECT_FLOAT_EQ(w.shot_time, 59.4f);
+    EXPECT_FLOAT_EQ(w.status_timer2, 0.0f);
+    EXPECT_EQ(w.hp_prev, 77);
+    EXPECT_EQ(w.flags_prev, PLYR_FLG_SLOW_STEP);
+    EXPECT_EQ(w.view_bits_prev, 6u);
+}
+
+// Shaking a ghost off: the large motor runs, and each new direction of a
+// fully pushed stick takes a further frame off the status.
+TEST_F(Work, MashingWithANewDirectionShortensTheShakeOff) {
+    PLYR_WRK& w = W();
+    Stick(0, 0);  // the last direction counted: up-left
+    PlyrMashStep();
+    w.status = 1;
+    w.status_time = 10.0f;
+    Stick(255, 128);  // right, fully
+    PlyrStatusCtrl();
+    EXPECT_FLOAT_EQ(w.status_time, 8.0f);
+    EXPECT_EQ(pad_wrk[0].large_motor_level, 255);
+    PlyrStatusCtrl();
+    EXPECT_FLOAT_EQ(w.status_time, 7.0f) << "the same direction counts once";
+    Stick(128, 0);  // up
+    PlyrStatusCtrl();
+    EXPECT_FLOAT_EQ(w.status_time, 5.0f);
+    Stick(128, 128);
+    PlyrStatusCtrl();
+    EXPECT_FLOAT_EQ(w.status_time, 4.0f);
+}
+
+TEST_F(Work, MashInputByStickDeflectionOrTankButtons) {
+    struct Case {
+        int x, y;
+        uint8_t pad_id;
+        int8_t control;
+        uint16_t held;
+        int input;
+    };
+    const Case cases[] = {
+        {177, 128, 0x79, 0, 0, 0},     // 49 from the centre
+        {178, 128, 0x79, 0, 0, 1},     // 50
+        {1, 128, 0x79, 0, 0, 1},       // 126 to the left
+        {0, 128, 0x79, 0, 0, 2},       // 127 to the left
+        {128, 255, 0x79, 0, 0, 2},     // down
+        {0, 128, 0x73, 0, 0, 0},       // not in analog mode
+        {128, 128, 0x73, 1, PAD_DOWN, 1},  // tank controls: a direction button
+        {128, 128, 0x79, 0, PAD_DOWN, 0},  // not with the other controls
+    };
+    for (const Case& c : cases) {
+        Stick(c.x, c.y);
+        pad_wrk[0].pad_id = c.pad_id;
+        PlyrOpt()->player_control = c.control;
+        Held(c.held);
+        EXPECT_EQ(PlyrGetMashInput(), c.input) << c.x << "," << c.y << " id " << int(c.pad_id);
+    }
+    PlyrOpt()->player_control = 0;
+    Held(0);
+    pad_wrk[0].pad_id = 0x79;
+
+    // A step: only a full deflection in a direction not counted last.
+    Stick(128, 255);
+    PlyrMashStep();
+    Stick(1, 128);
+    EXPECT_EQ(PlyrMashStep(), 0) << "126 is not full";
+    Stick(0, 128);
+    EXPECT_EQ(PlyrMashStep(), 1);
+    EXPECT_EQ(PlyrMashStep(), 0);
+    Stick(0, 0);
+    EXPECT_EQ(PlyrMashStep(), 1) << "up-left";
 }
 
 }  // namespace PlayerCases

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/enemy/ene_dat.h"
+#include "game/enemy/enemy.h"
 #include "game/ingame/item.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/plyr_equip.h"
@@ -87,6 +89,51 @@ TEST_F(Action, OutsideFinderTheFlashRecoilsAndTheNextWaitsForIt) {
     EXPECT_EQ(PlyrCamAble(), 1);
     ItemSetNum(PHOTO_CAMERA_ITEM, 0, 1);
     EXPECT_EQ(PlyrCamAble(), 0);
+}
+
+// Which ghosts a flash drives back, which it sends off and which touching
+// ghosts get their recovery value.
+TEST_F(Action, TheFlashDrivesBackVisibleFreeGhostsAndSetsTheTouchersRecovery) {
+    static const uint8_t record[ENE_DAT_SIZE] = {};
+    struct Ghost {
+        const char* name;
+        int state;
+        bool present;
+        uint8_t act;
+        uint32_t dat;
+        uint8_t act_after;
+        uint16_t recover;
+    };
+    const Ghost ghosts[] = {
+        {"attacker", 3, true, 1, 0x4000, 5, 0},
+        {"action lock", 3, true, 1, 0x4000 | 0x100, 1, 0},
+        {"invisible", 3, true, 6, 0x4000 | 0x1000, 6, 0},
+        {"another behaviour", 3, true, 3, 0x4000, 3, 0},
+        {"sent off", 3, true, 2, 0x10000, 4, 0},
+        {"toucher", 3, true, 0, 0x80, 0, 1000},
+        {"toucher not active", 2, true, 0, 0x80, 0, 0},
+        {"locked toucher", 3, true, 7, 0x80 | 0x100 | 0x1000, 7, 1000},
+        {"the holder", 3, true, 1, 0x4000, 1, 0},
+        {"not present", 3, false, 1, 0x4000 | 0x80, 1, 0},
+    };
+    constexpr int kHolder = 8;
+    for (int i = 0; i < int(std::size(ghosts)); ++i) {
+        ENE_WRK& e = ene_wrk[i];
+        e.state = ghosts[i].state;
+        e.cmn = ghosts[i].present ? record : nullptr;
+        e.act_no = ghosts[i].act;
+        e.dat_flags = ghosts[i].dat;
+    }
+    W().mode = PLYR_MODE_DMG_HELD;
+    W().hold_ene = kHolder;
+    W().flags |= PLYR_FLG_FINDER;
+    W().flash_num = 2;
+    PlyrFlashRelease();
+    for (int i = 0; i < int(std::size(ghosts)); ++i) {
+        EXPECT_EQ(ene_wrk[i].act_no, ghosts[i].act_after) << ghosts[i].name;
+        EXPECT_EQ(ene_wrk[i].recover, ghosts[i].recover) << ghosts[i].name;
+    }
+    EXPECT_EQ(W().flash_num, 1);
 }
 
 TEST_F(Action, TheStanceLastsAtLeastFortyFramesAndTheCancelEndsItsSwitches) {

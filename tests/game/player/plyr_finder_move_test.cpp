@@ -101,6 +101,27 @@ TEST_F(FinderMove, EnteringTwiceDoesNothingTheSecondTime) {
     EXPECT_TRUE(PlyrIsFinderModeOff());
 }
 
+// Raising the camera spends the look stick's reading of the frame, standing
+// or crawling; the walking stick keeps its own.
+TEST_F(FinderMove, EnteringTheFinderCentresTheLookStick) {
+    for (uint64_t crawl : {uint64_t{0}, PLYR_FLG_CRAWL}) {
+        W().flags = crawl;
+        pad_wrk[0].analog[0] = 255;
+        pad_wrk[0].analog[1] = 3;
+        Stick(20, 230);
+        PlyrFinderModeStart();
+        ASSERT_NE(W().flags & PLYR_FLG_FINDER_ANY, 0u);
+        uint8_t x = 0, y = 0;
+        GetStickRaw(STICK_LOOK, &x, &y);
+        EXPECT_EQ(x, 128) << crawl;
+        EXPECT_EQ(y, 128) << crawl;
+        GetStickRaw(STICK_WALK, &x, &y);
+        EXPECT_EQ(x, 20) << crawl;
+        EXPECT_EQ(y, 230) << crawl;
+        PlyrFinderModeCancel();
+    }
+}
+
 TEST_F(FinderMove, FunctionThreeTurnsOnlyTowardALoneGhost) {
     GetLensWrk()->AddFunc(3);
     auto ghost = [](int slot, float x, float z) {

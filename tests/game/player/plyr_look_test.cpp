@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "game/common/lock_tbl.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/char_model_sub.h"
@@ -122,6 +124,49 @@ TEST_F(Look, FinderModeAndBusyAnimationsFreeTheHead) {
     W().flags &= ~PLYR_FLG_FINDER;
     PlyrLookMain();
     EXPECT_TRUE(Looking());
+}
+
+// A control that keeps what it was last updated with.
+class RecordingWatch : public CharWatchControl {
+public:
+    RecordingWatch() : CharWatchControl(nullptr) {}
+    void Update(const CHAR_WATCH_PRM* prm) override {
+        seen = prm;
+        std::memcpy(target, prm->target, sizeof target);
+    }
+    const CHAR_WATCH_PRM* seen = nullptr;
+    float target[4] = {};
+};
+
+TEST_F(Look, ALookPositionIsAppliedToAnyControlAndOverridesTheSearch) {
+    RecordingWatch watch;
+    CHAR_WATCH_PRM prm = plyr_look_watch;
+    EXPECT_EQ(PlyrLookPosApply(&watch, &prm), 0) << "no position";
+    EXPECT_EQ(watch.seen, nullptr);
+
+    CHAR_WATCH_PRM pos = plyr_look_watch;
+    const float at[4] = {12.0f, -3.0f, 40.0f, 1.0f};
+    std::memcpy(pos.target, at, sizeof at);
+    PlyrLookPosSet(&pos);
+    EXPECT_TRUE(Looking());
+    watch.state = CharWatchControl::STATE_RELAX;
+    EXPECT_EQ(PlyrLookPosApply(&watch, &prm), 1);
+    EXPECT_EQ(watch.state, CharWatchControl::STATE_TRACK) << "its hold released";
+    EXPECT_EQ(watch.seen, &prm);
+    EXPECT_FLOAT_EQ(watch.target[0], 12.0f);
+    EXPECT_FLOAT_EQ(prm.target[2], 40.0f);
+    EXPECT_FLOAT_EQ(prm.eyeRate, plyr_look_watch.eyeRate) << "only the target is taken";
+
+    // The player's own look takes the position over a ghost in sight.
+    Ghost(0, 20.0f);
+    Ctrl()->state = CharWatchControl::STATE_RELAX;
+    PlyrLookMain();
+    EXPECT_EQ(Ctrl()->state, CharWatchControl::STATE_TRACK);
+    EXPECT_FLOAT_EQ(plyr_look_watch.target[0], 12.0f);
+    EXPECT_FLOAT_EQ(plyr_look_watch.target[2], 40.0f);
+    PlyrLookPosClear();
+    EXPECT_FALSE(Looking());
+    EXPECT_EQ(PlyrLookPosApply(&watch, &prm), 0);
 }
 
 }  // namespace PlyrLookCases
