@@ -61,7 +61,8 @@ void HudSprtDrawBar(int index, float x, float y, float a, float fill, uint8_t r 
 struct SPRT_DAT;
 void HudSprtDrawCenterRec(const SPRT_DAT& rec, int log_index, float cx, float cy, float a, float scale, float rot,
                           int blend = 0);
-// Draws a prepared sprite (and logs it).
+// Draws a prepared sprite (and logs it); one whose record has no picture
+// shows its flat look (hud_sprt.h).
 void HudSprtPut(DISP_SPRT* sprite, int index);
 
 // A right-aligned number of up to 8 digits ending at x, leading zeros left
