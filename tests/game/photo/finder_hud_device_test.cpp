@@ -88,8 +88,11 @@ void ExpectDigit(const Picture& pic, float x, float y, int d, const char* what) 
     for (int s = 0; s < 7; ++s) {
         const bool on = (kDigitSegs[d] >> s & 1) != 0;
         const Px p = pic.At(x + kSeg[s].x, y + kSeg[s].y);
-        if (on) EXPECT_GT(p.Sum(), 400) << what << " digit " << d << " segment " << s;
-        else EXPECT_LT(p.Sum(), 100) << what << " digit " << d << " segment " << s;
+        if (on) {
+            EXPECT_GT(p.Sum(), 400) << what << " digit " << d << " segment " << s;
+        } else {
+            EXPECT_LT(p.Sum(), 100) << what << " digit " << d << " segment " << s;
+        }
     }
 }
 
@@ -175,8 +178,12 @@ void FinderWithKnownValues() {
         const int lit_a = a.At(pip[i].x, pip[i].y).Sum(), lit_b = b.At(pip[i].x, pip[i].y).Sum();
         EXPECT_GT(lit_a, 40) << "pip " << i << " shows";
         EXPECT_GT(lit_b, 40) << "pip " << i << " shows";
-        if (i < 3) EXPECT_GT(lit_a, 2 * a.At(pip[3].x, pip[3].y).Sum()) << "filled pip " << i;
-        if (i == 1 || i == 2) EXPECT_GT(lit_a, 2 * lit_b) << "pip " << i << " empties with one step";
+        if (i < 3) {
+            EXPECT_GT(lit_a, 2 * a.At(pip[3].x, pip[3].y).Sum()) << "filled pip " << i;
+        }
+        if (i == 1 || i == 2) {
+            EXPECT_GT(lit_a, 2 * lit_b) << "pip " << i << " empties with one step";
+        }
     }
     // The charge gauge's step marks outside the pips.
     const float ir = 123.0f * PlyrGetFinderScale(255, 255);
