@@ -179,6 +179,7 @@ void PHOTO_WRK_1E8::Draw(float x, float y, int alpha) {
     disp.sub_frac = float(sub % PLYR_CHARGE_UNIT) / float(PLYR_CHARGE_UNIT);
     disp.glow = glow;
     disp.rise = sub_rise;
+    HudChargeStepsDraw(x, y, a, &disp);
     HudChargeGaugeDraw(x, y, a, &disp);
     HudChargeFullDraw(x, y, a, full_flash, GetPhotoModeWrk180()->gauge);
     if (PlyrGetCurNo() == 1) HudCharge2Draw(x, y, a, &disp);

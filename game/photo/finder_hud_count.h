@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "game/photo/hud_sprt.h"
+
 // 2 the camera may be used, 1 only the flash, else 0.
 int HudGetCamType();
 // The finder view shows.
@@ -55,15 +57,3 @@ void HudChargeFullDraw(float x, float y, float a, float flash, float battle);
 // steps, faded in by the sub rise.
 extern const int hud_level_radius[4];
 void HudCharge2Draw(float x, float y, float a, const PHOTO_CHARGE_DISP* disp);
-
-// Sprites of the charge marks.
-enum : int {
-    HUD_SPR_CHARGE_INNER = 96,
-    HUD_SPR_CHARGE_STEP = 97,
-    HUD_SPR_CHARGE_GLOW = 98,
-    HUD_SPR_CHARGE_FILL = 99,
-    HUD_SPR_CHARGE_PIP = 110,
-    HUD_SPR_CHARGE_FULL = 111,
-    HUD_SPR_CHARGE2_MARK = 112,
-    HUD_SPR_CHARGE2_FILL = 113,
-};

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "game/photo/hud_sprt.h"
+
 struct PHOTO_WRK_288;
 
 // The two sprites drawn for bonus 1-12 (rows 0 and 13 are empty).
@@ -20,12 +22,6 @@ void HudPanelMark2Draw(float x, float y, float a);
 
 void PhotoWrk288Draw(PHOTO_WRK_288* score, int alpha, int real, float x, float y);
 
-// Sprites of the panel.
-enum : int {
-    HUD_SPR_PANEL_LEVEL = 114,
-    HUD_SPR_PANEL_MARK1 = 115,
-    HUD_SPR_PANEL_MARK2 = 116,
-};
 // Where the panel's lines start.
 constexpr float HUD_PANEL_X = 40.0f;
 constexpr float HUD_PANEL_Y = 96.0f;

@@ -4,16 +4,12 @@
 #include <cmath>
 
 #include "game/2d/g2d_draw.h"
+#include "game/photo/finder_hud_flat.h"
 #include "game/photo/hud_sprt.h"
 
 namespace {
 
 std::vector<HUD_SPRT_CALL>* g_log = nullptr;
-
-// Sprites of the markers and the damage digits' colour.
-constexpr int kSprMark = 86;
-constexpr int kSprMarkReal = 143;
-constexpr int kSprMarkCenter = 87;
 
 bool ValidIndex(int index) { return index >= 0 && index < HUD_SPRT_NUM; }
 
@@ -81,6 +77,11 @@ void HudSprtPut(DISP_SPRT* sprite, int index) {
                           sprite->g, sprite->b});
     }
     if (sprite->w == 0 || sprite->h == 0 || sprite->alpha == 0) return;
+    // A record without a picture shows its flat look.
+    if (sprite->tex0 == 0) {
+        if (ValidIndex(index)) HudFlatDraw(*sprite, hud_look[index]);
+        return;
+    }
     DispSprD(sprite);
 }
 
@@ -150,11 +151,11 @@ void HudNumberDraw(float x, float y, float scale, int value, int font, uint8_t r
 }
 
 void HudEneMarkDraw(float x, float y, float a, float scale, int real) {
-    HudSprtDrawCenter(real ? kSprMarkReal : kSprMark, x, y, a, scale, 0.0f, 1);
+    HudSprtDrawCenter(real ? HUD_SPR_MARK_REAL : HUD_SPR_MARK, x, y, a, scale, 0.0f, 1);
 }
 
 void HudEneMarkCenterDraw(float x, float y, float a, int real) {
-    HudSprtDrawCenter(real ? kSprMarkReal : kSprMarkCenter, x + 320.0f, y + 224.0f, a, 1.0f, 0.0f, 1);
+    HudSprtDrawCenter(real ? HUD_SPR_MARK_REAL : HUD_SPR_MARK_CENTER, x + 320.0f, y + 224.0f, a, 1.0f, 0.0f, 1);
 }
 
 void HudDamageNumDraw(float x, float y, float a, int damage) {
@@ -171,12 +172,6 @@ const uint8_t hud_lens_mark_col[9][4] = {{198, 164, 94, 128}, {52, 87, 237, 128}
 
 namespace {
 
-constexpr int kSprLensSlot = 100;
-constexpr int kSprLens = 101;
-constexpr int kSprLensGlow = 102;
-constexpr int kSprLensMark = 103;
-constexpr int kSprStoneSocket = 104;
-constexpr int kSprStone = 105;
 // Where the lens slots and the stones sit around the finder.
 constexpr float kLensX = 520.0f, kLensY = 120.0f, kSlotGap = 34.0f;
 constexpr float kStoneX = 470.0f, kStoneY = 330.0f, kStoneGap = 18.0f;
@@ -188,52 +183,44 @@ bool LensValid(int lens) { return lens >= 0 && lens < 9; }
 void HudLensSlotsDraw(float x, float y, float a, int slots, int anim, float progress) {
     const float turn = anim == 2 ? -progress : anim == 1 ? progress : 0.0f;
     for (int s = 0; s < slots; ++s)
-        HudSprtDrawCenter(kSprLensSlot, x + kLensX, y + kLensY + kSlotGap * (float(s) + turn), a, 1.0f, 0.0f);
+        HudSprtDrawCenter(HUD_SPR_LENS_SLOT, x + kLensX, y + kLensY + kSlotGap * (float(s) + turn), a, 1.0f, 0.0f);
 }
 
 void HudLensSlotLensDraw(float x, float y, float a, int slot, int lens, int selected) {
     if (!LensValid(lens)) return;
     const uint8_t* c = hud_lens_col[lens];
-    HudSprtDrawCenter(kSprLens, x + kLensX, y + kLensY + kSlotGap * float(slot), a * (selected ? 1.0f : 0.5f), 0.6f,
+    HudSprtDrawCenter(HUD_SPR_LENS, x + kLensX, y + kLensY + kSlotGap * float(slot), a * (selected ? 1.0f : 0.5f), 0.6f,
                       0.0f, 0, c[0], c[1], c[2]);
 }
 
 void HudLensDraw(float x, float y, float a, int lens, float glow) {
     if (!LensValid(lens)) return;
     const uint8_t* c = hud_lens_col[lens];
-    HudSprtDrawCenter(kSprLens, x + kLensX - 40.0f, y + kLensY, a, 1.0f, 0.0f, 0, c[0], c[1], c[2]);
+    HudSprtDrawCenter(HUD_SPR_LENS, x + kLensX - 40.0f, y + kLensY, a, 1.0f, 0.0f, 0, c[0], c[1], c[2]);
     if (glow > 0.0f)
-        HudSprtDrawCenter(kSprLensGlow, x + kLensX - 40.0f, y + kLensY, a * glow, 1.0f, 0.0f, 1, c[0], c[1], c[2]);
+        HudSprtDrawCenter(HUD_SPR_LENS_GLOW, x + kLensX - 40.0f, y + kLensY, a * glow, 1.0f, 0.0f, 1, c[0], c[1], c[2]);
 }
 
 void HudLensMarkDraw(float x, float y, float a, int lens) {
     if (!LensValid(lens) || a <= 0.0f) return;
     const uint8_t* c = hud_lens_mark_col[lens];
-    HudSprtDrawCenter(kSprLensMark, x + kLensX - 40.0f, y + kLensY + 30.0f, a, 1.0f, 0.0f, 0, c[0], c[1], c[2]);
+    HudSprtDrawCenter(HUD_SPR_LENS_MARK, x + kLensX - 40.0f, y + kLensY + 30.0f, a, 1.0f, 0.0f, 0, c[0], c[1], c[2]);
 }
 
 void HudStoneSocketsDraw(float x, float y, float a, int max) {
     for (int i = 0; i < std::min(max, 7); ++i)
-        HudSprtDrawCenter(kSprStoneSocket, x + kStoneX + kStoneGap * float(i), y + kStoneY, a, 1.0f, 0.0f);
+        HudSprtDrawCenter(HUD_SPR_STONE_SOCKET, x + kStoneX + kStoneGap * float(i), y + kStoneY, a, 1.0f, 0.0f);
 }
 
 void HudStoneDraw(float x, float y, float a, int i, float fill, int state, float value, float angle) {
     if (state == 0 && fill <= 0.0f) return;
     const float shown = state == 1 ? value : state == 4 ? value : std::max(fill, state >= 2 ? 1.0f : 0.0f);
-    HudSprtDrawCenter(kSprStone, x + kStoneX + kStoneGap * float(i), y + kStoneY, a * std::clamp(shown, 0.0f, 1.0f),
+    HudSprtDrawCenter(HUD_SPR_STONE, x + kStoneX + kStoneGap * float(i), y + kStoneY, a * std::clamp(shown, 0.0f, 1.0f),
                       1.0f, angle);
 }
 
 namespace {
 
-constexpr int kSprGlow = 88;
-constexpr int kSprRing = 89;
-constexpr int kSprChance = 90;
-constexpr int kSprHpBar = 91;
-constexpr int kSprHpLag = 92;
-constexpr int kSprGage = 93;
-constexpr int kSprFilament = 94;
-constexpr int kSprFilament2 = 95;
 constexpr float kCx = 320.0f, kCy = 224.0f;
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
@@ -249,40 +236,40 @@ void HudSprtDrawBar(int index, float x, float y, float a, float fill, uint8_t r,
 
 void HudPointGlowDraw(float x, float y, float a, uint8_t r, uint8_t g, uint8_t b) {
     if (a <= 0.0f) return;
-    HudSprtDrawMirror4(kSprGlow, x + kCx, y + kCy, a, 1.0f, 1, r, g, b);
+    HudSprtDrawMirror4(HUD_SPR_GLOW, x + kCx, y + kCy, a, 1.0f, 1, r, g, b);
 }
 
 void HudPointRingsDraw(float x, float y, float a, float radius, float phase, uint8_t r, uint8_t g, uint8_t b) {
     if (a <= 0.0f) return;
     for (int i = 0; i < 4; ++i) {
         const float t = std::fmod(phase + float(i) * 0.25f, 1.0f);
-        HudSprtDrawCenter(kSprRing, x + kCx, y + kCy, a * (1.0f - t), 1.0f + radius * 10.0f * t, 0.0f, 1, r, g, b);
+        HudSprtDrawCenter(HUD_SPR_RING, x + kCx, y + kCy, a * (1.0f - t), 1.0f + radius * 10.0f * t, 0.0f, 1, r, g, b);
     }
 }
 
 void HudWrk274Draw(float x, float y, float a, float angle1, float angle2) {
     if (a <= 0.0f) return;
-    HudSprtDrawCenter(kSprChance, x + kCx, y + kCy, a, 1.0f, angle1, 1);
-    HudSprtDrawCenter(kSprChance, x + kCx, y + kCy, a, 1.2f, angle2, 1);
+    HudSprtDrawCenter(HUD_SPR_CHANCE, x + kCx, y + kCy, a, 1.0f, angle1, 1);
+    HudSprtDrawCenter(HUD_SPR_CHANCE, x + kCx, y + kCy, a, 1.2f, angle2, 1);
 }
 
 void HudHpGaugeDraw(float x, float y, float a, float bar, float lag, float bright) {
     const uint8_t v = Byte(128.0f * bright);
-    HudSprtDrawBar(kSprHpLag, x, y, a, lag, 128, 40, 40);
-    HudSprtDrawBar(kSprHpBar, x, y, a, bar, v, v, v);
+    HudSprtDrawBar(HUD_SPR_HP_LAG, x, y, a, lag, 128, 40, 40);
+    HudSprtDrawBar(HUD_SPR_HP_BAR, x, y, a, bar, v, v, v);
 }
 
 void HudDrawGage4bc(float x, float y, float a, float shown, float lag) {
-    HudSprtDrawBar(kSprGage, x, y, a, std::fabs(lag), 128, 40, 40);
-    HudSprtDrawBar(kSprGage, x, y, a, std::fabs(shown), 128, 128, 128);
+    HudSprtDrawBar(HUD_SPR_GAGE4BC, x, y, a, std::fabs(lag), 128, 40, 40);
+    HudSprtDrawBar(HUD_SPR_GAGE4BC, x, y, a, std::fabs(shown), 128, 128, 128);
 }
 
 void HudFilamentDraw(float x, float y, float core, float whole, int kind) {
     const uint8_t r = kind == 1 ? 255 : 128, g = kind == 1 ? 90 : 160, b = kind == 1 ? 60 : 255;
-    HudSprtDrawCenter(kSprFilament, x + 560.0f, y + 60.0f, std::min(whole, 1.0f), 1.0f + whole, 0.0f, 1, r, g, b);
-    HudSprtDrawCenter(kSprFilament, x + 560.0f, y + 60.0f, std::min(core, 1.0f), 0.5f + core, 0.0f, 1);
+    HudSprtDrawCenter(HUD_SPR_FILAMENT, x + 560.0f, y + 60.0f, std::min(whole, 1.0f), 1.0f + whole, 0.0f, 1, r, g, b);
+    HudSprtDrawCenter(HUD_SPR_FILAMENT, x + 560.0f, y + 60.0f, std::min(core, 1.0f), 0.5f + core, 0.0f, 1);
 }
 
 void HudFilament2Draw(float x, float y, float whole) {
-    HudSprtDrawCenter(kSprFilament2, x + 560.0f, y + 60.0f, std::min(whole, 1.0f), 1.0f + whole, 0.0f, 1);
+    HudSprtDrawCenter(HUD_SPR_FILAMENT2, x + 560.0f, y + 60.0f, std::min(whole, 1.0f), 1.0f + whole, 0.0f, 1);
 }

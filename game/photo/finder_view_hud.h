@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/photo/hud_sprt.h"
+
 struct DISP_SPRT;
 
 // One sprite the HUD drew: its record, top-left position, alpha, scale,
@@ -59,7 +61,8 @@ void HudSprtDrawBar(int index, float x, float y, float a, float fill, uint8_t r 
 struct SPRT_DAT;
 void HudSprtDrawCenterRec(const SPRT_DAT& rec, int log_index, float cx, float cy, float a, float scale, float rot,
                           int blend = 0);
-// Draws a prepared sprite (and logs it).
+// Draws a prepared sprite (and logs it); one whose record has no picture
+// shows its flat look (hud_sprt.h).
 void HudSprtPut(DISP_SPRT* sprite, int index);
 
 // A right-aligned number of up to 8 digits ending at x, leading zeros left
@@ -97,13 +100,6 @@ void HudDrawGage4bc(float x, float y, float a, float shown, float lag);
 void HudFilamentDraw(float x, float y, float core, float whole, int kind);
 void HudFilament2Draw(float x, float y, float whole);
 
-// Sprites of the gauge frames and of the slow-time gauge.
-enum : int {
-    HUD_SPR_HP_FRAME = 106,
-    HUD_SPR_GAGE_FRAME = 107,
-    HUD_SPR_SLOW_FRAME = 108,
-    HUD_SPR_SLOW_BAR = 109,
-};
 // The frames of the health bar and of the filament gauge outside the
 // finder.
 void HudHpFrameDraw(float x, float y, float a);

@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "game/ingame/ingame_wrk.h"
+#include "game/photo/finder_hud_panel.h"
 #include "game/photo/finder_view_hud.h"
+#include "game/photo/hud_sprt.h"
 #include "game/ingame/item.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/player.h"
@@ -41,6 +43,11 @@ protected:
         for (const HUD_SPRT_CALL& c : FinderHudLog::Calls())
             if (c.index == index) out.push_back(c);
         return out;
+    }
+    // How far the centre of a logged sprite lies from (cx, cy).
+    static float Radius(const HUD_SPRT_CALL& c, float cx = 320.0f, float cy = 224.0f) {
+        const SPRT_DAT& d = hud_sprt[c.index];
+        return std::hypot(c.x + float(d.w) / 2.0f - cx, c.y + float(d.h) / 2.0f - cy);
     }
     PLYR_WRK saved_[3];
     uint8_t equip_[sizeof(plyr_equip_lv)];
@@ -112,7 +119,7 @@ TEST_F(HudLog, ChargeMarksAtTheirRadiiTimesTheFinderScale) {
     HudChargeGaugeDraw(0.0f, 0.0f, 0.0f, &d);
     EXPECT_TRUE(FinderHudLog::Calls().empty());
     HudChargeGaugeDraw(0.0f, 0.0f, 1.0f, &d);
-    const auto radius = [](const HUD_SPRT_CALL& c) { return std::hypot(c.x - 320.0f, c.y - 224.0f); };
+    const auto radius = [](const HUD_SPRT_CALL& c) { return Radius(c); };
     ASSERT_EQ(Of(HUD_SPR_CHARGE_INNER).size(), 4u);
     for (const auto& c : Of(HUD_SPR_CHARGE_INNER)) EXPECT_NEAR(radius(c), 123.0f * 0.8f, 1e-3f);
     for (const auto& c : Of(HUD_SPR_CHARGE_STEP)) EXPECT_NEAR(radius(c), 131.0f * 0.8f, 1e-3f);
@@ -138,7 +145,7 @@ TEST_F(HudLog, TheHoldChargeLiesAtItsLevelsRadiusAndFadesInByItsRise) {
     EXPECT_TRUE(FinderHudLog::Calls().empty());
     d.rise = 1.0f;
     HudCharge2Draw(5.0f, 0.0f, 1.0f, &d);
-    const auto radius = [](const HUD_SPRT_CALL& c) { return std::hypot(c.x - 325.0f, c.y - 224.0f); };
+    const auto radius = [](const HUD_SPRT_CALL& c) { return Radius(c, 325.0f); };
     ASSERT_EQ(Of(HUD_SPR_CHARGE2_MARK).size(), 4u);
     for (const auto& c : Of(HUD_SPR_CHARGE2_MARK)) EXPECT_NEAR(radius(c), 118.0f * 0.8f, 1e-3f);
     EXPECT_EQ(Of(HUD_SPR_CHARGE2_FILL).size(), 2u);  // one full, one half
@@ -146,8 +153,7 @@ TEST_F(HudLog, TheHoldChargeLiesAtItsLevelsRadiusAndFadesInByItsRise) {
     FinderHudLog::Open();
     d.level = 9;  // beyond the table: the top level's radius
     HudCharge2Draw(0.0f, 0.0f, 1.0f, &d);
-    EXPECT_NEAR(std::hypot(Of(HUD_SPR_CHARGE2_MARK)[0].x - 320.0f, Of(HUD_SPR_CHARGE2_MARK)[0].y - 224.0f),
-                119.0f * 0.8f, 1e-3f);
+    EXPECT_NEAR(Radius(Of(HUD_SPR_CHARGE2_MARK)[0]), 119.0f * 0.8f, 1e-3f);
 }
 
 TEST_F(HudLog, StepPipsAndTheFullFlash) {
@@ -166,6 +172,81 @@ TEST_F(HudLog, StepPipsAndTheFullFlash) {
     HudChargeFullDraw(0.0f, 0.0f, 1.0f, 0.5f, 1.0f);
     ASSERT_EQ(Of(HUD_SPR_CHARGE_FULL).size(), 1u);
     EXPECT_FLOAT_EQ(Of(HUD_SPR_CHARGE_FULL)[0].scale, 1.25f);
+}
+
+// Every sprite the HUD's draw functions name has a place and a look to be
+// drawn with: none is left empty.
+TEST_F(HudLog, EverySpriteTheHudDrawsHasAPlaceAndALook) {
+    plyr_equip_lv[0] = 1;  // the flash: both counter layouts
+    ItemSetNum(PHOTO_CAMERA_ITEM, 1, 1);
+    GetLensWrk()->AddFunc(4);
+    GetLensWrk()->AddFunc(1);
+    for (int film = 0; film < 5; ++film) HudFinderCountDraw(0.0f, 0.0f, 1.0f, film, 12, 1, 3, 1);
+    plyr_equip_lv[0] = 0;
+    HudFinderCountDraw(0.0f, 0.0f, 1.0f, 0, 98765, 1, 0, 0);  // every digit
+    HudNumberDraw(100.0f, 100.0f, 1.0f, 1234567, 0);
+    for (int real = 0; real < 2; ++real) {
+        HudFinderFrameDraw(0.0f, 0.0f, 1.0f, real);
+        HudEneMarkDraw(400.0f, 200.0f, 1.0f, 1.0f, real);
+        HudEneMarkCenterDraw(0.0f, 0.0f, 1.0f, real);
+    }
+    plyr_equip_lv[0] = 1;
+    PlyrGetCurWrk()->flags &= ~PLYR_FLG_FINDER;
+    HudFlashCountDraw(0.0f, 0.0f, 1.0f, 5, 1);
+    HudPointGlowDraw(0.0f, 0.0f, 1.0f, 167, 136, 69);
+    HudPointRingsDraw(0.0f, 0.0f, 1.0f, 0.16f, 0.3f, 69, 136, 167);
+    HudWrk274Draw(0.0f, 0.0f, 1.0f, 10.0f, 20.0f);
+    HudHpFrameDraw(0.0f, 0.0f, 1.0f);
+    HudHpGaugeDraw(0.0f, 0.0f, 1.0f, 0.5f, 0.7f, 1.0f);
+    HudGageFrameDraw(0.0f, 0.0f, 1.0f);
+    HudDrawGage4bc(0.0f, 0.0f, 1.0f, 0.4f, 0.6f);
+    HudFilamentDraw(0.0f, 0.0f, 0.5f, 0.5f, 1);
+    HudFilament2Draw(0.0f, 0.0f, 0.5f);
+    PHOTO_CHARGE_DISP d{};
+    d.max = 4;
+    d.num = 2;
+    d.num2 = 2;
+    d.frac = 0.97f;
+    d.rise = 1.0f;
+    HudChargeStepsDraw(0.0f, 0.0f, 1.0f, &d);
+    HudChargeGaugeDraw(0.0f, 0.0f, 1.0f, &d);
+    HudChargeFullDraw(0.0f, 0.0f, 1.0f, 0.5f, 1.0f);
+    HudCharge2Draw(0.0f, 0.0f, 1.0f, &d);
+    HudLensSlotsDraw(0.0f, 0.0f, 1.0f, 3, 0, 0.0f);
+    HudLensSlotLensDraw(0.0f, 0.0f, 1.0f, 0, 2, 1);
+    HudLensDraw(0.0f, 0.0f, 1.0f, 2, 0.5f);
+    HudLensMarkDraw(0.0f, 0.0f, 1.0f, 2);
+    HudStoneSocketsDraw(0.0f, 0.0f, 1.0f, 3);
+    HudStoneDraw(0.0f, 0.0f, 1.0f, 0, 1.0f, 2, 1.0f, 30.0f);
+    HudPanelLevelDraw(0.0f, 0.0f, 1.0f, 3);
+    HudPanelMark1Draw(0.0f, 0.0f, 1.0f);
+    HudPanelMark2Draw(0.0f, 0.0f, 1.0f);
+    for (int bonus = 1; bonus <= 12; ++bonus)
+        for (int part = 0; part < 2; ++part) HudPanelIconDraw(0.0f, 0.0f, 1.0f, bonus, part);
+    HudPanelNumDraw(0.0f, 0.0f, 1.0f, 4321);
+    HudDamageNumDraw(400.0f, 100.0f, 1.0f, 56);
+    PlyrSetCurrent(1);  // the slow-time gauge: character 1 with her camera
+    plyr_equip_lv[2] = 1;
+    ASSERT_EQ(HudGetCamType(), 2);
+    HudSlowGaugeDraw(0, 0.0f, 0.0f, 1.0f, 0.5f);
+
+    std::vector<bool> seen(HUD_SPRT_NUM, false);
+    for (const HUD_SPRT_CALL& c : FinderHudLog::Calls()) {
+        ASSERT_GE(c.index, 0);
+        ASSERT_LT(c.index, HUD_SPRT_NUM);
+        seen[size_t(c.index)] = true;
+    }
+    for (int i = 0; i < HUD_SPRT_NUM; ++i) {
+        if (!seen[size_t(i)]) continue;
+        EXPECT_GT(hud_sprt[size_t(i)].w, 0) << "sprite " << i;
+        EXPECT_GT(hud_sprt[size_t(i)].h, 0) << "sprite " << i;
+        EXPECT_GT(hud_sprt[size_t(i)].alpha, 0) << "sprite " << i;
+        EXPECT_NE(hud_look[size_t(i)].shape, HUD_SHAPE_NONE) << "sprite " << i;
+    }
+    // The markers, glows, gauges, charge marks, lenses, stones and panel
+    // marks all were drawn.
+    for (int i = HUD_SPR_MARK; i <= HUD_SPR_PANEL_MARK2; ++i) EXPECT_TRUE(seen[size_t(i)]) << "sprite " << i;
+    EXPECT_TRUE(seen[HUD_SPR_MARK_REAL]);
 }
 
 }  // namespace FinderHudCountCases

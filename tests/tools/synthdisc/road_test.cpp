@@ -7,7 +7,8 @@
 // chord back to the boot, and a quit. The run's screenshots stay in the build's test
 // folder ("tests/synthetic-disc/road/shots") and are judged: the title and
 // the room are not blank, the player stands in the room and her pixels move
-// with the walk, the walk changes the view, the finder is drawn.
+// with the walk, the walk changes the view, the finder is drawn with its
+// HUD.
 // The test names the stage the program did not reach within its time-out,
 // and records which of the road's sights the disc cannot show yet.
 #include "support/gamedata.h"
@@ -16,6 +17,7 @@
 #include "support/synthdisc.h"
 #include "support/x_display.h"
 
+#include "game/photo/hud_sprt.h"
 #include "game/player/plyr_costume.h"
 #include "vantor/vantor_png.h"
 
@@ -229,6 +231,23 @@ int ChangedPixels(const fs::path& a, const fs::path& b) {
     return n;
 }
 
+// The pixels of a screenshot along a row from x0 to x1 that show a colour
+// (each channel within 24); -1 when the shot cannot be read.
+int PixelsOfColour(const fs::path& png, int x0, int x1, int y, const HUD_LOOK& colour) {
+    SDL_Surface* shot = png.empty() ? nullptr : Vantor_LoadPNG(png.c_str());
+    if (!shot) return -1;
+    int n = 0;
+    if (y >= 0 && y < shot->h) {
+        const uint8_t* row = static_cast<const uint8_t*>(shot->pixels) + size_t(y) * size_t(shot->pitch);
+        for (int x = std::max(x0, 0); x < std::min(x1, shot->w); ++x) {
+            const uint8_t* p = row + 4 * x;
+            n += std::abs(p[0] - colour.r) <= 24 && std::abs(p[1] - colour.g) <= 24 && std::abs(p[2] - colour.b) <= 24;
+        }
+    }
+    SDL_DestroySurface(shot);
+    return n;
+}
+
 // Whether a pixel shows the heroine: the synthetic disc dresses her in a
 // strong warm red, which neither the room's pale walls nor its floor come
 // near.
@@ -348,6 +367,15 @@ TEST(SyntheticDiscRoad, ANewGameReachesPlayAndTheSoftResetReturnsToTheBoot) {
     const fs::path after_walk = ShotOfRead(work / "shots", kWalk + kWalkReads, true);
     EXPECT_GT(LitPixels(finder), 640 * 448 / 4) << finder;
     EXPECT_GT(ChangedPixels(finder, before_walk), 2000) << finder << " " << before_walk;
+    // The finder's HUD over the view, where its layout puts it: the
+    // heroine's health bar (full) and the corner bracket at the top left.
+    const SPRT_DAT& bar = hud_sprt[HUD_SPR_HP_BAR];
+    const SPRT_DAT& bracket = hud_sprt[HUD_SPR_FRAME];
+    EXPECT_GT(PixelsOfColour(finder, bar.x, bar.x + bar.w, bar.y + bar.h / 2, hud_look[HUD_SPR_HP_BAR]), bar.w * 9 / 10)
+        << finder;
+    EXPECT_GT(PixelsOfColour(finder, bracket.x, bracket.x + bracket.w, bracket.y + 1, hud_look[HUD_SPR_FRAME]),
+              bracket.w * 9 / 10)
+        << finder;
     EXPECT_GT(ChangedPixels(before_walk, after_walk), 2000) << before_walk << " " << after_walk;
     // The room camera shows the player standing before the walk and after
     // it, and her pixels move with her.
