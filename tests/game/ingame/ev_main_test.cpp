@@ -149,6 +149,11 @@ TEST_F(Events, ConditionsJudgeTheirRecords) {
         TestData::EventPut32(r, 4, event);
         return r;
     };
+    auto door = [](int step, int id) {
+        Bytes r = Cond(13, {step});
+        TestData::EventPut32(r, 4, id);
+        return r;
+    };
     auto random = [](int below) {
         Bytes r = Cond(28);
         TestData::EventPut16(r, 2, below);
@@ -178,6 +183,9 @@ TEST_F(Events, ConditionsJudgeTheirRecords) {
         {"the work without a slot", Cond(11, {10, 0, 0}), 0},
         {"difficulty 2 in the byte at 2", Cond(43, {0, 2, 1}), 1},
         {"no item 70", Cond(42, {0, 70}), 1},
+        {"no door sequence, asked for 5 (idle) on door 7", door(5, 7), 1},
+        {"no door sequence, asked for 5 on no door", door(5, -1), 1},
+        {"no door sequence, asked for the wait mode", door(3, 7), 0},
     };
     for (const Case& c : cases) EXPECT_EQ(EvCondCallJudge(c.record[0], 5, c.record.data()), c.expect) << c.name;
 
