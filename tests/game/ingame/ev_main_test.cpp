@@ -10,7 +10,11 @@
 #include "game/ingame/ev_main.h"
 #include "game/ingame/ev_open.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/system/pad_wrk.h"
+#include "support/device_skip.h"
 #include "support/event_script.h"
+#include "support/menu_pointer.h"
+#include "vantor/vantor_menu_mouse.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +249,28 @@ TEST_F(Events, StopWaitsItsFramesWhileTheWaitFlagHoldsTheCountdownAndClock) {
     SetEventWaitFlg(0);
     EventExe();
     EXPECT_EQ(Marks(), std::vector<std::string>{"K2"});
+}
+
+// EV_PAD_WAIT has the menu mouse click as its button: a click while it waits
+// comes back from the next poll as that button, which the wait takes.
+TEST_F(Events, APadWaitTakesAMouseClickAsItsButton) {
+    TestMenuPointer::Pointer pointer;
+    if (!pointer.Open()) VANTOR_SKIP_WITHOUT_DEVICE() << "no window: " << pointer.error;
+    for (int i = 0; i < 4; ++i) Vantor_MenuMousePoll();  // nothing left from before
+    std::copy(pad_key_cfg[0], pad_key_cfg[0] + PAD_KEY_ACTIONS, pad_key);
+    Bytes wait = Cmd(134);
+    TestData::EventPut16(wait, 2, 0);  // the confirm action: CROSS
+    ASSERT_TRUE(Install({{5, {.exec = EventJoin({wait, Mark(1)})}}}));
+    pointer.ReadAt(320, 224, true);
+    RunExec(5);
+    EXPECT_TRUE(Marks().empty()) << "no button yet";
+    Vantor_MenuMousePoll();  // the next pad read
+    EXPECT_EQ(TestMenuPointer::HeldButton(), 5) << "CROSS of the emulated pad";
+    pad_wrk[0].pressed = PAD_CROSS;  // as the pad read reports it
+    EventExe();
+    pad_wrk[0].pressed = 0;
+    EXPECT_EQ(Marks(), std::vector<std::string>{"K1"});
+    Vantor_MenuMousePoll();
 }
 
 TEST_F(Events, WaitingCommandsKeepTheirStepAndTheWorkValueStaysWithTheSlot) {
