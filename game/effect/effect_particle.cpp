@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/2d/g2d_draw.h"
 #include "game/common/single_link_list.h"
 #include "game/common/utility.h"
 #include "game/effect/effect.h"
@@ -12,6 +13,7 @@
 #include "game/effect/effect_geom.h"
 #include "game/effect/effect_kind1d.h"
 #include "game/effect/effect_pdeform.h"
+#include "game/effect/effect_scr.h"
 #include "game/effect/effect_sub.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/player/player.h"
@@ -23,6 +25,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr uint64_t kNormal = 0x44, kAdditive = 0x48;
+constexpr int kShardCopyBlock = 0x2BC0;  // the half-size frame copy the shards sample
 
 // A fresh random fraction, 0 to just above 1.
 float PtR() { return static_cast<float>(Vantor_Rand()) / 2147483520.0f; }
@@ -351,6 +354,9 @@ int EffParticleCtrlExec(EFF_PARTICLE_CTRL* c) {
 }
 
 void EffParticleExec() {
+    // Every frame, list or not: the half-size copy of this frame that the
+    // refraction shards sample.
+    LocalCopyLtoL(1, EffScrDrawnFrameBlock(), kShardCopyBlock);
     SLL_CELL* cell = EffKind1DListC.head;
     while (cell != nullptr) {
         SLL_CELL* next = cell->next;

@@ -62,6 +62,8 @@ int EffParticleReq(unsigned type, const float* pos, int owner);
 // Removes controllers: both negative all; owner negative those of the type;
 // else those of the owner (and of the type unless it is negative).
 void EffParticleCut(int type, int owner);
+// One frame: the half-size copy of this frame for the shards (block 0x2BC0),
+// then every controller of the list stepped and drawn.
 void EffParticleExec();
 // Fills the first free slot of the controller (none free: nothing).
 void EffParticleEmit(EFF_PARTICLE_CTRL* ctrl);

@@ -56,6 +56,7 @@ enum : int {
 };
 
 constexpr int ENE_LINK_NUM = 8;
+constexpr int ENE_DAT_ATK_NUM = 5;  // the attack damage table: five i32 from ENE_DAT_ATK
 
 // Rows of the tables (little-endian records laid end to end).
 extern const uint8_t* ene_dat_tbl0;

@@ -125,11 +125,7 @@ void Visibility(ENE_WRK* w, const PLYR_WRK* P) {
 }
 
 void Move(ENE_WRK* w, const PLYR_WRK* P) {
-    if (w->anime_loops <= 1 && w->model != nullptr) {
-        w->root_move[0] = -w->model->GetRootMove(0, w->root_mode);
-        w->root_move[1] = w->model->GetRootMove(1, w->root_mode);
-        w->root_move[2] = w->model->GetRootMove(2, w->root_mode);
-    }
+    if (w->anime_loops <= 1 && w->model != nullptr) EneRootMoveGet(w, w->root_move);
     if (w->yaw_add[1] != 0.0f) {
         for (int k = 0; k < 4; ++k) w->rot[k] += w->yaw_add[k];
     } else {
@@ -421,5 +417,13 @@ int EneGetAnimeTime(ENE_WRK* w) { return w->model != nullptr ? static_cast<int>(
 int EneGetAnimeLength(ENE_WRK* w) { return w->model != nullptr ? w->model->GetAnimeLength(w->anime_no) : 0; }
 
 float EneGetMotionYaw(ENE_WRK* w) { return w->model != nullptr ? w->model->GetMotionYaw() : 0.0f; }
+
+void EneRootMoveGet(const ENE_WRK* w, float* out) {
+    out[0] = out[1] = out[2] = out[3] = 0.0f;
+    if (w->model == nullptr || w->anime_loops > 1) return;
+    out[0] = -w->model->GetRootMove(0, w->root_mode);
+    out[1] = w->model->GetRootMove(1, w->root_mode);
+    out[2] = w->model->GetRootMove(2, w->root_mode);
+}
 
 ENE_WRK* EneGetGaugeTarget() { return gauge_target; }

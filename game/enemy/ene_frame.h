@@ -20,5 +20,11 @@ int EneGetAnimeTime(ENE_WRK* wrk);
 int EneGetAnimeLength(ENE_WRK* wrk);
 // The yaw the running motion has turned the model by (0 without a model).
 float EneGetMotionYaw(ENE_WRK* wrk);
+// This frame's root move of the running motion (x, y, z, 0), before it is
+// turned by the ghost's rotation: the model's root move for `root_mode`
+// with x negated; 0 without a model or once the motion has stayed at its
+// end for more than a frame. The route jobs, which run before the update
+// moves the ghost, measure their step with it.
+void EneRootMoveGet(const ENE_WRK* wrk, float* out);
 // The ghost the health gauge follows, or null.
 ENE_WRK* EneGetGaugeTarget();

@@ -64,8 +64,14 @@ int MvRandBetween(int lo, int hi) {
     return static_cast<int>(EneRandFraction() * static_cast<float>(hi - lo) + static_cast<float>(lo));
 }
 
-// One frame's root step of the running motion on the floor plane.
-float MvRootStep(const ENE_WRK* w) { return GetLength2D(w->root_move[0], w->root_move[2]); }
+// This frame's root step of the running motion on the floor plane. The jobs
+// run before the frame update moves the ghost, so the step is read from the
+// motion itself.
+float MvRootStep(const ENE_WRK* w) {
+    float move[4];
+    EneRootMoveGet(w, move);
+    return GetLength2D(move[0], move[2]);
+}
 
 void MvHeightEase(ENE_WRK* w, const float* node, float l, float s) {
     if (w->pos[1] != node[1] && (w->dat_flags & 0x8) == 0 && l > 0.0f) w->pos[1] -= s / l * (w->pos[1] - node[1]);

@@ -194,8 +194,8 @@ void EneMotScrOp(ENE_WRK* wrk, const ENE_MOT_CMD* cmd, ENE_MOT_SCR_WRK* w) {
             wrk->mscr_spd = p1 * 0.2f;
             wrk->mscr_ang = cmd->p[1] * kDegToRad;
             const int entry = cmd->p[2];
-            if (wrk->dat != nullptr && entry >= 0 && entry < 10) {
-                wrk->atk_dmg = EneDatGet<uint16_t>(wrk->dat, ENE_DAT_ATK + 2 * entry);
+            if (wrk->dat != nullptr && entry >= 0 && entry < ENE_DAT_ATK_NUM) {
+                wrk->atk_dmg = EneDatGet<int32_t>(wrk->dat, ENE_DAT_ATK + 4 * entry);
             }
         }
         if (Crossed(prev, cur, cmd->end)) {

@@ -305,15 +305,15 @@ CharPlayerModel::CharPlayerModel(PLYR_WRK* owner) : owner_(owner) {
     spot.type = G3D_LIGHT_SPOT;
     spot.position[3] = 1.0f;
     spot.direction[2] = 1.0f;
-    spot.scale = 1.0f;
+    G3dLightPower(spot) = 1.0f;
     G3DLIGHT& off = lights_.second;
     off.type = G3D_LIGHT_NONE;
     off.position[3] = 1.0f;
-    off.scale = 1.0f;
+    G3dLightPower(off) = 1.0f;
     G3DLIGHT& point = lights_.lamp;
     point.type = G3D_LIGHT_POINT;
     point.position[3] = 1.0f;
-    point.scale = 1.0f;
+    G3dLightPower(point) = 1.0f;
 }
 
 CharPlayerModel::~CharPlayerModel() { ReleaseShapes(); }

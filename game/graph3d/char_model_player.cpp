@@ -207,9 +207,9 @@ void CharPlayerModel::UpdateLight(int flag) {
     for (int i = 0; i < 4; ++i) spot.diffuse[i] = spot.specular[i] = 1.0f;
     gra3dSetLightIntens(&spot, intensity);
     lights_.second.type = G3D_LIGHT_NONE;
-    spot.scale = 1.0f;
-    spot.range = spotFar;
-    spot.nearDistance = spotFar / 8.0f;
+    // Its power is its far distance; full light up to an eighth of it.
+    G3dLightPower(spot) = spotFar;
+    G3dLightRadius(spot) = spotFar / 8.0f;
 
     float base[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     GetJointPos(CHAR_JOINT_REF, base);
@@ -220,8 +220,8 @@ void CharPlayerModel::UpdateLight(int flag) {
     sceVu0ApplyMatrix(point.position, rt, lamp);
     point.type = G3D_LIGHT_POINT;
     for (int i = 0; i < 4; ++i) point.diffuse[i] = spot.diffuse[i];
-    point.range = pointFar;
-    point.nearDistance = pointFar / 2.0f;
+    G3dLightPower(point) = pointFar;
+    G3dLightRadius(point) = pointFar / 2.0f;
 }
 
 float CharPlayerModel::GetIdleFrame() {

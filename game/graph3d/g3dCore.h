@@ -31,6 +31,14 @@ struct G3DLIGHT {
 };
 static_assert(sizeof(G3DLIGHT) == 112);
 
+// The map's and the characters' names for a light's reach: its power is its
+// range (no light beyond it) and its radius its near distance (full light up
+// to it). Scaling both keeps the fade between them in proportion.
+inline float& G3dLightPower(G3DLIGHT& light) { return light.range; }
+inline float G3dLightPower(const G3DLIGHT& light) { return light.range; }
+inline float& G3dLightRadius(G3DLIGHT& light) { return light.nearDistance; }
+inline float G3dLightRadius(const G3DLIGHT& light) { return light.nearDistance; }
+
 enum : int32_t {
     G3D_LIGHT_DIRECTIONAL = 0,
     G3D_LIGHT_POINT = 1,

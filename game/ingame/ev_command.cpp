@@ -1,4 +1,5 @@
 // The command table and the script-control commands.
+#include "game/2d/menu_mouse.h"
 #include "game/common/lock_tbl.h"
 #include "game/ingame/ev_change.h"
 #include "game/ingame/ev_exe.h"
@@ -40,7 +41,9 @@ uint8_t CmdCondCheck(EV_EXE_CTRL* c) {
 uint8_t CmdPadWait(EV_EXE_CTRL* c) {
     const int action = c->args[0];
     if (action < 0 || action >= PAD_KEY_ACTIONS) return 0;
-    return CheckPadTrgPlaySe(int(pad_key[action] & 0xFFFF), -1, 0) != 0 ? 1 : 0;
+    const int mask = int(pad_key[action] & 0xFFFF);
+    MenuMouseClickMask(mask);  // a click counts as that button
+    return CheckPadTrgPlaySe(mask, -1, 0) != 0 ? 1 : 0;
 }
 
 // The condition record that follows an IF_ or ELSEIF_: judged, and its

@@ -151,7 +151,7 @@ int CondPhotoIsDev(int, const uint8_t*) {
 
 int CondDoorStat(int, const uint8_t* r) {
     const int step = MapDoorModeGet();
-    if (step == -1) return CondByte(r, 1) == 5;
+    if (step == MAP_DOOR_MODE_NONE) return CondByte(r, 1) == MAP_DOOR_MODE_NONE;
     return MapDoorIdGet() == CondS32(r, 4) && step == CondByte(r, 1);
 }
 

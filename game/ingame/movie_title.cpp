@@ -114,7 +114,9 @@ void MovieTitleBaseDisp(int alpha, int depth, int x, int y, int width) {
     const SPRT_DAT& middle = movie_title_base_tex[1];
     const SPRT_DAT& right = movie_title_base_tex[2];
     const int w = (width > MOVIE_TITLE_PLATE_MIN ? width : MOVIE_TITLE_PLATE_MIN) - (left.w + right.w);
-    const uint32_t pri = uint32_t(depth);
+    // The pieces' priority is the complement of the depth in 20 bits, so the
+    // plate lies at that GS depth (0 gives priority 0xFFFFF: the farthest).
+    const uint32_t pri = ~uint32_t(depth) & 0xFFFFF;
     DrawPiece(left, alpha, pri, float(x), float(y), 1.0f);
     DrawPiece(right, alpha, pri, float(x + left.w + w), float(y), 1.0f);
     DrawPiece(middle, alpha, pri, float(x + left.w), float(y), float(w) / float(middle.w));

@@ -183,6 +183,7 @@ int SavePointMenuOutWait() { return savepoint_menu_obj == nullptr || savepoint_m
 void SavePointMenuRelease() {
     savepoint_menu_row_keep = static_cast<int16_t>(Row());
     MenuCsrRelease(SAVEPOINT_MENU_CSR);
+    pad_wrk[0].stick_as_dpad = 0;
     if (savepoint_menu_obj != nullptr) savepoint_menu_obj->FreeCsr();
     capCtl* fade = GetCmnFadeLayer();
     fade->SetItemHandle(nullptr);

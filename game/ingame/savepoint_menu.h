@@ -29,6 +29,9 @@ int SavePointMenuSelect();
 int SavePointMenuConfirm();
 int SavePointMenuGetPhase();
 int SavePointMenuOutWait();
+// Keeps the cursor row, releases the cursor, clears the pad's
+// stick-as-direction-pad word, and frees the sprites, the fade layer's
+// binding, the yes/no window and the layout object.
 void SavePointMenuRelease();
 // The cursor row, and the row kept between visits (-1 none).
 int SavePointMenuGetRow();

@@ -38,8 +38,8 @@ bool Flickers(const uint8_t* file, uint32_t size, int i) {
 
 void ScaleLight(const GRA3DLIGHTDATA* set, int i, float e) {
     G3DLIGHT l = set->lights[i];
-    l.intensity *= e;  // power
-    l.range *= e;      // radius
+    G3dLightPower(l) *= e;
+    G3dLightRadius(l) *= e;
     for (int k = 0; k < 3; ++k) l.diffuse[k] *= e;
     light_data.lights[i] = l;
     gra3dSetLight(i, &l);

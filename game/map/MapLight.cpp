@@ -86,8 +86,8 @@ void UpdateOne(int slot) {
     }
     if (r.status.enabled != 0 && r.origin == 2) {
         for (int s : {0, 2}) {
-            map_light_dual[s].lights[slot].range = 0.1f;
-            map_light_dual[s].lights[slot].nearDistance = 0.0f;
+            G3dLightPower(map_light_dual[s].lights[slot]) = 0.1f;
+            G3dLightRadius(map_light_dual[s].lights[slot]) = 0.0f;
         }
     }
 }
@@ -126,7 +126,7 @@ float MapLightMakeRoomReal(GRA3DLIGHTDATA* out, const GRA3DLIGHTDATA* room_set, 
     if (out == nullptr || room_set == nullptr) return row[2];
     if (out != room_set) std::memcpy(out, room_set, sizeof *out);
     for (float& c : out->ambient) c *= row[2];
-    for (int i = 3; i <= 37; ++i) out->lights[i].range *= row[3];
+    for (int i = 3; i <= 37; ++i) G3dLightPower(out->lights[i]) *= row[3];
     G3DLIGHT* own = MapLightPlayerLight();
     if (own == nullptr) {
         out->status[kPlayerLight].enabled = 0;
@@ -135,7 +135,7 @@ float MapLightMakeRoomReal(GRA3DLIGHTDATA* out, const GRA3DLIGHTDATA* room_set, 
     }
     G3DLIGHT& l = out->lights[kPlayerLight];
     l = *own;
-    l.range *= row[3];
+    G3dLightPower(l) *= row[3];
     gra3dSetLightIntens(&l, l.intensity * row[0]);
     for (int k = 0; k < 3; ++k) l.diffuse[k] *= row[1];
     out->status[kPlayerLight].enabled = 1;
@@ -147,12 +147,13 @@ float MapLightStrength(const G3DLIGHT* light, const float* pos) {
     float d2 = 0.0f;
     for (int k = 0; k < 3; ++k) d2 += (light->position[k] - pos[k]) * (light->position[k] - pos[k]);
     const float d = std::sqrt(d2);
-    if (light->nearDistance >= d) {
+    if (G3dLightRadius(*light) >= d) {
         const float* c = light->diffuse;
         return std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
     }
-    if (d >= 2.0f * light->range) return 0.0f;
-    return light->range / d;
+    const float power = G3dLightPower(*light);
+    if (d >= 2.0f * power) return 0.0f;
+    return power / d;
 }
 
 void MapLightMakeDual(GRA3DLIGHTDATA* a, GRA3DLIGHTDATA* b, const float* pos) {
@@ -201,8 +202,8 @@ GRA3DLIGHTDATA* MapLightDualProc() {
     const float f = map_light_dual_t / map_light_dual_max;
     for (int i = 3; i <= 38; ++i) {
         if (i == 28 || i == 29 || current.status[i].enabled == 0) continue;
-        const float from = start.lights[i].range;
-        current.lights[i].range = from + (target.lights[i].range - from) * f;
+        const float from = G3dLightPower(start.lights[i]);
+        G3dLightPower(current.lights[i]) = from + (G3dLightPower(target.lights[i]) - from) * f;
     }
     map_light_dual_t += 1.0f;
     return &current;

@@ -2,8 +2,8 @@
 // per-object set made from a room's set with fixed scale factors, and the
 // blend that brings the lights of the room behind a door onto the door model
 // while it opens. Lights 3-29 are points and 30-38 spots; light 38 is the
-// player's own light. A light's power is its range and its radius its near
-// distance. Game thread only.
+// player's own light. A light's power and radius are G3dLightPower and
+// G3dLightRadius (g3dCore.h). Game thread only.
 #pragma once
 
 #include <cstdint>

@@ -36,10 +36,23 @@ constexpr uint64_t kCrawl = 0x18000000;
 constexpr int kModeLadder = 5;
 constexpr int kModeDeath = 7;
 constexpr int kFirstRailType = 100;
-// The shake's rumble: the large motor at level 160 for the frames until the
-// next odd shake frame.
+// The shake's rumble request on the large motor: 20000 frames at level 160,
+// renewed on every odd shake frame. The shake takes it back when its run
+// ends or it is stopped, so the motor does not run on for minutes after it.
 constexpr int kShakeRumbleLevel = 160;
-constexpr int kShakeRumbleFrames = 2;
+constexpr int kShakeRumbleFrames = 20000;
+bool shake_rumbling = false;
+
+// Ends the rumble the shake asked for, unless the motor has been asked for
+// by someone else since.
+void ShakeRumbleEnd() {
+    if (!shake_rumbling) return;
+    shake_rumbling = false;
+    PAD_WRK& pad = pad_wrk[0];
+    if (pad.large_motor_level != kShakeRumbleLevel || pad.large_motor_frames <= 0) return;
+    pad.large_motor_frames = 0;
+    pad.large_motor_level = 0;
+}
 
 void Report(int kind) { Vantor_OverShoulderNoteCamera(kind); }
 
@@ -104,6 +117,7 @@ void ShakeFrame(int n) {
     if ((n & 1) && GetOptionWrk()->vibration != 0) {
         pad_wrk[0].large_motor_frames = kShakeRumbleFrames;
         pad_wrk[0].large_motor_level = kShakeRumbleLevel;
+        shake_rumbling = true;
     }
     float pos[4], tgt[4];
     std::memcpy(pos, gra3dcamGetPosition(), sizeof pos);
@@ -136,6 +150,7 @@ void ShakeStep() {
         ShakeFrame(n);
         return;
     }
+    ShakeRumbleEnd();
     if (q.repeat == 0) {
         q.req = 0;
         return;
@@ -216,7 +231,10 @@ void QuakeCameraReq(float amplitude, uint32_t frames, uint32_t repeats) {
     QuakeCameraCtrl.length = static_cast<int32_t>(frames);
 }
 
-void QuakeCameraStop() { QuakeCameraCtrl.req = 0; }
+void QuakeCameraStop() {
+    QuakeCameraCtrl.req = 0;
+    ShakeRumbleEnd();
+}
 int QuakeCameraGetReq() { return QuakeCameraCtrl.req; }
 
 void MapCamGetObjPosition(float* out, int) {

@@ -61,6 +61,9 @@ int MapCamGetEventCameraFlg();
 void MapCamSetFinCamera(float* pos, float* target);
 void MapCamCutFinCamera();
 void ReqFinderInOverRap(uint16_t frames);
+// A camera shake of `frames` frames, then `repeats` more after pauses; with
+// the vibration option on its odd frames rumble the large motor (20000
+// frames at level 160), taken back when a run ends or the shake stops.
 void QuakeCameraReq(float amplitude, uint32_t frames, uint32_t repeats);
 void QuakeCameraStop();
 int QuakeCameraGetReq();

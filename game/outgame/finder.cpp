@@ -169,15 +169,19 @@ void StartMenuOptionApplyBought() {
     }
 }
 
-int FinderSlotBuy(int slot) {
-    FINDER_SLOT_WRK* w = GetFinderSlotWrk();
-    if (w->Get(slot) != FINDER_SLOT_OPEN) return 0;
+int FinderSlotCanPay(int slot) {
+    if (slot < 0 || slot >= FINDER_SLOT_NUM) return 0;
     const int64_t points = int32_t(IngameWrkGetPoint());
     const int64_t price = start_menu_bonus[slot].price;
-    if (price < 0 || points < price) return 0;
+    return price >= 0 && points >= price ? 1 : 0;
+}
+
+int FinderSlotBuy(int slot) {
+    FINDER_SLOT_WRK* w = GetFinderSlotWrk();
+    if (w->Get(slot) != FINDER_SLOT_OPEN || !FinderSlotCanPay(slot)) return 0;
     w->SetForce(slot, FINDER_SLOT_BOUGHT);
     StartMenuOptionApplyBought();
-    IngameWrkSubPoint(uint32_t(price));
+    IngameWrkSubPoint(uint32_t(start_menu_bonus[slot].price));
     return 1;
 }
 

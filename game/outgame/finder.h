@@ -80,9 +80,13 @@ void FinderSlotOpenByMission();
 // Grants what every bought lens and camera-function slot carries; repeating
 // it grants nothing new.
 void StartMenuOptionApplyBought();
-// Buys slot `slot` when it is on sale and the points (taken as signed) cover
-// its price: the slot is bought, its grant applied and the price paid.
-// 1 when bought; a refused purchase changes nothing.
+// Whether the points, taken as signed, cover the price of slot `slot` (0 for
+// a slot outside the table or a negative price). The shop's choice and the
+// purchase ask the same question.
+int FinderSlotCanPay(int slot);
+// Buys slot `slot` when it is on sale and FinderSlotCanPay: the slot is
+// bought, its grant applied and the price paid. 1 when bought; a refused
+// purchase changes nothing.
 int FinderSlotBuy(int slot);
 // Whether gallery entry 0..5 can be chosen.
 int StartMenuGalleryIsOpen(int entry);

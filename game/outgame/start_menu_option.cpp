@@ -105,7 +105,7 @@ void Decide(int slot) {
         default:
             break;
     }
-    if (uint32_t(IngameWrkGetPoint()) < uint32_t(start_menu_bonus[slot].price)) {
+    if (!FinderSlotCanPay(slot)) {
         Refuse(3);
         return;
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "game/common/single_link_list.h"
 #include "game/effect/effect.h"
@@ -69,6 +70,31 @@ TEST_F(Particles, AFootstepMakesThreeGrowingRingsOnTheFloorThatFadeAndGo) {
     EXPECT_EQ(EffKind1DListC.count, 1) << "the last ring still lives";
     EffParticleExec();
     EXPECT_EQ(EffKind1DListC.count, 0) << "removed once it died";
+}
+
+// The shards sample a half-size copy of the frame: it is taken every frame,
+// with or without particles, before the first particle is drawn.
+TEST_F(Particles, TheShardsHalfSizeFrameCopyIsTakenEachFrameBeforeTheParticles) {
+    const int32_t half = DeclareCaptureSlot(0x2BC0, 320, 224);
+    auto copies = [&] {
+        std::vector<uint64_t> at;
+        for (const CapturePoint& p : g_renderer.captures.points)
+            if (p.slot == half && p.source_slot == -1) at.push_back(p.draw_index);
+        return at;
+    };
+    EffParticleExec();
+    EXPECT_EQ(copies().size(), 1u) << "no particle: the copy all the same";
+    const float ahead[4] = {0.0f, 0.0f, 10.0f, 1.0f};
+    ASSERT_EQ(EffParticleReq(0, ahead, 1), 1);
+    size_t before = Draws();
+    size_t frames = 1;
+    for (; frames < 200 && Draws() == before; ++frames) {
+        before = Draws();
+        EffParticleExec();
+    }
+    ASSERT_GT(Draws(), before) << "a shard was drawn";
+    EXPECT_EQ(copies().size(), frames) << "one copy a frame";
+    EXPECT_EQ(copies().back(), before) << "this frame's copy comes before its shards";
 }
 
 TEST_F(Particles, FrozenParticlesNeitherMoveNorAgeButEmittersGoOn) {

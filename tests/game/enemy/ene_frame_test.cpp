@@ -21,6 +21,7 @@
 #include "game/outgame/mission.h"
 #include "game/photo/photo_ene_standin.h"
 #include "game/system/sys_wrk.h"
+#include "support/ene_alg_asm.h"
 #include "support/ene_record.h"
 #include "support/ghost_model.h"
 #include "support/system_heap.h"
@@ -176,6 +177,53 @@ TEST_F(EneFrame, ShotFlagKeepsDamageAndMotionButStopsTimers) {
     P_.shot_taken = 0;
     EnemyMain();
     EXPECT_EQ(e.mahi_time[2], 4);
+}
+
+// The route jobs run before the update moves the ghost, so their step is the
+// running motion's root move of this frame: walking 2 a frame toward a node
+// 20 higher at z 100, the ghost climbs a straight slope to the node's height
+// and arrives within 7 of it.
+TEST_F(EneFrame, RouteJobsStepByTheRunningMotionAndEaseToTheNodeHeight) {
+    static const ENE_ALG_NODE route[3] = {
+        {0x0000, {}, {0, -20, 100, 1}}, {0x0000, {}, {0, -20, 200, 1}}, {0x8000, {}, {}}};
+    struct Case {
+        int op;
+        float first_y;  // after the first step from z 52: 2 / l of the 20 to climb
+        int frames;     // until it arrives
+    } cases[] = {{0x76, -20.0f * 2.0f / 48.0f, 21}, {0xC4, -20.0f * 2.0f / 52.0f, 21}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.op);
+        TestEne::AlgAsm alg;
+        TestEne::AlgAsm& script = alg.Script(0, 0, 1).Label("loop").U8(c.op);
+        if (c.op == 0x76) {
+            script.U16(0).U16(0);
+        } else {
+            script.To("arrived");
+        }
+        script.U8(0x01).U8(1).U8(0x00).To("loop").Label("arrived").U8(0x2A).U8(0).U8(9).U8(0x01).U8(255);
+        alg.Install();
+        ENE_WRK& e = Start(0);
+        e.route = e.route_cur = e.route_prev = route;
+        Model(e).rootMove[2] = 2.0f;
+        EnemyMain();  // the script's start waits a frame; the motion moves on
+        ASSERT_NEAR(e.pos[2], 52.0f, 1e-4f);
+        EXPECT_EQ(e.pos[1], 0.0f);
+        EnemyMain();
+        EXPECT_NEAR(e.pos[1], c.first_y, 1e-4f);
+        int frames = 1;
+        const auto arrived = [&] { return c.op == 0x76 ? e.route_cur != route : e.alg.reg[0] == 9; };
+        while (!arrived() && frames < 40) {
+            if (c.op == 0x76) {
+                EXPECT_NEAR(e.pos[1], -20.0f + 20.0f * (100.0f - e.pos[2]) / 48.0f, 1e-3f) << frames;
+            }
+            EnemyMain();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames) << "the frame that starts 8 short of the node arrives";
+        EXPECT_LT(e.pos[1], -16.0f) << "most of the way up";
+        EXPECT_EQ(e.route_cur, c.op == 0x76 ? route + 1 : route) << "only the walk moves on";
+        EnemyReleaseAll();
+    }
 }
 
 TEST_F(EneFrame, TheLatestStampPicksTheColour) {

@@ -15,6 +15,7 @@
 #include "game/system/sys_wrk.h"
 #include "support/ene_alg_asm.h"
 #include "support/ene_record.h"
+#include "support/ghost_model.h"
 #include "support/window_fixture.h"
 #include "vantor/vantor_rand.h"
 
@@ -278,8 +279,11 @@ TEST_F(EneJobBrnch, RouteStepJumpsWithin7OfTheNodeAndKeepsTheRoute) {
         r[0].pos[2] = node;
         ENE_WRK& w = Start();
         w.route = w.route_cur = w.route_prev = r;
-        w.root_move[2] = 10;  // this frame's step
+        TestEne::GhostModel model(&w);
+        model.rootMove[2] = 10;  // this frame's step of the running motion
+        w.model = &model;
         EneAlgCtrl(&w);
+        w.model = nullptr;
         EXPECT_EQ(w.alg.reg[0], node < 17 ? kJumped : kWent);
         EXPECT_EQ(w.route_cur, r);
         EXPECT_NEAR(w.turn_spd, node < 17 ? 0.0f : 0.06981317f, 1e-7f);

@@ -117,17 +117,29 @@ TEST_F(EneMotScr, LevelTwoNeedsCameraFunctionOneButItsEndAlwaysClears) {
 }
 
 TEST_F(EneMotScr, AttackWindowSetsReachAngleAndDamage) {
-    rec_.Set<uint16_t>(ENE_DAT_ATK + 4, 77);
+    // The record's damage table: five 32-bit entries from byte 136, values
+    // above 16 bits included.
+    const int32_t damage[ENE_DAT_ATK_NUM] = {70000, 11, 90001, 33, 65536 + 44};
+    for (int i = 0; i < ENE_DAT_ATK_NUM; ++i) rec_.Set<int32_t>(ENE_DAT_ATK + 4 * i, damage[i]);
     w_.cmn = w_.dat = rec_.Bytes().data();
     Commands({{13, 5, 8, {10, 90, 2}}});
     Open(0, 5, 32);
     EXPECT_TRUE(w_.flags & (1ull << 32));
     EXPECT_FLOAT_EQ(w_.mscr_spd, 2.0f);
     EXPECT_NEAR(w_.mscr_ang, 1.5707964f, 1e-5f);
-    EXPECT_EQ(w_.atk_dmg, 77);
+    EXPECT_EQ(w_.atk_dmg, 90001);
     Open(6, 8, 32);
     EXPECT_FALSE(w_.flags & (1ull << 32));
     EXPECT_EQ(w_.mscr_spd, 0.0f);
+    // Both attack commands pick any entry of the table.
+    for (const int type : {13, 16}) {
+        for (int entry = 0; entry < ENE_DAT_ATK_NUM; ++entry) {
+            w_.atk_dmg = -1;
+            Commands({{int16_t(type), 5, 8, {10, 90, int16_t(entry)}}});
+            Open(0, 5, type == 13 ? 32 : 33);
+            EXPECT_EQ(w_.atk_dmg, damage[entry]) << type << " entry " << entry;
+        }
+    }
 }
 
 TEST_F(EneMotScr, LargeReactionWindowsScaleAndNeverLastUnderTwoFrames) {

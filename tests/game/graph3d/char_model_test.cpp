@@ -411,6 +411,17 @@ TEST_F(CharModelTest, IdleFrameFromTheLookPitch) {
 
 TEST_F(CharModelTest, HeldLightSwitchesOffWithoutTheLightAndFollowsTheLookAnime) {
     Player player(&plyr_);
+    // As made: a spot, a light kept off and a point light, each of power 1.
+    const GRA3DCHARLIGHTS* made = player.GetLights();
+    EXPECT_EQ(made->own.type, G3D_LIGHT_SPOT);
+    EXPECT_EQ(made->own.direction[2], 1.0f);
+    EXPECT_EQ(made->second.type, G3D_LIGHT_NONE);
+    EXPECT_EQ(made->lamp.type, G3D_LIGHT_POINT);
+    for (const G3DLIGHT* l : {&made->own, &made->second, &made->lamp}) {
+        EXPECT_EQ(G3dLightPower(*l), 1.0f);
+        EXPECT_EQ(G3dLightRadius(*l), 0.0f);
+        EXPECT_EQ(l->position[3], 1.0f);
+    }
     Build(player, 0);
     player.UpdateMatrix();
     player.GetLights()->own.type = G3D_LIGHT_SPOT;
@@ -429,9 +440,13 @@ TEST_F(CharModelTest, HeldLightSwitchesOffWithoutTheLightAndFollowsTheLookAnime)
     player.UpdateLight(1);
     EXPECT_NEAR(plyr_.look_yaw, 0.10471975f, 1e-6f);
     EXPECT_FLOAT_EQ(player.GetLights()->own.intensity, 1.0f);
-    EXPECT_FLOAT_EQ(player.GetLights()->own.range, 80.8f * 0.9f);
+    // Power is the far distance, full light to an eighth of it (a half for the
+    // point light).
+    EXPECT_FLOAT_EQ(G3dLightPower(player.GetLights()->own), 80.8f * 0.9f);
+    EXPECT_FLOAT_EQ(G3dLightRadius(player.GetLights()->own), 80.8f * 0.9f / 8.0f);
     EXPECT_EQ(player.GetLights()->lamp.type, G3D_LIGHT_POINT);
-    EXPECT_FLOAT_EQ(player.GetLights()->lamp.nearDistance, 4.5f / 2.0f);
+    EXPECT_FLOAT_EQ(G3dLightPower(player.GetLights()->lamp), 4.5f);
+    EXPECT_FLOAT_EQ(G3dLightRadius(player.GetLights()->lamp), 4.5f / 2.0f);
     CHAR_LIGHT_CREATION* r = player.GetLightCreationData();
     float colour;
     std::memcpy(&colour, &r->data.unused[0], 4);

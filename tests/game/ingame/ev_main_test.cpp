@@ -10,7 +10,11 @@
 #include "game/ingame/ev_main.h"
 #include "game/ingame/ev_open.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/system/pad_wrk.h"
+#include "support/device_skip.h"
 #include "support/event_script.h"
+#include "support/menu_pointer.h"
+#include "vantor/vantor_menu_mouse.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +153,11 @@ TEST_F(Events, ConditionsJudgeTheirRecords) {
         TestData::EventPut32(r, 4, event);
         return r;
     };
+    auto door = [](int step, int id) {
+        Bytes r = Cond(13, {step});
+        TestData::EventPut32(r, 4, id);
+        return r;
+    };
     auto random = [](int below) {
         Bytes r = Cond(28);
         TestData::EventPut16(r, 2, below);
@@ -178,6 +187,9 @@ TEST_F(Events, ConditionsJudgeTheirRecords) {
         {"the work without a slot", Cond(11, {10, 0, 0}), 0},
         {"difficulty 2 in the byte at 2", Cond(43, {0, 2, 1}), 1},
         {"no item 70", Cond(42, {0, 70}), 1},
+        {"no door sequence, asked for 5 (idle) on door 7", door(5, 7), 1},
+        {"no door sequence, asked for 5 on no door", door(5, -1), 1},
+        {"no door sequence, asked for the wait mode", door(3, 7), 0},
     };
     for (const Case& c : cases) EXPECT_EQ(EvCondCallJudge(c.record[0], 5, c.record.data()), c.expect) << c.name;
 
@@ -237,6 +249,28 @@ TEST_F(Events, StopWaitsItsFramesWhileTheWaitFlagHoldsTheCountdownAndClock) {
     SetEventWaitFlg(0);
     EventExe();
     EXPECT_EQ(Marks(), std::vector<std::string>{"K2"});
+}
+
+// EV_PAD_WAIT has the menu mouse click as its button: a click while it waits
+// comes back from the next poll as that button, which the wait takes.
+TEST_F(Events, APadWaitTakesAMouseClickAsItsButton) {
+    TestMenuPointer::Pointer pointer;
+    if (!pointer.Open()) VANTOR_SKIP_WITHOUT_DEVICE() << "no window: " << pointer.error;
+    for (int i = 0; i < 4; ++i) Vantor_MenuMousePoll();  // nothing left from before
+    std::copy(pad_key_cfg[0], pad_key_cfg[0] + PAD_KEY_ACTIONS, pad_key);
+    Bytes wait = Cmd(134);
+    TestData::EventPut16(wait, 2, 0);  // the confirm action: CROSS
+    ASSERT_TRUE(Install({{5, {.exec = EventJoin({wait, Mark(1)})}}}));
+    pointer.ReadAt(320, 224, true);
+    RunExec(5);
+    EXPECT_TRUE(Marks().empty()) << "no button yet";
+    Vantor_MenuMousePoll();  // the next pad read
+    EXPECT_EQ(TestMenuPointer::HeldButton(), 5) << "CROSS of the emulated pad";
+    pad_wrk[0].pressed = PAD_CROSS;  // as the pad read reports it
+    EventExe();
+    pad_wrk[0].pressed = 0;
+    EXPECT_EQ(Marks(), std::vector<std::string>{"K1"});
+    Vantor_MenuMousePoll();
 }
 
 TEST_F(Events, WaitingCommandsKeepTheirStepAndTheWorkValueStaysWithTheSlot) {

@@ -191,4 +191,19 @@ TEST(MovieTitle, AShortLineGetsTheNarrowestPlateAtAFixedPlace) {
     }
 }
 
+// The plate's pieces lie at the GS depth the caller gives (20 bits): their
+// priority is its complement.
+TEST(MovieTitle, ThePlateLiesAtTheDepthItIsGiven) {
+    struct Case {
+        int depth;
+        int32_t z;
+    } cases[] = {{0, 0}, {0x123, 0x123}, {0xFFFFF, 0xFFFFF}, {0x100005, 5}};
+    VantorRendererTest::StartWithoutDevice();
+    for (const Case& c : cases) {
+        VantorRenderer::g_renderer.gs.z_2d = -1;
+        MovieTitleBaseDisp(128, c.depth, 100, 200, 60);
+        EXPECT_EQ(VantorRenderer::g_renderer.gs.z_2d, c.z) << c.depth;
+    }
+}
+
 }  // namespace MovieCases

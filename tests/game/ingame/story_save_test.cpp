@@ -1,7 +1,9 @@
-// The save point and the card save phase: the menu's cursor row from normal
-// play and back from a linked phase, cancel leaving through the last row to
-// the phase the save point was entered from, a choice running its phase
-// linked, and the play time held still during the card save.
+// The save point and the card save and load phases: the menu's cursor row
+// from normal play and back from a linked phase, cancel leaving through the
+// last row to the phase the save point was entered from (the stick given
+// back), a choice running its phase linked, the play time held still during
+// the card save, and leaving the card load to the title menu or back to the
+// game-loading phase.
 #include "game/ingame/story_save.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +13,13 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/savepoint_menu.h"
 #include "game/ingame/story_save_mc.h"
+#include "game/menu/gameover.h"
 #include "game/outgame/outgame_bg.h"
 #include "game/system/gphase.h"
+#include "game/system/mc_ctrl.h"
+#include "game/system/mc_game.h"
 #include "game/system/pad_wrk.h"
+#include "support/card.h"
 #include "support/running_phase.h"
 #include "support/screen_harness.h"
 
@@ -82,12 +88,14 @@ TEST_F(SavePoint, CancelLeavesThroughTheLastRowToWhereItWasEntered) {
     TestPhase::Running running(kSavePoint);
     ASSERT_TRUE(EnterFrom(running.Node(), kNormal));
     ASSERT_TRUE(UntilChoosing());
+    pad_wrk[0].stick_as_dpad = 1;  // as a menu before it left it on
     EXPECT_EQ(SavePointMenuGetRow(), 0) << "from normal play the cursor starts on row 0";
     EXPECT_GT(Choose(uint16_t(pad_key[1])), 0);
     EXPECT_EQ(SavePointMenuGetPhase(), -1);
     EXPECT_EQ(SavePointMenuGetKeptRow(), 2);
     EXPECT_EQ(GetGPhaseCtrl()->request, kNormal);
     EXPECT_EQ(GetGPhaseCtrl()->link, 0);
+    EXPECT_EQ(pad_wrk[0].stick_as_dpad, 0) << "the released menu gives the stick back";
 }
 
 TEST_F(SavePoint, AChoiceRunsLinkedAndTheRowIsKeptOnReturn) {
@@ -114,6 +122,81 @@ TEST_F(SavePoint, AChoiceRunsLinkedAndTheRowIsKeptOnReturn) {
     ASSERT_TRUE(EnterFrom(again.Node(), kNormal));
     ASSERT_TRUE(UntilChoosing());
     EXPECT_EQ(SavePointMenuGetRow(), 0);
+}
+
+// Phase 68 over a card that holds no game: the load screen says so, the
+// player dismisses the message and so leaves the load screen. At the start of
+// play (entered from 29, on a background of its own) that goes to the title
+// menu; under the game-loading phase (40) it goes back there, on that
+// phase's background.
+class CardLoad : public TestScreens::Harness {
+protected:
+    void SetUp() override {
+        Harness::SetUp();
+        TestCard::EmptyCard();
+        MemoryCardInit();
+        title_start_flg.restore = 0;
+    }
+    void TearDown() override {
+        OutgameBgRelease();
+        title_start_flg.restore = 0;
+        GetGPhaseCtrl()->request = -1;
+        Harness::TearDown();
+    }
+    // One phase frame (under phase 40 that phase's after-step steps the
+    // layouts); decide is pressed while the card machine waits for a message
+    // to be dismissed.
+    static int Frame68(bool under_40, int* kind_seen) {
+        const bool dismiss = mc_load_wrk.state == 2 && mc_load_wrk.step == 13 && (++presses_ & 1) == 0;
+        pad_wrk[0].pressed = pad_wrk[0].repeat = pad_wrk[0].held = dismiss ? uint16_t(pad_key[0]) : 0;
+        BpCtlFrameReset();
+        LayoutAnimMain();
+        const int r = one_Story_LoadGame_Mc();
+        if (under_40) after_Story_LoadGame();
+        pad_wrk[0].pressed = pad_wrk[0].repeat = pad_wrk[0].held = 0;
+        if (OutgameBgGetKind() != OUTGAME_BG_NONE) *kind_seen = OutgameBgGetKind();
+        Arrive();
+        return r;
+    }
+    static int presses_;
+};
+int CardLoad::presses_ = 0;
+
+TEST_F(CardLoad, LeavingTheLoadScreenAtTheStartOfPlayGoesToTheTitleMenu) {
+    struct Case {
+        int from;
+        int own_bg;  // kind 0, the title movie, file 2634
+        int to;
+    } cases[] = {{29, 1, 17}, {40, 0, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        if (!c.own_bg) OutgameBgStart(OUTGAME_BG_MENU, 4548, 1019);  // the game-loading phase's own
+        TestPhase::Running running(68);
+        GetGPhaseCtrl()->current = int16_t(c.from);
+        GetGPhaseCtrl()->request = -1;
+        int n = 0;
+        while (init_Story_LoadGame_Mc() != 1 && n++ < 60) Arrive();
+        ASSERT_LT(n, 60) << "started";
+        running.Node().step = 0;
+        int kind = OUTGAME_BG_NONE, frames = 0;
+        bool messaged = false;
+        while (frames++ < 600) {
+            messaged |= mc_load_wrk.message != 0;
+            if (Frame68(c.from == 40, &kind) == 1) break;
+        }
+        ASSERT_LT(frames, 600) << "left the load screen";
+        EXPECT_TRUE(messaged) << "the card's state was shown";
+        EXPECT_EQ(GetGPhaseCtrl()->request, c.to);
+        EXPECT_EQ(title_start_flg.restore, 0) << "nothing was loaded";
+        EXPECT_EQ(kind, c.own_bg ? OUTGAME_BG_MOVIE : OUTGAME_BG_MENU);
+        EXPECT_EQ(OutgameBgGetKind(), c.own_bg ? OUTGAME_BG_NONE : OUTGAME_BG_MENU)
+            << "its own background released, the caller's kept";
+        running.Node().step = 0;
+        n = 0;
+        while (end_Story_LoadGame_Mc() != 1 && n++ < 60) Arrive();
+        EXPECT_LT(n, 60) << "ended";
+        OutgameBgRelease();
+    }
 }
 
 TEST(SaveGameMc, PlayTimeStandsDuringTheSaveAndCountsAfterOnlyIfItDid) {

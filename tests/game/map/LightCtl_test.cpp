@@ -10,7 +10,9 @@
 #include "game/file/fileload.h"
 #include "game/map/MapDoor.h"
 #include "game/map/MapLoad.h"
+#include "game/graph3d/g3dLight.h"
 #include "game/system/heap.h"
+#include "ps2/libvu0.h"
 #include "support/graph3d_layer.h"
 #include "support/map_files.h"
 #include "support/map_room.h"
@@ -133,23 +135,71 @@ TEST_F(LightCtlTest, OnlyTheMeimetuLightsOfAShownRoom18AreScaled) {
     static GRA3DLIGHTDATA set{};
     for (int i : {3, 4, 31}) {
         set.lights[i].type = G3D_LIGHT_POINT;
-        set.lights[i].intensity = 2.0f;
-        set.lights[i].range = 10.0f;
+        set.lights[i].intensity = 0.5f;
+        G3dLightPower(set.lights[i]) = 10.0f;
+        G3dLightRadius(set.lights[i]) = 4.0f;
         set.lights[i].diffuse[0] = set.lights[i].diffuse[1] = set.lights[i].diffuse[2] = 1.0f;
     }
     ctl.Apply(&set, 17);
-    EXPECT_EQ(LightCtlGetLightData()->lights[3].intensity, 0.0f) << "another room: nothing";
+    EXPECT_EQ(G3dLightPower(LightCtlGetLightData()->lights[3]), 0.0f) << "another room: nothing";
     ctl.Apply(&set, LIGHT_CTL_ROOM);
     const GRA3DLIGHTDATA* d = LightCtlGetLightData();
     for (int i : {3, 31}) {
-        EXPECT_FLOAT_EQ(d->lights[i].intensity, 2.0f * e) << i;
-        EXPECT_FLOAT_EQ(d->lights[i].range, 10.0f * e) << i;
+        EXPECT_FLOAT_EQ(G3dLightPower(d->lights[i]), 10.0f * e) << i;
+        EXPECT_FLOAT_EQ(G3dLightRadius(d->lights[i]), 4.0f * e) << i;
         EXPECT_FLOAT_EQ(d->lights[i].diffuse[2], e) << i;
+        EXPECT_FLOAT_EQ(d->lights[i].intensity, 0.5f) << i << ": the spot cone stays";
         EXPECT_EQ(d->status[i].enabled, 1) << i;
+        EXPECT_FLOAT_EQ(G3dLightPower(*gra3dGetLightRef(i)), 10.0f * e) << i << ": installed";
     }
-    EXPECT_FLOAT_EQ(d->lights[4].intensity, 2.0f) << "not named meimetu";
-    EXPECT_EQ(set.lights[3].intensity, 2.0f) << "the given set is left alone";
+    EXPECT_FLOAT_EQ(G3dLightPower(d->lights[4]), 10.0f) << "not named meimetu";
+    EXPECT_EQ(G3dLightPower(set.lights[3]), 10.0f) << "the given set is left alone";
     EXPECT_EQ(LightCtlIsRoomDrawn(), 1);
+}
+
+// At the curve's base of 20 a flickering light reaches a fifth as far, its
+// full-light radius a fifth as well: the fade between them keeps its shape
+// and nothing past the dimmed reach is lit.
+TEST_F(LightCtlTest, ALightDimmedTo20PercentLightsNothingBeyondItsReach) {
+    CLightCtl ctl;
+    Loaded(ctl);
+    Vantor_SRand(3);
+    ctl.Start();
+    Room18();
+    ASSERT_FLOAT_EQ(ctl.GetValue(), 20.0f);
+    static GRA3DLIGHTDATA set{};
+    G3DLIGHT& lamp = set.lights[3];
+    g3dutilSetLightDefault(&lamp, G3D_LIGHT_POINT);
+    G3dLightPower(lamp) = 100.0f;
+    G3dLightRadius(lamp) = 60.0f;
+    for (int k = 0; k < 3; ++k) lamp.diffuse[k] = lamp.ambient[k] = 1.0f;
+    ctl.Apply(&set, LIGHT_CTL_ROOM);
+    const G3DLIGHT& dim = LightCtlGetLightData()->lights[3];
+    EXPECT_FLOAT_EQ(G3dLightPower(dim), 20.0f);
+    EXPECT_FLOAT_EQ(G3dLightRadius(dim), 12.0f);
+    struct Case {
+        float distance, light;
+    } cases[] = {{10.0f, 1.0f}, {16.0f, 0.5f}, {20.0f, 0.0f}, {30.0f, 0.0f}, {50.0f, 0.0f}};
+    // The installed light in the core's first point slot, lighting a vertex
+    // that faces away from it (only its ambient term counts).
+    gra3dSetValidLightId(1, 0, 0);
+    const G3DMATERIAL white = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, 1.0f};
+    g3dSetMaterial(&white);
+    const float black[4] = {0, 0, 0, 1};
+    g3dSetAmbient(black);
+    Vu0Matrix unit;
+    sceVu0UnitMatrix(unit);
+    g3dSetTransform(2, unit);
+    g3dApplyLight();
+    for (const Case& c : cases) {
+        float p[4] = {dim.position[0] + c.distance, dim.position[1], dim.position[2], 1.0f};
+        EXPECT_NEAR(g3dCalcLightDistanceAttenuation(&dim, p), c.light, 1e-5f) << c.distance;
+        const float away[4] = {1, 0, 0, 0};
+        const float none[4] = {0, 0, 0, 0.5f};
+        float out[4];
+        g3dCalcVertexColor(out, p, away, none);
+        EXPECT_NEAR(out[0], c.light, 1e-5f) << c.distance << ": drawn";
+    }
 }
 
 TEST_F(LightCtlTest, RecordsUnderFiveFloatsOrOfPartFloatsAreRefused) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "game/common/utility.h"
 #include "game/effect/effect.h"
@@ -18,7 +19,9 @@
 #include "game/map/event_camera.h"
 #include "game/map/map_camera_approach.h"
 #include "game/map/map_rectangle.h"
+#include "game/outgame/option.h"
 #include "game/photo/photo_obj.h"
+#include "game/system/pad_wrk.h"
 #include "game/player/plyr_map_standin.h"
 #include "support/camera_room.h"
 #include "vantor/vantor_over_shoulder.h"
@@ -207,6 +210,50 @@ TEST_F(MapCamera, ShakeScalesItsLastFramesAndRepeatsAfterAPause) {
     EXPECT_GT(std::fabs(Position()[0] - base[0]) + std::fabs(Position()[1] - base[1]), 0.0f);
     QuakeCameraStop();
     EXPECT_EQ(QuakeCameraGetReq(), 0);
+}
+
+// With the vibration option on, the shake's odd frames ask the large motor
+// for 20000 frames at level 160; the end of the run or a stop takes the
+// request back. With the option off the motor is left alone.
+TEST_F(MapCamera, TheShakeRumblesTheLargeMotorWhileItShakes) {
+    room_.Player().mode = 5;  // no camera runs: the shake alone
+    PAD_WRK& pad = pad_wrk[0];
+    const int32_t vibration = GetOptionWrk()->vibration;
+    for (const int on : {1, 0}) {
+        SCOPED_TRACE(on);
+        GetOptionWrk()->vibration = on;
+        pad.large_motor_frames = pad.large_motor_level = 0;
+        QuakeCameraReq(1.0f, 10, 0);
+        std::vector<std::array<int32_t, 2>> asked;
+        for (int frame = 1; frame <= 10; ++frame) {
+            PlaceCamera({0, 0, 0, 1});
+            CameraMain();
+            asked.push_back({pad.large_motor_frames, pad.large_motor_level});
+        }
+        const std::array<int32_t, 2> none = {0, 0}, rumble = {on ? 20000 : 0, on ? 160 : 0};
+        // n runs 9 (no shake: the counter was at the length) down to 0.
+        EXPECT_EQ(asked[0], none);
+        EXPECT_EQ(asked[1], none) << "n 8";
+        EXPECT_EQ(asked[2], rumble) << "n 7";
+        EXPECT_EQ(asked[8], rumble) << "n 1";
+        EXPECT_EQ(asked[9], none) << "the run has ended";
+        EXPECT_EQ(QuakeCameraGetReq(), 0);
+
+        QuakeCameraReq(1.0f, 10, 3);
+        for (int frame = 1; frame <= 3; ++frame) CameraMain();
+        EXPECT_EQ(pad.large_motor_frames, rumble[0]);
+        QuakeCameraStop();
+        EXPECT_EQ(pad.large_motor_frames, 0) << "stopped";
+    }
+    // The motor asked for by someone else in between is not taken back.
+    GetOptionWrk()->vibration = 1;
+    QuakeCameraReq(1.0f, 10, 0);
+    for (int frame = 1; frame <= 3; ++frame) CameraMain();
+    pad.large_motor_frames = 1, pad.large_motor_level = 200;
+    QuakeCameraStop();
+    EXPECT_EQ(pad.large_motor_level, 200);
+    pad.large_motor_frames = pad.large_motor_level = 0;
+    GetOptionWrk()->vibration = vibration;
 }
 
 TEST_F(MapCamera, TheViewfinderCrossFadeRequestsTheOverlapEachFrame) {

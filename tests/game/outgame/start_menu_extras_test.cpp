@@ -183,12 +183,15 @@ TEST_F(Extras, RefusedChoicesShowTheirMessageAndChangeNothing) {
         {FINDER_SLOT_LOCKED, 999999, 1},
         {FINDER_SLOT_BOUGHT, 999999, 2},
         {FINDER_SLOT_OPEN, uint32_t(start_menu_bonus[3].price - 1), 3},
+        // A balance below 0 (as a damaged or foreign save may hold) is too
+        // little, not a fortune: no question whose yes then does nothing.
+        {FINDER_SLOT_OPEN, uint32_t(-10), 3},
     };
     EnterShop(3);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(::testing::Message() << c.message << " " << int32_t(c.points));
         GetFinderSlotWrk()->SetForce(3, c.state);
-        SetPoints(c.points);
+        ingame_wrk.points = c.points;
         TestWindows::sounds.clear();
         MenuCsrSetPos(kShop, 3);
         Press(Decide());
