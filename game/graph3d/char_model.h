@@ -70,6 +70,10 @@ struct CHAR_SCR_TBL {
     int32_t count;
 };
 extern const CHAR_SCR_TBL char_scr_tbl[CHAR_SCR_TBL_NUM];
+// How many motions the scripts of a table reach into their family's motion
+// file (one past the highest they play); tables above the last are the
+// last's, negative ones none.
+int CharScrMotionNum(int table);
 
 // The character command of the animation scripts (codes 0x1800-0x1805).
 class AnimeCodeInterpretorChar : public AnimeCodeInterpretorGame {
