@@ -63,6 +63,11 @@ extern const int16_t char_joint_tbl[CHAR_KIND_NUM][CHAR_JOINT_NUM];
 extern const CHAR_BOUNDS char_bounds_tbl[CHAR_KIND_NUM];
 extern const CHAR_BOUNDS char_bounds_default;
 
+// The playable characters' walking cycles: the first motion of each group
+// of four whose place in the group is the walk step.
+constexpr int CHAR_WALK_GROUP_NUM = 13;
+extern const int16_t char_walk_group[CHAR_WALK_GROUP_NUM];
+
 // One animation script table: script references by anime number (none: the
 // kind has no such anime).
 struct CHAR_SCR_TBL {

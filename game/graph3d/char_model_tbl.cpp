@@ -1,5 +1,6 @@
-// The character data tables: joint rows by kind and bounding boxes (the
-// animation script tables are char_scr_tbl.cpp's).
+// The character data tables: joint rows by kind, bounding boxes and the
+// walking cycles' motions (the animation script tables are
+// char_scr_tbl.cpp's).
 #include "game/graph3d/char_model.h"
 
 const int16_t char_joint_tbl[CHAR_KIND_NUM][CHAR_JOINT_NUM] = {
@@ -76,3 +77,5 @@ const CHAR_BOUNDS char_bounds_tbl[CHAR_KIND_NUM] = {
 // In the space of the model's root coordinate.
 const CHAR_BOUNDS char_bounds_default = {
     {-5.211047f, -0.822797f, -4.662516f, 0.0f}, {5.211047f, 33.460411f, 4.113985f, 0.0f}, -1};
+
+const int16_t char_walk_group[CHAR_WALK_GROUP_NUM] = {7, 16, 24, 31, 56, 62, 68, 74, 80, 86, 92, 98, 230};

@@ -532,25 +532,18 @@ constexpr void Emit(const Anime& a, const Faces& faces, Out& out) {
         out(kLoopEnd);
         break;
     case kGait:
+    case kStride: {
+        const int stride = a.count / 2;
         out(kLoopStart);
-        motions(0, 2);
+        motions(0, stride);
         out(FlagCode(0));
         out(StepCode(a, lead));
-        motions(2, 2);
+        motions(stride, stride);
         out(FlagCode(0));
         out(StepCode(a, other));
         out(kLoopEnd);
         break;
-    case kStride:
-        out(kLoopStart);
-        motions(0, 1);
-        out(FlagCode(0));
-        out(StepCode(a, lead));
-        motions(1, 1);
-        out(FlagCode(0));
-        out(StepCode(a, other));
-        out(kLoopEnd);
-        break;
+    }
     case kOnce:
         motions(0, a.count);
         flag();

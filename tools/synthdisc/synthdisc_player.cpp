@@ -22,11 +22,8 @@ namespace SynthDisc {
 
 namespace {
 
-// The first motions of the walking cycles, four motions each.
-constexpr int kWalkGroups[] = {7, 16, 24, 31, 56, 62, 68, 74, 80, 86, 92, 98, 230};
-
 bool Walks(int motion) {
-    for (int first : kWalkGroups)
+    for (int first : char_walk_group)
         if (motion >= first && motion < first + 4) return true;
     return false;
 }

@@ -212,10 +212,9 @@ TEST(CharScrTbl, ScriptsAreWholeAndUseTheCodesTheInterpretersKnow) {
 }
 
 TEST(CharScrTbl, WalkingCyclesPlayTheWalkGroupsWithAFlagAndAFootstepPerStride) {
-    // The groups whose motion tells the walk step (root motion).
-    const int groups[] = {7, 16, 24, 31, 56, 62, 68, 74, 80, 86, 92, 98, 230};
+    // The groups whose motion tells the model's walk step.
     for (int table = 0; table < 3; ++table) {
-        for (int first : groups) {
+        for (int first : char_walk_group) {
             int found = 0;
             for (int anime = 0; anime < char_scr_tbl[table].count; ++anime) {
                 const uint16_t* s = Script(table, anime);
