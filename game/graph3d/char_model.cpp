@@ -383,9 +383,8 @@ bool CharPlayerModel::CanRootMove() {
 }
 
 int CharPlayerModel::GetWalkStep() {
-    static const int kGroups[] = {7, 16, 24, 31, 56, 62, 68, 74, 80, 86, 92, 98, 230};
     const int motion = GetMotNo();
-    for (int first : kGroups)
+    for (int first : char_walk_group)
         if (motion >= first && motion <= first + 3) return motion - first;
     return 0;
 }

@@ -63,6 +63,11 @@ extern const int16_t char_joint_tbl[CHAR_KIND_NUM][CHAR_JOINT_NUM];
 extern const CHAR_BOUNDS char_bounds_tbl[CHAR_KIND_NUM];
 extern const CHAR_BOUNDS char_bounds_default;
 
+// The playable characters' walking cycles: the first motion of each group
+// of four whose place in the group is the walk step.
+constexpr int CHAR_WALK_GROUP_NUM = 13;
+extern const int16_t char_walk_group[CHAR_WALK_GROUP_NUM];
+
 // One animation script table: script references by anime number (none: the
 // kind has no such anime).
 struct CHAR_SCR_TBL {
@@ -70,6 +75,10 @@ struct CHAR_SCR_TBL {
     int32_t count;
 };
 extern const CHAR_SCR_TBL char_scr_tbl[CHAR_SCR_TBL_NUM];
+// How many motions the scripts of a table reach into their family's motion
+// file (one past the highest they play); tables above the last are the
+// last's, negative ones none.
+int CharScrMotionNum(int table);
 
 // The character command of the animation scripts (codes 0x1800-0x1805).
 class AnimeCodeInterpretorChar : public AnimeCodeInterpretorGame {

@@ -8,6 +8,7 @@
 #include "tools/gamedata/data_set.h"
 
 #include <array>
+#include <functional>
 
 #include <cstdint>
 
@@ -49,8 +50,8 @@ constexpr uint32_t kSkyMovie = 2634;
 
 // A motion file over the tests' star skeleton of `bones` bones, every bone
 // held at the standing figure's chest: `count` motions holding their pose;
-// those from `first_walk` to `last_walk` walk, their root moving forward.
-TestData::Bytes FigureMotions(int bones, int count, int first_walk, int last_walk);
+// those `walks` names walk, their root moving forward.
+TestData::Bytes FigureMotions(int bones, int count, const std::function<bool(int)>& walks);
 
 // A standing figure of boxes (legs, body, arms, head) about as tall as the
 // characters' bounds, feet on the model's origin and, as drawn, up along the

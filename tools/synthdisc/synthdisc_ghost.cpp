@@ -17,7 +17,7 @@ constexpr int kGhostMotionCount = 10;
 void AddGhost(TestData::DataSet& set) {
     const TestData::BoxBody figure = StandingFigure({0.3f, 0.37f, 0.47f});
     set.Add(kGhostModel, TestData::StarPackage(kGhostBones, &figure)).name = "ghost_0.mdl";
-    set.Add(kGhostMotions, FigureMotions(kGhostBones, kGhostMotionCount, kGhostMotionCount, -1)).name = "ghost_0.mot";
+    set.Add(kGhostMotions, FigureMotions(kGhostBones, kGhostMotionCount, [](int) { return false; })).name = "ghost_0.mot";
 }
 
 }  // namespace SynthDisc

@@ -3,12 +3,13 @@
 // accessories that hang on her joints, and her sound bank. Built with the
 // tests' model writers: a skeleton of one root and the bones the character
 // joints name carrying a standing figure of boxes, and motions over the same
-// skeleton. Her animation scripts
-// stand on motion 0 and walk on motions 7 to 10: only the walk's motions
-// move her root, forward.
+// skeleton, as many as her animation scripts play. Only the walking
+// cycles' motions (the walk groups her root motion knows) move her root,
+// forward.
 #include "tools/synthdisc/synthdisc.h"
 #include "tools/synthdisc/synthdisc_characters.h"
 
+#include "game/graph3d/char_model.h"
 #include "support/model_writer.h"
 #include "tools/gamedata/psx_adpcm.h"
 #include "tools/gamedata/sound_data.h"
@@ -21,8 +22,11 @@ namespace SynthDisc {
 
 namespace {
 
-constexpr int kMotions = 11;
-constexpr int kFirstWalk = 7, kLastWalk = 10;
+bool Walks(int motion) {
+    for (int first : char_walk_group)
+        if (motion >= first && motion < first + 4) return true;
+    return false;
+}
 
 // A sound bank of one short tone: her footsteps and breath all sound alike.
 void AddBank(TestData::DataSet& set, uint32_t body, const std::string& name) {
@@ -56,12 +60,12 @@ Bytes FigurePose(int bones, int keys) {
 
 }  // namespace
 
-Bytes FigureMotions(int bones, int count, int first_walk, int last_walk) {
+Bytes FigureMotions(int bones, int count, const std::function<bool(int)>& walks) {
     constexpr int kWalkKeys = 10;
     constexpr float kWalkStep = 0.15f;  // forward per key: a walker's pace
     std::vector<Bytes> poses, roots;
     for (int m = 0; m < count; ++m) {
-        const bool walk = m >= first_walk && m <= last_walk;
+        const bool walk = walks(m);
         poses.push_back(FigurePose(bones, walk ? kWalkKeys : 2));
         roots.push_back(walk ? TestData::RootMotion(kWalkKeys, kWalkKeys, {0, 0, kWalkStep, 0})
                              : TestData::RootMotion(0, 0));
@@ -93,7 +97,8 @@ void AddPlayer(TestData::DataSet& set) {
     const TestData::BoxBody figure = StandingFigure({0.42f, 0.16f, 0.14f});
     set.Add(kPlayerModel, TestData::StarPackage(kPlayerBones, &figure)).name = "plyr_body.mdl";
     set.Add(kPlayerShapes, TestData::ShapePack({}, {})).name = "plyr_body.shp";
-    const Bytes motions = FigureMotions(kPlayerBones, kMotions, kFirstWalk, kLastWalk);
+    // Her script table is her character's, table 0.
+    const Bytes motions = FigureMotions(kPlayerBones, CharScrMotionNum(0), Walks);
     for (uint32_t file : kPlayerMotions) set.Add(file, motions).name = "plyr_" + std::to_string(file) + ".mot";
     const Bytes accessory = TestData::LinePackage();
     for (int n = 0; n < kAccessoryCount; ++n)

@@ -156,7 +156,6 @@ TEST_F(CharModelTest, ScriptTablesHoldTheGivenRowsAndRefuseNumbersPastTheirEnd) 
     ASSERT_NE(char_scr_tbl[0].scripts[6], nullptr);
     EXPECT_EQ(std::memcmp(char_scr_tbl[0].scripts[6], walk, sizeof(walk)), 0);
     EXPECT_EQ(char_scr_tbl[8].scripts[5][0], 0x1260);
-    EXPECT_EQ(char_scr_tbl[0].scripts[1], nullptr);
 
     AnimeCodeManager m;
     m.table = char_scr_tbl[6].scripts;

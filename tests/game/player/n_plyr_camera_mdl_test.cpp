@@ -73,13 +73,25 @@ std::vector<uint8_t> TalkSubtitles() {
     return b;
 }
 
+// The companions' motions hold the star skeleton's pose where they stand:
+// a companion placed for a test stays there while its motions play.
+TestData::Bytes StandingMotionFile() {
+    std::vector<TestData::Bytes> bmd, roots;
+    for (int m = 0; m < 10; ++m) {
+        bmd.push_back(TestData::StarMotion(kBones, 10));
+        roots.push_back(TestData::RootMotion(0, 0));
+    }
+    return TestData::Pk4(std::vector<TestData::Bytes>{TestData::Pk4(bmd), TestData::Pk4(roots)});
+}
+
 // Companion 0's models 0 (body 6540), 2 (body 6776) with motion 6541 and
 // facial 6530, and model 3 (the cat model: body 6591, motion 6592), its
 // accessories 3 and 8, the heroine's model of costume 0 for the distance
 // and sight tests, and the subtitles of the talks.
 TestSound::System npc_files([](TestSound::DataSet& set) {
     for (int f : {6776, 6591, 6539, 6540}) set.Add(f, TestData::StarPackage(kBones));
-    for (int f : {6541, 6592, 6809}) set.Add(f, TestData::StarMotionFile(kBones));
+    for (int f : {6541, 6592}) set.Add(f, StandingMotionFile());
+    set.Add(6809, TestData::StarMotionFile(kBones));
     set.Add(6530, TestData::StarPackage(4));
     set.Add(6526, TestData::StarPackage(4));
     for (int n : {0, 1, 2, 3, 8, 9}) set.Add(ACS_MODEL_FILE + n, TestData::StarPackage(4));

@@ -1,16 +1,18 @@
 // The characters of the synthetic disc, loaded in-process by a new game on
-// the generated disc: the heroine's model, motions, accessories and sound
-// bank load with play's start, and the first room's ghost loads and starts
-// once its data record is installed, runs its action script and brings the
-// HUD up; neither leaves a line about an absent file, a damaged one or a
-// failing script in the log, and neither drifts while standing; both have
-// bodies that the draw hands to the mesh bridge as triangles.
+// the generated disc: the heroine's model, motions (all her animation
+// scripts play), accessories and sound bank load with play's start, and the
+// first room's ghost loads and starts once its data record is installed,
+// runs its action script and brings the HUD up; neither leaves a line about
+// an absent file, a damaged one or a failing script in the log, and neither
+// drifts while standing; both have bodies that the draw hands to the mesh
+// bridge as triangles.
 #include "game/enemy/enemy.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/gra3dSGDData.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/mmanage.h"
 #include "game/graph3d/model_object.h"
+#include "game/graph3d/motion.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/player.h"
 #include "game/sound/snd_ctrl.h"
@@ -137,6 +139,9 @@ TEST(SynthDiscCharacters, TheHeroineAndTheFirstGhostLoadFromTheDisc) {
     EXPECT_EQ(heroine->mdl_files[0], SynthDisc::kPlayerModel);
     for (int n = 0; n < SynthDisc::kAccessoryCount; ++n) EXPECT_NE(heroine->acs[n], nullptr) << "accessory " << n;
     EXPECT_EQ(SndSeBankIsEntry(int(SynthDisc::kPlayerBank)), 1);
+    // Her motions are every one her animation scripts play.
+    ASSERT_NE(heroine->mdl->GetManager()->GetBoneMotion(), nullptr);
+    EXPECT_EQ(heroine->mdl->GetManager()->GetBoneMotion()->GetNum(), CharScrMotionNum(0));
     // The accessories hang on joints 7 and 19 of her skeleton.
     EXPECT_GE(heroine->mdl->GetJointBone(7), 0);
     EXPECT_GE(heroine->mdl->GetJointBone(19), 0);
