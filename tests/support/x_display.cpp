@@ -77,9 +77,10 @@ uint8_t Channel(uint32_t value, uint32_t mask) {
 
 }  // namespace
 
-bool Screenshot(const PrivateDisplay& display, const std::filesystem::path& png) {
+bool Screenshot(const PrivateDisplay& display, const std::filesystem::path& png, const std::string& window) {
     const std::filesystem::path xwd = png.string() + ".xwd";
-    if (std::system(display.On("xwd -root -silent -out '" + xwd.string() + "'").c_str()) != 0) return false;
+    const std::string which = window.empty() ? "-root" : "-id " + window;
+    if (std::system(display.On("xwd " + which + " -silent -out '" + xwd.string() + "'").c_str()) != 0) return false;
     std::ifstream in(xwd, std::ios::binary);
     const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();

@@ -40,8 +40,8 @@ using TestProgram::Stage;
 constexpr auto kStart = 240s, kStage = 90s;
 // How long a key is held down waiting for its effect before it is let go
 // and pressed again: the game reads the keyboard once a frame, and a screen
-// that is not up yet does not take a press.
-constexpr auto kPressAgain = 3s;
+// that is not up yet does not take a press. Taps are typed again sooner.
+constexpr auto kPressAgain = 3s, kTypeAgain = 1s;
 
 // Pixels of a screenshot whose colour is clearly not grey (the flags, the
 // glow behind a name); -1 when it cannot be read.
@@ -93,7 +93,7 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + kStage;
         do {
             if (!Type(keys)) return false;
-            if (Reach(stage, kPressAgain)) return true;
+            if (Reach(stage, kTypeAgain)) return true;
             if (watch.ended) return false;
         } while (std::chrono::steady_clock::now() < deadline);
         return Reach(stage, 0ms);
@@ -113,17 +113,21 @@ public:
     }
     // A key held down from now on, or let go.
     bool Hold(const std::string& key, bool down) { return Run(std::string("xdotool ") + (down ? "keydown " : "keyup ") + key); }
-    // The screen as it is, kept under the next number and `name`.
+    // The program's window as it is, kept under the next number and `name`
+    // (a shot taken again under the last name replaces that one).
     fs::path Shot(const std::string& name) {
+        if (name != last_shot_) ++shots_taken_;
+        last_shot_ = name;
         char file[64];
-        std::snprintf(file, sizeof file, "%02d-%s.png", ++shots_taken_, name.c_str());
+        std::snprintf(file, sizeof file, "%02d-%s.png", shots_taken_, name.c_str());
         const fs::path png = shots_ / file;
-        if (!TestDisplay::Screenshot(display_, png)) ADD_FAILURE() << "no screenshot " << png;
+        if (!TestDisplay::Screenshot(display_, png, window)) ADD_FAILURE() << "no screenshot " << png;
         return png;
     }
 
     TestProgram::Watch watch;
     std::string failure;
+    std::string window;  // the program's, once it is up
 
 private:
     bool Run(const std::string& cmd) {
@@ -144,6 +148,7 @@ private:
     fs::path log_, shots_;
     std::vector<Stage> passed_;
     int shots_taken_ = 0;
+    std::string last_shot_;
 };
 
 TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayAndThroughThePauseMenusOptionsBackToPlay) {
@@ -152,11 +157,7 @@ TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayAndThroughThePauseMenusOptionsB
     }
     const auto start = std::chrono::steady_clock::now();
     const fs::path work = fs::current_path() / "synthetic-disc" / "keys";
-    std::error_code ec;
-    fs::remove_all(work, ec);
-    fs::create_directories(work / "shots");
-    ASSERT_TRUE(TestSynthDisc::Generate(work / "disc"));
-    WriteText(work / "vantor.ini", "[window]\nwidth = 640\nheight = 448\n");
+    ASSERT_TRUE(TestSynthDisc::PrepareRun(work));
     RecordProperty("screenshots", (work / "shots").string());
     const TestDisplay::PrivateDisplay display(work);
     ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
@@ -165,18 +166,13 @@ TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayAndThroughThePauseMenusOptionsB
     const pid_t pid = TestProgram::Start(
         {work.string() + "/", {{"VANTOR_DATA_DIR", (work / "disc").string()}, {"VANTOR_AUTOPAD", ""}, {"DISPLAY", display.name}}, work});
     ASSERT_GT(pid, 0);
-    // A failed step ends the test early: the program must not outlive it.
-    struct Running {
-        pid_t pid;
-        ~Running() {
-            if (pid > 0) TestProgram::Stop(pid, SIGKILL);
-        }
-    } running{pid};
+    TestProgram::KillGuard running{pid};
     Road road(display, pid, work);
 
     // The language choice shows its flags and names once it has faded in.
     ASSERT_TRUE(road.Reach({"the language choice", "gphase: 1 -> 2"}, kStart)) << road.failure;
-    ASSERT_FALSE(TestDisplay::FocusWindowOf(display, pid).empty());
+    road.window = TestDisplay::FocusWindowOf(display, pid);
+    ASSERT_FALSE(road.window.empty());
     int coloured = 0;
     for (const auto until = std::chrono::steady_clock::now() + kStage;
          coloured < 5000 && std::chrono::steady_clock::now() < until;)
