@@ -179,7 +179,9 @@ bool Vantor_ConfigSave(void) {
         SDL_Log("Vantor: settings did not fit the write buffer; not saved");
         return false;
     }
-    return VantorConfig::WriteFileAtomically(path, text);
+    if (!VantorConfig::WriteFileAtomically(path, text)) return false;
+    SDL_Log("Vantor: saved settings to %s", path);
+    return true;
 }
 
 int Vantor_ConfigDataFolderProblem(const char* path) {

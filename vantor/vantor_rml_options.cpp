@@ -309,6 +309,7 @@ void BuildPages() {
 }
 
 void CloseMenu() {
+    if (g_opt.open) SDL_Log("Vantor RmlUi: options closed");
     if (g_opt.document) {
         g_opt.confirm.Close();
         g_opt.document->Hide();
@@ -606,6 +607,7 @@ int Vantor_RmlOptionsOpen(int from) {
     ShowPage(0, false);
     RefreshHelpAndPrompts();
     VantorRmlCommon::PlayDecide();
+    SDL_Log("Vantor RmlUi: options open from %s", from == 1 ? "the pause menu" : "the title");
     return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/album.h"
 #include "game/outgame/option_scr.h"
+#include "game/outgame/outgame_bg.h"
 #include "game/outgame/mission_shelt.h"
 #include "game/player/player.h"
 #include "game/sound/snd_ctrl.h"
@@ -56,9 +57,10 @@ void PauseClose() {
     pause_anim = -1;
 }
 
-// The options background while the port's options document is open; true
-// while it holds the pause back.
-bool PauseOptionBg() {
+// One step of the options background's life while the port's options
+// document is open: start, load, show, stop once the document closes, and
+// release; false while it does not run.
+bool PauseOptionBgStep() {
     switch (pause_opt_bg) {
         case kOptBgNone:
             if (Vantor_RmlOptionsIsOpen() == 0) return false;
@@ -76,9 +78,23 @@ bool PauseOptionBg() {
             }
             return true;
         default:
-            if (OptionBgIsStopped() != 0) pause_opt_bg = kOptBgNone;
+            if (OptionBgIsStopped() != 0) {
+                OutgameBgRelease();
+                pause_opt_bg = kOptBgNone;
+            }
             return true;
     }
+}
+
+// The options background; true while it holds the pause back. No options
+// phase runs under the port's menu, so the pause draws the background and
+// steps the layouts it loads and plays: without that its layout never
+// leaves loading, and the pause would wait on it for ever.
+bool PauseOptionBg() {
+    if (!PauseOptionBgStep()) return false;
+    OutgameBgDraw();
+    BpCtlMain();
+    return true;
 }
 
 void PauseStopMusic() {

@@ -397,7 +397,9 @@ int init_Title_NewGame() {
         node->step = 1;
         return 0;
     }
-    return AnimEnded(title_layout);
+    if (!AnimEnded(title_layout)) return 0;
+    Vantor_LogPrintf("title: difficulty up on %d\n", MenuCsrGetPos(kCsrDifficulty));
+    return 1;
 }
 
 int one_Title_NewGame() {

@@ -23,6 +23,7 @@
 #include "game/player/photo.h"
 #include "game/player/unit_ctl.h"
 #include "game/system/pad_wrk.h"
+#include "vantor/vantor_log.h"
 #include "vantor/vantor_over_shoulder.h"
 
 using namespace PlayerInternal;
@@ -101,6 +102,7 @@ void PlyrFinderStartCheck() {
 void PlyrFinderModeStart() {
     PLYR_WRK& w = Cur();
     if (w.flags & PLYR_FLG_FINDER_ANY) return;
+    Vantor_LogPrintf("finder: raising the camera\n");
     ClearTurn(w);
     Vantor_OverShoulderFinderStart(&w.rot[1], &w.view_pitch);
     finder_entry_yaw = w.rot[1];
@@ -157,6 +159,7 @@ void PlyrFinderStartEnd() {
     PLYR_WRK& w = Cur();
     if (!(w.flags & PLYR_FLG_ANIME_END)) return;
     w.flags = (w.flags & ~PLYR_FLG_FINDER_ANY) | PLYR_FLG_FINDER;
+    Vantor_LogPrintf("finder: camera up\n");
     ReqFinderInOverRap(3);
     MapObjUpdate(-1);
     MapEffVisibleUpdate();

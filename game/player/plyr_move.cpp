@@ -25,6 +25,7 @@
 #include "game/player/unit_ctl.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
+#include "vantor/vantor_log.h"
 
 using namespace PlayerInternal;
 
@@ -147,6 +148,7 @@ int PlyrMoveSpeedCtrl(float angle) {
         next = 0;
     }
     if (zone && (f & PLYR_MV_QUICK_TURN)) next = PLYR_MV_WALK;
+    if (speed == 0 && next != 0) Vantor_LogPrintf("player: starts %s\n", next == PLYR_MV_RUN ? "running" : "walking");
     SetSpeed(w, next);
     return result;
 }

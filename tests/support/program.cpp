@@ -105,6 +105,10 @@ std::string WaitForLog(pid_t pid, const std::filesystem::path& log, const std::s
     }
 }
 
+KillGuard::~KillGuard() {
+    if (pid > 0) Stop(pid, SIGKILL);
+}
+
 int Stop(pid_t pid, int sig) {
     kill(pid, sig);
     int status = 0;

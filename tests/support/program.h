@@ -31,4 +31,12 @@ std::string WaitForLog(pid_t pid, const std::filesystem::path& log, const std::s
 // 1000 when it had to be killed after a generous time-out.
 int Stop(pid_t pid, int sig);
 
+// Kills the program when it goes out of scope, unless `pid` has been set to
+// -1 (the test stopped it itself): a failed step ends a test early, and the
+// program must not outlive it.
+struct KillGuard {
+    pid_t pid;
+    ~KillGuard();
+};
+
 }  // namespace TestProgram

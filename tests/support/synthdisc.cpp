@@ -3,6 +3,7 @@
 #include "support/build_paths.h"
 
 #include <cstdlib>
+#include <fstream>
 
 namespace TestSynthDisc {
 
@@ -12,6 +13,16 @@ bool Generate(const std::filesystem::path& folder, const std::filesystem::path& 
     cmd += " '" + folder.string() + "' >/dev/null";
     return std::system(cmd.c_str()) == 0 && std::filesystem::exists(folder / "IMG_BD.BIN") &&
            (iso.empty() || std::filesystem::exists(iso));
+}
+
+bool PrepareRun(const std::filesystem::path& work) {
+    std::error_code ec;
+    std::filesystem::remove_all(work, ec);
+    std::filesystem::create_directories(work / "shots", ec);
+    if (!Generate(work / "disc")) return false;
+    std::ofstream ini(work / "vantor.ini");
+    ini << "[window]\nwidth = 640\nheight = 448\n";
+    return bool(ini.flush());
 }
 
 const std::vector<TestProgram::Stage>& BootStages() {

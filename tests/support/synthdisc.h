@@ -14,6 +14,11 @@ namespace TestSynthDisc {
 // is not empty, its ISO 9660 image. True on success.
 bool Generate(const std::filesystem::path& folder, const std::filesystem::path& iso = {});
 
+// Makes `work` afresh for a run of the program as a player starts it: the
+// disc in "disc", a settings file asking for a 640x448 window and an empty
+// "shots" folder. False when the disc could not be written.
+bool PrepareRun(const std::filesystem::path& work);
+
 // The boot from the game entry to the title request, by the phase changes
 // the log shows.
 const std::vector<TestProgram::Stage>& BootStages();

@@ -1,12 +1,16 @@
 #include "support/x_display.h"
 
 #include "tools/gamedata/disc_writer.h"
+#include "vantor/vantor_png.h"
 
+#include <SDL3/SDL.h>
 #include <signal.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace TestDisplay {
@@ -54,6 +58,58 @@ std::string FocusWindowOf(const PrivateDisplay& display, pid_t pid) {
     const std::string id = window.substr(0, window.find('\n'));
     if (std::system(display.On("xdotool mousemove 1270 790 windowfocus --sync " + id).c_str()) != 0) return {};
     return id;
+}
+
+namespace {
+
+uint32_t Be32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+// The 8-bit channel of a pixel value under a colour mask.
+uint8_t Channel(uint32_t value, uint32_t mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (!(mask >> shift & 1)) ++shift;
+    const uint32_t max = mask >> shift;
+    return uint8_t(((value & mask) >> shift) * 255 / max);
+}
+
+}  // namespace
+
+bool Screenshot(const PrivateDisplay& display, const std::filesystem::path& png, const std::string& window) {
+    const std::filesystem::path xwd = png.string() + ".xwd";
+    const std::string which = window.empty() ? "-root" : "-id " + window;
+    if (std::system(display.On("xwd " + which + " -silent -out '" + xwd.string() + "'").c_str()) != 0) return false;
+    std::ifstream in(xwd, std::ios::binary);
+    const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::error_code ec;
+    std::filesystem::remove(xwd, ec);
+    // A true-colour picture of 24 or 32 bits a pixel, in either byte order.
+    if (b.size() < 100) return false;
+    const uint32_t header = Be32(b, 0), width = Be32(b, 16), height = Be32(b, 20), order = Be32(b, 28);
+    const uint32_t bits = Be32(b, 44), line = Be32(b, 48), colours = Be32(b, 76);
+    const uint32_t masks[3] = {Be32(b, 56), Be32(b, 60), Be32(b, 64)};
+    const size_t start = size_t(header) + size_t(colours) * 12, bytes = bits / 8;
+    if ((bits != 24 && bits != 32) || width == 0 || height == 0 || b.size() < start + size_t(line) * height ||
+        line < width * bytes)
+        return false;
+    SDL_Surface* shot = SDL_CreateSurface(int(width), int(height), SDL_PIXELFORMAT_ABGR8888);
+    if (!shot) return false;
+    for (uint32_t y = 0; y < height; ++y) {
+        uint8_t* out = static_cast<uint8_t*>(shot->pixels) + size_t(y) * size_t(shot->pitch);
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint8_t* p = &b[start + size_t(y) * line + size_t(x) * bytes];
+            uint32_t v = 0;
+            for (size_t i = 0; i < bytes; ++i) v |= uint32_t(p[order == 0 ? i : bytes - 1 - i]) << (8 * i);
+            for (int c = 0; c < 3; ++c) out[4 * x + size_t(c)] = Channel(v, masks[c]);
+            out[4 * x + 3] = 255;
+        }
+    }
+    const bool saved = Vantor_SavePNG(shot, png.c_str());
+    SDL_DestroySurface(shot);
+    return saved;
 }
 
 }  // namespace TestDisplay

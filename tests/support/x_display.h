@@ -37,4 +37,9 @@ bool Keys(const PrivateDisplay& display, const std::vector<std::string>& keys);
 // resting outside it (the screens take the mouse too); empty when none.
 std::string FocusWindowOf(const PrivateDisplay& display, pid_t pid);
 
+// What a person sees of a window (by its id), or of the whole screen without
+// one, taken with xwd and written as a PNG file. False when it could not be
+// taken or written.
+bool Screenshot(const PrivateDisplay& display, const std::filesystem::path& png, const std::string& window = {});
+
 }  // namespace TestDisplay

@@ -9,6 +9,7 @@ void AddFiles(TestData::DataSet& set) {
     AddLayouts(set);
     AddSound(set);
     AddResidentData(set);
+    AddLanguageScreen(set);
     AddTitle(set);
     AddEvents(set);
     AddHud(set);

@@ -28,6 +28,7 @@ using Bytes = std::vector<uint8_t>;
 constexpr uint32_t kFontMain = 2758;        // glyph page of text bank 0
 constexpr uint32_t kFontEx = 2759;          // glyph page of text bank 7
 constexpr uint32_t kLangTextures = 2761;    // + language: the language texture pack
+constexpr uint32_t kLangSelTextures = 31;   // + language: the language choice's texture pack
 constexpr uint32_t kText = 2769;            // + language: the game text
 constexpr uint32_t kEnemyAlgorithm = 2755;  // the ghosts' action scripts
 constexpr uint32_t kCompanionScript = 2756; // the companions' action scripts
@@ -60,6 +61,8 @@ void AddLayouts(TestData::DataSet& set);
 void AddSound(TestData::DataSet& set);
 void AddResidentData(TestData::DataSet& set);
 void AddTitle(TestData::DataSet& set);
+// The language choice's flags, names and glow.
+void AddLanguageScreen(TestData::DataSet& set);
 // The event script files (story, second set, mission, PAL mission): the
 // root event opens, runs and ends at once; the ladder file with no ladder.
 void AddEvents(TestData::DataSet& set);

@@ -2,7 +2,8 @@
 // darkened capture, continue back to the phase it came from, the options
 // under the pause and the window reopened on them, quitting to the title or,
 // in mission play, through phase 11; the pause's enable switch; and the
-// game-clear phase over its sequence.
+// game-clear phase over its sequence. With the menu host started: the port's
+// menu acting on its choice once the options opened from it have closed.
 #include "game/ingame/pause.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,11 @@
 #include "game/player/player.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
+#include "support/menu_documents.h"
+#include "support/menu_host.h"
 #include "support/window_fixture.h"
+#include "vantor/vantor_rml_options.h"
+#include "vantor/vantor_rml_pause.h"
 
 namespace PauseCases {
 
@@ -107,6 +112,29 @@ TEST_F(Pause, OptionsRunLinkedUnderThePauseWhichReopensOnThem) {
     Press();  // back from the options
     EXPECT_EQ(PauseMenuGetSel(), 1) << "the window reopens on the options";
     EXPECT_NE(LayoutAnimFindType(4), nullptr);
+}
+
+// The options opened from the port's menu bring up the options background,
+// whose layout loads only while the layouts are stepped; once the options
+// have closed and the background is gone, the menu's next choice acts.
+TEST_F(Pause, ThePortsMenuActsAgainOnceTheOptionsOpenedFromItHaveClosed) {
+    ASSERT_TRUE(TestMenuHost::Start());
+    GetCmnFadeLayer()->Load();  // as play has it: the background waits for it
+    Arrive();
+    ASSERT_EQ(init_Story_Pause(), 1);
+    EXPECT_TRUE(Vantor_RmlPauseIsOpen());
+    TestMenuDocuments::Press(SDLK_DOWN);
+    TestMenuDocuments::Press(SDLK_RETURN);
+    EXPECT_EQ(Vantor_RmlOptionsIsOpen(), 1);
+    for (int n = 0; n < 10; ++n) EXPECT_EQ(Press(), 0) << "frame " << n << " under the options";
+    TestMenuDocuments::Press(SDLK_ESCAPE);
+    EXPECT_EQ(Vantor_RmlOptionsIsOpen(), 0);
+    TestMenuDocuments::Press(SDLK_ESCAPE);  // continue
+    const bool acted = RunUntilActs(120);
+    TestMenuHost::Stop();
+    GetCmnFadeLayer()->Release();
+    ASSERT_TRUE(acted) << "the pause never took the menu's choice";
+    EXPECT_EQ(GetGPhaseCtrl()->request, 32);
 }
 
 struct QuitCase {

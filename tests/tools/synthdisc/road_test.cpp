@@ -283,11 +283,7 @@ TEST(SyntheticDiscRoad, ANewGameReachesPlayAndTheSoftResetReturnsToTheBoot) {
         GTEST_SKIP() << "xdotool and Xvfb come with scripts/deps.sh";
     }
     const fs::path work = fs::current_path() / "synthetic-disc" / "road";
-    std::error_code ec;
-    fs::remove_all(work, ec);
-    fs::create_directories(work / "shots");
-    ASSERT_TRUE(TestSynthDisc::Generate(work / "disc"));
-    WriteText(work / "vantor.ini", "[window]\nwidth = 640\nheight = 448\n");
+    ASSERT_TRUE(TestSynthDisc::PrepareRun(work));
     RecordProperty("screenshots", (work / "shots").string());
     // Escape goes to the program's window: no other test's window may have
     // the focus.
@@ -302,13 +298,7 @@ TEST(SyntheticDiscRoad, ANewGameReachesPlayAndTheSoftResetReturnsToTheBoot) {
                                            {"DISPLAY", display.name}},
                                           work});
     ASSERT_GT(pid, 0);
-    // A failed step ends the test early: the program must not outlive it.
-    struct Running {
-        pid_t pid;
-        ~Running() {
-            if (pid > 0) TestProgram::Stop(pid, SIGKILL);
-        }
-    } running{pid};
+    TestProgram::KillGuard running{pid};
     // The player's stages are asked for once the disc holds her model.
     const PLYR_COSTUME_ENT* costume = PlyrGetCostumeMdlDat(0, 0);
     const bool player = costume != nullptr && DiscHolds(work / "disc", costume->mdl);

@@ -70,11 +70,7 @@ TEST(SyntheticDiscTitle, TheOptionsItemOpensThePortsOptionsMenuWhoseRowsReachThe
         GTEST_SKIP() << "xdotool, xwd and Xvfb come with scripts/deps.sh";
     }
     const fs::path work = fs::current_path() / "synthetic-disc" / "title";
-    std::error_code ec;
-    fs::remove_all(work, ec);
-    fs::create_directories(work);
-    ASSERT_TRUE(TestSynthDisc::Generate(work / "disc"));
-    WriteText(work / "vantor.ini", "[window]\nwidth = 640\nheight = 448\n");
+    ASSERT_TRUE(TestSynthDisc::PrepareRun(work));
     const PrivateDisplay display(work);
     ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
     // No scripted pad: it would stand in for the keyboard. No VANTOR_*
@@ -85,13 +81,7 @@ TEST(SyntheticDiscTitle, TheOptionsItemOpensThePortsOptionsMenuWhoseRowsReachThe
                                            {"DISPLAY", display.name}},
                                           work});
     ASSERT_GT(pid, 0);
-    // A failed step ends the test early: the program must not outlive it.
-    struct Running {
-        pid_t pid;
-        ~Running() {
-            if (pid > 0) TestProgram::Stop(pid, SIGKILL);
-        }
-    } running{pid};
+    TestProgram::KillGuard running{pid};
     const std::vector<TestProgram::Stage> up = {{"the language choice", "gphase: 1 -> 2"}};
     TestProgram::Watch watch = TestProgram::WaitForStages(pid, work / "vantor.log", up, 240s);
     ASSERT_EQ(watch.reached, 1u) << watch.Report(up) << "\n" << watch.log;
