@@ -99,13 +99,19 @@ TEST_F(SgdDraw, TheSameTextureChunkIsNotSentTwiceInARow) {
     EXPECT_EQ(Names().size(), 2u);
 }
 
-TEST_F(SgdDraw, EqualPowerGoesToTheLowerLightNumber) {
+// A white point light reaching 1000 units, at the origin.
+G3DLIGHT WhitePointLight() {
     G3DLIGHT l;
     g3dutilSetLightDefault(&l, G3D_LIGHT_POINT);
     for (int i = 0; i < 3; ++i) l.diffuse[i] = 1;
     l.range = 1000;
     l.nearDistance = 1000;
     l.intensity = 1;
+    return l;
+}
+
+TEST_F(SgdDraw, EqualPowerGoesToTheLowerLightNumber) {
+    G3DLIGHT l = WhitePointLight();
     const float xs[5] = {0, 10, 0, -10, 0};
     const float ys[5] = {10, 0, -10, 0, 20};  // lights 3..7; 7 is weaker
     GRA3DLIGHTSTATUS on = {1, 0, 0, 0, 0, {}};
@@ -355,12 +361,7 @@ TEST_F(SgdDraw, WithoutABlendTableEachPairIsBlendedOnItsOwn) {
 // right after itself does nothing, and one set again later takes its cached
 // packet instead of building another.
 TEST_F(SgdDraw, LightingAndMaterialCachesHoldWhileNothingChanged) {
-    G3DLIGHT l;
-    g3dutilSetLightDefault(&l, G3D_LIGHT_POINT);
-    for (int i = 0; i < 3; ++i) l.diffuse[i] = 1;
-    l.range = 1000;
-    l.nearDistance = 1000;
-    l.intensity = 1;
+    const G3DLIGHT l = WhitePointLight();
     GRA3DLIGHTSTATUS on = {1, 0, 0, 0, 0, {}};
     gra3dSetLight(3, &l);
     gra3dSetLightStatus(3, &on);
