@@ -265,6 +265,8 @@ bool SwitchIsOn(const char* value) {
 
 namespace VantorLogTest {
 
+bool IsOpen() { return g_ready && !g_closed; }
+
 void AddSink(std::shared_ptr<spdlog::sinks::sink> sink) {
     EnsureLog();
     if (!g_ready) return;
