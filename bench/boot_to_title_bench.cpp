@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_folder.h"
 #include "support/build_paths.h"
 #include "support/synthdisc.h"
 
@@ -183,14 +184,17 @@ Boot BootOnce(const fs::path& work, const fs::path& shader_cache) {
 
 void boot_to_title(benchmark::State& state) {
     const bool display = std::getenv("DISPLAY") != nullptr;
-    const fs::path work = fs::current_path() / "boot_to_title";
+    // A temporary folder, never the working directory (which may be the
+    // checkout).
+    const BenchData::Folder temporary("boot-to-title");
+    const fs::path work = temporary.path() / "boot_to_title";
     const fs::path cache = work / "shader-cache";
     Boot cold{0, 0, 0, 0, 0};
     if (display) {
         std::error_code ec;
         fs::remove_all(work, ec);
         fs::create_directories(cache);
-        if (!TestSynthDisc::Generate(work / "disc")) state.SkipWithError("the synthetic disc was not written");
+        if (temporary.path().empty() || !TestSynthDisc::Generate(work / "disc")) state.SkipWithError("the synthetic disc was not written");
         cold = BootOnce(work, cache);
         if (cold.cpu < 0) state.SkipWithError("the program did not reach the title");
     }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_folder.h"
 #include "game/enemy/enemy.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/player.h"
@@ -27,9 +28,12 @@ constexpr int kGhostActive = 3;
 constexpr int kHudUp = 128;
 
 void ingame_frame(benchmark::State& state) {
-    const fs::path folder = fs::current_path() / "ingame_frame_disc";
+    // A temporary folder, never the working directory (which may be the
+    // checkout); the game reads from it until the process ends.
+    static const BenchData::Folder work("ingame-frame");
+    const fs::path folder = work.path() / "disc";
     std::string why;
-    if (!TestSynthDisc::Generate(folder) || !TestSynthDisc::StartPlay(folder, &why)) {
+    if (work.path().empty() || !TestSynthDisc::Generate(folder) || !TestSynthDisc::StartPlay(folder, &why)) {
         state.SkipWithError(why.empty() ? "the synthetic disc was not written" : why.c_str());
         return;
     }

@@ -1,5 +1,7 @@
 #include "vantor/vantor_host.h"
 
+#include "vantor/vantor_log.h"
+
 #include <SDL3/SDL.h>
 
 #include <cstdlib>
@@ -44,7 +46,12 @@ int MainLoop() {
             VantorHost::QueueEvent(event);
         }
         if (quit_time != 0 && SDL_GetTicks() - quit_time > 3000) {
+            // The game thread still runs and uses what exit handlers and
+            // static destructors would tear down: none of them run. The log
+            // is flushed first; settings and card saves are written whole
+            // (to a new file put in place) and need nothing.
             SDL_Log("Vantor host: the game did not exit after quit; exiting");
+            Vantor_LogFlush();
             std::_Exit(0);
         }
     }

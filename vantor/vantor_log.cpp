@@ -110,12 +110,12 @@ void EmitRomLine() {
             return;
         }
     }
+    // With the rom stream off, ordinary chatter was already refused by its
+    // format; a line that got through without a marker is kept at debug.
     int level = Level::debug;
     if (t_carry_level >= 0) {
         level = t_carry_level;
         if (--t_carry_left <= 0) t_carry_level = -1;
-    } else if (!g_rom_enabled) {
-        return;  // ordinary game chatter, switched off
     }
     Emit(level, true, text, len);
 }
@@ -264,6 +264,8 @@ bool SwitchIsOn(const char* value) {
 }  // namespace VantorLog
 
 namespace VantorLogTest {
+
+bool IsOpen() { return g_ready && !g_closed; }
 
 void AddSink(std::shared_ptr<spdlog::sinks::sink> sink) {
     EnsureLog();

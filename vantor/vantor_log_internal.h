@@ -17,6 +17,9 @@ bool SwitchIsOn(const char* value);
 
 namespace VantorLogTest {
 
+// True once the log is open (and not yet closed at exit).
+bool IsOpen();
+
 // Adds a sink to both streams (after the log is open).
 void AddSink(std::shared_ptr<spdlog::sinks::sink> sink);
 // Closes the log and forgets everything, so that the next call opens it anew

@@ -310,16 +310,11 @@ int Vantor_PathLooksLikeDataDir(const char* path) {
 
 int Vantor_PathHasGameFiles(void) {
     Vantor_ConfigLoad();
+    // The environment wins over anything the player could pick on the
+    // game-files screen, so the screen is not shown: a folder without the game
+    // stops the game at its file table, with a message naming the variable.
     const char* env = std::getenv("VANTOR_DATA_DIR");
-    if (env && *env) {
-        // Always taken as a folder. One without the game would start the game
-        // without a file table; say so and report the data as missing instead.
-        if (VantorPath::LooksLikeDataRoot(VantorPath::FolderForm(env))) return 1;
-        SDL_Log("Vantor paths: VANTOR_DATA_DIR = %s holds no MURA3.FHD with IMG_BD.BIN or bin/data; the game's data is "
-                "missing",
-                env);
-        return 0;
-    }
+    if (env && *env) return 1;
     const std::string setting = vantor_config.paths_data_folder;
     if (!setting.empty()) {
         if (VantorPath::IsRegularFile(setting)) {

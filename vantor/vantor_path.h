@@ -31,7 +31,9 @@ void Vantor_PathLogDataRoot(void);
 // 1 when path is a disc image passing the image check or a folder holding
 // the game's data.
 int Vantor_PathLooksLikeDataDir(const char* path);
-// 1 when the game can start without asking the player for its data.
+// 1 when the game can start without asking the player for its data: at once
+// while VANTOR_DATA_DIR is set (whatever it names), else when the setting or
+// the automatic search finds the data.
 int Vantor_PathHasGameFiles(void);
 // Checks a file the player picked (a disc image or an IMG_BD.BIN) and on
 // success stores it as [paths] data_folder. Returns a check result:

@@ -156,14 +156,18 @@ void gra3dCalcMirrorMatrix() {
         len = std::sqrt(N[1] * N[1] + N[0] * N[0]);
         A[0] = N[1] / len, A[1] = -N[0] / len, A[2] = 0;
     }
+    // R1 must turn N onto the z axis. A turn the wrong way ends 2t away from
+    // it, which shows as a negative z only beyond 45 degrees: the turn taken
+    // is the one that ends nearer the axis.
     float t = Vu0Acosf(N[2]);
     Vu0Matrix R1, R2, M;
     Rotation(R1, A, t);
-    const float N4[4] = {N[0], N[1], N[2], 0};
-    float r[4];
-    sceVu0ApplyMatrix(r, R1, N4);
-    if (r[2] < 0) t = -t, Rotation(R1, A, t);
     Rotation(R2, A, -t);
+    const float N4[4] = {N[0], N[1], N[2], 0};
+    float r[4], back[4];
+    sceVu0ApplyMatrix(r, R1, N4);
+    sceVu0ApplyMatrix(back, R2, N4);
+    if (back[2] > r[2]) t = -t, Rotation(R1, A, t), Rotation(R2, A, -t);
     const Vu0Matrix Z = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, 1}};
     sceVu0MulMatrix(M, Z, R1);
     sceVu0MulMatrix(M, R2, M);

@@ -71,7 +71,8 @@ void WaitMessage() {
         }
     }
     if (c.countdown > 0) --c.countdown;
-    switch (MemoryCardCheckEveryFrameMain()) {
+    const int r = MemoryCardCheckEveryFrameMain();
+    switch (r) {
         case -1:
             To(0, 0);
             break;
@@ -88,9 +89,10 @@ void WaitMessage() {
             StartWatcher();
             break;
         default:
+            // Any other negative result restarts the watcher too.
+            if (r < 0) StartWatcher();
             break;
     }
-    // Any other negative result restarts the watcher too.
 }
 
 void ReleaseBuffer() {

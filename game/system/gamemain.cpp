@@ -43,20 +43,28 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
 // Without its file table the game can load nothing: there is no point in
-// running on, so the player is told what is missing.
+// running on, so the player is told what is missing and where to point the
+// game instead. A folder named by VANTOR_DATA_DIR wins over the settings file,
+// so the message names the variable then.
 int StopWithoutFileTable() {
-    const char* text =
-        "The game's file table (MURA3.FHD) could not be read from the game-data folder, so the game "
-        "cannot start. Check that the folder (or the disc image) holds the game's files, or set "
-        "data_folder in vantor.ini, and start Vantor again.";
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Vantor: %s", text);
+    const bool from_env = std::strcmp(Vantor_PathDataDirSource(), "VANTOR_DATA_DIR") == 0;
+    const std::string text =
+        from_env ? std::string("The game's file table (MURA3.FHD) could not be read from ") + Vantor_PathDataDir() +
+                       ", the folder that VANTOR_DATA_DIR names, so the game cannot start. Set VANTOR_DATA_DIR to "
+                       "the folder holding the game's files, or unset it, and start Vantor again."
+                 : "The game's file table (MURA3.FHD) could not be read from the game-data folder, so the game "
+                   "cannot start. Check that the folder (or the disc image) holds the game's files, or set "
+                   "data_folder in vantor.ini, and start Vantor again.";
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Vantor: %s", text.c_str());
     Vantor_LogFlush();
-    std::fprintf(stderr, "Vantor: %s\n", text);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Vantor", text, nullptr);
+    std::fprintf(stderr, "Vantor: %s\n", text.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Vantor", text.c_str(), nullptr);
     return EXIT_FAILURE;
 }
 

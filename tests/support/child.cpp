@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "vantor/vantor_log.h"
+#include "vantor/vantor_log_internal.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,8 +67,10 @@ int Spawn(std::vector<std::string> args, std::vector<std::string> extra, std::in
     argv.push_back(nullptr);
     std::fflush(stdout);
     std::fflush(stderr);
+    // Only a log this process has open is kept: opening it here would fix
+    // this process's user folder for the cases that run after.
     struct stat log {};
-    const char* log_path = Vantor_LogPath();
+    const char* log_path = VantorLogTest::IsOpen() ? Vantor_LogPath() : nullptr;
     const bool has_log = log_path && *log_path && stat(log_path, &log) == 0;
     pid_t pid = 0;
     if (posix_spawn(&pid, exe, nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;

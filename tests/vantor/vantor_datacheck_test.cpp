@@ -228,8 +228,10 @@ TEST(DataCheck, HasGameFilesFollowsTheSettingAndTheEnvironment) {
         setenv("VANTOR_USER_DIR", user.folder().c_str(), 1);
         unsetenv("VANTOR_DATA_DIR");
         EXPECT_EQ(Vantor_PathHasGameFiles(), 1);
+        // The variable is not examined: the game-files screen could not
+        // change what the game reads while it is set.
         setenv("VANTOR_DATA_DIR", empty.path().c_str(), 1);
-        EXPECT_EQ(Vantor_PathHasGameFiles(), 0);
+        EXPECT_EQ(Vantor_PathHasGameFiles(), 1);
         setenv("VANTOR_DATA_DIR", data.path().c_str(), 1);
         EXPECT_EQ(Vantor_PathHasGameFiles(), 1);
     });

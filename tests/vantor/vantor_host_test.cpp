@@ -1,8 +1,16 @@
 #include "vantor/vantor_host.h"
 
+#include "support/child.h"
+#include "support/gamedata.h"
+#include "vantor/vantor_config.h"
+#include "vantor/vantor_log.h"
+
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -117,18 +125,46 @@ TEST(Host, RunsTheGameOnItsOwnThreadAndForwardsEvents) {
     for (const std::string& f : g_failures) ADD_FAILURE() << f;
 }
 
-int GameThatNeverPolls() {
+// A game thread that asks to quit and is then held away from its event pump,
+// rewriting the settings file all the while (as the options do).
+int GameHeldAwayFromItsPump() {
     SDL_Event quit;
     SDL_zero(quit);
     quit.type = SDL_EVENT_QUIT;
     SDL_PushEvent(&quit);
     SDL_PushEvent(&quit);  // a second quit must not restart the timer
-    for (;;) SDL_Delay(1000);
+    for (int i = 0;; ++i) {
+        Vantor_ConfigSetDataFolder(i % 2 ? "/games/one/" : "/games/two/");
+        SDL_Delay(1);
+    }
 }
 
-TEST(HostDeathTest, QuitThatTheGameNeverTakesEndsTheProcessCleanly) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(Vantor_HostMain(GameThatNeverPolls), testing::ExitedWithCode(0), "");
+TEST_CHILD_ACTION("host-quit-held", QuitWhileTheGameIsHeld) {
+    setenv("VANTOR_USER_DIR", argument.c_str(), 1);
+    unsetenv("VANTOR_SINGLE_THREAD");
+    Vantor_LogInit();
+    // Nothing may run at exit while the game thread goes on: a handler that
+    // ran would end the process with status 3.
+    std::atexit([] { std::_Exit(3); });
+    return Vantor_HostMain(GameHeldAwayFromItsPump);
+}
+
+// The main thread ends the process a little over 3 seconds after the first
+// quit, with status 0 and without exit handlers or static destructors, its
+// log line flushed and the settings file whole.
+TEST(Host, AQuitTheGameNeverTakesEndsTheProcessWithoutItsTeardown) {
+    TestData::TempDir user;
+    const auto begun = std::chrono::steady_clock::now();
+    const int status = TestChild::Run("host-quit-held", user.folder());
+    const auto took = std::chrono::steady_clock::now() - begun;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_GE(took, std::chrono::milliseconds(3000));
+    const std::string log = TestData::ReadText(user.path() / "vantor.log");
+    const std::string line = "Vantor host: the game did not exit after quit; exiting";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find('\n', log.find(line)), log.size() - 1) << "the last line";
+    const std::string stored = TestData::StoredDataFolder(user.path());
+    EXPECT_TRUE(stored == "/games/one/" || stored == "/games/two/") << stored;
 }
 
 }  // namespace

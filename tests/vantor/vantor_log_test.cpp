@@ -102,15 +102,25 @@ TEST_F(LogTest, GameMarkersRaiseTheirLinesAndTheLinesAfter) {
     }
 }
 
+// With the rom stream off only formats that can start a marker line are
+// taken; one of those that turns out to carry no marker is kept at debug.
 TEST_F(LogTest, RomStreamOffStillLogsMarkedLines) {
     Open("trace", "0");
     Vantor_LogPrintf("ordinary chatter\n");
     Vantor_LogPrintf("%s\n", "formatted chatter");
+    Vantor_LogPrintf("<<not a marker>>\n");
     Vantor_LogPrintf("***ERR!! still reported\n");
+    const std::vector<std::pair<std::string, spdlog::level::level_enum>> want = {
+        {"formatted chatter", spdlog::level::debug},
+        {"<<not a marker>>", spdlog::level::debug},
+        {"***ERR!! still reported", spdlog::level::err},
+    };
     auto rom = Rom();
-    ASSERT_EQ(rom.size(), 1u);
-    EXPECT_EQ(rom[0].text, "***ERR!! still reported");
-    EXPECT_EQ(rom[0].level, spdlog::level::err);
+    ASSERT_EQ(rom.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(rom[i].text, want[i].first);
+        EXPECT_EQ(rom[i].level, want[i].second) << rom[i].text;
+    }
 }
 
 TEST_F(LogTest, PartialLinesWaitForTheirEndOrAFlush) {

@@ -104,7 +104,7 @@ TEST(DataFolder, EnvironmentNamingADiscImageIsTakenAsAFolder) {
     RunIsolated([&] {
         UseEnvironment(user, iso.c_str());
         LogCapture log;
-        EXPECT_EQ(GameEntryStart(), 0);
+        EXPECT_EQ(GameEntryStart(), 1);  // the variable is not examined there
         EXPECT_EQ(std::string(Vantor_PathDataDir()), iso.string() + "/");
         EXPECT_STREQ(Vantor_PathDataDirSource(), "VANTOR_DATA_DIR");
         EXPECT_TRUE(log.Contains("Vantor paths: warning -- no MURA3.FHD with IMG_BD.BIN or bin/data under "
@@ -115,14 +115,15 @@ TEST(DataFolder, EnvironmentNamingADiscImageIsTakenAsAFolder) {
     });
 }
 
-TEST(DataFolder, EnvironmentWithoutTheGameIsReportedMissing) {
+// The game-files screen is not asked: whatever the player picked there, the
+// variable would win. The folder is used and the warning logged.
+TEST(DataFolder, EnvironmentWithoutTheGameIsUsedAndWarnedAbout) {
     TEST_CASE_APART();
     TempDir data, user;
     RunIsolated([&] {
         UseEnvironment(user, data.path().c_str());
         LogCapture log;
-        EXPECT_EQ(GameEntryStart(), 0);
-        EXPECT_TRUE(log.Contains("VANTOR_DATA_DIR = " + data.path().string() + " holds no MURA3.FHD")) << log.All();
+        EXPECT_EQ(GameEntryStart(), 1);
         EXPECT_TRUE(log.Contains("Vantor paths: warning -- no MURA3.FHD with IMG_BD.BIN or bin/data under "
                                  "VANTOR_DATA_DIR"));
         EXPECT_EQ(std::string(Vantor_PathDataDir()), data.folder());

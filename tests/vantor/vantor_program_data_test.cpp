@@ -106,6 +106,30 @@ TEST(ProgramData, WithoutDataOrPortMenusItSaysSoAndStops) {
     EXPECT_EQ(log.find("Vantor: game entry running"), std::string::npos) << log;
 }
 
+// VANTOR_DATA_DIR wins over whatever the game-files screen could store, so
+// a folder without the game is not asked about: the game stops at its file
+// table with a message that names the variable, and the settings file keeps
+// what it held.
+TEST(ProgramData, AnEnvironmentFolderWithoutTheGameStopsNamingTheVariable) {
+    TempDir user, cwd, empty;
+    const std::string ini = "[paths]\ndata_folder =\n";
+    WriteText(user.path() / "vantor.ini", ini);
+    // The dummy video driver has no message box, which would wait for a click.
+    const pid_t pid = TestProgram::Start(
+        {user.folder(), {{"VANTOR_DATA_DIR", empty.folder()}, {"SDL_VIDEO_DRIVER", "dummy"}}, cwd.path()});
+    ASSERT_GT(pid, 0);
+    const std::string log = TestProgram::WaitForLog(pid, user.path() / "vantor.log", "could not be read");
+    EXPECT_EQ(TestProgram::Stop(pid, SIGTERM), 1);
+    EXPECT_EQ(log.find("asking the player"), std::string::npos) << log;
+    EXPECT_EQ(log.find("game-files screen"), std::string::npos) << log;
+    EXPECT_NE(log.find("Vantor: The game's file table (MURA3.FHD) could not be read from " + empty.folder() +
+                       ", the folder that VANTOR_DATA_DIR names"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("data_folder in vantor.ini"), std::string::npos) << log;
+    EXPECT_EQ(ReadText(user.path() / "vantor.ini"), ini);
+}
+
 // A wait for a line the program never writes ends as soon as the program
 // does, and names the line.
 TEST(ProgramData, AWaitEndsWithTheProgram) {

@@ -507,6 +507,9 @@ void ReleaseRoomGlowTextures();
 // ---- Frame pass targets ----------------------------------------------------------------------------
 
 void ReleasePassTargets();
+// Releases the multisampled scene and work-frame targets (their sizes and
+// sample counts forgotten); the next multisampled present makes them anew.
+void ReleaseMultisampledTargets();
 
 }  // namespace VantorRenderer
 
@@ -531,6 +534,8 @@ void SetStatisticsClock(uint64_t (*counter)(void), uint64_t (*frequency)(void));
 // Replaces how draw pipelines are built (null: on the device) and empties
 // the pipeline cache and its failure marks.
 void SetPipelineBuilder(VantorRenderer::PipelineBuilder build);
+// How many of the multisampled scene and work-frame targets exist (0 to 2).
+int MultisampledTargetsHeld();
 // The id the next resident mesh is given when free.
 void SetNextResidentMeshId(uint32_t id);
 // The id the next mesh stream is given (0 gives 1).

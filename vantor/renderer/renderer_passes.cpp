@@ -534,6 +534,10 @@ void RecordFramePasses(SDL_GPUCommandBuffer* cb, SDL_GPUTexture* swapchain, uint
 void ReleasePassTargets() {
     ReleaseKept(g_output_texture);
     ReleaseKept(g_scene_texture);
+    ReleaseMultisampledTargets();
+}
+
+void ReleaseMultisampledTargets() {
     ReleaseKept(g_msaa_color_texture);
     ReleaseKept(g_work_msaa_texture);
 }
@@ -541,6 +545,11 @@ void ReleasePassTargets() {
 }  // namespace VantorRenderer
 
 namespace VantorRendererTest {
+
+int MultisampledTargetsHeld() {
+    using namespace VantorRenderer;
+    return (g_msaa_color_texture.texture ? 1 : 0) + (g_work_msaa_texture.texture ? 1 : 0);
+}
 
 void SetSceneClearColour(float r, float g, float b, float a) { VantorRenderer::g_scene_clear = {r, g, b, a}; }
 

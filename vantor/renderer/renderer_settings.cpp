@@ -84,6 +84,8 @@ void Vantor_RendererSetAspectMode(int mode, float ratio) {
     mode = NormaliseAspectMode(mode);
     ratio = NormaliseAspectRatio(ratio);
     if (mode == g_renderer.settings.aspect_mode && ratio == g_renderer.settings.aspect_custom) return;
+    // The probes' pixels are placed in the old view: their answers go.
+    InvalidateVisibilityProbes();
     g_renderer.settings.aspect_mode = mode;
     g_renderer.settings.aspect_custom = ratio;
 }
@@ -125,6 +127,7 @@ void Vantor_RendererSetMsaaSamples(int samples) {
     SDL_Log("Vantor SDL_GPU: MSAA %dx pipelines unavailable; staying at %dx", device.msaa_active, previous);
     device.msaa_active = previous;
     device.pipeline_sample_count = previous;
+    if (previous <= 1) ReleaseMultisampledTargets();
 }
 
 int Vantor_RendererGetMsaaSamples(void) { return g_renderer.settings.msaa_request; }

@@ -264,6 +264,8 @@ void UpdateActiveMsaaLevel() {
     const int level = ActiveMsaaSamples(g_renderer.settings.msaa_request, g_renderer.device.msaa_max_supported);
     if (level == g_renderer.device.msaa_active) return;
     g_renderer.device.msaa_active = level;
+    // Without multisampling the targets would only hold memory until exit.
+    if (level == 1) ReleaseMultisampledTargets();
     SDL_Log("Vantor SDL_GPU: MSAA %dx%s", level,
             g_renderer.settings.msaa_request == level ? "" : " (requested level unsupported)");
 }

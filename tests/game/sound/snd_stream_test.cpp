@@ -24,6 +24,28 @@ constexpr int kA = 300, kB = 302, kC = 304, kD = 306, kLong = 308;
 constexpr int kBig = 310;          // 100 sectors of silence
 constexpr int kThreeChannels = 312;  // a header that describes no playable stream
 constexpr int kHugeHeader = 314;     // a header file larger than a header can be
+constexpr int kJustLoop = 316;       // loop points on packet boundaries
+constexpr int kFractionalLoop = 318;  // loop points inside packets
+
+// Tone periods (samples) of a looping stream's parts: before the loop, the
+// loop's first and second half, and after the loop's end.
+constexpr double kBefore = 20, kLoopFirst = 36, kLoopSecond = 60, kAfter = 100;
+constexpr double kTones[] = {kBefore, kLoopFirst, kLoopSecond, kAfter};
+
+// A mono stream of 9 packets whose blocks [0, start), [start, middle),
+// [middle, last] and (last, 1152) carry the four tones, looping from block
+// `start` after block `last`. Its header's loop end is `end`: the block
+// after the loop on a packet boundary, the loop's last block inside one.
+void AddLoopingStream(TestSound::DataSet& set, int body, int start, int middle, int last, int end) {
+    TestSound::Pcm pcm;
+    const int bounds[5] = {0, start, middle, last + 1, 9 * int(kPacket / 16)};
+    for (int part = 0; part < 4; ++part) {
+        const TestSound::Pcm tone = TestSound::Sine(size_t(bounds[part + 1] - bounds[part]) * 28, kTones[part], 6000);
+        pcm.insert(pcm.end(), tone.begin(), tone.end());
+    }
+    set.Add(uint32_t(body), TestSound::StreamBody({pcm}, kPacket));
+    set.Add(uint32_t(body + 1), TestSound::HxdHeader({TestSound::Record(0, 0x20, start, end)}, kPacket));
+}
 
 void AddStream(TestSound::DataSet& set, int body, int slots, double period) {
     set.Add(uint32_t(body), TestSound::StreamBody({TestSound::Sine(size_t(slots) * kSlotSamples, period, 6000)},
@@ -46,6 +68,8 @@ TestSound::System stream_bank_files([](TestSound::DataSet& set) {
                                                      kPacket));
     set.Add(kHugeHeader, TestSound::Bytes(8 * 2048, 0));
     set.Add(kHugeHeader + 1, TestSound::Bytes(4096, 0));
+    AddLoopingStream(set, kJustLoop, 256, 512, 767, 768);
+    AddLoopingStream(set, kFractionalLoop, 320, 576, 800, 800);
 });
 
 TestSound::System& S() {
@@ -224,6 +248,99 @@ TEST_F(Streams, PitchAndVolumeFadesStepEveryFrameAndLandOnTheTarget) {
     EXPECT_EQ(w.vol, 8000);
     constexpr uint32_t kSide = 3125;  // 8000 at group 0's 200 / 256, half of it a side
     EXPECT_EQ(w.play.vol[0], kSide | kSide << 16);
+}
+
+// The tones heard in turn, in windows of 32 blocks of the left channel; a
+// tone heard in one window only (across a change) is left out.
+std::vector<int> TonesHeard(const std::vector<int16_t>& stereo) {
+    constexpr size_t kWindow = 32 * 28;
+    std::vector<int> windows;
+    for (size_t from = 0; 2 * (from + kWindow) <= stereo.size(); from += kWindow) {
+        int best = -1;
+        double power = 1e-4;  // below it: silence
+        for (int t = 0; t < 4; ++t) {
+            const double p = TestSound::TonePower(stereo, 0, kTones[t], from, kWindow);
+            if (p > power) power = p, best = t;
+        }
+        windows.push_back(best);
+    }
+    std::vector<int> heard;
+    for (size_t i = 0; i < windows.size();) {
+        size_t run = i;
+        while (run < windows.size() && windows[run] == windows[i]) ++run;
+        if ((run - i > 1 || run == windows.size()) && (heard.empty() || heard.back() != windows[i]))
+            heard.push_back(windows[i]);
+        i = run;
+    }
+    return heard;
+}
+
+// A looping stream plays to its loop end and on from its loop start again and
+// again: with loop points on packet boundaries the reader reads the loop
+// again from the disc; with loop points inside packets the EE side gives
+// each channel a loop area of two packets around the loop start, which the
+// voice jumps into at the loop end. Stopped, the stream gives every buffer
+// back.
+TEST_F(Streams, ALoopingStreamPlaysItsLoopAgainAndAgain) {
+    struct Case {
+        int body;
+        bool loop_area;
+        std::vector<const char*> lines;
+    } const cases[] = {
+        {kJustLoop, false, {"stp->just_loop = 1 loop = 1", "just_loop read_sector_num = ", "Just stp->rb_read = 2"}},
+        {kFractionalLoop,
+         true,
+         {"stp->just_loop = 0 loop = 1", "LoopPacketSub() packet_size = 800 file_offset = 2",
+          "fract_loop read_sector_num = ", "Fract stp->rb_read = 4", "loop_start_fraction = 40", "Revive Loop Adrs"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const uint32_t free_memory = SPUQueryTotalFreeSize();
+        const size_t log_from = TestSound::LogText().size();
+        const int id = StreamAutoPlay(c.body, c.body + 1, 10, 0, 1, 16383, 0, nullptr);
+        ASSERT_GT(id, 0);
+        const std::vector<int> expected = {-1, 0, 1, 2, 1, 2, 1, 2};
+        std::vector<int16_t> heard;
+        bool checked = false;
+        // Until the loop has been heard three times (the stream's 9 packets
+        // are long over by then), for up to 20 seconds of sound.
+        for (int frame = 0; frame < 600; ++frame) {
+            if (frame % 10 == 0 && TonesHeard(heard).size() > expected.size()) break;
+            const std::vector<int16_t> out = TestSound::PlayFrame();
+            heard.insert(heard.end(), out.begin(), out.end());
+            if (checked || SndStreamIsHeaderReady(0) != 1) continue;
+            checked = true;
+            const IOP_STREAM_START& start = snd_stream_wrk[0].start;
+            EXPECT_EQ(start.loop_start, c.body == kJustLoop ? 256u : 320u);
+            EXPECT_EQ(start.loop_end, c.body == kJustLoop ? 768u : 800u);
+            if (c.loop_area) {
+                EXPECT_EQ(start.loop_start_fraction, 64u);
+                EXPECT_EQ(start.loop_end_fraction, 32u);
+                ASSERT_NE(start.loop_area[0], 0u);
+                EXPECT_EQ(start.buf[0][0], start.loop_area[0] + 2 * kPacket);
+                EXPECT_EQ(start.buf[0][1], start.loop_area[0] + 3 * kPacket);
+                EXPECT_EQ(free_memory - SPUQueryTotalFreeSize(), 4 * kPacket);
+            } else {
+                EXPECT_EQ(start.loop_area[0], 0u);
+                EXPECT_EQ(start.buf[0][1], start.buf[0][0] + kPacket);
+                EXPECT_EQ(free_memory - SPUQueryTotalFreeSize(), 2 * kPacket);
+            }
+        }
+        EXPECT_TRUE(checked);
+        EXPECT_TRUE(Playing(0));
+        // Silence before the key-on, the part before the loop, then the loop's
+        // two halves in turn without a gap; the part after the loop never.
+        const std::vector<int> tones = TonesHeard(heard);
+        ASSERT_GT(tones.size(), expected.size());
+        EXPECT_EQ(std::vector<int>(tones.begin(), tones.begin() + long(expected.size())), expected);
+        for (size_t i = expected.size(); i < tones.size(); ++i) EXPECT_EQ(tones[i], i % 2 ? 2 : 1) << i;
+
+        const std::string log = TestSound::LogText().substr(log_from);
+        for (const char* line : c.lines) EXPECT_NE(log.find(line), std::string::npos) << line;
+        StreamAutoFadeOut(id, 0);
+        ASSERT_TRUE(TestSound::PlayUntil([] { return SndStreamIsUse(0) == 0; }));
+        EXPECT_EQ(SPUQueryTotalFreeSize(), free_memory);
+    }
 }
 
 }  // namespace

@@ -129,6 +129,9 @@ TEST(HeapCtrl, TheObjectHeapBacksTheGamesNew) {
 }
 
 TEST(CmemShelt, StoresAndRestoresThroughTheSystemHeap) {
+    // The program's other cases may have set up the system heap already: it
+    // is theirs again afterwards.
+    const HEAP_WRK kept = *GetSystemHeapWrkP();
     heapCtrlInit(GetSystemHeapWrkP(), 0x137C100, 0x10000);
     char source[32] = "work area contents";
     char target[32] = {};
@@ -153,6 +156,7 @@ TEST(CmemShelt, StoresAndRestoresThroughTheSystemHeap) {
     CmemShelt empty;
     EXPECT_EQ(empty.buffer, nullptr);
     empty.Free();
+    *GetSystemHeapWrkP() = kept;
 }
 
 }  // namespace

@@ -29,43 +29,39 @@
 #include "game/sound/snd_ctrl.h"
 #include "game/system/sys_wrk.h"
 #include "support/card.h"
+#include "support/card_script.h"
 
-namespace AlbumCardCases {
-
-// Answers of the wrapped card steps; empty ones pass through.
-struct CardScript {
-    std::function<int()> info, watch, save;
-    std::vector<uint32_t> sounds;
-};
+namespace TestCard {
 CardScript card_script;
-
-}  // namespace AlbumCardCases
+}  // namespace TestCard
 
 extern "C" {
-int __real__Z25MemoryCardGetCardInfoMainv();
-int __real__Z29MemoryCardCheckEveryFrameMainv();
-int __real__Z22MemoryCardFileSaveMainv();
-int __real__Z9SndSePlayjiiiP10SND_3D_SETi(uint32_t, int, int, int, SND_3D_SET*, int);
-
 int __wrap__Z25MemoryCardGetCardInfoMainv() {
-    auto& f = AlbumCardCases::card_script.info;
+    auto& f = TestCard::card_script.info;
     return f ? f() : __real__Z25MemoryCardGetCardInfoMainv();
 }
 int __wrap__Z29MemoryCardCheckEveryFrameMainv() {
-    auto& f = AlbumCardCases::card_script.watch;
+    auto& f = TestCard::card_script.watch;
     return f ? f() : __real__Z29MemoryCardCheckEveryFrameMainv();
 }
+void __wrap__Z29MemoryCardCheckEveryFrameInitii(int port, int slot) {
+    ++TestCard::card_script.watch_arms;
+    __real__Z29MemoryCardCheckEveryFrameInitii(port, slot);
+}
 int __wrap__Z22MemoryCardFileSaveMainv() {
-    auto& f = AlbumCardCases::card_script.save;
+    auto& f = TestCard::card_script.save;
     return f ? f() : __real__Z22MemoryCardFileSaveMainv();
 }
 int __wrap__Z9SndSePlayjiiiP10SND_3D_SETi(uint32_t id, int volume, int pitch, int fade, SND_3D_SET* set, int x) {
-    AlbumCardCases::card_script.sounds.push_back(id);
+    TestCard::card_script.sounds.push_back(id);
     return __real__Z9SndSePlayjiiiP10SND_3D_SETi(id, volume, pitch, fade, set, x);
 }
 }
 
 namespace AlbumCardCases {
+
+using TestCard::card_script;
+using TestCard::CardScript;
 
 namespace {
 

@@ -490,6 +490,21 @@ TEST_F(MeshTest, ProbeQueriesAnswerFromTheLastResult) {
     InvalidateVisibilityProbes();  // the view extents changed
     EXPECT_EQ(Vantor_RendererQueryPointOccluded(3, ahead), -1);
 
+    // The aspect setting places the probes anew: the same setting keeps the
+    // result, another one drops it.
+    int mode;
+    float ratio;
+    Vantor_RendererGetAspectMode(&mode, &ratio);
+    g_renderer.visibility.probes[3].has_result = true;
+    const uint64_t generation = g_renderer.visibility.generation;
+    Vantor_RendererSetAspectMode(mode, ratio);
+    EXPECT_EQ(g_renderer.visibility.generation, generation);
+    EXPECT_EQ(Vantor_RendererQueryPointOccluded(3, ahead), 0);
+    Vantor_RendererSetAspectMode(5, ratio == 2.0f ? 2.5f : 2.0f);
+    EXPECT_EQ(g_renderer.visibility.generation, generation + 1);
+    EXPECT_EQ(Vantor_RendererQueryPointOccluded(3, ahead), -1);
+    Vantor_RendererSetAspectMode(mode, ratio);
+
     // A frame without a query of the probe drops its result.
     g_renderer.visibility.probes[3].has_result = true;
     Vantor_RendererEndFrame();

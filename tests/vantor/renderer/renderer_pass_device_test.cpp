@@ -247,4 +247,57 @@ TEST_F(PassDevice, CapturesWorkFramesAndTheReadBack) {
     EXPECT_EQ(mean[3], 128);
 }
 
+// The multisampled scene and work-frame targets live only while
+// multisampling does: dropping to 1x, or a multisampled pipeline build that
+// fails back to 1x, releases them.
+TEST_F(PassDevice, MultisampledTargetsGoWhenMultisamplingDoes) {
+    TEST_CASE_APART();
+    // Mesa's software Vulkan grants 4x but not 2x, where the start-up's walk
+    // up the levels stops: the limit is raised to the level it grants.
+    DeviceState& device = g_renderer.device;
+    if (device.msaa_max_supported < 4 &&
+        SDL_GPUTextureSupportsSampleCount(device.gpu, device.scene_format, SDL_GPU_SAMPLECOUNT_4) &&
+        SDL_GPUTextureSupportsSampleCount(device.gpu, device.depth_format, SDL_GPU_SAMPLECOUNT_4)) {
+        device.msaa_max_supported = 4;
+    }
+    const int samples = Vantor_RendererGetMsaaMaxSamples();
+    if (samples < 2) GTEST_SKIP() << "the device offers no multisampling";
+    const auto frames_with_a_work_frame = [] {
+        // The first frame that names the work frame's slot has no texture yet.
+        for (int i = 0; i < 2; ++i) {
+            Vantor_RendererBeginFrame();
+            Quad(0, 0, 640, 448, 1, 0, 0, 1);
+            if (Vantor_RendererBeginWorkFrame(0x2000, 320, 224, 1)) {
+                Quad(0, 0, 160, 224, 0, 1, 0, 1);
+                Vantor_RendererEndWorkFrame();
+            }
+            Vantor_RendererEndFrame();
+        }
+    };
+
+    Vantor_RendererSetMsaaSamples(samples);
+    frames_with_a_work_frame();
+    EXPECT_EQ(VantorRendererTest::MultisampledTargetsHeld(), 2);
+    Vantor_RendererSetMsaaSamples(1);
+    EXPECT_EQ(Vantor_RendererGetMsaaActiveSamples(), 1);
+    EXPECT_EQ(VantorRendererTest::MultisampledTargetsHeld(), 0);
+    frames_with_a_work_frame();
+    EXPECT_EQ(VantorRendererTest::MultisampledTargetsHeld(), 0);
+
+    Vantor_RendererSetMsaaSamples(samples);
+    frames_with_a_work_frame();
+    ASSERT_EQ(VantorRendererTest::MultisampledTargetsHeld(), 2);
+    // A present whose multisampled depth target could not be had drew at 1x;
+    // the pipelines of the level asked for again cannot be built.
+    device.pipeline_sample_count = 1;
+    VantorRendererTest::SetPipelineBuilder([](SDL_GPUGraphicsPipeline**, const PipelineKey&, int) { return false; });
+    Vantor_RendererSetMsaaSamples(samples);
+    VantorRendererTest::SetPipelineBuilder(nullptr);
+    EXPECT_EQ(Vantor_RendererGetMsaaActiveSamples(), 1);
+    EXPECT_EQ(VantorRendererTest::MultisampledTargetsHeld(), 0);
+    frames_with_a_work_frame();
+    const std::vector<uint8_t> screen = Screen();
+    ExpectPixel(screen, 480, 100, 255, 0, 0, 1, "scene after the fall back");
+}
+
 }  // namespace
