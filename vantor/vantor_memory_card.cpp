@@ -11,11 +11,6 @@ namespace VantorSave {
 
 void CardFault(const char* sentence) { throw std::runtime_error(sentence); }
 
-bool Erased(const uint8_t* bytes, size_t n) {
-    static const Bytes erased(kCardBlockBytes, 0xFF);
-    return n <= erased.size() && std::memcmp(bytes, erased.data(), n) == 0;
-}
-
 uint16_t Node::Mode() const { return static_cast<uint16_t>(GetLe(entry.data() + kEntryMode, 2)); }
 uint32_t Node::Length() const { return static_cast<uint32_t>(GetLe(entry.data() + kEntryLength, 4)); }
 uint32_t Node::First() const { return static_cast<uint32_t>(GetLe(entry.data() + kEntryFirst, 4)); }
@@ -40,77 +35,69 @@ void CheckChildName(const std::string& name, const std::set<std::string>& seen) 
 
 }  // namespace
 
-Card::Card(const Bytes& image) {
+Card::Card(const Bytes& image) { Parse(image); }
+
+Card::Card(Bytes&& image) : own_(std::move(image)) { Parse(own_); }
+
+uint32_t Card::Word(size_t at) const { return static_cast<uint32_t>(GetLe(Data(at), 4)); }
+
+void Card::Parse(const Bytes& image) {
     if ((image.size() & ~size_t{0x40000}) != kCardRawSize)
         CardFault("Only standard 8 MB PS2 cards are supported (raw or ECC).");
+    // The card is read where it lies: its pages are checked as the walk
+    // first reaches them, and nothing is copied.
+    image_ = image.data();
     ecc = image.size() == kCardEccSize;
-    spares.resize(kCardPages);
-    verified.assign(kCardPages, false);
-    if (ecc) {
-        pages.reserve(kCardRawSize);
-        const size_t stride = kCardPageData + kCardPageSpare;
-        for (size_t p = 0; p < kCardPages; ++p) {
-            const uint8_t* from = image.data() + p * stride;
-            pages.insert(pages.end(), from, from + kCardPageData);
-            std::memcpy(spares[p].data(), from + kCardPageData, kCardPageSpare);
-        }
-    } else {
-        pages = image;
-        for (auto& spare : spares) spare.fill(0xFF);
-    }
     VerifyPage(0);
-
-    if (std::memcmp(pages.data(), Signature, sizeof Signature - 1) != 0) CardFault("Not a formatted PS2 memory card.");
-    if (pages[0x1C] != '1' || pages[0x1D] != '.' || GetU16(pages, 0x28) != kCardPageData || GetU16(pages, 0x2A) != 2 ||
-        GetU16(pages, 0x2C) != 16 || GetU32(pages, 0x30) != kCardClusters || pages[0x150] != 2 ||
-        GetU32(pages, 0x3C) != 0)
+    const uint8_t* super = Data(0);
+    if (std::memcmp(super, Signature, sizeof Signature - 1) != 0) CardFault("Not a formatted PS2 memory card.");
+    if (super[0x1C] != '1' || super[0x1D] != '.' || GetLe(super + 0x28, 2) != kCardPageData ||
+        GetLe(super + 0x2A, 2) != 2 || GetLe(super + 0x2C, 2) != 16 || Word(0x30) != kCardClusters ||
+        super[0x150] != 2 || Word(0x3C) != 0)
         CardFault("Unsupported PS2 card geometry or version.");
-    allocOffset = GetU32(pages, 0x34);
-    allocEnd = GetU32(pages, 0x38);
+    allocOffset = Word(0x34);
+    allocEnd = Word(0x38);
     if (allocOffset < 2 || allocOffset >= kCardClusters || allocEnd < 1 ||
         uint64_t{allocOffset} + allocEnd > kCardClusters)
         CardFault("Invalid card allocation range.");
     for (size_t at = 0xD0; at < 0x150; at += 4)
-        if (GetU32(pages, at) != 0xFFFFFFFF) CardFault("Cards with bad-block remapping are not supported.");
+        if (Word(at) != 0xFFFFFFFF) CardFault("Cards with bad-block remapping are not supported.");
 
-    const uint32_t backup1 = GetU32(pages, 0x40);
-    const uint32_t backup2 = GetU32(pages, 0x44);
+    const uint32_t backup1 = Word(0x40);
+    const uint32_t backup2 = Word(0x44);
     if (backup1 > 1023 || backup2 > 1023 || backup1 == backup2 ||
         uint64_t{std::min(backup1, backup2)} * 8 < uint64_t{allocOffset} + allocEnd)
         CardFault("Invalid card backup-block range.");
-    if (!Erased(pages.data() + size_t{backup2} * kCardBlockBytes, kCardBlockBytes))
-        CardFault("Card contains an unfinished save; recover it in the emulator first.");
+    for (size_t page = 0; page < kCardBlockBytes / kCardPageData; ++page)
+        if (!Erased(Data(size_t{backup2} * kCardBlockBytes + page * kCardPageData), kCardPageData))
+            CardFault("Card contains an unfinished save; recover it in the emulator first.");
 
-    const uint32_t indirect = GetU32(pages, 0x50);
+    const uint32_t indirect = Word(0x50);
     if (indirect == 0 || indirect >= allocOffset) CardFault("Invalid indirect FAT cluster.");
     VerifyCluster(indirect);
-    fatEntry.resize(kCardClusters);
-    std::set<uint32_t> listed;
+    std::bitset<kCardClusters> listed;
     for (size_t k = 0; k < 32; ++k) {
-        const uint32_t fat = GetU32(pages, size_t{indirect} * kCardClusterBytes + 4 * k);
-        if (fat == 0 || fat >= allocOffset || fat == indirect || !listed.insert(fat).second)
+        const uint32_t fat = Word(size_t{indirect} * kCardClusterBytes + 4 * k);
+        if (fat == 0 || fat >= allocOffset || fat == indirect || listed[fat])
             CardFault("Invalid or overlapping FAT clusters.");
+        listed[fat] = true;
         VerifyCluster(fat);
-        for (size_t j = 0; j < 256; ++j) fatEntry[256 * k + j] = size_t{fat} * kCardClusterBytes + 4 * j;
+        for (size_t j = 0; j < 256; ++j)
+            fatEntry[256 * k + j] = static_cast<uint32_t>(size_t{fat} * kCardClusterBytes + 4 * j);
     }
 
     root.position = size_t{allocOffset} * kCardClusterBytes;
-    std::memcpy(root.entry.data(), pages.data() + root.position, kCardEntryBytes);
+    std::memcpy(root.entry.data(), Data(root.position), kCardEntryBytes);
     root.name = ".";
     ReadNode(root, true, 0);
 }
 
 void Card::VerifyPage(size_t page) {
     if (!ecc || verified[page]) return;
-    const uint8_t* data = pages.data() + page * kCardPageData;
-    const auto& spare = spares[page];
-    if (!(Erased(data, kCardPageData) && Erased(spare.data(), kCardPageSpare))) {
-        for (size_t q = 0; q < 4; ++q) {
-            const EccCode code = Ecc(data + 128 * q);
-            if (!std::equal(code.begin(), code.end(), spare.begin() + 3 * q))
-                CardFault("Memory-card ECC mismatch; the card was not changed.");
-        }
-    }
+    const uint8_t* at = image_ + page * kCardPageStride;
+    // An erased page (data and spare bytes all 0xFF) carries no codes.
+    if (!Erased(at, kCardPageStride) && !PageCodesMatch(at, at + kCardPageData))
+        CardFault("Memory-card ECC mismatch; the card was not changed.");
     verified[page] = true;
 }
 
@@ -119,14 +106,10 @@ void Card::VerifyCluster(uint32_t absolute) {
     VerifyPage(size_t{absolute} * 2 + 1);
 }
 
-uint32_t Card::Fat(uint32_t relative) const { return GetU32(pages, fatEntry[relative]); }
+uint32_t Card::Fat(uint32_t relative) const { return Word(fatEntry[relative]); }
 
 size_t Card::EntryPlace(const std::vector<uint32_t>& chain, uint32_t i) const {
     return (size_t{allocOffset} + chain[i / 2]) * kCardClusterBytes + (i % 2) * kCardEntryBytes;
-}
-
-const uint8_t* Card::ClusterData(uint32_t relative) const {
-    return pages.data() + (size_t{allocOffset} + relative) * kCardClusterBytes;
 }
 
 std::vector<uint32_t> Card::Chain(uint32_t first, uint64_t length) {
@@ -139,7 +122,8 @@ std::vector<uint32_t> Card::Chain(uint32_t first, uint64_t length) {
     }
     chain.reserve(count);
     for (uint32_t b = first;;) {
-        if (b >= allocEnd || !claimed.insert(b).second) CardFault("Cyclic or overlapping card allocation.");
+        if (b >= allocEnd || claimed[b]) CardFault("Cyclic or overlapping card allocation.");
+        claimed[b] = true;
         VerifyCluster(allocOffset + b);
         chain.push_back(b);
         const uint32_t e = Fat(b);
@@ -167,7 +151,7 @@ void Card::ReadNode(Node& node, bool directory, int depth) {
     std::string name;
     for (uint32_t i = 0; i < length; ++i) {
         const size_t place = EntryPlace(node.chain, i);
-        const uint8_t* entry = pages.data() + place;
+        const uint8_t* entry = Data(place);
         const bool exists = GetLe(entry + kEntryMode, 2) & kCardModeExists;
         if (i < 2) {
             if (!exists || !EntryName(entry, name) || name != (i == 0 ? "." : ".."))
@@ -192,9 +176,10 @@ Bytes Card::Content(const Node& file) const {
     Bytes bytes;
     bytes.reserve(length);
     for (uint32_t cluster : file.chain) {
-        const size_t piece = std::min(kCardClusterBytes, length - bytes.size());
-        const uint8_t* data = ClusterData(cluster);
-        bytes.insert(bytes.end(), data, data + piece);
+        for (size_t half = 0; half < 2 && bytes.size() < length; ++half) {
+            const uint8_t* page = Data(ClusterPlace(cluster) + half * kCardPageData);
+            bytes.insert(bytes.end(), page, page + std::min(kCardPageData, length - bytes.size()));
+        }
         if (bytes.size() == length) break;
     }
     return bytes;

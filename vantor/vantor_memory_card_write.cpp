@@ -88,14 +88,46 @@ Bytes FreshCard(std::time_t now) {
     return card;
 }
 
-uint8_t* Card::ClusterData(uint32_t relative) {
-    return pages.data() + (size_t{allocOffset} + relative) * kCardClusterBytes;
+Bytes Card::Copy(bool with_ecc) const {
+    Bytes image(with_ecc ? kCardEccSize : kCardRawSize);
+    if (with_ecc == ecc) {
+        std::memcpy(image.data(), image_, image.size());
+        return image;
+    }
+    for (size_t p = 0; p < kCardPages; ++p) {
+        uint8_t* to = image.data() + p * (with_ecc ? kCardPageStride : kCardPageData);
+        std::memcpy(to, Data(p * kCardPageData), kCardPageData);
+        if (with_ecc) std::memset(to + kCardPageData, 0xFF, kCardPageSpare);
+    }
+    return image;
 }
 
-void Card::SetFat(uint32_t relative, uint32_t value) { PutU32(pages, fatEntry[relative], value); }
+void Card::Own(bool with_ecc) {
+    if (!own_.empty() && image_ == own_.data() && with_ecc == ecc) return;
+    own_ = Copy(with_ecc);
+    image_ = own_.data();
+    ecc = with_ecc;
+}
+
+uint8_t* Card::Writable(size_t at) {
+    if (own_.empty() || image_ != own_.data()) Own(ecc);
+    return own_.data() + Place(at);
+}
+
+void Card::SetFat(uint32_t relative, uint32_t value) { PutLe(Writable(fatEntry[relative]), value, 4); }
 
 void Card::WriteEntry(const Node& node) {
-    std::copy(node.entry.begin(), node.entry.end(), pages.begin() + static_cast<std::ptrdiff_t>(node.position));
+    std::memcpy(Writable(node.position), node.entry.data(), node.entry.size());
+}
+
+void Card::FillCluster(uint32_t relative, const uint8_t* bytes, size_t n) {
+    for (size_t half = 0; half < 2; ++half) {
+        uint8_t* page = Writable(ClusterPlace(relative) + half * kCardPageData);
+        const size_t from = half * kCardPageData;
+        const size_t piece = n > from ? std::min(kCardPageData, n - from) : 0;
+        if (piece) std::memcpy(page, bytes + from, piece);
+        std::memset(page + piece, 0x00, kCardPageData - piece);
+    }
 }
 
 uint32_t Card::Extend(Node& node) {
@@ -105,7 +137,7 @@ uint32_t Card::Extend(Node& node) {
     if (b >= limit) CardFault("Not enough free space on the destination card.");
     freeFrom = b + 1;
     SetFat(b, kCardChainEnd);
-    std::fill_n(ClusterData(b), kCardClusterBytes, 0x00);
+    FillCluster(b, nullptr, 0);
     if (!node.chain.empty()) SetFat(node.chain.back(), kCardInUse | b);
     node.chain.push_back(b);
     return b;
@@ -118,7 +150,7 @@ Node& Card::Append(Node& directory, const std::string& name, bool is_directory, 
     const uint32_t count = directory.Length();
     uint32_t slot = count;
     for (uint32_t i = 2; i < count; ++i) {
-        if (!(GetLe(pages.data() + EntryPlace(directory.chain, i) + kEntryMode, 2) & kCardModeExists)) {
+        if (!(GetLe(Data(EntryPlace(directory.chain, i)) + kEntryMode, 2) & kCardModeExists)) {
             slot = i;
             break;
         }
@@ -136,9 +168,10 @@ Node& Card::Append(Node& directory, const std::string& name, bool is_directory, 
         CardEntry dot = MakeRecord(".", true, directory.First(), 0, now);
         PutField(dot.data() + kEntryParentSlot, slot, 4);
         const CardEntry up = MakeRecord("..", true, 0, 0, now);
-        uint8_t* data = ClusterData(own);
-        std::copy(dot.begin(), dot.end(), data);
-        std::copy(up.begin(), up.end(), data + kCardEntryBytes);
+        uint8_t links[kCardClusterBytes];
+        std::memcpy(links, dot.data(), kCardEntryBytes);
+        std::memcpy(links + kCardEntryBytes, up.data(), kCardEntryBytes);
+        FillCluster(own, links, sizeof links);
     }
     WriteEntry(node);
     directory.children.push_back(std::move(node));
@@ -151,28 +184,37 @@ void Card::Rewrite(Node& file, const Bytes& bytes, std::time_t now) {
         freeFrom = std::min(freeFrom, cluster);
     }
     file.chain.clear();
-    for (size_t at = 0; at < bytes.size(); at += kCardClusterBytes) {
-        const uint32_t cluster = Extend(file);
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), std::min(kCardClusterBytes, bytes.size() - at),
-                    ClusterData(cluster));
-    }
+    for (size_t at = 0; at < bytes.size(); at += kCardClusterBytes)
+        FillCluster(Extend(file), bytes.data() + at, std::min(kCardClusterBytes, bytes.size() - at));
     PutField(file.entry.data() + kEntryLength, bytes.size(), 4);
     PutField(file.entry.data() + kEntryFirst, file.chain.empty() ? kCardChainEnd : file.chain.front(), 4);
     Stamp(file.entry.data() + kEntryModified, now);
     WriteEntry(file);
 }
 
-Bytes Card::Image(bool with_ecc) const {
-    if (!with_ecc) return pages;
-    constexpr size_t kStride = kCardPageData + kCardPageSpare;
-    Bytes image(kCardEccSize);
+namespace {
+
+// Seals every page of an ECC image that is not wholly erased.
+void SealPages(Bytes& image) {
     for (size_t p = 0; p < kCardPages; ++p) {
-        uint8_t* page = image.data() + p * kStride;
-        std::memcpy(page, pages.data() + p * kCardPageData, kCardPageData);
-        std::memcpy(page + kCardPageData, spares[p].data(), kCardPageSpare);
-        if (!Erased(page, kStride)) SealPage(page);
+        uint8_t* page = image.data() + p * kCardPageStride;
+        if (!Erased(page, kCardPageStride)) SealPage(page);
     }
+}
+
+}  // namespace
+
+Bytes Card::Image(bool with_ecc) const {
+    Bytes image = Copy(with_ecc);
+    if (with_ecc) SealPages(image);
     return image;
+}
+
+Bytes Card::TakeImage() {
+    if (own_.empty() || image_ != own_.data()) Own(ecc);
+    if (ecc) SealPages(own_);
+    image_ = nullptr;
+    return std::move(own_);
 }
 
 namespace {
@@ -180,7 +222,10 @@ namespace {
 // The new card image, read back and found to hold exactly `files`.
 Bytes WrittenCard(const Bytes& image, const FileMap& files, bool ecc, const std::string& directory,
                   std::time_t now) {
-    Card card(image.empty() ? FreshCard(now) : image);
+    const Bytes fresh = image.empty() ? FreshCard(now) : Bytes{};
+    // Parsed where it lies; the working copy is made in the output's form.
+    Card card(image.empty() ? fresh : image);
+    card.Own(ecc);
     Node* save = FindChild(card.root, directory);
     if (!save) save = &card.Append(card.root, directory, true, now);
     if (!save->IsDirectory()) CardFault("Game save is not a directory.");
@@ -200,7 +245,7 @@ Bytes WrittenCard(const Bytes& image, const FileMap& files, bool ecc, const std:
         card.Rewrite(*file, bytes, now);
     }
 
-    Bytes result = card.Image(ecc);
+    Bytes result = card.TakeImage();
     bool found = false;
     const FileMap back = Card(result).GameFiles(found, directory);
     if (!found || back != files) CardFault("Exported card verification failed.");

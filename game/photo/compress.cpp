@@ -20,15 +20,22 @@ constexpr int kStrips = PHOTO_PIC_H / 8;
 
 float C[8][8];
 float Ct[8][8];
+int32_t zig_quantum[64];  // quantum in the zigzag order
 
 // The zigzag order: {row, column}.
-const uint8_t ZigZag[64][2] = {
+constexpr uint8_t ZigZag[64][2] = {
     {0, 0}, {0, 1}, {1, 0}, {2, 0}, {1, 1}, {0, 2}, {0, 3}, {1, 2}, {2, 1}, {3, 0}, {4, 0}, {3, 1}, {2, 2},
     {1, 3}, {0, 4}, {0, 5}, {1, 4}, {2, 3}, {3, 2}, {4, 1}, {5, 0}, {6, 0}, {5, 1}, {4, 2}, {3, 3}, {2, 4},
     {1, 5}, {0, 6}, {0, 7}, {1, 6}, {2, 5}, {3, 4}, {4, 3}, {5, 2}, {6, 1}, {7, 0}, {7, 1}, {6, 2}, {5, 3},
     {4, 4}, {3, 5}, {2, 6}, {1, 7}, {2, 7}, {3, 6}, {4, 5}, {5, 4}, {6, 3}, {7, 2}, {7, 3}, {6, 4}, {5, 5},
     {4, 6}, {3, 7}, {4, 7}, {5, 6}, {6, 5}, {7, 4}, {7, 5}, {6, 6}, {5, 7}, {6, 7}, {7, 6}, {7, 7},
 };
+// The zigzag order as places 8 x row + column.
+constexpr auto kZigPlace = [] {
+    std::array<uint8_t, 64> places{};
+    for (int n = 0; n < 64; ++n) places[size_t(n)] = uint8_t(ZigZag[n][0] * 8 + ZigZag[n][1]);
+    return places;
+}();
 
 
 // --- Bit output ------------------------------------------------------------------
@@ -119,7 +126,10 @@ constexpr auto kCodes = [] {
     return t;
 }();
 
-// Reads from the top of each byte down; past `end` it reads zeros.
+// Reads from the top of each byte down; past `end` it reads zeros. Its
+// calls are inlined wherever it is used, so that a reader held in a local
+// lives in registers, even in builds that check every access to memory.
+#define VANTOR_READER_INLINE [[gnu::always_inline]] inline
 struct BitReader {
     const uint8_t* base = nullptr;
     int pos = 0;  // the next byte to load
@@ -140,12 +150,12 @@ struct BitReader {
     }
     int Bit() { return Bits(1); }
     // Takes n bits that are loaded already.
-    int Take(int n) {
+    VANTOR_READER_INLINE int Take(int n) {
         have -= n;
         return int((window >> have) & ((1u << n) - 1u));
     }
     // Loads whole bytes until at least 48 bits are unread (zeros past `end`).
-    void Fill() {
+    VANTOR_READER_INLINE void Fill() {
         if (pos + 8 <= end) {
             uint64_t w;
             std::memcpy(&w, base + pos, 8);
@@ -162,7 +172,7 @@ struct BitReader {
             have += 8;
         }
     }
-    int Value() {
+    VANTOR_READER_INLINE int Value() {
         if (run > 0) {
             --run;
             return 0;
@@ -204,6 +214,9 @@ Row LoadRow(const float* p) {
     return r;
 }
 
+// The rows of C as the decoder sums them, set with C.
+Row CRows[8];
+
 // out = (a - bias) x m in single precision: each sum runs over k in order,
 // as the transform defines it, a whole row of m at a time.
 void Product(const float a[8][8], float bias, const float m[8][8], float out[8][8]) {
@@ -234,18 +247,17 @@ void ForwardBlock(const float p[8][8], const float quant[8][8], int out[8][8]) {
 
 // The samples of a block: Ct c C + 128, clamped before the rounding (which
 // gives the same samples as testing the ends: 0 below 0, 255 above 255).
-// `nonzero[i]` has bit k set for each coefficient c[i][k] that is not 0:
+// Bit 8i + k of `nonzero` is set for each coefficient c[i][k] that is not 0:
 // the sums run over k in order as the transform defines them, and terms of
 // a zero factor, which add nothing, are left out. Most blocks hold few
 // coefficients, so this saves most of the work and every test of a zero.
-void InverseBlock(const float c[8][8], const uint8_t nonzero[8], uint8_t out[8][8]) {
-    Row basis[8];
-    for (int k = 0; k < 8; ++k) basis[k] = LoadRow(C[k]);
+void InverseBlock(const float c[8][8], uint64_t nonzero, uint8_t out[8][8]) {
+    const Row* basis = CRows;
     Row t[8];
     uint32_t live = 0;  // rows of t that are not all 0
     for (int i = 0; i < 8; ++i) {
         Row row{};
-        if (nonzero[i] != 0) {
+        if ((nonzero >> (8 * i) & 0xFF) != 0) {
             live |= 1u << i;
             for (int k = 0; k < 8; ++k) {
                 const float f = c[i][k];
@@ -296,6 +308,8 @@ void InitCompress(int q) {
         for (int j = 0; j < 8; ++j) C[i][j] = 0.5f * std::cos(kCodecPi * float((2 * j + 1) * i) / 16.0f);
     for (int i = 0; i < 8; ++i)
         for (int j = 0; j < 8; ++j) Ct[i][j] = C[j][i];
+    for (int k = 0; k < 8; ++k) CRows[k] = LoadRow(C[k]);
+    for (int n = 0; n < 64; ++n) zig_quantum[n] = quantum[ZigZag[n][0]][ZigZag[n][1]];
 }
 
 float CompressFile(const uint32_t* picture, uint8_t* slot, int size, int q) {
@@ -361,13 +375,17 @@ void ExpandFile(const uint8_t* slot, uint32_t* picture) {
         x.row = 0;
     }
     const int shift = 16 - 8 * c;
-    // The reader is worked on in a copy of its own: the picture's stores
-    // could otherwise alias it and force it through memory for every bit.
+    // The reader and the picture are worked on in copies of their own: the
+    // picture's stores could otherwise alias them and force them through
+    // memory for every bit and every pixel.
     BitReader rd = x.reader;
+    uint32_t* const pixels = x.picture;
+    // The coefficients of a block; those a block sets are put back to 0
+    // after it, the rest stay 0.
+    float coef[8][8] = {};
     for (int s = 0; s < 2; ++s, x.row += 8) {
         for (int b = 0; b < kBlocksPerStrip; ++b) {
-            float coef[8][8] = {};
-            uint8_t nonzero[8] = {};
+            uint64_t nonzero = 0;  // bit 8i + k: coef[i][k] is set
             for (int n = 0; n < 64;) {
                 // A run of zeros is passed over whole; what is left of it
                 // carries into the next block.
@@ -378,21 +396,26 @@ void ExpandFile(const uint8_t* slot, uint32_t* picture) {
                     continue;
                 }
                 const int v = rd.Value();
-                const auto& z = ZigZag[n++];
+                const int place = kZigPlace[n];
+                const int32_t q = zig_quantum[n++];
                 if (v == 0) continue;
-                nonzero[z[0]] |= uint8_t(1u << z[1]);
-                coef[z[0]][z[1]] = float(v * quantum[z[0]][z[1]]);
+                nonzero |= uint64_t{1} << place;
+                coef[place / 8][place % 8] = float(v * q);
             }
             uint8_t out[8][8];
             InverseBlock(coef, nonzero, out);
-            for (int i = 0; i < 8; ++i)
-                for (int k = 0; k < 8; ++k) {
-                    uint32_t& px = x.picture[(x.row + i) * PHOTO_PIC_W + b * 8 + k];
-                    if (c == 0)
-                        px = 0x01000000u | uint32_t(out[i][k]) << 16;
-                    else
-                        px |= uint32_t(out[i][k]) << shift;
+            for (uint64_t m = nonzero; m != 0; m &= m - 1) {
+                const int place = std::countr_zero(m);
+                coef[place / 8][place % 8] = 0.0f;
+            }
+            uint32_t* at = pixels + x.row * PHOTO_PIC_W + b * 8;
+            for (int i = 0; i < 8; ++i, at += PHOTO_PIC_W) {
+                if (c == 0) {
+                    for (int k = 0; k < 8; ++k) at[k] = 0x01000000u | uint32_t(out[i][k]) << 16;
+                } else {
+                    for (int k = 0; k < 8; ++k) at[k] |= uint32_t(out[i][k]) << shift;
                 }
+            }
         }
     }
     x.reader = rd;

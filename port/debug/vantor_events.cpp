@@ -149,6 +149,7 @@ const std::array<int, 44>& TagOpcodes() {
 }
 
 std::string Tags(const std::vector<Op>& ops) {
+    if (ops.empty()) return {};
     std::array<bool, kOpCount> used{};
     for (const Op& op : ops) used[size_t(op.opcode)] = true;
     std::string tags;
@@ -208,10 +209,19 @@ std::vector<int> RefIds(int event) {
     return ids;
 }
 
+// Empties the catalogue but keeps its events' storage for the next build:
+// 1,781 events take a fresh mapping of some 400 KiB otherwise.
+void ClearCatalogue() {
+    std::vector<Event> events = std::move(g_catalogue.events);
+    events.clear();
+    g_catalogue = Catalogue{};
+    g_catalogue.events = std::move(events);
+}
+
 }  // namespace
 
 void Build() {
-    g_catalogue = Catalogue{};
+    ClearCatalogue();
     g_catalogue.events.assign(kEventCount, Event{});
     g_spawn.clear();
     g_area_label.clear();
@@ -326,7 +336,7 @@ void Build() {
 }
 
 void ResetCatalogue() {
-    g_catalogue = Catalogue{};
+    ClearCatalogue();
     g_catalogue_valid = false;
     g_spawn.clear();
     g_area_label.clear();
@@ -403,12 +413,14 @@ std::vector<int> PathBelowChapter(int event) {
 
 Place InheritedPlace(int event) {
     if (!ValidEvent(event)) return Place{};
-    std::vector<int> visited{event};
+    // At most one visit for each step besides the event itself.
+    std::array<int, kMaxInheritSteps + 1> visited{event};
+    size_t visits = 1;
     std::vector<int> queue = RefIds(event);
     for (size_t i = 0; i < queue.size() && i < size_t(kMaxInheritSteps); ++i) {
         const int e = queue[i];
-        if (std::find(visited.begin(), visited.end(), e) != visited.end()) continue;
-        visited.push_back(e);
+        if (std::find(visited.begin(), visited.begin() + visits, e) != visited.begin() + visits) continue;
+        visited[visits++] = e;
         const Event& ev = g_catalogue.events[size_t(e)];
         if (ev.isChapterStart) continue;
         if (ev.place.area >= 0) return ev.place;

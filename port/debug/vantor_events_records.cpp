@@ -114,19 +114,27 @@ std::vector<Group> ParseConds(const uint8_t* data) {
 
 std::vector<Op> ParseProgram(const uint8_t* data) {
     std::vector<Op> ops;
-    size_t pos;
-    if (!PositionOf(data, &pos)) return ops;
-    while (pos < g_pak.size() && ops.size() < kMaxCommands) {
-        const int opcode = g_pak[pos];
-        if (opcode == 0xFF || opcode >= kOpCount) break;
-        int64_t length = EvMacroGetWrk(opcode)->length;
-        if (length <= 0) break;
-        if ((opcode == kOpIf || opcode == kOpElseIf) && g_pak.size() - pos >= 5 && g_pak[pos + 4] < kCondCount)
-            length += CondLength(g_pak[pos + 4]);
-        if (pos + size_t(length) > g_pak.size()) break;
-        ops.push_back(Op{opcode, g_pak.data() + pos});
-        pos += size_t(length);
-    }
+    size_t start;
+    if (!PositionOf(data, &start)) return ops;
+    // Walked twice, to count the commands and then to take them, so that a
+    // long program is allocated once.
+    auto walk = [start](auto take) {
+        size_t count = 0;
+        for (size_t pos = start; pos < g_pak.size() && count < kMaxCommands; ++count) {
+            const int opcode = g_pak[pos];
+            if (opcode == 0xFF || opcode >= kOpCount) break;
+            int64_t length = EvMacroGetWrk(opcode)->length;
+            if (length <= 0) break;
+            if ((opcode == kOpIf || opcode == kOpElseIf) && g_pak.size() - pos >= 5 && g_pak[pos + 4] < kCondCount)
+                length += CondLength(g_pak[pos + 4]);
+            if (pos + size_t(length) > g_pak.size()) break;
+            take(opcode, pos);
+            pos += size_t(length);
+        }
+        return count;
+    };
+    ops.reserve(walk([](int, size_t) {}));
+    walk([&ops](int opcode, size_t pos) { ops.push_back(Op{opcode, g_pak.data() + pos}); });
     return ops;
 }
 

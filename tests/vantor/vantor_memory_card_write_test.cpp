@@ -210,6 +210,23 @@ TEST(MemoryCardWrite, RefusedMaps) {
     EXPECT_EQ(Refused(sub_card.Image(false), Files(2)), "Unexpected directory inside game save.");
 }
 
+TEST(MemoryCardWrite, ACardParsedInPlaceWritesItsOwnCopy) {
+    Bytes image = Write({}, Files(2), true);
+    image[512 + 13] = 0x42;  // carried, not checked
+    const Bytes before = image;
+    Card card(image);
+    card.Append(card.root, "BESLES-99999OTHER", true, kWriteTime);
+    EXPECT_TRUE(image == before);
+    const Bytes written = card.Image(true);
+    EXPECT_EQ(written[512 + 13], 0x42);
+    FileMap read;
+    bool found = false;
+    ASSERT_EQ(Read(written, read, found, "BESLES-99999OTHER"), "");
+    EXPECT_TRUE(found);
+    ASSERT_EQ(Read(written, read, found), "");
+    EXPECT_EQ(read, Files(2));
+}
+
 TEST(MemoryCardWrite, OutputForms) {
     const FileMap files = Files(4);
     const Bytes raw = Write({}, files, false);
