@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "game/2d/menu_mouse.h"
 #include "game/enemy/enemy_calls.h"
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
@@ -164,6 +165,7 @@ bool GetPALMode() { return (EventFuzzAnswer() & 1) != 0; }
 int IsLockTblOn(int) { return EventFuzzAnswer() & 1; }
 int IsPadLocked(int) { return EventFuzzAnswer() & 1; }
 int CheckPadTrgPlaySe(int, int, int) { return EventFuzzAnswer() & 1; }
+void MenuMouseClickMask(int) {}
 
 int GetFileSize(int) { return -1; }
 int LoadReq(int, void*) { return -1; }

@@ -1,9 +1,11 @@
 // The input layer's per-frame polls reach the renderer's view and the
 // overlay; opening its devices looks for the controller mappings among the
-// resources. Fuzz targets that link the input layer only for its bindings
-// never poll and open no device; these definitions close the link without
-// the renderer, the path module and Dear ImGui.
+// resources, and the host's quit fallback flushes the log. Fuzz targets that
+// link the input layer only for its bindings never poll, open no device and
+// never quit; these definitions close the link without the renderer, the path
+// module, the log and Dear ImGui.
 #include "vantor/debug/vantor_ui.h"
+#include "vantor/vantor_log.h"
 #include "vantor/vantor_path.h"
 #include "vantor/vantor_renderer.h"
 
@@ -14,6 +16,8 @@ bool MainMenuBarVisible() { return false; }
 extern "C" {
 
 int Vantor_PathResolveAsset(const char*, char*, size_t) { return 0; }
+
+void Vantor_LogFlush(void) {}
 
 void Vantor_RendererGetViewBounds(float* left, float* top, float* right, float* bottom) {
     *left = 0.0f;
