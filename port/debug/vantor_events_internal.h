@@ -58,6 +58,8 @@ using Group = std::vector<Cond>;
 const uint8_t* Stream(int kind, int event);
 std::vector<Group> ParseConds(const uint8_t* data);
 std::vector<Op> ParseProgram(const uint8_t* data);
+// Appends the program's commands to `ops`; their count.
+size_t AppendProgram(const uint8_t* data, std::vector<Op>& ops);
 // Arguments into values[8] (cleared first); their count.
 int CondArgs(const Cond& cond, int32_t values[8]);
 int OpArgs(const Op& op, int32_t values[8]);
