@@ -73,6 +73,8 @@ std::string PlaceText(const Place& place);
 std::string Summarise(const Group& group);
 void Append(std::string& list, const std::string& text);
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Format's text appended to `out`.
+void AppendFormat(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // "area %d" or "area %d (house)".
 std::string AreaText(int area);
 

@@ -335,4 +335,13 @@ std::string Format(const char* format, ...) {
     return n < 0 ? std::string() : std::string(buffer);
 }
 
+void AppendFormat(std::string& out, const char* format, ...) {
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n >= 0) out += buffer;
+}
+
 }  // namespace VantorEvents
