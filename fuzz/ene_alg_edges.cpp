@@ -24,7 +24,6 @@
 #include "game/effect/effect_geom.h"
 #include "game/ingame/ingame.h"
 #include "game/player/player.h"
-#include "game/player/plyr_map_standin.h"
 #include "game/enemy/ene_attack.h"
 #include "game/enemy/ene_react.h"
 #include "game/graph3d/gra3d.h"

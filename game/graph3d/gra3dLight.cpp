@@ -9,9 +9,10 @@
 
 #include "game/graph3d/g3dGeom.h"
 #include "game/graph3d/g3dLight.h"
-#include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/photo/cine_film.h"
 #include "game/map/MapDraw.h"
+#include "game/player/player.h"
+#include "game/player/plyr_mdl.h"
 
 namespace {
 
