@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "game/common/lock_tbl.h"
+#include "game/graph3d/char_model.h"
 #include "game/player/player.h"
+#include "game/player/plyr_wrk.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame_wrk.h"
 #include "support/graph3d_layer.h"
@@ -71,6 +73,18 @@ TEST_F(MapLightTest, PlayerOnlyLeavesLightThirtyEightUnlessLockSix) {
     gra3dLightEnableAll(1);
     MapLightSetPlayerOnly();
     for (int i = 0; i < 39; ++i) EXPECT_EQ(gra3dIsLightEnable(i), 0) << i;
+    // The model's carried light, switched on and off by the model itself.
+    CharPlayerModel model(&plyr_);
+    plyr_.mdl = &model;
+    plyr_.flags = PLYR_FLG_MOTION1;
+    model.SetLight(0);
+    MapLightSetPlayerOnly();
+    EXPECT_EQ(gra3dIsLightEnable(38), 1) << "the model's light is on";
+    plyr_.flags = 0;
+    model.SetLight(0);
+    MapLightSetPlayerOnly();
+    EXPECT_EQ(gra3dIsLightEnable(38), 0) << "put away";
+    plyr_.mdl = nullptr;
     plyr_.light_state = 0x80;  // forced on
     MapLightSetPlayerOnly();
     EXPECT_EQ(gra3dIsLightEnable(38), 1);
