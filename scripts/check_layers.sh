@@ -18,14 +18,24 @@ LAYERS=(vantor ps2 game port)
 present=()
 for layer in "${LAYERS[@]}"; do [ -d "$layer" ] && present+=("$layer"); done
 bad=0
-status=0
-includes="$(grep -rHnE --include='*.h' --include='*.hpp' --include='*.inl' --include='*.c' --include='*.cc' \
-  --include='*.cpp' -e '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' -- "${present[@]}")" || status=$?
-if [ "$status" -gt 1 ]; then
-  echo "check_layers: cannot read the sources under $ROOT" >&2
-  exit 2
-fi
-printf '%s\n' "$includes" | LC_ALL=C sort -t: -k1,1 -k2,2n |
+
+# found = the lines of the layers' source files that match the extended
+# regular expression $1, as file:line:text sorted by file and line; the
+# check stops when the sources cannot be read.
+found=""
+grep_sources() {
+  local status=0
+  found="$(grep -rHnE --include='*.h' --include='*.hpp' --include='*.inl' --include='*.c' --include='*.cc' \
+    --include='*.cpp' -e "$1" -- "${present[@]}")" || status=$?
+  if [ "$status" -gt 1 ]; then
+    echo "check_layers: cannot read the sources under $ROOT" >&2
+    exit 2
+  fi
+  found="$(printf '%s\n' "$found" | LC_ALL=C sort -t: -k1,1 -k2,2n)"
+}
+
+grep_sources '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]'
+printf '%s\n' "$found" |
   awk -v layers="${LAYERS[*]}" '
     BEGIN {
       n = split(layers, names, " ")
@@ -62,13 +72,7 @@ while IFS= read -r file; do
 done < <([ "${#present[@]}" -eq 0 ] ||
   find "${present[@]}" \( -path vantor/rml -o -path vantor/implot \) -prune -o -type f -iname '*standin*' -print |
   LC_ALL=C sort)
-status=0
-calls="$(grep -rHnE --include='*.h' --include='*.hpp' --include='*.inl' --include='*.c' --include='*.cc' \
-  --include='*.cpp' -e '\bStandin(Log|Query)[A-Za-z]*\b' -- "${present[@]}")" || status=$?
-if [ "$status" -gt 1 ]; then
-  echo "check_layers: cannot read the sources under $ROOT" >&2
-  exit 2
-fi
+grep_sources '\bStandin(Log|Query)[A-Za-z]*\b'
 while IFS= read -r hit; do
   [ -n "$hit" ] || continue
   file="${hit%%:*}"
@@ -76,7 +80,7 @@ while IFS= read -r hit; do
   rest="${hit#*:}"
   echo "$file:${rest%%:*}: a call of a stand-in log in the program"
   standin_bad=1
-done < <(printf '%s\n' "$calls" | LC_ALL=C sort -t: -k1,1 -k2,2n)
+done <<<"$found"
 if [ "$standin_bad" -ne 0 ]; then
   echo "check_layers: stand-ins in the program (above)" >&2
   bad=1
