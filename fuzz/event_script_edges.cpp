@@ -165,6 +165,7 @@ bool GetPALMode() { return (EventFuzzAnswer() & 1) != 0; }
 int IsLockTblOn(int) { return EventFuzzAnswer() & 1; }
 int IsPadLocked(int) { return EventFuzzAnswer() & 1; }
 int CheckPadTrgPlaySe(int, int, int) { return EventFuzzAnswer() & 1; }
+void MenuMouseClickMask(int) {}
 
 int GetFileSize(int) { return -1; }
 int LoadReq(int, void*) { return -1; }
