@@ -2,8 +2,9 @@
 // overlay; opening its devices looks for the controller mappings among the
 // resources. Fuzz targets that link the input layer only for its bindings
 // never poll and open no device; these definitions close the link without
-// the renderer, the path module and Dear ImGui.
+// the renderer, the path module, the log and Dear ImGui.
 #include "vantor/debug/vantor_ui.h"
+#include "vantor/vantor_log.h"
 #include "vantor/vantor_path.h"
 #include "vantor/vantor_renderer.h"
 
@@ -14,6 +15,9 @@ bool MainMenuBarVisible() { return false; }
 extern "C" {
 
 int Vantor_PathResolveAsset(const char*, char*, size_t) { return 0; }
+
+// The host flushes the log before a forced exit; these targets log nothing.
+void Vantor_LogFlush(void) {}
 
 void Vantor_RendererGetViewBounds(float* left, float* top, float* right, float* bottom) {
     *left = 0.0f;
