@@ -24,7 +24,6 @@
 #include "game/effect/effect_geom.h"
 #include "game/ingame/ingame.h"
 #include "game/player/player.h"
-#include "game/player/plyr_map_standin.h"
 #include "game/enemy/ene_attack.h"
 #include "game/enemy/ene_react.h"
 #include "game/graph3d/gra3d.h"
@@ -118,6 +117,10 @@ int EneMotScrAttrGet(ENE_WRK*, uint16_t, uint16_t) { return 2; }
 float PlyrGaugeDmgRate(PLYR_GAUGE*) { return 1.0f; }
 PLYR_GAUGE* GetAlbumSaveDisp() { return nullptr; }
 int EneGetAnimeLength(ENE_WRK*) { return 40; }
+// The motions carry no root move here.
+void EneRootMoveGet(const ENE_WRK*, float* out) {
+    for (int i = 0; i < 4; ++i) out[i] = 0.0f;
+}
 void EneAnimeSet(ENE_WRK* wrk, uint8_t anime, uint8_t, uint8_t var, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) {
     wrk->anime_no = anime, wrk->anime_var = var;
 }

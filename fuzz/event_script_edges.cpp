@@ -1,7 +1,6 @@
 // What the event units call beyond the sources the event target compiles:
 // the answers of ghosts, characters, items, rooms, photographs, menus and
-// the mission come from the input in turn; loads, logs and the stand-ins'
-// log do nothing.
+// the mission come from the input in turn; loads and logs do nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,7 +10,6 @@
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
 #include "game/player/player.h"
-#include "game/game_standin_log.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
@@ -23,7 +21,8 @@
 #include "game/map/map_rectangle.h"
 #include "game/outgame/finder.h"
 #include "game/outgame/mission.h"
-#include "game/photo/photo_standin.h"
+#include "game/photo/photo_lens.h"
+#include "game/photo/photo_mode.h"
 #include "game/graph3d/game_model.h"
 #include "game/player/cat_ctrl.h"
 #include "game/player/n_plyr_camera.h"
@@ -79,9 +78,6 @@ void Vantor_LogFlush(void) {}
 char* Vantor_GetHostPointer(uint64_t) { return nullptr; }
 }
 
-void StandinLog(const char*) {}
-int StandinQuery(const char*, int fallback) { return fallback; }
-
 PLYR_WRK* PlyrGetCurWrk() {
     fuzz_plyr.mode = uint8_t(Small() == 0 ? EventFuzzAnswer() % 13 : 0);
     fuzz_plyr.flags = uint64_t(EventFuzzAnswer()) << 20;
@@ -110,8 +106,13 @@ int CineFilmIsPlay() { return EventFuzzAnswer() & 1; }
 int CineFlagCheck(int, int) { return EventFuzzAnswer() & 1; }
 int CineMenuGetState() { return EventFuzzAnswer() & 1; }
 int CineFilmGetHaveNum() { return Small(); }
-int PhotoModeFuncIsOn(int) { return EventFuzzAnswer() & 1; }
-int PhotoModeLensIsEquip(int) { return EventFuzzAnswer() & 1; }
+LENS_WRK::LENS_WRK() {}
+LENS_WRK* GetLensWrk() {
+    static LENS_WRK lens;
+    return &lens;
+}
+int LENS_WRK::GetFunc(int) { return EventFuzzAnswer() & 1; }
+int LENS_WRK::IsEquip(int, int) { return EventFuzzAnswer() & 1; }
 int GetPuzzleClearInfo(int, int) { return EventFuzzAnswer() & 1; }
 int CassetteGetState(int) { return EventFuzzAnswer() & 1; }
 int CassetteGetHaveNum() { return Small(); }

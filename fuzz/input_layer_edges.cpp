@@ -1,9 +1,8 @@
 // The input layer's per-frame polls reach the renderer's view and the
 // overlay; opening its devices looks for the controller mappings among the
-// resources, and the host's quit fallback flushes the log. Fuzz targets that
-// link the input layer only for its bindings never poll, open no device and
-// never quit; these definitions close the link without the renderer, the path
-// module, the log and Dear ImGui.
+// resources. Fuzz targets that link the input layer only for its bindings
+// never poll and open no device; these definitions close the link without
+// the renderer, the path module, the log and Dear ImGui.
 #include "vantor/debug/vantor_ui.h"
 #include "vantor/vantor_log.h"
 #include "vantor/vantor_path.h"
@@ -17,6 +16,7 @@ extern "C" {
 
 int Vantor_PathResolveAsset(const char*, char*, size_t) { return 0; }
 
+// The host flushes the log before a forced exit; these targets log nothing.
 void Vantor_LogFlush(void) {}
 
 void Vantor_RendererGetViewBounds(float* left, float* top, float* right, float* bottom) {

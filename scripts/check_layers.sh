@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Checks that the source folders include only what their layer may:
 #   vantor/ (host) < ps2/ (console) < game/ (game) < port/ (port glue)
-# A file may include its own layer and those before it, never one after,
-# and a stand-in (a file named *_standin*) only from inside its own layer's
-# folder. Each offending line is printed as file:line: reason, and the check
-# fails. Run by scripts/test.sh (the test scripts.layers).
+# A file may include its own layer and those before it, never one after.
+# No stand-in may be part of the program: no file of the four folders is
+# named like one (a name holding "standin"), and none calls a stand-in log
+# (StandinLog..., StandinQuery...); a caller reaches the real unit, and a
+# test's call log lives under tests/support/. Each offence is printed as
+# file[:line]: reason, and the check fails. The libraries under vantor/rml/
+# and vantor/implot/ are not the program's own sources. Run by
+# scripts/test.sh (the test scripts.layers).
 #   scripts/check_layers.sh [ROOT]     (ROOT: the checkout, by default)
 set -euo pipefail
 ROOT="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
@@ -13,14 +17,25 @@ cd "$ROOT"
 LAYERS=(vantor ps2 game port)
 present=()
 for layer in "${LAYERS[@]}"; do [ -d "$layer" ] && present+=("$layer"); done
-status=0
-includes="$(grep -rHnE --include='*.h' --include='*.hpp' --include='*.inl' --include='*.c' --include='*.cc' \
-  --include='*.cpp' -e '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' -- "${present[@]}")" || status=$?
-if [ "$status" -gt 1 ]; then
-  echo "check_layers: cannot read the sources under $ROOT" >&2
-  exit 2
-fi
-printf '%s\n' "$includes" | LC_ALL=C sort -t: -k1,1 -k2,2n |
+bad=0
+
+# found = the lines of the layers' source files that match the extended
+# regular expression $1, as file:line:text sorted by file and line; the
+# check stops when the sources cannot be read.
+found=""
+grep_sources() {
+  local status=0
+  found="$(grep -rHnE --include='*.h' --include='*.hpp' --include='*.inl' --include='*.c' --include='*.cc' \
+    --include='*.cpp' -e "$1" -- "${present[@]}")" || status=$?
+  if [ "$status" -gt 1 ]; then
+    echo "check_layers: cannot read the sources under $ROOT" >&2
+    exit 2
+  fi
+  found="$(printf '%s\n' "$found" | LC_ALL=C sort -t: -k1,1 -k2,2n)"
+}
+
+grep_sources '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]'
+printf '%s\n' "$found" |
   awk -v layers="${LAYERS[*]}" '
     BEGIN {
       n = split(layers, names, " ")
@@ -44,12 +59,31 @@ printf '%s\n' "$includes" | LC_ALL=C sort -t: -k1,1 -k2,2n |
         printf "%s:%s: %s/ may not include %s (layer order vantor < ps2 < game < port)\n", file, line, from, path
         bad = 1
       }
-      base = path; sub(/.*\//, "", base)
-      if (base ~ /_standin/ && to != from) {
-        printf "%s:%s: %s/ may not include the stand-in %s (only from inside %s/)\n", file, line, from, path, to
-        bad = 1
-      }
     }
     END { exit bad }
-  ' || { echo "check_layers: includes against the layer order (above)" >&2; exit 1; }
-echo "check_layers: every include keeps to the layer order"
+  ' || { echo "check_layers: includes against the layer order (above)" >&2; bad=1; }
+
+# Stand-ins: by file name, then by the calls of a stand-in log.
+standin_bad=0
+while IFS= read -r file; do
+  [ -n "$file" ] || continue
+  echo "$file: a stand-in file in the program (the real unit must answer)"
+  standin_bad=1
+done < <([ "${#present[@]}" -eq 0 ] ||
+  find "${present[@]}" \( -path vantor/rml -o -path vantor/implot \) -prune -o -type f -iname '*standin*' -print |
+  LC_ALL=C sort)
+grep_sources '\bStandin(Log|Query)[A-Za-z]*\b'
+while IFS= read -r hit; do
+  [ -n "$hit" ] || continue
+  file="${hit%%:*}"
+  case "$file" in vantor/rml/* | vantor/implot/*) continue ;; esac
+  rest="${hit#*:}"
+  echo "$file:${rest%%:*}: a call of a stand-in log in the program"
+  standin_bad=1
+done <<<"$found"
+if [ "$standin_bad" -ne 0 ]; then
+  echo "check_layers: stand-ins in the program (above)" >&2
+  bad=1
+fi
+[ "$bad" -eq 0 ] || exit 1
+echo "check_layers: every include keeps to the layer order; no stand-in is in the program"

@@ -136,7 +136,7 @@ void LampDrawKind0(EFF_LAMP& l) {
 // While the current character looks through the finder or peeps.
 bool HazeFirstPerson() {
     const PLYR_WRK* p = PlyrGetCurWrk();
-    return p != nullptr && ((p->view_state & 0x80) != 0 || (p->view_bits & 1) != 0);
+    return p != nullptr && (PlyrIsFinderView(p) || (p->view_bits & 1) != 0);
 }
 
 // The camera's direction as pitch and yaw.

@@ -24,7 +24,7 @@ constexpr int kEventPhase = 34;
 
 // The character carries the other view: the top bit of its view state or
 // bit 0 of its view bits.
-bool OtherView(const PLYR_WRK* p) { return p != nullptr && ((p->view_state & 0x80) != 0 || (p->view_bits & 1) != 0); }
+bool OtherView(const PLYR_WRK* p) { return p != nullptr && (PlyrIsFinderView(p) || (p->view_bits & 1) != 0); }
 
 bool EventCameraCut() {
     const GPHASE_NODE* leaf = GPhaseLeaf();

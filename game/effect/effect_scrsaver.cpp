@@ -13,7 +13,7 @@
 #include "game/effect/effect_sub.h"
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
-#include "game/ingame/ingame_eff_standin.h"
+#include "game/ingame/ingame_wrk.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
 #include "vantor/vantor_rand.h"
@@ -130,7 +130,9 @@ void ScreenSaverMain() {
         case 0: {
             if (c.idle_cnt <= limit - 1) break;
             c.idle_cnt = limit;
-            const int file = (IngameWrkGetScrSaverSel() & 1) ? 0 : 1;
+            // The in-game work's world byte picks the pictures: the dream
+            // world's file 0, the real world's file 1.
+            const int file = (ingame_wrk.world & 1) ? 0 : 1;
             const int size = scrsaver_file_ops.size(file);
             void* buf = size > 0 ? EFFECT_MALLOC(size) : nullptr;
             if (buf == nullptr) break;  // tried again next frame

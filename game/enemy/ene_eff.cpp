@@ -128,7 +128,7 @@ void EneEffPosUpdate(ENE_WRK* w) { EnePointTowardCamera(w->eff_pos, w->body_pos,
 
 void EneEffAlphaUpdate(ENE_WRK* w) {
     const PLYR_WRK* P = PlyrGetCurWrk();
-    const bool finder = P != nullptr && (P->view_state & 0x80) != 0;
+    const bool finder = PlyrIsFinderView(P);
     const bool hidden = (w->dat_flags & 0x2) != 0 && !finder;
     for (int i = 0; i < 2; ++i) {
         if (w->pdeform_eff[i] == nullptr) continue;

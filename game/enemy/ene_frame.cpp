@@ -23,11 +23,10 @@
 #include "game/player/unit_ctl.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/gra3d.h"
-#include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/map/MapCtrl.h"
 #include "game/outgame/mission.h"
 #include "game/photo/finder_charge.h"
-#include "game/photo/photo_ene_standin.h"
+#include "game/photo/photo_mode.h"
 #include "game/player/plyr_dmg.h"
 #include "game/player/plyr_sight.h"
 #include "game/system/gphase.h"
@@ -40,7 +39,7 @@ constexpr int16_t kPhaseBlocking = 34;
 
 ENE_WRK* gauge_target = nullptr;
 
-bool InFinder(const PLYR_WRK* P) { return P != nullptr && (P->view_state & 0x80) != 0; }
+bool InFinder(const PLYR_WRK* P) { return PlyrIsFinderView(P); }
 
 float HDist(const float* a, const float* b) {
     const float dx = a[0] - b[0], dz = a[2] - b[2];
@@ -320,7 +319,7 @@ void CameraDisplays() {
     ENE_WRK* charge = NearestInCircleElseAny([](const ENE_WRK& e) { return e.kind < 2 && !(e.dat_flags & 0x1000); });
     if (charge != nullptr) {
         const bool hidden = (charge->flags & ENE_FLG_NO_DAMAGE) || (charge->dat_flags & 0x100);
-        hidden ? PhotoChargeFadeOut() : PhotoChargeFadeIn();
+        hidden ? GetPhotoModeWrk1e8()->FadeOut() : GetPhotoModeWrk1e8()->FadeIn();
         PhotoWrk180SetBit5(hidden);
         PhotoWrk180SetBit2(PhotoChargerIsReady(GetPhotoModeWrk220()) != 0);
     } else {

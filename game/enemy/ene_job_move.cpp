@@ -15,7 +15,6 @@
 #include "game/enemy/ene_route.h"
 #include "game/ingame/ingame.h"
 #include "game/player/player.h"
-#include "game/player/plyr_map_standin.h"
 #include "game/player/plyr_mdl.h"
 #include "game/player/unit_ctl.h"
 #include "game/system/sys_wrk.h"

@@ -6,7 +6,6 @@
 #include "game/graph3d/char_model_sub.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/player/plyr_map_standin.h"
 #include "game/player/plyr_mdl.h"
 #include "game/player/plyr_wrk.h"
 
@@ -77,7 +76,7 @@ void EneMdlWatchUpdate(ENE_WRK* wrk) {
     case 1:
     case 3:
     case 4:
-        if (P != nullptr && ((P->view_state & 0x80) || (P->view_bits & 0x800))) {
+        if (P != nullptr && (PlyrIsFinderView(P) || (P->view_bits & 0x800))) {
             const float* cam = gra3dcamGetPosition();
             b.target[0] = cam[0], b.target[1] = cam[1] + 1.5f, b.target[2] = cam[2], b.target[3] = 1.0f;
         } else {

@@ -58,7 +58,7 @@ void FlagLinked(ENE_WRK* wrk, int code) {
     }
 }
 
-bool InFinder() { return ingame_wrk.plyr != nullptr && (ingame_wrk.plyr->view_state & 0x80) != 0; }
+bool InFinder() { return PlyrIsFinderView(ingame_wrk.plyr); }
 
 // The randomised shutter windows of a large reaction.
 void WinMain(ENE_WRK* wrk, const ENE_MOT_SCR_WRK* w) {

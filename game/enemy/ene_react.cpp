@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "game/enemy/ene_step.h"
-#include "game/photo/photo_ene_standin.h"
 #include "game/photo/photo_mode.h"
 #include "game/system/sys_wrk.h"
 

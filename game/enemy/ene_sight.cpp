@@ -5,7 +5,6 @@
 
 #include "game/common/utility.h"
 #include "game/enemy/ene_route.h"
-#include "game/player/plyr_map_standin.h"
 #include "game/player/plyr_mdl.h"
 
 namespace {

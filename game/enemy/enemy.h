@@ -8,7 +8,8 @@
 
 #include "game/effect/effect_geom.h"
 #include "game/enemy/random_ghost.h"
-#include "game/photo/photo_ene_standin.h"
+#include "game/photo/fndr_parts.h"
+#include "game/photo/photo_gauge.h"
 
 struct PLYR_WRK;
 struct FLY_MDL_WRK;

@@ -11,7 +11,6 @@
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dPrelight.h"
 #include "game/graph3d/gra3dSGDData.h"
-#include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/graph3d/mmanage.h"
 #include "game/graph3d/model_object.h"
 #include "game/graph3d/motion.h"

@@ -9,9 +9,10 @@
 
 #include "game/graph3d/g3dGeom.h"
 #include "game/graph3d/g3dLight.h"
-#include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/photo/cine_film.h"
 #include "game/map/MapDraw.h"
+#include "game/player/player.h"
+#include "game/player/plyr_mdl.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ void gra3dGenerateLightDataToChar(GRA3DLIGHTDATA* out, const GRA3DLIGHTDATA* roo
                                   const GRA3DEMULATIONLIGHTDATACREATIONDATA* cd) {
     if (out != room) std::memcpy(out, room, sizeof *out);
     const GRA3DCHARLIGHTS* block = GetPlyrCharLights();
-    const bool ownAbsent = !block || block->own.type == G3D_LIGHT_NONE;
+    const bool ownAbsent = block == nullptr || PlyrMdlLightIsOn() == 0;
     const bool secondAbsent = !block || block->second.type == G3D_LIGHT_NONE;
     const int own = block && block->own.type == G3D_LIGHT_POINT ? 27 : 38;
 

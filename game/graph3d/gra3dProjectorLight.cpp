@@ -5,10 +5,10 @@
 #include "game/graph3d/g3dLight.h"
 #include "game/graph3d/gra3dLight.h"
 #include "game/graph3d/gra3dPrelight.h"
-#include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/photo/cine_film.h"
 #include "game/map/MapDraw.h"
 #include "game/map/MapLoad.h"
+#include "game/player/player.h"
 #include "vantor/vantor_rand.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include "game/common/utility.h"
 #include "game/enemy/ene_spe_obj.h"
 #include "game/player/player.h"
-#include "game/ingame/item_door_standin.h"
 #include "game/map/MapLoad.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/sound3d.h"

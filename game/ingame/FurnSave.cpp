@@ -94,7 +94,7 @@ int FurnSaveGetVisible(const FURN_SAVE_ROW* row, int mask) {
 
 int FurnSaveGetVisMask() {
     const PLYR_WRK* p = PlyrGetCurWrk();
-    return p != nullptr && (p->view_state & 0x80) != 0 ? 2 : 1;
+    return PlyrIsFinderView(p) ? 2 : 1;
 }
 
 void FurnSaveMain() {

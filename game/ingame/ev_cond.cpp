@@ -31,9 +31,9 @@
 #include "game/photo/cine_film.h"
 #include "game/photo/cine_menu.h"
 #include "game/photo/photo_obj.h"
-#include "game/photo/photo_standin.h"
 #include "game/photo/story_develop.h"
 #include "game/photo/finder_view.h"
+#include "game/photo/photo_mode.h"
 #include "game/graph3d/game_model.h"
 #include "game/player/cat_ctrl.h"
 #include "game/player/n_plyr_camera.h"
@@ -302,8 +302,8 @@ int CondMission(int, const uint8_t* r) {
     const FINDER_MODE_WRK* w = GetFinderModeWrk();
     return w->group * MISSION_GROUP_SIZE + w->number == CondS16(r, 2);
 }
-int CondCamParts(int, const uint8_t* r) { return PhotoModeFuncIsOn(CondS16(r, 2)) != 0; }
-int CondCamLens(int, const uint8_t* r) { return PhotoModeLensIsEquip(CondS16(r, 2)) != 0; }
+int CondCamParts(int, const uint8_t* r) { return GetLensWrk()->GetFunc(CondS16(r, 2)) != 0; }
+int CondCamLens(int, const uint8_t* r) { return GetLensWrk()->IsEquip(CondS16(r, 2), 255) != 0; }
 int CondUndeveloped(int, const uint8_t*) { return DevelopFilmIsRemain() != 0; }
 int CondMissionCounter(int, const uint8_t* r) {
     return GetFinderModeWrk()->elapsed / MissionFps() >= CondU16(r, 2);

@@ -8,8 +8,6 @@
 #include "game/ingame/FurnSave.h"
 #include "game/ingame/ev_ghost.h"
 #include "game/ingame/ev_macro.h"
-#include "game/ingame/ev_macro_standin.h"
-#include "game/ingame/item_door_standin.h"
 #include "game/ingame/map_area.h"
 #include "game/map/MapDoor.h"
 #include "game/map/MapLBuff.h"

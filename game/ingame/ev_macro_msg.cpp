@@ -23,7 +23,6 @@
 #include "game/photo/photo_mode.h"
 #include "game/photo/cine_film.h"
 #include "game/photo/cine_menu.h"
-#include "game/photo/photo_standin.h"
 #include "game/photo/story_develop.h"
 #include "game/player/player.h"
 #include "game/graph3d/game_model.h"

@@ -11,7 +11,6 @@
 #include "game/ingame/ev_chapter.h"
 #include "game/ingame/ev_ghost.h"
 #include "game/ingame/ev_macro.h"
-#include "game/ingame/ev_macro_standin.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"
@@ -24,12 +23,16 @@
 #include "game/map/MapSnap.h"
 #include "game/map/foot_se.h"
 #include "game/outgame/finder.h"
+#include "game/outgame/mission.h"
+#include "game/photo/photo_film.h"
 #include "game/photo/photo_gauge.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/candle_ctrl.h"
 #include "game/player/cat_ctrl.h"
+#include "game/player/n_plyr_camera.h"
 #include "game/player/player.h"
 #include "game/player/player_anime.h"
+#include "game/player/plyr_action.h"
 #include "game/player/plyr_dmg.h"
 #include "game/menu/gameover.h"
 #include "game/outgame/GameClear.h"
@@ -41,7 +44,6 @@ const uint8_t ev_world_lock_id[EV_WORLD_LOCK_NUM] = {1, 3, 6, 11, 14, 15, 16, 17
 
 namespace {
 
-constexpr int kMissionMode = 2;
 constexpr int kNightLock = 19;
 constexpr int kSpGameOverLock = 24;
 constexpr int kMapFlagsWorld = 17;
@@ -50,6 +52,8 @@ constexpr int kMissionStartPhase = 31;
 constexpr int kMissionEndPhase = 50;
 constexpr int kCatModelKeep = 255;
 constexpr int kDreamKind = 2;
+// The film the dream world and a mission start with: film item 1's type.
+constexpr int kDreamFilm = 1;
 
 void WorldLocks(bool raise) {
     for (uint8_t l : ev_world_lock_id) raise ? LockTblInc(l) : LockTblDec(l);
@@ -66,12 +70,12 @@ void DreamWorldSet() {
     if (ingame_wrk.night_count < EV_DREAM_COUNT_MAX) ++ingame_wrk.night_count;
     GetCandleControl()->Reset();
     PlyrHpRestoreAll();
-    FilmLoadType(1);
-    PlyrFlashUseReset();
+    FilmSetByItem(GetFilmWrk(), kDreamFilm);
+    PlyrFlashNumInit();
     WorldMapReset();
     GetEneSpeObjTbl()->Release();
     for (int bank : kWorldBanks) SndSeBankRelease(bank, 0);
-    PlyrCameraMdlReset();
+    IngamePlyrCamMdlReset(0);
     CatMdlDelete(0);
     PlyrCameraMdlRelease(0);
     PlyrCameraMdlRelease(1);
@@ -231,7 +235,7 @@ uint8_t EvCmdGameClear(EV_EXE_CTRL* c) {
     ClearRewardSetOpened(TitleMenuIsItemOpen(2), TitleMenuIsItemOpen(3));
     FINDER_STATE_WRK* state = GetFinderStateWrk();
     (second ? state->ending1 : state->ending0) = 1;
-    if (d >= 0 && d < 4) state->clear[d] = int8_t(std::min(state->clear[d] + 1, 99));
+    state->Clear(d);
     state->clear_save = 1;
     GameClearSetMode(d >= 0 && d < 4 ? d : -1, second);
     GameClearRequest();
@@ -239,8 +243,7 @@ uint8_t EvCmdGameClear(EV_EXE_CTRL* c) {
 }
 
 uint8_t EvCmdGameOverRequest(EV_EXE_CTRL*) {
-    if (title_start_flg.start_mode == kMissionMode) FinderModeMissionEnd();
-    else GameOverReq();
+    GameOverReq();
     return 1;
 }
 
@@ -250,11 +253,12 @@ uint8_t EvCmdMissionStart(EV_EXE_CTRL*) {
 }
 
 uint8_t EvCmdMissionClear(EV_EXE_CTRL*) {
-    if (FinderModeIsTimeUp()) {
+    FINDER_MODE_WRK* mission = GetFinderModeWrk();
+    if (mission->IsTimeUp()) {
         GameClearSetMode(5, 0);
     } else {
         GameClearSetMode(4, 0);
-        MissionRecordSetCleared();
+        mission->success = 1;
     }
     GPhaseCtrlRequest(kMissionEndPhase, 0);
     return 1;
@@ -267,10 +271,10 @@ uint8_t EvCmdMissionFailed(EV_EXE_CTRL*) {
 }
 
 uint8_t EvCmdMissionSetup(EV_EXE_CTRL*) {
-    FilmLoadType(1);
-    PlyrFlashUseReset();
-    const int health = FinderModeDefHealth();
-    const float x = health < 0 ? 1.0f : std::clamp(float(health) / 100.0f, 0.01f, 1.0f);
+    FilmSetByItem(GetFilmWrk(), kDreamFilm);
+    PlyrFlashNumInit();
+    const FINDER_BANK_ENTRY* def = GetFinderModeWrk()->GetDef();
+    const float x = def == nullptr ? 1.0f : std::clamp(float(def->hp_rate) / 100.0f, 0.01f, 1.0f);
     for (int n = 0; n < 3; ++n)
         if (PLYR_WRK* p = GetPlyrWrk(n)) p->hp = int32_t(float(p->hp) * x);
     HudHpSetNow(GetHudHpWrk(), x);

@@ -5,13 +5,12 @@
 #include <cstring>
 
 #include "game/common/lock_tbl.h"
-#include "game/ingame/item_door_standin.h"
+#include "game/photo/photo_film.h"
+#include "game/photo/photo_mode.h"
+#include "game/player/candle_ctrl.h"
 #include "game/player/plyr_param.h"
 #include "game/player/plyr_dmg.h"
-#include "game/player/cat_ctrl.h"
-#include "game/player/n_plyr_camera.h"
 #include "game/player/player.h"
-#include "game/player/player_anime.h"
 #include "game/sound/snd_ctrl.h"
 
 int16_t plyr_item_cnt[3][ITEM_NUM];
@@ -126,14 +125,15 @@ int ItemUse(int item, int n) {
     if (IsLockTblOn(kItemLockUse) || !ItemValid(item) || *ItemGetCnt(item) <= 0) return 0;
     switch (item_dat[item].kind) {
     case ITEM_KIND_FILM:
-        FilmSetByItem(item);
+        FilmSetByItem(GetFilmWrk(), item);
         return 1;
     case ITEM_KIND_HEAL:
         return ItemUseHeal(item, n);
     case ITEM_KIND_SPECIAL:
         if (item == kItemCandleOil) {
-            if (CandleGetState() == 0) CandleSetState(4);
-            CandleSetPower(100.0f);
+            CandleControl* candle = GetCandleControl();
+            if (candle->lit == 0) candle->SetLit(1);
+            candle->SetPower(100.0f);
         }
         return ItemLost(item, n);
     default:

@@ -29,7 +29,7 @@ SCENE_CTRL* ScenePlayCtrlGet();
 void SceneInitAfterModelLoad(SCENE_CTRL* slot, int ignored);
 void SceneDraw(SCENE_CTRL* slot, int caption);
 // Hides (0) or shows (1) the map's own doors and furniture that the scene's
-// models stand in for.
+// models replace.
 void SceneMapObjShow(SCENE_CTRL* slot, int show);
 // The order characters are drawn in: slots 0..count-1 by ascending
 // projected depth.

@@ -19,7 +19,6 @@
 #include "game/ingame/ev_macro.h"
 #include "game/ingame/story_movie.h"
 #include "game/ingame/telephone.h"
-#include "game/ingame/item_door_standin.h"
 #include "game/player/plyr_action.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/ev_se.h"

@@ -27,7 +27,6 @@
 #include "game/player/unit_ctl.h"
 #include "game/player/photo.h"
 #include "game/player/plyr_mdl_life.h"
-#include "game/player/plyr_map_standin.h"
 #include "vantor/vantor_over_shoulder.h"
 #include "vantor/vantor_ots_geometry.h"
 
@@ -44,7 +43,7 @@ constexpr float kShadowLift = 16.68f;
 
 bool ValidBuffer(int buffer) { return buffer == 0 || buffer == 1; }
 
-bool ViewA(const PLYR_WRK* p) { return p != nullptr && (p->view_state & 0x80) != 0; }
+bool ViewA(const PLYR_WRK* p) { return PlyrIsFinderView(p); }
 bool ViewB(const PLYR_WRK* p) { return p != nullptr && (p->view_bits & 1) != 0; }
 
 int DrawParam() {
@@ -62,15 +61,15 @@ void RoomLights(int b, MAP_ROOM_DAT* rec) {
     EffThunderApplyLight();
     gra3dSetAmbient(bank0->ambient);
     gra3dApplyLight();
-    const PLYR_WRK* p = ingame_wrk.plyr;
-    if (AllPlyrIsReady() == 0 || p == nullptr || p->mdl == nullptr) {
+    const G3DLIGHT* own = PlyrMdlGetLight();
+    if (AllPlyrIsReady() == 0 || own == nullptr) {
         gra3dLightEnable(kPlayerLight, 0);
         return;
     }
-    G3DLIGHT light = p->mdl->GetLights()->own;
+    G3DLIGHT light = *own;
     if (light.type == G3D_LIGHT_SPOT)
         for (int k = 0; k < 3; ++k) light.direction[k] = -light.direction[k];
-    if (light.type == G3D_LIGHT_NONE) {
+    if (PlyrMdlLightIsOn() == 0) {
         gra3dLightEnable(kPlayerLight, 0);
     } else {
         gra3dSetLight(kPlayerLight, &light);

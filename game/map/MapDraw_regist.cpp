@@ -23,7 +23,7 @@
 #include "game/map/MapLBuff.h"
 #include "game/map/MapEff.h"
 #include "game/map/map_height.h"
-#include "game/player/plyr_map_standin.h"
+#include "game/player/n_plyr_camera.h"
 #include "vantor/vantor_memory.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "game/player/player.h"
+#include "game/player/plyr_mdl.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"
 #include "game/map/MapLBuff.h"
 #include "game/map/RegDat.h"
 #include "game/map/map_hit.h"
-#include "game/player/plyr_map_standin.h"
 
 namespace {
 
@@ -295,7 +295,7 @@ REG_DAT_ST* Lookup(int floor, const float* pos) {
 
 bool AltView() {
     const PLYR_WRK* p = ingame_wrk.plyr;
-    return p != nullptr && ((p->view_state & 0x80) != 0 || (p->view_bits & 1) != 0);
+    return p != nullptr && (PlyrIsFinderView(p) || (p->view_bits & 1) != 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "game/common/lock_tbl.h"
 #include "game/player/player.h"
+#include "game/player/plyr_mdl.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/g3dLight.h"
 #include "game/graph3d/gra3d.h"
@@ -32,15 +33,10 @@ MAP_LIGHT_DAT g_spots[39];
 
 bool Forced(const PLYR_WRK* p) { return p != nullptr && (p->light_state & 0x80) != 0; }
 
-G3DLIGHT* ModelLight(const PLYR_WRK* p) {
-    return p != nullptr && p->mdl != nullptr ? &p->mdl->GetLights()->own : nullptr;
-}
-
-bool LightOn(const G3DLIGHT* l) { return l != nullptr && l->type != G3D_LIGHT_NONE; }
 
 int ViewRow(int kind) {
     const PLYR_WRK* p = ingame_wrk.plyr;
-    const bool view = p != nullptr && ((p->view_state & 0x80) != 0 || (p->view_bits & 1) != 0);
+    const bool view = p != nullptr && (PlyrIsFinderView(p) || (p->view_bits & 1) != 0);
     return 2 * (kind != 0 ? 1 : 0) + (view ? 1 : 0);
 }
 
@@ -96,16 +92,16 @@ void UpdateOne(int slot) {
 
 G3DLIGHT* MapLightPlayerLight() {
     const PLYR_WRK* p = ingame_wrk.plyr;
-    G3DLIGHT* own = ModelLight(p);
+    G3DLIGHT* own = PlyrMdlGetLight();
     if (own == nullptr) return nullptr;
-    return Forced(p) || LightOn(own) ? own : nullptr;
+    return Forced(p) || PlyrMdlLightIsOn() ? own : nullptr;
 }
 
 void MapLightSetPlayerOnly() {
     gra3dLightEnableAll(0);
     if (IsLockTblOn(6) != 0) return;
     const PLYR_WRK* p = ingame_wrk.plyr;
-    if (Forced(p) || LightOn(ModelLight(p))) gra3dLightEnable(kPlayerLight, 1);
+    if (Forced(p) || PlyrMdlLightIsOn()) gra3dLightEnable(kPlayerLight, 1);
 }
 
 void MapLightSetPlayerReal() {

@@ -9,7 +9,6 @@
 #include "game/map/MapObjWrk.h"
 #include "game/map/map_put_internal.h"
 #include "game/photo/photo_mode.h"
-#include "game/player/plyr_map_standin.h"
 #include "vantor/vantor_memory.h"
 
 namespace {

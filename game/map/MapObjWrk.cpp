@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/graph3d/mmanage.h"
 #include "game/ingame/FurnLoad.h"
 #include "game/ingame/FurnSave.h"
@@ -15,7 +14,6 @@
 #include "game/map/MapLoad.h"
 #include "game/map/MapPut.h"
 #include "game/map/map_look.h"
-#include "game/player/plyr_map_standin.h"
 
 MAP_OBJ_WRK map_obj_wrk[MAP_OBJ_MAX];
 

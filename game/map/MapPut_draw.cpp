@@ -50,7 +50,7 @@ void PopLights() {
 
 bool PlayerViewA() {
     const PLYR_WRK* p = ingame_wrk.plyr;
-    return p != nullptr && (p->view_state & 0x80) != 0;
+    return PlyrIsFinderView(p);
 }
 
 void SortPos(const MAP_PUT* put, float* out) {

@@ -6,10 +6,10 @@
 #include "game/file/pack.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dLight.h"
-#include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/map/MapDraw.h"
 #include "game/map/MapSky.h"
+#include "game/player/player.h"
 #include "game/system/heap.h"
 #include "ps2/libvu0.h"
 

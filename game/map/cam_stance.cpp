@@ -13,7 +13,6 @@
 #include "game/map/RegDat.h"
 #include "game/map/map_camera_approach.h"
 #include "game/map/map_hit.h"
-#include "game/player/plyr_map_standin.h"
 #include "game/system/pad_wrk.h"
 #include "game/player/plyr_mdl.h"
 

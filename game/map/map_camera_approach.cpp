@@ -18,7 +18,6 @@
 #include "game/photo/photo_mode.h"
 #include "game/photo/finder_view.h"
 #include "game/photo/photo_obj.h"
-#include "game/player/plyr_map_standin.h"
 #include "game/system/sys_wrk.h"
 
 APPROACH_CAMERA app_camera;

@@ -5,7 +5,6 @@
 
 #include "game/player/player.h"
 #include "game/player/unit_ctl.h"
-#include "game/player/plyr_map_standin.h"
 
 int MapCamOtsGetPlayer(MAP_CAM_OTS_PLAYER* out) {
     *out = MAP_CAM_OTS_PLAYER{};

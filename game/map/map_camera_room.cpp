@@ -4,14 +4,13 @@
 #include <cstring>
 
 #include "game/graph3d/gra3d.h"
-#include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/map/MapLoad.h"
 #include "game/map/RegDat.h"
 #include "game/map/cam_rail.h"
 #include "game/map/event_camera.h"
 #include "game/map/map_camera.h"
 #include "game/map/map_rectangle.h"
-#include "game/player/plyr_map_standin.h"
+#include "game/player/player.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/map/MapCtrl.h"
+#include "game/player/player.h"
 #include "game/player/plyr_look.h"
 #include "game/player/plyr_sight.h"
 #include "game/player/plyr_mdl.h"

@@ -18,7 +18,6 @@
 #include "game/player/player_internal.h"
 #include "game/player/plyr_dmg.h"
 #include "game/player/plyr_mdl.h"
-#include "game/player/plyr_map_standin.h"
 #include "game/player/cat_ctrl.h"
 #include "game/player/photo.h"
 #include "game/player/unit_ctl.h"

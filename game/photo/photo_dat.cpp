@@ -15,7 +15,6 @@
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
 #include "game/graph3d/gra3dSGD.h"
-#include "game/ingame/ev_macro_standin.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/soul_list.h"

@@ -171,6 +171,8 @@ int PhotoModeSePlay(int number, int volume, int pitch);
 // player's status call them.
 void TegataFadeIn(int frames);
 void TegataFadeOut(int frames);
+// The finder's ghost markers.
+PHOTO_ENE_MARK* GetPhotoEneMark();
 PHOTO_WRK_180* GetPhotoModeWrk180();
 HUD_HP_WRK* GetHudHpWrk();
 PHOTO_WRK_1E8* GetPhotoModeWrk1e8();

@@ -12,7 +12,6 @@
 #include "game/photo/finder_hud_count.h"
 #include "game/photo/finder_hud_panel.h"
 #include "game/photo/finder_view_hud.h"
-#include "game/photo/photo_ene_standin.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/player.h"
 #include "game/player/plyr_action.h"

@@ -7,7 +7,6 @@
 #include "game/common/lock_tbl.h"
 #include "game/common/utility.h"
 #include "game/graph3d/char_model.h"
-#include "game/map/map_player_standin.h"
 #include "vantor/vantor_over_shoulder.h"
 #include "game/photo/finder_view.h"
 #include "game/photo/photo_mode.h"

@@ -7,10 +7,10 @@
 #include "game/enemy/enemy.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/map/MapFog.h"
+#include "game/map/event_camera.h"
 #include "game/map/map_camera.h"
 #include "game/map/cam_rail.h"
 #include "game/map/map_camera_approach.h"
-#include "game/map/map_player_standin.h"
 #include "game/map/map_rectangle.h"
 #include "game/photo/finder_view.h"
 #include "game/photo/photo_mode.h"
@@ -108,7 +108,7 @@ void PlyrMapCamCheck() {
     if (cam == nullptr) return;
     PLYR_WRK& w = Cur();
     uint32_t word = cam->label & 0x1FFFFFFFu;
-    if (MapCamGetEventChangeFlg()) word |= 1u << 31;
+    if (EventCameraGetChgFlg()) word |= 1u << 31;
     if (CamRailGetCutFlg()) word |= 1u << 30;
     if (MapCamGetEventCameraFlg()) word |= 1u << 29;
     const uint32_t old = uint32_t(w.cam_flags);
@@ -124,5 +124,5 @@ void PlyrMapCamCheck() {
         w.cam_chg_time = std::max(w.cam_chg_time - 1.0f, 0.0f);
     }
     w.cam_flags = int32_t(word);
-    MapCamClearEventChangeFlg();
+    EventCameraSetChgFlg(0);
 }

@@ -10,7 +10,6 @@
 #include "game/enemy/fly_ctrl.h"
 #include "game/enemy/ene_alg.h"
 #include "game/enemy/enemy.h"
-#include "game/ingame/item_door_standin.h"
 #include "game/ingame/story_door.h"
 #include "game/map/cam_stance.h"
 #include "game/map/map_camera.h"

@@ -11,7 +11,6 @@
 #include "game/enemy/ene_step.h"
 #include "game/enemy/enemy.h"
 #include "game/ingame/item.h"
-#include "game/ingame/item_door_standin.h"
 #include "game/map/map_camera_approach.h"
 #include "game/photo/photo_mode.h"
 #include "game/photo/finder_view.h"

@@ -2,7 +2,6 @@
 #include "game/player/plyr_mdl.h"
 #include "game/enemy/random_ghost.h"
 #include "game/map/MapDoor.h"
-#include "game/ingame/item_door_standin.h"
 #include "game/player/player.h"
 #include "game/player/player_anime.h"
 #include "game/player/player_internal.h"

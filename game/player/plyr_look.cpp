@@ -20,7 +20,6 @@
 #include "game/player/player_anime.h"
 #include "game/player/unit_ctl.h"
 #include "game/player/photo.h"
-#include "game/player/plyr_map_standin.h"
 #include "game/player/plyr_sight.h"
 #include "game/player/unit_ctl.h"
 #include "game/system/sys_wrk.h"

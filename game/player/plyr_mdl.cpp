@@ -2,6 +2,8 @@
 
 #include "game/common/lock_tbl.h"
 #include "game/graph3d/char_model.h"
+#include "game/graph3d/g3dCore.h"
+#include "game/graph3d/gra3dLight.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/acs_model.h"
 #include "game/player/player.h"
@@ -139,4 +141,19 @@ void PlyrMdlMain() {
         m->SetLight(0);
         m->ArmIk();
     }
+}
+
+GRA3DCHARLIGHTS* GetPlyrCharLights() {
+    const PLYR_WRK* p = PlyrGetCurWrk();
+    return p != nullptr && p->mdl != nullptr ? p->mdl->GetLights() : nullptr;
+}
+
+G3DLIGHT* PlyrMdlGetLight() {
+    GRA3DCHARLIGHTS* lights = GetPlyrCharLights();
+    return lights != nullptr ? &lights->own : nullptr;
+}
+
+int PlyrMdlLightIsOn() {
+    const G3DLIGHT* light = PlyrMdlGetLight();
+    return light != nullptr && light->type != G3D_LIGHT_NONE ? 1 : 0;
 }

@@ -3,6 +3,8 @@
 // drawn, the joint queries and the per-frame model update.
 #pragma once
 
+struct G3DLIGHT;
+struct GRA3DCHARLIGHTS;
 struct PLYR_WRK;
 
 // A fade of accessory model part (0-2) of the current character: from the
@@ -21,6 +23,16 @@ void PlyrGetJointPos(int joint, float* out, const float* offset);
 float PlyrGetJointRot(int joint, int axis);
 float PlyrGetJointRotY(int joint);
 void PlyrMdlMain();
+// The lights the current character's model carries (its spot light, a
+// second light and a small point light); null without a current character
+// or without a model.
+GRA3DCHARLIGHTS* GetPlyrCharLights();
+// The spot light the current character's model carries; null without one.
+G3DLIGHT* PlyrMdlGetLight();
+// 1 while the current character's model has its carried light switched on:
+// the one reading of the model light for the fog, the map lights and the
+// character lights.
+int PlyrMdlLightIsOn();
 int PlyrAcsIsNot2(int chr, int acs);
 
 enum : int {

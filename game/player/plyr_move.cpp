@@ -11,7 +11,6 @@
 #include "game/ingame/ingame_save.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapRcb.h"
-#include "game/map/map_player_standin.h"
 #include "vantor/vantor_over_shoulder.h"
 #include "game/photo/finder_view.h"
 #include "game/photo/photo_mode.h"

@@ -138,7 +138,7 @@ struct PLYR_WRK {
     int32_t chance_prev;
     int32_t chance_lv;
     int8_t finder_settle;
-    uint8_t view_state;   // 0x80 the other view, 0x20 light-region walls block sight
+    uint8_t view_state;   // 0x20 light-region walls block sight
     uint8_t light_state;  // 0x80 the light is forced on
     uint8_t camera_view;  // not 0: the camera view
     float radius;
@@ -236,6 +236,11 @@ constexpr uint64_t PLYR_FLG_CRAWL = 1ull << 27;
 constexpr uint64_t PLYR_FLG_CRAWL_END = 1ull << 28;
 constexpr uint64_t PLYR_FLG_CRAWL_ANY = 7ull << 26;
 constexpr uint64_t PLYR_FLG_LOOK = 1ull << 29;
+
+// Whether the character looks through the finder (finder mode running): the
+// one reading of the finder view for the rooms, the furniture, the ghosts
+// and the effects.
+inline bool PlyrIsFinderView(const PLYR_WRK* p) { return p != nullptr && (p->flags & PLYR_FLG_FINDER) != 0; }
 
 // move_flags bits.
 constexpr uint64_t PLYR_MV_RUN = 1ull << 0;

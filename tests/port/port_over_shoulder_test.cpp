@@ -13,7 +13,6 @@
 #include "game/graph3d/gra3d.h"
 #include "game/map/event_camera.h"
 #include "game/map/map_camera.h"
-#include "game/player/plyr_map_standin.h"
 #include "game/system/pad_wrk.h"
 #include "support/camera_room.h"
 #include "vantor/vantor_ots_geometry.h"

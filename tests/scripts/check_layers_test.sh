@@ -63,18 +63,30 @@ expect "includes against the order" "$ORDER" 1 \
   "game/unit.cpp:2: game/ may not include port/glue.h"
 [ "$(bash "$CHECK" "$ORDER" 2>/dev/null | grep -c 'may not')" -eq 4 ] || fail "includes against the order: not 4 lines"
 
-# Stand-ins: from anywhere in their own layer, from nowhere else.
+# Stand-ins: no file named like one and no call of a stand-in log in any of
+# the four folders; tests and tools may keep their own call logs, and the
+# words "stand-in" in comments and other names are no stand-in.
 STANDIN="$WORK/standin"
+put "$STANDIN" game/2d/hud.cpp '// The plate stands in for the icon; a stand-in white texture.' 'int Standing() { return 0; }'
+put "$STANDIN" tests/support/call_log.h 'inline void StandinLog(const char*) {}'
+put "$STANDIN" tools/probe_standin.cpp 'int main() { return 0; }'
+expect "no stand-in" "$STANDIN" 0
 put "$STANDIN" game/player/plyr_hud_standin.h '#pragma once'
-put "$STANDIN" game/game_standin_input.h '#pragma once'
-put "$STANDIN" game/2d/hud.cpp '#include "game/player/plyr_hud_standin.h"' '#include "game/game_standin_input.h"'
-put "$STANDIN" port/port_hud.cpp '#include "game/2d/hud.h"'
-expect "stand-ins inside their layer" "$STANDIN" 0
-put "$STANDIN" port/port_hud.cpp '#include "game/2d/hud.h"' '#include "game/player/plyr_hud_standin.h"' \
-  '#include "game/game_standin_input.h"'
-expect "stand-ins from another layer" "$STANDIN" 1 \
-  "port/port_hud.cpp:2: port/ may not include the stand-in game/player/plyr_hud_standin.h" \
-  "port/port_hud.cpp:3: port/ may not include the stand-in game/game_standin_input.h"
+put "$STANDIN" port/GameStandinInput.cpp '// nothing'
+put "$STANDIN" ps2/pad.cpp '#include "ps2/pad.h"' 'int Pad() { return StandinQuery("Pad", 0); }'
+put "$STANDIN" vantor/host.cpp 'void Host() {' '  StandinLogClear();' '}'
+expect "stand-ins in the program" "$STANDIN" 1 \
+  "game/player/plyr_hud_standin.h: a stand-in file in the program" \
+  "port/GameStandinInput.cpp: a stand-in file in the program" \
+  "ps2/pad.cpp:2: a call of a stand-in log in the program" \
+  "vantor/host.cpp:2: a call of a stand-in log in the program"
+[ "$(bash "$CHECK" "$STANDIN" 2>/dev/null | grep -c 'stand-in')" -eq 4 ] || fail "stand-ins in the program: not 4 lines"
+# Found beside an include against the layer order, both reported.
+put "$STANDIN" ps2/pad.cpp '#include "game/unit.h"'
+rm "$STANDIN/vantor/host.cpp" "$STANDIN/port/GameStandinInput.cpp"
+expect "a stand-in and a wrong include" "$STANDIN" 1 \
+  "ps2/pad.cpp:1: ps2/ may not include game/unit.h" \
+  "game/player/plyr_hud_standin.h: a stand-in file in the program"
 
 # The document UI library under vantor/rml/ is not a layer's source; system
 # headers and includes without a folder are not checked.

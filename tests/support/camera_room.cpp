@@ -8,7 +8,6 @@
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dLight.h"
 #include "game/graph3d/mmanage.h"
-#include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/tattoo_event.h"

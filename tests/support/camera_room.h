@@ -48,7 +48,7 @@ CAM_RAIL_DAT RailRecord(int room, int type, int kind, std::array<float, 3> point
 void UseRailFile(const Bytes& file);
 
 // The cameras started for play in `room`: the player's room, the camera
-// state and the event camera reset, the rail, approach and tattoo stand-ins
+// state and the event camera reset, the rail, approach and tattoo cameras
 // quiet; the player, on floor 0 at the origin, is the current character.
 PLYR_WRK& StartCameras(int room);
 

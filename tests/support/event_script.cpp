@@ -1,6 +1,6 @@
 #include "support/event_script.h"
 
-#include "game/game_standin_log.h"
+#include "support/call_log.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ev_file_internal.h"
 #include "game/ingame/ev_main.h"
@@ -31,7 +31,7 @@ constexpr int kMarks[4] = {11, 12, 13, 18};  // no-effect player commands
 // A mark logs its command's name, so a test sees how far a script ran: the
 // game's handlers of these commands do nothing.
 uint8_t LogMark(EV_EXE_CTRL* c) {
-    StandinLog(ev_exe_wrk[reinterpret_cast<const uint8_t*>(c->pos)[0]].name);
+    CallLogAdd(ev_exe_wrk[reinterpret_cast<const uint8_t*>(c->pos)[0]].name);
     return 1;
 }
 void UseMarks() {

@@ -30,7 +30,7 @@ void InstallAreaData(const std::vector<MAP_AREA_DAT>& records);
 void InstallDoorTable(const std::vector<DOOR_STAT_DAT>& records);
 // Back to the start of play's tables: no furniture rows or load records, an
 // empty area record for each of the areas 0-63, no doors and cleared door
-// states, no door in use, area 0 on side 0, and the map's stand-ins reset.
+// states, no door in use, and area 0 on side 0.
 void ResetIngameTables();
 
 }  // namespace TestData

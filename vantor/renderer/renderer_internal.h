@@ -516,7 +516,7 @@ void ReleaseMultisampledTargets();
 namespace VantorRendererTest {
 // Lets the frame calls run without window or device, as a renderer whose
 // start has succeeded: frames are opened and closed, draws are recorded
-// (untextured ones with a stand-in white texture), nothing is presented.
+// (untextured ones with a placeholder white texture), nothing is presented.
 void StartWithoutDevice();
 // While no device exists, presents run their CPU work (narrowing, vertex
 // blends) and then this function, whose result is the present's; null

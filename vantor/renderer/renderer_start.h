@@ -10,7 +10,7 @@ namespace VantorRenderer {
 // and follows the display's HDR state; renderer_samplers.cpp sets the
 // anisotropy in force). The window, the device, the formats and the fixed
 // textures are valid from a successful start until exit, null or INVALID
-// before; a device-less test start sets only the steps and a stand-in white
+// before; a device-less test start sets only the steps and a placeholder white
 // texture.
 struct DeviceState {
     SDL_Window* window = nullptr;

@@ -22,8 +22,8 @@ int g_mission_hooks = 0;
 
 }  // namespace
 
-// The mission screens' call, wrapped (tests/CMakeLists.txt) in place of its
-// stand-in.
+// The mission screens' call, wrapped (tests/CMakeLists.txt) to count the
+// hook lists bound.
 extern "C" void __wrap__Z19MissionLoadSetHooksv() { ++g_mission_hooks; }
 
 namespace {

@@ -1,5 +1,5 @@
 // The HUD over a synthetic layout file loaded through the real load queue,
-// with the player's and the camera's state set in their stand-ins: which
+// with the player's and the camera's state set in their own works: which
 // file each character and equipment loads, what the items show and where
 // the hooks draw, the flame's flicker and the close labels.
 #include "game/2d/hud_layout.h"

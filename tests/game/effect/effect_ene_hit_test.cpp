@@ -11,7 +11,6 @@
 
 #include "game/effect/effect_ene_idle.h"
 #include "game/effect/ingame_effect.h"
-#include "game/game_standin_log.h"
 #include "game/photo/fndr_parts.h"
 #include "game/outgame/option.h"
 #include "game/system/heap.h"
@@ -33,7 +32,6 @@ protected:
         ene_hit_cue_fn = [](int cue, float strength) { g_cues.emplace_back(cue, strength); };
         saved_vibration = GetOptionWrk()->vibration;
         saved_pad = pad_wrk[0];
-        StandinLogClear();
     }
     void TearDown() override {
         ene_hit_cue_fn = Vantor_HapticCue;
@@ -49,7 +47,6 @@ protected:
         uint8_t blur_alpha, cont_level, cont_alpha;
     };
     Step Run() {
-        StandinLogClear();
         PhotoShakeReset();
         EneHitEffectMain();
         Step s{};

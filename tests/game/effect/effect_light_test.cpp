@@ -132,7 +132,7 @@ TEST_F(Lights, AHazeMakesTwoWavesOfElevenDrawnFrames) {
 }
 
 TEST_F(Lights, InFirstPersonAWaveFlashesTheScreenOnItsFirstFrameOnly) {
-    plyr.view_state = 0x80;
+    plyr.flags = PLYR_FLG_FINDER;
     const float at[4] = {0.0f, 0.0f, 20.0f, 1.0f};
     EFFECT_CONT* s = SetEffects(27, EFF_REQ_PERSIST, at, at, 0);  // a follow-up wave
     ASSERT_NE(s, nullptr);

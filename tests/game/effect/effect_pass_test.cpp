@@ -16,7 +16,6 @@
 #include "game/effect/effect_seal_door.h"
 #include "game/effect/effect_mapsky.h"
 #include "game/effect/ingame_effect.h"
-#include "game/game_standin_log.h"
 #include "game/graph3d/gra3d.h"
 #include "support/running_phase.h"
 #include "support/system_heap.h"
@@ -33,7 +32,6 @@ protected:
         cam = gra3dGetCamera();
         saved = *cam;
         sceVu0UnitMatrix(cam->worldScreen);  // depth key = 16 x z
-        StandinLogClear();
     }
     void TearDown() override {
         *cam = saved;
@@ -58,7 +56,7 @@ TEST_F(EffectPass, WithEffectsOffNoSlotRuns) {
     eff_wrk.effects_on = 0;
     ArmController();
     EffectDrawMain(0);
-    EXPECT_TRUE(StandinLogGet().empty());
+    EXPECT_EQ(overlap_passflg[0], 0) << "the overlap of slot 6 did not run";
     EXPECT_EQ(efi[3].in_use, 0) << "the deform works were swept";
     EXPECT_EQ(SealDoorBurnCtrl.state, 2) << "the seal-door burn stepped";
     EffSealDoorBurnRelease();
@@ -76,7 +74,6 @@ TEST_F(EffectPass, PhotoSequenceAndMovieSkipTheirSteps) {
     EXPECT_EQ(enedmg1[0].state, 2) << "pass 1 ran";
     EXPECT_EQ(overlap_passflg[0], 1) << "the overlap of slot 6 ran";
 
-    StandinLogClear();
     eff_wrk.photo_seq = 1;
     TestPhase::Running movie(89);
     ArmController();
@@ -88,11 +85,15 @@ TEST_F(EffectPass, PhotoSequenceAndMovieSkipTheirSteps) {
     EXPECT_EQ(enedmg1[1].state, 1) << "the flares stand still";
     EXPECT_EQ(overlap_passflg[0], 1);
 
-    StandinLogClear();
-    EffectControl(3);
-    ingame_draw_flags = 0x10;
+    // The effect group skipped by the in-game draw: no slot runs.
+    eff_wrk.photo_seq = 0;
+    overlap_passflg[0] = 0;
     EffectControl(2);
-    EXPECT_TRUE(StandinLogGet().empty());
+    EXPECT_EQ(overlap_passflg[0], 1);
+    ingame_draw_flags = 0x10;
+    overlap_passflg[0] = 0;
+    EffectControl(2);
+    EXPECT_EQ(overlap_passflg[0], 0);
 }
 
 TEST_F(EffectPass, WorldSlotsRunInDepthOrder) {
@@ -150,7 +151,6 @@ TEST_F(EffectPass, Kind1EDrawsFirstAndTheSkyAndFlareFollowTheirSlots) {
     EXPECT_EQ(flash_at_flare, 8) << "the lens flare draws before the damage step";
     EXPECT_EQ(ene_dmg_eff.state, 0);
 
-    StandinLogClear();
     EffRenzFlareFlicker = -1.0f;
     EffectPhotoPhase();
     EXPECT_EQ(EffRenzFlareFlicker, -1.0f) << "the photo pass draws no flare";

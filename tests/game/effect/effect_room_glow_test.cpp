@@ -75,13 +75,13 @@ TEST_F(RoomGlow, TheRoomDataGiveTheRecordWithBrightness150) {
     EXPECT_FLOAT_EQ(q.radius[1], 2.044f);
     EXPECT_FLOAT_EQ(q.radius[2], 2.38f);
 
-    plyr.view_state = 0x80;  // the other view: the second set
+    plyr.flags = PLYR_FLG_FINDER;  // through the finder: the second set
     ASSERT_EQ(EffRoomGlowRequest(&q), 1);
     EXPECT_FLOAT_EQ(q.colour[0], 250.0f);
     EXPECT_FLOAT_EQ(q.strength, 60.0f);
 
     eff_wrk.monochrome = 1;
-    plyr.view_state = 0;
+    plyr.flags = 0;
     ASSERT_EQ(EffRoomGlowRequest(&q), 1);
     EXPECT_FLOAT_EQ(q.colour[0], 170.0f) << "grey: the mean 20 plus 150";
     EXPECT_FLOAT_EQ(q.colour[1], 170.0f);

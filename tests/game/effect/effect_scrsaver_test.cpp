@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/effect/effect.h"
-#include "game/game_standin_log.h"
+#include "game/ingame/ingame_wrk.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
 #include "support/system_heap.h"
@@ -32,6 +32,7 @@ protected:
         Neutral();
         g_loads.clear();
         g_loaded = true;
+        ingame_wrk.world = 0;
         scrsaver_file_ops.size = [](int) { return 4096; };
         scrsaver_file_ops.load = [](int file, void*) {
             g_loads.push_back(file);
@@ -46,7 +47,7 @@ protected:
         pad_wrk[0] = saved_pad;
         pad_lock[0] = saved_lock;
         GetSysWrk()->video_mode = VIDEO_MODE_NTSC;
-        StandinQueryReset();
+        ingame_wrk.world = 0;
         eff_wrk.dither_off = 0;
         ScreenFilterTest::TearDown();
     }
@@ -76,7 +77,7 @@ TEST_F(ScreenSaver, StartsAfterFiveIdleMinutesAndStopsOnTheFirstInput) {
     EXPECT_EQ(scrsaver_ctrl.state, 0);
     ScreenSaverMain();
     EXPECT_EQ(scrsaver_ctrl.state, 1) << "the 9000th idle frame asks for the pictures";
-    EXPECT_EQ(g_loads, (std::vector<int>{1})) << "selector bit 0 clear: file 1";
+    EXPECT_EQ(g_loads, (std::vector<int>{1})) << "the real world: file 1";
     ScreenSaverMain();
     EXPECT_EQ(scrsaver_ctrl.state, 2) << "playing on frame 9001";
     ScreenSaverMain();
@@ -89,9 +90,9 @@ TEST_F(ScreenSaver, StartsAfterFiveIdleMinutesAndStopsOnTheFirstInput) {
     EXPECT_EQ(scrsaver_ctrl.idle_cnt, 0);
 
     GetSysWrk()->video_mode = VIDEO_MODE_PAL;
-    StandinQuerySet("IngameWrkGetScrSaverSel", 1);
+    ingame_wrk.world = 1;
     EXPECT_EQ(PlaysOn(9001), 7501);
-    EXPECT_EQ(g_loads.back(), 0) << "selector bit 0 set: file 0";
+    EXPECT_EQ(g_loads.back(), 0) << "the dream world: file 0";
     Stop();
     // The load not ended yet: it waits in state 1.
     g_loaded = false;

@@ -12,7 +12,6 @@
 #include "game/effect/effect_kind1d.h"
 #include "game/effect/effect_lantern.h"
 #include "game/effect/effect_obj.h"
-#include "game/game_standin_log.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/system/heap.h"
 #include "support/system_heap.h"
@@ -196,7 +195,6 @@ TEST_F(EffectSlots, CutReleaseAndTheSecondSet) {
     EffectRelease(fire);
     EXPECT_EQ(fire->eff_type, 0);
 
-    StandinLogClear();
     EffectsReleaseAll();
     EXPECT_EQ(candles->eff_type, 28) << "its owner frees it";
     EXPECT_EQ(kind1d->eff_type, 0) << "the Kind1D slot is handed on and freed";
@@ -209,7 +207,6 @@ TEST_F(EffectSlots, CutReleaseAndTheSecondSet) {
 }
 
 TEST_F(EffectSlots, StartOrderAndState) {
-    StandinLogClear();
     eff_wrk.monochrome = 1;
     InitEffects();
     EXPECT_EQ(eff_obj_buf_tbl[0].area, 6) << "the buffer table is set up";

@@ -13,7 +13,6 @@
 #include "game/effect/effect.h"
 #include "game/effect/effect_geom.h"
 #include "game/effect/effect_light.h"
-#include "game/game_standin_log.h"
 #include "game/graph3d/char_model.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/ingame/ingame_wrk.h"
@@ -56,7 +55,6 @@ protected:
         plyr.acs[0] = &light;
         ingame_wrk.plyr = &plyr;
         LockTblInit();
-        StandinLogClear();
         got = {};
         eff_renz_flare_watch = [](float flare, float beam, const float* pos, const float* dir, int) {
             ++got.calls;

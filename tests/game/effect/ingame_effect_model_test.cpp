@@ -13,7 +13,7 @@
 #include "game/graph3d/gra3dSGD.h"
 #include "game/graph3d/gra3dSGDData.h"
 #include "support/system_heap.h"
-#include "game/game_standin_log.h"
+#include "support/call_log.h"
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dLight.h"
 #include "game/graph3d/gs_reg.h"

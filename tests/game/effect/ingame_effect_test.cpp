@@ -18,7 +18,7 @@
 #include "game/effect/effect_particle.h"
 #include "game/effect/effect_kind1d.h"
 #include "game/effect/effect_preset.h"
-#include "game/game_standin_log.h"
+#include "support/call_log.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/photo/fndr_parts.h"
@@ -38,7 +38,7 @@ protected:
         plyr.pos[3] = plyr.pos_prev[3] = 1.0f;
         ingame_wrk.plyr = &plyr;
         HandLightEffectSetDisp(1);
-        StandinLogClear();
+        CallLogClear();
     }
     void TearDown() override {
         ingame_wrk.plyr = saved_plyr;
@@ -60,7 +60,7 @@ protected:
                got.angle == ref.angle && got.end_scale == ref.end_scale && got.blend == ref.blend;
     }
     static bool Logged(const char* name) {
-        const auto& log = StandinLogGet();
+        const auto& log = CallLogGet();
         return std::find(log.begin(), log.end(), std::string(name)) != log.end();
     }
     PLYR_WRK plyr{};

@@ -151,7 +151,7 @@ TEST_F(EneEff, DatFlagTwoHidesTheDeformOutsideTheFinder) {
     EneEffAlphaUpdate(&w);
     EXPECT_EQ(w.pdeform_rate[0], 0.0f);
     EXPECT_EQ(w.pdeform_rate[1], 0.0f);
-    player_.view_state = 0x80;
+    player_.flags |= PLYR_FLG_FINDER;
     EneEffAlphaUpdate(&w);
     EXPECT_FLOAT_EQ(w.pdeform_rate[0], 30.0f) << "in the finder";
     EneEffRelease(&w);

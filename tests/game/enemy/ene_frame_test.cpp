@@ -15,11 +15,9 @@
 #include "game/photo/photo_mode.h"
 #include "game/player/player.h"
 #include "game/player/plyr_wrk.h"
-#include "game/game_standin_log.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/mission.h"
-#include "game/photo/photo_ene_standin.h"
 #include "game/system/sys_wrk.h"
 #include "support/ene_alg_asm.h"
 #include "support/ene_record.h"
@@ -45,7 +43,6 @@ protected:
     ~EneFrame() override {
         EnemyReleaseAll();
         EnemyMain();  // forgets the gauge's ghost
-        StandinQueryReset();
         ingame_wrk.plyr = saved_;
         ingame_wrk.difficulty = diff_;
         title_start_flg.start_mode = mode_;
@@ -263,6 +260,22 @@ TEST_F(EneFrame, CameraDisplaysFollowTheNearestGhost) {
     EnemyMain();
     EXPECT_EQ(EneGetGaugeTarget(), &far) << "inside the finder circle first";
     EXPECT_FLOAT_EQ(gauge->target, 1.0f);
+}
+
+TEST_F(EneFrame, TheChargeDisplayFadesInForAPhotographableGhost) {
+    PHOTO_WRK_1E8* charge = GetPhotoModeWrk1e8();
+    charge->Init();
+    ENE_WRK& e = Start(0);
+    EnemyMain();
+    EXPECT_GT(charge->fade.delta, 0) << "fading in";
+    EXPECT_EQ(GetPhotoModeWrk180()->flags & 0x20, 0) << "shot-state bit 5 clear";
+    charge->Main(600);  // the camera work steps the fade
+    EXPECT_GT(charge->fade.value, 0);
+    e.flags |= ENE_FLG_NO_DAMAGE;
+    EnemyMain();
+    EXPECT_LT(charge->fade.delta, 0) << "a ghost that cannot be photographed fades it out";
+    EXPECT_NE(GetPhotoModeWrk180()->flags & 0x20, 0);
+    charge->Init();
 }
 
 TEST_F(EneFrame, DepthTestsRunOncePerDrawnFrame) {

@@ -8,7 +8,6 @@
 #include "game/enemy/ene_alg.h"
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_job_brnch.h"
-#include "game/game_standin_log.h"
 #include "game/ingame/ingame_wrk.h"
 #include "support/sight_room.h"
 #include "game/player/plyr_wrk.h"
@@ -36,14 +35,11 @@ protected:
         P_.pos[2] = 20, P_.pos[3] = 1;
         P_.hold_ene = 255;
         rec2_.Set<int16_t>(ENE_DAT2_TIME, 0);
-        StandinLogClear();
-        StandinQueryReset();
     }
     ~EneJobBrnch() override {
         ingame_wrk.plyr = saved_;
         GetSysWrk()->video_mode = VIDEO_MODE_NTSC;
         Vantor_RandScript(nullptr, 0);
-        StandinQueryReset();
         EnemyWrkClear();
         for (ENE_WRK& e : ene_wrk) e = ENE_WRK{};  // no slot keeps a record of a case
     }

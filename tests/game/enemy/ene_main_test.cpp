@@ -9,7 +9,6 @@
 #include "game/enemy/ene_slot.h"
 #include "game/player/player.h"
 #include "game/player/plyr_wrk.h"
-#include "game/game_standin_log.h"
 #include "game/graph3d/char_draw.h"
 #include "game/ingame/ev_ghost.h"
 #include "game/ingame/ingame_wrk.h"
@@ -33,7 +32,6 @@ protected:
     }
     ~EneSlots() override {
         EnemyReleaseAll();
-        StandinQueryReset();
         ingame_wrk.plyr = saved_;
         ingame_wrk.difficulty = diff_;
         title_start_flg.start_mode = mode_;

@@ -5,8 +5,6 @@
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_mahi.h"
 #include "game/enemy/ene_react.h"
-#include "game/game_standin_log.h"
-#include "game/photo/photo_ene_standin.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/plyr_sight.h"
 #include "game/system/sys_wrk.h"
@@ -34,7 +32,6 @@ protected:
     ~EneReact() override {
         GetLensWrk()->Init();
         for (ENE_WRK& e : ene_wrk) e = ENE_WRK{};
-        StandinQueryReset();
     }
     ENE_WRK w_{};
 };

@@ -20,7 +20,6 @@
 #include "game/graph3d/gra3d.h"
 #include "game/graph3d/gra3dLight.h"
 #include "game/graph3d/gra3dSGDData.h"
-#include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/graph3d/mmanage.h"
 #include "game/graph3d/model_object.h"
@@ -29,7 +28,7 @@
 #include "game/common/single_link_list.h"
 #include "game/effect/effect_kind1d.h"
 #include "game/effect/effect_particle.h"
-#include "game/game_standin_log.h"
+#include "support/call_log.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/map_area.h"
 #include "game/map/MapLoad.h"
@@ -513,7 +512,6 @@ TEST_F(CharModelTest, LightSetTakesTheHeldLightsTheCameraLightAndTheLightning) {
 }
 
 TEST_F(CharModelTest, EveryKindOfCharacterPreparesItsLightsAndDraws) {
-    GameNeighboursStandin::World& world = GameNeighboursStandin::Get();
     TestData::MapResidentRoom(0, 3);
     MapAreaNoSet(3);
     plyr_.pos[2] = 20.0f;
@@ -557,7 +555,6 @@ TEST_F(CharModelTest, EveryKindOfCharacterPreparesItsLightsAndDraws) {
     EXPECT_EQ(lit.status[2].enabled, 1);
     EXPECT_FLOAT_EQ(lit.lights[2].diffuse[0], 0.21f);
     plyr_.mdl = nullptr;
-    world = {};
 }
 
 TEST_F(CharModelTest, PlayerBoundsReachTheHeadAndWidenInPhase34) {

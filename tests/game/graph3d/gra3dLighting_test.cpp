@@ -10,7 +10,6 @@
 #include "game/graph3d/gra3dPrelight.h"
 #include "game/graph3d/gra3dSGD.h"
 #include "game/graph3d/gra3dVu1Light.h"
-#include "game/graph3d/gra3d_neighbours_standin.h"
 #include "game/photo/cine_film.h"
 #include "game/map/MapDraw.h"
 #include "support/graph3d_layer.h"
@@ -37,7 +36,6 @@ protected:
     void SetUp() override {
         TestData::StartGraph3d();
         gra3dMonotoneDrawEnable(0);
-        GameNeighboursStandin::Get() = {};
         cine_wrk.area = -1;
         gra3dSetSpecialLight(0);
     }

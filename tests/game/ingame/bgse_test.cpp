@@ -9,7 +9,7 @@
 
 #include "game/common/utility.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/item_door_standin.h"
+#include "game/player/plyr_wrk.h"
 #include "game/sound/snd_ctrl.h"
 #define FAKE_BANKS_WRAPS
 #include "support/fake_banks.h"
@@ -36,7 +36,6 @@ protected:
         bank_loaded = 1;
         banks_loaded.clear();
         TestData::MapNoRooms();
-        ItemDoorStandin::Reset();
         plyr_ = PLYR_WRK{};
         ingame_wrk.plyr = &plyr_;
         GetLayoutSeWrk()->StopAll();

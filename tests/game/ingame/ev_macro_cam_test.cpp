@@ -5,7 +5,6 @@
 #include "game/effect/effect_seal_door.h"
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect.h"
-#include "game/game_standin_log.h"
 #include "game/ingame/FurnSave.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ev_macro.h"
@@ -33,8 +32,6 @@ protected:
         ingame_wrk = INGAME_WRK{};
         EventRelease();
         EventInit();
-        StandinLogClear();
-        StandinQueryReset();
         effects_on_ = eff_wrk.effects_on;
         eff_wrk.effects_on = 1;
     }
@@ -42,7 +39,6 @@ protected:
         std::memset(EffectScreenSlots(), 0, sizeof(EFFECT_CONT) * 18);
         eff_wrk.effects_on = effects_on_;
         EventRelease();
-        StandinQueryReset();
         TestData::ResetIngameTables();
     }
     // Runs event 5's execute script for `frames` frames.

@@ -4,7 +4,6 @@
 // values, and a new placement set for the current room asks for the reload
 // phase.
 #include "game/enemy/enemy.h"
-#include "game/game_standin_log.h"
 #include "game/ingame/DoorStat.h"
 #include "game/ingame/FurnSave.h"
 #include "game/ingame/ev_exe.h"
@@ -33,8 +32,6 @@ protected:
         EventRelease();
         EventInit();
         for (ENE_WRK& e : ene_wrk) e = ENE_WRK{};
-        StandinLogClear();
-        StandinQueryReset();
         TestData::ResetIngameTables();
     }
     void TearDown() override {

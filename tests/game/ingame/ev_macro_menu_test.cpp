@@ -15,7 +15,7 @@
 #include "game/2d/layout_anim.h"
 #include "game/2d/layout_wdw.h"
 #include "game/common/lock_tbl.h"
-#include "game/game_standin_log.h"
+#include "support/call_log.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ev_macro.h"
 #include "game/ingame/ev_main.h"
@@ -36,12 +36,12 @@
 // and the frame step answers what the test sets, so that the event command's
 // hold is seen apart from the scene.
 extern "C" int __wrap__Z19init_Story_Cassettev() {
-    StandinLog("init_Story_Cassette");
+    CallLogAdd("init_Story_Cassette");
     return 1;
 }
-extern "C" int __wrap__Z18one_Story_Cassettev() { return StandinQuery("one_Story_Cassette", 1); }
+extern "C" int __wrap__Z18one_Story_Cassettev() { return CallQuery("one_Story_Cassette", 1); }
 extern "C" int __wrap__Z18end_Story_Cassettev() {
-    StandinLog("end_Story_Cassette");
+    CallLogAdd("end_Story_Cassette");
     return 1;
 }
 
@@ -69,14 +69,14 @@ protected:
         LayoutAnimClearAll();
         EventRelease();
         EventInit();
-        StandinLogClear();
-        StandinQueryReset();
+        CallLogClear();
+        CallQueryReset();
         GetGPhaseCtrl()->request = -1;
     }
     void TearDown() override {
         EventRelease();
         LayoutAnimClearAll();
-        StandinQueryReset();
+        CallQueryReset();
         GetGPhaseCtrl()->request = -1;
         ingame_wrk = INGAME_WRK{};
         title_start_flg = TITLE_START_FLG{};
@@ -90,7 +90,7 @@ protected:
     static bool Ended() { return GetEvState(5) == EV_STATE_END; }
     static std::vector<std::string> Calls() {
         std::vector<std::string> out;
-        for (const std::string& s : StandinLogGet())
+        for (const std::string& s : CallLogGet())
             if (s != MarkName(1)) out.push_back(s);
         return out;
     }
@@ -258,7 +258,7 @@ TEST_F(EvMenuCmds, TheFilmPeepingAndProjectorCommandsCallTheirUnits) {
 }
 
 TEST_F(EvMenuCmds, TheTapeSceneHoldsTheEventAndTheOtherCountdowns) {
-    StandinQuerySet("one_Story_Cassette", 0);
+    CallQuerySet("one_Story_Cassette", 0);
     ASSERT_TRUE(Install({{5, {.exec = EventJoin({Cmd(180), Mark(1)})}}, {6, {.exec = EventJoin({Stop(2), Mark(2)})}}}));
     SetEventExeStatus(5);
     SetEventExeStatus(6);
@@ -266,7 +266,7 @@ TEST_F(EvMenuCmds, TheTapeSceneHoldsTheEventAndTheOtherCountdowns) {
     EXPECT_EQ(GetEvWrkWaitFlg(), 1);
     EXPECT_FALSE(Ended());
     EXPECT_NE(GetEvState(6), EV_STATE_END) << "EV_STOP stands still while the tape scene runs";
-    StandinQuerySet("one_Story_Cassette", 1);
+    CallQuerySet("one_Story_Cassette", 1);
     EventExe();
     EXPECT_TRUE(Ended());
     EXPECT_EQ(GetEvWrkWaitFlg(), 0);

@@ -8,7 +8,7 @@
 #include "game/2d/layout_anim.h"
 #include "game/2d/layout_msg.h"
 #include "game/common/lock_tbl.h"
-#include "game/game_standin_log.h"
+#include "support/call_log.h"
 #include "game/ingame/ev_change.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ev_macro.h"
@@ -29,7 +29,7 @@ protected:
         LayoutAnimClearAll();
         EventRelease();
         EventInit();
-        StandinLogClear();
+        CallLogClear();
     }
     void TearDown() override {
         EventRelease();
@@ -46,7 +46,7 @@ protected:
             if (LayoutAnimGetState(s) != 0) LayoutAnimGetSlot(s)->state = 4;
     }
     static bool Logged(const std::string& name) {
-        const auto& log = StandinLogGet();
+        const auto& log = CallLogGet();
         return std::find(log.begin(), log.end(), name) != log.end();
     }
 };
@@ -95,7 +95,7 @@ TEST_F(EvMsgCmds, AChoiceBranchesTheSameScript) {
         SCOPED_TRACE(csr);
         EventRelease();
         EventInit();
-        StandinLogClear();
+        CallLogClear();
         Start(EventJoin({Cmd(95, {0, 4, 0, 21, 0, 22, 0}), If(Cond(52, {0, 22, 0})), Mark(2), Else(), Mark(3),
                          EndIf()}));
         EventExe();

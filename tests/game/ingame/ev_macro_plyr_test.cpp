@@ -3,7 +3,7 @@
 // the finder commands that need nothing, a position off every floor, and
 // the companion numbers that address the cat.
 #include "game/common/lock_tbl.h"
-#include "game/game_standin_log.h"
+#include "support/call_log.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ev_macro.h"
 #include "game/ingame/ev_main.h"
@@ -36,8 +36,8 @@ protected:
         PlyrSetCurrent(0);
         plyr_wrk[0] = PLYR_WRK{};
         ingame_wrk.current_char = 0;
-        StandinLogClear();
-        StandinQueryReset();
+        CallLogClear();
+        CallQueryReset();
         TestData::ResetIngameTables();
     }
     void TearDown() override {
@@ -45,14 +45,14 @@ protected:
         PlyrSetCurrent(0);  // a model change makes its character current
         plyr_wrk[0] = PLYR_WRK{};
         ingame_wrk = INGAME_WRK{};
-        StandinQueryReset();
+        CallQueryReset();
     }
     static void Run(const Bytes& script, int frames = 1) {
         EventInit();
         ASSERT_TRUE(RunAsEvent(script, frames));
     }
     static bool Logged(const char* name) {
-        const auto& log = StandinLogGet();
+        const auto& log = CallLogGet();
         return std::find(log.begin(), log.end(), name) != log.end();
     }
     static PLYR_WRK& P() { return plyr_wrk[0]; }
@@ -110,7 +110,7 @@ TEST_F(EvPlyrCmds, TheFinderCommandEndsAtOnceWhenNothingIsToDo) {
         {PLYR_FLG_FINDER, 0, false},
     };
     for (const Case& c : cases) {
-        StandinLogClear();
+        CallLogClear();
         P().flags = c.flags;
         Run(Cmd(9, {0, c.want}));
         EXPECT_EQ(Done(), c.done_at_once) << c.flags << " " << c.want;

@@ -2,7 +2,7 @@
 // moves of an event, conditions and priorities, the interpreter's IF_ blocks
 // and waits, forced changes and timers, the save conversions and the ladder
 // list.
-#include "game/game_standin_log.h"
+#include "support/call_log.h"
 #include "game/ingame/ev_change.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ev_file_internal.h"
@@ -10,6 +10,7 @@
 #include "game/ingame/ev_main.h"
 #include "game/ingame/ev_open.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/photo/photo_mode.h"
 #include "game/system/pad_wrk.h"
 #include "support/device_skip.h"
 #include "support/event_script.h"
@@ -27,7 +28,7 @@
 // is wrapped (tests/CMakeLists.txt) to log it.
 extern "C" int __real__Z18CassetteGetHaveNumv();
 extern "C" int __wrap__Z18CassetteGetHaveNumv() {
-    StandinLog("CassetteGetHaveNum");
+    CallLogAdd("CassetteGetHaveNum");
     return __real__Z18CassetteGetHaveNumv();
 }
 
@@ -42,8 +43,8 @@ protected:
         ingame_wrk = INGAME_WRK{};  // no current character: nothing pauses the events
         EventRelease();
         EventInit();
-        StandinLogClear();
-        StandinQueryReset();
+        CallLogClear();
+        CallQueryReset();
     }
     void TearDown() override { EventRelease(); }
 
@@ -53,7 +54,7 @@ protected:
     }
     static std::vector<std::string> Marks() {
         std::vector<std::string> out;
-        for (const std::string& n : StandinLogGet())
+        for (const std::string& n : CallLogGet())
             for (int k = 1; k <= 4; ++k)
                 if (n == MarkName(k)) out.push_back("K" + std::to_string(k));
         return out;
@@ -203,6 +204,31 @@ TEST_F(Events, ConditionsJudgeTheirRecords) {
     EXPECT_EQ(EvCondCallJudge(11, 5, equal_5.data()), 0);
 }
 
+TEST_F(Events, TheCameraConditionsFollowTheLensWork) {
+    LENS_WRK* lens = GetLensWrk();
+    lens->Init();
+    auto cam = [](int code, int value) {
+        Bytes r = Cond(code);
+        TestData::EventPut16(r, 2, value);
+        return r;
+    };
+    auto judge = [](const Bytes& r) { return EvCondCallJudge(r[0], 5, r.data()); };
+    const Bytes func4 = cam(68, 4), lens3 = cam(69, 3), lens2 = cam(69, 2);
+    EXPECT_EQ(judge(func4), 0);
+    EXPECT_EQ(judge(lens3), 0);
+    lens->AddFunc(4);
+    EXPECT_EQ(judge(func4), 1) << "camera function 4 switched on";
+    lens->ClearFunc(4);
+    EXPECT_EQ(judge(func4), 0) << "owned but switched off";
+    lens->AddHave(3, 0);
+    ASSERT_EQ(lens->SetEquip(1, 3, 0), 1);
+    EXPECT_EQ(judge(lens3), 0) << "only slot 0 counts without function 0";
+    lens->AddFunc(0);
+    EXPECT_EQ(judge(lens3), 1) << "lens 3 equipped in slot 1";
+    EXPECT_EQ(judge(lens2), 0);
+    lens->Init();
+}
+
 TEST_F(Events, IfBlocksTakeOneBranchOnOneLevel) {
     // TAPE_NOT_HAVE holds (no tape) and asks the cassettes: it shows in the
     // log when it is evaluated.
@@ -227,7 +253,7 @@ TEST_F(Events, IfBlocksTakeOneBranchOnOneLevel) {
         ASSERT_TRUE(Install({{5, {.exec = c.script}}}));
         RunExec(5);
         EXPECT_EQ(Marks(), c.marks) << c.name;
-        const auto& log = StandinLogGet();
+        const auto& log = CallLogGet();
         EXPECT_EQ(std::find(log.begin(), log.end(), "CassetteGetHaveNum") != log.end(), c.evaluated) << c.name;
         EXPECT_EQ(GetEvState(5), EV_STATE_END) << c.name;  // ran to its end in the frame
     }
@@ -237,7 +263,7 @@ TEST_F(Events, StopWaitsItsFramesWhileTheWaitFlagHoldsTheCountdownAndClock) {
     ASSERT_TRUE(Install({{5, {.exec = EventJoin({Stop(0), Mark(1)})}}, {6, {.exec = EventJoin({Stop(1), Mark(2)})}}}));
     RunExec(5);
     EXPECT_EQ(Marks(), std::vector<std::string>{"K1"});
-    StandinLogClear();
+    CallLogClear();
     RunExec(6);
     EXPECT_TRUE(Marks().empty());
     SetEventWaitFlg(1);
@@ -449,7 +475,7 @@ TEST_F(Events, SlotsAndEntriesSurviveSaveReloadAndAfterLoad) {
     for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(ev_ctrl_center[i].addr, entries[i].addr) << i;
     ASSERT_NE(EvExeGetCtrl(6), nullptr);
     EXPECT_EQ(EvExeGetCtrl(6)->pos, running.pos);
-    StandinLogClear();
+    CallLogClear();
     for (int f = 0; f < 3; ++f) EventExe();
     EXPECT_EQ(Marks(), std::vector<std::string>{"K2"});
     SetEventState(101, 1);

@@ -13,7 +13,7 @@
 #include "game/2d/layout_anim.h"
 #include "game/2d/layout_msg.h"
 #include "game/2d/message.h"
-#include "game/game_standin_log.h"
+#include "support/call_log.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ev_main.h"
 #include "game/ingame/ingame_wrk.h"
@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         EvQueueInit();
         LayoutAnimClearAll();
-        StandinLogClear();
+        CallLogClear();
         pad_wrk[0].pressed = 0;
         PadKeyUpdate();
         PadLockReset(-1);
@@ -78,7 +78,7 @@ protected:
         return shown;
     }
     static bool Logged(const char* name) {
-        const auto& log = StandinLogGet();
+        const auto& log = CallLogGet();
         return std::find(log.begin(), log.end(), name) != log.end();
     }
 };

@@ -12,6 +12,7 @@
 #include "game/file/pack.h"
 #include "game/ingame/FurnSave.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/player/plyr_wrk.h"
 #include "support/ingame_tables.h"
 
 namespace FurnCases {
@@ -143,7 +144,7 @@ TEST_F(FurnSave, VisibilityFollowsTheLowestMaskBitAndTheFinder) {
     PLYR_WRK p{};
     ingame_wrk.plyr = &p;
     EXPECT_EQ(FurnSaveGetVisMask(), 1);
-    p.view_state = 0x80;
+    p.flags = PLYR_FLG_FINDER;
     EXPECT_EQ(FurnSaveGetVisMask(), 2);
 }
 

@@ -1,18 +1,17 @@
 // The play cycle under test: the file and sound system over a small data
 // set, the renderer recording draws, the system heap, the layouts and the
 // 3D layer started (the room load sets the room lights up), the put list
-// emptied, the stand-ins' log and answers cleared, and character 0 current
+// emptied, the call log and its answers cleared, and character 0 current
 // with the first pad plugged in and in pressure mode. The characters count
 // as drawn by an earlier frame, so they draw again only after the rooms'
 // draw (MapDrawAll) starts a new frame.
 #pragma once
 
 #include "game/2d/BpCtl.h"
-#include "game/game_standin_log.h"
+#include "support/call_log.h"
 #include "game/ingame/ev_main.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/item_door_standin.h"
 #include "game/map/MapDraw.h"
 #include "game/map/MapPut.h"
 #include "game/graph3d/game_model.h"
@@ -22,7 +21,6 @@
 #include "game/player/player_anime.h"
 #include "game/player/unit_ctl.h"
 #include "game/player/photo.h"
-#include "game/player/plyr_map_standin.h"
 #include "game/system/gphase.h"
 #include "game/system/heap.h"
 #include "game/system/pad_wrk.h"
@@ -43,7 +41,7 @@ namespace IngameFixture {
 
 // The event scripts of play: the root event waits on a condition that asks
 // a cassette's state every frame; the play tests wrap that question to log
-// "CassetteGetState", so each event frame shows in the stand-ins' log.
+// "CassetteGetState", so each event frame shows in the call log.
 inline std::map<int, TestEvent::EventStreams> RootEventStreams() {
     return {{0, {.open = TestEvent::Cond(56, {0, 0, 0})}}};
 }
@@ -64,7 +62,7 @@ inline PutSeen put_seen;
 
 // The probe's draw callback: logs "put callback" and keeps what it saw.
 inline void ProbeDraw(MAP_PUT* put, uint32_t flags) {
-    StandinLog("put callback");
+    CallLogAdd("put callback");
     put_seen = {put_seen.calls + 1, flags,          put->mtx_set,   draw_en_371300, draw_en_371304,
                 draw_en_371308,     draw_en_37127c, draw_en_371348, draw_en_37126c};
 }
@@ -93,10 +91,9 @@ protected:
         heapCtrlInit(GetSystemHeapWrkP(), 0x137C100, 0x200000);
         B2dSystemInit();
         TestData::StartGraph3d();
-        StandinLogClear();
-        StandinQueryReset();
+        CallLogClear();
+        CallQueryReset();
         TestData::ResetIngameTables();
-        ItemDoorStandin::Reset();
         GetGPhaseCtrl()->Init();
         title_start_flg = TITLE_START_FLG{};
         ingame_wrk = INGAME_WRK{};
@@ -108,20 +105,19 @@ protected:
         pad_wrk[0].pressed = 0;
         press_mode = 1;
         MapPutResetAll();
-        PlyrMapStandin::Get() = {};
         map_chars_drawn = 1;
         EventRelease();
         EventInit();
         ASSERT_TRUE(TestEvent::Install(RootEventStreams()));
         EventOpenConditionClear();
-        StandinLogClear();
+        CallLogClear();
     }
     void TearDown() override {
         MapPutResetAll();
         B2dSystemEnd();
         RecordingTest::TearDown();
     }
-    static const std::vector<std::string>& Log() { return StandinLogGet(); }
+    static const std::vector<std::string>& Log() { return CallLogGet(); }
     static bool Logged(const std::string& name) {
         return std::find(Log().begin(), Log().end(), name) != Log().end();
     }

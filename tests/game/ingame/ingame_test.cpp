@@ -1,5 +1,5 @@
 // One play frame: phase requests by priority, the skip bits of the update
-// and the draw read from the stand-ins' log and a probe put, the pause on a lost pad, the
+// and the draw read from the call log and a probe put, the pause on a lost pad, the
 // draw switches, the counted mute of volume channel 0, the model resets and
 // the current character's work across a save and a load.
 #include "game/effect/effect_scrsaver.h"
@@ -13,7 +13,7 @@
 #include "game/effect/effect_sora.h"
 #include "game/enemy/ene_spe_obj.h"
 #include "game/enemy/random_ghost.h"
-#include "game/game_standin_log.h"
+#include "support/call_log.h"
 #include "game/ingame/FurnSave.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/ingame/sleep_flg.h"
@@ -37,7 +37,7 @@ extern "C" int __wrap__Z14PadIsPressModei(int) { return IngameFixture::press_mod
 // (tests/CMakeLists.txt) logs the question so that the frame shows.
 extern "C" int __real__Z16CassetteGetStatei(int tape);
 extern "C" int __wrap__Z16CassetteGetStatei(int tape) {
-    StandinLog(IngameFixture::kEventFrame);
+    CallLogAdd(IngameFixture::kEventFrame);
     return __real__Z16CassetteGetStatei(tape);
 }
 
@@ -140,14 +140,14 @@ TEST_P(Skips, EachBitSkipsItsModuleGroupsAndNothingElse) {
     MissionInTheDreamWorld();
     IngameMain(0);
     const std::vector<std::string> all_main = Log();
-    StandinLogClear();
+    CallLogClear();
     IngameMain(c.bit);
     EXPECT_EQ(Mismatches(all_main, c.main_skips, Log()), std::vector<std::string>{});
 
-    StandinLogClear();
+    CallLogClear();
     IngameDrawSub(0);
     const std::vector<std::string> all_draw = Log();
-    StandinLogClear();
+    CallLogClear();
     IngameDrawSub(c.bit);
     EXPECT_EQ(IngameGetDrawFlags(), c.bit);
     // "EffectDrawMain" stands for every call the effect pass makes.
@@ -158,12 +158,12 @@ TEST_P(Skips, EachBitSkipsItsModuleGroupsAndNothingElse) {
             continue;
         }
         ingame_draw_flags = 0;
-        StandinLogClear();
+        CallLogClear();
         EffectDrawMain(0);
         for (const std::string& p : Log())
             if (std::find(draw_skips.begin(), draw_skips.end(), p) == draw_skips.end()) draw_skips.push_back(p);
     }
-    StandinLogClear();
+    CallLogClear();
     IngameDrawSub(c.bit);
     EXPECT_EQ(Mismatches(all_draw, draw_skips, Log()), std::vector<std::string>{});
 }
@@ -271,17 +271,17 @@ TEST_F(Play, TheUpdateRunsItsModulesInOrderAndTheDrawItsPasses) {
     // started the frame.
     // The sky layer comes first: its pack is marked ready before the rooms.
     IngameFixture::AddProbePut();
-    StandinLogClear();
+    CallLogClear();
     SkyPackArrived();
     static int sky_ready_at_rooms, idle_at_rooms;
     sky_ready_at_rooms = idle_at_rooms = -1;
     scrsaver_ctrl.idle_cnt = 100;  // the effect pass counts it on
-    StandinLogSetHook([](const char* name) {
+    CallLogSetHook([](const char* name) {
         if (std::string(name) == "put callback" && sky_ready_at_rooms < 0) sky_ready_at_rooms = sora_ready;
         if (std::string(name) == "put callback" && idle_at_rooms < 0) idle_at_rooms = scrsaver_ctrl.idle_cnt;
     });
     IngameDrawSub(0);
-    StandinLogSetHook(nullptr);
+    CallLogSetHook(nullptr);
     EffSoraRelease();
     EXPECT_EQ(sky_ready_at_rooms, 1);
     EXPECT_EQ(IngameFixture::put_seen.calls, 1);

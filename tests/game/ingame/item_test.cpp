@@ -10,9 +10,11 @@
 
 #include "game/common/lock_tbl.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/ingame/item_door_standin.h"
 #include "game/ingame/soul_list.h"
 #include "game/outgame/finder.h"
+#include "game/photo/photo_film.h"
+#include "game/photo/photo_mode.h"
+#include "game/player/candle_ctrl.h"
 #include "game/player/cat_ctrl.h"
 #include "game/player/n_plyr_camera.h"
 #include "game/player/player.h"
@@ -27,7 +29,8 @@ class Item : public testing::Test {
 protected:
     void SetUp() override {
         AllPlyrItemInit();
-        ItemDoorStandin::Reset();
+        FilmInit(GetFilmWrk());
+        GetCandleControl()->Init();
         plyr_ = PLYR_WRK{};
         plyr_.hp_max = 500;
         ingame_wrk.current_char = 0;
@@ -138,12 +141,15 @@ TEST_F(Item, HealingStopsWhenHealthIsFullAndPlaysItsSoundOnce) {
 TEST_F(Item, FilmsLoadTheCameraAndTheCandleOilRelightsTheCandle) {
     *ItemGetCnt(2) = 3;
     EXPECT_EQ(ItemUse(2, 1), 1);
-    EXPECT_EQ(ItemDoorStandin::Get().filmItem, 2);
+    EXPECT_EQ(FilmGetType(GetFilmWrk()), 2) << "the camera's film";
     EXPECT_EQ(Count(2), 3) << "the camera takes the film from the count";
+    CandleControl* candle = GetCandleControl();
+    candle->SetPower(4.0f);
+    ASSERT_EQ(candle->lit, 0);
     *ItemGetCnt(17) = 1;
     EXPECT_EQ(ItemUse(17, 1), 1);
-    EXPECT_EQ(ItemDoorStandin::Get().candleState, 4);
-    EXPECT_FLOAT_EQ(ItemDoorStandin::Get().candlePower, 100.0f);
+    EXPECT_EQ(candle->lit, 1) << "an unlit candle is lit";
+    EXPECT_FLOAT_EQ(candle->power, 100.0f);
     EXPECT_EQ(Count(17), 0);
     *ItemGetCnt(30) = 1;
     EXPECT_EQ(ItemUse(30, 1), 0) << "key items are not used";

@@ -13,7 +13,6 @@
 #include "game/2d/pause_menu.h"
 #include "game/common/cap_ctl.h"
 #include "game/common/lock_tbl.h"
-#include "game/game_standin_log.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/story_game_clear.h"
 #include "game/outgame/GameClear.h"
@@ -43,15 +42,12 @@ protected:
         GetCmnFadeLayer()->Init();
         LockTblInit();
         PlyrSetCurrent(0);
-        StandinLogClear();
-        StandinQueryReset();
     }
     void TearDown() override {
         end_Story_Pause();
         LayoutAnimResetAll();
         GetCmnFadeLayer()->Init();
         GetGPhaseCtrl()->Init();
-        StandinQueryReset();
         Fixture::TearDown();
     }
     // One pause frame with `pressed` newly pressed; its result.

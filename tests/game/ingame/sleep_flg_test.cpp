@@ -2,7 +2,6 @@
 // pair, the wake to side 1 and the night change request.
 #include "game/ingame/sleep_flg.h"
 
-#include "game/game_standin_log.h"
 #include "game/ingame/story_movie.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"
@@ -20,7 +19,6 @@ protected:
         SleepFlgClearAll();
         MapAreaSideSet(0);
         ingame_wrk.world = 0;
-        StandinLogClear();
     }
     // Runs the check in normal play in a house room; 1 when it asked for
     // the night change phase.

@@ -21,7 +21,6 @@
 #include "game/ingame/DoorStat.h"
 #include "game/ingame/FurnSave.h"
 #include "game/enemy/random_ghost.h"
-#include "game/ingame/item_door_standin.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/ev_ghost.h"
 #include "game/ingame/ev_se.h"

@@ -1,6 +1,6 @@
 // A synthetic game stepped headless on the real phase controller: phase 9
 // starts play (29), loads the first room (30) and plays (32); leaving for
-// the title releases every module. The stand-ins' log shows the start order,
+// the title releases every module. The call log shows the start order,
 // one frame's update and draw, and the end order; the room buffers show the
 // first room's load.
 #include "game/effect/effect_scrsaver.h"
@@ -141,7 +141,7 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_NE(MapSnapGetMarkDat(), nullptr);
     EXPECT_EQ(MapSnapGetFloor(), -1);
 
-    StandinLogClear();
+    CallLogClear();
     ASSERT_GE(FramesUntil(kNowLoading), 0);
     // The event files and the room load beside each other: frames run
     // faster than loads, so each frame waits for them on a loaded machine.
@@ -168,22 +168,22 @@ TEST_F(Story, ANewStoryGameStartsLoadsPlaysAndEndsInItsOrders) {
     EXPECT_EQ(IngameIsOutgame(), 0);
 
     IngameFixture::AddProbePut();
-    StandinLogClear();
+    CallLogClear();
     static int idle_at_rooms;
     idle_at_rooms = -1;
     scrsaver_ctrl.idle_cnt = 100;  // the effect pass counts it on
-    StandinLogSetHook([](const char* name) {
+    CallLogSetHook([](const char* name) {
         if (std::string(name) == "put callback" && idle_at_rooms < 0) idle_at_rooms = scrsaver_ctrl.idle_cnt;
     });
     GetGPhaseCtrl()->Main();  // one play frame
-    StandinLogSetHook(nullptr);
+    CallLogSetHook(nullptr);
     EXPECT_TRUE(LoggedInOrder({IngameFixture::kEventFrame, "put callback"}));
     EXPECT_EQ(idle_at_rooms, 100) << "the effect pass runs after the rooms";
     EXPECT_NE(scrsaver_ctrl.idle_cnt, 100);
     EXPECT_EQ(IngameFixture::put_seen.mtx_set, 0);
     EXPECT_EQ(Leaf(), kNormal);
 
-    StandinLogClear();
+    CallLogClear();
     EffObjBufTblSelect(9);
     Request(kTitle);
     ASSERT_GE(FramesUntil(kTitle), 0);
@@ -272,7 +272,7 @@ TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {
     EXPECT_EQ(MapLoadGetCurRoomAddr()->room, 47);
     EXPECT_EQ(GetEneSpeObjTbl()->started, 1) << "the ambient ghost sounds start";
     plyr_wrk[0].mdl = nullptr;
-    StandinLogClear();
+    CallLogClear();
     IngameNowLoadingMain();
     EXPECT_EQ(IngameNowLoadingMain(), 1);
     GetGPhaseCtrl()->leaf = nullptr;

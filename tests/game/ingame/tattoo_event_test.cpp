@@ -16,7 +16,7 @@
 #include "game/effect/effect_mapsky.h"
 #include "game/effect/effect_preset.h"
 #include "game/enemy/enemy.h"
-#include "game/game_standin_log.h"
+#include "support/call_log.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/ingame/ingame_wrk.h"
@@ -59,15 +59,15 @@ protected:
         InitEffects();
         screen_effect_no = 0;
         TattooEvInit();
-        StandinLogClear();
-        StandinQueryReset();
+        CallLogClear();
+        CallQueryReset();
     }
     void TearDown() override {
         GetSysWrk()->video_mode = VIDEO_MODE_NTSC;
         ingame_wrk.plyr = nullptr;
         LockTblInit();
         TattooEvInit();
-        StandinQueryReset();
+        CallQueryReset();
         MapNoRooms();
     }
     // The room's collision: wall value 1 squares {x0, z0, x1, z1}.
@@ -80,7 +80,7 @@ protected:
         ASSERT_EQ(RcbInit(0, 0, MapLoadGetAreaData(kRoom, 3), static_cast<uint32_t>(file.size())), 0);
     }
     static int Logged(const char* name) {
-        return static_cast<int>(std::count(StandinLogGet().begin(), StandinLogGet().end(), std::string(name)));
+        return static_cast<int>(std::count(CallLogGet().begin(), CallLogGet().end(), std::string(name)));
     }
     static const EFFECT_CONT* Deform() { return EffectGetScreenCont(4); }
     // Runs the camera until the state leaves `state`; the frames it took.

@@ -21,7 +21,6 @@
 #include "game/map/MapObjWrk.h"
 #include "game/map/MapPut.h"
 #include "game/map/MapEff.h"
-#include "game/player/plyr_map_standin.h"
 #include "support/ingame_tables.h"
 #include "support/graph3d_layer.h"
 #include "support/map_files.h"
@@ -47,7 +46,6 @@ protected:
         MapObjInit();
         TestData::ResetIngameTables();
         MapEffResetAll();
-        PlyrMapStandin::Get() = {};
         MapDrawLightReset();
         MapNoRooms();
         plyr_ = PLYR_WRK{};
@@ -82,13 +80,13 @@ protected:
 TEST_F(MapDrawTest, RoomsDrawThroughTheBridgeWithTheirDrawParameter) {
     struct Case {
         int room;
-        uint8_t view;
+        bool finder;
         uint32_t status;
         int want;
-    } cases[] = {{38, 0, 0, 0}, {43, 0, 0, 0}, {5, 0, 0, 1}, {5, 0x80, 0, 0}, {5, 0, 1, 0}};
+    } cases[] = {{38, false, 0, 0}, {43, false, 0, 0}, {5, false, 0, 1}, {5, true, 0, 0}, {5, false, 1, 0}};
     for (const Case& c : cases) {
         MAP_ROOM_DAT* r = Room(c.room);
-        plyr_.view_state = c.view;
+        plyr_.flags = c.finder ? PLYR_FLG_FINDER : 0;
         plyr_.view_bits = c.status;
         MeshRecorder bridge;
         std::vector<int> params;
@@ -214,7 +212,6 @@ TEST_F(MapDrawTest, CharactersDrawOnceAFrame) {
     plyr_.view_bits = 1;
     MapDrawChars(0);
     EXPECT_EQ(drawn(), 2) << "not in the other view";
-    PlyrMapStandin::Get() = {};
     plyr_.mdl = nullptr;
 }
 

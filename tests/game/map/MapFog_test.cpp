@@ -6,12 +6,13 @@
 
 #include <cstring>
 
+#include "game/graph3d/char_model.h"
 #include "game/player/player.h"
+#include "game/player/plyr_wrk.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"
 #include "game/map/RegDat.h"
-#include "game/player/plyr_map_standin.h"
 #include "support/ingame_tables.h"
 #include "support/graph3d_layer.h"
 #include "support/map_files.h"
@@ -47,7 +48,6 @@ protected:
     void SetUp() override {
         StartGraph3d(0.0f, -20.0f, -100.0f);
         TestData::ResetIngameTables();
-        PlyrMapStandin::Get() = {};
         Regions();
         MapFogReset();
         MapFogDat[0] = MapFogDat[1] = MapFogDat[2] = {{2000.0f, 18550.0f}, {50, 200}, {40, 40, 40}, 0};
@@ -155,10 +155,22 @@ TEST_F(MapFogTest, AViewChangeSetsTheOtherColumnAtOnce) {
 TEST_F(MapFogTest, ThePlayersLightFreezesTheFog) {
     At(20, 5);
     const MAP_FOG_DAT before = Cur();
-    PlyrMapStandin::Get().modelLight = 1;
+    // The model's carried light, switched on by the model itself while the
+    // character holds the light.
+    CharPlayerModel model(&plyr_);
+    plyr_.mdl = &model;
+    plyr_.flags = PLYR_FLG_MOTION1;
+    model.SetLight(0);
+    ASSERT_NE(model.GetLights()->own.type, G3D_LIGHT_NONE);
     At(-60, 0);
     EXPECT_FLOAT_EQ(Cur().dist[0], before.dist[0]);
     EXPECT_FLOAT_EQ(MapFogBfoCam[0], 20.0f) << "nothing evaluated";
+    // The light put away: the fog follows the camera again.
+    plyr_.flags = 0;
+    model.SetLight(0);
+    At(-60, 0);
+    EXPECT_FLOAT_EQ(MapFogBfoCam[0], -60.0f);
+    plyr_.mdl = nullptr;
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "game/common/lock_tbl.h"
+#include "game/graph3d/char_model.h"
 #include "game/player/player.h"
+#include "game/player/plyr_wrk.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame_wrk.h"
 #include "support/graph3d_layer.h"
@@ -71,6 +73,18 @@ TEST_F(MapLightTest, PlayerOnlyLeavesLightThirtyEightUnlessLockSix) {
     gra3dLightEnableAll(1);
     MapLightSetPlayerOnly();
     for (int i = 0; i < 39; ++i) EXPECT_EQ(gra3dIsLightEnable(i), 0) << i;
+    // The model's carried light, switched on and off by the model itself.
+    CharPlayerModel model(&plyr_);
+    plyr_.mdl = &model;
+    plyr_.flags = PLYR_FLG_MOTION1;
+    model.SetLight(0);
+    MapLightSetPlayerOnly();
+    EXPECT_EQ(gra3dIsLightEnable(38), 1) << "the model's light is on";
+    plyr_.flags = 0;
+    model.SetLight(0);
+    MapLightSetPlayerOnly();
+    EXPECT_EQ(gra3dIsLightEnable(38), 0) << "put away";
+    plyr_.mdl = nullptr;
     plyr_.light_state = 0x80;  // forced on
     MapLightSetPlayerOnly();
     EXPECT_EQ(gra3dIsLightEnable(38), 1);
@@ -119,11 +133,11 @@ TEST_F(MapLightTest, ObjectSetsScaleByKindAndView) {
     room.status[38].enabled = 1;
     struct Case {
         int kind;
-        uint8_t view;
+        bool finder;
         float ambient, power;
-    } cases[] = {{0, 0, 40, 1.4f}, {0, 0x80, 60, 1.5f}, {1, 0, 20, 1.3f}, {1, 0x80, 10, 1.5f}};
+    } cases[] = {{0, false, 40, 1.4f}, {0, true, 60, 1.5f}, {1, false, 20, 1.3f}, {1, true, 10, 1.5f}};
     for (const Case& c : cases) {
-        plyr_.view_state = c.view;
+        plyr_.flags = c.finder ? PLYR_FLG_FINDER : 0;
         EXPECT_FLOAT_EQ(MapLightMakeRoomReal(&out, &room, c.kind), c.ambient);
         EXPECT_FLOAT_EQ(out.ambient[0], 0.5f * c.ambient);
         EXPECT_FLOAT_EQ(out.lights[3].range, 10.0f * c.power);
@@ -131,8 +145,8 @@ TEST_F(MapLightTest, ObjectSetsScaleByKindAndView) {
         EXPECT_FLOAT_EQ(out.lights[2].range, 10.0f) << "directional lights keep theirs";
         EXPECT_EQ(out.status[38].enabled, 0) << "no player model: the player light is off";
     }
-    // View flag B picks the same rows as view flag A.
-    plyr_.view_state = 0;
+    // The peeping view picks the same rows as the finder.
+    plyr_.flags = 0;
     plyr_.view_bits = 1;
     EXPECT_FLOAT_EQ(MapLightMakeRoomReal(&out, &room, 0), 60.0f);
 }

@@ -1,5 +1,6 @@
 // Room objects: registration and its limits, the put flags by room and build
-// kind, actions, visibility and the lookups.
+// kind, actions, visibility (furniture seen only through the finder among
+// it) and the lookups.
 #include "game/map/MapObjWrk.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,10 @@
 #include "game/map/MapDraw.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapPut.h"
+#include "game/map/map_camera.h"
+#include "game/map/map_camera_approach.h"
+#include "game/photo/finder_view.h"
+#include "game/player/plyr_wrk.h"
 #include "game/player/plyr_look.h"
 #include "game/ingame/ingame_wrk.h"
 #include "support/graph3d_layer.h"
@@ -216,6 +221,32 @@ TEST_F(MapObjWrkTest, KindsFindsRoomHidingRowVisibilityAndWind) {
     FURN_SAVE_ROW unbound{};
     MapObjSetWindRow(&unbound);
     MapObjSetWind(nullptr);
+}
+
+TEST_F(MapObjWrkTest, MaskTwoFurnitureShowsOnlyThroughTheFinder) {
+    TestData::InstallFurnRows({FurnRow(5, "d001", 2), FurnRow(5, "d002", 1)});
+    MAP_PUT* finder_only = Regist("d001");
+    MAP_PUT* plain = Regist("d002");
+    ASSERT_TRUE(finder_only && plain);
+    PLYR_WRK p{};
+    ingame_wrk.plyr = &p;
+    MapObjUpdate(-1);
+    EXPECT_NE(finder_only->flags & MAP_PUT_HIDE, 0u);
+    EXPECT_EQ(plain->flags & MAP_PUT_HIDE, 0u);
+    // The camera raised: the player code ends the finder's start and
+    // refreshes the objects.
+    p.flags = PLYR_FLG_FINDER_START | PLYR_FLG_ANIME_END;
+    PlyrFinderStartEnd();
+    ASSERT_TRUE(PlyrIsFinderView(&p));
+    EXPECT_EQ(finder_only->flags & MAP_PUT_HIDE, 0u) << "seen through the finder";
+    EXPECT_NE(plain->flags & MAP_PUT_HIDE, 0u);
+    // And lowered.
+    PlyrFinderModeEnd();
+    EXPECT_NE(finder_only->flags & MAP_PUT_HIDE, 0u);
+    EXPECT_EQ(plain->flags & MAP_PUT_HIDE, 0u);
+    ingame_wrk.plyr = nullptr;
+    ReqFinderInOverRap(0);
+    ApproachCameraCrossFadeSW(0);
 }
 
 TEST_F(MapObjWrkTest, TheLookSearchTakesTheNearestShownFurnitureInSight) {

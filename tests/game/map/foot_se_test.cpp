@@ -13,7 +13,6 @@
 #include "game/effect/effect_kind1d.h"
 #include "game/effect/effect_particle.h"
 #include "game/file/fileload.h"
-#include "game/game_standin_log.h"
 #include "game/ingame/map_area.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapRcb.h"
@@ -55,7 +54,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(foot_files.Start());
         TestData::ResetIngameTables();
-        StandinLogClear();
         TestSystemHeapEnsure();
         EffParticleCut(-1, -1);
         MapNoRooms();
@@ -120,7 +118,6 @@ TEST_F(FootSeTest, TwoRoomsSharingAFloorTypeOpenItsBankOnce) {
     const float none[4] = {24, 0, 22, 1};
     MapAreaNoSet(5);
     EffParticleCut(-1, -1);
-    StandinLogClear();
     Room(0, 5, RcbGroup().Object("se_7_0_0", {{20, 20, 30, 30}}));
     FootSePlayFloor(none, 0, 100, 4096);
     EXPECT_EQ(Particles(), 0) << "a floor type without a sound plays nothing";

@@ -22,7 +22,6 @@
 #include "game/outgame/option.h"
 #include "game/photo/photo_obj.h"
 #include "game/system/pad_wrk.h"
-#include "game/player/plyr_map_standin.h"
 #include "support/camera_room.h"
 #include "vantor/vantor_over_shoulder.h"
 #include "vantor/vantor_rand.h"

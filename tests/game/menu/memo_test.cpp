@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "game/common/lock_tbl.h"
-#include "game/game_standin_log.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/finder.h"
 #include "game/player/plyr_wrk.h"
@@ -47,7 +46,6 @@ protected:
         GetGPhaseCtrl()->request = -1;
         GetGPhaseCtrl()->link = 0;
         ingame_wrk.plyr = nullptr;
-        StandinQueryReset();
     }
     // The notice queue's memos, front first.
     static std::vector<int> Queue() {

@@ -6,7 +6,6 @@
 
 #include "game/2d/layout_hook.h"
 #include "game/common/lock_tbl.h"
-#include "game/game_standin_log.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/menu/doc_flag.h"
 #include "game/menu/menu_save.h"
@@ -38,7 +37,6 @@ protected:
         GetGPhaseCtrl()->leaf = saved_leaf_;
         ingame_wrk.plyr = nullptr;
         LockTblInit();
-        StandinQueryReset();
     }
     PLYR_WRK plyr_{};
     GPHASE_NODE node_{};
@@ -79,7 +77,6 @@ TEST(GateNoPlayer, WithNoCharacterOrPhaseTheGatesReadOnlyTheLocks) {
     EXPECT_EQ(IsMenuEnable(), 0);
     LockTblDec(15);
     GetGPhaseCtrl()->leaf = saved;
-    StandinQueryReset();
 }
 
 // --- Documents ---------------------------------------------------------------

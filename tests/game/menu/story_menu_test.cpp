@@ -10,7 +10,7 @@
 #include "game/2d/menu_bg.h"
 #include "game/2d/menu_draw_tex.h"
 #include "game/common/lock_tbl.h"
-#include "game/game_standin_log.h"
+#include "support/call_log.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/item.h"
 #include "game/ingame/soul_list.h"
@@ -45,11 +45,11 @@ extern "C" {
 void __real__Z12EvSoundPausev();
 void __real__Z14EvSoundRestartv();
 void __wrap__Z12EvSoundPausev() {
-    StandinLog("EvSoundPause");
+    CallLogAdd("EvSoundPause");
     __real__Z12EvSoundPausev();
 }
 void __wrap__Z14EvSoundRestartv() {
-    StandinLog("EvSoundRestart");
+    CallLogAdd("EvSoundRestart");
     __real__Z14EvSoundRestartv();
 }
 }
@@ -62,7 +62,7 @@ constexpr uint32_t kRefuse = 0x1A9B0002;
 constexpr int kMapLock = 27;
 
 bool Logged(const char* name) {
-    const auto& log = StandinLogGet();
+    const auto& log = CallLogGet();
     return std::find(log.begin(), log.end(), std::string(name)) != log.end();
 }
 
@@ -80,7 +80,7 @@ protected:
         *ItemGetCnt(8) = 0;
         ingame_wrk.world = 0;
         PlyrSetCurrent(0);
-        StandinLogClear();
+        CallLogClear();
     }
     void TearDown() override {
         StoryMapRelease();

@@ -13,7 +13,6 @@
 #include "game/common/lock_tbl.h"
 #include "game/effect/effect.h"
 #include "game/file/fileload.h"
-#include "game/game_standin_log.h"
 #include "game/photo/photo_file.h"
 #include "game/photo/photo_make.h"
 #include "game/photo/photo_obj.h"
@@ -101,7 +100,6 @@ protected:
         PhotoSeqFake::draws.clear();
         PhotoSeqFake::voice_frames = 0;
         LockTblInit();
-        StandinLogClear();
         PhotoObjInit();
         std::memset(static_cast<void*>(&plyr_wrk[0]), 0, sizeof plyr_wrk[0]);
         PlyrSetCurrent(0);

@@ -1,6 +1,6 @@
 // The player tests' common start: three fresh records with character 0
 // current and its model marked built, a neutral analog pad, the default
-// options, no locks, no ghosts, no rooms and the stand-ins at rest.
+// options, no locks, no ghosts and no rooms.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 #include "game/common/lock_tbl.h"
 #include "game/enemy/enemy_calls.h"
 #include "game/ingame/ingame_wrk.h"
-#include "game/map/map_player_standin.h"
 #include "game/outgame/option.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/player.h"
@@ -44,7 +43,6 @@ protected:
         pad_wrk[0].analog[0] = pad_wrk[0].analog[1] = 128;
         pad_key[2] = PAD_SQUARE;
         GetGPhaseCtrl()->request = -1;
-        MapPlayerStandin::Get() = {};
         TestData::MapNoRooms();
         PlyrGaugeInit(GetAlbumSaveDisp());
         Vantor_SRand(62);

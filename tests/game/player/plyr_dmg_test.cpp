@@ -11,7 +11,6 @@
 #include "game/effect/effect_mapsky.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/map/MapSky.h"
-#include "game/game_standin_log.h"
 #include "game/ingame/item.h"
 #include "game/map/map_camera_approach.h"
 #include "game/ingame/tattoo_event.h"
@@ -345,7 +344,6 @@ TEST_F(Dmg, TattooHoldDeathWaitsForTheEffectToStop) {
     EXPECT_EQ(ene_wrk[2].alg.act_req, 1) << "the holding ghost is asked for action 1";
     EXPECT_TRUE(IsLockTblOn(3));
     GetMapSky()->stop_state = MAP_SKY_STOP_STOPPED;
-    StandinLogClear();
     steps.clear();
     EXPECT_EQ(RunDeath(100, &steps), 1 + 20) << "step 9 left 20 of step 14's 40 frames";
     EXPECT_EQ(steps, (std::vector<int>{10, 14}));

@@ -1,6 +1,7 @@
 // Moving on foot: the stick with its dead length and wobble memory, the
-// speed choice, turns of every kind, the stick held across a camera cut,
-// the first-person d-pad and the root motion put into the world.
+// speed choice, turns of every kind, the camera cuts the player sees (the
+// event camera's change among them) and the stick held across one, the
+// first-person d-pad and the root motion put into the world.
 #include "game/player/plyr_move.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 #include "game/ingame/ingame_save.h"
 #include "game/map/MapLoad.h"
 #include "game/map/MapRcb.h"
+#include "game/map/event_camera.h"
+#include "game/map/map_camera.h"
+#include "game/map/map_rectangle.h"
 #include "player_fixture.h"
 #include "support/map_files.h"
 
@@ -168,6 +172,33 @@ TEST_F(Move, ACameraCutHoldsTheStickUntilItMovesFar) {
         else EXPECT_NEAR(w.goal_rot[1], w.ref_yaw, 1e-5f);
         EXPECT_EQ(w.move_flags & PLYR_MV_TURN, 0u);
     }
+}
+
+TEST_F(Move, AnEventCameraChangeCutsOnceAndIsCleared) {
+    PLYR_WRK& w = W();
+    MDAT_CAM_SP room_camera{};
+    void* const kept = map_camera_ctrl.cur_data;
+    map_camera_ctrl.cur_data = &room_camera;
+    Stick(128, 0);
+    EventCameraReq();
+    PlyrMapCamCheck();  // the event camera taking the view is a cut of its own
+    w.move_flags = 0;
+    w.cam_chg_time = 0.0f;
+    PlyrMapCamCheck();
+    EXPECT_EQ(w.move_flags & PLYR_MV_CAM_CUT, 0u) << "nothing changed";
+
+    EventCameraSetChgFlg(1);  // as the event commands do when they move it
+    PlyrMapCamCheck();
+    EXPECT_NE(w.move_flags & PLYR_MV_CAM_CUT, 0u) << "the change is a cut";
+    EXPECT_FLOAT_EQ(w.cam_chg_time, PlyrGetCamChgTime());
+    EXPECT_EQ(EventCameraGetChgFlg(), 0) << "and the flag is cleared";
+    w.move_flags = 0;
+    PlyrMapCamCheck();
+    EXPECT_EQ(w.move_flags & PLYR_MV_CAM_CUT, 0u) << "once";
+    EXPECT_FLOAT_EQ(w.cam_chg_time, PlyrGetCamChgTime() - 1.0f);
+
+    EventCameraCut();
+    map_camera_ctrl.cur_data = kept;
 }
 
 TEST_F(Move, FirstPersonDpadDownTurnsOnceAndSideKeysTurnInPlace) {

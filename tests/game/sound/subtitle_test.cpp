@@ -37,8 +37,8 @@ Vu0Vector g_object_pos;
 
 }  // namespace
 
-// The screen units' calls, wrapped (tests/CMakeLists.txt) in place of
-// their stand-ins.
+// The screen units' calls, wrapped (tests/CMakeLists.txt) to record what
+// is drawn.
 extern "C" void __wrap__Z18MovieTitleDispMainiiiiiii(int group, int message, int y, int colour, int plate,
                                                      int alpha, int caption) {
     g_drawn.push_back({group, message, y, colour, plate, alpha, caption});
