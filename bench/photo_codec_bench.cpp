@@ -1,10 +1,13 @@
 // The photo codec's speed in photos per second: packing a noisy 384 x 128
 // picture at the four qualities the capture may try, and unpacking a slot
-// in its 24 steps. The capture frame may run four encodes in one frame.
+// in its 24 steps, whole or cut short (a damaged slot whose streams run into
+// zeros, as an imported one may be). The capture frame may run four encodes
+// in one frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -40,21 +43,28 @@ void BM_photo_codec_encode(benchmark::State& state) {
 }
 BENCHMARK(BM_photo_codec_encode)->Unit(benchmark::kMillisecond);
 
-void BM_photo_codec_decode(benchmark::State& state) {
+// The noisy picture packed at the first quality that fits a slot, as the
+// capture does; empty when none fits.
+std::vector<uint8_t> PackedSlot() {
     const std::vector<uint32_t> pic = NoisyPicture();
-    // Packed at the first quality that fits a slot, as the capture does.
     std::vector<uint8_t> slot(kPackSize);
-    bool fits = false;
-    for (int q = 1; q <= 4 && !fits; ++q) {
+    for (int q = 1; q <= 4; ++q) {
         std::fill(slot.begin(), slot.end(), 0xFF);
-        fits = CompressFile(pic.data(), slot.data(), kPackSize, q) * float(kPackSize) <= float(PHOTO_SLOT_SIZE);
+        if (CompressFile(pic.data(), slot.data(), kPackSize, q) * float(kPackSize) <= float(PHOTO_SLOT_SIZE)) {
+            slot.resize(PHOTO_SLOT_SIZE);
+            return slot;
+        }
     }
-    if (!fits) {
+    return {};
+}
+
+// Unpacks `slot` in its 24 steps, again and again.
+void Decode(benchmark::State& state, const std::vector<uint8_t>& slot) {
+    if (slot.empty()) {
         state.SkipWithError("the picture does not fit a slot");
         return;
     }
-    slot.resize(PHOTO_SLOT_SIZE);
-    std::vector<uint32_t> out(pic.size());
+    std::vector<uint32_t> out(size_t(PHOTO_PIC_W * PHOTO_PIC_H));
     for (auto _ : state) {
         ReqPhotoExpand(0);
         GetPhotoExpand();
@@ -64,6 +74,23 @@ void BM_photo_codec_decode(benchmark::State& state) {
     if (!CheckPhotoExpandEnd()) state.SkipWithError("the decode did not finish");
     state.counters["photos/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_photo_codec_decode(benchmark::State& state) { Decode(state, PackedSlot()); }
 BENCHMARK(BM_photo_codec_decode)->Unit(benchmark::kMillisecond);
+
+// Each stream keeps its first 2,000 bytes; the rest of the slot is zeros.
+void BM_photo_codec_decode_cut_short(benchmark::State& state) {
+    std::vector<uint8_t> slot = PackedSlot();
+    if (!slot.empty()) {
+        PHOTO_CODEC_HEADER h;
+        std::memcpy(&h, slot.data(), sizeof h);
+        for (int c = 0; c < 3; ++c) {
+            const int end = c < 2 ? h.stream[c + 1] : PHOTO_SLOT_SIZE;
+            std::fill(slot.begin() + std::min(h.stream[c] + 2000, end), slot.begin() + end, uint8_t{0});
+        }
+    }
+    Decode(state, slot);
+}
+BENCHMARK(BM_photo_codec_decode_cut_short)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,8 +2,11 @@
 // exactly that size: sizes the work area from it, sets it up, plays the
 // set-up label and every other label (plain and in continue mode), steps and
 // draws frames under changing layout transforms, sends input events, and
-// reduces and rewinds the keys. Nothing may be read outside the file or the
-// work area; every name handed out must end inside the file.
+// reduces and rewinds the keys. Tiled sprites are drawn tile by tile (or,
+// for half of the inputs, through the repeat hook) until the input's draws
+// have made 4,096 sprite and quad calls, then through the repeat hook.
+// Nothing may be read outside the file or the work area; every name handed
+// out must end inside the file.
 //
 // The target compiles only the layout engine (game/2d/B2dCtl.cpp,
 // B2dDraw.cpp, B2dFile.cpp, B2dInp.cpp, B2dKey.cpp; the include paths are the
@@ -51,8 +54,23 @@ int Colour(const B2D_HOOK_ARGS* a) {
     return p[0] + p[1] + p[2];
 }
 
-int OnSprite(const B2D_HOOK_ARGS* a) { return static_cast<int>(a->slot[0] & 1); }
-int OnQuad(const B2D_HOOK_ARGS* a) { return Corners(a, 1) + Corners(a, 2); }
+// Sprite and quad calls so far for this input.
+long g_draw_calls;
+// Once the draws of an input have made this many sprite and quad calls, the
+// later draws hand tiled sprites to the repeat hook in one call each. A
+// tiled item makes up to 65,536 calls a draw, and drawing the same tiles
+// again frame after frame checks nothing new while it took nearly all of the
+// time of such inputs.
+constexpr long kTiledCalls = 4096;
+
+int OnSprite(const B2D_HOOK_ARGS* a) {
+    ++g_draw_calls;
+    return static_cast<int>(a->slot[0] & 1);
+}
+int OnQuad(const B2D_HOOK_ARGS* a) {
+    ++g_draw_calls;
+    return Corners(a, 1) + Corners(a, 2);
+}
 int OnRect(const B2D_HOOK_ARGS* a) { return Colour(a); }
 int OnFlatQuad(const B2D_HOOK_ARGS* a) { return Colour(a) + Corners(a, 1); }
 int OnHookItem(const B2D_HOOK_ARGS* a) {
@@ -93,6 +111,13 @@ void InstallHooks(bool repeat) {
     B2dInpSetDirFunc(OnDirection);
 }
 
+// Draws a frame; past the tiles' share of calls, tiled sprites go to the
+// repeat hook from then on.
+void Draw(int layout, int frame) {
+    B2dCtlDraw(layout, frame);
+    if (g_draw_calls > kTiledCalls) B2dSetDrawFunc4(OnRepeat);
+}
+
 // Layout transforms the frames are drawn under.
 struct Transform {
     int x, y, alpha, scale_x, scale_y;
@@ -116,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_end = data + size;
     g_input = 0;
     g_input_at = 0;
+    g_draw_calls = 0;
     const uint32_t n = static_cast<uint32_t>(size);
     constexpr int kLayout = 7;
 
@@ -143,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (B2dFileSetup(kLayout, data, n) != 0) return 0;
 
     B2dFilePlayLabel(kLayout, "_RegistSprite_");
-    B2dCtlDraw(kLayout, 0);
+    Draw(kLayout, 0);
     B2dSetPlayModeStep();
     for (int i = 0; i < B2D_LABEL_MAX; ++i) {
         const char* name = B2dFileGetLabelName(kLayout, i);
@@ -156,16 +182,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         B2dCtlSetPos(kLayout, t.x, t.y);
         B2dCtlSetAlpha(kLayout, t.alpha);
         B2dCtlSetScale(kLayout, t.scale_x, t.scale_y);
-        for (int frame = 0; frame < 3; ++frame) B2dCtlDraw(kLayout, frame == 0 ? i : 0);
+        for (int frame = 0; frame < 3; ++frame) Draw(kLayout, frame == 0 ? i : 0);
         B2dInpUpdate(kLayout);
         for (int e = 0; e < B2D_INP_EVENT_NUM; ++e) InsideFile(B2dInpGetLabels(kLayout)[e]);
     }
     B2dCtlKeepFirstKeys(kLayout);
     B2dCtlRewind(kLayout);
-    B2dCtlDraw(kLayout, 0);
+    Draw(kLayout, 0);
     for (B2D_ITEM* item = B2dCtlGetItemList(kLayout); item; item = B2dCtlGetItemList(kLayout)) {
         if (B2dCtlDeleteItem(kLayout, item->id) != 0) break;
     }
-    B2dCtlDraw(kLayout, 0);
+    Draw(kLayout, 0);
     return 0;
 }

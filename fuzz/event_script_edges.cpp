@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "game/2d/menu_mouse.h"
 #include "game/enemy/enemy_calls.h"
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"

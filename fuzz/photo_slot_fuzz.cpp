@@ -30,9 +30,11 @@ std::vector<uint8_t> picture_mem(PHOTO_PIC_BYTES);
 void SetMethod(int32_t method) { std::memcpy(slot_mem.data() + 4, &method, 4); }
 
 // Whether every pixel carries alpha 1. The target's own loop over the
-// 49,152 pixels is left out of the coverage: tracing its every test would
-// cost as much as the decoding.
-__attribute__((noinline, no_sanitize("coverage"))) bool AllAlphaOne(const uint32_t* picture) {
+// 49,152 pixels of its own picture is left out of the coverage and of the
+// address checks: tracing its every test and checking its every load would
+// cost as much as the decoding, and the loop runs over the picture's pixels
+// exactly.
+__attribute__((noinline, no_sanitize("coverage", "address"))) bool AllAlphaOne(const uint32_t* picture) {
     uint32_t other = 0;
     for (int i = 0; i < PHOTO_PIC_W * PHOTO_PIC_H; ++i) other |= (picture[i] >> 24) ^ 1;
     return other == 0;

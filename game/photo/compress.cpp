@@ -126,10 +126,12 @@ constexpr auto kCodes = [] {
     return t;
 }();
 
-// Reads from the top of each byte down; past `end` it reads zeros. Its
-// calls are inlined wherever it is used, so that a reader held in a local
-// lives in registers, even in builds that check every access to memory.
-#define VANTOR_READER_INLINE [[gnu::always_inline]] inline
+// The decoder's helpers are inlined wherever they are used, even in builds
+// that check every access to memory: a reader held in a local then lives in
+// registers, and a step sets up its stack frame once, not once a block.
+#define VANTOR_DECODE_INLINE [[gnu::always_inline]] inline
+
+// Reads from the top of each byte down; past `end` it reads zeros.
 struct BitReader {
     const uint8_t* base = nullptr;
     int pos = 0;  // the next byte to load
@@ -150,12 +152,12 @@ struct BitReader {
     }
     int Bit() { return Bits(1); }
     // Takes n bits that are loaded already.
-    VANTOR_READER_INLINE int Take(int n) {
+    VANTOR_DECODE_INLINE int Take(int n) {
         have -= n;
         return int((window >> have) & ((1u << n) - 1u));
     }
     // Loads whole bytes until at least 48 bits are unread (zeros past `end`).
-    VANTOR_READER_INLINE void Fill() {
+    VANTOR_DECODE_INLINE void Fill() {
         if (pos + 8 <= end) {
             uint64_t w;
             std::memcpy(&w, base + pos, 8);
@@ -172,14 +174,46 @@ struct BitReader {
             have += 8;
         }
     }
-    VANTOR_READER_INLINE int Value() {
+    // The next 12 bits; at least 12 must be loaded.
+    VANTOR_DECODE_INLINE uint32_t Peek() const {
+        return uint32_t(window >> (have - kPeekBits)) & ((1u << kPeekBits) - 1u);
+    }
+    // How many of the loaded bits are 0 before the first 1 (all of them
+    // when none is 1); at least one bit must be loaded.
+    VANTOR_DECODE_INLINE int ZeroBits() const {
+        const uint64_t unread = window << (64 - have);
+        return unread == 0 ? have : std::countl_zero(unread);
+    }
+    // Passes over codes 00 0000 (a zero each), at most `most` of them, and
+    // returns how many; the 12 bits at the reader are 0. Where the loaded
+    // bits are all 0 and so are the bytes after them, as in the zeros that
+    // end a slot and past its end, runs of three bytes (four codes) are
+    // passed over whole and the loaded bits stay as they are.
+    VANTOR_DECODE_INLINE int ZeroCodes(int most) {
+        if (ZeroBits() == have) {
+            int codes = 0;
+            for (; most - codes >= 32 && pos + 24 <= end; pos += 24, codes += 32) {
+                uint64_t w[3];
+                std::memcpy(w, base + pos, sizeof w);
+                if ((w[0] | w[1] | w[2]) != 0) break;
+            }
+            for (; most - codes >= 4 && pos + 3 <= end; pos += 3, codes += 4)
+                if ((base[pos] | base[pos + 1] | base[pos + 2]) != 0) break;
+            if (pos >= end) return most;  // zeros from here on
+            if (codes > 0) return codes;
+        }
+        const int codes = std::min(ZeroBits() / 6, most);
+        have -= 6 * codes;
+        return codes;
+    }
+    VANTOR_DECODE_INLINE int Value() {
         if (run > 0) {
             --run;
             return 0;
         }
         // A value code is at most 2 + 2 + 10 bits: load them all at once.
         if (have < 16) Fill();
-        const Code code = kCodes[(window >> (have - kPeekBits)) & ((1u << kPeekBits) - 1u)];
+        const Code code = kCodes[Peek()];
         if (code.length != 0) {
             have -= code.length;
             run = code.zeros != 0 ? code.zeros - 1 : 0;
@@ -245,49 +279,77 @@ void ForwardBlock(const float p[8][8], const float quant[8][8], int out[8][8]) {
         for (int j = 0; j < 8; ++j) out[i][j] = int(RoundF(RoundF(d[i][j]) / quant[i][j]));
 }
 
-// The samples of a block: Ct c C + 128, clamped before the rounding (which
-// gives the same samples as testing the ends: 0 below 0, 255 above 255).
-// Bit 8i + k of `nonzero` is set for each coefficient c[i][k] that is not 0:
-// the sums run over k in order as the transform defines them, and terms of
-// a zero factor, which add nothing, are left out. Most blocks hold few
-// coefficients, so this saves most of the work and every test of a zero.
-void InverseBlock(const float c[8][8], uint64_t nonzero, uint8_t out[8][8]) {
+// Four pixels.
+typedef uint32_t Quad __attribute__((vector_size(16)));
+typedef int32_t IQuad __attribute__((vector_size(16)));
+
+// Puts four samples of a channel into four pixels: blue sets the whole
+// pixel (alpha 1, green and red 0), green and red are ORed in.
+VANTOR_DECODE_INLINE void PutSamples(uint32_t* at, Quad samples, int shift) {
+    Quad px;
+    if (shift == 16) {
+        px = samples << 16 | 0x01000000u;
+    } else {
+        std::memcpy(&px, at, sizeof px);
+        px |= samples << shift;
+    }
+    std::memcpy(at, &px, sizeof px);
+}
+
+// The samples of a block, Ct c C + 128, clamped before the rounding (which
+// gives the same samples as testing the ends: 0 below 0, 255 above 255),
+// put into the 8 x 8 pixels from `at` (rows PHOTO_PIC_W apart) as channel
+// `shift` (16 blue, 8 green, 0 red). Bit 8i + k of `nonzero` is set for
+// each coefficient c[i][k] that is not 0: the sums run over k in order as
+// the transform defines them, and the terms of a zero factor are left out.
+// They would add a signed zero to a sum that is never -0 (it starts at +0,
+// and a sum of round-to-nearest additions that cancels is +0), so the sums
+// are the same; most blocks hold few coefficients, so this saves most of
+// the work.
+VANTOR_DECODE_INLINE void InverseBlock(const float c[8][8], uint64_t nonzero, uint32_t* at, int shift) {
     const Row* basis = CRows;
     Row t[8];
     uint32_t live = 0;  // rows of t that are not all 0
     for (int i = 0; i < 8; ++i) {
+        uint32_t ks = uint32_t(nonzero >> (8 * i) & 0xFF);
+        if (ks == 0) continue;
+        live |= 1u << i;
         Row row{};
-        if ((nonzero >> (8 * i) & 0xFF) != 0) {
-            live |= 1u << i;
-            for (int k = 0; k < 8; ++k) {
-                const float f = c[i][k];
-                row.lo += f * basis[k].lo;
-                row.hi += f * basis[k].hi;
-            }
+        for (; ks != 0; ks &= ks - 1) {
+            const int k = std::countr_zero(ks);
+            const float f = c[i][k];
+            row.lo += f * basis[k].lo;
+            row.hi += f * basis[k].hi;
         }
         t[i] = row;
     }
     if (live == 0) {
-        std::memset(out, 128, 64);
+        const Quad flat = Quad{} + 128u;
+        for (int i = 0; i < 8; ++i, at += PHOTO_PIC_W) {
+            PutSamples(at, flat, shift);
+            PutSamples(at + 4, flat, shift);
+        }
         return;
     }
     const Half zero = {0.0f, 0.0f, 0.0f, 0.0f}, top = zero + 255.0f, mid = zero + 128.0f, half = zero + 0.5f;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i, at += PHOTO_PIC_W) {
         Row row{};
-        for (int k = 0; k < 8; ++k) {
+        for (uint32_t ks = live; ks != 0; ks &= ks - 1) {
+            const int k = std::countr_zero(ks);
             const float f = Ct[i][k];
             row.lo += f * t[k].lo;
             row.hi += f * t[k].hi;
         }
-        // Clamped, then rounded; branch-free so that the row is worked on whole.
+        // Clamped, then rounded (the conversion truncates); branch-free so
+        // that the row is worked on whole.
         for (Half* h : {&row.lo, &row.hi}) {
             Half v = *h + mid;
             v = v < zero ? zero : v;
             v = v > top ? top : v;
             *h = v + half;
         }
-        for (int j = 0; j < 4; ++j) out[i][j] = uint8_t(int(row.lo[j]));
-        for (int j = 0; j < 4; ++j) out[i][j + 4] = uint8_t(int(row.hi[j]));
+        PutSamples(at, Quad(__builtin_convertvector(row.lo, IQuad)), shift);
+        PutSamples(at + 4, Quad(__builtin_convertvector(row.hi, IQuad)), shift);
     }
 }
 
@@ -395,6 +457,13 @@ void ExpandFile(const uint8_t* slot, uint32_t* picture) {
                     n += skip;
                     continue;
                 }
+                // The code 00 0000 stands for one zero: a stretch of zero
+                // bits is passed over whole.
+                if (rd.have < 16) rd.Fill();
+                if (rd.Peek() == 0) {
+                    n += rd.ZeroCodes(64 - n);
+                    continue;
+                }
                 const int v = rd.Value();
                 const int place = kZigPlace[n];
                 const int32_t q = zig_quantum[n++];
@@ -402,19 +471,10 @@ void ExpandFile(const uint8_t* slot, uint32_t* picture) {
                 nonzero |= uint64_t{1} << place;
                 coef[place / 8][place % 8] = float(v * q);
             }
-            uint8_t out[8][8];
-            InverseBlock(coef, nonzero, out);
+            InverseBlock(coef, nonzero, pixels + x.row * PHOTO_PIC_W + b * 8, shift);
             for (uint64_t m = nonzero; m != 0; m &= m - 1) {
                 const int place = std::countr_zero(m);
                 coef[place / 8][place % 8] = 0.0f;
-            }
-            uint32_t* at = pixels + x.row * PHOTO_PIC_W + b * 8;
-            for (int i = 0; i < 8; ++i, at += PHOTO_PIC_W) {
-                if (c == 0) {
-                    for (int k = 0; k < 8; ++k) at[k] = 0x01000000u | uint32_t(out[i][k]) << 16;
-                } else {
-                    for (int k = 0; k < 8; ++k) at[k] |= uint32_t(out[i][k]) << shift;
-                }
             }
         }
     }

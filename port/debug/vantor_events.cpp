@@ -75,12 +75,12 @@ constexpr int kMaxInheritSteps = 64;
 
 bool ValidEvent(int event) { return ValidId(event) && size_t(event) < g_catalogue.events.size(); }
 
-// The sub-event list of an event: ids above the last event are skipped but
-// count toward the list's limit.
-std::vector<int> SubEvents(int event) {
-    std::vector<int> subs;
+// The sub-event list of an event into `subs`: ids above the last event are
+// skipped but count toward the list's limit.
+void SubEvents(int event, std::vector<int>& subs) {
+    subs.clear();
     const uint8_t* list = Stream(kSubs, event);
-    if (list == nullptr) return subs;
+    if (list == nullptr) return;
     size_t pos = size_t(list - g_pak.data());
     for (int n = 0; n < kMaxSubs && pos + 4 <= g_pak.size(); ++n, pos += 4) {
         uint32_t id;
@@ -89,7 +89,6 @@ std::vector<int> SubEvents(int event) {
         if (id > uint32_t(kEventCount - 1)) continue;
         subs.push_back(int(id));
     }
-    return subs;
 }
 
 // The scripted arrival spots of one event's programs, run as one list.
@@ -148,16 +147,16 @@ const std::array<int, 44>& TagOpcodes() {
     return opcodes;
 }
 
-std::string Tags(const std::vector<Op>& ops) {
-    if (ops.empty()) return {};
+// The tags of the commands into `tags`.
+void Tags(const std::vector<Op>& ops, std::string& tags) {
+    tags.clear();
+    if (ops.empty()) return;
     std::array<bool, kOpCount> used{};
     for (const Op& op : ops) used[size_t(op.opcode)] = true;
-    std::string tags;
     for (size_t i = 0; i < TagOpcodes().size(); ++i) {
         const int op = TagOpcodes()[i];
         if (op >= 0 && used[size_t(op)] && tags.find(kTags[i].tag) == std::string::npos) Append(tags, kTags[i].tag);
     }
-    return tags;
 }
 
 bool HeaderMatches(const uint8_t* memory) {
@@ -209,6 +208,13 @@ std::vector<int> RefIds(int event) {
     return ids;
 }
 
+// The first group of an event's open condition: the build keeps no groups
+// for an event without an open record, which reads as one empty group.
+const Group& FirstGroup(const std::vector<Group>& groups) {
+    static const Group kNone;
+    return groups.empty() ? kNone : groups.front();
+}
+
 // Empties the catalogue but keeps its events' storage for the next build:
 // 1,781 events take a fresh mapping of some 400 KiB otherwise.
 void ClearCatalogue() {
@@ -226,12 +232,20 @@ void Build() {
     g_spawn.clear();
     g_area_label.clear();
     std::vector<Event>& events = g_catalogue.events;
+    // Most events lack some records: the open conditions of those without
+    // one stay empty, and the lists of one event at a time are worked on in
+    // buffers of the build and copied out at their size, so that an event
+    // costs no allocation that it does not keep.
     std::vector<std::vector<Group>> open(kEventCount);
+    std::vector<int> subs;
+    std::vector<Op> all;  // init, main and end as one list
+    std::string tags;
 
     for (int e = 0; e < kEventCount; ++e) {
         Event& ev = events[size_t(e)];
-        ev.children = SubEvents(e);
-        open[size_t(e)] = ParseConds(Stream(kOpen, e));
+        SubEvents(e, subs);
+        ev.children = subs;
+        if (const uint8_t* conds = Stream(kOpen, e)) open[size_t(e)] = ParseConds(conds);
         const std::vector<Group>& groups = open[size_t(e)];
         for (const Group& g : groups) {
             const Place p = PlaceOfGroup(g);
@@ -241,24 +255,20 @@ void Build() {
             }
         }
         int32_t a[8];
-        for (const Cond& c : groups.front()) {
+        for (const Cond& c : FirstGroup(groups)) {
             if (c.code != kCondGameWorld && c.code != kCondDayFlag) continue;
             CondArgs(c, a);
             (c.code == kCondGameWorld ? ev.world : ev.side) = a[0] == 0 ? 0 : 1;
         }
-        const std::vector<Op> init = ParseProgram(Stream(kInit, e));
-        const std::vector<Op> main = ParseProgram(Stream(kMain, e));
-        const std::vector<Op> end = ParseProgram(Stream(kEnd, e));
-        ev.hasPrograms = !init.empty() || !main.empty();
-        std::vector<Op> all;
-        all.reserve(init.size() + main.size() + end.size());
-        all.insert(all.end(), init.begin(), init.end());
-        all.insert(all.end(), main.begin(), main.end());
-        all.insert(all.end(), end.begin(), end.end());
+        all.clear();
+        const size_t init_main = AppendProgram(Stream(kInit, e), all) + AppendProgram(Stream(kMain, e), all);
+        AppendProgram(Stream(kEnd, e), all);
+        ev.hasPrograms = init_main > 0;
         CollectSpots(all);
-        ev.summary = Summarise(groups.front());
+        ev.summary = Summarise(FirstGroup(groups));
         if (groups.size() >= 2) ev.summary += Format(" (+%d more)", int(groups.size()) - 1);
-        ev.tags = Tags(all);
+        Tags(all, tags);
+        ev.tags = tags;
     }
 
     for (int e = 0; e < kEventCount; ++e)
@@ -269,7 +279,7 @@ void Build() {
 
     for (int root : events[kSetupRoot].children) {
         int32_t a[8];
-        for (const Cond& c : open[size_t(root)].front()) {
+        for (const Cond& c : FirstGroup(open[size_t(root)])) {
             if (c.code != kCondNowChapter) continue;
             CondArgs(c, a);
             if (a[1] == 10 && a[0] >= 0 && a[0] <= 14) g_catalogue.chapterRoot[a[0]] = root;
@@ -306,7 +316,7 @@ void Build() {
 
     for (int e = 0; e < kEventCount; ++e) {
         Event& ev = events[size_t(e)];
-        const Group& first = open[size_t(e)].front();
+        const Group& first = FirstGroup(open[size_t(e)]);
         if (ev.children.empty() && !first.empty() && first.front().code == kCondEvState) {
             int32_t a[8];
             CondArgs(first.front(), a);
@@ -316,13 +326,15 @@ void Build() {
             if (ev.place.area < 0) ev.place.area = ev.inheritedArea;
             if (ev.place.area >= 0 && !g_area_label.count(ev.place.area)) g_area_label[ev.place.area] = ev.place.rect;
         }
-        std::string text = "ev" + std::to_string(e) + " " + ev.summary + " " + ev.tags;
+        const std::string id = std::to_string(e);
+        std::string& text = ev.searchText;
+        text.reserve(2 + id.size() + 1 + ev.summary.size() + 1 + ev.tags.size());
+        text.append("ev").append(id).append(" ").append(ev.summary).append(" ").append(ev.tags);
         for (char& ch : text) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-        ev.searchText = std::move(text);
     }
 
     g_build_refs.assign(kEventCount, {});
-    for (int e = 0; e < kEventCount; ++e) g_build_refs[size_t(e)] = RefsOf(open[size_t(e)].front());
+    for (int e = 0; e < kEventCount; ++e) g_build_refs[size_t(e)] = RefsOf(FirstGroup(open[size_t(e)]));
     for (int e = 0; e < kEventCount; ++e) {
         Event& ev = events[size_t(e)];
         ev.goPlace = ev.place.area >= 0 ? ev.place : InheritedPlace(e);

@@ -58,6 +58,8 @@ using Group = std::vector<Cond>;
 const uint8_t* Stream(int kind, int event);
 std::vector<Group> ParseConds(const uint8_t* data);
 std::vector<Op> ParseProgram(const uint8_t* data);
+// Appends the program's commands to `ops`; their count.
+size_t AppendProgram(const uint8_t* data, std::vector<Op>& ops);
 // Arguments into values[8] (cleared first); their count.
 int CondArgs(const Cond& cond, int32_t values[8]);
 int OpArgs(const Op& op, int32_t values[8]);
@@ -71,6 +73,8 @@ std::string PlaceText(const Place& place);
 std::string Summarise(const Group& group);
 void Append(std::string& list, const std::string& text);
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Format's text appended to `out`.
+void AppendFormat(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // "area %d" or "area %d (house)".
 std::string AreaText(int area);
 

@@ -2,6 +2,7 @@
 // walking condition blocks and programs within the copy, decoding their
 // arguments through the game's tables, places of condition groups and the
 // one-line summaries.
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -76,6 +77,25 @@ int Args(const uint8_t* data, const char* format, int32_t values[8]) {
 
 int CondLength(int code) { return code >= 0 && code < kCondCount ? GetEvCondWrk(code)->length : 0; }
 
+// Hands each command of the program at `start` to take(opcode, position)
+// and returns their count.
+template <typename Take>
+size_t WalkProgram(size_t start, Take take) {
+    size_t count = 0;
+    for (size_t pos = start; pos < g_pak.size() && count < kMaxCommands; ++count) {
+        const int opcode = g_pak[pos];
+        if (opcode == 0xFF || opcode >= kOpCount) break;
+        int64_t length = EvMacroGetWrk(opcode)->length;
+        if (length <= 0) break;
+        if ((opcode == kOpIf || opcode == kOpElseIf) && g_pak.size() - pos >= 5 && g_pak[pos + 4] < kCondCount)
+            length += CondLength(g_pak[pos + 4]);
+        if (pos + size_t(length) > g_pak.size()) break;
+        take(opcode, pos);
+        pos += size_t(length);
+    }
+    return count;
+}
+
 }  // namespace
 
 const uint8_t* Stream(int kind, int event) {
@@ -91,24 +111,33 @@ const uint8_t* Stream(int kind, int event) {
 
 std::vector<Group> ParseConds(const uint8_t* data) {
     std::vector<Group> groups(1);
-    size_t pos;
-    if (!PositionOf(data, &pos)) return groups;
-    size_t taken = 0;
-    while (pos < g_pak.size() && taken < kMaxCondRecords) {
-        const int code = g_pak[pos];
-        if (code == kCondOr) {
-            groups.emplace_back();
-            pos += 4;
-            ++taken;
-            continue;
+    size_t start;
+    if (!PositionOf(data, &start)) return groups;
+    // Walked twice, to count each group's conditions and then to take them,
+    // so that each group is allocated once.
+    auto walk = [start](auto group, auto take) {
+        size_t taken = 0;
+        for (size_t pos = start; pos < g_pak.size() && taken < kMaxCondRecords; ++taken) {
+            const int code = g_pak[pos];
+            if (code == kCondOr) {
+                group();
+                pos += 4;
+                continue;
+            }
+            if (code >= kCondCount) break;
+            const int length = CondLength(code);
+            if (length <= 0 || pos + size_t(length) > g_pak.size()) break;
+            take(code, pos);
+            pos += size_t(length);
         }
-        if (code >= kCondCount) break;
-        const int length = CondLength(code);
-        if (length <= 0 || pos + size_t(length) > g_pak.size()) break;
-        groups.back().push_back(Cond{code, g_pak.data() + pos});
-        pos += size_t(length);
-        ++taken;
-    }
+    };
+    std::array<uint16_t, kMaxCondRecords + 1> sizes{};  // a group more than the records at most
+    size_t count = 1;
+    walk([&count] { ++count; }, [&sizes, &count](int, size_t) { ++sizes[count - 1]; });
+    groups.resize(count);
+    for (size_t g = 0; g < count; ++g) groups[g].reserve(sizes[g]);
+    size_t at = 0;
+    walk([&at] { ++at; }, [&groups, &at](int code, size_t pos) { groups[at].push_back(Cond{code, g_pak.data() + pos}); });
     return groups;
 }
 
@@ -118,24 +147,15 @@ std::vector<Op> ParseProgram(const uint8_t* data) {
     if (!PositionOf(data, &start)) return ops;
     // Walked twice, to count the commands and then to take them, so that a
     // long program is allocated once.
-    auto walk = [start](auto take) {
-        size_t count = 0;
-        for (size_t pos = start; pos < g_pak.size() && count < kMaxCommands; ++count) {
-            const int opcode = g_pak[pos];
-            if (opcode == 0xFF || opcode >= kOpCount) break;
-            int64_t length = EvMacroGetWrk(opcode)->length;
-            if (length <= 0) break;
-            if ((opcode == kOpIf || opcode == kOpElseIf) && g_pak.size() - pos >= 5 && g_pak[pos + 4] < kCondCount)
-                length += CondLength(g_pak[pos + 4]);
-            if (pos + size_t(length) > g_pak.size()) break;
-            take(opcode, pos);
-            pos += size_t(length);
-        }
-        return count;
-    };
-    ops.reserve(walk([](int, size_t) {}));
-    walk([&ops](int opcode, size_t pos) { ops.push_back(Op{opcode, g_pak.data() + pos}); });
+    ops.reserve(WalkProgram(start, [](int, size_t) {}));
+    AppendProgram(data, ops);
     return ops;
+}
+
+size_t AppendProgram(const uint8_t* data, std::vector<Op>& ops) {
+    size_t start;
+    if (!PositionOf(data, &start)) return 0;
+    return WalkProgram(start, [&ops](int opcode, size_t pos) { ops.push_back(Op{opcode, g_pak.data() + pos}); });
 }
 
 int CondArgs(const Cond& cond, int32_t values[8]) {
@@ -313,6 +333,15 @@ std::string Format(const char* format, ...) {
     const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     return n < 0 ? std::string() : std::string(buffer);
+}
+
+void AppendFormat(std::string& out, const char* format, ...) {
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n >= 0) out += buffer;
 }
 
 }  // namespace VantorEvents

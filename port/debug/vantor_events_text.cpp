@@ -14,51 +14,65 @@ namespace {
 
 bool Describable(int event) { return GetCatalogue() != nullptr && event >= 0 && event < kEventCount; }
 
-std::string ArgList(const int32_t* a, int n) {
-    std::string list;
-    for (int i = 0; i < n; ++i) Append(list, Format("%d", a[i]));
-    return "[" + list + "]";
+// The texts are appended to the text being built, piece by piece: a long
+// program's text would otherwise be copied through a temporary for every
+// command and every argument.
+
+// "[" + the arguments in decimal joined by ", " + "]".
+void PutArgList(std::string& out, const int32_t* a, int n) {
+    out += '[';
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) out += ", ";
+        AppendFormat(out, "%d", a[i]);
+    }
+    out += ']';
 }
 
-std::string CommandText(const Op& op) {
+void PutCommandText(std::string& out, const Op& op) {
     int32_t a[8];
     const int n = OpArgs(op, a);
-    std::string text = OpName(op.opcode);
+    out += OpName(op.opcode);
     if (op.opcode == kOpSetState) {
-        text += Format("(ev%d %s)", a[1], StateName(a[0]));
+        AppendFormat(out, "(ev%d %s)", a[1], StateName(a[0]));
     } else if (op.opcode == kOpAreaChange) {
-        text += "(" + AreaText(a[0]) + Format(", mh %d)", a[1]);
+        out += '(';
+        out += AreaText(a[0]);
+        AppendFormat(out, ", mh %d)", a[1]);
     } else if (n > 0) {
-        text += ArgList(a, n);
+        PutArgList(out, a, n);
     }
     Cond inline_cond;
-    if (InlineCond(op, &inline_cond)) text += " (" + CondText(inline_cond) + ")";
-    return text;
+    if (InlineCond(op, &inline_cond)) {
+        out += " (";
+        out += CondText(inline_cond);
+        out += ')';
+    }
 }
 
-std::string Brief(const std::vector<Op>& ops) {
-    std::string list;
+// The runs of equal commands: " " + their names (with " x<run>") joined by
+// ", "; nothing for no commands.
+void PutBrief(std::string& out, const std::vector<Op>& ops) {
     for (size_t i = 0; i < ops.size();) {
         size_t run = 1;
         while (i + run < ops.size() && ops[i + run].opcode == ops[i].opcode) ++run;
-        std::string item = OpName(ops[i].opcode);
-        if (run > 1) item += Format(" x%d", int(run));
-        Append(list, item);
+        out += i == 0 ? " " : ", ";
+        out += OpName(ops[i].opcode);
+        if (run > 1) AppendFormat(out, " x%d", int(run));
         i += run;
     }
-    return list.empty() ? std::string() : " " + list;
 }
 
-std::string Detailed(const std::vector<Op>& ops) {
-    std::string block;
+// A line for each command, indented by its depth.
+void PutDetailed(std::string& out, const std::vector<Op>& ops) {
     int depth = 1;
     for (const Op& op : ops) {
         const int back = op.opcode >= kOpElse && op.opcode <= kOpEndIf ? 1 : 0;
-        block += "\n" + std::string(size_t(2 * std::max(1, depth - back)), ' ') + CommandText(op);
+        out += '\n';
+        out.append(size_t(2 * std::max(1, depth - back)), ' ');
+        PutCommandText(out, op);
         if (op.opcode == kOpIf) ++depth;
         if (op.opcode == kOpEndIf) --depth;
     }
-    return block;
 }
 
 int Verdict(const Cond& c, int event, const PLYR_WRK& player) {
@@ -111,7 +125,9 @@ std::string CondText(const Cond& cond) {
     }
     case kCondGameWorld: return text + (a[0] == 0 ? "(dream)" : "(real world)");
     case kCondDayFlag: return text + (a[0] == 0 ? "(day side)" : "(night side)");
-    default: return n == 0 ? text : text + ArgList(a, n);
+    default:
+        if (n > 0) PutArgList(text, a, n);
+        return text;
     }
 }
 
@@ -143,10 +159,14 @@ std::string DescribePrograms(int event, bool detailed) {
     std::string out;
     for (const auto& program : kPrograms) {
         const std::vector<Op> ops = ParseProgram(Stream(program.kind, event));
-        const std::string block = detailed ? Detailed(ops) : Brief(ops);
-        if (block.empty()) continue;
-        if (!out.empty()) out += "\n";
-        out += std::string(program.label) + ":" + block;
+        if (ops.empty()) continue;  // an empty block
+        if (!out.empty()) out += '\n';
+        out += program.label;
+        out += ':';
+        if (detailed)
+            PutDetailed(out, ops);
+        else
+            PutBrief(out, ops);
     }
     return out.empty() ? "no programs" : out;
 }
