@@ -186,7 +186,6 @@ void EneTurnReq(ENE_WRK*, uint8_t) {}
 void EneAlgNearest(ENE_WRK*) {}
 void SndSePlayStd(uint32_t) {}
 float EneGetMotionYaw(ENE_WRK*) { return 0.0f; }
-void EneRootMoveGet(const ENE_WRK*, float* out) { out[0] = out[1] = out[2] = out[3] = 0.0f; }
 
 // The branch jobs' neighbours: the player stands where the movement jobs put
 // it, joints at the ghost's position; the candle, the tattoo event and the
