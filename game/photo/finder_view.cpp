@@ -53,6 +53,17 @@ float finder_entry_yaw = 0.0f;
 bool Pressed(int key) { return CheckPadTrgPlaySe(int(pad_key[key] & 0xFFFF), -1, 0) != 0; }
 bool Busy(const PLYR_WRK& w) { return w.status == 1 || w.status == 3; }
 bool Held(const PLYR_WRK& w) { return w.status == 4 && InDamage(w); }
+// Plays the camera's raising (`lower` 0) or lowering (1) anime: the raise
+// and lower of a pose are neighbours, the plain standing pair blending in
+// over 10 frames and the others over 8.
+void PlayFinderAnime(const PLYR_WRK& w, int lower) {
+    int anime = 105;
+    if (w.move_flags & kCarryWalk) anime = 150;
+    else if (w.view_bits & 2) anime = 173;
+    else if (Held(w) && w.hold_kind == 4) anime = 101;
+    else if (Held(w) && w.hold_kind == 1) anime = 103;
+    SetPlyrAnime(anime + lower, anime == 105 ? 10 : 8, 255, 255, 0, 0.0f);
+}
 bool Has(int item) {
     const int16_t* n = ItemGetCnt(item);
     return n != nullptr && *n > 0;
@@ -140,12 +151,7 @@ void PlyrFinderModeStart() {
     } else {
         const bool real = pm->GetMode() == PHOTO_MODE_REAL;
         PlyrSet280Req(real ? 2 : 1, 0, 0, 128, 0);
-        int anime = 105;
-        if (w.move_flags & kCarryWalk) anime = 150;
-        else if (w.view_bits & 2) anime = 173;
-        else if (Held(w) && w.hold_kind == 4) anime = 101;
-        else if (Held(w) && w.hold_kind == 1) anime = 103;
-        SetPlyrAnime(anime, anime == 105 ? 10 : 8, 255, 255, 0, 0.0f);
+        PlayFinderAnime(w, 0);
         w.flags = (w.flags & ~PLYR_FLG_FINDER_ANY) | PLYR_FLG_FINDER_START;
     }
     // The look stick's reading of this frame is spent: it reads centred
@@ -177,12 +183,7 @@ void PlyrFinderModeEnd() {
         ReqFinderInOverRap(5);
         w.flags &= ~PLYR_FLG_FINDER_ANY;
     } else {
-        int anime = 106;
-        if (w.move_flags & kCarryWalk) anime = 151;
-        else if (w.view_bits & 2) anime = 174;
-        else if (Held(w) && w.hold_kind == 4) anime = 102;
-        else if (Held(w) && w.hold_kind == 1) anime = 104;
-        SetPlyrAnime(anime, anime == 106 ? 10 : 8, 255, 255, 0, 0.0f);
+        PlayFinderAnime(w, 1);
         w.flags = (w.flags & ~PLYR_FLG_FINDER_ANY) | PLYR_FLG_FINDER_END;
         if (w.status == 4) w.rot[1] = finder_entry_yaw;
     }

@@ -110,6 +110,41 @@ TEST_F(FinderMove, EnteringTwiceDoesNothingTheSecondTime) {
     EXPECT_TRUE(PlyrIsFinderModeOff());
 }
 
+// The raise and lower animes by the heroine's pose: the plain pair, with a
+// carried item, in the cat's view, and held by a ghost by the arm or neck.
+TEST_F(FinderMove, RaisingAndLoweringPlayThePosesPair) {
+    struct Case {
+        const char* pose;
+        uint64_t move_flags;
+        uint32_t view_bits;
+        int hold_kind;  // -1 not held
+        int raise, lower;
+    } const cases[] = {
+        {"standing", 0, 0, -1, 105, 106},
+        {"carrying", 1ull << 25, 0, -1, 150, 151},
+        {"cat's view", 0, 2, -1, 173, 174},
+        {"held, kind 4", 0, 0, 4, 101, 102},
+        {"held, kind 1", 0, 0, 1, 103, 104},
+        {"held, other kind", 0, 0, 2, 105, 106},
+    };
+    for (const Case& c : cases) {
+        W().flags &= ~PLYR_FLG_FINDER_ANY;
+        W().anime = 0;
+        W().move_flags = c.move_flags;
+        W().view_bits = c.view_bits;
+        W().status = c.hold_kind >= 0 ? 4 : 0;
+        W().mode = c.hold_kind >= 0 ? PLYR_MODE_DMG_START : 0;
+        W().hold_kind = c.hold_kind >= 0 ? c.hold_kind : 0;
+        PlyrFinderModeStart();
+        EXPECT_EQ(W().anime, c.raise) << c.pose;
+        PlyrFinderModeEnd();
+        EXPECT_EQ(W().anime, c.lower) << c.pose;
+        PlyrFinderModeCancel();
+    }
+    W().status = 0;
+    W().mode = 0;
+}
+
 // Raising the camera spends the look stick's reading of the frame, standing
 // or crawling; the walking stick keeps its own.
 TEST_F(FinderMove, EnteringTheFinderCentresTheLookStick) {
