@@ -146,7 +146,7 @@ void DrawFlare(const ENE_DMG_FLARE& f) {
 // view, else the character's body.
 void StreamTarget(float* out) {
     const PLYR_WRK* pw = PlyrGetCurWrk();
-    const bool camera = pw == nullptr || (pw->flags & PLYR_FLG_FINDER) || (pw->view_bits & 1);
+    const bool camera = pw == nullptr || PlyrIsFirstPersonView(pw);
     if (camera) {
         const float* eye = gra3dcamGetPosition();
         const float* dir = gra3dcamGetDirection();

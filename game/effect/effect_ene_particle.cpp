@@ -356,8 +356,7 @@ void DrawNewPerticleSub(int n, const float (*points)[4], int r1, int g1, int b1,
         r1 = g1 = b1 = (r1 + g1 + b1) / 3;
         r2 = g2 = b2 = (r2 + g2 + b2) / 3;
     }
-    const PLYR_WRK* pw = PlyrGetCurWrk();
-    const bool bright_head = pw != nullptr && ((pw->flags & PLYR_FLG_FINDER) || (pw->view_bits & 1));
+    const bool bright_head = PlyrIsFirstPersonView(PlyrGetCurWrk());
     // Each point's visibility and colour once; strip A runs edge 1, centre
     // of each row, strip B centre, edge 2.
     const int rows = n < ENEDMG_RIBBON_ROWS ? n : ENEDMG_RIBBON_ROWS;

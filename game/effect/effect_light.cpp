@@ -133,11 +133,6 @@ void LampDrawKind0(EFF_LAMP& l) {
     }
 }
 
-// While the current character looks through the finder or peeps.
-bool HazeFirstPerson() {
-    const PLYR_WRK* p = PlyrGetCurWrk();
-    return p != nullptr && (PlyrIsFinderView(p) || (p->view_bits & 1) != 0);
-}
 
 // The camera's direction as pitch and yaw.
 void CameraAngles(float* pitch, float* yaw) {
@@ -192,7 +187,7 @@ int HazeRefraction(const float* centre, uint32_t n) {
                                {0x10A000118ull, GS_REG_ZBUF_1}};
     SetGsRegsCached(regs, 5, 1);
     EneDmgLargeHitMakePacket(v, 18, drawn, in, out, stq, kHazeTex0);
-    if (n == 0 && HazeFirstPerson()) ScreenFlashReq(48, 4, 240, 240, 240, 1);
+    if (n == 0 && PlyrIsFirstPersonView(PlyrGetCurWrk())) ScreenFlashReq(48, 4, 240, 240, 240, 1);
     return 1;
 }
 
@@ -352,7 +347,7 @@ void SetHaze(EFFECT_CONT* s) {
     if (s == nullptr) return;
     const uint32_t n = s->phase_cnt;
     if (n == 0) LocalCopyLtoBAdrs(1, kHazePicture, kHazeSource);
-    const bool first = HazeFirstPerson();
+    const bool first = PlyrIsFirstPersonView(PlyrGetCurWrk());
     float centre[4] = {s->set_pos[0], s->set_pos[1], s->set_pos[2], 1.0f};
     if (first) {
         const float* eye = gra3dcamGetPosition();

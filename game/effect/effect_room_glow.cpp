@@ -22,9 +22,6 @@ ROOM_GLOW_DAT room_glow_dat[3];  // two room buffers and the default
 
 constexpr int kEventPhase = 34;
 
-// The character carries the other view: the top bit of its view state or
-// bit 0 of its view bits.
-bool OtherView(const PLYR_WRK* p) { return p != nullptr && (PlyrIsFinderView(p) || (p->view_bits & 1) != 0); }
 
 bool EventCameraCut() {
     const GPHASE_NODE* leaf = GPhaseLeaf();
@@ -80,7 +77,7 @@ int EffRoomGlowRequest(VantorRoomGlow* q) {
         const int buffer = room_glow.area >= 0 ? MapLoadGetBuffID(room_glow.area) : -1;
         if (buffer != 0 && buffer != 1) return 0;
         const ROOM_GLOW_DAT& d = *RoomGlowDatGet(buffer);
-        const int set = OtherView(ingame_wrk.plyr) ? 1 : 0;
+        const int set = PlyrIsFirstPersonView(ingame_wrk.plyr) ? 1 : 0;
         std::copy(d.col[set], d.col[set] + 3, col);
         strength = d.strength[set];
     }

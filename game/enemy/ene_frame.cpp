@@ -39,7 +39,6 @@ constexpr int16_t kPhaseBlocking = 34;
 
 ENE_WRK* gauge_target = nullptr;
 
-bool InFinder(const PLYR_WRK* P) { return PlyrIsFinderView(P); }
 
 float HDist(const float* a, const float* b) {
     const float dx = a[0] - b[0], dz = a[2] - b[2];
@@ -112,7 +111,7 @@ float DistanceFade(const ENE_WRK* w) {
 void Visibility(ENE_WRK* w, const PLYR_WRK* P) {
     const float f = DistanceFade(w);
     w->vis_rate = 1.0f;
-    const float base = InFinder(P) ? w->alpha_finder : w->alpha_plain;
+    const float base = PlyrIsFinderView(P) ? w->alpha_finder : w->alpha_plain;
     float a = base / 128.0f * (w->alpha_fac / 128.0f) * (w->blink_prm[0] / 128.0f) * f;
     if ((w->dat_flags & 0x8000) && w->show_time <= 0) {
         w->alpha = 0;
@@ -329,7 +328,7 @@ void CameraDisplays() {
     ENE_WRK* event = Nearest(true, [](const ENE_WRK& e) { return e.kind == 2 && !(e.dat_flags & 0x1000); });
     PhotoWrk180SetBit1(event != nullptr && (event->flags & ENE_FLG_IN_RANGE) != 0);
 
-    const bool finder = InFinder(P);
+    const bool finder = PlyrIsFinderView(P);
     ENE_WRK* glow = Nearest(false, [finder](const ENE_WRK& e) {
         return !(e.dat_flags & 0x400) && (((e.dat_flags & 0x2) && !finder) || e.alpha != 0);
     });

@@ -58,7 +58,6 @@ void FlagLinked(ENE_WRK* wrk, int code) {
     }
 }
 
-bool InFinder() { return PlyrIsFinderView(ingame_wrk.plyr); }
 
 // The randomised shutter windows of a large reaction.
 void WinMain(ENE_WRK* wrk, const ENE_MOT_SCR_WRK* w) {
@@ -214,7 +213,7 @@ void EneMotScrOp(ENE_WRK* wrk, const ENE_MOT_CMD* cmd, ENE_MOT_SCR_WRK* w) {
     case 21: EneMdlCtrlSet(wrk, static_cast<uint8_t>(p1), cmd->p[1] * kDegToRad, cmd->p[2] * kDegToRad); break;
     case 22: EneTurnReq(wrk, static_cast<uint8_t>(p1)); break;
     case 23:
-        if (InFinder() && wrk->mdl_fx != nullptr) wrk->mdl_fx->Req(p1, cmd->p[1], cmd->p[2], 128, 1);
+        if (PlyrIsFinderView(ingame_wrk.plyr) && wrk->mdl_fx != nullptr) wrk->mdl_fx->Req(p1, cmd->p[1], cmd->p[2], 128, 1);
         break;
     case 24: EneSePlay(wrk, p1); break;
     case 25: {

@@ -43,14 +43,10 @@ constexpr float kShadowLift = 16.68f;
 
 bool ValidBuffer(int buffer) { return buffer == 0 || buffer == 1; }
 
-bool ViewA(const PLYR_WRK* p) { return PlyrIsFinderView(p); }
-bool ViewB(const PLYR_WRK* p) { return p != nullptr && (p->view_bits & 1) != 0; }
-
 int DrawParam() {
     const int room = MapAreaNoGet();
-    const PLYR_WRK* p = ingame_wrk.plyr;
-    if (room == 38 || room == 39 || room == 42 || room == 43 || ViewA(p)) return 0;
-    return ViewB(p) ? 0 : 1;
+    if (room == 38 || room == 39 || room == 42 || room == 43) return 0;
+    return PlyrIsFirstPersonView(ingame_wrk.plyr) ? 0 : 1;
 }
 
 // The room lights of a drawn buffer, with the player's light as light 38.
@@ -116,7 +112,7 @@ void MapDrawChars(uint32_t draw_flags) {
     if (map_chars_drawn != 0) return;
     map_chars_drawn = 1;
     PLYR_WRK* p = ingame_wrk.plyr;
-    if (p != nullptr && !ViewA(p) && !ViewB(p)) {
+    if (p != nullptr && !PlyrIsFirstPersonView(p)) {
         const bool ready = AllPlyrIsReady() != 0 && p->mdl != nullptr;
         MAP_ROOM_DAT* cur = MapLoadGetCurRoomAddr();
         if ((draw_flags & 0x4) == 0 && ready && cur != nullptr && cur->model.manager != nullptr) {

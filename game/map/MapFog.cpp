@@ -293,10 +293,6 @@ REG_DAT_ST* Lookup(int floor, const float* pos) {
     return nullptr;
 }
 
-bool AltView() {
-    const PLYR_WRK* p = ingame_wrk.plyr;
-    return p != nullptr && (PlyrIsFinderView(p) || (p->view_bits & 1) != 0);
-}
 
 }  // namespace
 
@@ -316,7 +312,7 @@ void MapFogReset() {
 void MapFogProc(int area, int floor) {
     if (MapHitRegistCallback(0, 0, nullptr) != 0 || PlyrMdlLightIsOn() != 0) return;
     const float* pos = gra3dcamGetPosition();
-    const bool alt = AltView();
+    const bool alt = PlyrIsFirstPersonView(ingame_wrk.plyr);
     if (alt != ((MapFogFlg & MAP_FOG_ALT) != 0)) {
         MapFogFlg ^= MAP_FOG_ALT;
         MapFogFlg |= MAP_FOG_VIEW_CHANGED;

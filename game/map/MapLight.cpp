@@ -33,11 +33,8 @@ MAP_LIGHT_DAT g_spots[39];
 
 bool Forced(const PLYR_WRK* p) { return p != nullptr && (p->light_state & 0x80) != 0; }
 
-
 int ViewRow(int kind) {
-    const PLYR_WRK* p = ingame_wrk.plyr;
-    const bool view = p != nullptr && (PlyrIsFinderView(p) || (p->view_bits & 1) != 0);
-    return 2 * (kind != 0 ? 1 : 0) + (view ? 1 : 0);
+    return 2 * (kind != 0 ? 1 : 0) + (PlyrIsFirstPersonView(ingame_wrk.plyr) ? 1 : 0);
 }
 
 bool EnabledAndBaked(const GRA3DLIGHTSTATUS& s) { return MapLightIsEnablePrelight(&s) != 0; }

@@ -48,10 +48,6 @@ void PopLights() {
     map_put_light_push = 0;
 }
 
-bool PlayerViewA() {
-    const PLYR_WRK* p = ingame_wrk.plyr;
-    return PlyrIsFinderView(p);
-}
 
 void SortPos(const MAP_PUT* put, float* out) {
     const float* p = put->center;
@@ -73,7 +69,7 @@ bool Cull(MAP_PUT* put, uint32_t kind) {
     }
     const int no = MapObjGetNoByPut(put);
     const bool lamp = no >= 619 && no <= 642;
-    if (lamp && PlayerViewA()) return true;
+    if (lamp && PlyrIsFinderView(ingame_wrk.plyr)) return true;
     for (int i = 0; i < 8; ++i) {
         const bool upper = i == 0 || i == 1 || i == 4 || i == 5;
         if (lamp) box[i][1] += upper ? 6.1f : -6.1f;

@@ -132,7 +132,7 @@ void PlyrMdlMain() {
     if (w.anime == 24) m->SetIdleFrame();
     m->UpdateMatrix();
     m->UpdateShapes();
-    if (!(w.flags & PLYR_FLG_FINDER) && !(w.view_bits & 1)) {
+    if (!PlyrIsFirstPersonView(&w)) {
         m->SetLight(1);
         m->ArmIk();
         m->FootIk();

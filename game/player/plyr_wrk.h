@@ -241,6 +241,12 @@ constexpr uint64_t PLYR_FLG_LOOK = 1ull << 29;
 // one reading of the finder view for the rooms, the furniture, the ghosts
 // and the effects.
 inline bool PlyrIsFinderView(const PLYR_WRK* p) { return p != nullptr && (p->flags & PLYR_FLG_FINDER) != 0; }
+// Whether the character sees with its own eyes: through the finder or
+// peeping (view bit 0). The fog, the lights, the room glow and the map draw
+// change with it.
+inline bool PlyrIsFirstPersonView(const PLYR_WRK* p) {
+    return PlyrIsFinderView(p) || (p != nullptr && (p->view_bits & 1) != 0);
+}
 
 // move_flags bits.
 constexpr uint64_t PLYR_MV_RUN = 1ull << 0;
