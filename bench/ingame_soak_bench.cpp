@@ -15,21 +15,15 @@
 #include <malloc.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <string>
 
-#include "bench_folder.h"
+#include "bench_play.h"
 #include "game/2d/font.h"
 #include "game/photo/finder_view.h"
-#include "game/player/player.h"
 #include "game/system/pad_wrk.h"
-#include "support/synthdisc.h"
 #include "support/synthdisc_play.h"
 #include "vantor/renderer/gs_upload.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kFps = 30;
 constexpr int kRounds = 30 * 60 * kFps / 300;  // thirty minutes of rounds of about 300 frames
@@ -84,18 +78,8 @@ bool Round(int round) {
 }
 
 void ingame_soak(benchmark::State& state) {
-    static const BenchData::Folder work("ingame-soak");
-    const fs::path folder = work.path() / "disc";
-    std::string why;
-    if (work.path().empty() || !TestSynthDisc::Generate(folder) || !TestSynthDisc::StartPlay(folder, &why)) {
-        state.SkipWithError(why.empty() ? "the synthetic disc was not written" : why.c_str());
-        return;
-    }
-    const PLYR_WRK* player = PlyrGetCurWrk();
-    if (player == nullptr || player->mdl == nullptr || player->mdl_ready != 1) {
-        state.SkipWithError("the heroine is not loaded");
-        return;
-    }
+    const PLYR_WRK* player = BenchPlay::StartPlay(state, "ingame-soak");
+    if (player == nullptr) return;
     // The fonts the boot keeps resident: play sends them to GS memory every
     // frame.
     FontTexLoadReq();
