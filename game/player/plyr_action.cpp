@@ -38,8 +38,10 @@ constexpr int kFlashEffectKind = 27;
 constexpr float kFlashWait = 43.0f;
 constexpr uint8_t kFlashNum[4] = {4, 8, 12, 16};
 constexpr uint64_t kShakenOff = 1ull << 16;
-constexpr uint32_t kHidden = 0x100 | 0x1000;  // bits 0 and 4 of the second flag byte
-constexpr uint32_t kActLock = 1u << 8;
+// The ghost's own flags: its hidden bits are bits 0 and 4 of the second
+// byte; bit 0 there is bit 8, the action lock, so the lock stands for it.
+constexpr uint32_t kHidden = PlayerInternal::kEneNoNearest;
+constexpr uint32_t kActLock = PlayerInternal::kEneActLock;
 constexpr uint32_t kTouch = 0x80;  // bit 7 of the first flag byte
 constexpr uint16_t kFlashRecover = 1000;
 constexpr int kStanceDoorMode = 5;
@@ -53,7 +55,7 @@ bool ActivePresent(const ENE_WRK& e) { return e.state == 3 && e.cmn != nullptr; 
 // A ghost the flash can drive back: visible, not locked in its action and
 // in behaviour 1, 2 or 6.
 bool Repellable(const ENE_WRK& e) {
-    if (!ActivePresent(e) || (e.dat_flags & (kHidden | kActLock))) return false;
+    if (!ActivePresent(e) || (e.dat_flags & kHidden) || (e.dat_flags & kActLock)) return false;
     return e.act_no == 1 || e.act_no == 2 || e.act_no == 6;
 }
 
@@ -83,11 +85,11 @@ void PlyrFlashRelease() {
     EffPlyrHazeReq();
     const ENE_WRK* holder = InDamage(w) && w.hold_ene < ENE_WRK_MAX ? &ene_wrk[w.hold_ene] : nullptr;
     for (ENE_WRK& e : ene_wrk)
-        if (Repellable(e) && (e.dat_flags & 0x4000) && &e != holder) EneActSet(&e, 5);
+        if (Repellable(e) && (e.flags & ENE_FLG_HOLD) && &e != holder) EneActSet(&e, 5);
     for (ENE_WRK& e : ene_wrk)
         if (ActivePresent(e) && (e.dat_flags & kTouch)) e.recover = kFlashRecover;
     for (ENE_WRK& e : ene_wrk)
-        if (Repellable(e) && (e.dat_flags & 0x10000)) EneActSet(&e, 4);
+        if (Repellable(e) && (e.flags & ENE_FLG_NO_DAMAGE)) EneActSet(&e, 4);
     FlyFadeAll();
     EndPlyrApproachCameraCtrl();
     --w.flash_num;
