@@ -239,7 +239,7 @@ void NearEneInfo(PLYR_WRK* wrk) {
     float dist = kNone, dist2 = kNone;
     for (int i = 0; i < ENE_WRK_MAX; ++i) {
         const ENE_WRK& e = ene_wrk[i];
-        if (e.state != 3 || (e.flags & ENE_FLG_HIDE)) continue;
+        if (e.state != 3 || e.cmn == nullptr || (e.dat_flags & kEneNoNearest)) continue;
         float d2 = 0.0f;
         for (int k = 0; k < 3; ++k) d2 += (e.pos[k] - wrk->pos[k]) * (e.pos[k] - wrk->pos[k]);
         const float d = std::sqrt(d2);
