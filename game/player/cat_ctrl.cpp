@@ -276,7 +276,7 @@ void StartChoice(CAT_WRK& w, int choice_draw) {
 
 int CatStayCheck() {
     CAT_WRK& w = W();
-    if (IsLockTblOn(25) != 0 || w.active == 0 || w.ready == 0 || w.drawn == 0) return 0;
+    if (IsLockTblOn(25) != 0 || !CatIsShown(0)) return 0;
     StartChoice(w, CatDraw0(100));
     CatMotSetStart(0, w.label, w.choice, 0, 0);
     w.idle_step = 0;

@@ -96,6 +96,8 @@ void CatCtrlEnd();
 CAT_WRK* CatGetWrk(int cat);
 int CatGetSaveData(void** out);
 int CatIsLoaded(int cat);
+// The cat is there to be seen: its models ready, active and its room drawn.
+int CatIsShown(int cat);
 int CatGetActive(int cat);
 void CatSetActive(int cat, int active);
 int CatIsHeld(int cat);

@@ -399,6 +399,8 @@ float Horizontal(const float* a, const float* b) {
 // ---------------------------------------------------------------------------
 // Models
 
+int CatIsShown(int) { return Visible(CatMdlW()) ? 1 : 0; }
+
 int CatMdlCreate(int, int type, int restart) {
     CAT_WRK& w = CatMdlW();
     if (w.active == 0 || w.model[0] != nullptr || w.model[1] != nullptr) return 0;
