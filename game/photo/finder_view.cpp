@@ -130,8 +130,6 @@ void PlyrFinderModeStart() {
     pm->lens.LabelReset();
     PhotoGage4bcSnap(&pm->w4bc);
     PhotoShakeReset();
-    // The filament shows from the first time the camera is raised.
-    FilamentFadeIn(&pm->filament);
 
     const bool crawl = (w.flags & PLYR_FLG_CRAWL) != 0;
     if (!crawl) {
