@@ -1,5 +1,5 @@
 // The program and its display: the display server going away under the
-// running program.
+// running program, and the error box the program shows before it stops.
 #include "support/program.h"
 #include "support/x_display.h"
 #include "tools/gamedata/disc_writer.h"
@@ -10,9 +10,12 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -60,6 +63,67 @@ TEST(ProgramDisplay, ALostDisplayEndsTheProgramWithoutItsTeardown) {
     EXPECT_NE(log.find("Vantor host: lost the display " + display.name + "; exiting"), std::string::npos) << log;
     for (const auto& entry : fs::directory_iterator(reports))
         ADD_FAILURE() << "a sanitizer report: " << entry.path() << "\n" << TestData::ReadText(entry.path());
+}
+
+// A running process's parent and whether it has ended (gone, or a zombie
+// nobody has reaped yet).
+struct ProcessState {
+    pid_t parent = -1;
+    bool ended = true;
+};
+ProcessState StateOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t name_end = text.rfind(')');
+    if (name_end == std::string::npos || name_end + 4 >= text.size()) return {};
+    ProcessState s;
+    s.ended = text[name_end + 2] == 'Z' || text[name_end + 2] == 'X';
+    s.parent = pid_t(std::atol(text.c_str() + name_end + 4));
+    return s;
+}
+
+// The first process whose parent is `pid`, or -1.
+pid_t ChildOf(pid_t pid) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t p = pid_t(std::atol(name.c_str()));
+        if (StateOf(p).parent == pid) return p;
+    }
+    return -1;
+}
+
+template <class Done>
+bool WaitFor(Done done, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// Without its file table the program shows an error box and waits for it:
+// told to end meanwhile, it ends, and the box (its helper process) goes
+// with it.
+TEST(ProgramDisplay, TheErrorBoxGoesWithTheProgramOnSigterm) {
+    if (!std::getenv("DISPLAY")) VANTOR_SKIP_WITHOUT_DEVICE() << "no display";
+    const fs::path user = fs::path(std::getenv("VANTOR_USER_DIR")) / "program-box";
+    const fs::path empty = user / "empty";
+    fs::remove_all(user);
+    fs::create_directories(empty);
+    const pid_t pid = TestProgram::Start({user.string() + "/", {{"VANTOR_DATA_DIR", empty.string()}}, user});
+    ASSERT_GT(pid, 0);
+    TestProgram::KillGuard guard{pid};
+    TestProgram::WaitForLog(pid, user / "vantor.log", "could not be read");
+    pid_t box = -1;
+    ASSERT_TRUE(WaitFor([&] { return (box = ChildOf(pid)) > 0; }, std::chrono::seconds(60))) << "no error box";
+    TestProgram::KillGuard box_guard{box};
+    EXPECT_EQ(TestProgram::Stop(pid, SIGTERM), 0);
+    guard.pid = -1;
+    EXPECT_TRUE(WaitFor([&] { return StateOf(box).ended; }, std::chrono::seconds(30)))
+        << "the error box outlived the program";
+    if (StateOf(box).ended) box_guard.pid = -1;
 }
 
 }  // namespace
