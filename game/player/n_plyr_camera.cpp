@@ -65,8 +65,6 @@ const float col1[2][3] = {{0.25f, 0.25f, 0.25f}, {0.25f, 0.25f, 0.25f}};
 
 PLYR_CAMERA_WRK* Wrk(int n) { return n == 0 || n == 1 ? &plyr_camera.wrk[n] : nullptr; }
 
-int NpcOf(const PLYR_CAMERA_WRK* w) { return int(w - plyr_camera.wrk); }
-
 bool CatModelNo(int model) { return model == 3 || model == 4; }
 
 void FacialReset(PLYR_CAMERA_COLOR* c, bool keep_req0) {

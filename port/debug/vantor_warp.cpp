@@ -76,8 +76,6 @@ uint32_t* AreaSaveBlock() {
     return static_cast<uint32_t*>(block);
 }
 
-std::string Cut(const std::string& text, size_t most) { return text.size() > most ? text.substr(0, most) : text; }
-
 // The strictly largest rectangle of kind 6 of the room holding the current
 // area, and its region's floor number.
 bool LargestRect(float* x, float* z, int* floor_number) {

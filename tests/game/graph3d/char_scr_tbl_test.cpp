@@ -206,7 +206,9 @@ TEST(CharScrTbl, ScriptsAreWholeAndUseTheCodesTheInterpretersKnow) {
             }
             // Companions, the cat and the ghosts are asked for motions by
             // number: anime n ends in motion n.
-            if (table >= 3) EXPECT_EQ(p.motions.back(), anime);
+            if (table >= 3) {
+                EXPECT_EQ(p.motions.back(), anime);
+            }
         }
     }
 }
