@@ -3,13 +3,16 @@
 // on (listed from the owners' own tables and constants: the door table, the
 // hold table, the camera's raise and lower, the recoveries, recoils, stance,
 // ladder, crawl, petting, the night's waking and the scripted idle) ends on
-// each character's model within a bounded number of frames; and an event
-// that waits on a held pose, which never ends, goes on once she has taken it.
+// each character's model within a bounded number of frames; a ghost's hold
+// (kinds 10 and 5) and a blow play out on her model to normal control again;
+// and an event that waits on a held pose, which never ends, goes on once she
+// has taken it.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/enemy/enemy.h"
 #include "game/graph3d/char_model.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ev_macro.h"
@@ -18,9 +21,11 @@
 #include "game/player/player.h"
 #include "game/player/player_anime.h"
 #include "game/player/plyr_anime_no.h"
+#include "game/player/plyr_dmg.h"
 #include "game/player/plyr_mdl.h"
 #include "game/player/plyr_mdl_life.h"
 #include "game/player/model_fixture.h"
+#include "support/ene_record.h"
 #include "support/player_files.h"
 
 namespace CharScrWaitsCases {
@@ -131,6 +136,95 @@ TEST_F(CharScrWaits, EveryAnimationAnOwnerWaitsForEndsOnEachCharactersModel) {
                                  << (frames < 0 ? "did not start" : "did not end");
         }
         PlyrMdlRelease(chr);
+    }
+}
+
+// A ghost's attack on her, played frame by frame as the player frame runs
+// it (damage modes, then her model), nothing pressed, until she is back in
+// normal control: the modes seen, and the animation of each.
+struct Attack {
+    int attack_kind, hold_kind;
+    float dmg_time;  // what the damage camera gives the hold kind
+    int first_anime;  // what the attack starts
+};
+struct Seen {
+    std::vector<int> modes, animes;
+    int frames = 0;  // 0: not back within the limit
+};
+
+class Holds : public CharScrWaits {
+protected:
+    Seen Run(const Attack& a) {
+        ENE_WRK& g = ene_wrk[kSlot];
+        g = ENE_WRK{};
+        g.state = 3;
+        g.cmn = g.dat = record_.Bytes().data();
+        g.alg.slot_no = kSlot;
+        g.hold_time = 150.0f;  // the grip, five seconds
+        PLYR_WRK& w = W();
+        w.hp_max = w.hp = 500;
+        w.attack_kind = int16_t(a.attack_kind);
+        w.hold_kind = uint8_t(a.hold_kind);
+        w.hold_ene = kSlot;
+        w.hit_damage = 50;
+        w.dmg_time = a.dmg_time;
+        w.anime = 255;
+        SetPlyrAnime(a.first_anime, 0, 255, 255, 0, 0.0f);
+        w.mode = PLYR_MODE_DMG_START;
+        Seen seen;
+        for (int frame = 1; frame <= kFrameLimit; ++frame) {
+            g.frame_step = 1.0f;  // as the ghost's own frame sets it: the held player's time step
+            PlyrDamageCtrl();
+            Frame();
+            if (seen.modes.empty() || seen.modes.back() != w.mode || seen.animes.back() != w.anime) {
+                seen.modes.push_back(w.mode);
+                seen.animes.push_back(w.anime);
+            }
+            if (w.mode == PLYR_MODE_NORMAL) {
+                seen.frames = frame;
+                break;
+            }
+        }
+        g = ENE_WRK{};
+        return seen;
+    }
+    static constexpr int kSlot = 2;
+    TestEne::Record record_{0};
+};
+
+TEST_F(Holds, AHoldOfKindTenGripsWhileItsLoopPlaysThenReleasesHer) {
+    Load(0);
+    const int loop = plyr_hold_anime[1][10], release = plyr_hold_anime[2][10];
+    const Seen seen = Run({10, 10, 0.0f, plyr_hold_anime[0][10]});
+    EXPECT_GT(seen.frames, 0) << "she stays in the ghost's grip";
+    const std::vector<int> modes = {PLYR_MODE_DMG_HIT, PLYR_MODE_DMG_HELD, PLYR_MODE_DMG_RECOVER, PLYR_MODE_NORMAL};
+    const std::vector<int> animes = {plyr_hold_anime[0][10], loop, release, release};
+    EXPECT_EQ(seen.modes, modes);
+    EXPECT_EQ(seen.animes, animes);
+    EXPECT_LT(W().hp, 500) << "the grip took its bite";
+}
+
+TEST_F(Holds, AHoldOfKindFiveStrikesWhenItsTimeRunsOutAndRecoversWhenItsLoopEnds) {
+    Load(0);
+    const int loop = plyr_hold_anime[1][5];
+    const Seen seen = Run({5, 5, 10.0f, plyr_hold_anime[0][5]});
+    EXPECT_GT(seen.frames, 0) << "she never recovers from the blow";
+    const std::vector<int> modes = {PLYR_MODE_DMG_HIT, PLYR_MODE_DMG_HELD, PLYR_MODE_DMG_RECOVER, PLYR_MODE_NORMAL};
+    const std::vector<int> animes = {plyr_hold_anime[0][5], loop, loop, loop};
+    EXPECT_EQ(seen.modes, modes);
+    EXPECT_EQ(seen.animes, animes);
+    EXPECT_EQ(W().hp, 450) << "the blow at the hold's end";
+}
+
+TEST_F(Holds, ABlowKnocksHerBackAndSheRecoversWhenItEnds) {
+    Load(0);
+    for (int kind : {1, 7}) {
+        const int anime = kind == 7 ? PLYR_ANIME_FLUNG : PLYR_ANIME_STRUCK_FRONT;
+        const Seen seen = Run({kind, 12, 0.0f, anime});
+        EXPECT_GT(seen.frames, 1) << kind;
+        EXPECT_EQ(seen.modes, (std::vector<int>{PLYR_MODE_DMG_HIT, PLYR_MODE_DMG_RECOVER, PLYR_MODE_NORMAL})) << kind;
+        EXPECT_EQ(seen.animes.front(), anime) << kind;
+        EXPECT_EQ(W().mode_prev, PLYR_MODE_DMG_RECOVER) << kind;
     }
 }
 
