@@ -192,28 +192,24 @@ protected:
     TestEne::Record record_{0};
 };
 
-TEST_F(Holds, AHoldOfKindTenGripsWhileItsLoopPlaysThenReleasesHer) {
+TEST_F(Holds, HoldsOfKindsTenAndFiveLastWhileTheirLoopPlaysAndSheRecovers) {
     Load(0);
-    const int loop = plyr_hold_anime[1][10], release = plyr_hold_anime[2][10];
-    const Seen seen = Run({10, 10, 0.0f, plyr_hold_anime[0][10]});
-    EXPECT_GT(seen.frames, 0) << "she stays in the ghost's grip";
-    const std::vector<int> modes = {PLYR_MODE_DMG_HIT, PLYR_MODE_DMG_HELD, PLYR_MODE_DMG_RECOVER, PLYR_MODE_NORMAL};
-    const std::vector<int> animes = {plyr_hold_anime[0][10], loop, release, release};
-    EXPECT_EQ(seen.modes, modes);
-    EXPECT_EQ(seen.animes, animes);
-    EXPECT_LT(W().hp, 500) << "the grip took its bite";
-}
-
-TEST_F(Holds, AHoldOfKindFiveStrikesWhenItsTimeRunsOutAndRecoversWhenItsLoopEnds) {
-    Load(0);
-    const int loop = plyr_hold_anime[1][5];
-    const Seen seen = Run({5, 5, 10.0f, plyr_hold_anime[0][5]});
-    EXPECT_GT(seen.frames, 0) << "she never recovers from the blow";
-    const std::vector<int> modes = {PLYR_MODE_DMG_HIT, PLYR_MODE_DMG_HELD, PLYR_MODE_DMG_RECOVER, PLYR_MODE_NORMAL};
-    const std::vector<int> animes = {plyr_hold_anime[0][5], loop, loop, loop};
-    EXPECT_EQ(seen.modes, modes);
-    EXPECT_EQ(seen.animes, animes);
-    EXPECT_EQ(W().hp, 450) << "the blow at the hold's end";
+    // Kind 10 grips while the loop plays, then releases her; kind 5 strikes
+    // when its time runs out (the damage camera's 10 frames here) and she
+    // recovers once the loop has played out. Either bites once: kind 10 as
+    // the grip begins, kind 5 with its blow.
+    for (int kind : {10, 5}) {
+        const int start = plyr_hold_anime[0][kind], loop = plyr_hold_anime[1][kind],
+                  release = plyr_hold_anime[2][kind];
+        const Seen seen = Run({kind, kind, kind == 5 ? 10.0f : 0.0f, start});
+        EXPECT_GT(seen.frames, 0) << kind << ": she never comes out of the ghost's hold";
+        EXPECT_EQ(seen.modes, (std::vector<int>{PLYR_MODE_DMG_HIT, PLYR_MODE_DMG_HELD, PLYR_MODE_DMG_RECOVER,
+                                                PLYR_MODE_NORMAL}))
+            << kind;
+        const int last = kind == 10 ? release : loop;
+        EXPECT_EQ(seen.animes, (std::vector<int>{start, loop, last, last})) << kind;
+        EXPECT_EQ(W().hp, 450) << kind;
+    }
 }
 
 TEST_F(Holds, ABlowKnocksHerBackAndSheRecoversWhenItEnds) {
