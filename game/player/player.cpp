@@ -21,6 +21,7 @@
 #include "game/player/player_anime.h"
 #include "game/player/n_plyr_camera.h"
 #include "game/player/player_internal.h"
+#include "game/player/plyr_anime_no.h"
 #include "game/ingame/ingame_save.h"
 #include "game/player/plyr_dmg.h"
 #include "game/player/plyr_gauge.h"
@@ -327,7 +328,7 @@ bool ModeDispatch(PLYR_WRK& w) {
     case PLYR_MODE_DOOR: PlyrDoorCtrl(); return true;
     case PLYR_MODE_DEATH: PlyrDeathCtrl(); return true;
     case PLYR_MODE_RECOIL:
-        if ((w.anime == 130 || w.anime == 149 || w.anime == 152) && !(w.flags & PLYR_FLG_ANIME_END)) {
+        if (PlyrAnimeIsRecoil(w.anime) && !(w.flags & PLYR_FLG_ANIME_END)) {
             w.finder_settle = 2;
             return false;
         }
@@ -336,13 +337,7 @@ bool ModeDispatch(PLYR_WRK& w) {
         PlyrSetMode(PLYR_MODE_NORMAL, &w);
         return true;
     case PLYR_MODE_SCRIPTED: w.finder_settle = 2; return false;
-    case PLYR_MODE_STANCE:
-        w.stance_time = std::max(w.stance_time - PlyrGaugeTimeStep(GetAlbumSaveDisp()), 0.0f);
-        if (w.anime == 163 && (w.flags & PLYR_FLG_ANIME_END)) {
-            w.flags &= ~PLYR_FLG_STANCE;
-            PlyrSetMode(PLYR_MODE_NORMAL, &w);
-        }
-        return true;
+    case PLYR_MODE_STANCE: PlyrMode10Ctrl(&w); return true;
     default: PlyrNormalCtrl(); return true;
     }
 }
