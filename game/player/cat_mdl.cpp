@@ -427,13 +427,7 @@ int CatMdlCreate(int, int type, int restart) {
     if (type != w.type) w.type_prev = w.type;
     w.type = uint8_t(type);
     if (w.acs > 0 && w.acs <= 2) {
-        auto* a = new AcsModel;
-        if (a->Load(cat_acs_dat0[w.acs - 1].model) != 0) {
-            w.acs_model = a;
-        } else {
-            delete a;
-            w.acs_model = nullptr;
-        }
+        w.acs_model = AcsModelNew(cat_acs_dat0[w.acs - 1].model);
     } else if (w.acs > 2) {
         Vantor_LogPrintf("[cat] accessory %d unknown, none\n", w.acs);
     }
