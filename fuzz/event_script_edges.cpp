@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game/2d/menu_mouse.h"
+#include "game/enemy/ene_dat.h"
 #include "game/enemy/enemy_calls.h"
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
@@ -92,6 +93,7 @@ int PlyrIsBattle() { return EventFuzzAnswer() & 1; }
 int PeepStateGet() { return EventFuzzAnswer() & 1; }
 
 int EneGetState(uint8_t, short) { return Small() % 4; }
+int EneDatCanAppear(uint8_t, int) { return EventFuzzAnswer() & 1; }
 int EneIdFlgCheck(uint8_t, unsigned short, unsigned short) { return EventFuzzAnswer() & 1; }
 int EneIsAnyAlive() { return EventFuzzAnswer() & 1; }
 int EneGetPos(float* out, uint8_t, short) {
