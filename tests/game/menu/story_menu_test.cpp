@@ -400,6 +400,22 @@ TEST_F(ItemPage, NothingHeldShowsTheNoticeAndReturns) {
     EXPECT_TRUE(Changed(59, 57));
 }
 
+// The page shows the picture pair of the item under the cursor: the two
+// players, empty as the page opens, take it at once and fade it in.
+TEST_F(ItemPage, TheItemUnderTheCursorShowsItsPicturePair) {
+    *ItemGetCnt(1) = 2;  // a film
+    ASSERT_TRUE(OpenItems());
+    ASSERT_EQ(ItemMenuGetList(0)->count, 1);
+    for (int i = 0; i < 40; ++i) Step();
+    const int pic = item_dat[1].pic;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(ItemMenuGetPic(i), nullptr);
+        const MENU_PIC& p = *ItemMenuGetPic(i);
+        EXPECT_TRUE(p.slot[p.cur]->IsFile(pic + i)) << "player " << i << " shows file " << p.slot[p.cur]->file;
+        EXPECT_LT(p.counter, 0) << "player " << i << " still fading";
+    }
+}
+
 TEST_F(ItemPage, PageKeysActOnlyAboveSevenEntries) {
     for (int item : {11, 12, 14, 15, 18, 19, 20}) *ItemGetCnt(item) = 1;  // seven key items of the real world
     ASSERT_TRUE(OpenItems());
