@@ -82,6 +82,7 @@ void Step(LAYOUT_ANIM& a) {
             B2dCtlSetPos(a.handle, 0, a.offset_y);
             BpPlayLabel(a.handle, OpenLabel(a.flags));
             if (row && row->open) row->open(a.handle);
+            Vantor_LogPrintf("layout window: type %d open\n", a.type);
         }
         break;
     case 2:
