@@ -48,27 +48,45 @@ void Scene() {
     DispSqrRect(128, 224, 512, 352, 0, 30, 200, 40, 128);  // bottom: green
 }
 
-void CaptureKeepsColours() {
+// The renderer started on the device; false without a GPU.
+bool StartDevice() {
     PhotoSeqFake::renderer = true;
     Vantor_RendererSetRenderResolution(1, 1.0f);
     Vantor_RendererBeginFrame();
     Vantor_RendererEndFrame();
-    ASSERT_NE(VantorRenderer::g_renderer.device.gpu, nullptr);
-    // Two frames of the scene: the capture reads the last finished one.
+    return VantorRenderer::g_renderer.device.gpu != nullptr;
+}
+
+// Two frames drawn by `draw` (told whether it draws the second).
+template <class Draw>
+void TwoFrames(Draw draw) {
     for (int f = 0; f < 2; ++f) {
         ++GetSysWrk()->frame_count;
         Vantor_RendererBeginFrame();
-        Scene();
-        if (f == 1) PhotoStepCapture(3);
+        draw(f == 1);
         Vantor_RendererEndFrame();
     }
-    int32_t method;
-    std::memcpy(&method, Vantor_GetHostPointer(PHOTO_SLOT_ADDR + 3 * PHOTO_SLOT_SIZE + 4), 4);
-    EXPECT_TRUE(method == 0 || method == 1) << method;
+}
+
+// Slot 3 unpacked: its picture's pixels.
+const uint32_t* UnpackSlot3() {
     ReqPhotoExpand(3);
     GetPhotoExpand();
     UncompressData(PHOTO_SLOT_ADDR, 255, PHOTO_EXPAND_ADDR);
-    const auto* pic = reinterpret_cast<const uint32_t*>(Vantor_GetHostPointer(PHOTO_EXPAND_ADDR));
+    return reinterpret_cast<const uint32_t*>(Vantor_GetHostPointer(PHOTO_EXPAND_ADDR));
+}
+
+void CaptureKeepsColours() {
+    ASSERT_TRUE(StartDevice());
+    // Two frames of the scene: the capture reads the last finished one.
+    TwoFrames([](bool second) {
+        Scene();
+        if (second) PhotoStepCapture(3);
+    });
+    int32_t method;
+    std::memcpy(&method, Vantor_GetHostPointer(PHOTO_SLOT_ADDR + 3 * PHOTO_SLOT_SIZE + 4), 4);
+    EXPECT_TRUE(method == 0 || method == 1) << method;
+    const uint32_t* pic = UnpackSlot3();
     ExpectColour(pic[20 * PHOTO_PIC_W + 50], 220, 30, 30, "top left");
     ExpectColour(pic[40 * PHOTO_PIC_W + 300], 30, 30, 220, "top right");
     ExpectColour(pic[100 * PHOTO_PIC_W + 190], 30, 200, 40, "bottom");
@@ -83,30 +101,17 @@ void CaptureKeepsColours() {
 // the next frames draw over it the develop panel with the frozen frame, and
 // the capture reads the panel.
 void DevelopedPhotoKeepsColours() {
-    PhotoSeqFake::renderer = true;
-    Vantor_RendererSetRenderResolution(1, 1.0f);
-    Vantor_RendererBeginFrame();
-    Vantor_RendererEndFrame();
-    ASSERT_NE(VantorRenderer::g_renderer.device.gpu, nullptr);
-    for (int f = 0; f < 2; ++f) {
-        ++GetSysWrk()->frame_count;
-        Vantor_RendererBeginFrame();
+    ASSERT_TRUE(StartDevice());
+    TwoFrames([](bool) {
         Scene();
         LocalCopyLtoL(3, GetSysWrk()->frame_count % 2 != 0 ? 4480 : 0, PHOTO_FLASH_PAGE);
-        Vantor_RendererEndFrame();
-    }
-    for (int f = 0; f < 2; ++f) {
-        ++GetSysWrk()->frame_count;
-        Vantor_RendererBeginFrame();
+    });
+    TwoFrames([](bool second) {
         DispSqrRect(0, 0, 640, 448, 0, 0, 0, 0, 128);
         DispPhotoFrame1(128, 96, 2, 100);
-        if (f == 1) PhotoStepCapture(3);
-        Vantor_RendererEndFrame();
-    }
-    ReqPhotoExpand(3);
-    GetPhotoExpand();
-    UncompressData(PHOTO_SLOT_ADDR, 255, PHOTO_EXPAND_ADDR);
-    const auto* pic = reinterpret_cast<const uint32_t*>(Vantor_GetHostPointer(PHOTO_EXPAND_ADDR));
+        if (second) PhotoStepCapture(3);
+    });
+    const uint32_t* pic = UnpackSlot3();
     ExpectStrong(pic[20 * PHOTO_PIC_W + 50], 0, "top left");
     ExpectStrong(pic[40 * PHOTO_PIC_W + 300], 2, "top right");
     ExpectStrong(pic[100 * PHOTO_PIC_W + 190], 1, "bottom");
