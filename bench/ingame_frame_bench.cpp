@@ -9,39 +9,18 @@
 // as items.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include "bench_folder.h"
+#include "bench_play.h"
 #include "game/enemy/enemy.h"
 #include "game/photo/photo_mode.h"
-#include "game/player/player.h"
-#include "support/synthdisc.h"
 #include "support/synthdisc_play.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kGhostActive = 3;
 constexpr int kHudUp = 128;
 
 void ingame_frame(benchmark::State& state) {
-    // A temporary folder, never the working directory (which may be the
-    // checkout); the game reads from it until the process ends.
-    static const BenchData::Folder work("ingame-frame");
-    const fs::path folder = work.path() / "disc";
-    std::string why;
-    if (work.path().empty() || !TestSynthDisc::Generate(folder) || !TestSynthDisc::StartPlay(folder, &why)) {
-        state.SkipWithError(why.empty() ? "the synthetic disc was not written" : why.c_str());
-        return;
-    }
-    const PLYR_WRK* player = PlyrGetCurWrk();
-    if (player == nullptr || player->mdl == nullptr || player->mdl_ready != 1) {
-        state.SkipWithError("the heroine is not loaded");
-        return;
-    }
+    if (BenchPlay::StartPlay(state, "ingame-frame") == nullptr) return;
     const int slot = TestSynthDisc::StartFirstGhost();
     if (slot < 0 || !TestSynthDisc::PlayUntil([slot] { return ene_wrk[slot].state == kGhostActive; }, 300)) {
         state.SkipWithError("the ghost did not start");

@@ -241,7 +241,8 @@ int MoveYawHook(int stick_held, float* out_yaw, float game_yaw) {
     st.source = source;
     st.latch_yaw = reference;
     if (!st.active) return 0;
-    *out_yaw = reference;
+    // A released stick only resets the hold; its caller takes no yaw.
+    if (out_yaw != nullptr) *out_yaw = reference;
     return 1;
 }
 

@@ -36,16 +36,16 @@ int SDLCALL GameThread(void*) {
 }
 
 int MainLoop() {
-    Uint64 quit_time = 0;
+    VantorHost::QuitFallback quit;
     for (;;) {
         if (SDL_GetAtomicInt(&g_game_done)) return g_game_result;
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, 50)) {
             if (event.type == SDL_EVENT_USER) continue;
-            if (event.type == SDL_EVENT_QUIT && quit_time == 0) quit_time = SDL_GetTicks();
+            quit.Note(event.type, SDL_GetTicks());
             VantorHost::QueueEvent(event);
         }
-        if (quit_time != 0 && SDL_GetTicks() - quit_time > 3000) {
+        if (quit.Due(SDL_GetTicks())) {
             // The game thread still runs and uses what exit handlers and
             // static destructors would tear down: none of them run. The log
             // is flushed first; settings and card saves are written whole
@@ -104,6 +104,14 @@ void QueueEvent(const SDL_Event& event) {
 
 bool Threaded() { return g_threaded; }
 
+void QuitFallback::Note(Uint32 type, Uint64 now_ms) {
+    if (type != SDL_EVENT_QUIT || started_) return;
+    started_ = true;
+    first_ = now_ms;
+}
+
+bool QuitFallback::Due(Uint64 now_ms) const { return started_ && now_ms - first_ > 3000; }
+
 }  // namespace VantorHost
 
 extern "C" {
@@ -115,7 +123,8 @@ int Vantor_HostMain(int (*fn)(void)) {
         SDL_Log("Vantor host: SDL_Init(EVENTS) failed (%s); running single-threaded", SDL_GetError());
         return RunSingleThreaded(fn);
     }
-    if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) SDL_Log("Vantor host: SDL_Init(VIDEO): %s", SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO)) VantorHost::WatchDisplay();
+    else SDL_Log("Vantor host: SDL_Init(VIDEO): %s", SDL_GetError());
     if (!SDL_InitSubSystem(SDL_INIT_GAMEPAD)) SDL_Log("Vantor host: SDL_Init(GAMEPAD): %s", SDL_GetError());
     if (!SDL_InitSubSystem(SDL_INIT_AUDIO)) SDL_Log("Vantor host: SDL_Init(AUDIO): %s", SDL_GetError());
 

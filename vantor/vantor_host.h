@@ -41,4 +41,24 @@ void QueueEvent(const SDL_Event& event);
 // True while the game runs on its own thread.
 bool Threaded();
 
+// The main thread's fallback for a quit the game does not take: the clock
+// starts at the first quit event (later ones leave it) and the process is
+// due to end more than 3000 ms after it.
+class QuitFallback {
+public:
+    void Note(Uint32 type, Uint64 now_ms);
+    bool Due(Uint64 now_ms) const;
+
+private:
+    bool started_ = false;
+    Uint64 first_ = 0;
+};
+
+// Once the window system's library is in use: a lost display connection
+// ends the process as the quit fallback does (the log flushed, one line
+// naming the display, status 1, no exit handlers), instead of the X
+// library's own exit(), whose handlers would free the renderer under the
+// game thread. Nothing without an X display.
+void WatchDisplay();
+
 }  // namespace VantorHost

@@ -1,8 +1,8 @@
 #include "vantor/vantor_memory.h"
 
 #include "vantor/vantor_log.h"
+#include "vantor/vantor_message_box.h"
 
-#include <SDL3/SDL.h>
 #include <sys/mman.h>
 
 #include <cstdio>
@@ -44,7 +44,7 @@ inline bool InBlock(uint64_t a) {
     Vantor_LogPrintf("***ERR!! Vantor PS2 RAM: %s\n", text);
     Vantor_LogFlush();
     std::fprintf(stderr, "Vantor: %s\n", text);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Vantor", text, nullptr);
+    Vantor_ShowErrorBox(text);
     std::exit(EXIT_FAILURE);
 }
 

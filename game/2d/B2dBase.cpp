@@ -21,7 +21,7 @@ int CB2dBase::LoadLast(int file_no) {
     return handle;
 }
 
-int CB2dBase::IsReady() const { return handle < 0 ? 1 : BpCtlIsDataReady(handle) != 0; }
+int CB2dBase::IsReady() const { return BpCtlIsLoading(handle) ? 0 : 1; }
 
 void CB2dBase::Release() {
     if (handle >= 0) BpCtlRelease(handle);

@@ -18,7 +18,7 @@ public:
     // or highest (LoadLast) free slot; the new handle.
     int Load(int file_no);
     int LoadLast(int file_no);
-    // 1 with no layout held, else whether the slot has its data.
+    // 1 unless the layout is still loading (no layout counts as ready).
     int IsReady() const;
     void Release();
     // 1 with no layout held or once the layout's longest animation has run

@@ -136,22 +136,26 @@ int LoadReqAt(int handle, int file_no, void* buffer) {
     return handle;
 }
 
+// Set-up results: 0, or one of these.
+constexpr int kNotLayout = -1;  // the bytes are no layout: refused for good
+constexpr int kNoRoom = -2;     // the system heap is full: tried again
+
 // The engine's set-up of a layout file: work area, entry, file state, then
 // the registration label. Textures load through whichever hook is set.
 int SetupLayout(BP_CTL_ENT& e) {
     int items = 0, keys = 0;
     const int work_size = B2dFileGetWorkSize(e.layout, e.layout_size, &items, &keys, nullptr);
-    if (work_size < 0) return -1;
+    if (work_size < 0) return kNotLayout;
     e.work = heapCtrlMalloc(Heap(), work_size > 0 ? work_size : 16);
-    if (!e.work) return -1;
+    if (!e.work) return kNoRoom;
     std::memset(e.work, 0, static_cast<size_t>(work_size));
-    if (B2dCtlSetup(e.handle, e.work, items, keys) < 0) return -1;
+    if (B2dCtlSetup(e.handle, e.work, items, keys) < 0) return kNotLayout;
     return 0;
 }
 
 int RunSetup(BP_CTL_ENT& e) {
-    if (SetupLayout(e) < 0) return -1;
-    if (B2dFileSetup(e.handle, e.layout, e.layout_size) < 0) return -1;
+    if (const int r = SetupLayout(e); r < 0) return r;
+    if (B2dFileSetup(e.handle, e.layout, e.layout_size) < 0) return kNotLayout;
     B2dFilePlayLabel(e.handle, kRegistLabel);
     return 0;
 }
@@ -166,11 +170,11 @@ int SetupPackage(BP_CTL_ENT& e) {
     }
     e.layout = PhfGetFileData(e.buffer, e.size, member);
     e.layout_size = static_cast<uint32_t>(PhfGetFileSize(e.buffer, e.size, member));
-    if (!e.layout) return -1;
+    if (!e.layout) return kNotLayout;
     int items = 0, keys = 0;
-    if (B2dFileGetWorkSize(e.layout, e.layout_size, &items, &keys, nullptr) < 0) return -1;
+    if (B2dFileGetWorkSize(e.layout, e.layout_size, &items, &keys, nullptr) < 0) return kNotLayout;
     e.tex = heapCtrlMalloc(Heap(), BpTexGetWorkSize(count));
-    if (!e.tex) return -1;
+    if (!e.tex) return kNoRoom;
     BpTexSetup(e.handle, kTexBase, e.tex, count);
     g_load_pack = e.buffer;
     g_load_pack_size = e.size;
@@ -189,13 +193,30 @@ int SetupBare(BP_CTL_ENT& e) {
     return r;
 }
 
+// A file that arrived but holds no layout (damaged, or delivered as nothing
+// because the disc lacks it) is refused for good: the slot keeps its file
+// number for its owner's release but holds no layout, so that nobody waits
+// for it and the frame pass goes on to the later slots.
+void Refuse(BP_CTL_ENT& e) {
+    Vantor_LogPrintf("BpCtl: layout file %d is no layout; refused\n", e.file_no);
+    FreeSetup(e);
+    if (e.buffer && OwnsBuffer(e)) heapCtrlFree(Heap(), e.buffer);
+    e.buffer = nullptr;
+    e.layout = nullptr;
+    e.refused = 1;
+}
+
 int StepLoad(BP_CTL_ENT& e) {
-    if (!IsLoadEnd(e.load_req)) return 0;
+    if (e.refused || !IsLoadEnd(e.load_req)) return 0;
     // A failed attempt is tried again next frame: start it from nothing.
     FreeSetup(e);
     const int r = PhfCheck(e.buffer, e.size) ? SetupPackage(e) : SetupBare(e);
+    if (r == kNotLayout) {
+        Refuse(e);
+        return 0;
+    }
     if (r < 0) {
-        if (!e.failed) Vantor_LogPrintf("BpCtl: layout file %d could not be set up\n", e.file_no);
+        if (!e.failed) Vantor_LogPrintf("BpCtl: no room to set up layout file %d\n", e.file_no);
         e.failed = 1;
         FreeSetup(e);
         return -1;
@@ -289,16 +310,18 @@ int BpCtlGetHandleByFileNo(int file_no) {
 int BpCtlGetState(int handle) { return Used(handle) ? static_cast<int>(State(bp_ctl[handle])) : -1; }
 
 int BpCtlIsDataReady(int handle) {
-    if (!Used(handle)) return -1;
+    if (!Used(handle) || bp_ctl[handle].refused) return -1;
     const uint32_t s = State(bp_ctl[handle]);
     return s >= BP_STATE_READY && s <= BP_STATE_ENDED ? 1 : 0;
 }
 
 int BpCtlIsDataReadyAll() {
     for (int i = 0; i < B2D_LAYOUT_NUM; ++i)
-        if (Used(i) && BpCtlIsDataReady(i) != 1) return 0;
+        if (BpCtlIsLoading(i)) return 0;
     return 1;
 }
+
+int BpCtlIsLoading(int handle) { return BpCtlIsDataReady(handle) == 0 ? 1 : 0; }
 
 int BpPlayLabel(int handle, const char* label) { return Play(handle, label, 1); }
 int BpPlayLabelEx(int handle, const char* label, int rewind) { return Play(handle, label, rewind); }
@@ -398,7 +421,10 @@ uint32_t BpArenaAlloc(uint32_t size) {
 }
 
 int BpCtlIsLoadEnd(int file_no) {
-    const B2D_PART* part = B2dCtlGetLongestPart(BpCtlGetHandleByFileNo(file_no));
+    const int handle = BpCtlGetHandleByFileNo(file_no);
+    const int ready = BpCtlIsDataReady(handle);
+    if (ready != 1) return ready == 0 ? 0 : 1;
+    const B2D_PART* part = B2dCtlGetLongestPart(handle);
     return part && !B2dPartIsPlaying(part) ? 1 : 0;
 }
 

@@ -33,7 +33,8 @@ struct BP_CTL_ENT {
     int32_t field20;   // 1 stepped by the frame pass
     uint32_t size;        // bytes of the file in the buffer
     uint32_t layout_size; // bytes of the ".b2d" data
-    int32_t failed;       // a set-up attempt failed (reported once)
+    int32_t failed;       // a set-up attempt failed for want of room (reported once)
+    int32_t refused;      // the file arrived but is no layout: the slot holds none
 };
 
 extern BP_CTL_ENT bp_ctl[B2D_LAYOUT_NUM];
@@ -46,8 +47,17 @@ int BpCtlLoadReq(int file_no, void* buffer);
 int BpCtlLoadReqLast(int file_no, void* buffer);
 int BpCtlGetHandleByFileNo(int file_no);  // the lowest slot with the file, or -1
 int BpCtlGetState(int handle);            // 1-4, -1 bad or free handle
-int BpCtlIsDataReady(int handle);         // 1 in states 2-4, 0 loading, -1 bad or free
+// 1 in states 2-4, 0 loading, -1 bad or free, or a file refused after it
+// arrived.
+int BpCtlIsDataReady(int handle);
+// 1 when every used slot is set up; a refused file does not count.
 int BpCtlIsDataReadyAll();
+// The one question a caller waits on: 1 while the slot's file is on its way
+// (loading, or waiting to be set up), 0 once it is set up and also when there
+// is no layout to wait for: a refused request (-1), a free slot, or a file
+// that arrived but is no layout. A caller then goes on, with or without the
+// layout.
+int BpCtlIsLoading(int handle);
 // 0, -1 bad or free handle, -2 not set up, -3 no such label. Starts the
 // label, rewinds the layout (Ex: only with `rewind`) and makes it play.
 int BpPlayLabel(int handle, const char* label);
@@ -84,6 +94,9 @@ void BpArenaSet(uint32_t address, uint32_t size);
 // passes the end (the address has advanced all the same).
 uint32_t BpArenaAlloc(uint32_t size);
 
+// 1 when the layout holding that file has finished its longest animation,
+// and when no set-up layout holds the file (nothing is playing); 0 while it
+// plays or is still loading.
 int BpCtlIsLoadEnd(int file_no);
 B2D_PART* B2dCtlGetLongestPart(int handle);
 int B2dPartIsPlaying(const B2D_PART* part);

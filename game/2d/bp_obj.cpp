@@ -206,7 +206,9 @@ int BP_OBJ::Load() {
             state = BP_OBJ_LOADING;
             return 0;
         case BP_OBJ_LOADING:
-            if (BpCtlIsDataReady(GetHandle()) != 1) return 0;
+            // A refused layout ends the wait as well: the object goes on
+            // without one.
+            if (BpCtlIsLoading(GetHandle())) return 0;
             state = BP_OBJ_READY;
             return 1;
         case BP_OBJ_READY: return 1;

@@ -102,7 +102,7 @@ public:
     BP_OBJ(const BP_OBJ&) = delete;
     BP_OBJ& operator=(const BP_OBJ&) = delete;
 
-    int Load();                 // 1 once the layout is set up
+    int Load();                 // 1 once the layout is set up, or refused (none)
     int In(const char* label);  // 1 when it started opening
     int IsInEnd();              // 1 once open
     int Out(const char* label);  // 1 once closed (ready to open again)

@@ -167,7 +167,7 @@ HUD_LAYOUT::~HUD_LAYOUT() {
 
 int HUD_LAYOUT::Handle() const { return BpCtlGetHandleByFileNo(file_no); }
 
-int HUD_LAYOUT::IsReady() const { return BpCtlIsDataReady(Handle()); }
+int HUD_LAYOUT::IsReady() const { return BpCtlIsLoading(Handle()) ? 0 : 1; }
 
 int HUD_LAYOUT::GetFileNo() const {
     if (hud_off) return hud_file_tbl[kFileHudOff];

@@ -32,7 +32,7 @@ public:
     HUD_LAYOUT(const HUD_LAYOUT&) = delete;
     HUD_LAYOUT& operator=(const HUD_LAYOUT&) = delete;
 
-    int IsReady() const;  // 1 set up, 0 loading, -1 no slot
+    int IsReady() const;  // 1 set up or refused (none), 0 loading
     int GetFileNo() const;
     // 1 after playing the mode's label `index` (0-3); 0 when the label is
     // missing, the readiness result while not ready.

@@ -63,11 +63,32 @@ const char* OpenLabel(uint32_t flags) {
     return "in";
 }
 
+// Windows that end at the player's word (messages, message views, the pause
+// menu); the others only show what their caller drives, and so does a layout
+// message that its caller keeps open and closes itself.
+bool WaitsForPlayer(int type) {
+    switch (type) {
+    case 0: case 1: case 4: return true;
+    case 3: case 5: case 9: case 12: return layout_msg.keep_open == 0;
+    default: return false;
+    }
+}
+
+void Open(LAYOUT_ANIM& a, const LAYOUT_ANIM_TBL* row, int alpha) {
+    B2dCtlSetAlpha(a.handle, alpha);
+    LayoutAnimSetItemHooks(a.handle, row);
+    a.state = 2;
+    B2dCtlSetPos(a.handle, 0, a.offset_y);
+    BpPlayLabel(a.handle, OpenLabel(a.flags));
+    if (row && row->open) row->open(a.handle);
+    Vantor_LogPrintf("layout window: type %d open\n", a.type);
+}
+
 void Step(LAYOUT_ANIM& a) {
     const LAYOUT_ANIM_TBL* row = LayoutAnimGetTypeTbl(a.type);
     const int alpha = EffectiveAlpha(a);
     a.prev_state = a.state;
-    if (a.handle == -1) {
+    if (a.handle == -1 && (a.state == 0 || a.state == 4)) {
         if (a.state == 4) a.state = 0;
         return;
     }
@@ -75,19 +96,21 @@ void Step(LAYOUT_ANIM& a) {
     case 0:
         break;
     case 1:
-        if (BpCtlIsDataReady(a.handle) == 1 && !(a.flags & LAYOUT_ANIM_HOLD)) {
-            B2dCtlSetAlpha(a.handle, alpha);
-            LayoutAnimSetItemHooks(a.handle, row);
-            a.state = 2;
-            B2dCtlSetPos(a.handle, 0, a.offset_y);
-            BpPlayLabel(a.handle, OpenLabel(a.flags));
-            if (row && row->open) row->open(a.handle);
-            Vantor_LogPrintf("layout window: type %d open\n", a.type);
+        if (BpCtlIsLoading(a.handle)) break;
+        // Without a layout (its request refused, or its file no layout) the
+        // window goes on all the same, showing nothing.
+        if (a.handle != -1 && BpCtlIsDataReady(a.handle) != 1) {
+            BpCtlRelease(a.handle);
+            a.handle = -1;
         }
+        if (!(a.flags & LAYOUT_ANIM_HOLD)) Open(a, row, alpha);
         break;
     case 2:
         B2dCtlSetAlpha(a.handle, alpha);
-        if (!(a.flags & LAYOUT_ANIM_PAUSE) && row && row->update && row->update(a.handle)) a.state = 3;
+        // Nobody can answer a window that shows nothing: one that waits for
+        // the player closes at once, as if answered as it stands.
+        if (a.handle == -1 && WaitsForPlayer(a.type)) a.state = 3;
+        else if (!(a.flags & LAYOUT_ANIM_PAUSE) && row && row->update && row->update(a.handle)) a.state = 3;
         break;
     case 3:
         B2dCtlSetAlpha(a.handle, alpha);
@@ -171,6 +194,10 @@ int LayoutAnimIsStateChanged(int slot) {
 
 int LayoutAnimIsDataReady(int slot) { return ValidSlot(slot) ? BpCtlIsDataReady(layout_anim[slot].handle) : -1; }
 
+int LayoutAnimIsLoading(int slot) {
+    return ValidSlot(slot) && layout_anim[slot].state == 1 && BpCtlIsLoading(layout_anim[slot].handle) ? 1 : 0;
+}
+
 void LayoutAnimSetFlag(int slot, int bits) {
     if (ValidSlot(slot)) layout_anim[slot].flags |= static_cast<uint32_t>(bits);
 }
@@ -203,7 +230,10 @@ void LayoutAnimSetAlphaItemByName(int slot, int handle, const char* name) {
 
 LAYOUT_ANIM* LayoutAnimGetSlot(int slot) { return ValidSlot(slot) ? &layout_anim[slot] : nullptr; }
 
-int LayoutAnimIsActive(const LAYOUT_ANIM* anim) { return anim && anim->handle != -1 && anim->state != 0 ? 1 : 0; }
+// A window without a layout has handle -1 from loading to closing.
+int LayoutAnimIsActive(const LAYOUT_ANIM* anim) {
+    return anim && anim->state != 0 && (anim->handle != -1 || anim->state != 4) ? 1 : 0;
+}
 
 LAYOUT_ANIM* LayoutAnimFindType(int type) {
     for (LAYOUT_ANIM& a : layout_anim)
@@ -219,7 +249,7 @@ int LayoutAnimIsAnyActive() {
 
 int LayoutAnimIsAnyVisible() {
     for (const LAYOUT_ANIM& a : layout_anim)
-        if (LayoutAnimIsActive(&a) && EffectiveProduct(a) >= 128) return 1;
+        if (LayoutAnimIsActive(&a) && a.handle != -1 && EffectiveProduct(a) >= 128) return 1;
     return 0;
 }
 

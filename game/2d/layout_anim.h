@@ -5,7 +5,10 @@
 // loads the type's layout, and is stepped once a frame through loading (1),
 // open (2: hooks installed, opening label played, the type's input step),
 // closing (3: closing animation, then the type's close step) and closed (4)
-// back to free (0). A closed window reports state 4 for one step. Every
+// back to free (0). A closed window reports state 4 for one step. A window
+// without a layout (its request refused, or its file no layout) runs all the
+// same, showing nothing; one that waits for the player (messages, message
+// views, the pause menu) then closes at once after opening. Every
 // window that opens switches the stick-as-d-pad setting on (a push) and
 // every window that finishes restores it (a pop). The same module loads the
 // language texture pack. Game thread only.
@@ -75,6 +78,9 @@ uint32_t LayoutAnimGetStepCount();
 int LayoutAnimGetState(int slot);
 int LayoutAnimIsStateChanged(int slot);  // 1 when the last step changed the state
 int LayoutAnimIsDataReady(int slot);     // BpCtlIsDataReady of the slot's layout
+// 1 while the window waits for its layout (BpCtlIsLoading); 0 once it is set
+// up, and for a window without one.
+int LayoutAnimIsLoading(int slot);
 void LayoutAnimSetFlag(int slot, int bits);
 void LayoutAnimClearFlag(int slot, int bits);
 void LayoutAnimSetAlpha(int slot, int alpha);
@@ -86,7 +92,8 @@ void LayoutAnimSetAlphaItemById(int slot, int handle, int id);
 void LayoutAnimSetAlphaItemByName(int slot, int handle, const char* name);
 
 LAYOUT_ANIM* LayoutAnimGetSlot(int slot);
-int LayoutAnimIsActive(const LAYOUT_ANIM* anim);  // handle not -1 and state not 0
+// State not 0, and a layout held or (a window without one) not yet closed.
+int LayoutAnimIsActive(const LAYOUT_ANIM* anim);
 LAYOUT_ANIM* LayoutAnimFindType(int type);        // the first active slot of the type
 int LayoutAnimIsAnyActive();
 // 1 when some active window's alpha times its alpha scale reaches 128.

@@ -62,7 +62,7 @@ void capCtl::Release() {
 bool capCtl::IsReady() {
     if (!requested_) return false;
     if (handle_ < 0) return true;
-    if (BpCtlIsDataReady(handle_) != 1) return false;
+    if (BpCtlIsLoading(handle_)) return false;
     BpCtlSetField20(handle_, 0);
     return true;
 }

@@ -17,7 +17,7 @@ void CWindowMsg::Open() {
     auto_close = 0;
 }
 
-bool CWindowMsg::IsReady() const { return slot >= 0 && LayoutAnimIsDataReady(slot) != 0; }
+bool CWindowMsg::IsReady() const { return slot >= 0 && !LayoutAnimIsLoading(slot); }
 
 void CWindowMsg::Close() { Drop(); }
 

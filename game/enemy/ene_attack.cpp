@@ -7,6 +7,7 @@
 #include "game/enemy/ene_route.h"
 #include "game/player/player.h"
 #include "game/player/player_anime.h"
+#include "game/player/plyr_anime_no.h"
 #include "game/player/plyr_mdl_fx.h"
 #include "game/player/plyr_wrk.h"
 #include "game/player/unit_ctl.h"
@@ -106,11 +107,11 @@ int EneAttackReq(ENE_WRK* wrk, uint16_t type, uint8_t grab) {
             wrk->flags |= ENE_FLG_HOLD;
             wrk->flags &= ~((1ull << 32) | (1ull << 33));
             Mark(wrk, P, type, grab, Damage(wrk, type));
-            int anime = 121;
+            int anime = PLYR_ANIME_FLUNG;
             if (type != 7) {
                 float rel = EneYawTo(P->pos, wrk->pos) - P->rot[1];
                 RotLimitChk(&rel);
-                anime = ConvertRot2Dir(rel, 2) == 0 ? 107 : 108;
+                anime = ConvertRot2Dir(rel, 2) == 0 ? PLYR_ANIME_STRUCK_FRONT : PLYR_ANIME_STRUCK_BACK;
             }
             SetPlyrAnime(anime, 0, 255, 255, 0, 0.0f);
             if (P->mdl_fx != nullptr) P->mdl_fx->Req(60, 60, 30, 128, 1);

@@ -40,6 +40,11 @@ int EneDatGetMdlId(uint8_t kind, int id) {
     return r != nullptr ? EneDatGet<int16_t>(r, ENE_DAT_MDL) : -1;
 }
 
+int EneDatCanAppear(uint8_t kind, int id) {
+    const int mdl = EneDatGetMdlId(kind, id);
+    return mdl >= 0 && mdl <= ENE_MDL_MAX ? 1 : 0;
+}
+
 int EneDatGetAdpcmNo(uint8_t kind, int id) {
     const uint8_t* r = GetEneDatP(kind, id);
     return r != nullptr ? EneDatGet<int32_t>(r, ENE_DAT_VOICE) : -1;

@@ -156,7 +156,7 @@ void EnemyMainLoadRestore() {}
 
 int EneWrkCreate(uint8_t kind, short id, int* out_slot) {
     const uint8_t* rec = GetEneDatP(kind, id);
-    if (PlyrGetCurWrk() == nullptr || rec == nullptr) return 0;
+    if (PlyrGetCurWrk() == nullptr || !EneDatCanAppear(kind, id)) return 0;
     const int slot = GetEneWrkBuffer();
     if (slot < 0) return 0;
     ENE_WRK* w = &ene_wrk[slot];
@@ -170,10 +170,6 @@ int EneWrkCreate(uint8_t kind, short id, int* out_slot) {
     w->dat_flags = EneDatGet<uint32_t>(rec, ENE_DAT_FLAGS);
 
     const int mdl = ModelNo(w);
-    if (mdl < 0 || mdl > ENE_MDL_MAX) {
-        *w = ENE_WRK{};
-        return 0;
-    }
     w->model = EneModelMake(w);
     if (kind == 1) {
         w->model->SetFreeHook(0, nullptr);

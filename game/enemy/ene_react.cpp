@@ -121,7 +121,7 @@ void EneFlagReq(uint8_t type, uint8_t skip) {
         return;
     }
     if (type > 3) return;
-    const uint64_t bits = (type & 1 ? ENE_FLG_HIDE_MARK : 0) | (type & 2 ? ENE_FLG_HIDE : 0);
+    const uint64_t bits = (type & 1 ? uint64_t(ENE_FLG_HIDE_MARK) : 0) | (type & 2 ? uint64_t(ENE_FLG_HIDE) : 0);
     for (int i = 0; i < ENE_WRK_MAX; ++i) {
         if (ene_wrk[i].state != 3 || (i < 8 && ((skip >> i) & 1))) continue;
         ene_wrk[i].flags |= bits;

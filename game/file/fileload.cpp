@@ -9,6 +9,7 @@
 #include "ps2/eekernel.h"
 #include "ps2/sifrpc.h"
 #include "vantor/vantor_log.h"
+#include "vantor/vantor_memory.h"
 
 #include <algorithm>
 #include <optional>
@@ -68,8 +69,21 @@ int Handle(const FILE_LOAD_WRK& e) { return (int(e.slot) << 16) | (e.id & 0xFFFF
 
 FILE_LOAD_WRK* Current() { return s_serving && s_ctrl.count > 0 ? &s_queue[s_ctrl.count - 1] : nullptr; }
 
+// A load into console memory must fit between its destination and the end of
+// that memory: a size the file table overstates would have it written past.
+bool FitsConsoleMemory(int file, const void* destination) {
+    const uint64_t room = Vantor_Ps2BytesFrom(destination);
+    const int64_t stored = cddatIsCmpFile(file) ? GetFileCmpSize(file) : 0;
+    const int64_t bytes = std::max<int64_t>(GetFileSize(file), stored);
+    if (room == 0 || uint64_t(bytes) <= room) return true;
+    Vantor_LogPrintf("***ERR!! file %d (%lld bytes) does not fit console memory at %p: refused\n", file,
+                     static_cast<long long>(bytes), destination);
+    return false;
+}
+
 int Request(int file, void* destination, int priority, FileLoadCallback callback, void* argument, int32_t type) {
     if (!s_queue) return -1;
+    if (type != FILE_LOAD_SPU && !FitsConsoleMemory(file, destination)) return -1;
     QueueLock lock;
     if (s_ctrl.count >= s_ctrl.slots) {
         Vantor_LogPrintf("***ERR!! load queue full (%d requests): file %d refused\n", s_ctrl.count, file);

@@ -9,7 +9,8 @@
 // family's motion file it plays and how:
 //
 //   Hold    one motion looped: a pose kept for as long as the anime runs;
-//   Cycle   its motions looped in turn;
+//   Struggle its motions looped in turn a counted number of passes, then
+//           the last pose kept;
 //   Gait    four motions looped, two per stride: after each stride flag 0
 //           and the footstep of the foot that lands (the left one first,
 //           unless the row says the right);
@@ -29,9 +30,15 @@
 // (command 2 or 3: one fixed sound, on ladder rungs and under the cat's
 // paws) in place of the floor's own (command 0 or 1).
 //
+// A Hold or a looped gait never ends; every anime whose end an owner waits
+// for (the door pairs, the holds' loops and releases, the recoveries, the
+// ladder's steps, the stance, the crawl, the camera raised and lowered,
+// petting, the night's waking, the scripted idle) has a form that ends.
+//
 // The scripts come out in the anime-code format: 0x08nn plays motion nn,
 // 0x12nt plays shape n as type t, 0x18nn is the character command nn,
-// 0x28nn raises anime flag nn, 0x0220 ... 0x0001 loops for ever and 0 ends.
+// 0x28nn raises anime flag nn, 0x0220 ... 0x0001 loops for ever, 0x022n
+// ... 0x0001 loops n times, and 0 ends.
 #include "game/graph3d/char_model.h"
 
 #include <array>
@@ -41,7 +48,7 @@
 namespace CharScrDesign {
 
 // Anime codes.
-constexpr uint16_t kLoopStart = 0x0220;
+constexpr uint16_t kLoopStart = 0x0220;  // + passes; 0: for ever
 constexpr uint16_t kLoopEnd = 0x0001;
 constexpr uint16_t kEnd = 0x0000;
 constexpr uint16_t MotionCode(int motion) { return uint16_t(0x0800 | motion); }
@@ -49,7 +56,7 @@ constexpr uint16_t ShapeCode(int shape, int type) { return uint16_t(0x1200 | sha
 constexpr uint16_t CharCode(int command) { return uint16_t(0x1800 | command); }
 constexpr uint16_t FlagCode(int flag) { return uint16_t(0x2800 | flag); }
 
-enum Form : uint8_t { kHold, kCycle, kGait, kStride, kOnce, kSteps, kTurn };
+enum Form : uint8_t { kHold, kStruggle, kGait, kStride, kOnce, kSteps, kTurn };
 enum Foot : uint8_t { kLeft, kRight };
 enum Face : uint8_t {
     kNoFace,
@@ -94,8 +101,12 @@ private:
 };
 
 constexpr Anime Hold(int anime, int motion) { return {int16_t(anime), kHold, int16_t(motion), 1}; }
-constexpr Anime Cycle(int anime, int motion, int count) {
-    return {int16_t(anime), kCycle, int16_t(motion), int8_t(count)};
+// A ghost's grip lasts while its loop plays (hold kind 10) or the blow of
+// its hold is followed by the rest of the loop (kind 5): three struggles,
+// then she hangs in the grip's last pose until the release.
+constexpr int kStrugglePasses = 3;
+constexpr Anime Struggle(int anime, int motion, int count) {
+    return {int16_t(anime), kStruggle, int16_t(motion), int8_t(count)};
 }
 constexpr Anime Gait(int anime, int motion) { return {int16_t(anime), kGait, int16_t(motion), 4}; }
 constexpr Anime Stride(int anime, int motion) { return {int16_t(anime), kStride, int16_t(motion), 2}; }
@@ -177,13 +188,20 @@ constexpr Anime kPlayer[] = {
     Steps(59, 97).Right(),        // running against, other foot: enter
     Gait(60, 98).Right(),         // running against, other foot
     Steps(61, 102),               // running against, other foot: leave
-    // Event motions: an even anime is an action played once, the odd one
-    // after it the pose the action ends in, held.
-    Once(62, 103), Hold(63, 104), Once(64, 105), Hold(65, 106), Once(66, 107), Hold(67, 108),
-    Once(68, 109), Hold(69, 110), Once(70, 111), Hold(71, 112), Once(72, 113), Hold(73, 114),
-    Once(74, 115), Hold(75, 116), Once(76, 117), Hold(77, 118), Once(78, 119), Hold(79, 120),
-    Once(80, 121), Hold(81, 122), Once(82, 123), Hold(83, 124), Once(84, 125), Hold(85, 126),
-    Once(86, 127), Hold(87, 128), Once(88, 129), Hold(89, 130), Once(90, 131), Hold(91, 132),
+    // Doors, a pair per kind of door (the door table's): the even anime
+    // reaches for the door and tries it, played once (all a locked door
+    // plays); the odd one steps through as the door swings open, played
+    // once with the footstep of the landing foot. The door's modes wait for
+    // each to end before the door goes on, and the door mode ends with the
+    // odd one.
+    Once(62, 103), Steps(63, 104).Right(), Once(64, 105), Steps(65, 106).Right(),
+    Once(66, 107), Steps(67, 108).Right(), Once(68, 109), Steps(69, 110).Right(),
+    Once(70, 111), Steps(71, 112).Right(), Once(72, 113), Steps(73, 114).Right(),
+    Once(74, 115), Steps(75, 116).Right(), Once(76, 117), Steps(77, 118).Right(),
+    Once(78, 119), Steps(79, 120).Right(), Once(80, 121), Steps(81, 122).Right(),
+    Once(82, 123), Steps(83, 124).Right(), Once(84, 125), Steps(85, 126).Right(),
+    Once(86, 127), Steps(87, 128).Right(), Once(88, 129), Steps(89, 130).Right(),
+    Once(90, 131), Steps(91, 132).Right(),
     Once(92, 133),                // event gesture (may restart)
     Hold(93, 134),                // event pose off the floor
     // Ladders: every step on a rung sounds the set footstep.
@@ -202,22 +220,23 @@ constexpr Anime kPlayer[] = {
     Once(106, 153),               // lowering the camera
     Once(107, 154, 2).Shapes(kPain),  // struck from the front: knocked back, recovering
     Once(108, 156, 2).Shapes(kPain),  // struck from behind
-    // Ghosts' holds (start, loop, release by hold kind): seized, struggling,
-    // thrown free.
-    Once(109, 158, 2).Shapes(kDread), Cycle(110, 160, 2).Shapes(kDread), Once(111, 162, 2),
-    Once(112, 164, 2).Shapes(kDread), Cycle(113, 166, 2).Shapes(kDread),
-    Cycle(114, 168, 2).Shapes(kDread),  // held from the start (kind 7)
-    Once(115, 170, 2).Shapes(kDread), Cycle(116, 172, 2).Shapes(kDread), Once(117, 174, 2),
-    Once(118, 176, 2).Shapes(kDread), Cycle(119, 178, 2).Shapes(kDread), Once(120, 180, 2),
+    // Ghosts' holds (start, loop, release by hold kind): seized, struggling
+    // (three struggles: a hold of kind 10 lasts while they play, one of kind
+    // 5 recovers when they end), thrown free.
+    Once(109, 158, 2).Shapes(kDread), Struggle(110, 160, 2).Shapes(kDread), Once(111, 162, 2),
+    Once(112, 164, 2).Shapes(kDread), Struggle(113, 166, 2).Shapes(kDread),
+    Struggle(114, 168, 2).Shapes(kDread),  // held from the start (kind 7)
+    Once(115, 170, 2).Shapes(kDread), Struggle(116, 172, 2).Shapes(kDread), Once(117, 174, 2),
+    Once(118, 176, 2).Shapes(kDread), Struggle(119, 178, 2).Shapes(kDread), Once(120, 180, 2),
     Once(121, 182, 2).Shapes(kPain),  // flung by a ghost's blow
-    Once(122, 184, 2).Shapes(kDread), Cycle(123, 186, 2).Shapes(kDread), Once(124, 188, 2),
-    Once(125, 190, 2).Shapes(kDread), Cycle(126, 192, 2).Shapes(kDread), Once(127, 194, 2),
-    Once(128, 196, 2).Shapes(kDread), Cycle(129, 198, 2).Shapes(kDread),
+    Once(122, 184, 2).Shapes(kDread), Struggle(123, 186, 2).Shapes(kDread), Once(124, 188, 2),
+    Once(125, 190, 2).Shapes(kDread), Struggle(126, 192, 2).Shapes(kDread), Once(127, 194, 2),
+    Once(128, 196, 2).Shapes(kDread), Struggle(129, 198, 2).Shapes(kDread),
     Once(130, 200, 2),            // thrown free, also shaking a ghost off
-    Once(131, 202, 2).Shapes(kDread), Cycle(132, 204, 2).Shapes(kDread), Once(133, 206, 2),
-    Once(134, 208, 2).Shapes(kDread), Cycle(135, 210, 2).Shapes(kDread), Once(136, 212, 2),
-    Once(137, 214, 2).Shapes(kDread), Cycle(138, 216, 2).Shapes(kDread), Once(139, 218, 2),
-    Once(140, 220, 2).Shapes(kDread), Cycle(141, 222, 2).Shapes(kDread), Once(142, 224, 2),
+    Once(131, 202, 2).Shapes(kDread), Struggle(132, 204, 2).Shapes(kDread), Once(133, 206, 2),
+    Once(134, 208, 2).Shapes(kDread), Struggle(135, 210, 2).Shapes(kDread), Once(136, 212, 2),
+    Once(137, 214, 2).Shapes(kDread), Struggle(138, 216, 2).Shapes(kDread), Once(139, 218, 2),
+    Once(140, 220, 2).Shapes(kDread), Struggle(141, 222, 2).Shapes(kDread), Once(142, 224, 2),
     Once(143, 226, 2).Shapes(kDeath),  // death: collapsing
     Hold(144, 228),               // zone 3 (low): crouched stand
     Steps(145, 229).Right(),      // zone 3: crouched walk start
@@ -235,7 +254,7 @@ constexpr Anime kPlayer[] = {
     Hold(157, 247),               // event pose off the floor
     Once(158, 248),               // getting down to crawl (character 1)
     Once(159, 249, 2).Shapes(kDread),   // hold of kind 15: seized
-    Cycle(160, 251, 2).Shapes(kDread),  // hold of kind 15: struggling
+    Struggle(160, 251, 2).Shapes(kDread),  // hold of kind 15: struggling
     Steps(161, 253).Right(),      // stance: bracing, feet planted
     Hold(162, 254),               // stance: braced, the camera at the ready
     Steps(163, 255),              // stance: standing down
@@ -525,8 +544,8 @@ constexpr void Emit(const Anime& a, const Faces& faces, Out& out) {
     };
     switch (a.form) {
     case kHold:
-    case kCycle:
-        out(kLoopStart);
+    case kStruggle:
+        out(uint16_t(kLoopStart + (a.form == kStruggle ? kStrugglePasses : 0)));
         motions(0, a.count);
         flag();
         out(kLoopEnd);

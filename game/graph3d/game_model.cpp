@@ -241,6 +241,7 @@ void GameAnimeModel::StartAnime(int script, int blendFrames, int skipWaits, int 
 int GameAnimeModel::GetAnimeLength(int script) { return anime_ != nullptr ? anime_->GetLength(script) : 0; }
 float GameAnimeModel::GetAnimeTime() { return anime_ != nullptr ? anime_->clock : 0.0f; }
 int GameAnimeModel::IsAnimeEnd() { return anime_ != nullptr ? anime_->cur.ended : 0; }
+int GameAnimeModel::IsAnimeHeld() { return anime_ != nullptr && anime_->IsHeld() ? 1 : 0; }
 int GameAnimeModel::GetAnimeNo() { return anime_ != nullptr ? anime_->current : 0; }
 
 uint32_t GameAnimeModel::GetAnimeFlag(int n) {

@@ -101,6 +101,8 @@ public:
     virtual int GetAnimeLength(int script);
     virtual float GetAnimeTime();
     virtual int IsAnimeEnd();
+    // 1 once the anime has gone round a loop that never ends.
+    int IsAnimeHeld();
     int GetAnimeNo();
     virtual uint32_t GetAnimeFlag(int n);
     void SetAnimeSpeed(float speed);

@@ -93,10 +93,19 @@ inline void Lanes(int begin, int end, F&& f) {
     for (; i < end; ++i) f(i, 0.0f);
 }
 
-// A coordinate array per component.
+}  // namespace
+
+// A coordinate array per component. The cloth's work record holds such
+// arrays, so their type has a name outside this file's own namespace.
+namespace ClothMotionArrays {
 struct Soa {
     float* c[4];
 };
+}  // namespace ClothMotionArrays
+
+namespace {
+
+using ClothMotionArrays::Soa;
 
 // A matrix held by value, each element in every lane: the points' arrays
 // cannot overlap it, so it stays in registers through a loop.

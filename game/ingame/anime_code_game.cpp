@@ -21,6 +21,7 @@ void AnimeCodeManagerGame::Start(int index, int blendFrames, int skip, int start
     start_yaw = startYaw;
     clock = startClock;
     speed = clockSpeed;
+    passes = 0;
     AnimeCodeManager::Start(index, skip);
     start_yaw = 0;
 }
@@ -32,7 +33,14 @@ int AnimeCodeManagerGame::Step() {
     return AnimeCodeManager::Step();
 }
 
-void AnimeCodeManagerGame::Reset() { clock = 0.0f; }
+void AnimeCodeManagerGame::Reset() {
+    clock = 0.0f;
+    ++passes;
+}
+
+bool AnimeCodeManagerGame::IsHeld() const {
+    return passes > 0 && !cur.ended && cur.top > 0 && cur.loops[cur.top - 1].left == 0;
+}
 
 int AnimeCodeInterpretorGame::Frame(const uint16_t* word) {
     if (manager_ == nullptr || anime_ == nullptr) return 0;

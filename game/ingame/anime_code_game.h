@@ -1,7 +1,8 @@
 // The animation-code player of animated game models: the manager keeps the
 // script clock, its speed, the blend length of motion changes and four flags
-// that scripts raise for one step; the interpreter turns frame words into
-// motions and command words into shape animations, flags and two hooks.
+// that scripts raise for one step, and counts the passes of its loops; the
+// interpreter turns frame words into motions and command words into shape
+// animations, flags and two hooks.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,13 @@ public:
     void Start(int index, int blend, int skip, int startYaw, float clock, float speed);
     void Advance();
 
+    // Whether the script has gone round a loop that never ends: it holds
+    // its pose (or its cycle) from then on.
+    bool IsHeld() const;
+
     float clock = 0.0f;
     float speed = 0.0f;
+    int32_t passes = 0;  // loop ends passed since the start
     int32_t blend = 0;
     int32_t start_yaw = 0;
     int32_t flags[4] = {};

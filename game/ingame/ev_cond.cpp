@@ -6,6 +6,7 @@
 
 #include "game/player/plyr_mdl.h"
 #include "game/common/lock_tbl.h"
+#include "game/enemy/ene_dat.h"
 #include "game/enemy/enemy_calls.h"
 #include "game/player/player.h"
 #include "game/ingame/ev_exe.h"
@@ -157,8 +158,13 @@ int CondDoorStat(int, const uint8_t* r) {
 
 int CondGhostExist(int, const uint8_t* r) { return EneGetState(uint8_t(CondByte(r, 1)), short(CondS16(r, 2))) == 3; }
 int CondGhostLost(int, const uint8_t* r) { return EneGetState(uint8_t(CondByte(r, 1)), short(CondS16(r, 2))) != 3; }
+// A ghost that can never appear (no record) counts as released in every way,
+// so that nothing waits for it for ever.
 int CondGhostRelease(int, const uint8_t* r) {
-    return EneIdFlgCheck(uint8_t(CondByte(r, 1)), uint16_t(CondS16(r, 2)), uint16_t(CondU16(r, 4))) != 0;
+    const uint8_t kind = uint8_t(CondByte(r, 1));
+    const int16_t id = CondS16(r, 2);
+    if (!EneDatCanAppear(kind, id)) return 1;
+    return EneIdFlgCheck(kind, uint16_t(id), uint16_t(CondU16(r, 4))) != 0;
 }
 int CondPlyrIsSelect(int, const uint8_t* r) { return CondByte(r, 1) < 3 && CondByte(r, 1) == ingame_wrk.current_char; }
 int CondDreamPlayer(int, const uint8_t* r) {

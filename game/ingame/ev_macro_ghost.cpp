@@ -1,6 +1,7 @@
 // Event commands for ghosts, furniture, doors and rooms, and the room reload
 // phase.
 #include "game/enemy/ene_alg.h"
+#include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_main.h"
 #include "game/enemy/ene_slot.h"
 #include "game/enemy/random_ghost.h"
@@ -18,6 +19,7 @@
 #include "game/player/player.h"
 #include "game/player/plyr_wrk.h"
 #include "game/system/gphase.h"
+#include "vantor/vantor_log.h"
 
 EV_ROOM_RELOAD ev_room_reload = {-1, 0, -1};
 
@@ -42,11 +44,18 @@ uint8_t EvCmdGhostPreloadRegist(EV_EXE_CTRL* c) {
     return 1;
 }
 
+// A ghost that cannot load (no record, or its model refused) is done with:
+// the script goes on without it. While the slots are all taken it waits.
 uint8_t EvCmdGhostAppear(EV_EXE_CTRL* c) {
     const uint8_t kind = Kind(c);
     const short id = short(c->args[1]);
     switch (EneGetState(kind, id)) {
-    case kGhostAbsent: EneLoadReq(kind, id); return 0;
+    case kGhostAbsent:
+        if (EneLoadReq(kind, id) != 0) return 0;
+        if (EneDatCanAppear(kind, id) && (GetEneWrkBuffer() < 0 || PlyrGetCurWrk() == nullptr)) return 0;
+        Vantor_LogPrintf("<<warning>> GHOST_APPEAR: ghost %d of kind %d could not appear; the script goes on\n", id,
+                         kind);
+        return 1;
     case kGhostLoaded: EnemyStart(SearchEneWrkNo(kind, id)); return 1;
     case kGhostActive: return 1;
     case kGhostLoading:

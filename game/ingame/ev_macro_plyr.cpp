@@ -214,7 +214,8 @@ uint8_t EvCmdPlyrMotionCall(EV_EXE_CTRL* c) {
         c->step = 1;
         return 0;
     }
-    if (!CheckPlyrAnimeEnd(anime)) return 0;
+    // A held pose never ends: the event goes on once she has taken it.
+    if (!CheckPlyrAnimeEnd(anime) && !CheckPlyrAnimeHeld(anime)) return 0;
     p->mode = ev_plyr_mode_keep;
     return 1;
 }

@@ -131,10 +131,14 @@ int EvSaveStreamSaveGet(void** out) {
     return int(sizeof(ev_save_stream));
 }
 
+// A preload whose start was refused (its request gone) counts as ready: its
+// play then starts nothing, and nothing waits for it for ever.
 int EvStreamIsPreload(int number) {
-    for (const EV_STREAM_CTRL& s : ev_stream_ctrl)
-        if (s.state != EV_STREAM_NONE && s.number == number && s.handle != -1 && StreamAutoIsPreload(s.handle))
+    for (const EV_STREAM_CTRL& s : ev_stream_ctrl) {
+        if (s.state == EV_STREAM_NONE || s.number != number || s.handle == -1) continue;
+        if (StreamAutoIsPreload(s.handle) || (s.state == EV_STREAM_PRELOADED && !StreamAutoIsPreloading(s.handle)))
             return 1;
+    }
     return 0;
 }
 

@@ -40,6 +40,7 @@ int pause_from_option = 0;
 int pause_opt_bg = kOptBgNone;
 int pause_sel = kContinue;
 int pause_music_stopped = 0;
+int pause_unseen = 0;  // the pause window had no layout
 
 // Opens the port's pause menu, or the game's own window when the menu host
 // is off.
@@ -114,20 +115,24 @@ bool PauseRmlChoice() {
     return true;
 }
 
-// The game's own window; true once it has closed.
+// The game's own window; true once it has closed. A window without its
+// layout closes at once, unseen and unanswered: play goes on.
 bool PauseWindowChoice() {
     capCtl* fade = GetCmnFadeLayer();
+    const LAYOUT_ANIM* anim = LayoutAnimGetSlot(pause_anim);
+    if (anim && anim->state == 2 && anim->handle < 0) pause_unseen = 1;
     if (CmnFadeLayerIsReady() && LayoutAnimGetState(pause_anim) == 2) {
         fade->Show(kPauseFadeLabel);
-        if (const LAYOUT_ANIM* anim = LayoutAnimGetSlot(pause_anim)) fade->SetItem(anim->handle, kPauseFadeItem);
+        if (anim) fade->SetItem(anim->handle, kPauseFadeItem);
     }
     fade->Update();
     LayoutAnimMain();
     BpCtlMain();
     const int state = LayoutAnimGetState(pause_anim);
-    if (state == 3 && PauseMenuGetSel() == kQuit) PauseStopMusic();
+    if (state == 3 && PauseMenuGetSel() == kQuit && !pause_unseen) PauseStopMusic();
     if (state != 4) return false;
-    pause_sel = PauseMenuGetSel();
+    pause_sel = pause_unseen ? kContinue : PauseMenuGetSel();
+    pause_unseen = 0;
     pause_anim = -1;
     return true;
 }
@@ -143,6 +148,7 @@ int init_Story_Pause() {
     pause_from_option = 0;
     pause_opt_bg = kOptBgNone;
     pause_music_stopped = 0;
+    pause_unseen = 0;
     PauseOpen(0);
     pause_sel = kContinue;
     pause_ret_phase = GetGPhaseCtrl()->current;

@@ -104,7 +104,7 @@ void SavePointMenuCreate() {
 
 int SavePointMenuIsLoaded() {
     if (savepoint_menu_obj == nullptr || savepoint_menu_obj->Load() != 1) return 0;
-    if (savepoint_menu_anim < 0 || LayoutAnimIsDataReady(savepoint_menu_anim) != 1) return 0;
+    if (savepoint_menu_anim < 0 || LayoutAnimIsLoading(savepoint_menu_anim)) return 0;
     const int handle = savepoint_menu_obj->GetHandle();
     savepoint_menu_obj->In("in");
     LayoutAnimSetAlphaItemById(savepoint_menu_anim, handle, kSpFadeItem);

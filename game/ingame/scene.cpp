@@ -83,10 +83,15 @@ void* ShapeData(const SCENE_CTRL* s, const SCN_MDL& m, uint32_t* size) {
     return nullptr;
 }
 
-AcsModel* NewAcs(int n) {
-    auto* a = new AcsModel();
-    a->Load(n);
-    return a;
+// A scene model whose file cannot be had (none named, absent, or the file
+// cache cannot hold it) is left out, as the scene's accessories are, rather
+// than waited for for ever.
+SceneModel* NewModel(const SCENE_CTRL* s, SCN_MDL& m, uint8_t kind, uint32_t motion_size, uint32_t shape_size) {
+    auto* model = new SceneModel();
+    if (model->Load(m.number, kind, m.motion, m.shape, m.variant, motion_size, shape_size) != 0) return model;
+    Vantor_LogPrintf("***ERR!! scene %d: model %s (kind %d) could not be loaded; left out\n", s->scene, m.name, kind);
+    delete model;
+    return nullptr;
 }
 
 void CreateCharacters(SCENE_CTRL* s) {
@@ -96,15 +101,14 @@ void CreateCharacters(SCENE_CTRL* s) {
         uint32_t shape_size = 0;
         m.motion = PackEntry(s, 3, k + 1, &motion_size);
         m.shape = ShapeData(s, m, &shape_size);
-        m.mdl = new SceneModel();
-        m.mdl->Load(m.number, SCN_MDL_CHR, m.motion, m.shape, m.variant, motion_size, shape_size);
+        m.mdl = NewModel(s, m, SCN_MDL_CHR, motion_size, shape_size);
         m.chr = int8_t(PlyrGetMdlChr(SceneManMdlFileNoGet(m.number)));
-        if (m.chr < 0 || m.chr > 2) continue;
+        if (m.mdl == nullptr || m.chr < 0 || m.chr > 2) continue;
         const int acs = PlyrGetAcs(m.chr);
-        if (acs != 0) m.acs[3] = NewAcs(acs + kAcsBase[m.chr] - 1);
+        if (acs != 0) m.acs[3] = AcsModelNew(acs + kAcsBase[m.chr] - 1);
         if (m.chr != PlyrGetCurNo()) continue;
-        if (s->head_flag[0] != 0) m.acs[1] = NewAcs(1);
-        if (s->head_flag[1] != 0) m.acs[0] = NewAcs(0);
+        if (s->head_flag[0] != 0) m.acs[1] = AcsModelNew(1);
+        if (s->head_flag[1] != 0) m.acs[0] = AcsModelNew(0);
     }
 }
 
@@ -122,8 +126,7 @@ void CreateOthers(SCENE_CTRL* s) {
             SCN_MDL& m = s->mdl[g.first + k];
             uint32_t motion_size = 0;
             m.motion = PackEntry(s, g.pack, k + 1, &motion_size);
-            m.mdl = new SceneModel();
-            m.mdl->Load(m.number, g.kind, m.motion, nullptr, 0, motion_size);
+            m.mdl = NewModel(s, m, g.kind, motion_size, 0);
         }
 }
 

@@ -42,6 +42,7 @@
 #include "game/player/player_anime.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/pad_wrk.h"
+#include "vantor/vantor_log.h"
 
 namespace {
 
@@ -162,6 +163,7 @@ void MapDoorRoomChange() {
         PhotoObjAreaOn(area);
         TelRingLowerArea(map_door_area);
         ev_seFlipToggle();
+        Vantor_LogPrintf("door: turned back into room %d\n", area);
     } else {
         area = MapLoadGetRoomArea(side == 0 ? 1 : 0);
         MapAreaMhSet(area, d->mh);
@@ -169,6 +171,7 @@ void MapDoorRoomChange() {
         RandGhostAreaChange(static_cast<short>(area));
         PhotoObjAreaOff(map_door_area);
         TelRingLowerArea(area);
+        Vantor_LogPrintf("door: through into room %d\n", area);
     }
     MapAreaCameraSet(area);
     GetLayoutSeWrk()->SetArea(area);

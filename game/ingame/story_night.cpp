@@ -15,6 +15,7 @@
 #include "game/map/MapLoad.h"
 #include "game/player/player.h"
 #include "game/player/player_anime.h"
+#include "game/player/plyr_anime_no.h"
 #include "game/graph3d/game_model.h"
 #include "game/player/cat_ctrl.h"
 #include "game/player/n_plyr_camera.h"
@@ -40,7 +41,7 @@ constexpr int kNightLockModel = 6;
 constexpr int kNightHouseFirst = 47;
 constexpr int kNightStartNone = 60;
 constexpr int kNightWakeArea = 47;
-constexpr int kNightWakeAnime = 155;
+constexpr int kNightWakeAnime = PLYR_ANIME_NIGHT_WAKE;
 constexpr int kNightWakeMode = 9;
 constexpr int kNightFadeFrames = 30;
 

@@ -32,6 +32,8 @@ constexpr DOOR_DAT D(int type, int w1, int w2, int turned, int a1, int a2, DOOR_
     return {type, {w1, w2}, turned, {a1, a2}, {0, 0}, {c0, c1, c2}, {}};
 }
 
+}  // namespace
+
 const DOOR_DAT door_dat[DOOR_DAT_NUM] = {
     D(0, 2, -1, 0, 62, 63, P(-11.5f, 0, 14), P(-11, 0, 10), P(-11, 0, 14)),
     D(1, 1, -1, 1, 64, 65, P(-11.5f, 0, 14), P(-12.5f, 0, 11.5f), P(-10.5f, 0, 13.5f)),
@@ -52,6 +54,8 @@ const DOOR_DAT door_dat[DOOR_DAT_NUM] = {
     D(16, 0, -1, 0, 90, 91, P(11, 0, -17.5f), P(12, 0, -16), P(10.2f, 0, -19.5f)),
     D(17, 0, -1, 0, 88, 89, P(11, 0, -17.5f), P(12, 0, -16), P(10.2f, 0, -19.5f)),
 };
+
+namespace {
 
 // The largest door animation file, 0 when it does not fit below buffer 0.
 uint32_t map_door_anim_size = 0;

@@ -26,6 +26,11 @@ struct DOOR_DAT {
 constexpr int DOOR_DAT_NUM = 18;
 constexpr int MAP_DOOR_ANIM_FILE = 2779;  // + character 0-2
 
+// By door type: the player's two door animations are the reach for the door
+// (side 0) and the step through it (side 1); the door's modes wait for the
+// end of each.
+extern const DOOR_DAT door_dat[DOOR_DAT_NUM];
+
 const DOOR_DAT* DoorDatGet(int type);
 int DoorDatGetMotNo(int type);
 void DoorDatGetPlyrPos(int character, float* out, int type, const float* matrix, int near_side);

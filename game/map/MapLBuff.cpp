@@ -161,7 +161,7 @@ int MapLBuffLoadDoor(int buffer, const char* name, MAP_PUT* put) {
             MAP_OBJ_MDL* m = MapPutGetMdl(put);
             if (m != nullptr && m->manager != nullptr) m->SetPose(DoorDatGetMotNo(door->type));
             const REG_DAT_HEAD* top = RegDatGetTopAddr(slot);
-            const uint32_t flags = (uint32_t(uint16_t(door->type)) << 16) | (door->area == 0 ? MAP_LBUFF_NO_SIGHT : 0);
+            const uint32_t flags = (uint32_t(uint16_t(door->type)) << 16) | (door->area == 0 ? uint32_t(MAP_LBUFF_NO_SIGHT) : 0u);
             MapLBuffSetDoorCoord(MapLBuffLoad(buffer, id, number, put, top != nullptr ? int(top->label) : -1, flags));
             found = id;
         }

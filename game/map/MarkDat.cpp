@@ -85,7 +85,7 @@ int CMarkDat::IsReady() {
     if (ready_) return 1;
     for (auto& floor : layers_)
         for (Layer& l : floor)
-            if (l.handle >= 0 && BpCtlIsDataReady(l.handle) != 1) return 0;
+            if (BpCtlIsLoading(l.handle)) return 0;
     ready_ = 1;
     return 1;
 }

@@ -62,7 +62,10 @@ void camVci::SetEvCam(int n) {
     EventCameraVCIReqAddr(static_cast<const VCI_CAMERA_HEADER*>(path));
 }
 
-void camVci::DelEvCam() { EventCameraCut(); }
+void camVci::DelEvCam() {
+    EventCameraCut();
+    Vantor_LogPrintf("camVci: the event camera path ends\n");
+}
 
 void EventCameraVCIReqAddr(const VCI_CAMERA_HEADER* path) {
     EventCameraSetVCIAddress(path);

@@ -100,7 +100,7 @@ void GameOverMenuCreate() {
 
 int GameOverMenuIsLoaded() {
     if (gameover_menu_obj == nullptr || gameover_menu_obj->Load() != 1) return 0;
-    if (!GoWindowKeep() || LayoutAnimIsDataReady(gameover_menu_anim) != 1) return 0;
+    if (!GoWindowKeep() || LayoutAnimIsLoading(gameover_menu_anim)) return 0;
     const int handle = gameover_menu_obj->GetHandle();
     gameover_menu_obj->In("in");
     LayoutAnimSetAlphaItemById(gameover_menu_anim, handle, kGoFadeItem);

@@ -146,7 +146,7 @@ int init_StoryMenu_GhostList() {
             return 0;
         case 1: {
             BpCtlMain();
-            if (BpCtlIsDataReady(Layout()) != 1) return 0;
+            if (BpCtlIsLoading(Layout())) return 0;
             static const B2D_HOOK_REC kHooks[] = {
                 {GhostListHaveNumHook, 0, 1083, nullptr}, {GhostListTotalNumHook, 0, 1084, nullptr},
                 {GhostListNoHook, 0, 1074, nullptr},      {GhostListNameHook, 0, 1063, nullptr},

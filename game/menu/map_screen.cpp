@@ -125,9 +125,8 @@ int CMapScreen::IsReady() {
     using namespace map_screen_local;
     int ready = layer[0].IsReady() && layer[1].IsReady();
     for (int h : {frame, label}) {
-        if (h < 0) return 0;
         if (BpCtlGetState(h) == BP_STATE_LOADING) BpCtlDrawOne(h);
-        if (BpCtlGetState(h) != BP_STATE_READY && BpCtlIsDataReady(h) != 1) ready = 0;
+        if (BpCtlIsLoading(h)) ready = 0;
     }
     return ready;
 }

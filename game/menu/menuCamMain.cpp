@@ -178,7 +178,7 @@ int CmenuCamMain::IsReady() {
     using namespace cam_main;
     if (hud != nullptr) hud->Main();
     // Without a free window slot the menu runs without its window.
-    const bool window = wdw_slot < 0 || LayoutAnimIsDataReady(wdw_slot);
+    const bool window = !LayoutAnimIsLoading(wdw_slot);
     return pages[cur_page]->IsReady() == 1 && frame->IsReady() == 1 && window && hud != nullptr &&
                    hud->IsReady() == 1 && shine->IsReady() == 1
                ? 1

@@ -358,7 +358,7 @@ void CassetteLayoutMain() {
             if (cassette_wrk.bg_alpha <= 28) cassette_wrk.bg_alpha += 4;
             if (cassette_wrk.bg_alpha <= 27) break;
             cassette_wrk.bg_alpha = 32;
-            const bool window = cassette_wrk.win == -1 || LayoutAnimIsDataReady(cassette_wrk.win);
+            const bool window = !LayoutAnimIsLoading(cassette_wrk.win);
             if (!window || !loaded) break;
             cassette_obj->In("in");
             const int handle = cassette_obj->GetHandle();

@@ -405,7 +405,9 @@ int init_StoryMenu_File() {
         }
         case 1: {
             BpCtlMain();
-            if (BpCtlIsDataReady(Layout()) != 1 || !TexturesReady() || SndSeBankLoad(kBank) == -1) return 0;
+            // The bank was asked for once above (its one release is at the
+            // end); a refused bank is not waited for.
+            if (BpCtlIsLoading(Layout()) || !TexturesReady() || !SndSeBankIsLoaded(kBank)) return 0;
             BpPlayLabel(Layout(), MemoMenuReqIsRowSelect() ? "koumoku_in" : "in");
             menu_file.focus_prev = menu_file.focus;
             CmnFadeLayerShowItem(1, Layout(), kFadeItem);

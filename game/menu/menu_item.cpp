@@ -299,8 +299,8 @@ int init_StoryMenu_Item() {
         case 1: {
             BpCtlMain();
             LayoutAnimMain();
-            const bool window = item_menu_wdw < 0 || LayoutAnimIsDataReady(item_menu_wdw);
-            if (BpCtlIsDataReady(item_menu_layout) != 1 || !window || item_menu_hud->IsReady() != 1) return 0;
+            if (BpCtlIsLoading(item_menu_layout) || LayoutAnimIsLoading(item_menu_wdw) || item_menu_hud->IsReady() != 1)
+                return 0;
             const int layout = item_menu_layout;
             item_menu_hud->Play(0);
             if (item_menu_wdw >= 0) {

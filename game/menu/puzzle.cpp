@@ -126,9 +126,7 @@ int init_Story_Puzzle() {
         ScreenCaptureSave(2, 1);
         node->step = 1;
     }
-    // A refused layout request has nothing to wait for.
-    const int layout = BpCtlGetHandleByFileNo(PuzzleGetLayoutFile());
-    if (layout >= 0 && BpCtlIsDataReady(layout) != 1) return 0;
+    if (BpCtlIsLoading(BpCtlGetHandleByFileNo(PuzzleGetLayoutFile()))) return 0;
     const int size = GetFileSize(r->se_bank);
     if (size == -1 || size == 0) return 1;
     return SndSeBankIsLoaded(r->se_bank) ? 1 : 0;

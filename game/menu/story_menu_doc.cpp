@@ -286,8 +286,7 @@ int init_StoryMenu_Photo() {
         default: {
             BpCtlMain();
             LayoutAnimMain();
-            const bool window = doc_wdw_anim < 0 || LayoutAnimIsDataReady(doc_wdw_anim);
-            if (BpCtlIsDataReady(doc_layout) != 1 || !window) return 0;
+            if (BpCtlIsLoading(doc_layout) || LayoutAnimIsLoading(doc_wdw_anim)) return 0;
             const int layout = doc_layout;
             if (doc_wdw_anim >= 0) LayoutAnimClearFlag(doc_wdw_anim, 2);
             BpPlayLabel(layout, "in");
@@ -480,7 +479,7 @@ int init_StoryMenu_PhotoMap() {
             return 0;
         case 1: {
             DocMenuUpdate();
-            if (BpCtlIsDataReady(doc_map_layout) != 1) return 0;
+            if (BpCtlIsLoading(doc_map_layout)) return 0;
             const int layout = doc_map_layout;
             delete doc_map_pic;
             doc_map_pic = new MENU_PIC(0);

@@ -191,7 +191,7 @@ int init_StoryMenu_Film() {
             return 0;
         case 1: {
             BpCtlMain();
-            if (BpCtlIsDataReady(film_layout) != 1 || BpCtlIsDataReady(film_sort_layout) != 1) return 0;
+            if (BpCtlIsLoading(film_layout) || BpCtlIsLoading(film_sort_layout)) return 0;
             GetCmnFadeLayer()->SetItem(film_layout, 1083);
             GetCmnFadeLayer()->Show(GetFilePhotoNum() == 0 ? 2 : 4);
             BpPlayLabel(film_layout, "in");

@@ -128,8 +128,7 @@ int init_StoryMenu_Top() {
         return 0;
     }
     StepShared();
-    const bool window = story_top_wdw < 0 || LayoutAnimIsDataReady(story_top_wdw);
-    if (BpCtlIsDataReady(story_top_layout) != 1 || !window || story_top_hud->IsReady() != 1) return 0;
+    if (BpCtlIsLoading(story_top_layout) || LayoutAnimIsLoading(story_top_wdw) || story_top_hud->IsReady() != 1) return 0;
     const bool opened = GetGPhaseCtrl()->current == kPhaseMenu;
     story_top_hud->Play(opened ? 0 : 2);
     BpPlayLabel(story_top_layout, RowLabel(opened ? "-in" : "-back"));

@@ -49,7 +49,7 @@ int init_FrameRateSel_Main() {
         node->step = 1;
     }
     BpCtlMain();
-    if (framerate_layout >= 0 && BpCtlIsDataReady(framerate_layout) != 1) return 0;
+    if (BpCtlIsLoading(framerate_layout)) return 0;
     if (framerate_layout >= 0) {
         BpPlayLabel(framerate_layout, "in");
         B2dSetHookList(framerate_layout, framerate_hooks);

@@ -134,7 +134,7 @@ const B2D_HOOK_REC mission_failed_hooks[] = {
 
 bool MeLayoutsReady() {
     for (int base : {kMeNoticeFile, kMeClearFile, kMeFailedFile})
-        if (BpCtlIsDataReady(MeHandle(base + MeLanguage())) != 1) return false;
+        if (BpCtlIsLoading(MeHandle(base + MeLanguage()))) return false;
     return true;
 }
 

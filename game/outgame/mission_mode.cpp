@@ -117,7 +117,7 @@ int init_Story_Mission_St() {
     MmPlayFrame();
     // A music file that could not be preloaded does not hold the screen.
     if (mission_start_music >= 0 && !SndBgmIsPreloaded(1)) return 0;
-    return BpCtlIsDataReady(MmStartHandle()) == 1 ? 1 : 0;
+    return BpCtlIsLoading(MmStartHandle()) ? 0 : 1;
 }
 
 int one_Story_Mission_St() {

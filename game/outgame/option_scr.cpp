@@ -157,7 +157,7 @@ int init_Option_Main() {
             return 0;
         case 2:
             if (!option_sel_win->IsReady()) return 0;
-            if (option_top >= 0 && BpCtlIsDataReady(option_top) != 1) return 0;
+            if (BpCtlIsLoading(option_top)) return 0;
             option_sel_win->SetAlpha(0);
             option_sel_win->SetFlags(1, 1, 0);
             node->step = 3;

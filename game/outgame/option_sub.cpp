@@ -67,7 +67,7 @@ int SubInit(const OptionSub& sub) {
             node->step = 1;
             return 0;
         case 1:
-            if (option_sub >= 0 && BpCtlIsDataReady(option_sub) != 1) return 0;
+            if (BpCtlIsLoading(option_sub)) return 0;
             if (option_sub >= 0) {
                 B2dSetHookList(option_sub, sub.hooks);
                 BpPlayLabel(option_sub, "in");

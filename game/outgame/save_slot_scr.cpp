@@ -343,7 +343,7 @@ void SaveSlotScrCreate(SAVE_SLOT_SCR& s) {
 
 int SaveSlotScrIsLoaded(SAVE_SLOT_SCR& s) {
     if (!s.obj || s.obj->Load() != 1) return 0;
-    if (s.window >= 0 && LayoutAnimIsDataReady(s.window) != 1) return 0;
+    if (LayoutAnimIsLoading(s.window)) return 0;
     const int handle = Handle(s);
     if (s.window >= 0) LayoutAnimSetAlphaItemById(s.window, handle, kItemFade);
     capCtl* fade = GetCmnFadeLayer();

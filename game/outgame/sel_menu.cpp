@@ -93,7 +93,7 @@ void SelMenuSetYesNo(int question) {
 
 bool SelMenuLoad() {
     if (sel_menu_obj == nullptr || sel_menu_obj->Load() != 1) return false;
-    if (sel_menu_anim < 0 || LayoutAnimIsDataReady(sel_menu_anim) != 1) return false;
+    if (sel_menu_anim < 0 || LayoutAnimIsLoading(sel_menu_anim)) return false;
     const int handle = sel_menu_obj->GetHandle();
     sel_menu_obj->In("in");
     LayoutAnimSetAlphaItemById(sel_menu_anim, handle, kSelFadeItem);

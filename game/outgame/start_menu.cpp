@@ -78,7 +78,7 @@ void SmReleaseCursors() {
     MissionCsrRelease();
 }
 
-bool SmReady(int handle) { return handle >= 0 && BpCtlIsDataReady(handle) == 1; }
+bool SmReady(int handle) { return !BpCtlIsLoading(handle); }
 
 void SmReleaseLayout(int& handle) {
     if (handle >= 0) BpCtlRelease(handle);

@@ -331,7 +331,7 @@ int init_StartMenu_GalleryView() {
         node->step = 1;
         return 0;
     }
-    if (gallery_view >= 0 && BpCtlIsDataReady(gallery_view) != 1) return 0;
+    if (BpCtlIsLoading(gallery_view)) return 0;
     if (gallery_view >= 0) B2dSetHookList(gallery_view, view_hooks);
     delete start_menu_gallery_pic;
     start_menu_gallery_pic = new MENU_PIC(0);
@@ -386,7 +386,7 @@ int init_StartMenu_GalleryMura() {
         return 0;
     }
     for (int handle : gallery_info)
-        if (handle >= 0 && BpCtlIsDataReady(handle) != 1) return 0;
+        if (BpCtlIsLoading(handle)) return 0;
     StartMenuGalleryFadeSetHooks();
     const int shown = gallery_info[start_menu_gallery_csr == 5 ? 1 : 0];
     CmnFadeLayerShowItem(18, shown, 1009);

@@ -89,8 +89,7 @@ bool Pressed(uint32_t mask, uint32_t sound) { return CheckPadTrgPlaySe(int(mask 
 bool Decide(uint32_t sound) { return Pressed(pad_key[0], sound); }
 bool Back(uint32_t sound) { return Pressed(pad_key[1], sound); }
 
-// A layout whose request was refused has nothing to wait for.
-bool Ready(int handle) { return handle < 0 || BpCtlIsDataReady(handle) == 1; }
+bool Ready(int handle) { return !BpCtlIsLoading(handle); }
 bool AnimEnded(int handle) { return handle < 0 || BpCtlIsLoadEnd(bp_ctl[handle].file_no); }
 void Play(const char* label) {
     if (title_layout >= 0) BpPlayLabel(title_layout, label);

@@ -234,7 +234,7 @@ void CineLayoutMain() {
             break;
         case CINE_MENU_FADE_IN: {
             const bool loaded = cine_obj && cine_obj->Load();
-            const bool window = cine_menu.win == -1 || LayoutAnimIsDataReady(cine_menu.win);
+            const bool window = !LayoutAnimIsLoading(cine_menu.win);
             if (!window || cine_menu.bg_alpha < 32) CineBgFadeIn();
             if (window && cine_menu.bg_alpha >= 32 && loaded) {
                 cine_obj->In("in");

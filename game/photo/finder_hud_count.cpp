@@ -16,6 +16,9 @@ namespace {
 constexpr float kBright = 1.0f;
 constexpr float kDim = 32.0f / 128.0f;
 constexpr float kPiF = 3.14159265358979f;
+// Where the charge's percent ends (right-aligned) from the finder centre:
+// just outside the finder circle's lower left.
+constexpr float kPercentDx = -110.0f, kPercentDy = 112.0f;
 
 // A two-digit count: tens and units.
 void Count2(float x0, float x1, float y, float a, int n) {
@@ -32,10 +35,7 @@ int HudGetCamType() {
     return 0;
 }
 
-int HudIsViewOn() {
-    const PLYR_WRK* p = PlyrGetCurWrk();
-    return p != nullptr && (p->flags & PLYR_FLG_FINDER) != 0;
-}
+int HudIsViewOn() { return GetPhotoModeWrk()->GetViewAlpha() != 0; }
 
 void HudTexSend(int) {
     static const int kPages[] = {32, 19, 21, 13, 14, 16, 18, 20, 29, 31, 35, 25, 26, 30, 24, 12, 22, 23, 27, 28};
@@ -118,4 +118,5 @@ void HudChargeGaugeDraw(float x, float y, float a, const PHOTO_CHARGE_DISP* d) {
             if (d->frac > 0.95f) at(HUD_SPR_CHARGE_GLOW, 140.0f, deg, a * (d->frac - 0.95f) * 20.0f);
         }
     }
+    HudNumberDraw(320.0f + x + kPercentDx, 224.0f + y + kPercentDy, a, d->percent, 0);
 }

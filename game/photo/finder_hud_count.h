@@ -10,7 +10,8 @@
 
 // 2 the camera may be used, 1 only the flash, else 0.
 int HudGetCamType();
-// The finder view shows.
+// The finder view shows: its alpha is not 0 (also while the view fades
+// outside the finder).
 int HudIsViewOn();
 // Sends the HUD texture pages (the finder's while its view shows, and
 // always pages 33 and 34).
@@ -39,7 +40,8 @@ struct PHOTO_CHARGE_DISP {
     int32_t layout;    // 0 from 0 degrees, 1 from 180 less a gap, 2 from 90
 };
 // The marks of the round charge gauge around the screen centre, scaled by
-// the finder scale; nothing when a is 0 or there are no steps.
+// the finder scale, and the charge in percent outside the finder circle's
+// lower left; nothing when a is 0 or there are no steps.
 void HudChargeGaugeDraw(float x, float y, float a, const PHOTO_CHARGE_DISP* disp);
 // The angle (degrees) of step i of a gauge of `steps` steps in a layout.
 float HudChargeMarkAngle(int layout, int steps, int i);

@@ -54,16 +54,16 @@ float finder_entry_yaw = 0.0f;
 bool Pressed(int key) { return CheckPadTrgPlaySe(int(pad_key[key] & 0xFFFF), -1, 0) != 0; }
 bool Busy(const PLYR_WRK& w) { return w.status == 1 || w.status == 3; }
 bool Held(const PLYR_WRK& w) { return w.status == 4 && InDamage(w); }
-// Plays the camera's raising (`lower` 0) or lowering (1) anime: the raise
-// and lower of a pose are neighbours, the plain standing pair blending in
-// over 10 frames and the others over 8.
+// Plays the camera's raising (`lower` 0) or lowering (1) anime of the pose
+// she is in, the plain standing pair blending in over 10 frames and the
+// others over 8.
 void PlayFinderAnime(const PLYR_WRK& w, int lower) {
-    int anime = 105;
-    if (w.move_flags & kCarryWalk) anime = 150;
-    else if (w.view_bits & 2) anime = 173;
-    else if (Held(w) && w.hold_kind == 4) anime = 101;
-    else if (Held(w) && w.hold_kind == 1) anime = 103;
-    SetPlyrAnime(anime + lower, anime == 105 ? 10 : 8, 255, 255, 0, 0.0f);
+    int pose = PLYR_FINDER_STAND;
+    if (w.move_flags & kCarryWalk) pose = PLYR_FINDER_LOW;
+    else if (w.view_bits & 2) pose = PLYR_FINDER_CAT;
+    else if (Held(w) && w.hold_kind == 4) pose = PLYR_FINDER_HOLD4;
+    else if (Held(w) && w.hold_kind == 1) pose = PLYR_FINDER_HOLD1;
+    SetPlyrAnime(plyr_finder_anime[pose] + lower, pose == PLYR_FINDER_STAND ? 10 : 8, 255, 255, 0, 0.0f);
 }
 bool Has(int item) {
     const int16_t* n = ItemGetCnt(item);
@@ -101,6 +101,8 @@ void AimAt(PLYR_WRK& w, const ENE_WRK& e, float* rot) {
 
 }  // namespace
 
+const uint8_t plyr_finder_anime[PLYR_FINDER_ANIME_NUM] = {105, 150, 173, 101, 103};
+
 float FinderViewFov(float zoom, float disp_rate) { return 0.835f * zoom * (1.85f - disp_rate); }
 
 void PlyrFinderStartCheck() {
@@ -131,8 +133,6 @@ void PlyrFinderModeStart() {
     pm->lens.LabelReset();
     PhotoGage4bcSnap(&pm->w4bc);
     PhotoShakeReset();
-    // The filament shows from the first time the camera is raised.
-    FilamentFadeIn(&pm->filament);
 
     const bool crawl = (w.flags & PLYR_FLG_CRAWL) != 0;
     if (!crawl) {

@@ -5,7 +5,17 @@
 // Game thread only.
 #pragma once
 
+#include <cstdint>
+
 struct PLYR_WRK;
+
+// Raising the camera, by the pose it is raised in: standing, crouched in a
+// low zone, beside the cat, in a hold of kind 4, in a hold of kind 1. The
+// lowering of each is the animation after it; the finder comes up, and goes
+// down, once the animation has ended.
+constexpr int PLYR_FINDER_ANIME_NUM = 5;
+extern const uint8_t plyr_finder_anime[PLYR_FINDER_ANIME_NUM];
+enum : int { PLYR_FINDER_STAND, PLYR_FINDER_LOW, PLYR_FINDER_CAT, PLYR_FINDER_HOLD4, PLYR_FINDER_HOLD1 };
 
 // Per-character eye height offsets added to the joints' middle.
 extern const float finder_eye_ofs[3];

@@ -89,6 +89,10 @@ void PHOTO_MODE_WRK::Init() {
     end_se = 0;
     FilmInit(&film);
     FilamentInit(&filament);
+    // The filament belongs to the camera, not to the raised finder: it
+    // fades in as play starts (a new game and a load alike), so that what
+    // it senses shows outside the finder from the first frames.
+    FilamentFadeIn(&filament);
     PhotoWrk274Init(&w274);
     PhotoWrk288Init(&w288);
     PlyrGaugeInit(&slow);

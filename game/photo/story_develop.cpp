@@ -516,8 +516,8 @@ int init_Story_Develop() {
     ScreenCaptureDisp(128, 128, 128, 128);
     FadeMain();
     BpCtlMain();
-    if (BpCtlIsDataReady(dev.layout) != 1 || (dev.window != -1 && !LayoutAnimIsDataReady(dev.window)) ||
-        !SndSeBankIsLoaded(kDevBank) || !GetFadeState())
+    if (BpCtlIsLoading(dev.layout) || LayoutAnimIsLoading(dev.window) || !SndSeBankIsLoaded(kDevBank) ||
+        !GetFadeState())
         return 0;
     BpPlayLabel(dev.layout, "in");
     FreeDisplays();
@@ -564,7 +564,7 @@ int one_Story_Develop() {
             dev.layout_step = 1;
             break;
         case 1:
-            if (BpCtlIsDataReady(dev.layout) == 1 && (dev.window == -1 || LayoutAnimIsDataReady(dev.window)))
+            if (!BpCtlIsLoading(dev.layout) && !LayoutAnimIsLoading(dev.window))
                 dev.layout_step = 2;
             break;
         case 2:

@@ -1,12 +1,21 @@
 #include "game/player/acs_model.h"
 
 #include "game/graph3d/gra3dSGDData.h"
+#include "vantor/vantor_log.h"
 
 namespace {
 constexpr float kFlip[4] = {1.0f, -1.0f, -1.0f, 1.0f};
 }  // namespace
 
 int AcsModel::Load(int n) { return GameModel::Load(short(ACS_MODEL_FILE + n)); }
+
+AcsModel* AcsModelNew(int n) {
+    auto* m = new AcsModel;
+    if (m->Load(n) != 0) return m;
+    Vantor_LogPrintf("***ERR!! accessory model %d (file %d) could not be loaded; left out\n", n, ACS_MODEL_FILE + n);
+    delete m;
+    return nullptr;
+}
 
 void AcsModel::GetWorldMatrix(float (*m)[4]) {
     for (int r = 0; r < 4; ++r)

@@ -27,3 +27,8 @@ private:
 };
 
 constexpr int ACS_MODEL_FILE = 3797;
+
+// Accessory model n, or none when its file cannot be had (absent, or the
+// file cache cannot hold it; logged): its owner goes on without it rather
+// than wait for it for ever.
+AcsModel* AcsModelNew(int n);

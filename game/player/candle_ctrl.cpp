@@ -169,9 +169,12 @@ int CandleControl::DataLoad() {
     if (data_ready != 0) return 1;
     if (data == nullptr) {
         const int size = GetFileSize(kCandleFile);
+        // Without its file the candle has no picture, and nothing to wait
+        // for: play starts all the same (TexSend finds no data).
         if (size <= 0) {
-            Vantor_LogPrintf("***ERR!! candle picture file %d absent\n", kCandleFile);
-            return 0;
+            Vantor_LogPrintf("***ERR!! candle picture file %d absent: the candle has no picture\n", kCandleFile);
+            data_ready = 1;
+            return 1;
         }
         data = heapCtrlMalloc(GetSystemHeapWrkP(), size);
         if (data == nullptr) return 0;

@@ -276,7 +276,7 @@ void StartChoice(CAT_WRK& w, int choice_draw) {
 
 int CatStayCheck() {
     CAT_WRK& w = W();
-    if (IsLockTblOn(25) != 0 || w.active == 0 || w.ready == 0 || w.drawn == 0) return 0;
+    if (IsLockTblOn(25) != 0 || !CatIsShown(0)) return 0;
     StartChoice(w, CatDraw0(100));
     CatMotSetStart(0, w.label, w.choice, 0, 0);
     w.idle_step = 0;
@@ -594,6 +594,45 @@ void CatCtrlMain() {
 // Queries and setters
 
 CAT_WRK* CatGetWrk(int) { return &cat_wrk; }
+
+CAT_DEV_VIEW CatDevView(int) {
+    const CAT_WRK& w = W();
+    CAT_DEV_VIEW v{};
+    v.active = w.active;
+    v.loaded = w.ready;
+    v.visible = w.drawn;
+    v.run_act = w.free;
+    v.type = w.type;
+    v.acs = w.acs;
+    v.body = w.model[0] != nullptr;
+    v.part = w.model[1] != nullptr;
+    v.accessory = w.acs_model != nullptr;
+    v.area = w.room;
+    for (int k = 0; k < 3; ++k) v.pos[k] = w.pos[k];
+    v.facing = w.rot[1];
+    v.act = w.act;
+    v.label = w.label;
+    v.step = w.act_step;
+    v.move = w.move;
+    v.move_run = w.move_run;
+    v.sub = w.sub;
+    v.sub_run = w.sub_run;
+    v.next = w.next;
+    v.stay = w.pet;
+    v.idle = w.choice;
+    v.idle_step = w.idle_step;
+    v.idle_left = w.idle_left;
+    v.pet = w.pet_step;
+    v.pet_next = w.pet_next;
+    v.look = w.look_set;
+    v.eye = w.look_eye;
+    v.door = w.follow;
+    v.motion[0] = w.motion[0];
+    v.motion[1] = w.motion[1];
+    v.fixed = w.fixed;
+    for (int i = 0; i < 6; ++i) v.locks[i] = w.lock[i] != 0;
+    return v;
+}
 
 int CatGetSaveData(void** out) {
     *out = &cat_wrk;

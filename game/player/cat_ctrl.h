@@ -92,10 +92,39 @@ void CatCtrlLoadRestore();
 void CatCtrlMain();
 void CatCtrlEnd();
 
+// The record as the developer tools name and print it (the cat's log line
+// and the start-point window), each name read from the field that carries
+// its meaning.
+struct CAT_DEV_VIEW {
+    int active;
+    int loaded;   // the models ready
+    int visible;  // its room drawn this frame
+    int run_act;  // runs its own actions (free 1; held by an event 0; -1 let go without a label)
+    int type, acs;                     // model type, accessory number
+    int body, part, accessory;         // the three models exist
+    int area;                          // its room
+    float pos[3];
+    float facing;                      // yaw
+    int act, label, step;              // the action, its label, the free action's step
+    int move, move_run, sub, sub_run;  // the label's move and sub kinds and whether they run
+    int next;
+    int stay;                          // the stay's pet phase: -1 not begun, 0 waiting, 1 petting
+    int idle, idle_step, idle_left;    // the motion-set choice the idles play, their step, cycles left
+    int pet, pet_next;                 // the pet step and the next
+    int look, eye;                     // the door look's motion set running, its eye mode
+    int door;                          // the door follow: -1 none, 0 started, 1 go, 2 walking through
+    int motion[2];
+    int fixed;
+    int locks[6];  // 0 or 1
+};
+
 // Queries and setters; the cat number comes first (there is one cat).
 CAT_WRK* CatGetWrk(int cat);
+CAT_DEV_VIEW CatDevView(int cat);
 int CatGetSaveData(void** out);
 int CatIsLoaded(int cat);
+// The cat is there to be seen: its models ready, active and its room drawn.
+int CatIsShown(int cat);
 int CatGetActive(int cat);
 void CatSetActive(int cat, int active);
 int CatIsHeld(int cat);

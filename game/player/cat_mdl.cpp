@@ -22,6 +22,7 @@
 #include "game/player/n_plyr_camera.h"
 #include "game/player/player.h"
 #include "game/player/player_anime.h"
+#include "game/player/plyr_anime_no.h"
 #include "game/player/player_internal.h"
 #include "game/player/plyr_finder_move.h"
 #include "game/player/plyr_mdl.h"
@@ -275,7 +276,7 @@ int PetStep0(CAT_WRK& w) {
         EventCameraSetRoll(c.roll);
     }
     SetEffects(6, 1, 16);
-    SetPlyrAnime(168, 0, 255, 255, 1, 0.0f);
+    SetPlyrAnime(PLYR_ANIME_PET_DOWN, 0, 255, 255, 1, 0.0f);
     w.pet_next = 1;
     return 1;
 }
@@ -283,13 +284,13 @@ int PetStep0(CAT_WRK& w) {
 int PetStep1(CAT_WRK& w) {
     CatIdleMain(0, 0);
     if (NewPress(kCross)) w.pet_leave = 1;
-    if (CheckPlyrAnimeEnd(168) == 0) return 0;
+    if (CheckPlyrAnimeEnd(PLYR_ANIME_PET_DOWN) == 0) return 0;
     if (w.pet_leave != 0) {
-        Anime(169);
+        Anime(PLYR_ANIME_PET_UP);
         w.pet_next = 6;
     } else {
         PetLocks(false);
-        Anime(167);
+        Anime(PLYR_ANIME_PET_CROUCHED);
         w.pet_next = 2;
     }
     return 1;
@@ -299,12 +300,12 @@ int PetStep2(CAT_WRK& w) {
     CatIdleMain(0, 0);
     if (NewPress(kCross)) {
         PetLocks(true);
-        Anime(169);
+        Anime(PLYR_ANIME_PET_UP);
         w.pet_next = 6;
         return 1;
     }
     if (NewPress(kCircle)) {
-        Anime(171);
+        Anime(PLYR_ANIME_PET_REACH);
         w.pet_next = 3;
         return 1;
     }
@@ -314,12 +315,12 @@ int PetStep2(CAT_WRK& w) {
 int PetStep3(CAT_WRK& w) {
     CatIdleMain(0, 0);
     if (NewPress(kCross)) w.pet_leave = 1;
-    if (CheckPlyrAnimeEnd(171) == 0) return 0;
+    if (CheckPlyrAnimeEnd(PLYR_ANIME_PET_REACH) == 0) return 0;
     if (w.pet_leave != 0) {
-        Anime(172);
+        Anime(PLYR_ANIME_PET_BACK);
         w.pet_next = 5;
     } else {
-        Anime(170);
+        Anime(PLYR_ANIME_PET_STROKE);
         w.react = 0;
         w.pet_next = 4;
     }
@@ -329,7 +330,7 @@ int PetStep3(CAT_WRK& w) {
 int PetStep4(CAT_WRK& w) {
     const int r = CatPetReact(0);
     if (r == 1 || (r == 2 && NewPress(kCircle))) {
-        Anime(172);
+        Anime(PLYR_ANIME_PET_BACK);
         w.pet_next = 5;
         return 1;
     }
@@ -338,20 +339,20 @@ int PetStep4(CAT_WRK& w) {
 
 int PetStep5(CAT_WRK& w) {
     if (NewPress(kCross)) w.pet_leave = 1;
-    if (CheckPlyrAnimeEnd(172) == 0) return 0;
+    if (CheckPlyrAnimeEnd(PLYR_ANIME_PET_BACK) == 0) return 0;
     if (w.pet_leave != 0) {
         PetLocks(true);
-        Anime(169);
+        Anime(PLYR_ANIME_PET_UP);
         w.pet_next = 6;
     } else {
-        Anime(167);
+        Anime(PLYR_ANIME_PET_CROUCHED);
         w.pet_next = 2;
     }
     return 1;
 }
 
 int PetStep6(CAT_WRK& w) {
-    if (CheckPlyrAnimeEnd(169) == 0) return 0;
+    if (CheckPlyrAnimeEnd(PLYR_ANIME_PET_UP) == 0) return 0;
     Anime(0);
     w.pet_next = 7;
     return 1;
@@ -399,6 +400,8 @@ float Horizontal(const float* a, const float* b) {
 // ---------------------------------------------------------------------------
 // Models
 
+int CatIsShown(int) { return Visible(CatMdlW()) ? 1 : 0; }
+
 int CatMdlCreate(int, int type, int restart) {
     CAT_WRK& w = CatMdlW();
     if (w.active == 0 || w.model[0] != nullptr || w.model[1] != nullptr) return 0;
@@ -424,13 +427,7 @@ int CatMdlCreate(int, int type, int restart) {
     if (type != w.type) w.type_prev = w.type;
     w.type = uint8_t(type);
     if (w.acs > 0 && w.acs <= 2) {
-        auto* a = new AcsModel;
-        if (a->Load(cat_acs_dat0[w.acs - 1].model) != 0) {
-            w.acs_model = a;
-        } else {
-            delete a;
-            w.acs_model = nullptr;
-        }
+        w.acs_model = AcsModelNew(cat_acs_dat0[w.acs - 1].model);
     } else if (w.acs > 2) {
         Vantor_LogPrintf("[cat] accessory %d unknown, none\n", w.acs);
     }

@@ -65,8 +65,6 @@ const float col1[2][3] = {{0.25f, 0.25f, 0.25f}, {0.25f, 0.25f, 0.25f}};
 
 PLYR_CAMERA_WRK* Wrk(int n) { return n == 0 || n == 1 ? &plyr_camera.wrk[n] : nullptr; }
 
-int NpcOf(const PLYR_CAMERA_WRK* w) { return int(w - plyr_camera.wrk); }
-
 bool CatModelNo(int model) { return model == 3 || model == 4; }
 
 void FacialReset(PLYR_CAMERA_COLOR* c, bool keep_req0) {
@@ -476,10 +474,13 @@ int PlyrCameraMotIsLoop(int n) {
     return 0;
 }
 
+// A companion without a model (none created, or its files refused) plays
+// nothing, so its motion counts as ended; while its model loads it does not.
 int PlyrCameraMotIsEnd(int n) {
     if (PlyrCameraMotIsLoop(n)) return 1;
     const PLYR_CAMERA_WRK* w = Wrk(n);
-    return w != nullptr && w->ready != 0 && w->model != nullptr && w->model->IsAnimeEnd() != 0;
+    if (w == nullptr || w->model == nullptr) return 1;
+    return w->ready != 0 && w->model->IsAnimeEnd() != 0;
 }
 
 int PlyrCameraMotGetCtrl2(int n) {

@@ -62,13 +62,6 @@ float plyr_camera_se_pos[NPC_NUM][4];
 
 PLYR_CAMERA_WRK* Wrk(int n) { return GetPlyrCameraWrk(n); }
 
-AcsModel* LoadAcs(int number) {
-    auto* m = new AcsModel;
-    if (m->Load(number) != 0) return m;
-    delete m;
-    return nullptr;
-}
-
 bool InList(const int8_t* list, int motion) {
     for (; list != nullptr && *list != -1; ++list)
         if (*list == motion) return true;
@@ -107,13 +100,13 @@ void PlyrCameraAcsCreate(int n) {
     if (!PlyrCameraIsCatMdl(w)) {
         for (int i = 0; i < 3; ++i) {
             const NPC_ACS_DAT* d = PlyrCameraGetAcsDat(n, i);
-            if (w->acs[i] == nullptr && d->no >= 0) w->acs[i] = LoadAcs(d->no);
+            if (w->acs[i] == nullptr && d->no >= 0) w->acs[i] = AcsModelNew(d->no);
         }
     }
     const int chr = npc_chr[n];
     const int costume = PlyrGetAcsModelNo(chr);
     if (w->acs[kCostume] == nullptr && costume >= 0) {
-        w->acs[kCostume] = LoadAcs(costume);
+        w->acs[kCostume] = AcsModelNew(costume);
         w->acs_state[kCostume] = kShown;
         if (PlyrAcsIsNot2(chr, PlyrGetAcs(chr)) != 0) w->acs_state[kCostume] |= kDrawAfter;
     }

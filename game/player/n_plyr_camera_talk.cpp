@@ -262,8 +262,10 @@ int PlyrCameraSerifIsEnd(int n) {
     PLYR_CAMERA_ACT& a = w->act;
     if (a.msg_slot == -1) {
         if (a.talk_pending != 0) {
-            if (SubTitleIsExec() == 0) return 0;
-            PlyrCameraFaceReq(int8_t(n), npc_serif_face[n], 1);
+            // A voice that never plays (refused, or dropped before it
+            // started) leaves nothing to wait for.
+            if (SubTitleIsExec() == 0 && SubTitleIsEnd() == 0) return 0;
+            if (SubTitleIsExec() != 0) PlyrCameraFaceReq(int8_t(n), npc_serif_face[n], 1);
             a.talk_pending = 0;
         }
         if (SubTitleIsEnd() == 0) return 0;

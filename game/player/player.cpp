@@ -21,6 +21,7 @@
 #include "game/player/player_anime.h"
 #include "game/player/n_plyr_camera.h"
 #include "game/player/player_internal.h"
+#include "game/player/plyr_anime_no.h"
 #include "game/ingame/ingame_save.h"
 #include "game/player/plyr_dmg.h"
 #include "game/player/plyr_gauge.h"
@@ -239,7 +240,7 @@ void NearEneInfo(PLYR_WRK* wrk) {
     float dist = kNone, dist2 = kNone;
     for (int i = 0; i < ENE_WRK_MAX; ++i) {
         const ENE_WRK& e = ene_wrk[i];
-        if (e.state != 3 || (e.flags & ENE_FLG_HIDE)) continue;
+        if (e.state != 3 || e.cmn == nullptr || (e.dat_flags & kEneNoNearest)) continue;
         float d2 = 0.0f;
         for (int k = 0; k < 3; ++k) d2 += (e.pos[k] - wrk->pos[k]) * (e.pos[k] - wrk->pos[k]);
         const float d = std::sqrt(d2);
@@ -327,7 +328,7 @@ bool ModeDispatch(PLYR_WRK& w) {
     case PLYR_MODE_DOOR: PlyrDoorCtrl(); return true;
     case PLYR_MODE_DEATH: PlyrDeathCtrl(); return true;
     case PLYR_MODE_RECOIL:
-        if ((w.anime == 130 || w.anime == 149 || w.anime == 152) && !(w.flags & PLYR_FLG_ANIME_END)) {
+        if (PlyrAnimeIsRecoil(w.anime) && !(w.flags & PLYR_FLG_ANIME_END)) {
             w.finder_settle = 2;
             return false;
         }
@@ -336,13 +337,7 @@ bool ModeDispatch(PLYR_WRK& w) {
         PlyrSetMode(PLYR_MODE_NORMAL, &w);
         return true;
     case PLYR_MODE_SCRIPTED: w.finder_settle = 2; return false;
-    case PLYR_MODE_STANCE:
-        w.stance_time = std::max(w.stance_time - PlyrGaugeTimeStep(GetAlbumSaveDisp()), 0.0f);
-        if (w.anime == 163 && (w.flags & PLYR_FLG_ANIME_END)) {
-            w.flags &= ~PLYR_FLG_STANCE;
-            PlyrSetMode(PLYR_MODE_NORMAL, &w);
-        }
-        return true;
+    case PLYR_MODE_STANCE: PlyrMode10Ctrl(&w); return true;
     default: PlyrNormalCtrl(); return true;
     }
 }

@@ -1,4 +1,5 @@
 #include "game/player/player_anime.h"
+#include "game/player/plyr_anime_no.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,7 @@ using namespace PlayerInternal;
 namespace {
 
 constexpr int kAnimeMax = 176;
-constexpr int kIdleAnime = 37;
+constexpr int kIdleAnime = PLYR_ANIME_STARTLED;
 constexpr int kIdleInputFrame = 101;
 
 bool In(int v, std::initializer_list<int> l) { return std::find(l.begin(), l.end(), v) != l.end(); }
@@ -443,6 +444,11 @@ int PlyrGetInputCount() {
 int PlyrAnimeIsIdle(int n) { return In(n, {1, 2, 3, 10}) ? 1 : 0; }
 
 int CheckPlyrAnimeEnd(int n) { return Ended(Cur()) || Cur().anime != n ? 1 : 0; }
+
+int CheckPlyrAnimeHeld(int n) {
+    const PLYR_WRK& w = Cur();
+    return w.anime == n && w.mdl != nullptr && w.mdl->IsAnimeHeld() != 0 ? 1 : 0;
+}
 
 int PlyrGetAnimeFrame() { return int(PlyrMdlAnimeTime()); }
 

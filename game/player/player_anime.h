@@ -21,6 +21,9 @@ int PlyrGetInputCount();
 
 int PlyrAnimeIsIdle(int n);
 int CheckPlyrAnimeEnd(int n);
+// 1 while animation n plays on in a loop that never ends, having gone round
+// it once (a held pose): a wait for its end goes on from there.
+int CheckPlyrAnimeHeld(int n);
 // Animation end bookkeeping of the player frame.
 void PlyrAnimeEndCheck();
 int PlyrGetAnimeFrame();

@@ -15,6 +15,10 @@ constexpr int kLockRootMotion = 4;
 constexpr int kLockNoRun = 5;
 constexpr int kRcbEntry = 3;     // the room data entry of the collision file
 constexpr uint8_t kAnalogPad = 0x79;
+// A ghost's own flags (its 32-bit word, whose second byte is bits 8-15) as
+// the player reads them.
+constexpr uint32_t kEneActLock = 0x100;     // bit 8: its action is locked
+constexpr uint32_t kEneNoNearest = 0x1000;  // bit 4 of the second byte: no nearest-ghost choice takes it
 
 // The current record; callers have made sure there is one.
 inline PLYR_WRK& Cur() { return *PlyrGetCurWrk(); }

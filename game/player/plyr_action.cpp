@@ -18,6 +18,7 @@
 #include "game/player/player.h"
 #include "game/player/player_anime.h"
 #include "game/player/player_internal.h"
+#include "game/player/plyr_anime_no.h"
 #include "game/player/plyr_dmg.h"
 #include "game/player/plyr_equip.h"
 #include "game/player/plyr_gauge.h"
@@ -38,22 +39,24 @@ constexpr int kFlashEffectKind = 27;
 constexpr float kFlashWait = 43.0f;
 constexpr uint8_t kFlashNum[4] = {4, 8, 12, 16};
 constexpr uint64_t kShakenOff = 1ull << 16;
-constexpr uint32_t kHidden = 0x100 | 0x1000;  // bits 0 and 4 of the second flag byte
-constexpr uint32_t kActLock = 1u << 8;
+// The ghost's own flags: its hidden bits are bits 0 and 4 of the second
+// byte; bit 0 there is bit 8, the action lock, so the lock stands for it.
+constexpr uint32_t kHidden = PlayerInternal::kEneNoNearest;
+constexpr uint32_t kActLock = PlayerInternal::kEneActLock;
 constexpr uint32_t kTouch = 0x80;  // bit 7 of the first flag byte
 constexpr uint16_t kFlashRecover = 1000;
 constexpr int kStanceDoorMode = 5;
 
 bool Triggered(int action) { return CheckPadTrgPlaySe(int(pad_key[action] & 0xFFFF), -1, 0) != 0; }
 
-bool FlashAnime(int a) { return a == 149 || a == 152; }
+bool FlashAnime(int a) { return a == PLYR_ANIME_FLASH_LOW || a == PLYR_ANIME_FLASH; }
 
 bool ActivePresent(const ENE_WRK& e) { return e.state == 3 && e.cmn != nullptr; }
 
 // A ghost the flash can drive back: visible, not locked in its action and
 // in behaviour 1, 2 or 6.
 bool Repellable(const ENE_WRK& e) {
-    if (!ActivePresent(e) || (e.dat_flags & (kHidden | kActLock))) return false;
+    if (!ActivePresent(e) || (e.dat_flags & kHidden) || (e.dat_flags & kActLock)) return false;
     return e.act_no == 1 || e.act_no == 2 || e.act_no == 6;
 }
 
@@ -83,11 +86,11 @@ void PlyrFlashRelease() {
     EffPlyrHazeReq();
     const ENE_WRK* holder = InDamage(w) && w.hold_ene < ENE_WRK_MAX ? &ene_wrk[w.hold_ene] : nullptr;
     for (ENE_WRK& e : ene_wrk)
-        if (Repellable(e) && (e.dat_flags & 0x4000) && &e != holder) EneActSet(&e, 5);
+        if (Repellable(e) && (e.flags & ENE_FLG_HOLD) && &e != holder) EneActSet(&e, 5);
     for (ENE_WRK& e : ene_wrk)
         if (ActivePresent(e) && (e.dat_flags & kTouch)) e.recover = kFlashRecover;
     for (ENE_WRK& e : ene_wrk)
-        if (Repellable(e) && (e.dat_flags & 0x10000)) EneActSet(&e, 4);
+        if (Repellable(e) && (e.flags & ENE_FLG_NO_DAMAGE)) EneActSet(&e, 4);
     FlyFadeAll();
     EndPlyrApproachCameraCtrl();
     --w.flash_num;
@@ -95,8 +98,8 @@ void PlyrFlashRelease() {
     if (w.flags & PLYR_FLG_FINDER) return;
     PlyrSetMode(PLYR_MODE_RECOIL, &w);
     PlyrSet280Req(photo != 0 ? 2 : 1, 128, 38, 0, 4);
-    if (w.move_flags & PLYR_MV_ZONE3) SetPlyrAnime(149, 0, 255, 255, 0, 0.0f);
-    else SetPlyrAnime(152, 2, 255, 255, 0, 0.0f);
+    if (w.move_flags & PLYR_MV_ZONE3) SetPlyrAnime(PLYR_ANIME_FLASH_LOW, 0, 255, 255, 0, 0.0f);
+    else SetPlyrAnime(PLYR_ANIME_FLASH, 2, 255, 255, 0, 0.0f);
 }
 
 int PlyrFlashIsReady() { return plyr_flash_wait <= 0.0f; }
@@ -113,7 +116,7 @@ int PlyrGetFlashNum() { return PlyrGetCurWrk() != nullptr ? Cur().flash_num : 0;
 int PlyrIsFlashRecoil() {
     const PLYR_WRK& w = Cur();
     if (PlyrGetCurNo() == 0 && FlashAnime(w.anime)) return 1;
-    return (w.flags & kShakenOff) && w.anime == 130;
+    return (w.flags & kShakenOff) && w.anime == PLYR_ANIME_SHAKE_OFF;
 }
 
 int PlyrMode10Start(PLYR_WRK* wrk) {
@@ -121,7 +124,7 @@ int PlyrMode10Start(PLYR_WRK* wrk) {
     if (MapDoorModeGet() != kStanceDoorMode) return 0;
     PlyrSetMode(PLYR_MODE_STANCE, wrk);
     wrk->flags |= PLYR_FLG_STANCE;
-    SetPlyrAnime(161, 255, 255, 255, 1, 0.0f);
+    SetPlyrAnime(PLYR_ANIME_STANCE_IN, 255, 255, 255, 1, 0.0f);
     PlyrTurnFlagClear();
     wrk->stance_time = 40.0f;
     CamStanceInit(wrk->rot[1]);
@@ -140,19 +143,21 @@ void PlyrMode10Ctrl(PLYR_WRK* wrk) {
 }
 
 void PlyrMode10End(PLYR_WRK* wrk) {
-    if (wrk->stance_time > 0.0f || wrk->anime == 163) return;
+    if (wrk->stance_time > 0.0f || wrk->anime == PLYR_ANIME_STANCE_OUT) return;
     Cur().radius = 4.8f;
     StickAsDpad(0);
     Effort(*wrk);
     if (wrk->flags & PLYR_FLG_STANCE) {
         ReqFinderInOverRap(8);
-        SetPlyrAnime(163, 255, 255, 255, 1, 0.0f);
+        SetPlyrAnime(PLYR_ANIME_STANCE_OUT, 255, 255, 255, 1, 0.0f);
     }
 }
 
-int PlyrMode10AnimeEnd(PLYR_WRK* wrk) { return wrk->anime == 163 && (wrk->flags & PLYR_FLG_ANIME_END) != 0; }
+int PlyrMode10AnimeEnd(PLYR_WRK* wrk) {
+    return wrk->anime == PLYR_ANIME_STANCE_OUT && (wrk->flags & PLYR_FLG_ANIME_END) != 0;
+}
 int PlyrIsMode10(PLYR_WRK* wrk) { return wrk->mode == PLYR_MODE_STANCE; }
-int PlyrMode10IsStarting(PLYR_WRK* wrk) { return wrk->mode == PLYR_MODE_STANCE && wrk->anime == 161; }
+int PlyrMode10IsStarting(PLYR_WRK* wrk) { return wrk->mode == PLYR_MODE_STANCE && wrk->anime == PLYR_ANIME_STANCE_IN; }
 
 void PlyrMode10Cancel(PLYR_WRK* wrk) {
     StickAsDpad(0);

@@ -12,6 +12,7 @@
 #include "game/photo/photo_mode.h"
 #include "game/player/player.h"
 #include "game/player/player_anime.h"
+#include "game/player/plyr_anime_no.h"
 #include "game/player/player_internal.h"
 #include "game/player/plyr_gauge.h"
 #include "game/player/plyr_ladder.h"
@@ -68,7 +69,7 @@ void PlyrCrawlReq() {
     if (!IsCrawler() || (Cur().move_flags & kCrawlBlock)) return;
     PLYR_WRK& w = Cur();
     w.view_pitch = 0.0f;
-    SetPlyrAnime(158, 255, 255, 255, 0, 0.0f);
+    SetPlyrAnime(PLYR_ANIME_CRAWL_DOWN, 255, 255, 255, 0, 0.0f);
     SetCrawl(w, PLYR_FLG_CRAWL_START);
 }
 
@@ -106,7 +107,7 @@ void PlyrCrawlStart() {
     PlyrGetJointPos(4, b, nullptr);
     GetMidPos(mid, a, b);
     w.eye_ofs = mid[1] - w.pos[1];
-    if (w.anime != 158 || !(w.flags & PLYR_FLG_ANIME_END)) return;
+    if (w.anime != PLYR_ANIME_CRAWL_DOWN || !(w.flags & PLYR_FLG_ANIME_END)) return;
     gra3dcamSetFov(kFov);
     ReqFinderInOverRap(8);
     SetCrawl(w, PLYR_FLG_CRAWL);

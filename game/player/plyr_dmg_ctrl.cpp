@@ -24,6 +24,7 @@
 #include "game/player/plyr_mdl_fx.h"
 #include "game/player/plyr_move.h"
 #include "game/player/plyr_action.h"
+#include "game/player/plyr_anime_no.h"
 #include "game/player/plyr_equip.h"
 #include "game/player/cat_ctrl.h"
 #include "game/player/photo.h"
@@ -44,14 +45,7 @@ constexpr uint64_t kHeld = 1ull << 16, kHoldEnded = 1ull << 17;
 constexpr uint32_t kMashFlag = 0x4000;  // bit 6 of the ghost's second flag byte
 constexpr uint8_t kRelease = 2, kLoop = 1;
 
-// The hold animations by hold kind: start, loop, release.
-constexpr uint8_t kHoldAnime[3][16] = {
-    {128, 140, 109, 134, 137, 131, 112, 114, 115, 118, 122, 125, 0, 0, 109, 159},
-    {129, 141, 110, 135, 138, 132, 113, 114, 116, 119, 123, 126, 0, 0, 110, 160},
-    {130, 142, 111, 136, 139, 133, 130, 130, 117, 120, 124, 127, 0, 0, 111, 130},
-};
-
-int HoldAnime(int row, const PLYR_WRK& w) { return w.hold_kind < 16 ? kHoldAnime[row][w.hold_kind] : 0; }
+int HoldAnime(int row, const PLYR_WRK& w) { return w.hold_kind < 16 ? plyr_hold_anime[row][w.hold_kind] : 0; }
 
 bool IsHoldKind(int k) { return k == 3 || k == 4 || k == 5 || k == 10 || k == 11; }
 
@@ -252,10 +246,10 @@ int RecoveryAnime(const PLYR_WRK& w, int* second) {
     switch (w.attack_kind) {
     case 1:
     case 8:
-    case 9: *second = 108; return 107;
+    case 9: *second = PLYR_ANIME_STRUCK_BACK; return PLYR_ANIME_STRUCK_FRONT;
     case 5:
     case 6: return HoldAnime(kLoop, w);
-    case 7: return 121;
+    case 7: return PLYR_ANIME_FLUNG;
     case 3:
     case 4:
     case 10:
@@ -281,7 +275,15 @@ void FollowPlayer(const PLYR_WRK& w, ENE_WRK* g) {
 
 }  // namespace
 
-int PlyrHoldLoopAnime(int hold_kind) { return hold_kind >= 0 && hold_kind < 16 ? kHoldAnime[kLoop][hold_kind] : 0; }
+const uint8_t plyr_hold_anime[3][16] = {
+    {128, 140, 109, 134, 137, 131, 112, 114, 115, 118, 122, 125, 0, 0, 109, 159},
+    {129, 141, 110, 135, 138, 132, 113, 114, 116, 119, 123, 126, 0, 0, 110, 160},
+    {130, 142, 111, 136, 139, 133, 130, 130, 117, 120, 124, 127, 0, 0, 111, 130},
+};
+
+int PlyrHoldLoopAnime(int hold_kind) {
+    return hold_kind >= 0 && hold_kind < 16 ? plyr_hold_anime[kLoop][hold_kind] : 0;
+}
 
 void PlyrDamageCtrl() {
     PLYR_WRK& w = Cur();
@@ -334,6 +336,6 @@ void PlyrHoldShakeOff() {
     EffPlyrHazeReq();
     EndPlyrApproachCameraCtrl();
     PlyrSet280Req(photo != 0 ? 2 : 1, 128, 30, 0, 10);
-    SetPlyrAnime(130, 1, 255, 255, 0, 0.0f);
+    SetPlyrAnime(PLYR_ANIME_SHAKE_OFF, 1, 255, 255, 0, 0.0f);
     PlyrSetMode(PLYR_MODE_RECOIL, nullptr);
 }

@@ -6,6 +6,7 @@
 #include "game/player/player_anime.h"
 #include "game/player/player_internal.h"
 #include "game/player/plyr_action.h"
+#include "game/player/plyr_anime_no.h"
 
 using namespace PlayerInternal;
 
@@ -59,8 +60,7 @@ int PlyrDoorEnd() { return DoorEnds(Cur()); }
 
 void PlyrMode8Ctrl() {
     PLYR_WRK& w = Cur();
-    const bool recoil = w.anime == 130 || w.anime == 149 || w.anime == 152;
-    if (recoil && !(w.flags & PLYR_FLG_ANIME_END) && !(w.flags & PLYR_FLG_FINDER)) return;
+    if (PlyrAnimeIsRecoil(w.anime) && !(w.flags & PLYR_FLG_ANIME_END) && !(w.flags & PLYR_FLG_FINDER)) return;
     w.status_time = 0.0f;
     PlyrSetMode(PLYR_MODE_NORMAL, &w);
 }

@@ -11,6 +11,7 @@
 #include "game/player/player.h"
 #include "game/player/player_anime.h"
 #include "game/player/player_internal.h"
+#include "game/player/plyr_anime_no.h"
 #include "game/player/plyr_move.h"
 #include "game/player/unit_ctl.h"
 
@@ -18,7 +19,9 @@ using namespace PlayerInternal;
 
 namespace {
 
-constexpr int kHold = 94, kOnBottom = 95, kUp = 96, kOffTop = 97, kOnTop = 98, kDown = 99, kOffBottom = 100;
+constexpr int kHold = PLYR_ANIME_LADDER_HOLD, kOnBottom = PLYR_ANIME_LADDER_ON_BOTTOM, kUp = PLYR_ANIME_LADDER_UP,
+              kOffTop = PLYR_ANIME_LADDER_OFF_TOP, kOnTop = PLYR_ANIME_LADDER_ON_TOP, kDown = PLYR_ANIME_LADDER_DOWN,
+              kOffBottom = PLYR_ANIME_LADDER_OFF_BOTTOM;
 constexpr int kDirUp = 0, kDirDown = 2, kNoDir = 127;
 
 template <typename T>

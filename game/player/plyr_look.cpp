@@ -163,7 +163,7 @@ int SearchNpc() {
 }
 
 int SearchCat() {
-    if (cat_wrk.model[0] == nullptr) return None(PLYR_LOOK_CAT);
+    if (!CatIsShown(0) || cat_wrk.model[0] == nullptr) return None(PLYR_LOOK_CAT);
     float head[4] = {0, 0, 0, 1}, p[4];
     Head(head);
     std::memcpy(p, plyr_look_origin, sizeof p);

@@ -1,7 +1,5 @@
 #include "game/player/plyr_mdl_life.h"
 
-#include <cstdio>
-
 #include "game/enemy/enemy_calls.h"
 #include "game/graph3d/char_draw.h"
 #include "game/graph3d/char_model.h"
@@ -39,16 +37,6 @@ template <class T>
 void Drop(T*& p) {
     delete p;
     p = nullptr;
-}
-
-// An accessory whose files cannot be requested is left out rather than
-// waited for for ever.
-AcsModel* LoadAcs(int n, int chr) {
-    auto* m = new AcsModel;
-    if (m->Load(n) != 0) return m;
-    std::fprintf(stderr, "player %d: accessory model %d could not be loaded; left out\n", chr, n);
-    delete m;
-    return nullptr;
 }
 
 bool Loaded(GameModel* m) { return m == nullptr || m->IsLoaded() != 0; }
@@ -91,8 +79,8 @@ int PlyrMdlCreate(int chr, int kind, int motion_type) {
         w->mdl_ready = 0;
         return 0;
     }
-    for (int n : kAcsOrder) w->acs[n] = LoadAcs(n, chr);
-    if (w->acs_on != 0 && PlyrGetAcsModelNo(chr) >= 0) w->acs_costume = LoadAcs(PlyrGetAcsModelNo(chr), chr);
+    for (int n : kAcsOrder) w->acs[n] = AcsModelNew(n);
+    if (w->acs_on != 0 && PlyrGetAcsModelNo(chr) >= 0) w->acs_costume = AcsModelNew(PlyrGetAcsModelNo(chr));
     w->mdl_fx = new PLYR_MDL_FX;
     SndSeBankLoad(dat->se_bank);
     w->mdl_ready = 0;

@@ -345,6 +345,11 @@ int StreamAutoIsPreload(int id) {
     return f.channel >= 0 ? SndStreamIsPreload(f.channel) : 0;
 }
 
+int StreamAutoIsPreloading(int id) {
+    const Found f = Find(id);
+    return f.req && !(f.channel >= 0 && SndStreamIsPreload(f.channel)) ? 1 : 0;
+}
+
 int StreamAutoPreloadPlay(int id) {
     const Found f = Find(id);
     if (f.channel < 0 || !SndStreamIsPreload(f.channel)) return 0;

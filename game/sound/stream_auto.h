@@ -96,6 +96,11 @@ int StreamAutoSet3D(int id, SND_3D_SET* set);
 // Playing or waiting.
 int StreamAutoIsPlaying(int id);
 int StreamAutoIsPreload(int id);
+// The one question a preload is waited on: 1 while the request waits or its
+// stream loads, 0 once it is preloaded and also when the request is gone (its
+// start refused, or stopped), so that nothing waits for a stream that cannot
+// come.
+int StreamAutoIsPreloading(int id);
 // 1 when the request's stream is preloaded; it then plays.
 int StreamAutoPreloadPlay(int id);
 // 1 when the request's header is ready, with the outputs set.

@@ -11,6 +11,7 @@
 #include "game/sound/stream_auto.h"
 #include "game/system/heap.h"
 #include "game/system/sys_wrk.h"
+#include "vantor/vantor_log.h"
 
 #include <cstring>
 
@@ -88,7 +89,11 @@ bool CaptionsAllowed() {
 // entry's own voice.
 void Start(int category, int index, SND_3D_SET* set, int object_kind, int object_id, int taken) {
     const int32_t entry = EntryOffset(category, index);
-    if (entry < 0) return;
+    if (entry < 0) {
+        Vantor_LogPrintf("subtitle: voice %d of category %d is not in the subtitle data; nothing plays\n", index,
+                         category);
+        return;
+    }
     if (subtitle_ctrl.handle != -1 && subtitle_ctrl.state != 0) {
         StreamAutoFadeOut(subtitle_ctrl.handle, 0);
         Idle();

@@ -246,7 +246,7 @@ bool AutoLoadScrMsgIsOpen() {
 }
 
 bool AutoLoadScrIsReady() {
-    const bool layout = auto_load_scr_anim < 0 || LayoutAnimIsDataReady(auto_load_scr_anim);
+    const bool layout = !LayoutAnimIsLoading(auto_load_scr_anim);
     if (!layout || !CmnFadeLayerIsReady()) return false;
     GetCmnFadeLayer()->Show(kFadeLabelMessage);
     return true;

@@ -35,6 +35,7 @@
 #include "ps2/rootcounter.h"
 #include "vantor/vantor_assists.h"
 #include "vantor/vantor_log.h"
+#include "vantor/vantor_message_box.h"
 #include "vantor/vantor_path.h"
 #include "vantor/vantor_rand.h"
 #include "vantor/vantor_rml_gamefiles.h"
@@ -64,7 +65,7 @@ int StopWithoutFileTable() {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Vantor: %s", text.c_str());
     Vantor_LogFlush();
     std::fprintf(stderr, "Vantor: %s\n", text.c_str());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Vantor", text.c_str(), nullptr);
+    Vantor_ShowErrorBox(text.c_str());
     return EXIT_FAILURE;
 }
 

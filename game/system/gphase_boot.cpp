@@ -21,6 +21,7 @@
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
 #include "vantor/vantor_host.h"
+#include "vantor/vantor_log.h"
 #include "vantor/vantor_memory.h"
 #include "vantor/vantor_menu_mouse.h"
 #include "vantor/vantor_renderer.h"
@@ -41,6 +42,20 @@ int s_logo_handle = -1;
 int Next(int phase) {
     GetGPhaseCtrl()->SetNext(int16_t(phase), 0);
     return 1;
+}
+
+// The boot waits for the default sound bank while it loads; a bank refused
+// (absent from the disc, or no bank slot) is not waited for: the boot goes on
+// without the menu sounds.
+bool DefaultBankSettled() {
+    static bool logged = false;
+    const int r = SndSeBankLoad(-1);
+    if (r == -2 && !logged) {
+        Vantor_LogPrintf("***ERR!! default sound bank %d/%d refused: the game goes on without it\n", SND_DEFAULT_BANK,
+                         SND_DEFAULT_BANK + 1);
+        logged = true;
+    }
+    return r != -1;
 }
 
 // Without a running renderer nobody takes the host's events: the quit is
@@ -110,7 +125,7 @@ int init_Boot_PadCheck() {
             node->step = 1;
             return 0;
         case 1:
-            if (SndSeBankLoad(-1) != 0) return 0;
+            if (!DefaultBankSettled()) return 0;
             BpCtlMain();
             if (IsLoadEndAll() && CmnFadeLayerIsReady()) {
                 MsgInit();
@@ -167,7 +182,7 @@ int one_Boot_Load() {
     BpCtlMain();
     switch (node->step) {
         case 0:
-            if (SndSeBankLoad(-1) == 0) node->step = 1;
+            if (DefaultBankSettled()) node->step = 1;
             return 0;
         case 1:
             LangTexLoadReq();
@@ -207,8 +222,7 @@ int init_Logo_Main() {
     }
     LayoutAnimMain();
     BpCtlMain();
-    // A refused request has nothing to wait for.
-    return s_logo_handle < 0 || BpCtlIsDataReady(s_logo_handle) == 1;
+    return !BpCtlIsLoading(s_logo_handle);
 }
 
 int one_Logo_Main() {

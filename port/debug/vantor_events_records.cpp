@@ -17,9 +17,24 @@ std::vector<uint8_t> g_pak;
 
 const uint32_t kTableOffsets[7] = {28, 7152, 14276, 21400, 28524, 35648, 42772};
 
+// Each Hour's label and, after ": ", a title naming where it starts; the
+// summaries use the part before the colon.
 const char* const kChapterNames[15] = {
-    "Prologue", "Hour I",    "Hour II", "Hour III", "Hour IV",   "Hour V",     "Hour VI",    "Hour VII",
-    "Hour VIII", "Hour IX",  "Hour X",  "Hour XI",  "Hour XII",  "Hour XIII",  "Final Hour",
+    "Prologue",
+    "Hour I: Into the Manor",
+    "Hour II: Ysa Wakes",
+    "Hour III: Ysa's Bedroom",
+    "Hour IV: The Bed to the Dream",
+    "Hour V: The Cat and the Memo",
+    "Hour VI: Down to Area 13",
+    "Hour VII: Down to Area 16",
+    "Hour VIII: Night in the House",
+    "Hour IX: The Bedroom Again",
+    "Hour X: The Bed Again",
+    "Hour XI: Another Night",
+    "Hour XII: The Last Night",
+    "Hour XIII: The Last Waking",
+    "Final Hour: The Manor's Depths",
 };
 
 // The area of each rect group (rect / 1000); -1 none.

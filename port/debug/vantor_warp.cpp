@@ -76,8 +76,6 @@ uint32_t* AreaSaveBlock() {
     return static_cast<uint32_t*>(block);
 }
 
-std::string Cut(const std::string& text, size_t most) { return text.size() > most ? text.substr(0, most) : text; }
-
 // The strictly largest rectangle of kind 6 of the room holding the current
 // area, and its region's floor number.
 bool LargestRect(float* x, float* z, int* floor_number) {
@@ -478,17 +476,17 @@ void SetStatus(const std::string& text) {
 }
 
 void LogCat(const char* what) {
-    const CAT_WRK* cat = CatGetWrk(0);
+    const CAT_DEV_VIEW c = CatDevView(0);
     const PLYR_WRK* player = ingame_wrk.plyr;
     const float zero[4] = {};
     const float* pos = player ? player->pos : zero;
     const GPHASE_NODE* leaf = Leaf();
     Vantor_LogPrintf(
-        "[warp] cat %s: active %d ready %d drawn %d free %d act %d label %d room %d pos (%.1f %.1f %.1f) "
-        "mot %d/%d move %d pet %d follow %d | Ysa area %d pos (%.1f %.1f %.1f) | phase %d fade %d/%d draw skip 0x%x\n",
-        what, cat->active, cat->ready, cat->drawn, cat->free, cat->act, cat->label, cat->room, cat->pos[0],
-        cat->pos[1], cat->pos[2], cat->motion[0], cat->motion[1], cat->move, cat->pet, cat->follow, MapAreaNoGet(),
-        pos[0], pos[1], pos[2], leaf ? leaf->phase : -1, fade_ctrl.mode, fade_ctrl.alpha, IngameGetDrawFlags());
+        "[warp] cat %s: active %d loaded %d visible %d run_act %d act %d label %d area %d pos (%.1f %.1f %.1f) "
+        "mot %d/%d stay %d pet %d door %d | Ysa area %d pos (%.1f %.1f %.1f) | phase %d fade %d/%d draw skip 0x%x\n",
+        what, c.active, c.loaded, c.visible, c.run_act, c.act, c.label, c.area, c.pos[0], c.pos[1], c.pos[2],
+        c.motion[0], c.motion[1], c.stay, c.pet, c.door, MapAreaNoGet(), pos[0], pos[1], pos[2],
+        leaf ? leaf->phase : -1, fade_ctrl.mode, fade_ctrl.alpha, IngameGetDrawFlags());
 }
 
 void RunTeleport() {

@@ -314,20 +314,20 @@ void DrawCat() {
         ImGui::TextDisabled("(in game only)");
         return;
     }
-    const CAT_WRK* c = CatGetWrk(0);
-    ImGui::Text("active %d  ready %d  drawn %d  free %d  type %d  acs %d", c->active, c->ready, c->drawn, c->free,
-                c->type, c->acs);
-    ImGui::Text("models: body %s, part %s, accessory %s", c->model[0] ? "yes" : "no", c->model[1] ? "yes" : "no",
-                c->acs_model ? "yes" : "no");
-    ImGui::Text("room %d  pos (%.1f, %.1f, %.1f)  facing %.2f", c->room, c->pos[0], c->pos[1], c->pos[2], c->rot[1]);
-    ImGui::Text("act %d  label %d  step %d  move %d/%d  sub %d/%d  next %d", c->act, c->label, c->act_step, c->move,
-                c->move_run, c->sub, c->sub_run, c->next);
-    ImGui::Text("choice %d  idle step %d left %d  pet %d step %d->%d  look eye %d  follow %d", c->choice, c->idle_step,
-                c->idle_left, c->pet, c->pet_step, c->pet_next, c->look_eye, c->follow);
-    ImGui::Text("motion %d / %d  fixed %d  locks %d%d%d%d%d%d", c->motion[0], c->motion[1], c->fixed, c->lock[0] ? 1 : 0,
-                c->lock[1] ? 1 : 0, c->lock[2] ? 1 : 0, c->lock[3] ? 1 : 0, c->lock[4] ? 1 : 0, c->lock[5] ? 1 : 0);
+    const CAT_DEV_VIEW c = CatDevView(0);
+    ImGui::Text("active %d  loaded %d  visible %d  run_act %d  type %d  acs %d", c.active, c.loaded, c.visible,
+                c.run_act, c.type, c.acs);
+    ImGui::Text("models: body %s, part %s, accessory %s", c.body ? "yes" : "no", c.part ? "yes" : "no",
+                c.accessory ? "yes" : "no");
+    ImGui::Text("area %d  pos (%.1f, %.1f, %.1f)  facing %.2f", c.area, c.pos[0], c.pos[1], c.pos[2], c.facing);
+    ImGui::Text("act %d  label %d  step %d  move %d/%d  sub %d/%d  next %d", c.act, c.label, c.step, c.move,
+                c.move_run, c.sub, c.sub_run, c.next);
+    ImGui::Text("stay %d  idle %d step %d left %d  pet %d->%d  look %d eye %d  door %d", c.stay, c.idle, c.idle_step,
+                c.idle_left, c.pet, c.pet_next, c.look, c.eye, c.door);
+    ImGui::Text("motion %d / %d  fixed %d  locks %d%d%d%d%d%d", c.motion[0], c.motion[1], c.fixed, c.locks[0],
+                c.locks[1], c.locks[2], c.locks[3], c.locks[4], c.locks[5]);
     ImGui::BeginDisabled(!InPlay());
-    const int active = c->active;
+    const int active = c.active;
     if (ImGui::Button(active ? "Deactivate" : "Activate")) QueueCommand([active] { CatSetActive(0, active ? 0 : 1); });
     ImGui::SameLine();
     if (ImGui::Button("Create model")) QueueCommand([] { CatMdlCreate(0, -1, 1); });

@@ -284,6 +284,10 @@ TEST_F(OverShoulder, TheWalkingYawHoldsAcrossACameraSwitchWhileTheStickIsHeld) {
     EXPECT_EQ(yaw, camera);
     EXPECT_EQ(Vantor_OverShoulderMoveYaw(0, &yaw, 2.0f), 0);  // released: the game's own
     Pl().mode = 0;
+    // Released while the camera drives the view, the player's control asks
+    // only to forget the held yaw and has nowhere to put one.
+    CameraMain();
+    EXPECT_EQ(Vantor_OverShoulderMoveYaw(0, nullptr, 2.0f), 1);
 }
 
 }  // namespace

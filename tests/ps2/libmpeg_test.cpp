@@ -368,7 +368,9 @@ TEST_F(MpegDecode, NarrowPicturesFillExactlyTheirBuffer) {
             double difference = 0;
             EXPECT_EQ(TestMovie::ClosestPicture(pictures, buffer.data(), &difference), i);
             // Two pixels wide, a picture loses much of its colour to the coding.
-            if (width >= 16) EXPECT_LT(difference, 8.0) << i;
+            if (width >= 16) {
+                EXPECT_LT(difference, 8.0) << i;
+            }
         }
     }
 }

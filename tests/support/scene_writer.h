@@ -97,8 +97,8 @@ Bytes SceneLightSettings(const std::vector<SceneSetting>& records, int32_t count
 // records {start, end, pause, pulse, strength, mode} (the mark 15 is added,
 // and a record without it ends the table).
 struct SceneEffectSpec {
-    std::vector<std::pair<int32_t, std::vector<std::vector<int16_t>>>> frames;
-    std::vector<std::array<int16_t, 6>> vibrations;
+    std::vector<std::pair<int32_t, std::vector<std::vector<int16_t>>>> frames = {};
+    std::vector<std::array<int16_t, 6>> vibrations = {};
 };
 Bytes SceneEffectData(const SceneEffectSpec& spec);
 

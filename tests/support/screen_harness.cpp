@@ -14,6 +14,7 @@
 #include "tools/gamedata/b2d_writer.h"
 #include "tools/gamedata/data_set.h"
 #include "tools/gamedata/phf_writer.h"
+#include "tools/gamedata/sound_data.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -92,6 +93,10 @@ void AddScreenFiles(TestData::DataSet& set) {
     // pictures, and the cassette player's layout.
     for (int language = 0; language < 5; ++language) set.Add(uint32_t(4584 + language), layout);
     for (int file = 1973; file <= 2037; ++file) set.Add(uint32_t(file), TestPhf::RampTexture());
+    // The file menu's sound bank.
+    const std::vector<uint8_t> bank = TestSound::LoopingSample(TestSound::Sine(28 * 8, 28.0, 3000.0));
+    set.Add(7113, bank);
+    set.Add(7114, TestSound::HxdHeader({TestSound::Record(0, 0, 0, int32_t(bank.size()))}));
     set.Add(4605, layout);
     // The attract movie's scene file (scene 24), which a movie request asks for.
     set.Add(2427 + 3 * 24, std::vector<uint8_t>(16, 0));

@@ -88,8 +88,12 @@ TEST_F(Gyro, LearnsTheDriftWhileStill) {
     for (int i = 1; i <= 400; ++i) {  // 2 s at 200 Hz
         ns += 5000000;
         Sample(ns, drift[0], drift[1], drift[2]);
-        if (i == 299) EXPECT_LT(Status().calibration, 1.0f);
-        if (i == 301) EXPECT_FLOAT_EQ(Status().calibration, 1.0f);
+        if (i == 299) {
+            EXPECT_LT(Status().calibration, 1.0f);
+        }
+        if (i == 301) {
+            EXPECT_FLOAT_EQ(Status().calibration, 1.0f);
+        }
     }
     const Vantor_GyroStatus s = Status();
     EXPECT_NEAR(s.bias_x, drift[0] / kDeg, 0.05f);

@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(OtsGeom, RecordsOnlyWhileCollecting) {
-    int key;
+    int key = 0;
     AddWall(&key, &g_owner_a, 10, 10);
     Vantor_OtsGeomSuspend();
     EXPECT_EQ(Vantor_OtsGeomCollecting(), 0);
@@ -79,7 +79,7 @@ TEST_F(OtsGeom, RecordsOnlyWhileCollecting) {
 }
 
 TEST_F(OtsGeom, EmptyMeshExistsButIsNeverRecorded) {
-    int key;
+    int key = 0;
     Vantor_OtsGeomAddMesh(&key, &g_owner_a, nullptr, 0, nullptr, 0);
     EXPECT_EQ(Vantor_OtsGeomHasMesh(&key, &g_owner_a), 1);
     EXPECT_EQ(Vantor_OtsGeomHasMesh(&key, &g_owner_b), 0);
@@ -112,7 +112,7 @@ TEST_F(OtsGeom, The40001stMeshFlushesTheStore) {
 }
 
 TEST_F(OtsGeom, CastHitsTheNearestWall) {
-    int near_key, far_key;
+    int near_key = 0, far_key = 0;
     AddWall(&near_key, &g_owner_a, 10, 10);
     AddWall(&far_key, &g_owner_a, 10, 10);
     float m[16];
@@ -140,7 +140,7 @@ TEST_F(OtsGeom, CastHitsTheNearestWall) {
 }
 
 TEST_F(OtsGeom, ThickRayAndMinimumSize) {
-    int key;
+    int key = 0;
     // 2 wide in x and 1 deep in z (a slanted panel) beside the ray.
     AddWall(&key, &g_owner_a, 2, 10, 1);
     float m[16];

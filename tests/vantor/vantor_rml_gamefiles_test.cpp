@@ -189,7 +189,9 @@ TEST_F(GameFiles, RefusesWhatIsNotTheGameAndLeavesTheSettingsAlone) {
         EXPECT_EQ(Vantor_RmlGameFilesAsking(), 1);
     }
     EXPECT_EQ(fs::exists(ini), had_ini);
-    if (had_ini) EXPECT_EQ(ReadText(ini), before);
+    if (had_ini) {
+        EXPECT_EQ(ReadText(ini), before);
+    }
     EXPECT_STREQ(vantor_config.paths_data_folder, "");
 
     // Without a dialog the player is told where to write the path instead.
@@ -233,7 +235,9 @@ TEST_F(GameFiles, AcceptsTheGameThenFadesOutAndLetsItStart) {
     for (const auto& s : steps) {
         g_ns = 50'000'000'000 + s.ms * 1'000'000;
         EXPECT_EQ(Vantor_RmlGameFilesTick(), s.open ? 1 : 0) << s.ms;
-        if (s.open) EXPECT_EQ(Get("veil")->IsClassSet("closing"), s.veil) << s.ms;
+        if (s.open) {
+            EXPECT_EQ(Get("veil")->IsClassSet("closing"), s.veil) << s.ms;
+        }
     }
     EXPECT_EQ(VantorRml::GetContext()->GetNumDocuments(), kMenuDocuments);
     EXPECT_EQ(Vantor_RmlGameFilesAsking(), 0);

@@ -179,9 +179,11 @@ TEST(SaveCodec, ConsoleToNativeAndBack) {
     ASSERT_EQ(back.size(), kConsoleSlotSize);
     EXPECT_TRUE(Checksum(back));
     const std::set<size_t> changed = {7, 8, 27, 28, 30, 51, 54, 55};
-    for (size_t b = 0; b < kSlotBlocks; ++b)
-        if (!changed.count(b))
+    for (size_t b = 0; b < kSlotBlocks; ++b) {
+        if (!changed.count(b)) {
             EXPECT_EQ(std::memcmp(&back[At(back, b)], &console[At(console, b)], At(back, b + 1) - At(back, b)), 0) << b;
+        }
+    }
     for (size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(GetI32(back, At(back, 30) + 80 * k), -1);
         EXPECT_TRUE(Zero(back, At(back, 30) + 80 * k + 4, At(back, 30) + 80 * (k + 1)));

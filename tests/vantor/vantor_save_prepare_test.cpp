@@ -158,7 +158,9 @@ TEST(SavePrepare, SuccessWritesOnlyTheCharacterPointerAndTrailer) {
     EXPECT_EQ(GetU64(slot, pointer), reinterpret_cast<uintptr_t>(records + 2 * 880));
     EXPECT_TRUE(Checksum(slot));
     for (size_t i = 0; i < slot.size() - 4; ++i)
-        if (i < pointer || i >= pointer + 8) ASSERT_EQ(slot[i], before[i]) << i;
+        if (i < pointer || i >= pointer + 8) {
+            ASSERT_EQ(slot[i], before[i]) << i;
+        }
     SetCharacterRecords(nullptr);
 }
 

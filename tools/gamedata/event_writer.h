@@ -17,8 +17,8 @@ using EventBytes = std::vector<uint8_t>;
 // One event's streams without their end byte (the writer adds 0xff) and its
 // lists without their end marker (the writer adds 0xffffffff).
 struct EventStreams {
-    EventBytes open, init, exec, close, end;
-    std::vector<uint32_t> parents, subs;
+    EventBytes open = {}, init = {}, exec = {}, close = {}, end = {};
+    std::vector<uint32_t> parents = {}, subs = {};
 };
 
 // The event script file: events not given have empty streams and lists,

@@ -37,11 +37,12 @@ void AddBank(TestData::DataSet& set, uint32_t body, const std::string& name) {
         name + ".hd";
 }
 
-// A pose of `keys` keys holding every bone at the figure's chest: bone 0
-// (the tests' star skeleton's, turned a quarter about X) stands that high
-// above the feet and every other bone sits on it, so that the joints the
-// game reads (the body's culling box, the hands, the head) lie on the
-// figure rather than off it.
+// A pose of `keys` keys. Bone 0, the root of the tests' star skeleton,
+// stands at the feet unturned, its Z axis along her facing as the motions'
+// yaw reads it; every other bone sits on it at the figure's chest, turned a
+// quarter about X so that its Y axis lies level along her facing, where the
+// door search reads it; so the joints the game reads (the body's culling
+// box, the hands, the head) lie on the figure rather than off it.
 Bytes FigurePose(int bones, int keys) {
     constexpr float kQuarter = 3.14159265f / 4;
     constexpr float kChest = 20.0f;  // model space has y up
@@ -49,10 +50,10 @@ Bytes FigurePose(int bones, int keys) {
     s.keys = keys;
     s.parents = {-1};
     for (int b = 1; b < bones; ++b) s.parents.push_back(0);
-    std::vector<TestData::Vec4> rot(size_t(bones), TestData::Vec4{0, 0, 0, 1});
-    std::vector<TestData::Vec4> trans(size_t(bones), TestData::Vec4{0, 0, 0, 1});
-    rot[0] = TestData::Vec4{std::sin(kQuarter), 0, 0, std::cos(kQuarter)};
-    trans[0] = TestData::Vec4{0, kChest, 0, 1};
+    std::vector<TestData::Vec4> rot(size_t(bones), TestData::Vec4{-std::sin(kQuarter), 0, 0, std::cos(kQuarter)});
+    std::vector<TestData::Vec4> trans(size_t(bones), TestData::Vec4{0, kChest, 0, 1});
+    rot[0] = TestData::Vec4{0, 0, 0, 1};
+    trans[0] = TestData::Vec4{0, 0, 0, 1};
     s.rot.assign(size_t(keys), rot);
     s.trans.assign(size_t(keys), trans);
     return TestData::Bmd(s);

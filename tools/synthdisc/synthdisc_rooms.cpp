@@ -79,12 +79,13 @@ Bytes RoomContainer(int room, const std::array<float, 3>& offset) {
         SavePointSection(region.fileNo),
     };
     region.rects = {TestData::RegionSquare(0, -h, -h, h, h), TestData::RegionSquare(1, -h, -h, h, h)};
+    AddDoorZones(room, region);
     TestData::HeightSpec height = TestData::HeightSpec::Grid({-h, h}, {-h, h});
     AddSavePointRect(room, region);
     height.FloorSquare(-h, -h, h, h, 0);
-    TestData::RcbGroup walls;
-    walls.Object("hit_0", {{-h, -h, h, h}});
-    const std::vector<TestData::PosEntry> placed = {{"x.area_pos", {offset[0], offset[1], offset[2], 1}}};
+    const TestData::RcbGroup walls = RoomWalls(room);
+    std::vector<TestData::PosEntry> placed = {{"x.area_pos", {offset[0], offset[1], offset[2], 1}}};
+    for (const TestData::PosEntry& door : DoorPlacements(room)) placed.push_back(door);
     return TestData::Pk4(std::vector<Bytes>{RoomLights(), TestData::Pk4(std::vector<Bytes>{TestData::RegionFile(region)}),
                                             TestData::HeightFile(height), TestData::RcbFile({walls}),
                                             TestData::Phf({{"0", TestData::PositionFile(placed)}}), Bytes(16, 0)});
@@ -93,8 +94,9 @@ Bytes RoomContainer(int room, const std::array<float, 3>& offset) {
 void AddRoom(TestData::DataSet& set, int room, const std::array<float, 3>& offset, const RoomLook& look) {
     const uint32_t area = kAreaModelPacks + 7 * uint32_t(room), objects = kRoomObjectPacks + 7 * uint32_t(room);
     set.Add(area, RoomModel(look)).name = "area_" + std::to_string(room) + ".pk4";
-    set.Add(objects, TestData::Phf({{"room", RoomContainer(room, offset)}})).name =
-        "room_" + std::to_string(room) + ".phf";
+    std::vector<std::pair<std::string, Bytes>> pack = DoorObjects(room);
+    pack.emplace_back("room", RoomContainer(room, offset));
+    set.Add(objects, TestData::Phf(pack)).name = "room_" + std::to_string(room) + ".phf";
 }
 
 }  // namespace
@@ -104,6 +106,7 @@ void AddRooms(TestData::DataSet& set) {
             {{92, 84, 64}, {64, 56, 44}, {120, 44, 40}, {100, 100, 60}, {44, 96, 56}, {52, 64, 120}});
     AddRoom(set, kNeighbourRoom, {2 * kRoomHalf, 0, 0},
             {{72, 80, 96}, {48, 52, 68}, {110, 90, 40}, {80, 60, 100}, {40, 100, 100}, {100, 60, 80}});
+    AddDoors(set);
     // Path 0: the opening view of the first room, a slow turn from the
     // north-east corner towards the room's middle.
     const float h = kRoomHalf;

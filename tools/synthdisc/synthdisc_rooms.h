@@ -3,8 +3,13 @@
 
 #include "tools/synthdisc/synthdisc.h"
 
+#include "support/map_files.h"
+
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace SynthDisc {
 
@@ -28,5 +33,15 @@ constexpr int kPlayerStartX = 0, kPlayerStartZ = -20;
 
 // The two rooms and the camera paths.
 void AddRooms(TestData::DataSet& set);
+
+// The doors between the two rooms (synthdisc_door.cpp): what a room's files
+// hold of them (its door zones and the floor its door walls stand on, its
+// collision walls with a gap behind its own door, its door's position entry
+// and model), and the doors' own files.
+void AddDoorZones(int room, TestData::RegionSpec& region);
+TestData::RcbGroup RoomWalls(int room);
+std::vector<TestData::PosEntry> DoorPlacements(int room);
+std::vector<std::pair<std::string, Bytes>> DoorObjects(int room);
+void AddDoors(TestData::DataSet& set);
 
 }  // namespace SynthDisc

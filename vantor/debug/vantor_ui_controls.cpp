@@ -83,7 +83,7 @@ void ButtonsTable() {
     if (!ImGui::BeginTable("##controls_buttons", 1 + VANTOR_INPUT_SLOTS, kTableFlags)) return;
     ImGui::TableSetupColumn("Button", ImGuiTableColumnFlags_WidthFixed, kLabelColumn);
     for (int slot = 0; slot < VANTOR_INPUT_SLOTS; ++slot) {
-        char title[16];
+        char title[24];
         std::snprintf(title, sizeof title, "Source %d", slot + 1);
         ImGui::TableSetupColumn(title, ImGuiTableColumnFlags_WidthStretch);
     }

@@ -36,6 +36,12 @@ struct GsFrameMetrics {
 };
 
 std::vector<GsUploadRegion> g_pending_uploads;
+// The list is normalised in place once it holds this many ranges, so frames
+// that write GS memory but look up no texture (the in-game fonts are sent
+// every frame) do not grow it without end: it then holds only the merged
+// ranges, and the next normalisation waits for twice as many.
+constexpr size_t kPendingNormaliseAt = 256;
+size_t g_pending_normalise_at = kPendingNormaliseAt;
 GsFrameMetrics g_gs_frame_metrics;
 GsFrameMetrics g_gs_last_frame;
 Vantor_GsUploadObserver g_observer = nullptr;
@@ -250,11 +256,47 @@ void AddDownloadMetrics(uint64_t bytes, double ms) {
     g_gs_frame_metrics.download_ms += ms;
 }
 
+namespace {
+
+// Sorts the pending ranges, clips them to GS memory and merges overlapping
+// or touching ones, in place: the bytes they name stay the same.
+void NormalisePending() {
+    std::sort(g_pending_uploads.begin(), g_pending_uploads.end(),
+              [](const GsUploadRegion& a, const GsUploadRegion& b) { return a.offset < b.offset; });
+    size_t kept = 0;
+    for (size_t i = 0; i < g_pending_uploads.size(); ++i) {
+        const GsUploadRegion r = g_pending_uploads[i];
+        if (r.size <= 0) continue;
+        const int64_t start = std::max<int64_t>(r.offset, 0);
+        const int64_t end = std::min<int64_t>(int64_t{r.offset} + r.size, kGsMemorySize);
+        if (end <= start) continue;
+        if (kept > 0 && int64_t{g_pending_uploads[kept - 1].offset} + g_pending_uploads[kept - 1].size >= start) {
+            GsUploadRegion& last = g_pending_uploads[kept - 1];
+            const int64_t merged_end = std::max<int64_t>(int64_t{last.offset} + last.size, end);
+            last.size = static_cast<int32_t>(merged_end - last.offset);
+        } else {
+            g_pending_uploads[kept++] = {static_cast<int32_t>(start), static_cast<int32_t>(end - start)};
+        }
+    }
+    g_pending_uploads.resize(kept);
+}
+
+void AddPending(int32_t offset, int32_t size) {
+    if (g_pending_uploads.size() >= g_pending_normalise_at) {
+        NormalisePending();
+        g_pending_normalise_at = std::max(kPendingNormaliseAt, 2 * g_pending_uploads.size());
+    }
+    g_pending_uploads.push_back({offset, size});
+}
+
+}  // namespace
+
 }  // namespace Vantor::GS
 
 namespace VantorGsUploadTest {
 int WorkerCount() { return Vantor::GS::Pool().thread_count.load(); }
 int LastBandCount() { return Vantor::GS::g_last_band_count; }
+size_t PendingCount() { return Vantor::GS::g_pending_uploads.size(); }
 }  // namespace VantorGsUploadTest
 
 using namespace Vantor::GS;
@@ -286,7 +328,7 @@ void Vantor_GsUpload(const sceGsLoadImage* image, const void* pixels) {
     if (size != 0) {
         const int64_t address = FirstPixelAddress(dpsm, dbp, dbw, dsax, dsay);
         if (address >= 0 && address < kGsMemorySize && address + size <= kGsMemorySize)
-            g_pending_uploads.push_back({static_cast<int32_t>(address), static_cast<int32_t>(size)});
+            AddPending(static_cast<int32_t>(address), static_cast<int32_t>(size));
     }
 
     const auto start = std::chrono::steady_clock::now();
@@ -352,26 +394,11 @@ void Vantor_GsSetUploadObserver(Vantor_GsUploadObserver fn, void* user) {
 int Vantor_GsHasPendingUploads(void) { return g_pending_uploads.empty() ? 0 : 1; }
 
 void Vantor_GsConsumePendingUploads(Vantor_GsRangeCallback fn, void* user) {
-    std::sort(g_pending_uploads.begin(), g_pending_uploads.end(),
-              [](const GsUploadRegion& a, const GsUploadRegion& b) { return a.offset < b.offset; });
-    std::vector<GsUploadRegion> merged;
-    merged.reserve(g_pending_uploads.size());
-    for (const GsUploadRegion& r : g_pending_uploads) {
-        if (r.size <= 0) continue;
-        const int64_t start = std::max<int64_t>(r.offset, 0);
-        const int64_t end = std::min<int64_t>(int64_t{r.offset} + r.size, kGsMemorySize);
-        if (end <= start) continue;
-        if (!merged.empty() && int64_t{merged.back().offset} + merged.back().size >= start) {
-            const int64_t merged_end = std::max<int64_t>(int64_t{merged.back().offset} + merged.back().size, end);
-            merged.back().size = static_cast<int32_t>(merged_end - merged.back().offset);
-        } else {
-            merged.push_back({static_cast<int32_t>(start), static_cast<int32_t>(end - start)});
-        }
-    }
-    g_pending_uploads.swap(merged);
+    NormalisePending();
     if (fn)
         for (const GsUploadRegion& r : g_pending_uploads) fn(r.offset, r.size, user);
     g_pending_uploads.clear();
+    g_pending_normalise_at = kPendingNormaliseAt;
 }
 
 void Vantor_GsResetFrameMetrics(void) {

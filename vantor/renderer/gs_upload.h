@@ -6,6 +6,7 @@
 // Every call here is made from the game thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "vantor/renderer/gs_layout.h"
@@ -76,4 +77,6 @@ namespace VantorGsUploadTest {
 // shared job.
 int WorkerCount();
 int LastBandCount();
+// Ranges in the pending list as it is held now.
+size_t PendingCount();
 }  // namespace VantorGsUploadTest

@@ -50,58 +50,68 @@ struct UploadLabels {
 };
 
 // Records a copy of `bytes` from `data` to offset 0 of `buffer` (cycling)
-// into `cb`. The transfer buffer is left in `transfers` for release after
-// the submission.
+// into `cb`, through the stream's upload buffer, made or remade first at
+// `buffer_size`. One upload buffer per stream for as long as the stream
+// buffer keeps its size: a fresh one each present, sized to the present's
+// bytes, is a device allocation made and freed every frame at a size that
+// changes from frame to frame (on the software driver, blocks of the game
+// thread's C library heap, which grew a step at a time under that pattern
+// in long play).
 bool UploadStream(SDL_GPUCommandBuffer* cb, const void* data, uint32_t bytes, SDL_GPUBuffer* buffer,
-                  const UploadLabels& labels, std::vector<SDL_GPUTransferBuffer*>* transfers) {
-    SDL_GPUTransferBufferCreateInfo info{};
-    info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_UPLOAD;
-    info.size = bytes;
-    SDL_GPUTransferBuffer* transfer = SDL_CreateGPUTransferBuffer(g_renderer.device.gpu, &info);
-    if (!transfer) {
-        LogGpuFailure(labels.create);
-        return false;
+                  uint32_t buffer_size, StreamUpload* upload, const UploadLabels& labels) {
+    if (!upload->buffer || upload->size < buffer_size) {
+        SDL_GPUTransferBufferCreateInfo info{};
+        info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_UPLOAD;
+        info.size = buffer_size;
+        SDL_GPUTransferBuffer* made = SDL_CreateGPUTransferBuffer(g_renderer.device.gpu, &info);
+        if (!made) {
+            LogGpuFailure(labels.create);
+            return false;
+        }
+        if (upload->buffer) SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, upload->buffer);
+        upload->buffer = made;
+        upload->size = buffer_size;
     }
-    void* mapped = SDL_MapGPUTransferBuffer(g_renderer.device.gpu, transfer, true);
+    void* mapped = SDL_MapGPUTransferBuffer(g_renderer.device.gpu, upload->buffer, true);
     if (!mapped) {
         LogGpuFailure(labels.map);
-        SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
         return false;
     }
     std::memcpy(mapped, data, bytes);
-    SDL_UnmapGPUTransferBuffer(g_renderer.device.gpu, transfer);
+    SDL_UnmapGPUTransferBuffer(g_renderer.device.gpu, upload->buffer);
     SDL_GPUCopyPass* pass = SDL_BeginGPUCopyPass(cb);
     if (!pass) {
         LogGpuFailure(labels.copy);
-        SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, transfer);
         return false;
     }
-    const SDL_GPUTransferBufferLocation source{transfer, 0};
+    const SDL_GPUTransferBufferLocation source{upload->buffer, 0};
     const SDL_GPUBufferRegion destination{buffer, 0, bytes};
     SDL_UploadToGPUBuffer(pass, &source, &destination, true);
     SDL_EndGPUCopyPass(pass);
-    transfers->push_back(transfer);
     return true;
 }
 
-bool UploadVertexBuffer(SDL_GPUCommandBuffer* cb, std::vector<SDL_GPUTransferBuffer*>* transfers) {
+bool UploadVertexBuffer(SDL_GPUCommandBuffer* cb) {
     const size_t bytes = g_renderer.frame.vertices.size() * sizeof(SpriteVertex);
     if (bytes == 0) return true;
     if (!EnsureVertexBuffer(bytes)) return false;
-    return UploadStream(cb, g_renderer.frame.vertices.data(), static_cast<uint32_t>(bytes),
-                        g_renderer.frame_buffers.vertex_buffer,
-                        {"SDL_CreateGPUTransferBuffer", "SDL_MapGPUTransferBuffer", "SDL_BeginGPUCopyPass"}, transfers);
+    FrameBuffers& buffers = g_renderer.frame_buffers;
+    return UploadStream(cb, g_renderer.frame.vertices.data(), static_cast<uint32_t>(bytes), buffers.vertex_buffer,
+                        buffers.vertex_buffer_size, &buffers.vertex_upload,
+                        {"SDL_CreateGPUTransferBuffer", "SDL_MapGPUTransferBuffer", "SDL_BeginGPUCopyPass"});
 }
 
 // The mesh-colour and animated-vertex streams; an empty stream succeeds.
 template <typename T>
 bool UploadMeshStream(SDL_GPUCommandBuffer* cb, const std::vector<T>& stream, bool (*ensure)(size_t),
-                      SDL_GPUBuffer* const* buffer, const UploadLabels& labels, uint64_t* counted,
-                      std::vector<SDL_GPUTransferBuffer*>* transfers) {
+                      SDL_GPUBuffer* const* buffer, const uint32_t* buffer_size, StreamUpload* upload,
+                      const UploadLabels& labels, uint64_t* counted) {
     const size_t bytes = stream.size() * sizeof(T);
     if (bytes == 0) return true;
     if (bytes >= 4 * kGiB || !ensure(bytes)) return false;
-    if (!UploadStream(cb, stream.data(), static_cast<uint32_t>(bytes), *buffer, labels, transfers)) return false;
+    if (!UploadStream(cb, stream.data(), static_cast<uint32_t>(bytes), *buffer, *buffer_size, upload, labels)) {
+        return false;
+    }
     *counted = bytes;
     return true;
 }
@@ -271,19 +281,15 @@ bool PresentFrame(bool repeat, float blend, bool last) {
     }
     Vantor_ProfilerRecordSwapchainAcquire(0);
 
-    static std::vector<SDL_GPUTransferBuffer*> transfers;
-    transfers.clear();
     TextureUploadResult textures;
     uint64_t colour_bytes = 0, animated_bytes = 0;
     if (repeat && blend >= 0.0f && g_renderer.interp.vertices_valid) {
         phase = Vantor_ProfilerBeginPhase(VANTOR_PHASE_RUPLOAD);
         ApplyGeometryVertexBlend(blend);
-        const bool uploaded = UploadVertexBuffer(cb, &transfers);
+        const bool uploaded = UploadVertexBuffer(cb);
         Vantor_ProfilerEndPhase(VANTOR_PHASE_RUPLOAD, phase);
         if (!uploaded) {
             SDL_CancelGPUCommandBuffer(cb);
-            for (SDL_GPUTransferBuffer* transfer : transfers) SDL_ReleaseGPUTransferBuffer(device.gpu, transfer);
-            transfers.clear();
             return false;
         }
     }
@@ -294,22 +300,25 @@ bool PresentFrame(bool repeat, float blend, bool last) {
         }
         textures = UploadPendingTextures(cb);
         if (!g_renderer.texture_uploads.pending.empty()) ShowUnwrittenTexturesWhite(textures);
+        FrameBuffers& buffers = g_renderer.frame_buffers;
         const bool colours = UploadMeshStream(
-            cb, frame.mesh_colours, EnsureMeshColourBuffer, &g_renderer.frame_buffers.mesh_colour_buffer,
+            cb, frame.mesh_colours, EnsureMeshColourBuffer, &buffers.mesh_colour_buffer,
+            &buffers.mesh_colour_buffer_size, &buffers.mesh_colour_upload,
             {"SDL_CreateGPUTransferBuffer(mesh colours)", "SDL_MapGPUTransferBuffer(mesh colours)",
              "SDL_BeginGPUCopyPass(mesh colours)"},
-            &colour_bytes, &transfers);
+            &colour_bytes);
         const bool animated = UploadMeshStream(
-            cb, frame.animated_vertices, EnsureAnimatedMeshBuffer, &g_renderer.frame_buffers.animated_mesh_buffer,
+            cb, frame.animated_vertices, EnsureAnimatedMeshBuffer, &buffers.animated_mesh_buffer,
+            &buffers.animated_mesh_buffer_size, &buffers.animated_mesh_upload,
             {"SDL_CreateGPUTransferBuffer(animated meshes)", "SDL_MapGPUTransferBuffer(animated meshes)",
              "SDL_BeginGPUCopyPass(animated meshes)"},
-            &animated_bytes, &transfers);
+            &animated_bytes);
         if (RecordMeshCacheUploads(cb, colours, animated, frame.mesh_colours.empty(),
                                    frame.animated_vertices.empty())) {
             ResetGeometryFrame(false);
         }
         if (blend >= 0.0f && g_renderer.interp.vertices_valid) ApplyGeometryVertexBlend(blend);
-        const bool vertices = UploadVertexBuffer(cb, &transfers);
+        const bool vertices = UploadVertexBuffer(cb);
         Vantor_ProfilerEndPhase(VANTOR_PHASE_RUPLOAD, phase);
         frame.upload[0] = true;
         frame.upload[1] = vertices;
@@ -334,11 +343,9 @@ bool PresentFrame(bool repeat, float blend, bool last) {
         LogGpuFailure("SDL_SubmitGPUCommandBuffer");
         g_renderer.visibility.depth_recorded = false;
     }
-    for (SDL_GPUTransferBuffer* transfer : transfers) SDL_ReleaseGPUTransferBuffer(device.gpu, transfer);
     for (SDL_GPUTransferBuffer* transfer : textures.transfer_buffers) {
         SDL_ReleaseGPUTransferBuffer(device.gpu, transfer);
     }
-    transfers.clear();
     return submitted;
 }
 

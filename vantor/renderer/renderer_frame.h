@@ -48,13 +48,23 @@ struct FrameRecording {
     std::vector<VantorLightState> vertex_lights;
 };
 
+// The upload buffer a stream is copied through: kept from present to
+// present, mapped cycling (a present still in flight keeps its copy, and
+// the device reuses a copy once its present is done), remade at the size of
+// its stream buffer when that grows.
+struct StreamUpload {
+    SDL_GPUTransferBuffer* buffer = nullptr;
+    uint32_t size = 0;
+};
+
 // Owned by renderer_frame.cpp. The presents grow each stream buffer
 // (doubling, never shrinking, the old one kept when a new one cannot be
-// made) and copy the frame's streams into it: the first present all three,
-// an extra present with moving geometry the vertex stream again. The passes
-// have the depth target remade when the render size or sample count of a
-// present changes. The start makes the three buffers at their first sizes;
-// the exit shutdown releases the mesh-colour and animated buffers.
+// made) and copy the frame's streams into it through the stream's upload
+// buffer: the first present all three, an extra present with moving
+// geometry the vertex stream again. The passes have the depth target remade
+// when the render size or sample count of a present changes. The start
+// makes the three buffers at their first sizes; the exit shutdown releases
+// the mesh-colour and animated buffers and the three upload buffers.
 struct FrameBuffers {
     SDL_GPUBuffer* vertex_buffer = nullptr;
     uint32_t vertex_buffer_size = 0;
@@ -62,6 +72,7 @@ struct FrameBuffers {
     uint32_t mesh_colour_buffer_size = 0;
     SDL_GPUBuffer* animated_mesh_buffer = nullptr;
     uint32_t animated_mesh_buffer_size = 0;
+    StreamUpload vertex_upload, mesh_colour_upload, animated_mesh_upload;
     SDL_GPUTexture* depth_texture = nullptr;
     uint32_t depth_width = 0;
     uint32_t depth_height = 0;

@@ -127,6 +127,11 @@ void ShutdownRenderer() {
     };
     release(&g_renderer.frame_buffers.mesh_colour_buffer, &g_renderer.frame_buffers.mesh_colour_buffer_size);
     release(&g_renderer.frame_buffers.animated_mesh_buffer, &g_renderer.frame_buffers.animated_mesh_buffer_size);
+    for (StreamUpload* upload : {&g_renderer.frame_buffers.vertex_upload, &g_renderer.frame_buffers.mesh_colour_upload,
+                                 &g_renderer.frame_buffers.animated_mesh_upload}) {
+        if (upload->buffer) SDL_ReleaseGPUTransferBuffer(g_renderer.device.gpu, upload->buffer);
+        *upload = {};
+    }
     g_renderer.frame.animated_vertices.clear();
     g_renderer.frame.vertex_lights.clear();
     g_renderer.frame.fragment_lights.clear();

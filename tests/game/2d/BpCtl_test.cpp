@@ -30,7 +30,8 @@ using TestB2d::Writer;
 using TestPhf::Bytes;
 using VantorRenderer::g_renderer;
 
-constexpr int kPackage = 100, kBare = 101, kTooBig = 102, kNoLayout = 103, kNumbers = 104, kArena = 4623;
+constexpr int kPackage = 100, kBare = 101, kTooBig = 102, kNoLayout = 103, kNumbers = 104, kCut = 106, kArena = 4623;
+constexpr int kAbsent = 105;  // not on the disc
 constexpr int kHeapSize = 0x100000;
 
 using TestPhf::RampTexture;
@@ -62,6 +63,9 @@ TestSound::System layout_files([](TestSound::DataSet& set) {
     set.Add(kBare, SlidingSpriteLayout());
     set.Add(kTooBig, TooBig());
     set.Add(kNoLayout, TestPhf::Package({{"tex.tm2", RampTexture()}}));
+    Bytes cut = SlidingSpriteLayout();  // a layout cut short, as on a damaged disc
+    cut.resize(24);
+    set.Add(kCut, cut);
     set.Add(kNumbers, Numbers());
     set.Add(kArena, TestPhf::Package({{"a.b2d", SlidingSpriteLayout()}, {"tex.tm2", RampTexture()}}));
 });
@@ -203,13 +207,49 @@ TEST_F(Layouts, FailedSetUpsRetryEveryFrameWithoutLeaking) {
     const int free_before = HeapFree();
     for (int i = 0; i < 100; ++i) EXPECT_EQ(Frame(), -1);
     EXPECT_EQ(BpCtlGetState(h), 1);
+    EXPECT_EQ(BpCtlIsLoading(h), 1);  // it may yet find room: still waited for
     EXPECT_EQ(HeapFree(), free_before);
-    const int none = BpCtlLoadReq(kNoLayout, nullptr);
     BpCtlRelease(h);
-    Arrive();
-    EXPECT_EQ(Frame(), -1);  // a package without a layout member never sets up
-    BpCtlRelease(none);
     EXPECT_EQ(HeapFree(), kHeapSize - 0) << "everything freed";
+}
+
+// A layout refused at its request or after its file arrived holds no layout:
+// nobody waits for it, the frame pass goes on to the later slots, and its
+// file is named once in the log.
+TEST_F(Layouts, RefusedFilesHoldNoLayoutAndHoldNothingUp) {
+    const struct {
+        const char* name;
+        int file;
+        const char* log;
+    } cases[] = {
+        {"absent from the disc", kAbsent, "BpCtlLoadReq: file 105 is absent or empty"},
+        {"a package without a layout", kNoLayout, "BpCtl: layout file 103 is no layout; refused"},
+        {"a layout cut short", kCut, "BpCtl: layout file 106 is no layout; refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int free_before = HeapFree();
+        const int h = BpCtlLoadReq(c.file, nullptr);
+        const int later = BpCtlLoadReq(kBare, nullptr);
+        ASSERT_GE(later, 0);
+        Arrive();
+        EXPECT_GE(Frame(), 0);
+        EXPECT_EQ(BpCtlGetState(later), 2) << "the later slot was set up in the same pass";
+        EXPECT_EQ(BpCtlIsLoading(h), 0);
+        EXPECT_EQ(BpCtlIsDataReady(h), -1);
+        EXPECT_EQ(BpCtlIsLoadEnd(c.file), 1);
+        EXPECT_EQ(BpCtlIsDataReadyAll(), 1);
+        EXPECT_LT(BpPlayLabel(h, "_RegistSprite_"), 0);
+        EXPECT_NE(TestSound::LogText().find(c.log), std::string::npos);
+        BpCtlRelease(h);
+        BpCtlRelease(later);
+        EXPECT_EQ(HeapFree(), free_before) << "everything freed";
+    }
+    // Until its file is set up a slot is waited for.
+    const int h = BpCtlLoadReq(kBare, nullptr);
+    EXPECT_EQ(BpCtlIsLoading(h), 1);
+    EXPECT_EQ(BpCtlIsLoadEnd(kBare), 0);
+    BpCtlRelease(h);
 }
 
 TEST_F(Layouts, ArenaFilesLieInTheArenaAndAFullArenaRefusesTheLoad) {

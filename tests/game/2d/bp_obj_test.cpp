@@ -129,6 +129,20 @@ TEST_F(LayoutObject, OpensClosesAndOpensAgainWithoutReloading) {
     EXPECT_EQ(BpCtlGetState(handle), -1);
 }
 
+// A layout file the disc lacks is refused at its request: the object goes
+// on without it, loaded at its next call, opened and closed at once.
+TEST_F(LayoutObject, WithoutItsLayoutTheObjectGoesThroughItsStatesAtOnce) {
+    BP_OBJ obj(kMenu + 1);
+    EXPECT_EQ(obj.Load(), 0);
+    EXPECT_EQ(obj.Load(), 1);
+    EXPECT_EQ(obj.GetHandle(), -1);
+    EXPECT_EQ(obj.In("open"), 1);
+    EXPECT_EQ(obj.IsInEnd(), 1);
+    EXPECT_EQ(obj.Out("close"), 0);
+    EXPECT_EQ(obj.Out("close"), 1);
+    EXPECT_EQ(obj.state, BP_OBJ_READY);
+}
+
 TEST_F(LayoutObject, ThreePieceKnobStretchesItsMiddleAndLightsTheArrows) {
     BP_OBJ obj(kMenu);
     Load(obj);

@@ -4,6 +4,7 @@
 
 #include "game/2d/BpCtl.h"
 #include "game/2d/layout_hook.h"
+#include "game/2d/layout_msg.h"
 #include "game/2d/layout_wdw.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
@@ -56,6 +57,55 @@ TEST_F(LayoutAnim, WindowGoesThroughItsStatesAndRestoresTheStick) {
     // State 4 lasts one step.
     Frame();
     EXPECT_EQ(LayoutAnimGetState(slot), 0);
+}
+
+// Every window type without a layout (here every layout slot is taken, so
+// its request is refused) goes on all the same: a window that waits for the
+// player opens and closes at once, one its caller drives opens and closes
+// when asked; each within a few frames, with the stick setting restored.
+TEST_F(LayoutAnim, WindowsWithoutALayoutGoOnShowingNothing) {
+    std::vector<int> taken;
+    for (int i = 0; i < B2D_LAYOUT_NUM; ++i) taken.push_back(BpCtlLoadReq(4849, nullptr));
+    ASSERT_EQ(BpCtlLoadReq(4849, nullptr), -1);
+    Arrive();
+    for (int type = 0; type < LAYOUT_ANIM_TYPES; ++type) {
+        SCOPED_TRACE("window type " + std::to_string(type));
+        MenuWdwSetKeepOpen(0);
+        const int slot = LayoutAnimStart(type, 0);
+        ASSERT_GE(slot, 0);
+        EXPECT_EQ(LayoutAnimIsLoading(slot), 0);
+        EXPECT_EQ(LayoutAnimIsActive(LayoutAnimGetSlot(slot)), 1);
+        EXPECT_EQ(FramesUntil(slot, 2, 1), 1) << "opened without waiting";
+        const bool driven = type == 2 || type == 6 || type == 7 || type == 8 || type == 10 || type == 11;
+        uint16_t confirm = 0;
+        if (driven) {
+            for (int i = 0; i < 5; ++i) Frame();
+            EXPECT_EQ(LayoutAnimGetState(slot), 2) << "stays open for its caller";
+            YesNoReqClose(1);
+            SlotSelReqClose(1);
+            ItemGetReqClose(1);
+            confirm = uint16_t(pad_key[0]);  // the menu window closes on confirm
+        }
+        int frames = 0;
+        while (LayoutAnimGetState(slot) != 4 && frames < 5) {
+            Frame(confirm);
+            ++frames;
+        }
+        EXPECT_EQ(LayoutAnimGetState(slot), 4);
+        EXPECT_LE(frames, 3);
+        EXPECT_EQ(PadStickDpadDepth(), 0);
+        Frame();
+        EXPECT_EQ(LayoutAnimGetState(slot), 0);
+        EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
+    }
+    // A layout message its caller keeps open is closed by the caller too.
+    LayoutMsgSetKeepOpen(1);
+    const int kept = LayoutAnimStart(5, 0);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(LayoutAnimGetState(kept), 2);
+    LayoutAnimReset(kept);
+    LayoutMsgSetKeepOpen(0);
+    for (int h : taken) BpCtlRelease(h);
 }
 
 TEST_F(LayoutAnim, OpeningATypeAgainClosesTheFirstAtOnce) {

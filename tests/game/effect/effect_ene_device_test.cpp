@@ -85,7 +85,9 @@ void AuraAndLargeHitOverAKnownPicture() {
         Vantor_RendererBeginFrame();
         Picture();
         RunBlur(nullptr);
-        if (frame == 1) ASSERT_EQ(EneDmgLargeHitReq(21), 1);
+        if (frame == 1) {
+            ASSERT_EQ(EneDmgLargeHitReq(21), 1);
+        }
         EneDmgLargeHitMain();
         Vantor_RendererEndFrame();
     }

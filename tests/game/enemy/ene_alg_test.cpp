@@ -261,7 +261,9 @@ TEST_F(EneAlg, BadFilesHaltOrSkip) {
         EXPECT_EQ(w.alg.wait, 0.0f) << c.name;
         EXPECT_FALSE(w.flags & ENE_FLG_ACT_END) << c.name;
         EXPECT_NE(w.act_no, 255) << c.name;
-        if (c.name == "17th call") EXPECT_EQ(w.alg.reg[1], 17);
+        if (c.name == "17th call") {
+            EXPECT_EQ(w.alg.reg[1], 17);
+        }
         if (!c.halts) {
             EXPECT_EQ(w.alg.reg[0], 1) << c.name;  // went on past the skipped writes
             EXPECT_EQ(w.alg.reg[1], 0);

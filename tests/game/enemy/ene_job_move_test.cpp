@@ -135,7 +135,9 @@ TEST_F(EneJobMove, GoalWalkStepsAFifthOfStepAFrameAndJumpsWithinOneStep) {
         const float before = w.pos[2];
         Frame(w);
         ++frames;
-        if (w.alg.reg[0] != 9) EXPECT_NEAR(w.pos[2] - before, 5.0f, 1e-3f);
+        if (w.alg.reg[0] != 9) {
+            EXPECT_NEAR(w.pos[2] - before, 5.0f, 1e-3f);
+        }
     }
     EXPECT_EQ(frames, 18);  // 85 left after the first frame: 17 steps, the last lands
     EXPECT_FLOAT_EQ(w.pos[2], 90.0f);

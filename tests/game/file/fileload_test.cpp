@@ -99,6 +99,21 @@ TEST_F(LoadQueue, AFullQueueRefusesTheNextRequest) {
     for (const int h : handles) EXPECT_EQ(IsLoadEnd(h), 1);
 }
 
+// A load into console memory whose size the file table gives as more than the
+// memory left after its destination is refused rather than written past
+// the end (a damaged table can claim gigabytes).
+TEST_F(LoadQueue, ALoadThatDoesNotFitConsoleMemoryIsRefused) {
+    void* near_end = Vantor_GetHostPointer(VantorMemory::kMainEnd - 0x800);
+    std::memset(near_end, 0x5A, 0x800);
+    EXPECT_EQ(LoadReq(kLowSector, near_end), -1) << "3008 bytes into the last 2048";
+    EXPECT_NE(TestSound::LogText().find("file 40 (3008 bytes) does not fit console memory"), std::string::npos);
+    EXPECT_EQ(static_cast<uint8_t*>(near_end)[0], 0x5A) << "nothing written";
+    void* room = Vantor_GetHostPointer(VantorMemory::kMainEnd - 0x1000);
+    const int h = LoadReq(kLowSector, room);
+    EXPECT_GE(h, 0) << "3008 bytes into the last 4096 fit";
+    ASSERT_TRUE(TestSound::WaitUntil([h] { return IsLoadEnd(h) == 1; }));
+}
+
 int g_cancelled;
 void* g_cancelled_destination;
 void Cancelled(void* destination, void*) {

@@ -88,7 +88,8 @@ const std::vector<Started>& Owners() {
         {{0, 1, 2}, Range(167, 172), "petting the cat"},
         {{0, 1, 2}, {155}, "the night's change"},
         {{0, 1, 2}, {176}, "the seat of a story scene"},
-        {{0, 1, 2}, Range(62, 93), "event motions"},
+        {{0, 1, 2}, Range(62, 91), "the doors' reach and step through"},
+        {{0, 1, 2}, {92, 93}, "event motions"},
         {{0, 1, 2}, {154, 156, 157, 164, 165, 166, 175}, "event motions"},
         {{3}, {0, 1, 10, 11, 16, 17, 18, 28, 29, 37, 40}, "companion 0's label motions"},
         {{3}, {8, 9, 14, 15, 25, 17, 34, 35, 2, 3, 4, 5, 12, 11, 19, 20, 21, 30, 31, 32, 33, 38, 6, 22},
@@ -145,11 +146,13 @@ TEST(CharScrTbl, TablesAreFullSaveWhatAFamilyLacks) {
 }
 
 // One script taken apart: its frames and commands in order, and whether it
-// is ended and looped. The loops the design writes go round all its motions
-// for ever (commands before them run once, when the anime starts).
+// is ended and looped. The loops the design writes go round all its motions,
+// for ever or a counted number of passes (commands before them run once,
+// when the anime starts).
 struct Parsed {
     bool ended = false;
     bool looped = false;
+    int passes = 0;  // of a looped script; 0 for ever
     bool bad_flow = false;  // any other loop or flow word
     std::vector<uint16_t> body;
     std::vector<int> motions;
@@ -164,8 +167,9 @@ Parsed Parse(const uint16_t* s) {
             p.ended = true;
             break;
         }
-        if (w == 0x0220 && !p.looped && p.motions.empty()) {
+        if ((w & 0xFFF0) == 0x0220 && !p.looped && p.motions.empty()) {
             p.looped = true;
+            p.passes = w & 0xF;
         } else if (w == 0x0001 && p.looped && s[i + 1] == 0) {
             closed = true;
         } else if (w < 0x0800) {
@@ -206,7 +210,9 @@ TEST(CharScrTbl, ScriptsAreWholeAndUseTheCodesTheInterpretersKnow) {
             }
             // Companions, the cat and the ghosts are asked for motions by
             // number: anime n ends in motion n.
-            if (table >= 3) EXPECT_EQ(p.motions.back(), anime);
+            if (table >= 3) {
+                EXPECT_EQ(p.motions.back(), anime);
+            }
         }
     }
 }
@@ -226,6 +232,7 @@ TEST(CharScrTbl, WalkingCyclesPlayTheWalkGroupsWithAFlagAndAFootstepPerStride) {
                 ++found;
                 SCOPED_TRACE("table " + std::to_string(table) + ", anime " + std::to_string(anime));
                 EXPECT_TRUE(p.looped);
+                EXPECT_EQ(p.passes, 0) << "a gait goes on for as long as she walks";
                 ASSERT_EQ(p.body.size(), 8u);
                 const uint16_t m = uint16_t(0x0800 | first);
                 EXPECT_EQ(p.body[0], m);

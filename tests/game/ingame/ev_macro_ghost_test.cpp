@@ -3,6 +3,8 @@
 // end at once, the area tables fill from scripts, furniture rows take their
 // values, and a new placement set for the current room asks for the reload
 // phase.
+#include "game/enemy/ene_id_flg.h"
+#include "game/enemy/ene_slot.h"
 #include "game/enemy/enemy.h"
 #include "game/ingame/DoorStat.h"
 #include "game/ingame/FurnSave.h"
@@ -15,7 +17,9 @@
 #include "game/ingame/map_area.h"
 #include "game/map/MapLoad.h"
 #include "game/system/gphase.h"
+#include "support/ene_record.h"
 #include "support/event_script.h"
+#include "support/sound_system.h"
 #include "support/ingame_tables.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +61,7 @@ protected:
 };
 
 TEST_F(EvGhostCmds, AnAppearingGhostWaitsForItsSlotToLoad) {
+    TestEne::Table records(0, 16);
     ENE_WRK& e = ene_wrk[4];
     e.kind = 0;
     e.id = 9;
@@ -64,9 +69,16 @@ TEST_F(EvGhostCmds, AnAppearingGhostWaitsForItsSlotToLoad) {
     Run(Ghost(19, 0, 9));
     EXPECT_TRUE(Done()) << "already active";
 
-    e = ENE_WRK{};
+    // Every slot taken: the load waits for one to come free.
+    for (int i = 0; i < ENE_WRK_MAX; ++i) {
+        ene_wrk[i] = ENE_WRK{};
+        ene_wrk[i].kind = 1;
+        ene_wrk[i].id = uint16_t(100 + i);
+        ene_wrk[i].state = 3;
+    }
     Run(Ghost(19, 0, 9), 2);
-    EXPECT_FALSE(Done()) << "absent: its load is asked for and the command waits";
+    EXPECT_FALSE(Done()) << "absent, no free slot: the command waits";
+    e = ENE_WRK{};
     e.kind = 0;
     e.id = 9;
     e.state = 1;
@@ -75,6 +87,36 @@ TEST_F(EvGhostCmds, AnAppearingGhostWaitsForItsSlotToLoad) {
     e.state = 2;  // loaded by the ghosts' frame
     EventExe();
     EXPECT_TRUE(Done()) << "started in the frame after it loaded";
+}
+
+// Without its record a ghost can never appear: the command is done at once
+// with the ghost named in the log, and a wait for its release ends.
+TEST_F(EvGhostCmds, AGhostWithoutARecordIsDoneWithAndCountsAsReleased) {
+    TestEne::Table records(0, 16);
+    auto release = [](int id, int mask) {
+        Bytes r = Cond(16, {0});
+        TestData::EventPut16(r, 2, id);
+        TestData::EventPut16(r, 4, mask);
+        return r;
+    };
+    auto exists = [](int code, int id) {
+        Bytes r = Cond(code, {0});
+        TestData::EventPut16(r, 2, id);
+        return r;
+    };
+    auto judge = [](const Bytes& r) { return EvCondCallJudge(r[0], 5, r.data()); };
+    Run(Ghost(19, 0, 200));
+    EXPECT_TRUE(Done()) << "no record: done in its first frame";
+    EXPECT_EQ(EneGetState(0, 200), 0);
+    EXPECT_NE(TestSound::LogText().find("GHOST_APPEAR: ghost 200 of kind 0 could not appear"), std::string::npos);
+    EXPECT_EQ(judge(release(200, 0x4)), 1) << "released, in every way asked";
+    EXPECT_EQ(judge(exists(14, 200)), 0);
+    EXPECT_EQ(judge(exists(15, 200)), 1);
+    // A ghost with a record keeps its saved flags.
+    EXPECT_EQ(judge(release(3, 0x4)), 0);
+    EneIdFlgSet(0, 3, 0x4);
+    EXPECT_EQ(judge(release(3, 0x4)), 1);
+    EnemyWrkClear();
 }
 
 TEST_F(EvGhostCmds, AnActionForAMissingGhostEndsAtOnceAndAnInactiveOneWaits) {

@@ -69,6 +69,40 @@ TEST_F(EvMsgCmds, AMessageHoldsLock9AndTheWaitFlagUntilItsWindowCloses) {
     EXPECT_EQ(ingame_wrk.lock_tbl[9], start);
 }
 
+// No window layout is on the disc here: every window goes on without one.
+// Each command is done within a few frames of windows and events, with lock
+// 9 and the wait flag as they were.
+TEST_F(EvMsgCmds, WindowsWithoutALayoutHoldNoScript) {
+    const struct {
+        const char* name;
+        Bytes script;
+    } cases[] = {
+        {"MSG_DISP", Cmd(93, {7, 12, 0})},
+        {"MSG_DISP_SEL", Cmd(94, {7, 10, 0, 11, 0, 13, 0})},
+        {"MSG_CHOICE", Cmd(95, {0, 4, 0, 21, 0, 22, 0})},
+        {"FILE_READ", Cmd(40, {0, 5, 0})},
+        {"DISP2D_START and DISP2D_END", EventJoin({Cmd(97, {0, 3, 0, 0, 0, 0, 0, 7, 0, 1, 0}), Cmd(98, {0, 0, 0})})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventRelease();
+        EventInit();
+        LayoutAnimClearAll();
+        Start(c.script);
+        int frames = 0;
+        while (!Done() && frames < 10) {
+            EventExe();
+            LayoutAnimMain();
+            ++frames;
+        }
+        EXPECT_TRUE(Done());
+        EXPECT_LE(frames, 6);
+        EXPECT_EQ(GetEvWrkWaitFlg(), 0);
+        EXPECT_EQ(ingame_wrk.lock_tbl[9], 0);
+        EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
+    }
+}
+
 TEST_F(EvMsgCmds, TheSelectedMessageFollowsTheEventsRunCount) {
     // MSG_DISP_SEL: group 7, messages 10, 11, 13 in arguments 1..3.
     for (auto [runs, message] : {std::pair{1, 10}, {2, 11}, {3, 13}, {5, 13}}) {

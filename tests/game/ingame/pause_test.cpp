@@ -95,6 +95,26 @@ TEST_F(Pause, ContinueReturnsToThePhaseItCameFrom) {
     EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
 }
 
+// Without its layout (every layout slot taken) the window shows nothing and
+// nobody can answer it: within a few frames play goes on, also when the pause
+// was reopened on the options.
+TEST_F(Pause, WithoutItsLayoutThePauseGoesBackToPlay) {
+    std::vector<int> taken;
+    for (int h = BpCtlLoadReq(4829, nullptr); h >= 0; h = BpCtlLoadReq(4829, nullptr)) taken.push_back(h);
+    for (int from_options : {0, 1}) {
+        SCOPED_TRACE(from_options ? "reopened on the options" : "opened over play");
+        ASSERT_EQ(init_Story_Pause(), 1);
+        if (from_options) PauseMenuSetSel(1);
+        ASSERT_TRUE(RunUntilActs(5));
+        EXPECT_EQ(GetGPhaseCtrl()->request, 32);
+        EXPECT_EQ(GetGPhaseCtrl()->link, 0);
+        EXPECT_EQ(end_Story_Pause(), 1);
+        EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
+        GetGPhaseCtrl()->request = -1;
+    }
+    for (int h : taken) BpCtlRelease(h);
+}
+
 TEST_F(Pause, OptionsRunLinkedUnderThePauseWhichReopensOnThem) {
     ASSERT_EQ(init_Story_Pause(), 1);
     WaitOpen();

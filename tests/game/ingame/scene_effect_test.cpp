@@ -124,10 +124,14 @@ TEST_F(SceneEffect, TimedFiltersAreAskedForEveryFrameWithInterpolatedValues) {
             EXPECT_EQ(s->dat_f_u[1], uint32_t(c.f1)) << c.name;
             EXPECT_FLOAT_EQ(s->fval[0], 320.0f);
         }
-        if (c.type == 10) EXPECT_EQ(*static_cast<const uint8_t*>(s->pnt[0]), 64) << "the negative's alpha by address";
+        if (c.type == 10) {
+            EXPECT_EQ(*static_cast<const uint8_t*>(s->pnt[0]), 64) << "the negative's alpha by address";
+        }
         // Past the end the end values hold.
         for (int f = 6; f <= 20; ++f) Frame(data, f);
-        if (c.type == 5) EXPECT_EQ(Screen(5)->dat_b[2], 80);
+        if (c.type == 5) {
+            EXPECT_EQ(Screen(5)->dat_b[2], 80);
+        }
         EXPECT_EQ(SceneEffectStatGet().timed, 1) << c.name;
     }
 }

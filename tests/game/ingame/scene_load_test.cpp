@@ -13,6 +13,9 @@
 #include "game/file/fileload.h"
 #include "game/graph3d/char_model.h"
 #include "game/graph3d/mmanage.h"
+#include "game/ingame/ev_exe.h"
+#include "game/ingame/ev_macro.h"
+#include "game/ingame/ev_open.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/scene_dat.h"
@@ -90,7 +93,23 @@ Bytes TooManyNames() {
     return ScenePackage(p);
 }
 
+// Scene 18: the current character with its accessories, a character and a
+// furniture whose model files the disc lacks; the character's accessory
+// switch 3 asks for accessory model 11 (3 + 9 - 1), larger than the file
+// cache can hold.
+ScenePackSpec RefusedModelsScene() {
+    ScenePackSpec p = EmptyScene("rs101");
+    p.head.chars = {"ch003", "ch013"};
+    p.head.variants = {0, 0};
+    p.head.furns = {"f099"};
+    p.head.flags = {1, 1, 0, 0};
+    return p;
+}
+
 TestSound::System scene_files([](TestSound::DataSet& set) {
+    set.Add(2481, ScenePackage(RefusedModelsScene()));
+    set.Add(3808, Bytes(0x860001, 0));  // past the file cache's budget
+    set.Add(2659, Bytes(0x800, 0));     // scene 18's stream body, without its header
     set.Add(2433, ScenePackage(FullScene()));
     set.Add(2434, SceneLightSettings({{.type = 3, .name = "room_lamp"}}));
     set.Add(2435, Bytes(64, 7));
@@ -277,6 +296,26 @@ TEST_F(SceneLoad, MissingOrBrokenFilesStillLoadWithoutThem) {
     EXPECT_EQ(s->mdl[0].mdl, nullptr);
 }
 
+// Models whose files cannot be had (absent, or past what the file cache can
+// hold) are left out with a log line: the scene still loads to its end.
+TEST_F(SceneLoad, ModelsThatCannotBeHadAreLeftOut) {
+    plyr_wrk[0].acs_on = 3;
+    SCENE_CTRL* s = SceneCtrlLoadReq(18);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(Load(s), 1);
+    EXPECT_EQ(s->load_step, 5);
+    const SCN_MDL* m = s->mdl;
+    EXPECT_NE(m[0].mdl, nullptr) << "the current character's model is there";
+    EXPECT_NE(m[0].acs[0], nullptr);
+    EXPECT_EQ(m[0].acs[3], nullptr) << "accessory 11 does not fit the cache";
+    EXPECT_EQ(m[1].mdl, nullptr) << "ch013's model is absent";
+    EXPECT_EQ(m[SCENE_MDL_FURN].mdl, nullptr) << "f099's model is absent";
+    const std::string log = TestSound::LogText();
+    EXPECT_NE(log.find("scene 18: model ch013 (kind 0) could not be loaded; left out"), std::string::npos);
+    EXPECT_NE(log.find("scene 18: model f099 (kind 1) could not be loaded; left out"), std::string::npos);
+    EXPECT_NE(log.find("accessory model 11 (file 3808) could not be loaded; left out"), std::string::npos);
+}
+
 TEST_F(SceneLoad, NameGroupsParseNumbersAndStartOn16ByteBoundaries) {
     alignas(64) uint8_t names[64] = {};
     std::memcpy(names, "ch012\0\0\0f1a23\0\0\0nodigit\0", 24);
@@ -321,6 +360,43 @@ TEST_F(SceneLoad, RoomAndStreamSteps) {
     EXPECT_EQ(SceneStreamLoadMain(s), -1);
     EXPECT_EQ(s->stream_step, 0);
     EXPECT_EQ(SceneStreamLoadMain(s), 1);
+}
+
+// Scene 18's stream is on the disc without its header: the stream player
+// refuses to start it, and within a few frames the scene goes on as one
+// without a stream.
+TEST_F(SceneLoad, AStreamThatCannotStartIsNotWaitedFor) {
+    SCENE_CTRL* s = SceneCtrlLoadReq(18);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(Load(s), 1);
+    ASSERT_EQ(SceneStreamLoadReq(s), 1);
+    int result = 0, frames = 0;
+    while ((result = SceneStreamLoadMain(s)) == 0 && frames < 30) {
+        TestSound::Frame();
+        ++frames;
+    }
+    EXPECT_EQ(result, -1);
+    EXPECT_LE(frames, 5);
+    EXPECT_EQ(s->stream_step, 0);
+    EXPECT_EQ(s->stream, -1);
+    EXPECT_NE(TestSound::LogText().find("cannot start body file 2659"), std::string::npos);
+
+    // The same stream preloaded by an event: its condition EV_STREAM_ISREADY
+    // comes true all the same, so the script goes on.
+    EvStreamCtrlInit();
+    int32_t args[2] = {0, 2659};
+    EV_EXE_CTRL c{};
+    c.args = args;
+    ASSERT_EQ(EvCmdStreamPreload(&c), 1);
+    const uint8_t ready[4] = {62, 0, 0x63, 0x0A};  // stream 2659
+    frames = 0;
+    while (EvCondCallJudge(62, 5, ready) == 0 && frames < 30) {
+        TestSound::Frame();
+        ++frames;
+    }
+    EXPECT_EQ(EvCondCallJudge(62, 5, ready), 1);
+    EXPECT_LE(frames, 5);
+    EvStreamCtrlInit();
 }
 
 TEST_F(SceneLoad, ThePackageBorrowsTheFreeRoomBufferWhenItFits) {

@@ -2,7 +2,9 @@
 // numbers it lacks, records past the words), the door search in a synthetic
 // room (facing, overlapping doors, the fifth door, lock states, disabled and
 // unusable doors, the action skip), phase 34 through an open door into the
-// next area and with a locked door, and the area number, side and data.
+// next area and with a locked door, the heroine's loaded model playing her
+// door animations to their ends as the door's modes wait for them, and the
+// area number, side and data.
 #include "game/player/player.h"
 #include "game/graph3d/char_model.h"
 #include "game/ingame/story_door.h"
@@ -24,6 +26,10 @@
 #include "game/ingame/map_area.h"
 #include "game/ingame/ev_ghost.h"
 #include "game/ingame/ev_se.h"
+#include "game/file/file_cache.h"
+#include "game/graph3d/char_draw.h"
+#include "game/map/MapDoor.h"
+#include "game/player/plyr_mdl_life.h"
 #include "game/map/MapDraw.h"
 #include "game/map/MapLBuff.h"
 #include "game/map/MapLight.h"
@@ -37,6 +43,7 @@
 #include "support/fake_banks.h"
 #include "support/map_files.h"
 #include "support/map_room.h"
+#include "support/player_files.h"
 #include "support/window_fixture.h"
 #include "tests/game/ingame/ingame_fixture.h"
 #include "vantor/vantor_rand.h"
@@ -79,6 +86,7 @@ TestSound::System door_files([](TestSound::DataSet& set) {
     set.Add(2774, DoorFile());
     set.Add(2775, Bytes(0x3001, 0));
     set.Add(2776, Bytes(2561, 0));
+    TestData::AddPlayerFiles(set, 0);
 });
 
 constexpr uint32_t kDoorSe = 7267u << 16;
@@ -96,8 +104,11 @@ protected:
         next_ = kRegionAt;
         plyr_wrk[0].pos[0] = kX, plyr_wrk[0].pos[2] = 9.1f, plyr_wrk[0].pos[3] = 1;
         pad_wrk[0].pressed = uint16_t(pad_key[0] & 0xFFFF);
+        LoadHeroine();
     }
     void TearDown() override {
+        PlyrMdlReleaseAll();
+        CharDrawInit();
         MapDoorDelete();
         MapDoorInit();
         MapNoRooms();
@@ -139,7 +150,18 @@ protected:
             if (IsLockTblOn(l)) return false;
         return true;
     }
-    // Runs phase 34's frames until its mode function is done; the modes seen.
+    // The heroine with her model loaded, as play starts her: her door
+    // animations play their scripts, whose ends the door's modes wait for.
+    static void LoadHeroine() {
+        CharDrawInit();
+        ASSERT_EQ(PlyrMdlCreate(0, 0, 0), 1);
+        ASSERT_TRUE(TestSound::WaitUntil([] { return AllFileLoadIsEnd() == 1; }));
+        file_cache.PollAll();
+        ASSERT_EQ(PlyrMdlIsReady(0), 1);
+        plyr_wrk[0].anime = 255;
+    }
+    // Runs phase 34's frames until its mode function is done; the mode of
+    // each frame.
     static std::vector<int> RunDoor(int max = 20) {
         std::vector<int> modes;
         for (int n = 0; n < max; ++n) {
@@ -149,6 +171,18 @@ protected:
         }
         return modes;
     }
+    // Runs phase 34's frames while the door mode stays `mode`; the frames
+    // run (kDoorFrames + 1 when it never changed).
+    static int RunWhile(int mode) {
+        int n = 0;
+        while (MapDoorModeGet() == mode && n <= kDoorFrames) {
+            one_Story_Door_Open();
+            ++n;
+        }
+        return n;
+    }
+    // Far more frames than her two-key door animations take.
+    static constexpr int kDoorFrames = 120;
     uint32_t next_ = kRegionAt;
 };
 
@@ -269,7 +303,9 @@ TEST_F(Doors, LockStatesUnusableAndDisabledDoorsAndTheConditionsOfAPress) {
 TEST_F(Doors, ThePlayFrameRequestsPhase34UnlessActionsAreSkipped) {
     InstallDoorTable({Door(kDoor)});
     Rooms({{kDoor, {{8, 8, 12, 10}}}});
-    IngameMain(0x10);
+    // She stands a while first: the search reads her facing from her model,
+    // blended from its first pose into her standing one.
+    for (int n = 0; n < 10; ++n) IngameMain(0x10);
     EXPECT_EQ(GetGPhaseCtrl()->request, -1);
     LockTblInc(4);
     IngameMain(0);
@@ -294,6 +330,8 @@ TEST_F(Doors, ThePlayFrameRequestsPhase34UnlessActionsAreSkipped) {
 TEST_F(Doors, AnOpenDoorLeadsIntoTheNextAreaAndLeavesTheLocksAsFound) {
     InstallDoorTable({Door(kDoor)});
     Rooms({{kDoor, {{8, 8, 12, 10}}}});
+    const DOOR_DAT* type = DoorDatGet(Door(kDoor).type);
+    ASSERT_NE(type, nullptr);
     plyr_wrk[0].mh_no = 11;
     ASSERT_EQ(Search(), 1);
     pad_wrk[0].pressed = 0;  // the frames of the door search no further
@@ -305,7 +343,10 @@ TEST_F(Doors, AnOpenDoorLeadsIntoTheNextAreaAndLeavesTheLocksAsFound) {
     EXPECT_EQ(MapDoorRoomMhGet(1), 3);
     EXPECT_TRUE(IsLockTblOn(20));
     EXPECT_EQ(MapDoorModeGet(), MAP_DOOR_MODE_BFO);
-    one_Story_Door_Open();
+    EXPECT_EQ(plyr_wrk[0].anime, type->anim[0]) << "she reaches for the door";
+    const int reach = RunWhile(MAP_DOOR_MODE_BFO);
+    EXPECT_GT(reach, 1) << "the door waits while she reaches";
+    EXPECT_LE(reach, kDoorFrames) << "the reach never ends";
     EXPECT_EQ(MapDoorModeGet(), MAP_DOOR_MODE_WAIT);
     EXPECT_TRUE(IsLockTblOn(8));
 
@@ -320,8 +361,12 @@ TEST_F(Doors, AnOpenDoorLeadsIntoTheNextAreaAndLeavesTheLocksAsFound) {
     EXPECT_EQ(TestWindows::sounds, std::vector<uint32_t>{kDoorSe | 0}) << "it opens";
     EXPECT_EQ(plyr_wrk[0].mode, PLYR_MODE_DOOR) << "the passing animation";
     EXPECT_NE(plyr_wrk[0].flags & (1ull << 4), 0u);
-    one_Story_Door_Open();
+    EXPECT_EQ(plyr_wrk[0].anime, type->anim[1]) << "she steps through";
+    const int through = RunWhile(MAP_DOOR_MODE_NOW);
+    EXPECT_GT(through, 1) << "the door waits while she steps through";
+    EXPECT_LE(through, kDoorFrames) << "the step through never ends: she stands in the doorway for ever";
     EXPECT_EQ(MapDoorModeGet(), MAP_DOOR_MODE_AFT) << "still in the doorway";
+    EXPECT_EQ(plyr_wrk[0].mode, PLYR_MODE_NORMAL) << "the door mode ends with her step";
     EXPECT_EQ(MapDoorModeIsOpen(), 1);
     one_Story_Door_Open();
     EXPECT_EQ(MapDoorModeGet(), MAP_DOOR_MODE_AFT);
@@ -356,12 +401,14 @@ TEST_F(Doors, TheDoorsPutBlendsTheLightsWhileOpenAndTakesTheNewAreasAfter) {
     init_Story_Door_Open();
     EXPECT_EQ(MapDoorVecGetPut(), put) << "selected for door mode";
     plyr_wrk[0].pos[0] = kX, plyr_wrk[0].pos[2] = 9.1f;  // stands in the doorway
-    one_Story_Door_Open();
+    RunWhile(MAP_DOOR_MODE_BFO);
     one_Story_Door_Open();
     ASSERT_EQ(MapDoorModeGet(), MAP_DOOR_MODE_NOW);
     EXPECT_EQ(MapPutGetLitPtr(put), MapLightGetDualWork(2));
     EXPECT_EQ(*MapPutGetFlag(put) & 0x1020u, 0x1000u);
     one_Story_Door_Open();
+    EXPECT_EQ(*MapPutGetFlag(put) & 0x1000u, 0x1000u) << "blended while she steps through";
+    RunWhile(MAP_DOOR_MODE_NOW);
     EXPECT_EQ(*MapPutGetFlag(put) & 0x1000u, 0u) << "the blend ends with the character's animation";
     plyr_wrk[0].pos[2] = 15;
     RunDoor();
@@ -383,7 +430,9 @@ TEST_F(Doors, TurningBackInTheDoorwayKeepsTheArea) {
     ASSERT_EQ(Search(), 1);
     pad_wrk[0].pressed = 0;
     init_Story_Door_Open();
-    for (int n = 0; n < 3; ++n) one_Story_Door_Open();
+    RunWhile(MAP_DOOR_MODE_BFO);
+    one_Story_Door_Open();
+    RunWhile(MAP_DOOR_MODE_NOW);
     ASSERT_EQ(MapDoorModeGet(), MAP_DOOR_MODE_AFT);
     plyr_wrk[0].pos[2] = 4;  // back into area 5
     RunDoor();
@@ -403,7 +452,9 @@ TEST_F(Doors, ALockedDoorRattlesShowsItsMessageAndReturnsTheCharacter) {
     pad_wrk[0].pressed = 0;
     ASSERT_EQ(init_Story_Door_Open(), 1);
     EXPECT_EQ(plyr_wrk[0].mode, 6) << "door mode";
-    one_Story_Door_Open();
+    const int reach = RunWhile(MAP_DOOR_MODE_BFO);
+    EXPECT_GT(reach, 1) << "she tries the door first";
+    EXPECT_LE(reach, kDoorFrames);
     one_Story_Door_Open();
     EXPECT_EQ(MapDoorModeGet(), MAP_DOOR_MODE_CLOSE);
     EXPECT_EQ(TestWindows::sounds, std::vector<uint32_t>{kDoorSe | 2}) << "the rattle";
@@ -427,8 +478,8 @@ TEST_F(Doors, ALockedDoorRattlesShowsItsMessageAndReturnsTheCharacter) {
     ASSERT_EQ(Search(), 1);
     pad_wrk[0].pressed = 0;
     init_Story_Door_Open();
-    EXPECT_EQ(RunDoor(), (std::vector<int>{MAP_DOOR_MODE_BFO, MAP_DOOR_MODE_WAIT, MAP_DOOR_MODE_CLOSE,
-                                           MAP_DOOR_MODE_NONE}));
+    EXPECT_LE(RunWhile(MAP_DOOR_MODE_BFO), kDoorFrames);
+    EXPECT_EQ(RunDoor(), (std::vector<int>{MAP_DOOR_MODE_WAIT, MAP_DOOR_MODE_CLOSE, MAP_DOOR_MODE_NONE}));
     one_Story_Door_Open();
     end_Story_Door_Open();
     EXPECT_TRUE(LocksClear());

@@ -131,7 +131,9 @@ TEST_F(MovieFront, ANewPressOfItsButtonsStopsASkippableMovie) {
         Frame(c.skippable, c.buttons, c.press);
         int frames = 0;
         EXPECT_EQ(PlayOut(c.skippable, c.buttons, &frames), c.result) << c.name;
-        if (c.result == 2) EXPECT_LT(frames, kPictures) << c.name;
+        if (c.result == 2) {
+            EXPECT_LT(frames, kPictures) << c.name;
+        }
         EndMovie();
     }
 }

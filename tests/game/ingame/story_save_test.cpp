@@ -128,6 +128,29 @@ TEST_F(SavePoint, AChoiceRunsLinkedAndTheRowIsKeptOnReturn) {
     EXPECT_EQ(SavePointMenuGetRow(), 0);
 }
 
+// With every layout slot taken the save point's background, menu and yes/no
+// window have no layout: the menu starts, and its choices are taken.
+TEST_F(SavePoint, WithoutItsLayoutsTheMenuStillChooses) {
+    std::vector<int> taken;
+    for (int h = BpCtlLoadReq(4618, nullptr); h >= 0; h = BpCtlLoadReq(4618, nullptr)) taken.push_back(h);
+    Arrive();
+    {
+        TestPhase::Running running(kSavePoint);
+        ASSERT_TRUE(EnterFrom(running.Node(), kNormal));
+        ASSERT_TRUE(UntilChoosing(30));
+        Frame41(PAD_DOWN);
+        EXPECT_GT(Choose(uint16_t(pad_key[0]), 30), 0);
+        EXPECT_EQ(GetGPhaseCtrl()->request, 8) << "the album";
+        GetGPhaseCtrl()->request = -1;
+        GetGPhaseCtrl()->current = 8;
+        Frame41();
+        ASSERT_TRUE(UntilChoosing(30));
+        EXPECT_GT(Choose(uint16_t(pad_key[1]), 30), 0);
+        EXPECT_EQ(GetGPhaseCtrl()->request, kNormal);
+    }
+    for (int h : taken) BpCtlRelease(h);
+}
+
 // Phase 68 over a card that holds no game: the load screen says so, the
 // player dismisses the message and so leaves the load screen. At the start of
 // play (entered from 29, on a background of its own) that goes to the title
@@ -169,9 +192,13 @@ TEST_F(CardLoad, LeavingTheLoadScreenAtTheStartOfPlayGoesToTheTitleMenu) {
         int from;
         int own_bg;  // kind 0, the title movie, file 2634
         int to;
-    } cases[] = {{29, 1, 17}, {40, 0, 40}};
+        bool layouts;  // false: every layout slot taken, so the screen has none
+    } cases[] = {{29, 1, 17, true}, {40, 0, 40, true}, {29, 1, 17, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.from);
+        SCOPED_TRACE(std::to_string(c.from) + (c.layouts ? "" : ", without layouts"));
+        std::vector<int> taken;
+        if (!c.layouts)
+            for (int h = BpCtlLoadReq(4618, nullptr); h >= 0; h = BpCtlLoadReq(4618, nullptr)) taken.push_back(h);
         if (!c.own_bg) OutgameBgStart(OUTGAME_BG_MENU, 4548, 1019);  // the game-loading phase's own
         TestPhase::Running running(68);
         GetGPhaseCtrl()->current = int16_t(c.from);
@@ -198,6 +225,7 @@ TEST_F(CardLoad, LeavingTheLoadScreenAtTheStartOfPlayGoesToTheTitleMenu) {
         while (end_Story_LoadGame_Mc() != 1 && n++ < 60) Arrive();
         EXPECT_LT(n, 60) << "ended";
         OutgameBgRelease();
+        for (int h : taken) BpCtlRelease(h);
     }
 }
 

@@ -135,7 +135,9 @@ TEST_F(MapSkyTest, AStopWhileStartedLetsOneFrameThroughThenStops) {
         ASSERT_EQ(Frame([&] { return sky->MovieProc(0); }), 0);
         const uint32_t before = packets->cur[packets->index];
         sent = sky->MovieSendFrame();
-        if (sent) EXPECT_EQ(packets->cur[packets->index] - before, uint32_t(sky->packet_length));
+        if (sent) {
+            EXPECT_EQ(packets->cur[packets->index] - before, uint32_t(sky->packet_length));
+        }
     }
     ASSERT_EQ(sent, 1);
     EXPECT_LE(sky->packet_length, MAP_SKY::PacketSize(160, 128));

@@ -54,11 +54,13 @@ protected:
         Harness::TearDown();
     }
     // Starts phase 40 as entered from `from`; false when it takes too long.
-    static bool EnterFrom(GPHASE_NODE& node, int from) {
+    // `started` runs once the play modules have started (its first step).
+    static bool EnterFrom(GPHASE_NODE& node, int from, void (*started)() = nullptr) {
         GetGPhaseCtrl()->current = int16_t(from);
         node.step = 0;
         for (int n = 0; n < 120; ++n) {
             if (init_Story_LoadGame() == 1) return true;
+            if (n == 0 && started) started();
             pre_Story_LoadGame();
             after_Story_LoadGame();
             Arrive();
@@ -88,7 +90,20 @@ protected:
     static void UntilWindowOpen() {
         for (int n = 0; n < 60; ++n) Frame40();
     }
+    // Answers the title question with Yes: the phase leaves for the title.
+    static void YesToTheTitle() {
+        Frame40(PAD_LEFT);
+        Frame40(uint16_t(pad_key[0]));
+        EXPECT_EQ(GameOverGetLoadStep(), 5);
+        int r = 0;
+        for (int n = 0; n < 60 && r == 0; ++n) r = Frame40();
+        EXPECT_EQ(r, 1);
+        EXPECT_EQ(GetGPhaseCtrl()->request, 5);
+    }
+    static std::vector<int> taken;
 };
+
+std::vector<int> GameOver::taken;
 
 TEST_F(GameOver, WaitsTenSilentFramesThenPlaysTheMovieAndGoesToTheMenuPhase) {
     TestPhase::Running running(kGameOver);
@@ -122,13 +137,7 @@ TEST_F(GameOver, CancelAsksForTheTitleStartingOnNoAndTheRowIsKeptOnlyAfterTheAlb
         Frame40(uint16_t(pad_key[0]));
         ASSERT_EQ(GameOverGetLoadStep(), 4);
         UntilWindowOpen();
-        Frame40(PAD_LEFT);
-        Frame40(uint16_t(pad_key[0]));
-        EXPECT_EQ(GameOverGetLoadStep(), 5);
-        int r = 0;
-        for (int n = 0; n < 60 && r == 0; ++n) r = Frame40();
-        EXPECT_EQ(r, 1);
-        EXPECT_EQ(GetGPhaseCtrl()->request, 5);
+        YesToTheTitle();
         EXPECT_EQ(GetGPhaseCtrl()->link, 0);
     }
     // Back from the album the menu is built on the row left last.
@@ -153,6 +162,27 @@ TEST_F(GameOver, CancelAsksForTheTitleStartingOnNoAndTheRowIsKeptOnlyAfterTheAlb
     ASSERT_TRUE(EnterFrom(third.Node(), kGameOver));
     ASSERT_TRUE(UntilStep(3));
     EXPECT_EQ(GameOverMenuGetRow(), 0);
+}
+
+// With every layout slot taken the game over's background, menu and yes/no
+// window have no layout: the menu starts all the same, and its question
+// still takes the player's answer.
+TEST_F(GameOver, WithoutItsLayoutsTheMenuStillAnswers) {
+    {
+        TestPhase::Running running(kLoadGame);
+        // The slots are taken once the play modules have started, before
+        // the screen asks for its layouts.
+        ASSERT_TRUE(EnterFrom(running.Node(), kGameOver, [] {
+            for (int h = BpCtlLoadReq(4618, nullptr); h >= 0; h = BpCtlLoadReq(4618, nullptr)) taken.push_back(h);
+        }));
+        ASSERT_TRUE(UntilStep(3, 30));
+        Frame40(uint16_t(pad_key[1]));
+        ASSERT_EQ(GameOverGetLoadStep(), 4) << "cancel asks for the title";
+        Frame40();
+        YesToTheTitle();
+    }
+    for (int h : taken) BpCtlRelease(h);
+    taken.clear();
 }
 
 }  // namespace

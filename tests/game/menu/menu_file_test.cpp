@@ -17,6 +17,8 @@
 
 #include <vector>
 
+#include "game/sound/snd_ctrl.h"
+
 namespace MenuFileCases {
 
 namespace {
@@ -115,6 +117,18 @@ TEST_F(FileMenu, SteppingMemosSkipsUnfoundOnesAndWraps) {
     EXPECT_EQ(MenuFileGetRow(), 10);
     MenuFileSetRow(11);
     EXPECT_EQ(MenuFileGetRow(), 0);
+}
+
+// The menu asks for its sound bank once and releases it once: leaving it
+// frees the bank, however many frames it waited for its files.
+TEST_F(FileMenu, ItsSoundBankIsAskedForOnceAndFreedOnLeaving) {
+    Found({0});
+    ASSERT_TRUE(Enter(62, 200));
+    EXPECT_EQ(SndSeBankIsEntry(7113), 1);
+    EXPECT_EQ(SndSeBankIsLoaded(7113), 1);
+    Press(PAD_TRIANGLE);
+    for (int i = 0; i < 60 && SndSeBankIsEntry(7113) != 0; ++i) Step();
+    EXPECT_EQ(SndSeBankIsEntry(7113), 0) << "the one release freed it";
 }
 
 TEST_F(FileMenu, TheFirstOpeningExplainsOnceThenTheListPagesByNine) {

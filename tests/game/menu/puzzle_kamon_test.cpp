@@ -147,7 +147,9 @@ TEST_F(Kamon, ASixthMoveThatLeavesItUnsolvedFailsAndCircleResets) {
     for (int i = 0; i < 6; ++i) {
         const int from = kamon_board->GetHole() == 4 ? 3 : 4;
         MoveFrom(from);
-        if (i < 5) ASSERT_GE(StepUntil(97), 0) << i;
+        if (i < 5) {
+            ASSERT_GE(StepUntil(97), 0) << i;
+        }
         if (i == 0) {
             Step(PAD_CIRCLE);
             EXPECT_TRUE(Changed(97, 99)) << "retry after a move";
@@ -190,7 +192,9 @@ TEST_F(Kamon, SolvingFadesTheMissingCrestInAndSavesTheFlag) {
     ASSERT_EQ(moves.size(), 6u);
     for (size_t i = 0; i < moves.size(); ++i) {
         MoveFrom(moves[i]);
-        if (i + 1 < moves.size()) ASSERT_GE(StepUntil(97), 0);
+        if (i + 1 < moves.size()) {
+            ASSERT_GE(StepUntil(97), 0);
+        }
     }
     ASSERT_GE(StepUntil(12, 200), 0);
     EXPECT_TRUE(Sounded(0x1BCB0000));

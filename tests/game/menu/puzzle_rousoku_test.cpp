@@ -49,7 +49,9 @@ TEST(RousokuBoard, EveryInstanceBalancesInItsFewestChanges) {
     for (int i = 0; i < 4; ++i) {
         std::vector<int> set;
         EXPECT_EQ(FewestChanges(*RousokuGetBoardDef(i), &set), expected[i]) << i;
-        if (i == 0) EXPECT_EQ(set, (std::vector<int>{10, 14, 15}));
+        if (i == 0) {
+            EXPECT_EQ(set, (std::vector<int>{10, 14, 15}));
+        }
     }
     EXPECT_EQ(RousokuGetBoardDef(4), nullptr);
     ROUSOKU_BOARD b(*RousokuGetBoardDef(0));

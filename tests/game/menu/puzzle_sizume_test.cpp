@@ -104,7 +104,9 @@ TEST_F(Sizume, TheLastRightPlacementPlaysTheClosingVoice) {
     const int answer[4] = {3, 0, 2, 1};
     for (int p = 0; p < 4; ++p) {
         Place(p, answer[p]);
-        if (p < 3) ASSERT_GE(StepUntil(100, 200), 0) << p;
+        if (p < 3) {
+            ASSERT_GE(StepUntil(100, 200), 0) << p;
+        }
     }
     EXPECT_TRUE(Played("seikai"));
     EXPECT_TRUE(Sounded(0x1BD10000));

@@ -201,6 +201,33 @@ TEST_F(StoryMenu, TheCameraPageRunsTheCameraMenuAndComesBack) {
     for (int n : {0, 1}) EXPECT_EQ(GetPlyrCameraWrk(n)->ec, 1) << n;
 }
 
+// Every page of the story menu with its layouts and windows refused (no
+// layout slot left once the top page is up): each page starts and runs
+// within a bounded number of frames, and cancel brings the top page back,
+// itself without its layouts.
+TEST_F(StoryMenu, EveryPageGoesOnWithoutItsLayouts) {
+    *ItemGetCnt(8) = 1;
+    ASSERT_TRUE(Open());
+    std::vector<int> taken;
+    for (int h = BpCtlLoadReq(4550, nullptr); h >= 0; h = BpCtlLoadReq(4550, nullptr)) taken.push_back(h);
+    Arrive();
+    const int rows = StoryMenuGetRowNum();
+    for (int row = 0; row < rows; ++row) {
+        const int page = StoryMenuGetRowPhase(row);
+        SCOPED_TRACE("page phase " + std::to_string(page));
+        ASSERT_EQ(Leaf(), 57);
+        while (StoryMenuGetCsrRow() != row) Press(PAD_DOWN);
+        Step(PAD_CROSS);
+        EXPECT_GE(StepUntil(page, 60), 0) << "the page started";
+        for (int i = 0; i < 5; ++i) Step();
+        Step(PAD_TRIANGLE);
+        EXPECT_GE(StepUntil(57, 60), 0) << "cancel came back to the top page";
+    }
+    Step(PAD_TRIANGLE);
+    EXPECT_GE(StepUntil(32, 60), 0) << "and the menu closed";
+    for (int h : taken) BpCtlRelease(h);
+}
+
 // ---- The ghost list ---------------------------------------------------------------
 
 class GhostList : public StoryMenu {

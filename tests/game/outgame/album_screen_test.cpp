@@ -1,6 +1,7 @@
 // The album's phases in the screen harness: the open questions for both
 // sides, browsing across the pages, copying, erasing, the leave question,
 // the menu and the zoom view.
+#include "game/2d/BpCtl.h"
 #include "game/2d/menu_csr.h"
 #include "game/map/MapLoad.h"
 #include "game/outgame/album.h"
@@ -81,6 +82,23 @@ TEST_F(AlbumScreen, OutsidePlayAsksForSideZeroThenOneAndCancelGoesBack) {
     Press(PAD_TRIANGLE);
     Step();
     EXPECT_EQ(album_edit_wrk.exit, 1) << "cancelled on side 0 the album closes";
+}
+
+// With every layout slot taken once the title is up, the album opened from
+// it has no layouts: it opens all the same, asks its first question, and
+// cancel closes it.
+TEST_F(AlbumScreen, WithoutItsLayoutsTheAlbumStillOpensAndCloses) {
+    ASSERT_TRUE(Enter(17, 300));
+    std::vector<int> taken;
+    for (int h = BpCtlLoadReq(4618, nullptr); h >= 0; h = BpCtlLoadReq(4618, nullptr)) taken.push_back(h);
+    for (int i = 0; i < 5 && MenuCsrGetPos(17) != 2; ++i) Press(PAD_RIGHT);
+    ASSERT_EQ(MenuCsrGetPos(17), 2);
+    Step(PAD_CROSS);
+    EXPECT_GE(StepUntil(ALBUM_PH_CONFIRM, 400), 0);
+    Press(PAD_TRIANGLE);
+    Step();
+    EXPECT_EQ(album_edit_wrk.exit, 1);
+    for (int h : taken) BpCtlRelease(h);
 }
 
 // Loading from a card without albums brings nothing back: the open step asks

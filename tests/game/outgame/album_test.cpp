@@ -25,7 +25,9 @@ void PutAlbumPhoto(int side, int photo, int score, uint8_t tag, bool protect = f
     r->score = static_cast<uint32_t>(score);
     r->chapter = tag;
     r->place = tag;
-    if (protect) ASSERT_EQ(AlbumPhotoProtectToggle(side, photo), 1);
+    if (protect) {
+        ASSERT_EQ(AlbumPhotoProtectToggle(side, photo), 1);
+    }
     uint8_t* store = AlbumGetPhotoBuf(side);
     ASSERT_NE(store, nullptr);
     std::memset(store + r->slot * ALBUM_THUMB_SIZE, tag, ALBUM_THUMB_SIZE);

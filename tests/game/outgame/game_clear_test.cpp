@@ -212,19 +212,30 @@ TEST_F(GameClear, TheClearRankOfTheClearTime) {
 
 // ---- The selection menu and the clear menu ----
 
+// Also without layouts (every layout slot taken): the menu and its yes/no
+// window show nothing, and the choice and the answer are taken all the same.
 TEST_F(GameClear, SelectionBackTakesTheLastRowAndTheQuestionStartsOnNo) {
-    ASSERT_TRUE(OpenSelMenu());
-    EXPECT_EQ(SelMenuGetRowNum(), 3);
-    EXPECT_EQ(SelMenuGetResult(), -1);
-    MenuFrame(SelMenuSelect, PAD_DOWN);
-    EXPECT_EQ(SelMenuGetRow(), 1);
-    EXPECT_EQ(MenuFrame(SelMenuSelect, uint16_t(pad_key[1])), 1);
-    EXPECT_EQ(SelMenuGetRow(), 2);
-    EXPECT_EQ(SelMenuGetResult(), 5);
-    int answer = 0;
-    for (int n = 0; n < 60 && answer == 0; ++n) answer = MenuFrame(SelMenuConfirm, uint16_t(pad_key[0]));
-    EXPECT_EQ(answer, -1) << "decide at once answers no";
-    EXPECT_TRUE(Sounded(0x1A9B0001));
+    for (bool layouts : {true, false}) {
+        SCOPED_TRACE(layouts ? "with its layouts" : "without its layouts");
+        std::vector<int> taken;
+        if (!layouts)
+            for (int h = BpCtlLoadReq(4618, nullptr); h >= 0; h = BpCtlLoadReq(4618, nullptr)) taken.push_back(h);
+        TestWindows::ClearRecords();
+        ASSERT_TRUE(OpenSelMenu());
+        EXPECT_EQ(SelMenuGetRowNum(), 3);
+        EXPECT_EQ(SelMenuGetResult(), -1);
+        MenuFrame(SelMenuSelect, PAD_DOWN);
+        EXPECT_EQ(SelMenuGetRow(), 1);
+        EXPECT_EQ(MenuFrame(SelMenuSelect, uint16_t(pad_key[1])), 1);
+        EXPECT_EQ(SelMenuGetRow(), 2);
+        EXPECT_EQ(SelMenuGetResult(), 5);
+        int answer = 0;
+        for (int n = 0; n < 60 && answer == 0; ++n) answer = MenuFrame(SelMenuConfirm, uint16_t(pad_key[0]));
+        EXPECT_EQ(answer, -1) << "decide at once answers no";
+        EXPECT_TRUE(Sounded(0x1A9B0001));
+        SelMenuRelease();
+        for (int h : taken) BpCtlRelease(h);
+    }
 }
 
 TEST_F(GameClear, TheClearMenuAsksBeforeTheTitleAndRunsTheAlbumLinked) {

@@ -133,6 +133,48 @@ TEST_F(HudLog, ChargeMarksAtTheirRadiiTimesTheFinderScale) {
     EXPECT_FLOAT_EQ(HudChargeMarkAngle(2, 4, 2), -90.0f);
 }
 
+// The gauge shows the charge in percent, right-aligned outside the finder
+// circle's lower left, moving with the finder.
+TEST_F(HudLog, TheChargeGaugeShowsItsPercent) {
+    ingame_wrk.current_char = 0;
+    plyr_wrk[0].cam_lv_finder = 0;  // finder scale 0.8
+    PHOTO_CHARGE_DISP d{};
+    d.max = 4;
+    d.num = 3;
+    d.percent = 75;
+    HudChargeGaugeDraw(10.0f, -10.0f, 1.0f, &d);
+    ASSERT_EQ(Of(HUD_SPR_DIGIT + 7).size(), 1u);
+    ASSERT_EQ(Of(HUD_SPR_DIGIT + 5).size(), 1u);
+    const float end = 330.0f - 110.0f, top = 214.0f + 112.0f;
+    EXPECT_FLOAT_EQ(Of(HUD_SPR_DIGIT + 5)[0].x, end - 10.0f);
+    EXPECT_FLOAT_EQ(Of(HUD_SPR_DIGIT + 7)[0].x, end - 20.0f);
+    EXPECT_FLOAT_EQ(Of(HUD_SPR_DIGIT + 5)[0].y, top);
+    EXPECT_EQ(Of(HUD_SPR_DIGIT + 5)[0].alpha, 128);
+}
+
+// The finder view is on while its alpha is not 0: in the finder, and while
+// a view fades outside it; the flash count outside the finder waits for it.
+TEST_F(HudLog, TheViewIsOnWhileItsAlphaIsNotZero) {
+    PHOTO_MODE_WRK* w = GetPhotoModeWrk();
+    plyr_equip_lv[0] = 1;  // the flash
+    ItemSetNum(PHOTO_CAMERA_ITEM, 1, 1);
+    PlyrGetCurWrk()->flags &= ~PLYR_FLG_FINDER;
+    w->SetViewFade(0);
+    EXPECT_EQ(HudIsViewOn(), 0);
+    w->SetViewFade(8);
+    w->view_alpha.value = 64;
+    EXPECT_EQ(HudIsViewOn(), 1) << "a view fading outside the finder";
+    HudFlashCountDraw(0.0f, 0.0f, 1.0f, 5, 1);
+    EXPECT_TRUE(Of(HUD_SPR_FLASH).empty());
+    w->view_alpha.value = 0;
+    EXPECT_EQ(HudIsViewOn(), 0) << "faded out";
+    HudFlashCountDraw(0.0f, 0.0f, 1.0f, 5, 1);
+    EXPECT_EQ(Of(HUD_SPR_FLASH).size(), 1u);
+    PlyrGetCurWrk()->flags |= PLYR_FLG_FINDER;
+    EXPECT_EQ(HudIsViewOn(), 1);
+    w->SetViewFade(0);
+}
+
 TEST_F(HudLog, TheHoldChargeLiesAtItsLevelsRadiusAndFadesInByItsRise) {
     ingame_wrk.current_char = 0;
     plyr_wrk[0].cam_lv_finder = 0;  // finder scale 0.8

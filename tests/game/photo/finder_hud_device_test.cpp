@@ -1,10 +1,12 @@
 // The finder's HUD on a real device (Mesa's software Vulkan under the test
 // display): the camera work draws the finder over a black screen with known
-// values (health 60 %, three charge steps of four, 12 films, one ghost
-// marked, the filament sensing) and the picture read back shows each
-// element where the layout puts it; a second frame with other values
-// (health 30 %, one step, 3 films) moves the health bar's end, dims the
-// pips and changes the digits.
+// values (health 60 %, three charge steps of four at 75 %, 12 films, one
+// ghost marked and followed by the ghost health gauge at 80 %, a lens in
+// its slot, 1234 points on the score panel, the filament sensing) and the
+// picture read back shows each element where the layout puts it; a second
+// frame with other values (health 30 %, one step at 25 %, 3 films, the
+// gauge at 40 %, 560 points) moves the health bar's and the ghost gauge's
+// ends, dims the pips and changes the digits.
 #include <gtest/gtest.h>
 
 #include "support/child.h"
@@ -17,10 +19,12 @@
 
 #include "game/2d/g2d_draw.h"
 #include "game/common/lock_tbl.h"
+#include "game/enemy/ene_frame.h"
 #include "game/enemy/enemy.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/item.h"
 #include "game/photo/finder_hud_count.h"
+#include "game/photo/finder_hud_panel.h"
 #include "game/photo/hud_sprt.h"
 #include "game/photo/photo_gauge.h"
 #include "game/photo/photo_mode.h"
@@ -60,7 +64,10 @@ private:
 struct Values {
     float health;
     int steps;
+    int percent;
     int films;
+    float ghost_health;
+    int points;
 };
 
 constexpr float kGhostX = 420.0f, kGhostY = 170.0f;
@@ -68,7 +75,10 @@ constexpr float kGhostX = 420.0f, kGhostY = 170.0f;
 Picture Draw(PHOTO_MODE_WRK* w, const Values& v) {
     HudHpSetNow(&w->hud_hp, v.health);
     w->charge.main_steps = v.steps;
+    w->charge.percent = v.percent;
     ItemSetNum(film_item_no[w->film.type], v.films, 1);
+    PhotoGage4bcSetNow(v.ghost_health);
+    w->w288.shown = v.points;
     Vantor_RendererBeginFrame();
     DispSqrRect(0, 0, 640, 448, 0, 0, 0, 0, 128);
     w->Draw();
@@ -132,9 +142,22 @@ void FinderWithKnownValues() {
     // The filament sensing at full strength.
     w->filament.alpha = 128;
     w->filament.autolv = w->filament.level = 0.8f;
+    // The ghost is the one the health gauge follows (the ghost update picks
+    // it; its own update is held by lock 8), shown with camera function 4.
+    ene_wrk[0].hp = 80;
+    ene_wrk[0].hp_max = 100;
+    LockTblInc(8);
+    EnemyMain();
+    ASSERT_EQ(EneGetGaugeTarget(), &ene_wrk[0]);
+    w->lens.AddFunc(4);
+    // Lens 1 owned and in the first slot; the score panel's points shown
+    // at their full pulse.
+    w->lens.AddHave(1, 0);
+    ASSERT_EQ(w->lens.SetEquip(0, 1, 0), 1);
+    w->w288.icon[12].value = 127;
 
-    const Picture a = Draw(w, {0.6f, 3, 12});
-    const Picture b = Draw(w, {0.3f, 1, 3});
+    const Picture a = Draw(w, {0.6f, 3, 75, 12, 0.8f, 1234});
+    const Picture b = Draw(w, {0.3f, 1, 25, 3, 0.4f, 560});
 
     // The finder frame: the circle's rim at its upper right, the top left
     // bracket; nothing between the rim and the centre.
@@ -185,9 +208,43 @@ void FinderWithKnownValues() {
             EXPECT_GT(lit_a, 2 * lit_b) << "pip " << i << " empties with one step";
         }
     }
-    // The charge gauge's step marks outside the pips.
+    // The charge gauge's step marks outside the pips, and its percent
+    // ending outside the finder circle's lower left: "75", then "25".
     const float ir = 123.0f * PlyrGetFinderScale(255, 255);
     EXPECT_GT(a.At(320, 224 - ir).Sum(), 60) << "the charge gauge's mark";
+    ExpectDigit(a, 320.0f - 110.0f - 20.0f, 224.0f + 112.0f, 7, "charge 75 %");
+    ExpectDigit(a, 320.0f - 110.0f - 10.0f, 224.0f + 112.0f, 5, "charge 75 %");
+    ExpectDigit(b, 320.0f - 110.0f - 20.0f, 224.0f + 112.0f, 2, "charge 25 %");
+    ExpectDigit(b, 320.0f - 110.0f - 10.0f, 224.0f + 112.0f, 5, "charge 25 %");
+
+    // The ghost health gauge ends at 80 % of its length, then at 40 %.
+    const SPRT_DAT& gauge = hud_sprt[HUD_SPR_GAGE4BC];
+    const float gy = float(gauge.y) + float(gauge.h) / 2.0f;
+    const auto gx = [&](float f) { return float(gauge.x) + float(gauge.w) * f; };
+    EXPECT_TRUE(a.Lit(gx(0.8f) - 3.0f, gy)) << "the ghost gauge at 80 %";
+    EXPECT_TRUE(a.Dark(gx(0.8f) + 3.0f, gy)) << "past the ghost gauge's end at 80 %";
+    EXPECT_TRUE(b.Lit(gx(0.4f) - 3.0f, gy)) << "the ghost gauge at 40 %";
+    EXPECT_TRUE(b.Dark(gx(0.4f) + 3.0f, gy)) << "past the ghost gauge's end at 40 %";
+    EXPECT_TRUE(b.Dark(gx(0.8f) - 3.0f, gy)) << "where the ghost gauge ended at 80 %";
+
+    // The lens slot: its ring at its place right of the circle, the lens in
+    // it in lens 1's blue, clear between the two.
+    const float lx = 520.0f, ly = 120.0f;
+    const Px slot_ring = a.At(lx + 14.0f, ly), lens = a.At(lx, ly);
+    EXPECT_GT(slot_ring.Sum(), 150) << "the slot's ring";
+    EXPECT_GT(slot_ring.r, slot_ring.b) << "the ring's parchment";
+    EXPECT_GT(lens.b, 150) << "the lens in its slot";
+    EXPECT_GT(lens.b, 2 * lens.r) << "lens 1's blue";
+    EXPECT_TRUE(a.Dark(lx + 10.0f, ly)) << "between the lens and the ring";
+
+    // The score panel's points, right-aligned where the panel ends: "1234",
+    // then "560" with nothing where the fourth digit was.
+    const float px = HUD_PANEL_X + 120.0f, py = HUD_PANEL_Y;
+    for (int i = 0; i < 4; ++i) ExpectDigit(a, px - 10.0f * float(4 - i), py, i + 1, "points 1234");
+    ExpectDigit(b, px - 30.0f, py, 5, "points 560");
+    ExpectDigit(b, px - 20.0f, py, 6, "points 560");
+    ExpectDigit(b, px - 10.0f, py, 0, "points 560");
+    for (const Seg& seg : kSeg) EXPECT_TRUE(b.Dark(px - 40.0f + seg.x, py + seg.y)) << "no fourth digit";
 
     // The film count: "12", then "03", right of the film icon.
     const float s = HudGetCamType() == 1 ? 441.0f : 471.0f;

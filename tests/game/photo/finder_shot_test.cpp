@@ -236,6 +236,29 @@ TEST_F(Shot, TheNearestGhostAtTheShotRangeStopsAllCharging) {
     EXPECT_GT(pm->charge.main, 0);
 }
 
+// The gate reads the nearest ghost as the player frame finds it: one that
+// no nearest-ghost choice takes (0x1000 of its own flags) standing close
+// opens nothing for a ghost beyond the range; one hidden from drawing
+// still counts.
+TEST_F(Shot, AGhostTheNearestChoicesIgnoreOpensNoChargeForAFartherOne) {
+    const float range = PlyrGetShotRange(255, 255);
+    ENE_WRK& far = Ghost(0, 100);
+    far.pos[2] = range + 50.0f;
+    ENE_WRK& near = Ghost(1, 100);
+    near.pos[2] = 10.0f;
+    near.flags = 0;  // not in range itself
+    near.dat_flags = 0x1000;
+    NearEneInfo(&P());
+    PlyrShotChargeCtrl();
+    EXPECT_EQ(pm->charge.main, 0) << "the nearest ghost the choices take is beyond the range";
+
+    near.dat_flags = 0;
+    near.flags = ENE_FLG_HIDE;  // drawn hidden, but there
+    NearEneInfo(&P());
+    PlyrShotChargeCtrl();
+    EXPECT_GT(pm->charge.main, 0);
+}
+
 TEST_F(Shot, FunctionEightWithTheBattleGaugeFillsAtOnce) {
     GetLensWrk()->AddFunc(8);
     pm->w180.gauge = 0.5f;

@@ -341,6 +341,27 @@ TEST_F(Display, OutsideTheFinderTheHudFollowsItsAlpha) {
     EXPECT_TRUE(Of(HUD_SPR_FLASH).empty());
 }
 
+// As play starts (a new game or a load: the camera work's start), the
+// filament outside the finder shows what it senses without the camera ever
+// being raised: it fades in with the work over its eight frames.
+TEST_F(Display, FromPlaysStartTheFilamentOutsideTheFinderShowsWhatItSenses) {
+    w->Init();
+    FilamentSetAuto(0.8f);  // a ghost sensed, as the ghost update sets it
+    w->Main();
+    w->Draw();
+    ASSERT_EQ(Of(HUD_SPR_FILAMENT).size(), 2u);
+    const int first = Of(HUD_SPR_FILAMENT)[1].alpha;
+    EXPECT_GT(first, 0) << "already fading in";
+    for (int f = 1; f < 8; ++f) w->Main();
+    EXPECT_EQ(w->filament.alpha, 128);
+    FinderHudLog::Open();
+    w->Draw();
+    ASSERT_EQ(Of(HUD_SPR_FILAMENT).size(), 2u);
+    EXPECT_GT(Of(HUD_SPR_FILAMENT)[1].alpha, first) << "faded in";
+    EXPECT_EQ(Of(HUD_SPR_GAGE_FRAME).size(), 1u);
+    FilamentSetAuto(0.0f);
+}
+
 TEST_F(Display, TheNearestGhostShowingDamageGivesTheNumber) {
     struct Ghost {
         int slot, state;

@@ -130,7 +130,9 @@ protected:
             if (r.path.empty() || r.path.back() != step) r.path.push_back(step);
             r.steps.push_back(step);
             // The hint picture's load takes its time on the file thread.
-            if (step == 4) EXPECT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));
+            if (step == 4) {
+                EXPECT_TRUE(TestSound::WaitUntil([] { return IsLoadEndAll() != 0; }));
+            }
             ++GetSysWrk()->frame_count;
             if (one_Story_Photo()) {
                 ++r.frames;

@@ -143,9 +143,10 @@ TEST_F(Candle, ALoadAtPowerZeroIsMonochromeAtOnceAndTheBlockHoldsFourWords) {
     EXPECT_EQ(words[1], 1);
     EXPECT_EQ(words[2], 0);
     EXPECT_EQ(power, 42.5f);
-    // No picture file: nothing to load.
-    EXPECT_EQ(C().DataLoad(), 0);
+    // No picture file: nothing to wait for, and no picture.
+    EXPECT_EQ(C().DataLoad(), 1);
     EXPECT_EQ(C().data, nullptr);
+    EXPECT_EQ(C().TexSend(0), 0);
 }
 
 }  // namespace CandleCases

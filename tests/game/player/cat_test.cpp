@@ -8,16 +8,19 @@
 #include <cstring>
 
 #include "game/graph3d/char_model.h"
+#include "game/graph3d/char_model_sub.h"
 #include "game/ingame/map_area.h"
 #include "game/map/RegDat.h"
 #include "game/map/map_rectangle.h"
 #include "game/player/player_anime.h"
 #include "game/player/cat_ctrl.h"
+#include "game/player/plyr_look.h"
 #include "game/player/n_plyr_camera.h"
 #include "game/system/heap.h"
 #include "model_fixture.h"
 #include "support/map_files.h"
 #include "support/model_writer.h"
+#include "support/sight_room.h"
 #include "support/sgd_writer.h"
 #include "vantor/vantor_rand.h"
 
@@ -289,6 +292,45 @@ TEST_F(Cat, ThePlayerIsStoppedOrPushedOutAndNeverTouchedFromAnotherHeight) {
     const float prev[4] = {c[0] + 8.0f, y, c[2], 1.0f};
     CatPlyrHitCheck(cat_wrk.room + 1, pos, prev, 2.0f);
     EXPECT_EQ(pos[0], c[0] + 1.0f) << "another room";
+}
+
+// The player's head turns to the cat only while the cat is there to be
+// seen: ready, active and in a room drawn this frame.
+TEST_F(Cat, ThePlayerLooksAtTheCatOnlyWhileItIsPresentAndDrawn) {
+    Ready();
+    TestData::SightRoom room;
+    CharPlayerModel body(&plyr_wrk[0]);
+    body.CreateWatchControl();
+    W().mdl = &body;
+    struct Unset {
+        ~Unset() { plyr_wrk[0].mdl = nullptr; }
+    } unset;
+    PlyrLookInit();
+    const float at[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    CatSetPos(0, 48, at, 0.0f);
+    cat_wrk.model[0]->UpdateMatrix();
+    float head[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    ASSERT_TRUE(cat_wrk.model[0]->GetJointPos(2, head));
+    ASSERT_LT(std::hypot(head[0], head[1], head[2]), 40.0f) << "within the cat row's reach of her head";
+    struct Case {
+        const char* name;
+        int active, drawn;
+        bool looks;
+    } cases[] = {
+        {"present and drawn", 1, 1, true},
+        {"its room not drawn", 1, 0, false},
+        {"not active", 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        cat_wrk.active = c.active;
+        cat_wrk.drawn = c.drawn;
+        PlyrLookMain();
+        EXPECT_EQ((W().flags & PLYR_FLG_LOOK) != 0, c.looks) << c.name;
+        if (c.looks) {
+            EXPECT_FLOAT_EQ(plyr_look_watch.target[1], head[1]) << c.name;
+        }
+    }
+    PlyrLookInit();
 }
 
 TEST_F(Cat, CrossDuringTheCrouchStandsHerUpAfterItNothingLeavesHerCrouched) {

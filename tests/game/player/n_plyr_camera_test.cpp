@@ -21,6 +21,7 @@
 #include "game/player/player_anime.h"
 #include "game/player/unit_ctl.h"
 #include "game/player/photo.h"
+#include "game/sound/subtitle.h"
 #include "game/system/sys_wrk.h"
 #include "player_fixture.h"
 #include "support/map_room.h"
@@ -206,6 +207,23 @@ TEST_F(Companions, DialogueVariantsAndFacesComeFromTheTables) {
     EXPECT_FALSE(PlyrCameraEvCamStart(0, 0, 1, -1));
     EXPECT_FALSE(PlyrCameraEvCamStart(1, 5, -1, -1));
     PlyrCameraEvCamEnd();
+}
+
+// A line whose voice never plays (here no subtitle data holds it) and a
+// motion of a companion without a model leave nothing to wait for: both
+// waits end at once, and the companion is not left talking.
+TEST_F(Companions, ALineThatNeverPlaysAndAMotionWithoutAModelEndAtOnce) {
+    SubTitleDataFree();
+    ASSERT_EQ(C(0).model, nullptr);
+    EXPECT_GE(PlyrCameraSerifStart(0, 3, 0, 1), 0);
+    int calls = 1;
+    while (PlyrCameraSerifIsEnd(0) == 0 && calls < 10) ++calls;
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(C(0).act.talk_pending, 0);
+    int mot = 0;
+    while (mot < 128 && (C(0).mot = int8_t(mot), PlyrCameraMotIsLoop(0))) ++mot;
+    ASSERT_EQ(PlyrCameraMotIsLoop(0), 0);
+    EXPECT_EQ(PlyrCameraMotIsEnd(0), 1) << "no model plays it";
 }
 
 TEST_F(Companions, IdleWaitsBetween60And359FramesAndTheGreetCameraHolds59) {

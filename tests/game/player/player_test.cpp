@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "game/enemy/ene_dat.h"
 #include "game/map/MapFog.h"
 #include "game/photo/photo_mode.h"
 #include "game/system/gphase.h"
@@ -163,22 +164,31 @@ TEST_F(Work, NearestGhostsAndBattle) {
     EXPECT_EQ(w.near2_dist, 99999.0f);
     EXPECT_EQ(w.near_dist_prev, 12.0f);
 
+    static const uint8_t record[ENE_DAT_SIZE] = {};
     auto ghost = [](int slot, uint8_t kind, float z) {
         ene_wrk[slot].state = 3;
         ene_wrk[slot].kind = kind;
         ene_wrk[slot].pos[2] = z;
+        ene_wrk[slot].cmn = record;
     };
     ghost(4, 0, 30.0f);
     ghost(2, 1, 30.0f);  // a tie keeps the lower slot
     ghost(7, 2, 8.0f);
     ghost(9, 0, 5.0f);
-    ene_wrk[9].flags = ENE_FLG_HIDE;  // hidden
+    ene_wrk[9].dat_flags = 0x1000;  // no nearest choice takes it
+    ghost(10, 2, 6.0f);
+    ene_wrk[10].cmn = nullptr;  // not present
+    ghost(11, 0, 40.0f);
+    ene_wrk[11].flags = ENE_FLG_HIDE;  // hidden from drawing only
     NearEneInfo(&w);
     EXPECT_EQ(w.near_ene, 2);
     EXPECT_FLOAT_EQ(w.near_dist, 30.0f);
     EXPECT_EQ(w.near2_ene, 7);
     EXPECT_FLOAT_EQ(w.near2_dist, 8.0f);
     EXPECT_EQ(w.near_dist_prev, 99999.0f);
+    ene_wrk[2].state = ene_wrk[4].state = 0;
+    NearEneInfo(&w);
+    EXPECT_EQ(w.near_ene, 11) << "a ghost hidden from drawing is still the nearest";
 
     PlyrBattleCheck();
     EXPECT_EQ(PlyrIsBattle(), 1);

@@ -92,7 +92,9 @@ TEST_F(Action, OutsideFinderTheFlashRecoilsAndTheNextWaitsForIt) {
 }
 
 // Which ghosts a flash drives back, which it sends off and which touching
-// ghosts get their recovery value.
+// ghosts get their recovery value: the attack and the no-damage marks are
+// bits 14 and 16 of the ghost's state flags, the hidden and lock bits its
+// own flags' 0x1000 and 0x100.
 TEST_F(Action, TheFlashDrivesBackVisibleFreeGhostsAndSetsTheTouchersRecovery) {
     static const uint8_t record[ENE_DAT_SIZE] = {};
     struct Ghost {
@@ -100,28 +102,33 @@ TEST_F(Action, TheFlashDrivesBackVisibleFreeGhostsAndSetsTheTouchersRecovery) {
         int state;
         bool present;
         uint8_t act;
+        uint64_t flags;
         uint32_t dat;
         uint8_t act_after;
         uint16_t recover;
     };
     const Ghost ghosts[] = {
-        {"attacker", 3, true, 1, 0x4000, 5, 0},
-        {"action lock", 3, true, 1, 0x4000 | 0x100, 1, 0},
-        {"invisible", 3, true, 6, 0x4000 | 0x1000, 6, 0},
-        {"another behaviour", 3, true, 3, 0x4000, 3, 0},
-        {"sent off", 3, true, 2, 0x10000, 4, 0},
-        {"toucher", 3, true, 0, 0x80, 0, 1000},
-        {"toucher not active", 2, true, 0, 0x80, 0, 0},
-        {"locked toucher", 3, true, 7, 0x80 | 0x100 | 0x1000, 7, 1000},
-        {"the holder", 3, true, 1, 0x4000, 1, 0},
-        {"not present", 3, false, 1, 0x4000 | 0x80, 1, 0},
+        {"attacker", 3, true, 1, ENE_FLG_HOLD, 0, 5, 0},
+        {"0x4000 of its own flags is no attack", 3, true, 1, 0, 0x4000, 1, 0},
+        {"action lock", 3, true, 1, ENE_FLG_HOLD, 0x100, 1, 0},
+        {"invisible", 3, true, 6, ENE_FLG_HOLD, 0x1000, 6, 0},
+        {"another behaviour", 3, true, 3, ENE_FLG_HOLD, 0, 3, 0},
+        {"sent off", 3, true, 2, ENE_FLG_NO_DAMAGE, 0, 4, 0},
+        {"0x10000 of its own flags is no mark", 3, true, 2, 0, 0x10000, 2, 0},
+        {"sent off but locked", 3, true, 2, ENE_FLG_NO_DAMAGE, 0x100, 2, 0},
+        {"toucher", 3, true, 0, 0, 0x80, 0, 1000},
+        {"toucher not active", 2, true, 0, 0, 0x80, 0, 0},
+        {"locked toucher", 3, true, 7, 0, 0x80 | 0x100 | 0x1000, 7, 1000},
+        {"the holder", 3, true, 1, ENE_FLG_HOLD, 0, 1, 0},
+        {"not present", 3, false, 1, ENE_FLG_HOLD, 0x80, 1, 0},
     };
-    constexpr int kHolder = 8;
+    constexpr int kHolder = 11;
     for (int i = 0; i < int(std::size(ghosts)); ++i) {
         ENE_WRK& e = ene_wrk[i];
         e.state = ghosts[i].state;
         e.cmn = ghosts[i].present ? record : nullptr;
         e.act_no = ghosts[i].act;
+        e.flags = ghosts[i].flags;
         e.dat_flags = ghosts[i].dat;
     }
     W().mode = PLYR_MODE_DMG_HELD;

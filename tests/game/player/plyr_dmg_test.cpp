@@ -192,7 +192,9 @@ TEST_F(Hold, LensTwoEvasionNeedsExactlyOnePressInTheFirstWindow) {
     EXPECT_EQ(W().mode, PLYR_MODE_DMG_HELD);
 }
 
-TEST_F(Hold, TheHoldEndsWhenItsGhostIsGoneAndRecoversAfterItsAnimation) {
+// The recoveries that wait for her animations play on her loaded model
+// (tests/game/graph3d/char_scr_waits_test.cpp).
+TEST_F(Hold, TheHoldEndsWhenItsGhostIsGone) {
     plyr_item_cnt[0][8] = 1;
     GetLensWrk()->AddFunc(2);
     EXPECT_EQ(Run({}), 30);
@@ -200,17 +202,6 @@ TEST_F(Hold, TheHoldEndsWhenItsGhostIsGoneAndRecoversAfterItsAnimation) {
     ene_wrk[2].state = 0;
     PlyrDamageCtrl();
     EXPECT_EQ(W().mode, PLYR_MODE_NORMAL);
-
-    W().mode = PLYR_MODE_DMG_RECOVER;
-    W().attack_kind = 1;
-    W().anime = 107;
-    W().flags &= ~PLYR_FLG_ANIME_END;
-    PlyrDamageCtrl();
-    EXPECT_EQ(W().mode, PLYR_MODE_DMG_RECOVER) << "the knock-back still plays";
-    W().flags |= PLYR_FLG_ANIME_END;
-    PlyrDamageCtrl();
-    EXPECT_EQ(W().mode, PLYR_MODE_NORMAL);
-    EXPECT_EQ(W().mode_prev, PLYR_MODE_DMG_RECOVER);
 }
 
 TEST_F(Dmg, TouchAttackNeedsTheFlagReachAndOverlappingHeights) {

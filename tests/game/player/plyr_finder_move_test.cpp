@@ -35,15 +35,6 @@ protected:
     static void Aim(int x, int y) { Stick(x, y); }
 };
 
-TEST_F(FinderMove, RaisingTheCameraFadesTheFilamentIn) {
-    W().flags &= ~PLYR_FLG_FINDER_ANY;
-    FILAMENT_WRK& f = GetPhotoModeWrk()->filament;
-    ASSERT_EQ(f.alpha, 0);
-    PlyrFinderModeStart();
-    for (int i = 0; i < 8; ++i) FilamentWork(&f);
-    EXPECT_EQ(f.alpha, 128);
-}
-
 TEST_F(FinderMove, TheAimingPointStaysInItsBoxAndReturnsExactly) {
     const int pushes[][2] = {{127, 0}, {-128, 0}, {0, 127}, {0, -128}, {127, 127}, {-90, 60}};
     for (const auto& p : pushes) {

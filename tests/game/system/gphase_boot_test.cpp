@@ -156,4 +156,39 @@ TEST(BootPadCheck, GoesOnToTheLanguageChoiceAfterTheControllerMessage) {
     B2dSystemEnd();
 }
 
+// No default sound bank on the disc (this data set lacks files 6811 and
+// 6812): the controller check and the shared-data load go on without it
+// within a few frames, the refusal named once in the log.
+TEST(BootSoundBank, AnAbsentDefaultBankDoesNotHoldTheBoot) {
+    TestCard::SetUpGame();
+    ASSERT_TRUE(boot_window_files.Start());
+    B2dSystemInit();
+    GPHASE_CTRL* ctrl = GetGPhaseCtrl();
+    GPHASE_NODE node;
+    node.phase = 1;
+    ctrl->Init();
+    ctrl->leaf = ctrl->root = &node;
+    pad_wrk[0] = PAD_WRK{};
+    pad_wrk[0].connected = 1;
+    pad_lock[0] = 0;
+    int frames = 0;
+    while (init_Boot_PadCheck() == 0 && frames < 30) {
+        EndFrame();
+        ++frames;
+    }
+    EXPECT_LT(frames, 10) << "the controller check ended its start";
+    EXPECT_EQ(SndSeBankIsEntry(-1), 0);
+    EXPECT_NE(TestSound::LogText().find("default sound bank 6811/6812 refused"), std::string::npos);
+    end_Boot_PadCheck();
+
+    GPHASE_NODE load;
+    load.phase = 13;
+    ctrl->leaf = ctrl->root = &load;
+    EXPECT_EQ(one_Boot_Load(), 0);
+    EXPECT_EQ(load.step, 1) << "the shared data is asked for at once";
+    ctrl->Init();
+    pad_wrk[0] = PAD_WRK{};
+    B2dSystemEnd();
+}
+
 }  // namespace

@@ -158,7 +158,7 @@ TEST_F(EventJumps, JumpRequestsByKindOfEvent) {
         EXPECT_EQ(g_job.kind, kKindChapter) << e;
         EXPECT_EQ(g_job.stage, 1) << e;
         EXPECT_EQ(g_job.chapter, 2) << e;
-        EXPECT_EQ(Status(), "Starting Hour II...");
+        EXPECT_EQ(Status(), "Starting Hour II: Ysa Wakes...");
         const char* why = nullptr;
         EXPECT_FALSE(CanStartChapter(&why));
         EXPECT_STREQ(why, "A jump is already under way.");
@@ -227,16 +227,16 @@ TEST_F(EventJumps, StagesTimeOut) {
     JobAt(kKindChapter, 2, -1);
     Steps(3000);
     EXPECT_TRUE(Busy());
-    EXPECT_EQ(Status(), "Waiting for ev110, the start of Hour II, to end...");
+    EXPECT_EQ(Status(), "Waiting for ev110, the start of Hour II: Ysa Wakes, to end...");
     Vantor_EventsFrame();
     EXPECT_FALSE(Busy());
-    EXPECT_EQ(Status(), "ev110, the start of Hour II, never ended (waiting).");
+    EXPECT_EQ(Status(), "ev110, the start of Hour II: Ysa Wakes, never ended (waiting).");
 
     JobAt(kKindJump, 4, 113);
     Steps(1500);
     EXPECT_TRUE(Busy());
     Vantor_EventsFrame();
-    EXPECT_EQ(Status(), "ev100, Hour II, never opened.");
+    EXPECT_EQ(Status(), "ev100, Hour II: Ysa Wakes, never opened.");
 
     JobAt(kKindTeleport, 6, 112);
     g_job.place.area = 48;

@@ -163,7 +163,15 @@ TEST_F(EventRecords, NamesAndFormatting) {
     EXPECT_STREQ(StateName(9), "");
     EXPECT_STREQ(StateName(-1), "");
     EXPECT_STREQ(ChapterLabel(0), "Prologue");
-    EXPECT_STREQ(ChapterLabel(13), "Hour XIII");
+    EXPECT_STREQ(ChapterLabel(13), "Hour XIII: The Last Waking");
+    // Every Hour but the prologue goes on with ": " and a title, which the
+    // summaries cut off.
+    for (int c = 1; c <= 14; ++c) {
+        const std::string label = ChapterLabel(c);
+        EXPECT_EQ(label.find(':'), label.find(": ")) << label;
+        EXPECT_NE(label.find(": "), std::string::npos) << label;
+        EXPECT_GT(label.size(), label.find(": ") + 2) << label;
+    }
     EXPECT_STREQ(ChapterLabel(15), "?");
     EXPECT_EQ(Format("%s", std::string(300, 'a').c_str()).size(), 255u);
     std::string list;

@@ -24,7 +24,7 @@ TEST_F(EventTexts, ConditionTexts) {
         {TestEvent::EvState(12, 9), "EV_STATE(ev12 )"},
         {TestEvent::EvState(12, 5), "EV_STATE(ev12 done)"},
         {NowChapter(20, 10), "EV_NOW_CHAPTER(== chapter ?)"},
-        {NowChapter(3, 8), "EV_NOW_CHAPTER(>= Hour III)"},
+        {NowChapter(3, 8), "EV_NOW_CHAPTER(>= Hour III: Ysa's Bedroom)"},
         {Rot(90, 15), "PLYR_ROT(facing 90 +- 15)"},
         {TestEvent::Cond(49, {0}), "CHECK_GAME_WORLD(dream)"},
         {TestEvent::Cond(64, {1}), "CHECK_DAY_FLAG(night side)"},
@@ -41,7 +41,7 @@ TEST_F(EventTexts, ConditionTexts) {
 TEST_F(EventTexts, ConditionBlocks) {
     Built({{1, Streams(EventJoin({RoomIn(7), Rot(0, 5), TestEvent::Or()}), {}, {}, NowChapter(3, 9))}});
     EXPECT_EQ(DescribeConditions(1, 0), "PLYR_ROOMIN(area 7) and PLYR_ROT(facing 0 +- 5)\n  or nothing (at once)");
-    EXPECT_EQ(DescribeConditions(1, 3), "EV_NOW_CHAPTER(<= Hour III)");
+    EXPECT_EQ(DescribeConditions(1, 3), "EV_NOW_CHAPTER(<= Hour III: Ysa's Bedroom)");
     EXPECT_EQ(DescribeConditions(2, 0), "nothing (at once)");
     EXPECT_EQ(DescribeConditions(1781, 0), "");
     EXPECT_EQ(DescribePrograms(-1, false), "");

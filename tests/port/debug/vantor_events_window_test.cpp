@@ -69,7 +69,7 @@ TEST_F(EventBrowser, HideFlagsDropsLeavesWithoutPrograms) {
     Built(BrowserStory());
     TestImGui::Harness ui;
     ui.Frame(Drawer());
-    ASSERT_TRUE(ui.Click("Hour II", Drawer()));
+    ASSERT_TRUE(ui.Click(ChapterLabel(2), Drawer()));
     EXPECT_TRUE(ui.Shows("Part 1  ev111"));
     EXPECT_FALSE(ui.Shows("Start  ev110"));
     ASSERT_TRUE(ui.Click("Hide flags", Drawer()));
@@ -117,10 +117,10 @@ TEST_F(EventBrowser, WithoutACatalogueTheHoursCanStillStart) {
     TestImGui::Harness ui;
     ui.Frame(Drawer());
     EXPECT_TRUE(ui.Shows("Pick an Hour or an event."));
-    ASSERT_NE(ui.Find("Final Hour"), nullptr);
-    ASSERT_TRUE(ui.Click("Hour II", Drawer()));
+    ASSERT_NE(ui.Find(ChapterLabel(14)), nullptr);
+    ASSERT_TRUE(ui.Click(ChapterLabel(2), Drawer()));
     EXPECT_TRUE(Busy());
-    EXPECT_TRUE(ui.Shows("Starting Hour II..."));
+    EXPECT_TRUE(ui.Shows("Starting Hour II: Ysa Wakes..."));
     ASSERT_TRUE(ui.Click("Cancel", Drawer()));
     EXPECT_FALSE(Busy());
     EXPECT_TRUE(ui.Shows("Cancelled."));

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "game/ingame/ingame_wrk.h"
+#include "game/player/cat_ctrl.h"
 #include "support/imgui_harness.h"
+#include "support/sound_system.h"
 #include "tests/port/debug/warp_fixture.h"
 
 namespace VantorWarpWindowCases {
@@ -191,6 +193,71 @@ TEST_F(WarpWindow, StartHereRequestsTheEditedWarpAtOnce) {
     EXPECT_EQ(g_job.params.world, 1);
     EXPECT_EQ(g_job.params.spawn_mode, 0);
     EXPECT_NE(ui.Find("Warping..."), nullptr);
+}
+
+// The Cat section and the cat's log line name the record's fields by what
+// they carry: loaded the models ready, visible its room drawn, run_act its
+// own actions running, area its room, stay the stay's pet phase, door the
+// door follow. Every value differs, so a name read from another field
+// shows.
+TEST_F(WarpWindow, TheCatsTextsNameItsFieldsByWhatTheyCarry) {
+    const CAT_WRK saved = cat_wrk;
+    cat_wrk = CAT_WRK{};
+    cat_wrk.active = 1;
+    cat_wrk.ready = 2;
+    cat_wrk.drawn = 3;
+    cat_wrk.free = -1;
+    cat_wrk.type = 4;
+    cat_wrk.acs = 5;
+    cat_wrk.room = 48;
+    cat_wrk.pos[0] = 1.5f;
+    cat_wrk.pos[1] = -2.0f;
+    cat_wrk.pos[2] = 3.0f;
+    cat_wrk.rot[1] = 0.5f;
+    cat_wrk.act = 6;
+    cat_wrk.label = 7;
+    cat_wrk.act_step = 8;
+    cat_wrk.move = 9;
+    cat_wrk.move_run = 10;
+    cat_wrk.sub = 11;
+    cat_wrk.sub_run = 12;
+    cat_wrk.next = 13;
+    cat_wrk.pet = -2;
+    cat_wrk.choice = 14;
+    cat_wrk.idle_step = 15;
+    cat_wrk.idle_left = 16;
+    cat_wrk.pet_step = 17;
+    cat_wrk.pet_next = 18;
+    cat_wrk.look_set = 19;
+    cat_wrk.look_eye = 20;
+    cat_wrk.follow = 21;
+    cat_wrk.door = 22;
+    cat_wrk.motion[0] = 23;
+    cat_wrk.motion[1] = 24;
+    cat_wrk.fixed = 25;
+    cat_wrk.lock[0] = cat_wrk.lock[3] = 1;
+    InPlay();
+    TestImGui::Harness ui;
+    // The sections above the cat's, closed, leave it in the window.
+    for (const char* section : {"Warp: a new game from a chapter", "Teleport (in play)", "Snapshots", "Game clear"})
+        ui.Click(section, Drawer());
+    ui.Frame(Drawer());
+    for (const char* line : {"active 1  loaded 2  visible 3  run_act -1  type 4  acs 5",
+                             "models: body no, part no, accessory no",
+                             "area 48  pos (1.5, -2.0, 3.0)  facing 0.50",
+                             "act 6  label 7  step 8  move 9/10  sub 11/12  next 13",
+                             "stay -2  idle 14 step 15 left 16  pet 17->18  look 19 eye 20  door 21",
+                             "motion 23 / 24  fixed 25  locks 100100"})
+        EXPECT_TRUE(ui.Shows(line)) << line << "\n" << ui.Text();
+
+    const size_t from = TestSound::LogText().size();
+    LogCat("in a test");
+    const std::string log = TestSound::LogText().substr(from);
+    EXPECT_NE(log.find("[warp] cat in a test: active 1 loaded 2 visible 3 run_act -1 act 6 label 7 area 48 pos (1.5 -2.0 "
+                       "3.0) mot 23/24 stay -2 pet 17 door 21 | Ysa area "),
+              std::string::npos)
+        << log;
+    cat_wrk = saved;
 }
 
 TEST_F(WarpWindow, DeleteOnTwoRowsInTurnArmsOnlyTheLast) {

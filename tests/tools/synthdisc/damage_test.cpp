@@ -1,10 +1,10 @@
 // Damaged copies of the synthetic disc: bytes flipped in one file at a
 // time, files cut short, and a cut or overstated file table and data image.
 // The program meets each damaged file on its way through the boot and must
-// cope as with any damaged disc: it neither crashes nor hangs, and stops
-// cleanly when asked. Most copies run without a window, which reads every
-// file the same way; those that hold pictures also run once in a window, so
-// that their textures reach the renderer.
+// cope as with any damaged disc: it neither crashes nor hangs, goes on to the
+// title, and stops cleanly when asked. Most copies run without a window,
+// which reads every file the same way; those that hold pictures also run
+// once in a window, so that their textures reach the renderer.
 #include "support/gamedata.h"
 #include "support/program.h"
 #include "support/program_stages.h"
@@ -156,9 +156,9 @@ Outcome RunCopy(const Copy& copy) {
         o.status = -1000;
         return o;
     }
-    // Damage may stop the boot from the file on: a copy runs until it has
-    // read the damaged file, then until the title request or for a few
-    // seconds more, whichever comes first. A window's first frame waits for
+    // A copy runs until it has read the damaged file, then until the title
+    // request, given a generous time (only a stall uses it all): a boot that
+    // stops after the damaged file fails. A window's first frame waits for
     // the software renderer's pipelines, which take long under the
     // sanitizers.
     const auto& stages = TestSynthDisc::BootStages();
@@ -167,7 +167,7 @@ Outcome RunCopy(const Copy& copy) {
     TestProgram::Watch w =
         TestProgram::WaitForStages(pid, user.path() / "vantor.log", to_damage, copy.window ? 90s : 12s);
     if (!w.ended && w.reached == to_damage.size()) {
-        w = TestProgram::WaitForStages(pid, user.path() / "vantor.log", stages, 4s);
+        w = TestProgram::WaitForStages(pid, user.path() / "vantor.log", stages, 20s);
     }
     o.report = w.Report(stages);
     o.reached = w.reached;
@@ -214,6 +214,8 @@ TEST(SyntheticDisc, DamagedCopiesNeitherCrashNorHang) {
             EXPECT_EQ(o.status, 0);
             // The run got as far as the damaged file.
             EXPECT_GE(o.reached, o.must_reach);
+            // And went on past it to the title: a damaged file stalls nothing.
+            EXPECT_EQ(o.reached, TestSynthDisc::BootStages().size());
         }
         EXPECT_FALSE(o.game_stuck) << "the game thread did not take the quit";
     }

@@ -2,12 +2,14 @@
 // into the program's window (the keyboard's default bindings; no scripted
 // pad, which would pass by the menus' keyboard path): the language choice,
 // the memory card's questions, the title, a new game and its difficulty,
-// the first room, a walk, the camera raised, the port's pause menu, its
-// options with a change on a page, back to the pause menu, play again, the
-// pause again and Quit. Each stage waits for the log line that shows it,
-// within a time-out of its own, and the test names the stage not reached.
-// The option changed reaches the settings file; the screen is kept as a
-// screenshot at each stage ("tests/synthetic-disc/keys/shots" of the build).
+// the first room, a walk, through the first room's door into its neighbour
+// and back through the neighbour's door, the camera raised, the port's pause
+// menu, its options with a change on a page, back to the pause menu, play
+// again, the pause again and Quit. Each stage waits
+// for the log line that shows it, within a time-out of its own, and the
+// test names the stage not reached. The option changed reaches the settings
+// file; the screen is kept as a screenshot at each stage
+// ("tests/synthetic-disc/keys/shots" of the build).
 #include "support/gamedata.h"
 #include "support/program.h"
 #include "support/program_stages.h"
@@ -43,21 +45,26 @@ constexpr auto kStart = 240s, kStage = 90s;
 // that is not up yet does not take a press. Taps are typed again sooner.
 constexpr auto kPressAgain = 3s, kTypeAgain = 1s;
 
-// Pixels of a screenshot whose colour is clearly not grey (the flags, the
-// glow behind a name); -1 when it cannot be read.
-int ColouredPixels(const fs::path& png) {
+// Pixels of a screenshot of which `is` holds; -1 when it cannot be read.
+template <class Is>
+int PixelsWhere(const fs::path& png, Is is) {
     SDL_Surface* shot = Vantor_LoadPNG(png.c_str());
     if (!shot) return -1;
     int n = 0;
     for (int y = 0; y < shot->h; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(shot->pixels) + size_t(y) * size_t(shot->pitch);
-        for (int x = 0; x < shot->w; ++x) {
-            const uint8_t* p = row + 4 * x;
-            n += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 60;
-        }
+        for (int x = 0; x < shot->w; ++x) n += is(row + 4 * x);
     }
     SDL_DestroySurface(shot);
     return n;
+}
+// Colours clearly not grey (the flags, the glow behind a name).
+int ColouredPixels(const fs::path& png) {
+    return PixelsWhere(png, [](const uint8_t* p) { return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 60; });
+}
+// The finder HUD's deep blue (the film counter), which no room shows.
+int FinderHudPixels(const fs::path& png) {
+    return PixelsWhere(png, [](const uint8_t* p) { return p[2] > 180 && p[0] < 110 && p[1] < 110; });
 }
 
 // The road followed stage by stage: a stage is reached when its marker
@@ -151,7 +158,7 @@ private:
     std::string last_shot_;
 };
 
-TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayAndThroughThePauseMenusOptionsBackToPlay) {
+TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayThroughThePauseMenusOptionsBackToPlayAndThroughTheDoorAndBack) {
     if (!TestDisplay::Have("xdotool") || !TestDisplay::Have("xwd") || !TestDisplay::Have("Xvfb")) {
         GTEST_SKIP() << "xdotool, xwd and Xvfb come with scripts/deps.sh";
     }
@@ -200,18 +207,43 @@ TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayAndThroughThePauseMenusOptionsB
     road.Shot("difficulty");
     ASSERT_TRUE(road.PressUntil("space", {"the difficulty chosen", "gphase: 51 -> 9"})) << road.failure;
 
-    // The first room, a walk, and the camera raised.
+    // The first room, its opening camera move, a walk, through the door
+    // into the neighbour room and back, and the camera raised.
     ASSERT_TRUE(road.Reach({"the first room", "gphase: 30 -> 32"})) << road.failure;
     road.Shot("first-room");
-    // W pushes the left stick forward; the arrows are the d-pad, which moves
-    // her only with the tank controls.
+    ASSERT_TRUE(road.Reach({"the opening camera move's end", "camVci: the event camera path ends"})) << road.failure;
+    // W pushes the left stick forward, away from the room camera; the
+    // arrows are the d-pad, which moves her only with the tank controls.
     ASSERT_TRUE(road.PressUntil("w", {"a walk", "player: starts walking"})) << road.failure;
     ASSERT_TRUE(road.Hold("w", true)) << road.failure;
     road.Shot("walk");
+    // W walks her on towards the far corner, to the first room's door in
+    // the east wall, and Space (typed again and again) opens it once she
+    // stands before it; forward takes her through (the door's camera looks
+    // through the door) into the neighbour room.
+    ASSERT_TRUE(road.TypeUntil({"space"}, {"the first room's door opened", "gphase: 32 -> 34"})) << road.failure;
+    ASSERT_TRUE(road.Reach({"through the door into the neighbour room", "door: through into room 2"})) << road.failure;
+    ASSERT_TRUE(road.Reach({"play resumed in the neighbour room", "gphase: 34 -> 32"})) << road.failure;
     ASSERT_TRUE(road.Hold("w", false)) << road.failure;
+    road.Shot("neighbour-room");
+    // A turns her left, to the wall that the neighbour's door is in, and
+    // Space opens it; forward takes her back through it into the first room.
+    ASSERT_TRUE(road.Hold("a", true)) << road.failure;
+    ASSERT_TRUE(road.TypeUntil({"space"}, {"the neighbour's door opened", "gphase: 32 -> 34"})) << road.failure;
+    ASSERT_TRUE(road.Hold("a", false)) << road.failure;
+    ASSERT_TRUE(road.Hold("w", true)) << road.failure;
+    ASSERT_TRUE(road.Reach({"back through into the first room", "door: through into room 1"})) << road.failure;
+    ASSERT_TRUE(road.Reach({"play resumed in the first room", "gphase: 34 -> 32"})) << road.failure;
+    ASSERT_TRUE(road.Hold("w", false)) << road.failure;
+    road.Shot("first-room-again");
     ASSERT_TRUE(road.PressUntil("e", {"the camera raised", "finder: raising the camera"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the finder", "finder: camera up"})) << road.failure;
-    road.Shot("finder");
+    // The finder's view comes up over a few frames after the camera is up.
+    int hud = 0;
+    for (const auto until = std::chrono::steady_clock::now() + kStage;
+         hud < 200 && std::chrono::steady_clock::now() < until;)
+        hud = FinderHudPixels(road.Shot("finder"));
+    EXPECT_GE(hud, 200) << "the finder's HUD never showed";
 
     // The pause menu (SELECT, Tab); its second item opens the options, whose
     // Camera page (Q: the page before the first) has the camera view on its
@@ -233,6 +265,7 @@ TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayAndThroughThePauseMenusOptionsB
     ASSERT_TRUE(road.Type({"Escape"})) << road.failure;
     ASSERT_TRUE(road.Reach({"play again", "gphase: 44 -> 32"})) << road.failure;
     road.Shot("play-again");
+
     ASSERT_TRUE(road.PressUntil("Tab", {"the second pause", "gphase: 32 -> 44"})) << road.failure;
     road.Shot("second-pause");
     ASSERT_TRUE(road.Type({"Up", "Return", "Right", "Return"})) << road.failure;

@@ -99,6 +99,23 @@ TEST_F(GsUpload, PendingRangesMergeAndClip) {
     EXPECT_EQ(Consume(), (Ranges{{0, 4194304}}));
 }
 
+// Frames that send the same images again and again while nothing looks up a
+// texture (the in-game fonts, every frame of a room without a HUD): the list
+// keeps the ranges merged instead of one more each time, and still names
+// exactly the bytes written.
+TEST_F(GsUpload, PendingRangesStayBoundedWithoutALook) {
+    std::vector<uint8_t> src(64 * 64 * 4, 1);
+    for (int frame = 0; frame < 20000; ++frame) {
+        Upload(PSMCT32, 0, 1, 0, 0, 64, 32, src.data());    // {0, 8192}
+        Upload(PSMCT32, 200, 1, 0, 0, 8, 8, src.data());    // {51200, 256}
+        ASSERT_LE(VantorGsUploadTest::PendingCount(), 256u) << "frame " << frame;
+    }
+    Upload(PSMCT32, 32, 1, 0, 0, 32, 32, src.data());  // {8192, 4096}: touches the first
+    Upload(PSMCT32, 100, 1, 0, 0, 8, 8, src.data());   // {25600, 256}
+    EXPECT_EQ(Consume(), (Ranges{{0, 12288}, {25600, 256}, {51200, 256}}));
+    EXPECT_EQ(VantorGsUploadTest::PendingCount(), 0u);
+}
+
 TEST_F(GsUpload, SuppressionObserverAndMetrics) {
     std::vector<uint8_t> src(32 * 32 * 4, 0x5A);
     struct Seen {

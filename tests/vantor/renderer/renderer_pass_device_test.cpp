@@ -142,6 +142,43 @@ TEST_F(PassDevice, BlendModesScissorsOverAKnownBackground) {
     ExpectPixel(screen, 320, 340, 0, 0, 0, 0, "inverted scissor");
 }
 
+TEST_F(PassDevice, TheVertexStreamGoesThroughOneUploadBufferFromFrameToFrame) {
+    TEST_CASE_APART();
+    Vantor_RendererSetRenderResolution(1, 1.0f);  // 640x448
+    // Frames of different sizes, each in a colour of its own, show their own
+    // quads (the first and the last) and nothing past them; the stream is
+    // copied through one upload buffer the size of the stream buffer, kept
+    // until the stream buffer grows (before the fifth frame).
+    const int quads[] = {1, 30, 5, 60, 12, 45, 3, 20};
+    const SDL_GPUTransferBuffer* kept = nullptr;
+    for (int frame = 0; frame < 8; ++frame) {
+        const FrameBuffers& buffers = g_renderer.frame_buffers;
+        if (frame == 4) {
+            ASSERT_TRUE(EnsureVertexBuffer(size_t{buffers.vertex_buffer_size} + 1));
+        }
+        const float red = frame % 2 ? 1.0f : 0.0f, blue = 1.0f - red;
+        Vantor_RendererBeginFrame();
+        for (int q = 0; q < quads[frame]; ++q) {
+            const float x = 10.0f * (q % 60), y = 20.0f * (q / 60);
+            Quad(x, y, x + 8, y + 16, red, 0.0f, blue, 1.0f);
+        }
+        Vantor_RendererEndFrame();
+        const std::vector<uint8_t> screen = Screen();
+        const int last = quads[frame] - 1;
+        ExpectPixel(screen, 4, 8, red * 255, 0, blue * 255, 1, "first quad");
+        ExpectPixel(screen, 10 * (last % 60) + 4, 20 * (last / 60) + 8, red * 255, 0, blue * 255, 1, "last quad");
+        ExpectPixel(screen, 10 * (last % 60) + 14, 20 * (last / 60) + 8, 0, 0, 0, 1, "past the last quad");
+        ASSERT_NE(buffers.vertex_upload.buffer, nullptr) << frame;
+        EXPECT_EQ(buffers.vertex_upload.size, buffers.vertex_buffer_size) << frame;
+        if (frame == 4) {
+            EXPECT_NE(buffers.vertex_upload.buffer, kept) << "kept past the stream buffer's growth";
+        } else if (frame > 0) {
+            EXPECT_EQ(buffers.vertex_upload.buffer, kept) << frame;
+        }
+        kept = buffers.vertex_upload.buffer;
+    }
+}
+
 TEST_F(PassDevice, TheSceneIsLetterboxedAndGradedIntoAWiderTarget) {
     TEST_CASE_APART();
     Vantor_RendererSetRenderResolution(1, 1.0f);  // 640x448
