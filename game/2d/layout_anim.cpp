@@ -81,6 +81,7 @@ void Open(LAYOUT_ANIM& a, const LAYOUT_ANIM_TBL* row, int alpha) {
     B2dCtlSetPos(a.handle, 0, a.offset_y);
     BpPlayLabel(a.handle, OpenLabel(a.flags));
     if (row && row->open) row->open(a.handle);
+    Vantor_LogPrintf("layout window: type %d open\n", a.type);
 }
 
 void Step(LAYOUT_ANIM& a) {

@@ -7,6 +7,7 @@
 #include "game/2d/menu_mouse.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/pad_wrk.h"
+#include "vantor/vantor_log.h"
 #include "vantor/vantor_menu_mouse.h"
 
 LAYOUT_MSG layout_msg = {-1, 0, -1, 0, 2, 0, 0, 0, 0, 0, 0, 0, LayoutMsgStepSingle};
@@ -45,6 +46,7 @@ void Flip() {
     if (!layout_msg.choice) return;
     if (!CheckPadTrgPlaySe(PAD_LEFT, -1, 0) && !CheckPadTrgPlaySe(PAD_RIGHT, -1, 0)) return;
     layout_msg.csr = layout_msg.csr == 0 ? 1 : 0;
+    Vantor_LogPrintf("layout message: choice %s\n", layout_msg.csr == 0 ? "yes" : "no");
     Se(SND_SE_CURSOR, LAYOUT_MSG_NO_CURSOR_SE);
 }
 

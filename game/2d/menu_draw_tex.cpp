@@ -203,11 +203,14 @@ int MENU_PIC::Step() {
             } else if (incoming->IsSet()) {
                 incoming->Release();
             }
-            // After a cut the old picture waits for its delayed release.
+            // After a cut the old picture waits for its delayed release; a
+            // slot without one (the cut fade came in over nothing) takes the
+            // request at once, and no release is left pending for it.
             Menu_DrawTex* target = slot[cur ^ 1];
             if (!target->IsSet()) {
                 target->Load(request);
                 request = -1;
+                release_delay = 0;
             }
         }
     }

@@ -7,6 +7,8 @@
 #include "game/common/utility.h"
 #include "game/effect/effect_thunder.h"
 #include "game/enemy/enemy.h"
+#include "game/file/fileload.h"
+#include "game/file/filetable.h"
 #include "game/graph3d/char_model_sub.h"
 #include "game/graph3d/char_shape.h"
 #include "game/graph3d/g3dLight.h"
@@ -27,6 +29,7 @@
 #include "game/sound/snd_ctrl.h"
 #include "game/system/gphase.h"
 #include "game/system/heap.h"
+#include "vantor/vantor_log.h"
 #include "vantor/vantor_memory.h"
 
 namespace {
@@ -272,6 +275,16 @@ bool CharIsHeadPhase(int phase) {
     return c != nullptr && c->current == phase;
 }
 
+int CharPlayerTexLoadReq() {
+    const int size = GetFileSize(CHAR_PLAYER_TEX_FILE);
+    if (size > int(CHAR_PLAYER_TEX_SIZE)) {
+        Vantor_LogPrintf("<<<Warning player texture pack %d (%d bytes) would pass its %u-byte area, not loaded\n",
+                         CHAR_PLAYER_TEX_FILE, size, CHAR_PLAYER_TEX_SIZE);
+        return -1;
+    }
+    return LoadReq(CHAR_PLAYER_TEX_FILE, Vantor_GetHostPointer(CHAR_PLAYER_TEX_ADDR));
+}
+
 void CharDrawShadow(CharModel* model, CHAR_LIGHT_CREATION* record) {
     const bool player = record != nullptr;
     ModelManager* manager = model->GetManager();
@@ -281,8 +294,8 @@ void CharDrawShadow(CharModel* model, CHAR_LIGHT_CREATION* record) {
     float centre[4];
     gra3dbbCalcCenterBase(centre, box);
     if (player) {
-        const char* pack = Vantor_GetHostPointer(0xFCE000);
-        if (pack != nullptr) PK4SendVram(pack, 0, -1, -1);
+        const char* pack = Vantor_GetHostPointer(CHAR_PLAYER_TEX_ADDR);
+        if (pack != nullptr) PK4SendVramSized(pack, CHAR_PLAYER_TEX_SIZE, 0, -1, -1);
         _SetLightToShadow(&record->data);
     } else {
         _SetLightToShadow(PlyrCameraGetLightWrk());

@@ -270,6 +270,16 @@ private:
     uint32_t attached_;
 };
 
+// The heroine's texture pack: loaded at boot into 4 KB of console memory
+// (the 2D map's floor plans follow it) and sent again before her shadow is
+// drawn.
+constexpr int CHAR_PLAYER_TEX_FILE = 6521;
+constexpr uint32_t CHAR_PLAYER_TEX_ADDR = 0xFCE000;
+constexpr uint32_t CHAR_PLAYER_TEX_SIZE = 0x1000;
+// Requests the pack into its area; a file that would pass the area is not
+// loaded (logged) and the area stays as it was. The load handle, or -1.
+int CharPlayerTexLoadReq();
+
 // The shadow step of the playable characters (with their light record) and
 // the companions (none).
 void CharDrawShadow(CharModel* model, CHAR_LIGHT_CREATION* record);

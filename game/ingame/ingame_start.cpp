@@ -55,6 +55,7 @@
 #include "game/photo/cine_film.h"
 #include "game/photo/cine_menu.h"
 #include "game/photo/photo_file.h"
+#include "game/photo/photo_film.h"
 #include "game/photo/photo_mode.h"
 #include "game/photo/photo_obj.h"
 #include "game/photo/story_develop.h"
@@ -214,6 +215,11 @@ void IngameLoadRestore(void) {
     GetPhotoModeWrk()->LoadRestore();
     PhotoObjLoadRestore();
     FadeInReq(0, 0, 0, 30);
+    const FILM_WRK* film = GetFilmWrk();
+    int16_t held[FILM_TYPE_NUM];
+    for (int t = 0; t < FILM_TYPE_NUM; ++t) held[t] = *ItemGetCnt(film_item_no[t]);
+    Vantor_LogPrintf("play: saved game restored in room %d, film %d loaded, films held %d %d %d %d %d\n",
+                     MapAreaNoGet(), film->type, held[0], held[1], held[2], held[3], held[4]);
 }
 
 int IngameLoadWait(void) { return IsLoadEndAll(); }

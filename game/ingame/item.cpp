@@ -12,6 +12,7 @@
 #include "game/player/plyr_dmg.h"
 #include "game/player/player.h"
 #include "game/sound/snd_ctrl.h"
+#include "vantor/vantor_log.h"
 
 int16_t plyr_item_cnt[3][ITEM_NUM];
 
@@ -119,10 +120,7 @@ int ItemUseHeal(int item, int n) {
     return used == 0 ? 0 : used == n ? 1 : -1;
 }
 
-}  // namespace
-
-int ItemUse(int item, int n) {
-    if (IsLockTblOn(kItemLockUse) || !ItemValid(item) || *ItemGetCnt(item) <= 0) return 0;
+int UseByKind(int item, int n) {
     switch (item_dat[item].kind) {
     case ITEM_KIND_FILM:
         FilmSetByItem(GetFilmWrk(), item);
@@ -139,6 +137,15 @@ int ItemUse(int item, int n) {
     default:
         return 0;
     }
+}
+
+}  // namespace
+
+int ItemUse(int item, int n) {
+    if (IsLockTblOn(kItemLockUse) || !ItemValid(item) || *ItemGetCnt(item) <= 0) return 0;
+    const int used = UseByKind(item, n);
+    if (used != 0) Vantor_LogPrintf("item: item %d used, %d held\n", item, *ItemGetCnt(item));
+    return used;
 }
 
 int ItemGetWorldKind(int world) { return world == 0 ? 1 : world == 1 ? 2 : 3; }

@@ -17,6 +17,7 @@
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
+#include "vantor/vantor_log.h"
 
 const SAVEPOINT_MENU_ROW savepoint_menu_row[4] = {
     {1051, 0, 4, 69},
@@ -80,6 +81,7 @@ void YesNoKeep() {
 void Choose(int row) {
     savepoint_menu_phase = savepoint_menu_row[row].phase;
     savepoint_menu_row_keep = static_cast<int16_t>(row);
+    Vantor_LogPrintf("save point: row %d chosen\n", row);
 }
 
 }  // namespace
@@ -112,6 +114,7 @@ int SavePointMenuIsLoaded() {
     savepoint_menu_obj->AddCsr(kSpCsrItem, 0, kSpCsrStep, 0);
     savepoint_menu_obj->SetCsrPos(kSpCsrItem, 0, savepoint_menu_row_keep >= 0 ? savepoint_menu_row_keep : 0);
     B2dSetHookList(handle, savepoint_menu_hooks);
+    Vantor_LogPrintf("save point: menu up on row %d\n", Row());
     return 1;
 }
 

@@ -1,6 +1,7 @@
 // Phase 68, the card load.
 #include "game/2d/BpCtl.h"
 #include "game/2d/fade.h"
+#include "game/2d/layout_anim.h"
 #include "game/common/cap_ctl.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
@@ -58,6 +59,9 @@ int init_Story_LoadGame_Mc() {
 }
 
 int one_Story_LoadGame_Mc() {
+    // The layouts first: the slot screen's message window, which the card
+    // machine waits on before it takes a key.
+    LayoutAnimMain();
     if (load_mc_bg != 0) {
         GetCmnFadeLayer()->Update();
         BpCtlMain();

@@ -2,6 +2,7 @@
 #include "game/ingame/story_save_mc.h"
 
 #include "game/2d/fade.h"
+#include "game/2d/layout_anim.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/story_mc_fade.h"
@@ -40,6 +41,9 @@ int init_Story_SaveGame_Mc() {
 }
 
 int one_Story_SaveGame_Mc() {
+    // The layouts first: the slot screen's message window, which the card
+    // machine waits on before it takes a key.
+    LayoutAnimMain();
     switch (save_mc_step) {
         case 0:
             McSaveGameInit();

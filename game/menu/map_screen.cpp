@@ -141,6 +141,7 @@ void CMapScreen::Open(const char* name) {
     map_screen_pic = new MENU_PIC(0);
     map_screen_pic->w = kPicW;
     map_screen_pic->h = kPicH;
+    map_screen_pic->auto_run = 1;  // the room's picture fades in, and over the last one
     map_screen_pic_asked = -1;
 }
 

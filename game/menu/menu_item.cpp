@@ -25,6 +25,7 @@
 #include "game/system/gphase.h"
 #include "game/system/heap.h"
 #include "game/system/sys_wrk.h"
+#include "vantor/vantor_log.h"
 #include "vantor/vantor_menu_mouse.h"
 
 // ---- The filtered list ------------------------------------------------------------
@@ -241,6 +242,7 @@ int ItemMenuGetCsrViewRow(int tab) {
     return tab == 0 || tab == 1 ? MenuCsrObjGetViewPosY(item_menu::Csr(tab)) : -1;
 }
 const ITEM_MENU_LIST* ItemMenuGetList(int tab) { return tab == 0 || tab == 1 ? item_menu::item_menu_list[tab] : nullptr; }
+const MENU_PIC* ItemMenuGetPic(int i) { return i == 0 || i == 1 ? item_menu::item_menu_pic[i] : nullptr; }
 
 void ItemMenuUpdate() {
     using namespace item_menu;
@@ -317,6 +319,7 @@ int init_StoryMenu_Item() {
                 item_menu_pic[i] = new MENU_PIC(0);
                 item_menu_pic[i]->x = xy[0] + (i == 1 ? 72 : 0);
                 item_menu_pic[i]->y = xy[1];
+                item_menu_pic[i]->auto_run = 1;  // a new picture fades in over the old
             }
             delete item_menu_bar;
             item_menu_bar = new B2d_ScrollBar3(File(), "slider", "R sld_U", "R sld_M", "R sld_B");
@@ -327,6 +330,8 @@ int init_StoryMenu_Item() {
                 {ItemMenuPicHook, 0, kPicItem, nullptr}, {ItemMenuWasiHook, 0, -1, "R wasi"},
                 {nullptr, 0, -1, nullptr}};
             B2dSetHookList(layout, kHooks);
+            Vantor_LogPrintf("item page: up on tab %c, %d and %d items\n", item_menu_tab == 0 ? 'A' : 'B', Count(0),
+                             Count(1));
             node->step = 2;
             return 0;
         }
@@ -341,6 +346,7 @@ int one_StoryMenu_Item() {
     page_left = false;
     switch (item_menu_step) {
         case 3:
+            Vantor_LogPrintf("item page: asks about item %d\n", item_menu_item);
             MenuSe(SND_SE_DECIDE);
             item_menu_msg_anim.Open(3, kAskGroup, item_dat[item_menu_item].kind & ITEM_KIND_FILM ? 1 : 2, 1);
             item_menu_step = 4;
@@ -430,6 +436,11 @@ int end_StoryMenu_Item() {
 namespace item_menu {
 namespace {
 
+// A picture player takes the next pair once the picture it brings in, if
+// any, has loaded: with nothing coming in (the page just opened, or the last
+// fade done) it takes one at once.
+bool PicTakesRequest(MENU_PIC* pic) { return !pic->slot[pic->cur ^ 1]->IsSet() || pic->IsNextReady(); }
+
 template <typename F>
 void ForRows(F f) {
     const ITEM_MENU_LIST* list = item_menu_list[item_menu_tab];
@@ -479,7 +490,7 @@ int ItemMenuPicHook(const B2D_HOOK_ARGS* args) {
     if (item_menu_pic[0] == nullptr || item_menu_pic[1] == nullptr) return 0;
     const int item = CsrItem();
     const int want = item >= 0 && item < ITEM_NUM ? item_dat[item].pic : -2;
-    if (want != item_menu_pic_asked && item_menu_pic[0]->IsNextReady() && item_menu_pic[1]->IsNextReady()) {
+    if (want != item_menu_pic_asked && PicTakesRequest(item_menu_pic[0]) && PicTakesRequest(item_menu_pic[1])) {
         item_menu_pic[0]->request = want;
         item_menu_pic[1]->request = want < 0 ? -2 : want + 1;
         item_menu_pic_asked = want;

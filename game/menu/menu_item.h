@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+struct MENU_PIC;
+
 // The held items whose table fields share a bit with every filter that is
 // not -1 (type with the kind, world with the world bits, use with the menu
 // use flags), in item order, on the system heap.
@@ -45,6 +47,9 @@ int ItemMenuGetStep();
 int ItemMenuGetCsrIndex(int tab);
 int ItemMenuGetCsrViewRow(int tab);
 const ITEM_MENU_LIST* ItemMenuGetList(int tab);
+// The page's picture players (0 the first of the item's pair, 1 the
+// second); null while the page is not up.
+const MENU_PIC* ItemMenuGetPic(int i);
 
 int init_StoryMenu_Item();
 int one_StoryMenu_Item();

@@ -351,8 +351,9 @@ int FilmDateHook(const B2D_HOOK_ARGS* args) {
     const PHOTO_REC* rec = CurRec();
     const int32_t(*quad)[2] = HookArgQuad(args);
     if (rec == nullptr || quad == nullptr) return 0;
-    // Seventeen character cells across the item: dd/mm/yy  hh:mm:ss.
-    const int step = (quad[1][0] - quad[0][0]) / 17;
+    // Seventeen character cells across the item (its top edge runs from the
+    // first corner to the fourth): dd/mm/yy  hh:mm:ss.
+    const int step = (quad[3][0] - quad[0][0]) / 17;
     const int x = quad[0][0], y = quad[0][1];
     const uint32_t colour = HookArgColour(args);
     const int alpha = MenuHookAlpha(args);

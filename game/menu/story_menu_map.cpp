@@ -11,6 +11,7 @@
 #include "game/menu/menu_page_util.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
+#include "vantor/vantor_log.h"
 #include "vantor/vantor_menu_mouse.h"
 
 STORY_MAP story_map = {1, 0, 0.0f, 0.0f, 0, {1.5f, 3.0f}, nullptr, 320, 224};
@@ -34,9 +35,21 @@ bool FromTop() { return story_map_from == kPhaseTop; }
 
 int LayerScale() { return StoryMapGetScale(); }
 
-void PlaceMarker() { story_map_screen.Cur()->SetPlayer(story_map.floor, story_map.centre_x, story_map.centre_y); }
+// The heroine's mark on the floor shown; false when the floor has none of
+// her (another floor, or no mark in its plan).
+bool PlaceMarker() {
+    return story_map_screen.Cur()->SetPlayer(story_map.floor, story_map.centre_x, story_map.centre_y) != nullptr;
+}
 
-void PickCentre() { story_map_screen.Cur()->Pick(story_map.centre_x, story_map.centre_y); }
+// The room under the centre point; a new one is logged by its place.
+const MAP_SNAP_ROW* story_map_picked = nullptr;
+void PickCentre() {
+    CMapLayer* layer = story_map_screen.Cur();
+    layer->Pick(story_map.centre_x, story_map.centre_y);
+    if (layer->picked_row == story_map_picked) return;
+    story_map_picked = layer->picked_row;
+    if (story_map_picked != nullptr) Vantor_LogPrintf("map page: place %d at the centre\n", story_map_picked->place);
+}
 
 bool FadeEnded(const CMapLayer* layer) { return layer->fade_count >= layer->fade_length; }
 
@@ -199,7 +212,9 @@ int init_StoryMenu_Map() {
     story_map_screen.GetCentre(&story_map.centre_x, &story_map.centre_y);
     GetCmnFadeLayer()->SetItem(story_map_screen.label, kFadeItem);
     GetCmnFadeLayer()->Show(kFadeLabel);
-    PlaceMarker();
+    Vantor_LogPrintf("map page: up on floor %d, %s\n", story_map.floor,
+                     PlaceMarker() ? "the heroine's mark placed" : "without the heroine's mark");
+    story_map_picked = nullptr;
     story_map.scroll_x = float(story_map_screen.Cur()->player_scroll_x);
     story_map.scroll_y = float(story_map_screen.Cur()->player_scroll_y);
     return 1;

@@ -20,6 +20,7 @@
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
+#include "vantor/vantor_log.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -40,6 +41,7 @@ HUD_LAYOUT* story_top_hud = nullptr;
 int story_top_wdw = -1;
 int story_top_layout = -1;
 const char* story_top_row_label[kMaxRows] = {};
+int story_top_row_shown = -1;  // the cursor row last logged
 
 const B2D_HOOK_REC story_top_hooks[] = {
     {StoryMenuTopHourHook, 0, 1001, nullptr},
@@ -143,6 +145,8 @@ int init_StoryMenu_Top() {
         B2dSprFreezePartByName(story_top_layout, csl, B2D_PART_Y, 0);
     }
     B2dSetHookList(story_top_layout, story_top_hooks);
+    story_top_row_shown = StoryMenuGetCsrRow();
+    Vantor_LogPrintf("story menu: top page up on row %d\n", story_top_row_shown);
     return 1;
 }
 
@@ -153,6 +157,10 @@ int one_StoryMenu_Top() {
             MenuMouseCsrName(STORY_MENU_CSR, row, story_top_layout, story_top_row_label[row]);
     StoryMenuCsrUpdate();
     const int row = StoryMenuGetCsrRow();
+    if (row != story_top_row_shown) {
+        story_top_row_shown = row;
+        Vantor_LogPrintf("story menu: on row %d\n", row);
+    }
     MenuWdwSetMsg(STORY_MENU_HELP_GROUP, StoryMenuGetHelpMsg(row));
     if (row >= 0 && row < Rows() && story_top_row_label[row] != nullptr) {
         int xy[2] = {0, 0};

@@ -15,6 +15,7 @@
 #include "game/outgame/save_info_disp.h"
 #include "game/system/mc_save.h"
 #include "game/system/sys_wrk.h"
+#include "vantor/vantor_log.h"
 #include "vantor/vantor_menu_mouse.h"
 
 namespace {
@@ -123,6 +124,10 @@ bool UpdateMessage(SAVE_SLOT_SCR& s) {
         if (s.obj && s.obj->state >= BP_OBJ_READY) LayoutAnimSetAlphaItemById(s.window, Handle(s), kItemFade);
     }
     const int message = static_cast<int>(s.wrk->message);
+    if (message != s.message_shown) {
+        s.message_shown = message;
+        Vantor_LogPrintf("card screen: message %d\n", message);
+    }
     YesNoSetMsg(SAVE_SLOT_SCR_MSG_GROUP, message);
     if (IsQuestionStep(s)) {
         YesNoSetSel(s.wrk->choice);
@@ -330,6 +335,7 @@ void SaveSlotScrCreate(SAVE_SLOT_SCR& s) {
     delete s.obj;
     s.obj = new BP_OBJ(SAVE_SLOT_SCR_FILE + GetSysWrk()->GetLanguage());
     s.window = -1;
+    s.message_shown = -1;
     s.question = IsQuestionStep(s) ? 1 : 0;
     std::fill(std::begin(s.alpha), std::end(s.alpha), 0);
     UpdateMessage(s);

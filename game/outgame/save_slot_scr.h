@@ -15,6 +15,7 @@ struct SAVE_SLOT_SCR {
     int32_t window;         // message window's layout-animation slot, -1 none
     int32_t question;       // 1 while the window asks yes or no
     uint8_t alpha[MC_PLAY_SLOT_NUM];  // 0..128
+    int32_t message_shown = -1;       // the card machine's message last logged
 };
 
 constexpr int SAVE_SLOT_SCR_FILE = 4607;  // plus the language

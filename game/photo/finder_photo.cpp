@@ -18,6 +18,7 @@
 #include "game/photo/photo_dat.h"
 #include "game/photo/photo_obj.h"
 #include "game/photo/photo_file.h"
+#include "game/photo/photo_film.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/player.h"
 #include "game/player/plyr_dmg.h"
@@ -27,6 +28,7 @@
 #include "game/system/haptic_cue.h"
 #include "game/system/pad_wrk.h"
 #include "ps2/libcdvd.h"
+#include "vantor/vantor_log.h"
 
 namespace {
 
@@ -281,5 +283,7 @@ void PlyrShotRecord() {
     AddPhotoData(photo_def.slot, score, ingame_wrk.map_place, ingame_wrk.shown_chapter,
                  GetPhotoModeWrk()->GetMode(), reinterpret_cast<const uint8_t*>(&clock),
                  reinterpret_cast<const int16_t*>(subjects), count);
+    Vantor_LogPrintf("finder: photograph filed in slot %d, %d shots of film %d left\n", photo_def.slot,
+                     FilmGetNum(GetFilmWrk()), FilmGetType(GetFilmWrk()));
     PhotoSeqStart(&photo_def);
 }

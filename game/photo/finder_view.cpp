@@ -12,6 +12,7 @@
 #include "game/photo/finder_charge.h"
 #include "game/photo/finder_judge.h"
 #include "game/photo/fndr_parts.h"
+#include "game/photo/photo_film.h"
 #include "game/photo/photo_mode.h"
 #include "game/player/player.h"
 #include "game/player/player_anime.h"
@@ -164,7 +165,8 @@ void PlyrFinderStartEnd() {
     PLYR_WRK& w = Cur();
     if (!(w.flags & PLYR_FLG_ANIME_END)) return;
     w.flags = (w.flags & ~PLYR_FLG_FINDER_ANY) | PLYR_FLG_FINDER;
-    Vantor_LogPrintf("finder: camera up\n");
+    Vantor_LogPrintf("finder: camera up with %d shots of film %d\n", FilmGetNum(GetFilmWrk()),
+                     FilmGetType(GetFilmWrk()));
     ReqFinderInOverRap(3);
     MapObjUpdate(-1);
     MapEffVisibleUpdate();
@@ -195,6 +197,7 @@ void PlyrFinderEndEnd() {
     PLYR_WRK& w = Cur();
     if (!(w.flags & PLYR_FLG_ANIME_END)) return;
     w.flags &= ~PLYR_FLG_FINDER_ANY;
+    Vantor_LogPrintf("finder: camera down\n");
     if (Held(w)) SetPlyrAnime(PlyrHoldLoopAnime(w.hold_kind), 255, 255, 255, 1, 0.0f);
 }
 

@@ -98,8 +98,9 @@ void UncompressData(uint32_t area, int n, uint32_t target) {
             Finished();
             break;
         default:
-            break;
+            return;
     }
+    Vantor_LogPrintf("photo: slot %d unpacked (method %d)\n", n, Word(slot, 1));
 }
 
 void UncompressPhoto(int n) { ReqPhotoExpand(n); }

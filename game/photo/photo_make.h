@@ -46,6 +46,8 @@ void CopyScreenToBuffer2(int page, uint32_t target, int spare, int x, int y, int
 // GS pages the photo work draws through.
 constexpr int PHOTO_CAPTURE_PAGE = 11200;  // the capture page
 constexpr int PHOTO_FLASH_PAGE = 13440;    // the frozen frame under the develop panel
+constexpr int PHOTO_FLASH_PAGE_W = 320;    // the frame's copy into it: half width, full height
+constexpr int PHOTO_FLASH_PAGE_H = 448;
 constexpr int PHOTO_FURN_PAGE = 14560;     // the special-furniture capture
 constexpr int PHOTO_THUMB_W = 45;
 constexpr int PHOTO_THUMB_H = 15;

@@ -60,11 +60,11 @@ bool Battle() {
     return w != nullptr && (w->flags & PLYR_FLG_BATTLE) != 0;
 }
 
-// The frozen frame (the flash page holds the whole screen at half height)
-// over the photo region at (x, y).
+// The frozen frame (the flash page holds the whole screen at half width,
+// as the frame's copy into it lays it out) over the photo region at (x, y).
 void FrozenPhoto(int x, int y, int colour, int alpha) {
-    const uint64_t tex0 = PhotoTex0(PHOTO_FLASH_PAGE, 640, 640, 224);
-    Sprite(tex0, float(x), float(y) / 2.0f, float(x + kPhotoW), float(y + kPhotoH) / 2.0f, float(x), float(y),
+    const uint64_t tex0 = PhotoTex0(PHOTO_FLASH_PAGE, PHOTO_FLASH_PAGE_W, PHOTO_FLASH_PAGE_W, PHOTO_FLASH_PAGE_H);
+    Sprite(tex0, float(x) / 2.0f, float(y), float(x + kPhotoW) / 2.0f, float(y + kPhotoH), float(x), float(y),
            float(kPhotoW), float(kPhotoH), colour, alpha);
 }
 
@@ -93,6 +93,7 @@ void PhotoStepCapture(int n) {
     MakeSmallPhotoV(128, 96);
     CopyScreenToBuffer2(PHOTO_CAPTURE_PAGE, PHOTO_THUMB_ADDR + uint32_t(n) * PHOTO_THUMB_SIZE, 0, 0, 0,
                         PHOTO_THUMB_W, PHOTO_THUMB_H);
+    Vantor_LogPrintf("photo: slot %d captured\n", n);
 }
 
 // --- Photos and thumbnails -------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "game/common/cap_ctl.h"
 #include "game/file/fileload.h"
 #include "game/effect/effect_preset.h"
+#include "game/graph3d/char_model.h"
 #include "game/map/MarkDat.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/ingame/ingame_wrk.h"
@@ -187,7 +188,7 @@ int one_Boot_Load() {
             LangTexLoadReq();
             FontTexLoadReq();
             LangDataLoadReq();
-            LoadReq(6521, Vantor_GetHostPointer(0xFCE000));
+            CharPlayerTexLoadReq();
             ScreenEffectDataLoadReq();
             SceneVolDataLoadReq();
             SubTitleDataLoadReq();

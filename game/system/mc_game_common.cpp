@@ -7,6 +7,7 @@
 #include "game/system/mc_path.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
+#include "vantor/vantor_log.h"
 
 #include <cstring>
 
@@ -173,6 +174,7 @@ bool Watch(MC_GAME_WRK& w, uint32_t unformatted, uint8_t error_step) {
 int YesNo(MC_GAME_WRK& w) {
     if (Direction()) {
         w.choice ^= 1;
+        Vantor_LogPrintf("card: choice %s\n", w.choice == 0 ? "yes" : "no");
         PlaySe(SND_SE_CURSOR);
     }
     if (Decide(SND_SE_DECIDE)) return w.choice == 0 ? 1 : -1;

@@ -251,6 +251,8 @@ void AddFiles(TestData::DataSet& set) {
     for (int first : {4579, 4590, 4595, 4844})
         for (int language = 0; language < 5; ++language) set.Add(uint32_t(first + language), pages);
     set.Add(4850, pages);
+    // The pictures of the films (two each) the item page shows.
+    for (int file = 82; file <= 91; ++file) set.Add(uint32_t(file), BackdropPicture());
 }
 
 }  // namespace TestCamMenu

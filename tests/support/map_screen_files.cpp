@@ -1,6 +1,7 @@
 #include "support/map_screen_files.h"
 
 #include "game/map/MapSnap.h"
+#include "game/menu/map_screen.h"
 #include "tools/gamedata/b2d_writer.h"
 #include "tools/gamedata/phf_writer.h"
 
@@ -124,6 +125,8 @@ void AddFiles(TestData::DataSet& set) {
                                      {"in", "select_in", "out", "help_on", "help_off"});
     for (int language = 0; language < 5; ++language) set.Add(uint32_t(4856 + language), label);
     for (int file = 4864; file <= 4866; ++file) set.Add(uint32_t(file), TestPhf::RampTexture());
+    // The visited room's picture.
+    set.Add(uint32_t(MAP_SCREEN_ROOM_PIC + 3), TestPhf::RampTexture());
 }
 
 }  // namespace TestMapScreen

@@ -1,5 +1,6 @@
 #include "tools/synthdisc/synthdisc.h"
 #include "tools/synthdisc/synthdisc_characters.h"
+#include "tools/synthdisc/synthdisc_play.h"
 #include "tools/synthdisc/synthdisc_rooms.h"
 
 namespace SynthDisc {
@@ -18,6 +19,7 @@ void AddFiles(TestData::DataSet& set) {
     AddStoryMenu(set);
     AddMusicAndMovie(set);
     AddRooms(set);
+    AddPlayScreens(set);
 }
 
 bool Write(const std::filesystem::path& folder, const std::filesystem::path& iso, std::string* error) {

@@ -68,6 +68,9 @@ void AddLanguageScreen(TestData::DataSet& set);
 void AddEvents(TestData::DataSet& set);
 // The HUD's layouts, by the HUD's file table.
 void AddHud(TestData::DataSet& set);
+// The yes/no window, which is also the layout message window of the boot,
+// the story menu's pages and the card's screens.
+Bytes MessageWindowLayout();
 
 // Writes "MURA3.FHD" and "IMG_BD.BIN" into `folder` and, when `iso` is not
 // empty, an ISO 9660 image of the two. False with a reason on failure.

@@ -1,5 +1,6 @@
 // The event data of the synthetic disc.
 #include "tools/gamedata/event_writer.h"
+#include "tools/synthdisc/synthdisc_play.h"
 #include "tools/synthdisc/synthdisc_rooms.h"
 
 #include "support/event_script.h"
@@ -39,8 +40,10 @@ TestData::EventBytes FirstRoomSetUp() {
 
 void AddEvents(TestData::DataSet& set) {
     TestData::EventStreams root;
-    root.exec = FirstRoomSetUp();
-    const Bytes scripts = TestData::EventScriptFile({{0, root}});
+    root.exec = TestData::EventJoin({StartingItems(), FirstRoomSetUp()});
+    std::map<int, TestData::EventStreams> events = {{0, root}};
+    AddSavePointEvent(events);
+    const Bytes scripts = TestData::EventScriptFile(events);
     for (uint32_t file : kEventScripts) set.Add(file, scripts).name = "event_" + std::to_string(file) + ".bin";
     set.Add(kLadders, TestData::LadderFile({})).name = "ladder.ecb";
 }

@@ -113,6 +113,7 @@ Bytes YesNoWindow() {
     }
     w.End();
     WindowFade(w, "in", 0, kFullAlpha);
+    WindowFade(w, "layout", 0, kFullAlpha);  // the opening of the windows started with flag 4
     WindowFade(w, "out", kFullAlpha, 0);
     ReserveKeys(w, 64);
     return TestPhf::Package({{"window.b2d", w.Bytes()}, {"cursor.tm2", CursorTexture()}});
@@ -191,6 +192,8 @@ Bytes Loading() {
 }
 
 }  // namespace
+
+Bytes MessageWindowLayout() { return YesNoWindow(); }
 
 void AddLayouts(TestData::DataSet& set) {
     const Bytes fade = FadeLayer();

@@ -47,15 +47,16 @@ Bytes CompanionScript() {
     return b;
 }
 
-// A PK4 pack of 32-bit pictures, each a plain colour with a lighter square,
-// placed one after the other from GS block `first`.
-Bytes PicturePack(int count, int first, uint8_t r, uint8_t g, uint8_t b) {
+// A PK4 pack of 32-bit pictures of `size` x `size` texels, each a plain
+// colour with a lighter square, placed one after the other from GS block
+// `first`.
+Bytes PicturePack(int count, int first, uint8_t r, uint8_t g, uint8_t b, int size = 64) {
     std::vector<Bytes> pictures;
     for (int i = 0; i < count; ++i) {
-        Canvas c(64, 64, Rgb(r, g, b));
-        c.Rect(16, 16, 32, 32, Rgb(uint8_t(r + 64), uint8_t(g + 64), uint8_t(b + 64)));
+        Canvas c(size, size, Rgb(r, g, b));
+        c.Rect(size / 4, size / 4, size / 2, size / 2, Rgb(uint8_t(r + 64), uint8_t(g + 64), uint8_t(b + 64)));
         TestTim2::Tim2Spec s;
-        s.width = 64, s.height = 64;
+        s.width = size, s.height = size;
         s.tbp = first + 64 * i, s.tbw = 1, s.cbp = 0;
         s.texels = c.Ct32();
         pictures.push_back(TestTim2::MakeTim2(s));
@@ -71,7 +72,8 @@ void AddResidentData(TestData::DataSet& set) {
     const Bytes lang = PicturePack(5, 0x3200, 96, 80, 64);
     for (int language = 0; language < kLanguages; ++language)
         set.Add(kLangTextures + uint32_t(language), lang).name = "lang_tex_" + std::to_string(language) + ".pk4";
-    set.Add(kPlayerTextures, PicturePack(1, 0x3400, 64, 80, 96)).name = "plyr_tex.pk4";
+    // The heroine's pack fits the 4 KB the boot loads it into.
+    set.Add(kPlayerTextures, PicturePack(1, 0x3400, 64, 80, 96, 16)).name = "plyr_tex.pk4";
     set.Add(kCandlePictures, PicturePack(1, 0x3440, 112, 72, 32)).name = "candle.pk4";
 }
 

@@ -5,6 +5,7 @@
 // height map, a collision file and the position file that places the room
 // in the world. The neighbour lies east of the first room, wall to wall.
 #include "tools/synthdisc/synthdisc_rooms.h"
+#include "tools/synthdisc/synthdisc_play.h"
 
 #include "game/graph3d/gra3dLight.h"
 #include "support/map_files.h"
@@ -65,7 +66,8 @@ Bytes RoomLights() {
 // The room data container of room `room` at world `offset`: its region file
 // (region file number = room + 10) holds the camera zone (section 0: a fixed
 // camera high in the south-west corner that turns to follow the player) and
-// the room's region (section 1), both over the whole floor.
+// the room's region (section 1), both over the whole floor, and the save
+// point's section (2, synthdisc_play.cpp).
 Bytes RoomContainer(int room, const std::array<float, 3>& offset) {
     const float h = kRoomHalf;
     TestData::RegionSpec region;
@@ -74,10 +76,12 @@ Bytes RoomContainer(int room, const std::array<float, 3>& offset) {
     region.sections = {
         {1, region.label + 1, TestData::CameraZone(2, kRoomCamera, {0, -10, 0}, 0.9f, 0.0f, 0.0f)},
         {6, region.label + 2, {}},
+        SavePointSection(region.fileNo),
     };
     region.rects = {TestData::RegionSquare(0, -h, -h, h, h), TestData::RegionSquare(1, -h, -h, h, h)};
     AddDoorZones(room, region);
     TestData::HeightSpec height = TestData::HeightSpec::Grid({-h, h}, {-h, h});
+    AddSavePointRect(room, region);
     height.FloorSquare(-h, -h, h, h, 0);
     const TestData::RcbGroup walls = RoomWalls(room);
     std::vector<TestData::PosEntry> placed = {{"x.area_pos", {offset[0], offset[1], offset[2], 1}}};

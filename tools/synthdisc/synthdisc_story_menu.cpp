@@ -27,12 +27,13 @@ Bytes MenuWindow() {
         .HookItem(kYes, 64, 24, 0, "R YES")
         .HookItem(kNo, 64, 24, 0, "R NO");
     w.Select(kPanel).KeyXform(120, 300, 1024, 1024, 0, 0);
-    w.Select(kMessage).KeyXform(140, 312, 1024, 1024, 0, 0);
+    w.Select(kMessage).KeyXform(140, 312, 1024, 1024, 0, 0).KeyRgb(0x80F0F0F0u, 0);
     w.Select(kYes).KeyXform(200, 380, 1024, 1024, 0, 0);
     w.Select(kNo).KeyXform(376, 380, 1024, 1024, 0, 0);
     w.End();
-    for (const char* label : {"in", "out"}) {
-        const bool in = label[0] == 'i';
+    // The pages open it with "layout" in place of "in".
+    for (const char* label : {"in", "layout", "out"}) {
+        const bool in = label[0] != 'o';
         bool first = true;
         for (int id : {kPanel, kMessage, kYes, kNo}) {
             w.Label(first ? label : (std::string(label) + "/" + std::to_string(id)).c_str(), 1);

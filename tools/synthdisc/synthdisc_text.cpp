@@ -4,6 +4,7 @@
 #include "game/2d/font.h"
 #include "tools/gamedata/text_writer.h"
 #include "tools/synthdisc/canvas.h"
+#include "tools/synthdisc/synthdisc_play.h"
 
 #include <algorithm>
 #include <map>
@@ -95,8 +96,10 @@ std::vector<std::vector<TestText::Message>> Groups() {
         {{131, 56}, "NO MEMORY CARD IN SLOT 1."},
         {{132, 4}, "PLEASE CONNECT AN ANALOG CONTROLLER\nTO CONTROLLER PORT 1."},
     };
+    std::map<std::pair<int, int>, std::string> all = texts;
+    all.insert(PlayTexts().begin(), PlayTexts().end());
     std::vector<std::vector<TestText::Message>> groups(133, std::vector<TestText::Message>(1, Encode("")));
-    for (const auto& [at, text] : texts) {
+    for (const auto& [at, text] : all) {
         auto& group = groups[size_t(at.first)];
         if (group.size() <= size_t(at.second)) group.resize(size_t(at.second) + 1, Encode(""));
         group[size_t(at.second)] = Encode(text);

@@ -19,6 +19,7 @@ protected:
     }
     void TearDown() override {
         for (int h = 0; h < MENU_CSR_MAX; ++h) MenuCsrRelease(h);
+        pad_wrk[0].held = 0;  // no key left held for the tests after
     }
     // One frame with `held` on port 0.
     static void Frame(int handle, uint16_t held) {

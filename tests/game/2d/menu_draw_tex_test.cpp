@@ -168,6 +168,30 @@ TEST_F(MenuPicture, CrossFadesBetweenPictures) {
     }
 }
 
+// A picture asked for while the first one still fades in over nothing: the
+// fade is cut to the first, and the second loads into the empty slot at
+// once and fades in over it, not released by the cut.
+TEST_F(MenuPicture, APictureAskedForDuringTheFirstFadeInFadesInAfterIt) {
+    for (int multi : {0, 1}) {
+        MENU_PIC pic(multi);
+        pic.auto_run = 1;
+        pic.request = kP1;
+        pic.Step();
+        Settle();
+        for (int i = 0; i < 4; ++i) pic.Step();
+        ASSERT_GE(pic.counter, 0) << "the first picture fades in";
+        pic.request = kP2;
+        pic.Step();
+        EXPECT_TRUE(pic.slot[pic.cur]->IsFile(kP1)) << multi;
+        EXPECT_TRUE(pic.slot[pic.cur ^ 1]->IsFile(kP2)) << multi;
+        EXPECT_EQ(pic.request, -1);
+        Settle();
+        for (int i = 0; i < 12; ++i) pic.Step();
+        EXPECT_TRUE(pic.slot[pic.cur]->IsFile(kP2)) << multi << ": shows " << pic.slot[pic.cur]->file;
+        EXPECT_EQ(pic.GetFade(), 128);
+    }
+}
+
 TEST_F(MenuPicture, BlendAndDissolveState) {
     MENU_PIC pic(0);
     pic.request = kP1;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/effect/effect_thunder.h"
 #include "game/file/file_cache.h"
@@ -79,6 +80,8 @@ TestSound::System char_files([](TestSound::DataSet& set) {
     set.Add(kPkg, StarPackage(kBones));
     set.Add(kMot, StarMotionFile(kBones));
     set.Add(kSmall, StarPackage(8));
+    // The heroine's texture pack, half as large again as its area.
+    set.Add(CHAR_PLAYER_TEX_FILE, std::vector<uint8_t>(CHAR_PLAYER_TEX_SIZE * 3 / 2, 0xAB));
     heapCtrlInit(GetSystemHeapWrkP(), 0x1000000, 0x2000000);
 });
 
@@ -115,6 +118,16 @@ protected:
 
     PLYR_WRK plyr_{};
 };
+
+// A texture pack larger than the heroine's area is not loaded: what lies
+// after the area (the 2D map's floor plans) is kept.
+TEST_F(CharModelTest, TheHeroinesTexturePackPastItsAreaIsNotLoaded) {
+    auto* after = reinterpret_cast<uint8_t*>(Vantor_GetHostPointer(CHAR_PLAYER_TEX_ADDR + CHAR_PLAYER_TEX_SIZE));
+    std::memset(after, 0x5A, CHAR_PLAYER_TEX_SIZE);
+    EXPECT_EQ(CharPlayerTexLoadReq(), -1);
+    ASSERT_TRUE(TestSound::WaitUntil([] { return AllFileLoadIsEnd() == 1; }));
+    EXPECT_TRUE(std::all_of(after, after + CHAR_PLAYER_TEX_SIZE, [](uint8_t b) { return b == 0x5A; }));
+}
 
 TEST_F(CharModelTest, BuildGivesTheScriptTableAndTheOwnedParts) {
     Player player(&plyr_);

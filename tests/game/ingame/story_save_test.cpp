@@ -2,11 +2,14 @@
 // from normal play and back from a linked phase, cancel leaving through the
 // last row to the phase the save point was entered from (the stick given
 // back), a choice running its phase linked, the play time held still during
-// the card save, and leaving the card load to the title menu or back to the
-// game-loading phase.
+// the card save, a save onto a card without save data, and leaving
+// the card load to the title menu or back to the game-loading phase.
 #include "game/ingame/story_save.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "game/2d/BpCtl.h"
 #include "game/2d/layout_anim.h"
@@ -22,6 +25,7 @@
 #include "support/card.h"
 #include "support/running_phase.h"
 #include "support/screen_harness.h"
+#include "support/sound_system.h"
 
 namespace StorySaveCases {
 
@@ -166,14 +170,12 @@ protected:
         GetGPhaseCtrl()->request = -1;
         Harness::TearDown();
     }
-    // One phase frame (under phase 40 that phase's after-step steps the
-    // layouts); decide is pressed while the card machine waits for a message
-    // to be dismissed.
+    // One phase frame (the phase steps the layouts itself); decide is
+    // pressed while the card machine waits for a message to be dismissed.
     static int Frame68(bool under_40, int* kind_seen) {
         const bool dismiss = mc_load_wrk.state == 2 && mc_load_wrk.step == 13 && (++presses_ & 1) == 0;
         pad_wrk[0].pressed = pad_wrk[0].repeat = pad_wrk[0].held = dismiss ? uint16_t(pad_key[0]) : 0;
         BpCtlFrameReset();
-        LayoutAnimMain();
         const int r = one_Story_LoadGame_Mc();
         if (under_40) after_Story_LoadGame();
         pad_wrk[0].pressed = pad_wrk[0].repeat = pad_wrk[0].held = 0;
@@ -225,6 +227,67 @@ TEST_F(CardLoad, LeavingTheLoadScreenAtTheStartOfPlayGoesToTheTitleMenu) {
         OutgameBgRelease();
         for (int h : taken) BpCtlRelease(h);
     }
+}
+
+// The game's card icon, which the save data's making writes.
+TestSound::System card_save_files([](TestSound::DataSet& set) {
+    set.Add(3851, TestSound::Noise(TestCard::kIconGameSize, 3851));
+});
+
+// Phase 69 over a card that holds no save data, answered as a player does:
+// Yes to making save data and to saving, then decide on the saved message,
+// which the card machine takes only once the message window is open: the
+// phase steps the windows itself, so the game is saved and the save screen
+// left, back to the save point.
+class CardSave : public TestScreens::Harness {
+protected:
+    void SetUp() override {
+        Harness::SetUp();
+        ASSERT_TRUE(card_save_files.Start());
+        TestCard::EmptyCard();
+        MemoryCardInit();
+    }
+    void TearDown() override {
+        OutgameBgRelease();
+        GetGPhaseCtrl()->request = -1;
+        Harness::TearDown();
+    }
+};
+
+TEST_F(CardSave, YesToMakingSaveDataSavesIntoTheFirstSlotAndLeaves) {
+    TestPhase::Running running(69);
+    GetGPhaseCtrl()->current = kSavePoint;
+    GetGPhaseCtrl()->request = -1;
+    int n = 0;
+    while (init_Story_SaveGame_Mc() != 1 && n++ < 60) Arrive();
+    ASSERT_LT(n, 60) << "started";
+    running.Node().step = 0;
+    std::vector<uint32_t> messages;
+    int frames = 0, presses = 0;
+    while (frames++ < 1500) {
+        // Typed every other frame while the card machine runs with a message
+        // up: Left to Yes while a question stands on No, decide otherwise.
+        uint16_t key = 0;
+        if (mc_save_wrk.state == 2 && mc_save_wrk.message != 0 && (++presses & 1) == 0)
+            key = mc_save_wrk.choice != 0 ? uint16_t(PAD_LEFT) : uint16_t(pad_key[0]);
+        if (mc_save_wrk.message != 0 && (messages.empty() || messages.back() != mc_save_wrk.message))
+            messages.push_back(mc_save_wrk.message);
+        pad_wrk[0].pressed = pad_wrk[0].repeat = pad_wrk[0].held = key;
+        BpCtlFrameReset();
+        const int r = one_Story_SaveGame_Mc();
+        after_Story_SaveGame();  // the save point's, under which it runs
+        pad_wrk[0].pressed = pad_wrk[0].repeat = pad_wrk[0].held = 0;
+        Arrive();
+        if (r == 1) break;
+    }
+    ASSERT_LT(frames, 1500) << "left the save screen";
+    EXPECT_NE(std::find(messages.begin(), messages.end(), 20u), messages.end()) << "the game saved";
+    EXPECT_EQ(mc_save_wrk.slot_flag[0], MC_SLOT_USED);
+    EXPECT_EQ(GetGPhaseCtrl()->request, kSavePoint);
+    running.Node().step = 0;
+    n = 0;
+    while (end_Story_SaveGame_Mc() != 1 && n++ < 60) Arrive();
+    EXPECT_LT(n, 60) << "ended";
 }
 
 TEST(SaveGameMc, PlayTimeStandsDuringTheSaveAndCountsAfterOnlyIfItDid) {

@@ -9,6 +9,7 @@
 #include "game/2d/B2dCtl.h"
 #include "game/2d/BpCtl.h"
 #include "game/2d/menu_bg.h"
+#include "game/2d/menu_draw_tex.h"
 #include "game/file/fileload.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/ingame/ingame_wrk.h"
@@ -291,6 +292,18 @@ TEST_F(MapPage, TheRoomAtTheCentreIsSavedForItsOwnPassAndTheGsStateIsRestored) {
     const CMarkDoor::Mark* door = story_map_screen.doors.Find(5);
     ASSERT_NE(door, nullptr);
     EXPECT_EQ(door->layer, 0);
+}
+
+// The room at the centre shows its picture: it fades in and stays.
+TEST_F(MapPage, TheRoomAtTheCentreShowsItsPicture) {
+    ASSERT_TRUE(OpenFromField());
+    for (int i = 0; i < 40; ++i) Step();
+    ASSERT_EQ(map_screen_pic_asked, MAP_SCREEN_ROOM_PIC + 3);
+    ASSERT_NE(map_screen_pic, nullptr);
+    const MENU_PIC& p = *map_screen_pic;
+    EXPECT_TRUE(p.slot[p.cur]->IsFile(MAP_SCREEN_ROOM_PIC + 3)) << "shows file " << p.slot[p.cur]->file;
+    EXPECT_TRUE(p.slot[p.cur]->IsReady());
+    EXPECT_LT(p.counter, 0) << "still fading";
 }
 
 }  // namespace

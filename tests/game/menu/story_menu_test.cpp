@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/2d/B2dCtl.h"
 #include "game/2d/BpCtl.h"
+#include "game/2d/layout_hook.h"
 #include "game/2d/menu_bg.h"
 #include "game/2d/menu_draw_tex.h"
 #include "game/common/lock_tbl.h"
@@ -30,6 +32,8 @@
 #include "game/player/plyr_dmg.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
+#include "game/system/sys_wrk.h"
+#include "vantor/renderer/renderer_draw_fixture.h"
 #include "vantor/vantor_menu_mouse.h"
 #include "support/cam_menu_files.h"
 #include "support/screen_harness.h"
@@ -428,6 +432,22 @@ TEST_F(ItemPage, NothingHeldShowsTheNoticeAndReturns) {
     EXPECT_TRUE(Changed(59, 57));
 }
 
+// The page shows the picture pair of the item under the cursor: the two
+// players, empty as the page opens, take it at once and fade it in.
+TEST_F(ItemPage, TheItemUnderTheCursorShowsItsPicturePair) {
+    *ItemGetCnt(1) = 2;  // a film
+    ASSERT_TRUE(OpenItems());
+    ASSERT_EQ(ItemMenuGetList(0)->count, 1);
+    for (int i = 0; i < 40; ++i) Step();
+    const int pic = item_dat[1].pic;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(ItemMenuGetPic(i), nullptr);
+        const MENU_PIC& p = *ItemMenuGetPic(i);
+        EXPECT_TRUE(p.slot[p.cur]->IsFile(pic + i)) << "player " << i << " shows file " << p.slot[p.cur]->file;
+        EXPECT_LT(p.counter, 0) << "player " << i << " still fading";
+    }
+}
+
 TEST_F(ItemPage, PageKeysActOnlyAboveSevenEntries) {
     for (int item : {11, 12, 14, 15, 18, 19, 20}) *ItemGetCnt(item) = 1;  // seven key items of the real world
     ASSERT_TRUE(OpenItems());
@@ -504,6 +524,43 @@ TEST_F(FilmPage, TheTimeRowSortsNewestFirstThenOldestAnotherRowKeepsTheOrder) {
     Step(PAD_SQUARE);
     EXPECT_TRUE(Played("menu_out"));
     EXPECT_EQ(FilmMenuGetStep(), 0);
+}
+
+// The date item drawn through a probe: the span in pixels of the glyphs the
+// date hook draws (the vertices are in clip space, the 640 pixels across
+// spanning 2), and the width of the item's top edge.
+float date_span = 0.0f;
+int date_width = 0;
+int DateProbe(const B2D_HOOK_ARGS* args) {
+    const auto& frame = RendererDrawFixture::g_renderer.frame;
+    const size_t first = frame.vertices.size();
+    const int32_t(*quad)[2] = HookArgQuad(args);
+    if (quad != nullptr) date_width = quad[3][0] - quad[0][0];
+    const int result = FilmDateHook(args);
+    float lo = 1e9f, hi = -1e9f;
+    for (size_t i = first; i < frame.vertices.size(); ++i) {
+        lo = std::min(lo, frame.vertices[i].x);
+        hi = std::max(hi, frame.vertices[i].x);
+    }
+    date_span = hi > lo ? (hi - lo) * 320.0f : 0.0f;
+    return result;
+}
+const B2D_ITEM_HOOK kDateProbe = {DateProbe};
+
+// The photo's date and time (dd/mm/yy  hh:mm:ss) run across the date item,
+// seventeen cells wide, rather than piling up at its left edge.
+TEST_F(FilmPage, TheDateAndTimeRunAcrossTheirItem) {
+    Add(0, 2, 50);
+    ASSERT_TRUE(OpenFilm());
+    for (int i = 0; i < 5; ++i) Step();
+    B2D_ITEM* date = B2dCtlFindItem(BpCtlGetHandleByFileNo(4590 + GetSysWrk()->GetLanguage()), 1082);
+    ASSERT_NE(date, nullptr);
+    B2dCtlSetItemHook(date, &kDateProbe);
+    date_span = 0.0f;
+    date_width = 0;
+    Step();
+    ASSERT_GT(date_width, 0);
+    EXPECT_GT(date_span, 0.75f * float(date_width));
 }
 
 TEST_F(FilmPage, TheSixteenthProtectionIsRefusedAndAProtectedPhotoStays) {
