@@ -1,9 +1,14 @@
 #include "support/key_road.h"
 
+#include "vantor/vantor_png.h"
+
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace TestKeyRoad {
 
@@ -66,6 +71,15 @@ std::filesystem::path Road::Shot(const std::string& name) {
     return png;
 }
 
+std::filesystem::path Road::ShotUntil(const std::string& name,
+                                      const std::function<bool(const std::filesystem::path& shot)>& shows) {
+    for (const auto until = std::chrono::steady_clock::now() + kStage; std::chrono::steady_clock::now() < until;) {
+        const std::filesystem::path shot = Shot(name);
+        if (shows(shot)) return shot;
+    }
+    return {};
+}
+
 bool Road::Run(const std::string& cmd) {
     if (std::system(display_.On(cmd + " >/dev/null 2>&1").c_str()) == 0) return true;
     failure = "\"" + cmd + "\" failed";
@@ -78,6 +92,41 @@ void Road::Fail(const TestProgram::Stage& stage, const std::string& why) {
     for (int lines = 0; lines < 40 && from > 0; ++lines) from = watch.log.rfind('\n', from - 1);
     failure = "the road did not reach " + stage.name + " (\"" + stage.marker + "\"): " + why +
               "\nthe log ends:\n" + watch.log.substr(from == std::string::npos ? 0 : from);
+}
+
+Session::Session(const std::filesystem::path& work)
+    : display(work),
+      pid(display.name.empty() ? -1
+                               : TestProgram::Start({work.string() + "/",
+                                                     {{"VANTOR_DATA_DIR", (work / "disc").string()},
+                                                      {"VANTOR_AUTOPAD", ""},
+                                                      {"DISPLAY", display.name}},
+                                                     work})),
+      running{pid},
+      road(display, pid, work) {}
+
+std::string Session::Error() const {
+    if (display.name.empty()) return "Xvfb did not start";
+    if (pid <= 0) return "the program did not start";
+    return {};
+}
+
+int PixelsWhere(const std::filesystem::path& png, int x0, int y0, int w, int h,
+                const std::function<bool(const uint8_t* rgb)>& is) {
+    SDL_Surface* shot = Vantor_LoadPNG(png.c_str());
+    if (!shot) return -1;
+    int n = 0;
+    const int y1 = y0 + std::min(h, shot->h - y0), x1 = x0 + std::min(w, shot->w - x0);
+    for (int y = std::max(y0, 0); y < y1; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(shot->pixels) + size_t(y) * size_t(shot->pitch);
+        for (int x = std::max(x0, 0); x < x1; ++x) n += is(row + 4 * x);
+    }
+    SDL_DestroySurface(shot);
+    return n;
+}
+
+int PixelsWhere(const std::filesystem::path& png, const std::function<bool(const uint8_t* rgb)>& is) {
+    return PixelsWhere(png, 0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), is);
 }
 
 }  // namespace TestKeyRoad

@@ -6,13 +6,16 @@
 // chooses.
 #pragma once
 
+#include "support/program.h"
 #include "support/program_stages.h"
 #include "support/x_display.h"
 
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,9 @@ namespace TestKeyRoad {
 
 using namespace std::chrono_literals;
 
+// Until the program's first frame: a sanitized build on a software GPU of a
+// busy machine builds the renderer's pipelines first.
+constexpr std::chrono::milliseconds kStart = 240s;
 // How long a stage may take once the one before it is reached: a sanitized
 // build on a software GPU of a busy machine plays a few frames a second.
 constexpr std::chrono::milliseconds kStage = 90s;
@@ -52,6 +58,11 @@ public:
     // The program's window as it is, kept under the next number and `name`
     // (a shot taken again under the last name replaces that one).
     std::filesystem::path Shot(const std::string& name);
+    // Screenshots under `name` until `shows` holds for one (the screen has
+    // come up, its pictures have faded in), within a stage's time-out: the
+    // last one is kept and returned, empty when that never happened.
+    std::filesystem::path ShotUntil(const std::string& name,
+                                    const std::function<bool(const std::filesystem::path& shot)>& shows);
 
     TestProgram::Watch watch;
     std::string failure;
@@ -68,5 +79,30 @@ private:
     int shots_taken_ = 0;
     std::string last_shot_;
 };
+
+// The program started as a player starts it, on the synthetic disc that
+// TestSynthDisc::PrepareRun wrote into `work` (also its user folder), on a
+// display of its own, with keys and no scripted pad (which would pass by the
+// menus' keyboard path) and no VANTOR_* setting override (with one the
+// settings are not saved). It is killed when the session ends unless the
+// test stopped it (`running.pid` set to -1).
+struct Session {
+    explicit Session(const std::filesystem::path& work);
+
+    // Empty once the program runs; otherwise what did not start.
+    std::string Error() const;
+
+    TestDisplay::PrivateDisplay display;
+    pid_t pid;
+    TestProgram::KillGuard running;
+    Road road;
+};
+
+// The pixels of a screenshot's rectangle (x, y, w, h; window pixels) whose
+// red, green and blue `is` holds for; -1 when it cannot be read.
+int PixelsWhere(const std::filesystem::path& png, int x0, int y0, int w, int h,
+                const std::function<bool(const uint8_t* rgb)>& is);
+// The same over the whole screenshot.
+int PixelsWhere(const std::filesystem::path& png, const std::function<bool(const uint8_t* rgb)>& is);
 
 }  // namespace TestKeyRoad

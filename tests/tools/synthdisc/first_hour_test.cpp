@@ -34,48 +34,20 @@ namespace FirstHourCases {
 
 using namespace TestData;
 using namespace std::chrono_literals;
+using TestKeyRoad::kStart;
+using TestKeyRoad::PixelsWhere;
 using TestKeyRoad::Road;
 
-// Until the program's first frame: a sanitized build on a software GPU of a
-// busy machine builds the renderer's pipelines first.
-constexpr auto kStart = 240s;
 // A key that moves a menu's cursor is typed again only after this, so that a
 // press taken late is not followed by a second one.
 constexpr auto kCursorAgain = 3s;
 
-// The pixels of a screenshot's rectangle (x, y, w, h; window pixels, the
-// window showing the 640 x 448 picture) whose red, green and blue `is`
-// holds for; -1 when it cannot be read.
-template <class Is>
-int PixelsWhere(const fs::path& png, int x0, int y0, int w, int h, Is is) {
-    SDL_Surface* shot = Vantor_LoadPNG(png.c_str());
-    if (!shot) return -1;
-    int n = 0;
-    for (int y = y0; y < y0 + h && y < shot->h; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(shot->pixels) + size_t(y) * size_t(shot->pitch);
-        for (int x = x0; x < x0 + w && x < shot->w; ++x) n += is(row + 4 * x);
-    }
-    SDL_DestroySurface(shot);
-    return n;
-}
-
-// Screenshots of a stage until `shows` holds for one: the screen has come
-// up, its pictures have faded in. The last one is kept and returned; empty
-// when that never happened.
-template <class Shows>
-fs::path ShotUntil(Road& road, const std::string& name, Shows shows) {
-    for (const auto until = std::chrono::steady_clock::now() + TestKeyRoad::kStage;
-         std::chrono::steady_clock::now() < until;) {
-        const fs::path shot = road.Shot(name);
-        if (shows(shot)) return shot;
-    }
-    return {};
-}
-
-// The same until at least `least` pixels of the rectangle hold `is`.
+// Screenshots of a stage until at least `least` pixels of the rectangle
+// (window pixels, the window showing the 640 x 448 picture) hold `is`; the
+// last one, empty when that never happened.
 template <class Is>
 fs::path ShotUntil(Road& road, const std::string& name, int x, int y, int w, int h, int least, Is is) {
-    return ShotUntil(road, name, [&](const fs::path& shot) { return PixelsWhere(shot, x, y, w, h, is) >= least; });
+    return road.ShotUntil(name, [&](const fs::path& shot) { return PixelsWhere(shot, x, y, w, h, is) >= least; });
 }
 
 // The pixels of a rectangle of two screenshots for which `is` holds in one
@@ -111,6 +83,18 @@ int CountChanged(const fs::path& a, const fs::path& b) {
     return PixelsChanged(a, b, kCountX, kCountY, kCountW, kCountH, CountDigit);
 }
 
+// The story menu's dark blue window at the bottom, which no room shows.
+fs::path ShotMenuWindow(Road& road, const std::string& name) {
+    constexpr int x = 130, y = 340, w = 380, h = 70;
+    return ShotUntil(road, name, x, y, w, h, w * h * 9 / 10,
+                     [](const uint8_t* p) { return p[2] > p[0] + 15 && p[0] + p[1] + p[2] < 150; });
+}
+// The item page's picture of the item under the cursor (the slow film's:
+// green around a black roll), which no room shows.
+fs::path ShotItemPicture(Road& road, const std::string& name) {
+    return ShotUntil(road, name, 396, 106, 56, 56, 2000, [](const uint8_t* p) { return p[1] > p[0] + 30 && p[1] > p[2]; });
+}
+
 // Mostly lit.
 bool ShotLit(Road& road, const std::string& name, int x, int y, int w, int h) {
     return !ShotUntil(road, name, x, y, w, h, w * h / 2, Lit).empty();
@@ -130,18 +114,14 @@ TEST(SyntheticDiscFirstHour, APhotographTheStoryMenusPagesASaveAndItsLoadPlayedW
     const fs::path work = fs::current_path() / "synthetic-disc" / "first-hour";
     ASSERT_TRUE(TestSynthDisc::PrepareRun(work));
     RecordProperty("screenshots", (work / "shots").string());
-    const TestDisplay::PrivateDisplay display(work);
-    ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
-    const pid_t pid = TestProgram::Start(
-        {work.string() + "/", {{"VANTOR_DATA_DIR", (work / "disc").string()}, {"VANTOR_AUTOPAD", ""}, {"DISPLAY", display.name}}, work});
-    ASSERT_GT(pid, 0);
-    TestProgram::KillGuard running{pid};
-    Road road(display, pid, work);
+    TestKeyRoad::Session session(work);
+    ASSERT_EQ(session.Error(), "");
+    Road& road = session.road;
 
     // The boot's choices, the title and a new game on normal, as the keys
     // road takes them.
     ASSERT_TRUE(road.Reach({"the language choice", "gphase: 1 -> 2"}, kStart)) << road.failure;
-    road.window = TestDisplay::FocusWindowOf(display, pid);
+    road.window = TestDisplay::FocusWindowOf(session.display, session.pid);
     ASSERT_FALSE(road.window.empty());
     ASSERT_TRUE(road.PressUntil("space", {"the language chosen", "gphase: 2 -> 3"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the card's questions", "gphase: 13 -> 14"})) << road.failure;
@@ -174,7 +154,7 @@ TEST(SyntheticDiscFirstHour, APhotographTheStoryMenusPagesASaveAndItsLoadPlayedW
     // The develop screen: the photograph (the room's wall and floor, lit)
     // large in the middle of a dark screen, for a second or two after the
     // flash and until the photograph is captured into its slot.
-    EXPECT_FALSE(ShotUntil(road, "develop", [](const fs::path& shot) {
+    EXPECT_FALSE(road.ShotUntil("develop", [](const fs::path& shot) {
                      return PixelsWhere(shot, 128, 96, 384, 256, Lit) >= 384 * 256 * 9 / 10 &&
                             PixelsWhere(shot, 40, 120, 60, 200, Dark) >= 60 * 200 * 9 / 10;
                  }).empty())
@@ -193,11 +173,11 @@ TEST(SyntheticDiscFirstHour, APhotographTheStoryMenusPagesASaveAndItsLoadPlayedW
     // is loaded already. Cancel (E) goes back to the menu's list.
     ASSERT_TRUE(road.PressUntil("Escape", {"the story menu", "gphase: 32 -> 37"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the story menu's list", "story menu: top page up on row 0"})) << road.failure;
-    road.Shot("story-menu");
+    EXPECT_FALSE(ShotMenuWindow(road, "story-menu").empty()) << "the story menu's window does not show";
     ASSERT_TRUE(road.TypeUntil({"Down"}, {"the items' row", "story menu: on row 1"}, kCursorAgain)) << road.failure;
     ASSERT_TRUE(road.PressUntil("space", {"the item page", "gphase: 57 -> 59"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the starting items listed", "item page: up on tab A, 2 and 1 items"})) << road.failure;
-    EXPECT_TRUE(ShotLit(road, "item-page", 48, 36, 544, 256)) << "the item page does not show";
+    EXPECT_FALSE(ShotItemPicture(road, "item-page").empty()) << "the item page does not show the slow film's picture";
     ASSERT_TRUE(road.PressUntil("space", {"the slow film asked about", "item page: asks about item 0"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the question", "layout window: type 3 open"})) << road.failure;
     ASSERT_TRUE(road.PressUntil("Left", {"Yes", "layout message: choice yes"})) << road.failure;
@@ -301,7 +281,13 @@ TEST(SyntheticDiscFirstHour, APhotographTheStoryMenusPagesASaveAndItsLoadPlayedW
     ASSERT_TRUE(road.PressUntil("space", {"a saved game", "gphase: 17 -> 9"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the card's load screen", "gphase: 29 -> 68"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the slot listed", "card screen: message 34"})) << road.failure;
-    EXPECT_TRUE(ShotLit(road, "load-screen", 45, 84, 100, 60)) << "the slot shows no picture";
+    // The slot's picture, and under the slots its details: the room, the
+    // difficulty, the time played.
+    EXPECT_FALSE(road.ShotUntil("load-screen", [](const fs::path& shot) {
+                         return PixelsWhere(shot, 45, 84, 100, 60, Lit) >= 100 * 60 / 2 &&
+                                PixelsWhere(shot, 40, 225, 540, 45, Lit) >= 200;
+                     }).empty())
+        << "the slot shows no picture or no details";
     ASSERT_TRUE(road.PressUntil("space", {"the question to load", "card screen: message 14"})) << road.failure;
     ASSERT_TRUE(road.TypeUntil({"Left"}, {"Yes to load", "card: choice yes"}, kCursorAgain)) << road.failure;
     ASSERT_TRUE(road.PressUntil("space", {"the game loaded", "card screen: message 16"})) << road.failure;
@@ -317,10 +303,10 @@ TEST(SyntheticDiscFirstHour, APhotographTheStoryMenusPagesASaveAndItsLoadPlayedW
     ASSERT_TRUE(road.TypeUntil({"Down"}, {"its items' row", "story menu: on row 1"}, kCursorAgain)) << road.failure;
     ASSERT_TRUE(road.PressUntil("space", {"the item page after the load", "gphase: 57 -> 59"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the items as saved", "item page: up on tab A, 2 and 1 items"})) << road.failure;
-    EXPECT_TRUE(ShotLit(road, "items-after-the-load", 48, 36, 544, 256)) << "the item page does not show";
+    EXPECT_FALSE(ShotItemPicture(road, "items-after-the-load").empty()) << "the item page does not show the slow film's picture";
 
-    const int status = TestProgram::Stop(pid, SIGTERM);
-    running.pid = -1;
+    const int status = TestProgram::Stop(session.pid, SIGTERM);
+    session.running.pid = -1;
     EXPECT_EQ(status, 0);
     const std::string log = ReadText(work / "vantor.log");
     for (const char* level : {"] [error", "] [critical"}) EXPECT_EQ(log.find(level), std::string::npos) << log;

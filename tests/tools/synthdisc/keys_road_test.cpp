@@ -11,6 +11,7 @@
 // file; the screen is kept as a screenshot at each stage
 // ("tests/synthetic-disc/keys/shots" of the build).
 #include "support/gamedata.h"
+#include "support/key_road.h"
 #include "support/program.h"
 #include "support/program_stages.h"
 #include "support/synthdisc.h"
@@ -35,128 +36,14 @@ namespace KeysRoadCases {
 using namespace TestData;
 using namespace std::chrono_literals;
 using TestProgram::Stage;
+using TestKeyRoad::kStart;
+using TestKeyRoad::PixelsWhere;
+using TestKeyRoad::Road;
 
-// How long a stage may take once the one before it is reached: a sanitized
-// build on a software GPU of a busy machine plays a few frames a second,
-// and its first frame comes after the renderer's pipelines.
-constexpr auto kStart = 240s, kStage = 90s;
-// How long a key is held down waiting for its effect before it is let go
-// and pressed again: the game reads the keyboard once a frame, and a screen
-// that is not up yet does not take a press. Taps are typed again sooner.
-constexpr auto kPressAgain = 3s, kTypeAgain = 1s;
-
-// Pixels of a screenshot of which `is` holds; -1 when it cannot be read.
-template <class Is>
-int PixelsWhere(const fs::path& png, Is is) {
-    SDL_Surface* shot = Vantor_LoadPNG(png.c_str());
-    if (!shot) return -1;
-    int n = 0;
-    for (int y = 0; y < shot->h; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(shot->pixels) + size_t(y) * size_t(shot->pitch);
-        for (int x = 0; x < shot->w; ++x) n += is(row + 4 * x);
-    }
-    SDL_DestroySurface(shot);
-    return n;
-}
 // Colours clearly not grey (the flags, the glow behind a name).
-int ColouredPixels(const fs::path& png) {
-    return PixelsWhere(png, [](const uint8_t* p) { return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 60; });
-}
+bool Coloured(const uint8_t* p) { return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 60; }
 // The finder HUD's deep blue (the film counter), which no room shows.
-int FinderHudPixels(const fs::path& png) {
-    return PixelsWhere(png, [](const uint8_t* p) { return p[2] > 180 && p[0] < 110 && p[1] < 110; });
-}
-
-// The road followed stage by stage: a stage is reached when its marker
-// shows in the log after the markers of the stages reached before it.
-class Road {
-public:
-    Road(const TestDisplay::PrivateDisplay& display, pid_t pid, const fs::path& work)
-        : display_(display), pid_(pid), log_(work / "vantor.log"), shots_(work / "shots") {}
-
-    // Waits for the stage; on failure `failure` names it.
-    bool Reach(const Stage& stage, std::chrono::milliseconds limit = kStage) {
-        std::vector<Stage> stages = passed_;
-        stages.push_back(stage);
-        watch = TestProgram::WaitForStages(pid_, log_, stages, limit);
-        if (watch.reached == stages.size()) {
-            passed_ = stages;
-            return true;
-        }
-        Fail(stage, watch.ended ? "the program ended first (status " + std::to_string(watch.status) + ")"
-                                : "not within " + std::to_string(limit.count() / 1000) + " s");
-        return false;
-    }
-    // Keys pressed one after the other, each held for a moment.
-    bool Type(const std::vector<std::string>& keys) {
-        if (TestDisplay::Keys(display_, keys)) return true;
-        failure = "xdotool could not type";
-        return false;
-    }
-    // Keys typed again every little while until the stage is reached: for
-    // the screens that come up by themselves, where a key typed too early is
-    // not taken.
-    bool TypeUntil(const std::vector<std::string>& keys, const Stage& stage) {
-        const auto deadline = std::chrono::steady_clock::now() + kStage;
-        do {
-            if (!Type(keys)) return false;
-            if (Reach(stage, kTypeAgain)) return true;
-            if (watch.ended) return false;
-        } while (std::chrono::steady_clock::now() < deadline);
-        return Reach(stage, 0ms);
-    }
-    // A key held down until the stage is reached, pressed again when it is
-    // not taken: the game's own screens read the keyboard once a frame.
-    bool PressUntil(const std::string& key, const Stage& stage) {
-        const auto deadline = std::chrono::steady_clock::now() + kStage;
-        do {
-            if (!Run("xdotool keydown " + key)) return false;
-            const bool reached = Reach(stage, kPressAgain);
-            if (!Run("xdotool keyup " + key)) return false;
-            if (reached) return true;
-            if (watch.ended) return false;
-        } while (std::chrono::steady_clock::now() < deadline);
-        return Reach(stage, 0ms);
-    }
-    // A key held down from now on, or let go.
-    bool Hold(const std::string& key, bool down) { return Run(std::string("xdotool ") + (down ? "keydown " : "keyup ") + key); }
-    // The program's window as it is, kept under the next number and `name`
-    // (a shot taken again under the last name replaces that one).
-    fs::path Shot(const std::string& name) {
-        if (name != last_shot_) ++shots_taken_;
-        last_shot_ = name;
-        char file[64];
-        std::snprintf(file, sizeof file, "%02d-%s.png", shots_taken_, name.c_str());
-        const fs::path png = shots_ / file;
-        if (!TestDisplay::Screenshot(display_, png, window)) ADD_FAILURE() << "no screenshot " << png;
-        return png;
-    }
-
-    TestProgram::Watch watch;
-    std::string failure;
-    std::string window;  // the program's, once it is up
-
-private:
-    bool Run(const std::string& cmd) {
-        if (std::system(display_.On(cmd + " >/dev/null 2>&1").c_str()) == 0) return true;
-        failure = "\"" + cmd + "\" failed";
-        return false;
-    }
-    void Fail(const Stage& stage, const std::string& why) {
-        // The log's end shows where the program stood.
-        size_t from = watch.log.size();
-        for (int lines = 0; lines < 40 && from > 0; ++lines) from = watch.log.rfind('\n', from - 1);
-        failure = "the road did not reach " + stage.name + " (\"" + stage.marker + "\"): " + why +
-                  "\nthe log ends:\n" + watch.log.substr(from == std::string::npos ? 0 : from);
-    }
-
-    const TestDisplay::PrivateDisplay& display_;
-    pid_t pid_;
-    fs::path log_, shots_;
-    std::vector<Stage> passed_;
-    int shots_taken_ = 0;
-    std::string last_shot_;
-};
+bool FinderHud(const uint8_t* p) { return p[2] > 180 && p[0] < 110 && p[1] < 110; }
 
 TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayThroughThePauseMenusOptionsBackToPlayAndThroughTheDoorAndBack) {
     if (!TestDisplay::Have("xdotool") || !TestDisplay::Have("xwd") || !TestDisplay::Have("Xvfb")) {
@@ -166,25 +53,16 @@ TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayThroughThePauseMenusOptionsBack
     const fs::path work = fs::current_path() / "synthetic-disc" / "keys";
     ASSERT_TRUE(TestSynthDisc::PrepareRun(work));
     RecordProperty("screenshots", (work / "shots").string());
-    const TestDisplay::PrivateDisplay display(work);
-    ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
-    // No scripted pad, and no VANTOR_* setting override: with one the
-    // settings are not saved.
-    const pid_t pid = TestProgram::Start(
-        {work.string() + "/", {{"VANTOR_DATA_DIR", (work / "disc").string()}, {"VANTOR_AUTOPAD", ""}, {"DISPLAY", display.name}}, work});
-    ASSERT_GT(pid, 0);
-    TestProgram::KillGuard running{pid};
-    Road road(display, pid, work);
+    TestKeyRoad::Session session(work);
+    ASSERT_EQ(session.Error(), "");
+    Road& road = session.road;
 
     // The language choice shows its flags and names once it has faded in.
     ASSERT_TRUE(road.Reach({"the language choice", "gphase: 1 -> 2"}, kStart)) << road.failure;
-    road.window = TestDisplay::FocusWindowOf(display, pid);
+    road.window = TestDisplay::FocusWindowOf(session.display, session.pid);
     ASSERT_FALSE(road.window.empty());
-    int coloured = 0;
-    for (const auto until = std::chrono::steady_clock::now() + kStage;
-         coloured < 5000 && std::chrono::steady_clock::now() < until;)
-        coloured = ColouredPixels(road.Shot("language"));
-    EXPECT_GE(coloured, 5000) << "the language choice shows no flags";
+    EXPECT_FALSE(road.ShotUntil("language", [](const fs::path& shot) { return PixelsWhere(shot, Coloured) >= 5000; }).empty())
+        << "the language choice shows no flags";
     ASSERT_TRUE(road.PressUntil("space", {"the language chosen", "gphase: 2 -> 3"})) << road.failure;
 
     // The memory card holds no system data: the message, then the question,
@@ -239,11 +117,8 @@ TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayThroughThePauseMenusOptionsBack
     ASSERT_TRUE(road.PressUntil("e", {"the camera raised", "finder: raising the camera"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the finder", "finder: camera up"})) << road.failure;
     // The finder's view comes up over a few frames after the camera is up.
-    int hud = 0;
-    for (const auto until = std::chrono::steady_clock::now() + kStage;
-         hud < 200 && std::chrono::steady_clock::now() < until;)
-        hud = FinderHudPixels(road.Shot("finder"));
-    EXPECT_GE(hud, 200) << "the finder's HUD never showed";
+    EXPECT_FALSE(road.ShotUntil("finder", [](const fs::path& shot) { return PixelsWhere(shot, FinderHud) >= 200; }).empty())
+        << "the finder's HUD never showed";
 
     // The pause menu (SELECT, Tab); its second item opens the options, whose
     // Camera page (Q: the page before the first) has the camera view on its
@@ -273,8 +148,8 @@ TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayThroughThePauseMenusOptionsBack
     ASSERT_TRUE(road.Reach({"the title again", "title: top screen up"})) << road.failure;
     road.Shot("title-again");
 
-    const int status = TestProgram::Stop(pid, SIGTERM);
-    running.pid = -1;
+    const int status = TestProgram::Stop(session.pid, SIGTERM);
+    session.running.pid = -1;
     EXPECT_EQ(status, 0);
     const std::string ini = ReadText(work / "vantor.ini");
     const size_t section = ini.find("[over_shoulder_camera]");
