@@ -1,5 +1,7 @@
 #include "support/key_road.h"
 
+#include "support/synthdisc.h"
+
 #include "vantor/vantor_png.h"
 
 #include <SDL3/SDL.h>
@@ -15,16 +17,18 @@ namespace TestKeyRoad {
 Road::Road(const TestDisplay::PrivateDisplay& display, pid_t pid, const std::filesystem::path& work)
     : display_(display), pid_(pid), log_(work / "vantor.log"), shots_(work / "shots") {}
 
-bool Road::Reach(const TestProgram::Stage& stage, std::chrono::milliseconds limit) {
+bool Road::Wait(const TestProgram::Stage& stage, std::chrono::milliseconds limit) {
     std::vector<TestProgram::Stage> stages = passed_;
     stages.push_back(stage);
     watch = TestProgram::WaitForStages(pid_, log_, stages, limit);
-    if (watch.reached == stages.size()) {
-        passed_ = stages;
-        return true;
-    }
-    Fail(stage, watch.ended ? "the program ended first (status " + std::to_string(watch.status) + ")"
-                            : "not within " + std::to_string(limit.count() / 1000) + " s");
+    if (watch.reached != stages.size()) return false;
+    passed_ = stages;
+    return true;
+}
+
+bool Road::Reach(const TestProgram::Stage& stage, std::chrono::milliseconds limit) {
+    if (Wait(stage, limit)) return true;
+    Fail(stage, limit);
     return false;
 }
 
@@ -39,21 +43,20 @@ bool Road::TypeUntil(const std::vector<std::string>& keys, const TestProgram::St
     const auto deadline = std::chrono::steady_clock::now() + kStage;
     do {
         if (!Type(keys)) return false;
-        if (Reach(stage, again)) return true;
-        if (watch.ended) return false;
-    } while (std::chrono::steady_clock::now() < deadline);
+        if (Wait(stage, again)) return true;
+    } while (!watch.ended && std::chrono::steady_clock::now() < deadline);
     return Reach(stage, 0ms);
 }
 
-bool Road::PressUntil(const std::string& key, const TestProgram::Stage& stage) {
+bool Road::PressUntil(const std::string& key, const TestProgram::Stage& stage, bool keep_down) {
     const auto deadline = std::chrono::steady_clock::now() + kStage;
     do {
         if (!Run("xdotool keydown " + key)) return false;
-        const bool reached = Reach(stage, kPressAgain);
+        const bool reached = Wait(stage, kPressAgain);
+        if (reached && keep_down) return true;
         if (!Run("xdotool keyup " + key)) return false;
         if (reached) return true;
-        if (watch.ended) return false;
-    } while (std::chrono::steady_clock::now() < deadline);
+    } while (!watch.ended && std::chrono::steady_clock::now() < deadline);
     return Reach(stage, 0ms);
 }
 
@@ -86,17 +89,28 @@ bool Road::Run(const std::string& cmd) {
     return false;
 }
 
-void Road::Fail(const TestProgram::Stage& stage, const std::string& why) {
-    // The log's end shows where the program stood.
+void Road::Fail(const TestProgram::Stage& stage, std::chrono::milliseconds limit) {
+    const std::string why = watch.ended ? "the program ended first (status " + std::to_string(watch.status) + ")"
+                                        : "not within " + std::to_string(std::max(limit, kStage).count() / 1000) + " s";
+    // The log's end and the window show where the program stood.
     size_t from = watch.log.size();
     for (int lines = 0; lines < 40 && from > 0; ++lines) from = watch.log.rfind('\n', from - 1);
     failure = "the road did not reach " + stage.name + " (\"" + stage.marker + "\"): " + why +
               "\nthe log ends:\n" + watch.log.substr(from == std::string::npos ? 0 : from);
+    if (!watch.ended && !window.empty()) failure += "\nthe window then: " + Shot("not-reached").string();
+}
+
+std::string ToolsMissing() {
+    std::string missing;
+    for (const char* tool : {"xdotool", "xwd", "Xvfb"})
+        if (!TestDisplay::Have(tool)) missing += std::string(missing.empty() ? "" : ", ") + tool;
+    return missing.empty() ? missing : missing + " missing (they come with scripts/deps.sh)";
 }
 
 Session::Session(const std::filesystem::path& work)
-    : display(work),
-      pid(display.name.empty() ? -1
+    : prepared(TestSynthDisc::PrepareRun(work)),
+      display(work),
+      pid(!prepared || display.name.empty() ? -1
                                : TestProgram::Start({work.string() + "/",
                                                      {{"VANTOR_DATA_DIR", (work / "disc").string()},
                                                       {"VANTOR_AUTOPAD", ""},
@@ -106,6 +120,7 @@ Session::Session(const std::filesystem::path& work)
       road(display, pid, work) {}
 
 std::string Session::Error() const {
+    if (!prepared) return "the synthetic disc could not be written";
     if (display.name.empty()) return "Xvfb did not start";
     if (pid <= 0) return "the program did not start";
     return {};

@@ -42,6 +42,8 @@ public:
 
     // Waits for the stage; on failure `failure` names it.
     bool Reach(const TestProgram::Stage& stage, std::chrono::milliseconds limit = kStage);
+    // The same, quietly: for a short wait tried again.
+    bool Wait(const TestProgram::Stage& stage, std::chrono::milliseconds limit);
     // Keys pressed one after the other, each held for a moment.
     bool Type(const std::vector<std::string>& keys);
     // Keys typed again every `again` until the stage is reached: for the
@@ -51,8 +53,10 @@ public:
     bool TypeUntil(const std::vector<std::string>& keys, const TestProgram::Stage& stage,
                    std::chrono::milliseconds again = kTypeAgain);
     // A key held down until the stage is reached, pressed again when it is
-    // not taken: the game's own screens read the keyboard once a frame.
-    bool PressUntil(const std::string& key, const TestProgram::Stage& stage);
+    // not taken: the game's own screens read the keyboard once a frame. It
+    // is let go then, or with `keep_down` stays down (a walk goes on without
+    // a let-go and press between, which may fall into one frame).
+    bool PressUntil(const std::string& key, const TestProgram::Stage& stage, bool keep_down = false);
     // A key held down from now on, or let go.
     bool Hold(const std::string& key, bool down);
     // The program's window as it is, kept under the next number and `name`
@@ -70,7 +74,10 @@ public:
 
 private:
     bool Run(const std::string& cmd);
-    void Fail(const TestProgram::Stage& stage, const std::string& why);
+    // `failure` names the stage not reached after `limit` (or after a
+    // stage's time-out, for the keys typed again and again) and shows the
+    // log's end and a screenshot of the window.
+    void Fail(const TestProgram::Stage& stage, std::chrono::milliseconds limit);
 
     const TestDisplay::PrivateDisplay& display_;
     pid_t pid_;
@@ -80,9 +87,13 @@ private:
     std::string last_shot_;
 };
 
-// The program started as a player starts it, on the synthetic disc that
-// TestSynthDisc::PrepareRun wrote into `work` (also its user folder), on a
-// display of its own, with keys and no scripted pad (which would pass by the
+// What a road needs and the machine lacks (xdotool, xwd, Xvfb), for the
+// test's skip message; empty when it has them all.
+std::string ToolsMissing();
+
+// The program started as a player starts it, on a fresh copy of the
+// synthetic disc written into `work` (also its user folder), on a display
+// of its own, with keys and no scripted pad (which would pass by the
 // menus' keyboard path) and no VANTOR_* setting override (with one the
 // settings are not saved). It is killed when the session ends unless the
 // test stopped it (`running.pid` set to -1).
@@ -92,6 +103,7 @@ struct Session {
     // Empty once the program runs; otherwise what did not start.
     std::string Error() const;
 
+    bool prepared;
     TestDisplay::PrivateDisplay display;
     pid_t pid;
     TestProgram::KillGuard running;

@@ -107,12 +107,9 @@ int ItemCount(const std::vector<uint8_t>& play, int item) {
 }
 
 TEST(SyntheticDiscFirstHour, APhotographTheStoryMenusPagesASaveAndItsLoadPlayedWithKeys) {
-    if (!TestDisplay::Have("xdotool") || !TestDisplay::Have("xwd") || !TestDisplay::Have("Xvfb")) {
-        GTEST_SKIP() << "xdotool, xwd and Xvfb come with scripts/deps.sh";
-    }
+    if (const std::string missing = TestKeyRoad::ToolsMissing(); !missing.empty()) GTEST_SKIP() << missing;
     const auto start = std::chrono::steady_clock::now();
     const fs::path work = fs::current_path() / "synthetic-disc" / "first-hour";
-    ASSERT_TRUE(TestSynthDisc::PrepareRun(work));
     RecordProperty("screenshots", (work / "shots").string());
     TestKeyRoad::Session session(work);
     ASSERT_EQ(session.Error(), "");
@@ -236,12 +233,12 @@ TEST(SyntheticDiscFirstHour, APhotographTheStoryMenusPagesASaveAndItsLoadPlayedW
     for (const auto until = std::chrono::steady_clock::now() + TestKeyRoad::kStage;
          !at_save_point && std::chrono::steady_clock::now() < until;) {
         ASSERT_TRUE(road.Hold("s", true)) << road.failure;
-        road.Reach(save_point, TestKeyRoad::kTypeAgain);
+        road.Wait(save_point, TestKeyRoad::kTypeAgain);
         ASSERT_TRUE(road.Hold("s", false)) << road.failure;
         ASSERT_TRUE(road.Type({"space"})) << road.failure;
-        at_save_point = road.Reach(save_point, TestKeyRoad::kTypeAgain);
+        at_save_point = road.Wait(save_point, TestKeyRoad::kTypeAgain);
     }
-    ASSERT_TRUE(at_save_point) << road.failure;
+    ASSERT_TRUE(at_save_point || road.Reach(save_point, 0ms)) << road.failure;
     ASSERT_TRUE(road.Reach({"the save point menu", "save point: menu up on row 0"})) << road.failure;
     road.Shot("save-point");
     ASSERT_TRUE(road.PressUntil("space", {"the card's save screen", "gphase: 41 -> 69"})) << road.failure;

@@ -46,12 +46,9 @@ bool Coloured(const uint8_t* p) { return std::max({p[0], p[1], p[2]}) - std::min
 bool FinderHud(const uint8_t* p) { return p[2] > 180 && p[0] < 110 && p[1] < 110; }
 
 TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayThroughThePauseMenusOptionsBackToPlayAndThroughTheDoorAndBack) {
-    if (!TestDisplay::Have("xdotool") || !TestDisplay::Have("xwd") || !TestDisplay::Have("Xvfb")) {
-        GTEST_SKIP() << "xdotool, xwd and Xvfb come with scripts/deps.sh";
-    }
+    if (const std::string missing = TestKeyRoad::ToolsMissing(); !missing.empty()) GTEST_SKIP() << missing;
     const auto start = std::chrono::steady_clock::now();
     const fs::path work = fs::current_path() / "synthetic-disc" / "keys";
-    ASSERT_TRUE(TestSynthDisc::PrepareRun(work));
     RecordProperty("screenshots", (work / "shots").string());
     TestKeyRoad::Session session(work);
     ASSERT_EQ(session.Error(), "");
@@ -92,8 +89,7 @@ TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayThroughThePauseMenusOptionsBack
     ASSERT_TRUE(road.Reach({"the opening camera move's end", "camVci: the event camera path ends"})) << road.failure;
     // W pushes the left stick forward, away from the room camera; the
     // arrows are the d-pad, which moves her only with the tank controls.
-    ASSERT_TRUE(road.PressUntil("w", {"a walk", "player: starts walking"})) << road.failure;
-    ASSERT_TRUE(road.Hold("w", true)) << road.failure;
+    ASSERT_TRUE(road.PressUntil("w", {"a walk", "player: starts walking"}, true)) << road.failure;
     road.Shot("walk");
     // W walks her on towards the far corner, to the first room's door in
     // the east wall, and Space (typed again and again) opens it once she
