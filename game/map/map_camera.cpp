@@ -3,6 +3,7 @@
 #include "game/map/map_camera.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "game/common/utility.h"
 #include "game/effect/effect.h"
@@ -21,6 +22,7 @@
 #include "game/player/plyr_action.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
+#include "vantor/vantor_log.h"
 #include "vantor/vantor_over_shoulder.h"
 
 MAP_CAMERA_CTRL map_camera_ctrl = {0, 0, -1, nullptr, nullptr, -1, 0, 0};
@@ -54,7 +56,23 @@ void ShakeRumbleEnd() {
     pad.large_motor_level = 0;
 }
 
-void Report(int kind) { Vantor_OverShoulderNoteCamera(kind); }
+// The kind reported last; each change is logged. The stick's direction is
+// read against the camera in force, so a change is worth seeing in the log.
+int reported_kind = MAP_CAM_KIND_NONE;
+
+const char* KindName(int kind) {
+    static constexpr const char* kNames[] = {"no",     "room",   "event",    "pinned", "crawl", "peep",
+                                             "finder", "stance", "approach", "tattoo", "ladder"};
+    return kind >= 0 && kind < static_cast<int>(std::size(kNames)) ? kNames[kind] : "unknown";
+}
+
+void Report(int kind) {
+    if (kind != reported_kind) {
+        reported_kind = kind;
+        Vantor_LogPrintf("map camera: the %s camera takes the view\n", KindName(kind));
+    }
+    Vantor_OverShoulderNoteCamera(kind);
+}
 
 // The camera chosen by the player's state; the kind it reported.
 void PlayerCamera(int continuing) {

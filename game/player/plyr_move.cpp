@@ -238,6 +238,8 @@ void PlyrMoveDirCtrl() {
         if (w.cam_chg_time <= 0.0f && (w.move_flags & PLYR_MV_CAM_CUT)) {
             w.cut_settle = 4.0f / scale;
             w.move_flags &= ~PLYR_MV_CAM_CUT;
+            // From here the stick turns her against the new camera.
+            Vantor_LogPrintf("player: settled after the camera cut\n");
         }
         w.dir_hold = 0.0f;
         return;

@@ -87,8 +87,13 @@ TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayThroughThePauseMenusOptionsBack
     ASSERT_TRUE(road.Reach({"the first room", "gphase: 30 -> 32"})) << road.failure;
     road.Shot("first-room");
     ASSERT_TRUE(road.Reach({"the opening camera move's end", "camVci: the event camera path ends"})) << road.failure;
+    ASSERT_TRUE(road.Reach({"the room camera", "map camera: the room camera takes the view"})) << road.failure;
     // W pushes the left stick forward, away from the room camera; the
-    // arrows are the d-pad, which moves her only with the tank controls.
+    // arrows are the d-pad, which moves her only with the tank controls. A
+    // stick pushed within a few frames of a camera cut keeps her facing, so
+    // she walks once she has settled after the cut.
+    ASSERT_TRUE(road.Reach({"settled after the cut to the room camera", "player: settled after the camera cut"}))
+        << road.failure;
     ASSERT_TRUE(road.PressUntil("w", {"a walk", "player: starts walking"}, true)) << road.failure;
     road.Shot("walk");
     // W walks her on towards the far corner, to the first room's door in
