@@ -126,6 +126,13 @@ std::string Session::Error() const {
     return {};
 }
 
+bool Session::ReachFirstScreen() {
+    if (!road.Reach({"the language choice", "gphase: 1 -> 2"}, kStart)) return false;
+    road.window = TestDisplay::FocusWindowOf(display, pid);
+    if (road.window.empty()) road.failure = "the program's window was not found";
+    return !road.window.empty();
+}
+
 int PixelsWhere(const std::filesystem::path& png, int x0, int y0, int w, int h,
                 const std::function<bool(const uint8_t* rgb)>& is) {
     SDL_Surface* shot = Vantor_LoadPNG(png.c_str());

@@ -102,6 +102,10 @@ struct Session {
 
     // Empty once the program runs; otherwise what did not start.
     std::string Error() const;
+    // Waits for the boot's first screen (the language choice) within the
+    // start's time-out and finds the program's window, which the keys go
+    // to from then on; on failure `road.failure` says why.
+    bool ReachFirstScreen();
 
     bool prepared;
     TestDisplay::PrivateDisplay display;

@@ -34,7 +34,6 @@ namespace FirstHourCases {
 
 using namespace TestData;
 using namespace std::chrono_literals;
-using TestKeyRoad::kStart;
 using TestKeyRoad::PixelsWhere;
 using TestKeyRoad::Road;
 
@@ -117,9 +116,7 @@ TEST(SyntheticDiscFirstHour, APhotographTheStoryMenusPagesASaveAndItsLoadPlayedW
 
     // The boot's choices, the title and a new game on normal, as the keys
     // road takes them.
-    ASSERT_TRUE(road.Reach({"the language choice", "gphase: 1 -> 2"}, kStart)) << road.failure;
-    road.window = TestDisplay::FocusWindowOf(session.display, session.pid);
-    ASSERT_FALSE(road.window.empty());
+    ASSERT_TRUE(session.ReachFirstScreen()) << road.failure;
     ASSERT_TRUE(road.PressUntil("space", {"the language chosen", "gphase: 2 -> 3"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the card's questions", "gphase: 13 -> 14"})) << road.failure;
     ASSERT_TRUE(road.TypeUntil({"space", "Left"}, {"the logos", "gphase: 14 -> 4"})) << road.failure;

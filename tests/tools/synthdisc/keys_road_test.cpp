@@ -36,7 +36,6 @@ namespace KeysRoadCases {
 using namespace TestData;
 using namespace std::chrono_literals;
 using TestProgram::Stage;
-using TestKeyRoad::kStart;
 using TestKeyRoad::PixelsWhere;
 using TestKeyRoad::Road;
 
@@ -55,9 +54,7 @@ TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayThroughThePauseMenusOptionsBack
     Road& road = session.road;
 
     // The language choice shows its flags and names once it has faded in.
-    ASSERT_TRUE(road.Reach({"the language choice", "gphase: 1 -> 2"}, kStart)) << road.failure;
-    road.window = TestDisplay::FocusWindowOf(session.display, session.pid);
-    ASSERT_FALSE(road.window.empty());
+    ASSERT_TRUE(session.ReachFirstScreen()) << road.failure;
     EXPECT_FALSE(road.ShotUntil("language", [](const fs::path& shot) { return PixelsWhere(shot, Coloured) >= 5000; }).empty())
         << "the language choice shows no flags";
     ASSERT_TRUE(road.PressUntil("space", {"the language chosen", "gphase: 2 -> 3"})) << road.failure;
