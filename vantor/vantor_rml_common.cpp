@@ -26,6 +26,11 @@ void PlayCancel() { Play(g_sounds.cancel); }
 
 void SetMenuSounds(const MenuSounds& sounds) { g_sounds = sounds; }
 
+void ShowModal(Rml::ElementDocument* document, const char* name) {
+    document->Show(Rml::ModalFlag::Modal, Rml::FocusFlag::Document);
+    SDL_Log("Vantor RmlUi: %s takes input", name);
+}
+
 std::string Escape(const std::string& text) {
     std::string out;
     out.reserve(text.size());

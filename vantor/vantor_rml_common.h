@@ -28,6 +28,11 @@ struct MenuSounds {
 };
 void SetMenuSounds(const MenuSounds& sounds);
 
+// Shows a menu document as the one that takes the player's input (modal,
+// focused) and logs "Vantor RmlUi: <name> takes input": the line after which
+// keys typed reach it.
+void ShowModal(Rml::ElementDocument* document, const char* name);
+
 // The text with ", &, < and > written as entities; every other byte as is.
 std::string Escape(const std::string& text);
 

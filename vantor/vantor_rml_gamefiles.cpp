@@ -252,7 +252,7 @@ bool OpenScreen() {
     for (Rml::EventId id : {Rml::EventId::Keydown, Rml::EventId::Click, Rml::EventId::Mouseover}) {
         document->AddEventListener(id, &g_listener);
     }
-    document->Show(Rml::ModalFlag::Modal, Rml::FocusFlag::Document);
+    VantorRmlCommon::ShowModal(document, "the game-files screen");
     Select(kChoose);
     if (vantor_config.paths_data_folder[0] != '\0') {
         SetStatus(nullptr, "The game is no longer where the settings say it was:", vantor_config.paths_data_folder);

@@ -603,7 +603,7 @@ int Vantor_RmlOptionsOpen(int from) {
     g_opt.confirm.Close();
     BuildPages();
     g_opt.open = true;
-    g_opt.document->Show(Rml::ModalFlag::Modal, Rml::FocusFlag::Document);
+    VantorRmlCommon::ShowModal(g_opt.document, "the options menu");
     ShowPage(0, false);
     RefreshHelpAndPrompts();
     VantorRmlCommon::PlayDecide();

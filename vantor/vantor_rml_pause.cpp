@@ -39,7 +39,7 @@ public:
 
 Listener g_listener;
 
-void ShowDocument() { g_pause.document->Show(Rml::ModalFlag::Modal, Rml::FocusFlag::Document); }
+void ShowDocument() { VantorRmlCommon::ShowModal(g_pause.document, "the pause menu"); }
 
 void Select(int index) {
     g_pause.selected = index;

@@ -92,6 +92,7 @@ void SetNavHeld(int direction, bool from_dpad, bool held) {
 }
 
 void ClearHolds() {
+    g_rml.keys_taken.reset();
     for (int d = 0; d < 4; ++d) {
         g_rml.dpad_held[d] = false;
         g_rml.stick_held[d] = false;
@@ -183,6 +184,21 @@ bool IsActivationKey(SDL_Keycode key) {
     return key == SDLK_SPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE;
 }
 
+// Whether a key press reaches the menus: a first press always; a repeat only
+// of a key pressed while a menu had the input, and never of the keys that
+// choose or leave (held, they would act again and again). A key held from
+// before the menu opened, such as the one that opened it, does nothing
+// through its repeats: the pause menu would otherwise close itself when its
+// key is held a little longer.
+bool TakeKeyDown(const SDL_KeyboardEvent& key) {
+    const bool known = key.scancode > SDL_SCANCODE_UNKNOWN && key.scancode < SDL_SCANCODE_COUNT;
+    if (!key.repeat) {
+        if (known) g_rml.keys_taken.set(key.scancode);
+        return true;
+    }
+    return known && g_rml.keys_taken.test(key.scancode) && !IsActivationKey(key.key);
+}
+
 void MouseButton(const SDL_MouseButtonEvent& button) {
     if (button.button != SDL_BUTTON_LEFT && button.button != SDL_BUTTON_MIDDLE && button.button != SDL_BUTTON_RIGHT) {
         return;
@@ -220,10 +236,11 @@ void Translate(const SDL_Event& event) {
         case SDL_EVENT_KEY_DOWN:
             g_rml.using_pad = false;
             g_rml.pointer_active = false;
-            if (event.key.repeat && IsActivationKey(event.key.key)) break;
+            if (!TakeKeyDown(event.key)) break;
             context->ProcessKeyDown(ToRmlKey(event.key.key), ToRmlModifiers(event.key.mod));
             break;
         case SDL_EVENT_KEY_UP:
+            if (event.key.scancode < SDL_SCANCODE_COUNT) g_rml.keys_taken.reset(event.key.scancode);
             context->ProcessKeyUp(ToRmlKey(event.key.key), ToRmlModifiers(event.key.mod));
             break;
         case SDL_EVENT_TEXT_INPUT:

@@ -7,6 +7,7 @@
 #include <RmlUi/Core.h>
 #include <SDL3/SDL.h>
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -80,6 +81,10 @@ struct RmlState {
     int32_t scissor[4] = {};
     Rml::Matrix4f transform = Rml::Matrix4f::Identity();
     bool menu_suppressed = false;
+    // Keys pressed while a menu had the input and not let go since: only
+    // their repeats act, so a key held down from before the menu opened (the
+    // one that opened it) does nothing through its repeats.
+    std::bitset<SDL_SCANCODE_COUNT> keys_taken;
     bool dpad_held[4] = {};
     bool stick_held[4] = {};
     uint64_t repeat_deadline[4] = {};

@@ -21,6 +21,7 @@
 
 namespace {
 
+constexpr int16_t kPhasePause = 44;
 constexpr int kPauseLock = 16;
 constexpr int kPauseWindowType = 4;
 constexpr int kPauseFadeLabel = 15;
@@ -43,9 +44,9 @@ int pause_music_stopped = 0;
 int pause_unseen = 0;  // the pause window had no layout
 
 // Opens the port's pause menu, or the game's own window when the menu host
-// is off.
+// is off. A port menu opened already with play's request stays as it is.
 void PauseOpen(int item) {
-    pause_rml = Vantor_RmlPauseOpen(unsigned(item)) != 0 ? 1 : 0;
+    pause_rml = Vantor_RmlPauseIsOpen() || Vantor_RmlPauseOpen(unsigned(item)) != 0 ? 1 : 0;
     if (pause_rml != 0) return;
     PauseMenuSetSel(item);
     pause_anim = LayoutAnimStart(kPauseWindowType, 0);
@@ -142,6 +143,11 @@ bool PauseWindowChoice() {
 int IsPauseEnable() { return !IsLockTblOn(kPauseLock) && LayoutAnimIsAnyActive() == 0 ? 1 : 0; }
 
 int PauseCaptureLevel(int shown_alpha) { return 128 - int(0.4f * float(shown_alpha)); }
+
+int PauseOpenOnRequest(int change) {
+    if (change != 0 && GetGPhaseCtrl()->request == kPhasePause && !Vantor_RmlPauseIsOpen()) Vantor_RmlPauseOpen(0);
+    return change;
+}
 
 int init_Story_Pause() {
     pause_anim = -1;

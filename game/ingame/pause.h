@@ -11,6 +11,13 @@ int IsPauseEnable();
 // shown alpha: 128 with the layer hidden, darker as it shows.
 int PauseCaptureLevel(int shown_alpha);
 
+// For the play phases that hand over to the change play's frame asked for
+// (`change` non-0): when that change is the pause, the port's pause menu
+// opens now, so that keys pressed from the moment the pause begins reach the
+// menu, not play; the pause phase keeps it as the player left it. Returns
+// `change`.
+int PauseOpenOnRequest(int change);
+
 int init_Story_Pause();
 int one_Story_Pause();
 int end_Story_Pause();

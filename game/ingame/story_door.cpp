@@ -21,6 +21,7 @@
 #include "game/ingame/telephone.h"
 #include "game/player/plyr_action.h"
 #include "game/ingame/map_area.h"
+#include "game/ingame/pause.h"
 #include "game/ingame/ev_se.h"
 #include "game/map/LightCtl.h"
 #include "game/map/MapDBuff.h"
@@ -101,7 +102,7 @@ float DoorRectArea(const float (*r)[4]) {
 bool DoorInRect(const float* pos) { return HcBaseIsInRectXZ(pos, map_door_rect) != 0; }
 
 int DoorFrame(unsigned flags) {
-    const int r = IngameMain(flags);
+    const int r = PauseOpenOnRequest(IngameMain(flags));
     IngameDrawSub(0);
     return r;
 }

@@ -10,6 +10,7 @@
 #include "game/ingame/story_movie.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/ingame/pause.h"
 #include "game/outgame/finder.h"
 #include "game/outgame/title_menu.h"
 #include "game/graph3d/game_model.h"
@@ -122,7 +123,7 @@ int init_Story_Normal() {
 }
 
 int one_Story_Normal() {
-    const int change = IngameMain(0);
+    const int change = PauseOpenOnRequest(IngameMain(0));
     IngameDrawSub(0);
     return change;
 }

@@ -15,6 +15,7 @@
 #include "game/effect/effect_geom.h"
 #include "game/graph3d/gra3d.h"
 #include "game/ingame/ingame.h"
+#include "game/ingame/pause.h"
 #include "game/outgame/option.h"
 #include "game/photo/finder_view.h"
 #include "game/photo/photo_mode.h"
@@ -298,7 +299,7 @@ int one_Story_Peeping() {
         FadeOutReq(0, 0, 0, kFadeFrames);
         peep_step = 1;
     }
-    if (IngameMain(0) != 0) return 1;
+    if (PauseOpenOnRequest(IngameMain(0)) != 0) return 1;
     if (peep_step == 1 && GetFadeState() == 1) {
         if (!Raised() && Mode() != PLYR_MODE_STANCE) SetPlyrAnime(0, 255, 255, 255, 1, 0.0f);
         if (peep_cur != nullptr) ViewPlace();

@@ -86,6 +86,7 @@ SDL_Event KeyEvent(SDL_Keycode key, bool down, bool repeat, SDL_Keymod mod) {
     SDL_zero(e);
     e.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
     e.key.key = key;
+    e.key.scancode = SDL_GetScancodeFromKey(key, nullptr);
     e.key.down = down;
     e.key.repeat = repeat;
     e.key.mod = mod;

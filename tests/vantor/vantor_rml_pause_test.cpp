@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gamedata.h"
 #include "support/menu_documents.h"
 #include "support/menu_host.h"
 #include "vantor/vantor_rml_common.h"
@@ -157,6 +158,41 @@ TEST_F(PauseMenu, ThePointerSelectsOnlyAfterItMovesAndClicksChoose) {
     Click(Get("item-continue"));
     EXPECT_EQ(Vantor_RmlPauseConsumeResult(), 0);
     EXPECT_EQ(g_sounds, (std::vector<uint32_t>{kDecide}));
+}
+
+// SELECT's key (Tab) goes down in play and opens the menu; held a little
+// longer, its repeats arrive while the menu is up and must not resume play.
+TEST_F(PauseMenu, TheKeyThatOpenedItHeldDownDoesNotCloseIt) {
+    for (int n = 0; n < 5; ++n) TestMenuHost::Send(TestMenuHost::KeyEvent(SDLK_TAB, true, true));
+    TestMenuHost::Send(TestMenuHost::KeyEvent(SDLK_TAB, false));
+    VantorRml::Frame();
+    EXPECT_TRUE(Vantor_RmlPauseIsOpen());
+    EXPECT_EQ(Vantor_RmlPauseConsumeResult(), -1);
+    EXPECT_EQ(g_sounds, (std::vector<uint32_t>{}));
+    Press(SDLK_TAB);  // pressed again, it resumes
+    EXPECT_EQ(Vantor_RmlPauseConsumeResult(), 0);
+}
+
+// Each menu says once, as it is shown, that it takes the player's keys: the
+// line after which keys typed reach it.
+int Count(const std::string& text, const std::string& line) {
+    int n = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(PauseMenu, EachOpeningSaysOnceThatItTakesInput) {
+    TestData::LogCapture log;
+    Vantor_RmlPauseClose();
+    Open(0);
+    Press(SDLK_DOWN);
+    EXPECT_EQ(Count(log.All(), "Vantor RmlUi: the pause menu takes input"), 1) << log.All();
+    Press(SDLK_RETURN);
+    EXPECT_EQ(Count(log.All(), "Vantor RmlUi: the options menu takes input"), 1) << log.All();
+    Press(SDLK_ESCAPE);
+    VantorRml::Frame();
+    EXPECT_EQ(Count(log.All(), "Vantor RmlUi: the pause menu takes input"), 2) << "shown again over the options";
+    EXPECT_EQ(Count(log.All(), "Vantor RmlUi: the options menu takes input"), 1) << log.All();
 }
 
 TEST_F(PauseMenu, OptionsOpensThePortMenuOverIt) {

@@ -120,12 +120,33 @@ TEST_F(MenuHost, KeysReachTheDocumentTranslated) {
         Send(KeyEvent(c.key, false));
         EXPECT_EQ(recorder.events, (std::vector<std::string>{Key(c.rml), Key(c.rml, false)})) << c.key;
     }
-    // Held keys repeat for navigation but not for the keys that act.
+    // Keys held down in the menu repeat for navigation but not for the keys
+    // that act; a key held from before the menu took the input (the one
+    // that opened it) does nothing through its repeats until it is pressed
+    // again.
+    const SDL_Keycode held[] = {SDLK_RETURN, SDLK_SPACE, SDLK_KP_ENTER, SDLK_ESCAPE, SDLK_DOWN, SDLK_A};
+    for (SDL_Keycode key : held) Send(KeyEvent(key, true));
     recorder.events.clear();
-    for (SDL_Keycode key : {SDLK_RETURN, SDLK_SPACE, SDLK_KP_ENTER, SDLK_ESCAPE, SDLK_DOWN, SDLK_A}) {
-        Send(KeyEvent(key, true, true));
-    }
+    for (SDL_Keycode key : held) Send(KeyEvent(key, true, true));
     EXPECT_EQ(recorder.events, (std::vector<std::string>{Key(93), Key(12)}));
+    for (SDL_Keycode key : held) Send(KeyEvent(key, false));
+    recorder.events.clear();
+    for (SDL_Keycode key : {SDLK_TAB, SDLK_DOWN, SDLK_A}) Send(KeyEvent(key, true, true));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{})) << "repeats of keys the menu never saw pressed";
+    Send(KeyEvent(SDLK_DOWN, true));
+    Send(KeyEvent(SDLK_DOWN, true, true));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{Key(93), Key(93)}));
+    Send(KeyEvent(SDLK_DOWN, false));
+    // A menu that closes forgets the keys it saw pressed: the next one takes
+    // no repeats of them.
+    Send(KeyEvent(SDLK_DOWN, true));
+    document->Hide();
+    VantorRml::Frame();
+    document->Show(Rml::ModalFlag::Modal, Rml::FocusFlag::Document);
+    recorder.events.clear();
+    Send(KeyEvent(SDLK_DOWN, true, true));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{}));
+    Send(KeyEvent(SDLK_DOWN, false));
     // Modifiers arrive as the document layer's flags.
     int seen = -1;
     struct ModifierListener final : Rml::EventListener {

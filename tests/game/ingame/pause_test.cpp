@@ -23,6 +23,7 @@
 #include "support/menu_documents.h"
 #include "support/menu_host.h"
 #include "support/window_fixture.h"
+#include "vantor/vantor_input.h"
 #include "vantor/vantor_rml_options.h"
 #include "vantor/vantor_rml_pause.h"
 
@@ -151,6 +152,33 @@ TEST_F(Pause, ThePortsMenuActsAgainOnceTheOptionsOpenedFromItHaveClosed) {
     GetCmnFadeLayer()->Release();
     ASSERT_TRUE(acted) << "the pause never took the menu's choice";
     EXPECT_EQ(GetGPhaseCtrl()->request, 32);
+}
+
+// Play's frame asks for the pause: the port's menu opens with the request,
+// so that keys pressed from then on, before the pause phase has begun, reach
+// the menu and not play; the pause phase keeps the menu as the player left
+// it. Other changes, and a frame that asks for none, open nothing.
+TEST_F(Pause, KeysPressedOnceThePauseIsAskedForReachTheMenu) {
+    ASSERT_TRUE(TestMenuHost::Start());
+    GetCmnFadeLayer()->Load();
+    Arrive();
+    GPHASE_CTRL* ctrl = GetGPhaseCtrl();
+    ctrl->request = 37;
+    EXPECT_EQ(PauseOpenOnRequest(1), 1);
+    ctrl->request = 44;
+    EXPECT_EQ(PauseOpenOnRequest(0), 0);
+    EXPECT_FALSE(Vantor_RmlPauseIsOpen());
+    EXPECT_EQ(PauseOpenOnRequest(1), 1);
+    EXPECT_TRUE(Vantor_RmlPauseIsOpen());
+    TestMenuDocuments::Press(SDLK_DOWN);
+    EXPECT_EQ(Vantor_InputIsSuppressed(), 1) << "play's pad reads the keys";
+    ctrl->request = -1;
+    ASSERT_EQ(init_Story_Pause(), 1);
+    TestMenuDocuments::Press(SDLK_RETURN);
+    const bool options = Vantor_RmlOptionsIsOpen() == 1;
+    TestMenuHost::Stop();
+    GetCmnFadeLayer()->Release();
+    EXPECT_TRUE(options) << "the menu lost the Down pressed before the pause phase began";
 }
 
 struct QuitCase {

@@ -121,16 +121,23 @@ TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayThroughThePauseMenusOptionsBack
     // The pause menu (SELECT, Tab); its second item opens the options, whose
     // Camera page (Q: the page before the first) has the camera view on its
     // first row: over the shoulder. The change reaches the settings file.
-    ASSERT_TRUE(road.PressUntil("Tab", {"the pause menu", "gphase: 32 -> 44"})) << road.failure;
+    // Each of the port's menus is typed into only once it says that it takes
+    // the keys: the pause menu opens as play asks for the pause, before the
+    // pause phase begins.
+    ASSERT_TRUE(road.PressUntil("Tab", {"the pause menu", "Vantor RmlUi: the pause menu takes input"})) << road.failure;
+    ASSERT_TRUE(road.Reach({"the pause", "gphase: 32 -> 44"})) << road.failure;
     road.Shot("pause");
     ASSERT_TRUE(road.Type({"Down", "Return"})) << road.failure;
-    ASSERT_TRUE(road.Reach({"the options", "Vantor RmlUi: options open from the pause menu"})) << road.failure;
+    ASSERT_TRUE(road.Reach({"the options", "Vantor RmlUi: the options menu takes input"})) << road.failure;
+    ASSERT_TRUE(road.Reach({"the options from the pause", "Vantor RmlUi: options open from the pause menu"}))
+        << road.failure;
     road.Shot("options");
     ASSERT_TRUE(road.Type({"q", "Return"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the change saved", "Vantor: saved settings to"})) << road.failure;
     road.Shot("options-changed");
     ASSERT_TRUE(road.Type({"Escape"})) << road.failure;
-    ASSERT_TRUE(road.Reach({"back to the pause menu", "Vantor RmlUi: options closed"})) << road.failure;
+    ASSERT_TRUE(road.Reach({"the options closed", "Vantor RmlUi: options closed"})) << road.failure;
+    ASSERT_TRUE(road.Reach({"back to the pause menu", "Vantor RmlUi: the pause menu takes input"})) << road.failure;
     road.Shot("pause-again");
 
     // Escape resumes play; the pause again, and Quit with its confirmation
@@ -139,7 +146,9 @@ TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayThroughThePauseMenusOptionsBack
     ASSERT_TRUE(road.Reach({"play again", "gphase: 44 -> 32"})) << road.failure;
     road.Shot("play-again");
 
-    ASSERT_TRUE(road.PressUntil("Tab", {"the second pause", "gphase: 32 -> 44"})) << road.failure;
+    ASSERT_TRUE(road.PressUntil("Tab", {"the second pause menu", "Vantor RmlUi: the pause menu takes input"}))
+        << road.failure;
+    ASSERT_TRUE(road.Reach({"the second pause", "gphase: 32 -> 44"})) << road.failure;
     road.Shot("second-pause");
     ASSERT_TRUE(road.Type({"Up", "Return", "Right", "Return"})) << road.failure;
     ASSERT_TRUE(road.Reach({"quit to the title", "gphase: 44 -> 5"})) << road.failure;
