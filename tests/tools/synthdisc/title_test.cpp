@@ -133,6 +133,7 @@ TEST(SyntheticDiscTitle, TheOptionsItemOpensThePortsOptionsMenuWhoseRowsReachThe
     for (int item : {4, 3}) ASSERT_EQ(until({"Left"}, "title: menu on item " + std::to_string(item)), "");
     ASSERT_EQ(press("space", "title: options open the port's options menu"), "");
     EXPECT_EQ(watch.log.find("gphase: 17 -> "), std::string::npos) << watch.log;
+    ASSERT_EQ(wait("Vantor RmlUi: the options menu takes input"), "");
 
     // The menu shows its selected row; the first row of the Game page is the
     // HD fonts switch, which Return toggles and saves.
