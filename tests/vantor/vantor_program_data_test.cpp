@@ -83,7 +83,11 @@ TEST(ProgramData, WithoutDataItAsksForIt) {
         RunOnce(user, "", cwd.path(), {{"VANTOR_SHOT_DIR", shots.string()}, {"VANTOR_SHOT_EVERY", "5"}}, "[shot] ");
     EXPECT_NE(log.find("Vantor: no game files found; asking the player for them"), std::string::npos) << log;
     EXPECT_NE(log.find("[shot] "), std::string::npos) << log;
-    EXPECT_EQ(log.find("Vantor RmlUi:"), std::string::npos) << log;
+    // The screen says that it takes the keys, and the menu host nothing else.
+    const size_t ready = log.find("Vantor RmlUi: the game-files screen takes input");
+    EXPECT_NE(ready, std::string::npos) << log;
+    EXPECT_EQ(log.find("Vantor RmlUi:"), ready) << log;
+    EXPECT_EQ(log.find("Vantor RmlUi:", ready + 1), std::string::npos) << log;
     EXPECT_EQ(log.find("game-files screen is unavailable"), std::string::npos) << log;
     EXPECT_EQ(log.find("Vantor: game entry running"), std::string::npos) << log;
 }
