@@ -72,7 +72,10 @@ void Menu_DrawTex::Load(int n) {
     file = n;
     if (n == kNoPicture) return;
     const int size = GetFileSize(n);
-    if (size <= 0) return;
+    if (size <= 0) {
+        FileLoadNoteAbsent(n);
+        return;
+    }
     buf = heapCtrlMalloc(GetSystemHeapWrkP(), size);
     if (!buf) {
         Vantor_LogPrintf("Menu_DrawTex: no room for picture file %d (%d bytes); not shown\n", n, size);
