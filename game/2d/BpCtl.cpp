@@ -215,11 +215,13 @@ int StepLoad(BP_CTL_ENT& e) {
         Refuse(e);
         return 0;
     }
+    // Short of heap room the slot stays loading and is tried again next
+    // frame; it holds up neither the later slots nor the fade layer.
     if (r < 0) {
         if (!e.failed) Vantor_LogPrintf("BpCtl: no room to set up layout file %d\n", e.file_no);
         e.failed = 1;
         FreeSetup(e);
-        return -1;
+        return 0;
     }
     SetState(e, BP_STATE_READY);
     return 0;

@@ -75,7 +75,8 @@ void BpCtlFrameReset();
 void BpCtlFrameSkip();
 int BpCtlIsFrameDone();
 // The frame pass: 0 when it already ran this frame, -1 when a step failed,
-// else the number of slots not in state 4.
+// else the number of slots not in state 4. A slot whose set-up is short of
+// heap room stays loading and is tried again each pass without stopping it.
 int BpCtlMain();
 // One slot's step at once: 0, -1 step failed, -2 state outside 1-4 (and for
 // a handle outside 0-44).

@@ -9,6 +9,7 @@
 #include "game/file/fileload.h"
 #include "game/file/filetable.h"
 #include "game/system/heap.h"
+#include "vantor/vantor_log.h"
 
 namespace {
 
@@ -71,9 +72,20 @@ void Menu_DrawTex::Load(int n) {
     file = n;
     if (n == kNoPicture) return;
     const int size = GetFileSize(n);
-    if (size <= 0) return;
+    if (size <= 0) {
+        FileLoadNoteAbsent(n);
+        return;
+    }
     buf = heapCtrlMalloc(GetSystemHeapWrkP(), size);
-    if (buf) load_id = LoadReq(n, buf);
+    if (!buf) {
+        Vantor_LogPrintf("Menu_DrawTex: no room for picture file %d (%d bytes); not shown\n", n, size);
+        return;
+    }
+    load_id = LoadReq(n, buf);
+    if (load_id == -1) {
+        heapCtrlFree(GetSystemHeapWrkP(), buf);
+        buf = nullptr;
+    }
 }
 
 void Menu_DrawTex::Release() {
@@ -81,10 +93,13 @@ void Menu_DrawTex::Release() {
     Clear();
 }
 
+// A picture that was never asked for (its file absent or empty, no room for
+// it, or its request refused) has nothing to wait for: it is ready and draws
+// nothing.
 int Menu_DrawTex::IsReady() {
     if (file == kNoFile) return 0;
-    if (file == kNoPicture) return 1;
-    return load_id != -1 && IsLoadEnd(load_id) ? 1 : 0;
+    if (file == kNoPicture || load_id == -1) return 1;
+    return IsLoadEnd(load_id) ? 1 : 0;
 }
 
 void Menu_DrawTex::Clear() {
@@ -157,9 +172,11 @@ void Menu_DrawTexMulti::Release() {
     Clear();
 }
 
+// As for one's own buffer: a picture the file cache refused (absent, or no
+// room) is ready and draws nothing.
 int Menu_DrawTexMulti::IsReady() {
     if (file == kNoFile) return 0;
-    if (file == kNoPicture) return 1;
+    if (file == kNoPicture || !buf) return 1;
     return file_cache.IsLoaded(file) ? 1 : 0;
 }
 

@@ -19,11 +19,13 @@ public:
 
     // Sets the file; -2 means no picture. Otherwise a buffer of the file's
     // size on the system heap and a load into it, when the file table gives
-    // a size above 0.
+    // a size above 0 (no room for the buffer is logged).
     virtual void Load(int file);
     // Cancels a pending load, frees the buffer; file and load_id -1.
     virtual void Release();
-    // 0 for file -1, 1 for -2, else whether the load has ended.
+    // 0 for file -1, 1 for -2, else whether the load has ended; 1 also when
+    // nothing was asked for (absent file, no room, refused request): nothing
+    // comes, so nothing is waited for, and nothing is drawn.
     virtual int IsReady();
 
     int IsSet() const { return file != -1; }

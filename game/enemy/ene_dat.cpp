@@ -1,5 +1,8 @@
 #include "game/enemy/ene_dat.h"
 
+#include "game/file/file_cache.h"
+#include "game/file/filetable.h"
+
 const uint8_t* ene_dat_tbl0 = nullptr;
 const uint8_t* ene_dat_tbl1 = nullptr;
 const uint8_t* ene_dat_tbl2 = nullptr;
@@ -43,6 +46,23 @@ int EneDatGetMdlId(uint8_t kind, int id) {
 int EneDatCanAppear(uint8_t kind, int id) {
     const int mdl = EneDatGetMdlId(kind, id);
     return mdl >= 0 && mdl <= ENE_MDL_MAX ? 1 : 0;
+}
+
+int EneDatModelFilesExist(uint8_t kind, int id) {
+    const uint8_t* r = GetEneDatP(kind, id);
+    if (r == nullptr) return 0;
+    int64_t bytes = 0;
+    auto on_disc = [&bytes](int file) {
+        const int size = GetFileSize(file);
+        bytes += size;
+        return size > 0;
+    };
+    if (!on_disc(EneDatGet<int16_t>(r, ENE_DAT_LOAD3))) return 0;
+    for (int offset : {ENE_DAT_LOAD4, ENE_DAT_LOAD5}) {
+        const int file = EneDatGet<int16_t>(r, offset);
+        if (file != -1 && !on_disc(file)) return 0;  // -1: none named, none loaded
+    }
+    return bytes <= FILE_CACHE::kBudget ? 1 : 0;
 }
 
 int EneDatGetAdpcmNo(uint8_t kind, int id) {

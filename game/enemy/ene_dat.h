@@ -76,6 +76,11 @@ int EneDatGetMdlId(uint8_t kind, int id);    // -1 for a missing record
 // 1 when the ghost has a record whose model number a slot accepts (0 to
 // ENE_MDL_MAX); a ghost without one can never appear.
 int EneDatCanAppear(uint8_t kind, int id);
+// 1 when the files the ghost's model loads from (model, and motion and
+// shape when named) are all on the disc and fit the file cache together: a
+// load of them that fails then only wants room in the cache. 0 without a
+// record.
+int EneDatModelFilesExist(uint8_t kind, int id);
 int EneDatGetAdpcmNo(uint8_t kind, int id);  // -1 for a missing record
 // A record's soul-list entries (n 0 its own, 1 the second one a ghost of
 // kind 0 or 1 may carry), -1 for none. The record layout places neither

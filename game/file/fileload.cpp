@@ -12,7 +12,9 @@
 #include "vantor/vantor_memory.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -251,6 +253,10 @@ bool Queued(Match match) {
     return false;
 }
 
+// The absent files named so far: each is named once per run.
+std::mutex s_absent_lock;
+std::unordered_set<int> s_absent_named;
+
 void WakeWaiter(void*, void* argument) { Vantor_WakeupThread(int(intptr_t(argument))); }
 
 void FreeToSystemHeap(void* destination, void*) { heapCtrlFree(GetSystemHeapWrkP(), destination); }
@@ -370,12 +376,28 @@ int AllFileLoadIsEnd(void) {
     return s_ctrl.count == 0 ? 1 : 0;
 }
 
+void FileLoadNoteAbsent(int file) {
+    if (file < 0) return;
+    {
+        std::lock_guard<std::mutex> lock(s_absent_lock);
+        if (!s_absent_named.insert(file).second) return;
+    }
+    char path[kPathChars];
+    Vantor_CdFilePath(file, path, sizeof path);
+    Vantor_LogPrintf("[load] %04x %s: file %d is absent or empty; not loaded\n", unsigned(file),
+                     path[0] != '\0' ? path : "(no name)", file);
+}
+
 int LoadReq(int file, void* buffer) {
-    if (GetFileSize(file) <= 0) return -1;
+    if (GetFileSize(file) <= 0) {
+        FileLoadNoteAbsent(file);
+        return -1;
+    }
     return FileLoadReqEE(file, buffer, kShortPriority);
 }
 
 void* LoadReqGetAddr(int file, void* buffer, int* handle_out) {
+    if (GetFileSize(file) <= 0) FileLoadNoteAbsent(file);
     const int size = int(GetAlignUp(uint32_t(GetFileSize(file)), 6));
     const int handle = size != 0 ? FileLoadReqEE(file, buffer, kShortPriority) : -1;
     if (handle_out) *handle_out = handle;

@@ -73,9 +73,19 @@ int FileLoadIsEnd(int handle);
 int FileLoadIsEnd2(int file, void* destination);
 int AllFileLoadIsEnd(void);
 
+// Names a file that cannot be loaded (absent from the disc, or empty) in
+// the log, with its number and its name where the file table gives one:
+// once per file in a run, however often it is asked for. The short forms
+// name such a file where it is asked for; so may a caller that checks the
+// size itself before asking. A negative number names no file and is passed
+// over.
+void FileLoadNoteAbsent(int file);
+
+// -1 for an absent or empty file (named in the log), else the handle.
 int LoadReq(int file, void* buffer);
-// Requests the file unless it is absent or empty and returns buffer plus its
-// size rounded up to 64; the handle (or -1) goes through handle_out.
+// Requests the file unless it is absent or empty (then named in the log) and
+// returns buffer plus its size rounded up to 64; the handle (or -1) goes
+// through handle_out.
 void* LoadReqGetAddr(int file, void* buffer, int* handle_out);
 int IsLoadEnd(int handle);
 int IsLoadEndAll(void);

@@ -103,7 +103,9 @@ private:
 constexpr Anime Hold(int anime, int motion) { return {int16_t(anime), kHold, int16_t(motion), 1}; }
 // A ghost's grip lasts while its loop plays (hold kind 10) or the blow of
 // its hold is followed by the rest of the loop (kind 5): three struggles,
-// then she hangs in the grip's last pose until the release.
+// then she hangs in the grip's last pose until the release. The holds that
+// last as long as the ghost grips her (kinds 3, 4 and 11) keep the loop
+// going round until the release (PlyrAnimeKeepLooping).
 constexpr int kStrugglePasses = 3;
 constexpr Anime Struggle(int anime, int motion, int count) {
     return {int16_t(anime), kStruggle, int16_t(motion), int8_t(count)};

@@ -242,6 +242,10 @@ int GameAnimeModel::GetAnimeLength(int script) { return anime_ != nullptr ? anim
 float GameAnimeModel::GetAnimeTime() { return anime_ != nullptr ? anime_->clock : 0.0f; }
 int GameAnimeModel::IsAnimeEnd() { return anime_ != nullptr ? anime_->cur.ended : 0; }
 int GameAnimeModel::IsAnimeHeld() { return anime_ != nullptr && anime_->IsHeld() ? 1 : 0; }
+
+void GameAnimeModel::KeepAnimeLooping() {
+    if (anime_ != nullptr) anime_->KeepLooping();
+}
 int GameAnimeModel::GetAnimeNo() { return anime_ != nullptr ? anime_->current : 0; }
 
 uint32_t GameAnimeModel::GetAnimeFlag(int n) {

@@ -103,6 +103,9 @@ public:
     virtual int IsAnimeEnd();
     // 1 once the anime has gone round a loop that never ends.
     int IsAnimeHeld();
+    // The running anime's loop goes round for ever from now on (a counted
+    // one no longer runs out and ends the anime).
+    void KeepAnimeLooping();
     int GetAnimeNo();
     virtual uint32_t GetAnimeFlag(int n);
     void SetAnimeSpeed(float speed);

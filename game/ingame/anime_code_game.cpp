@@ -38,6 +38,10 @@ void AnimeCodeManagerGame::Reset() {
     ++passes;
 }
 
+void AnimeCodeManagerGame::KeepLooping() {
+    if (!cur.ended && cur.top > 0) cur.loops[cur.top - 1].left = 0;
+}
+
 bool AnimeCodeManagerGame::IsHeld() const {
     return passes > 0 && !cur.ended && cur.top > 0 && cur.loops[cur.top - 1].left == 0;
 }

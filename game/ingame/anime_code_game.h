@@ -25,6 +25,9 @@ public:
     // Whether the script has gone round a loop that never ends: it holds
     // its pose (or its cycle) from then on.
     bool IsHeld() const;
+    // The loop the script is in goes round for ever from now on: a counted
+    // loop no longer runs out (nothing outside a loop or after the end).
+    void KeepLooping();
 
     float clock = 0.0f;
     float speed = 0.0f;

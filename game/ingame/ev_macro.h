@@ -282,7 +282,8 @@ void EvSoundCtrlInit();
 void EvStreamCtrlInit();
 void EvSaveStreamInit();
 int EvSaveStreamSaveGet(void** out);  // 96 bytes
-// 1 when a slot holds the stream with a handle and its preload is complete.
+// 1 when a slot holds the stream with a handle and its preload is complete,
+// or when nothing comes: its preload was refused, or found no slot.
 int EvStreamIsPreload(int number);
 // Starts a stream: -1 when a slot holds it as playing; a preloaded one is
 // started, faded to the volume and pitch over fade frames, moved to the

@@ -44,15 +44,23 @@ uint8_t EvCmdGhostPreloadRegist(EV_EXE_CTRL* c) {
     return 1;
 }
 
-// A ghost that cannot load (no record, or its model refused) is done with:
-// the script goes on without it. While the slots are all taken it waits.
+// A ghost that can never load (no record, a model number a slot refuses,
+// or its model's files absent from the disc) is done with: the script goes
+// on without it. While the slots are all taken, or the file cache has no
+// room for its model, it waits (asking again each frame).
 uint8_t EvCmdGhostAppear(EV_EXE_CTRL* c) {
     const uint8_t kind = Kind(c);
     const short id = short(c->args[1]);
     switch (EneGetState(kind, id)) {
     case kGhostAbsent:
         if (EneLoadReq(kind, id) != 0) return 0;
-        if (EneDatCanAppear(kind, id) && (GetEneWrkBuffer() < 0 || PlyrGetCurWrk() == nullptr)) return 0;
+        if (EneDatCanAppear(kind, id) && EneDatModelFilesExist(kind, id)) {
+            if (GetEneWrkBuffer() >= 0 && PlyrGetCurWrk() != nullptr && c->step == 0) {
+                Vantor_LogPrintf("GHOST_APPEAR: ghost %d of kind %d waits for room in the file cache\n", id, kind);
+                c->step = 1;
+            }
+            return 0;
+        }
         Vantor_LogPrintf("<<warning>> GHOST_APPEAR: ghost %d of kind %d could not appear; the script goes on\n", id,
                          kind);
         return 1;

@@ -13,6 +13,7 @@
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/sound3d.h"
 #include "game/sound/stream_auto.h"
+#include "vantor/vantor_log.h"
 
 EV_SOUND_CTRL ev_sound_ctrl[EV_SOUND_CTRL_NUM];
 EV_STREAM_CTRL ev_stream_ctrl[2];
@@ -28,6 +29,31 @@ constexpr int kPitch = 4096;
 constexpr int kSeVolume = 100;
 constexpr int kPreloadVolume = 12800;
 constexpr EV_STREAM_CTRL kSlotFree{-1, -1, EV_STREAM_NONE};
+
+// Streams whose preload found no slot: the stream player refused it (its
+// queue full), or both slots were taken and it was dropped. Nothing comes
+// for them, so a wait for their preload holds until they are played or
+// stopped; the oldest is forgotten when more are refused.
+constexpr int kRefusedNum = 4;
+int32_t ev_stream_refused[kRefusedNum] = {-1, -1, -1, -1};
+int ev_stream_refused_next = 0;
+
+bool IsRefused(int number) {
+    for (int32_t n : ev_stream_refused)
+        if (n == number) return true;
+    return false;
+}
+
+void NoteRefused(int number) {
+    if (IsRefused(number)) return;
+    ev_stream_refused[ev_stream_refused_next] = number;
+    ev_stream_refused_next = (ev_stream_refused_next + 1) % kRefusedNum;
+}
+
+void ForgetRefused(int number) {
+    for (int32_t& n : ev_stream_refused)
+        if (n == number) n = -1;
+}
 
 // The slot that holds a stream number, or none.
 EV_STREAM_CTRL* SlotOf(int number) {
@@ -122,6 +148,8 @@ void EvSoundCtrlInit() {
 
 void EvStreamCtrlInit() {
     for (EV_STREAM_CTRL& s : ev_stream_ctrl) s = kSlotFree;
+    for (int32_t& n : ev_stream_refused) n = -1;
+    ev_stream_refused_next = 0;
 }
 
 void EvSaveStreamInit() { std::memset(ev_save_stream, 0, sizeof(ev_save_stream)); }
@@ -132,8 +160,10 @@ int EvSaveStreamSaveGet(void** out) {
 }
 
 // A preload whose start was refused (its request gone) counts as ready: its
-// play then starts nothing, and nothing waits for it for ever.
+// play then starts nothing, and nothing waits for it for ever. So does one
+// that found no slot: its play starts the stream afresh.
 int EvStreamIsPreload(int number) {
+    if (IsRefused(number)) return 1;
     for (const EV_STREAM_CTRL& s : ev_stream_ctrl) {
         if (s.state == EV_STREAM_NONE || s.number != number || s.handle == -1) continue;
         if (StreamAutoIsPreload(s.handle) || (s.state == EV_STREAM_PRELOADED && !StreamAutoIsPreloading(s.handle)))
@@ -150,6 +180,7 @@ int EvStreamPlaySub(int number, int channel, int priority, int keep, int volume,
         std::memcpy(at, point, sizeof(at));
         set.position = at;
     }
+    ForgetRefused(number);
     EV_STREAM_CTRL* slot = SlotOf(number);
     if (slot && slot->state == EV_STREAM_PLAYING) return -1;
     if (slot) {
@@ -235,16 +266,25 @@ uint8_t EvCmdStreamPreload(EV_EXE_CTRL* c) {
     const int handle =
         StreamAutoPreloadPitch(number, number + 1, kStreamChannel, kStreamPriority, c->args[0], kPreloadVolume, 0,
                                nullptr, kPitch);
-    if (handle == -1 || handle == ev_stream_ctrl[0].handle) return 1;
-    for (EV_STREAM_CTRL& s : ev_stream_ctrl) {
-        if (s.state != EV_STREAM_NONE) continue;
-        s = EV_STREAM_CTRL{handle, number, EV_STREAM_PRELOADED};
-        break;
+    if (handle != -1) {
+        if (handle == ev_stream_ctrl[0].handle) return 1;
+        for (EV_STREAM_CTRL& s : ev_stream_ctrl) {
+            if (s.state != EV_STREAM_NONE) continue;
+            s = EV_STREAM_CTRL{handle, number, EV_STREAM_PRELOADED};
+            return 1;
+        }
+        // No slot to remember it by: a preload nobody can start is dropped
+        // rather than left holding a stream channel.
+        StreamAutoFadeOut(handle, 0);
     }
+    Vantor_LogPrintf("<<warning>> STREAM_PRELOAD: stream %d %s; counted as ready\n", number,
+                     handle == -1 ? "refused by the stream player" : "found both stream slots taken and was dropped");
+    NoteRefused(number);
     return 1;
 }
 
 uint8_t EvCmdStreamStop(EV_EXE_CTRL* c) {
+    ForgetRefused(c->args[0]);
     EV_STREAM_CTRL* slot = SlotOf(c->args[0]);
     const int handle = slot ? slot->handle : -1;
     StreamAutoFadeOut(handle, c->args[1]);

@@ -245,7 +245,10 @@ int TelTalkScript::WinStart(int argument, int group) {
     return 1;
 }
 
+// A message whose window found no free slot (logged by the window manager)
+// is not shown, so there is nothing to confirm: the talk goes on.
 int TelTalkScript::WinIsEnd() {
+    if (window == -1) return 1;
     return LayoutAnimGetState(window) == 2 && CheckPadTrgPlaySe(int(pad_key[0] & 0xFFFF), int(kConfirmSe), 0);
 }
 

@@ -29,12 +29,19 @@ void CMapLayer::Load(int new_floor) {
     }
 }
 
+// A plan that arrives but holds no layout is refused by its slot: the layer
+// goes on without it, as without a plan on the disc.
 int CMapLayer::IsReady() {
     if (ready) return 1;
     for (int h : layouts) {
         if (h < 0) continue;
         BpCtlDrawOne(h);
-        if (BpCtlGetState(h) != BP_STATE_READY) return 0;
+        if (BpCtlIsLoading(h)) return 0;
+    }
+    for (int32_t& h : layouts) {
+        if (h < 0 || BpCtlIsDataReady(h) == 1) continue;
+        BpCtlRelease(h);
+        h = -1;
     }
     SetAlphaAll(fade_start);
     ready = 1;

@@ -65,6 +65,12 @@ void PlayFinderAnime(const PLYR_WRK& w, int lower) {
     else if (Held(w) && w.hold_kind == 1) pose = PLYR_FINDER_HOLD1;
     SetPlyrAnime(plyr_finder_anime[pose] + lower, pose == PLYR_FINDER_STAND ? 10 : 8, 255, 255, 0, 0.0f);
 }
+// Whether her raise and lower animations can play: without a model ready
+// to play them on (hers refused, or not yet built) none starts, and neither
+// the player frame (which waits for her model) nor anything else would see
+// one end; the camera then comes up, and goes down, at once.
+bool CanAnimate(const PLYR_WRK& w) { return w.mdl_ready != 0; }
+
 bool Has(int item) {
     const int16_t* n = ItemGetCnt(item);
     return n != nullptr && *n > 0;
@@ -154,6 +160,7 @@ void PlyrFinderModeStart() {
         PlyrSet280Req(real ? 2 : 1, 0, 0, 128, 0);
         PlayFinderAnime(w, 0);
         w.flags = (w.flags & ~PLYR_FLG_FINDER_ANY) | PLYR_FLG_FINDER_START;
+        if (!CanAnimate(w)) PlyrFinderStartEnd();
     }
     // The look stick's reading of this frame is spent: it reads centred
     // until the next pad read.
@@ -163,7 +170,7 @@ void PlyrFinderModeStart() {
 
 void PlyrFinderStartEnd() {
     PLYR_WRK& w = Cur();
-    if (!(w.flags & PLYR_FLG_ANIME_END)) return;
+    if (!(w.flags & PLYR_FLG_ANIME_END) && CanAnimate(w)) return;
     w.flags = (w.flags & ~PLYR_FLG_FINDER_ANY) | PLYR_FLG_FINDER;
     Vantor_LogPrintf("finder: camera up with %d shots of film %d\n", FilmGetNum(GetFilmWrk()),
                      FilmGetType(GetFilmWrk()));
@@ -191,11 +198,12 @@ void PlyrFinderModeEnd() {
     }
     MapObjUpdate(-1);
     MapEffVisibleUpdate();
+    if ((w.flags & PLYR_FLG_FINDER_END) && !CanAnimate(w)) PlyrFinderEndEnd();
 }
 
 void PlyrFinderEndEnd() {
     PLYR_WRK& w = Cur();
-    if (!(w.flags & PLYR_FLG_ANIME_END)) return;
+    if (!(w.flags & PLYR_FLG_ANIME_END) && CanAnimate(w)) return;
     w.flags &= ~PLYR_FLG_FINDER_ANY;
     Vantor_LogPrintf("finder: camera down\n");
     if (Held(w)) SetPlyrAnime(PlyrHoldLoopAnime(w.hold_kind), 255, 255, 255, 1, 0.0f);

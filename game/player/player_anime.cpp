@@ -450,6 +450,11 @@ int CheckPlyrAnimeHeld(int n) {
     return w.anime == n && w.mdl != nullptr && w.mdl->IsAnimeHeld() != 0 ? 1 : 0;
 }
 
+void PlyrAnimeKeepLooping() {
+    const PLYR_WRK* w = PlyrGetCurWrk();
+    if (w != nullptr && w->mdl != nullptr) w->mdl->KeepAnimeLooping();
+}
+
 int PlyrGetAnimeFrame() { return int(PlyrMdlAnimeTime()); }
 
 int PlyrAnimeInfo() { return PlyrMdlAnimeLength(Cur().anime); }

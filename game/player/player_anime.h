@@ -24,6 +24,9 @@ int CheckPlyrAnimeEnd(int n);
 // 1 while animation n plays on in a loop that never ends, having gone round
 // it once (a held pose): a wait for its end goes on from there.
 int CheckPlyrAnimeHeld(int n);
+// The current animation's loop goes round for ever from now on: a struggle
+// that ends after its passes goes on (nothing without a model).
+void PlyrAnimeKeepLooping();
 // Animation end bookkeeping of the player frame.
 void PlyrAnimeEndCheck();
 int PlyrGetAnimeFrame();

@@ -161,6 +161,13 @@ void Hit(PLYR_WRK& w, ENE_WRK* g) {
     }
 }
 
+// The gripping holds (kinds 3, 4 and 11) last as long as the ghost's grip:
+// the struggle, which ends after a few passes for the holds that wait for
+// its end (kinds 5 and 10), goes round for as long as she is held in it.
+void StruggleOn(const PLYR_WRK& w) {
+    if (w.anime == HoldAnime(kLoop, w)) PlyrAnimeKeepLooping();
+}
+
 // The grip of kinds 3, 4 and 11 once the countdown is over.
 void Grip(PLYR_WRK& w, ENE_WRK* g, bool by_mash) {
     const float rate = PlyrGaugeDmgRate(GetAlbumSaveDisp());
@@ -188,6 +195,7 @@ void Held(PLYR_WRK& w, ENE_WRK* g) {
     case 9: PlyrSetMode(PLYR_MODE_DMG_RECOVER, &w); break;
     case 3:
     case 11:
+        StruggleOn(w);
         if (CountDown(w, step)) {
             CallNega2(0, 15, 8);
             FxReq(w, int(grip));
@@ -195,6 +203,7 @@ void Held(PLYR_WRK& w, ENE_WRK* g) {
         if (w.dmg_time <= 0.0f) Grip(w, g, true);
         break;
     case 4:
+        StruggleOn(w);
         PlyrFinderStartCheck();
         if (CountDown(w, step)) FxReq(w, int(grip));
         if (w.dmg_time <= 0.0f) Grip(w, g, false);

@@ -200,15 +200,27 @@ TEST_F(Layouts, PackageTexturesGetTheSharedAreaAndMissingMembersAreLogged) {
     EXPECT_EQ(bp_tex_work[bare], nullptr);
 }
 
-TEST_F(Layouts, FailedSetUpsRetryEveryFrameWithoutLeaking) {
+// A layout short of heap room for its set-up waits for room, tried again
+// each frame without leaking; meanwhile the later slots are set up and the
+// pass goes on to its end (the fade layer), and the want of room is named
+// once.
+TEST_F(Layouts, FailedSetUpsRetryEveryFrameWithoutLeakingOrHoldingUpTheOthers) {
     const int h = BpCtlLoadReq(kTooBig, nullptr);
     ASSERT_GE(h, 0);
+    const int later = BpCtlLoadReq(kBare, nullptr);
+    ASSERT_GT(later, h);
     Arrive();
+    EXPECT_GE(Frame(), 0);
+    EXPECT_EQ(BpCtlGetState(later), 2) << "set up in the same pass";
+    BpCtlRelease(later);
     const int free_before = HeapFree();
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(Frame(), -1);
+    for (int i = 0; i < 100; ++i) EXPECT_GE(Frame(), 0);
     EXPECT_EQ(BpCtlGetState(h), 1);
     EXPECT_EQ(BpCtlIsLoading(h), 1);  // it may yet find room: still waited for
     EXPECT_EQ(HeapFree(), free_before);
+    const std::string log = TestSound::LogText();
+    const std::string line = "BpCtl: no room to set up layout file 102";
+    EXPECT_EQ(log.find(line), log.rfind(line)) << "named once";
     BpCtlRelease(h);
     EXPECT_EQ(HeapFree(), kHeapSize - 0) << "everything freed";
 }

@@ -76,19 +76,17 @@ TEST_F(LayoutAnim, WindowsWithoutALayoutGoOnShowingNothing) {
         EXPECT_EQ(LayoutAnimIsLoading(slot), 0);
         EXPECT_EQ(LayoutAnimIsActive(LayoutAnimGetSlot(slot)), 1);
         EXPECT_EQ(FramesUntil(slot, 2, 1), 1) << "opened without waiting";
-        const bool driven = type == 2 || type == 6 || type == 7 || type == 8 || type == 10 || type == 11;
-        uint16_t confirm = 0;
+        const bool driven = type == 2 || type == 6 || type == 7 || type == 10 || type == 11;
         if (driven) {
             for (int i = 0; i < 5; ++i) Frame();
             EXPECT_EQ(LayoutAnimGetState(slot), 2) << "stays open for its caller";
             YesNoReqClose(1);
             SlotSelReqClose(1);
             ItemGetReqClose(1);
-            confirm = uint16_t(pad_key[0]);  // the menu window closes on confirm
         }
         int frames = 0;
         while (LayoutAnimGetState(slot) != 4 && frames < 5) {
-            Frame(confirm);
+            Frame();
             ++frames;
         }
         EXPECT_EQ(LayoutAnimGetState(slot), 4);

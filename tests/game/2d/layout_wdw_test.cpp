@@ -129,6 +129,38 @@ TEST_F(Windows, MenuWindowConfirmCancelAndFlip) {
     EXPECT_GE(FramesUntil(slot, 4), 1);
 }
 
+// A menu window without its layout (every layout slot taken here, so its
+// request is refused) shows nothing: pressing confirm or cancel answers
+// nothing. Kept open it stays for its caller, who closes it; otherwise it
+// closes at once, unanswered, with no press.
+TEST_F(Windows, AMenuWindowWithoutItsLayoutReadsNoPad) {
+    std::vector<int> taken;
+    for (int h = BpCtlLoadReq(4840, nullptr); h >= 0; h = BpCtlLoadReq(4840, nullptr)) taken.push_back(h);
+    Arrive();
+    MenuWdwSetYesNo(1, 1);
+
+    MenuWdwSetKeepOpen(1);
+    int slot = LayoutAnimStart(8, 0);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(FramesUntil(slot, 2, 1), 1);
+    for (uint16_t press : {uint16_t(PAD_LEFT), uint16_t(PAD_CROSS), uint16_t(PAD_TRIANGLE)}) Frame(press);
+    EXPECT_EQ(LayoutAnimGetState(slot), 2) << "stays for its caller";
+    EXPECT_EQ(MenuWdwGetInput(), 0);
+    EXPECT_EQ(MenuWdwGetResult(), 0);
+    EXPECT_EQ(menu_wdw.choice, 1);
+    LayoutAnimReset(slot);
+    MenuWdwSetKeepOpen(0);
+
+    slot = LayoutAnimStart(8, 0);
+    ASSERT_GE(slot, 0);
+    EXPECT_LE(FramesUntil(slot, 4, 5), 3) << "closed without a press";
+    EXPECT_EQ(MenuWdwGetResult(), 0);
+    Frame();
+    EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
+    EXPECT_EQ(PadStickDpadDepth(), 0);
+    for (int h : taken) BpCtlRelease(h);
+}
+
 TEST_F(Windows, MenuWindowDrawsOnlyTheChosenSide) {
     MenuWdwSetMsg(TestWindows::kGroup, 1);
     MenuWdwSetYesNo(1, 0);

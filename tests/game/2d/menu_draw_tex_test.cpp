@@ -60,10 +60,6 @@ protected:
 TEST_F(MenuPicture, PicturesLoadAndDrawFromTheSharedArea) {
     Menu_DrawTex tex;
     EXPECT_EQ(tex.IsReady(), 0);
-    tex.Load(kAbsent);  // the file table has no size: never ready
-    EXPECT_EQ(tex.IsSet(), 1);
-    EXPECT_EQ(tex.IsReady(), 0);
-    tex.Release();
 
     // No picture: ready at once, never drawn.
     tex.Load(-2);
@@ -166,6 +162,51 @@ TEST_F(MenuPicture, CrossFadesBetweenPictures) {
         EXPECT_EQ(pic.Step(), 0);  // releases P1
         EXPECT_FALSE(pic.slot[pic.cur ^ 1]->IsSet());
     }
+}
+
+// A picture that cannot come (its file absent, or no room for it on the
+// heap) leaves nothing to wait for: ready at once, it draws nothing, and a
+// picture player fades to it (to nothing) as it would to a loaded one, so
+// that the pages that wait for their pictures go on.
+TEST_F(MenuPicture, APictureThatCannotComeIsReadyAndDrawsNothing) {
+    HEAP_WRK* heap = GetSystemHeapWrkP();
+    const struct {
+        const char* name;
+        int file;
+        bool fill_heap;
+    } cases[] = {{"absent file", kAbsent, false}, {"no room on the heap", kP1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        void* hog = nullptr;
+        if (c.fill_heap) {
+            // The largest block the heap gives (its headers and alignment
+            // take a little of the largest free run).
+            for (int n = heapCtrlQueryMaxOneSize(heap); n > 0 && hog == nullptr; n -= 64) hog = heapCtrlMalloc(heap, n);
+            ASSERT_NE(hog, nullptr);
+        }
+        Menu_DrawTex tex;
+        tex.Load(c.file);
+        EXPECT_EQ(tex.IsSet(), 1);
+        EXPECT_EQ(tex.buf, nullptr);
+        EXPECT_EQ(tex.IsReady(), 1);
+        const int uploads = Vantor_GsGetUploadCountLive();
+        tex.Draw(0, 0, 0, 0, 128, 128, 128, 128, 0);
+        EXPECT_EQ(Vantor_GsGetUploadCountLive(), uploads);
+        tex.Release();
+
+        for (int multi : {0, 1}) {
+            MENU_PIC pic(multi);
+            pic.auto_run = 1;
+            pic.request = c.file;
+            int running = pic.Step();
+            EXPECT_EQ(pic.IsNextReady(), 1) << multi;
+            for (int i = 0; i < 12; ++i) running += pic.Step();
+            EXPECT_EQ(running, 9) << multi << ": the fade ran to its end";
+            EXPECT_TRUE(pic.slot[pic.cur]->IsFile(c.file)) << multi;
+        }
+        if (hog) heapCtrlFree(heap, hog);
+    }
+    EXPECT_NE(TestSound::LogText().find("Menu_DrawTex: no room for picture file 70"), std::string::npos);
 }
 
 // A picture asked for while the first one still fades in over nothing: the

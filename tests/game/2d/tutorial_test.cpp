@@ -35,12 +35,16 @@ TEST_F(Tutorial, PagesStepWithinTheSetAndWrapToTheFirst) {
     EXPECT_EQ(t.IsActive(), 0);
     t.SetPage(1);  // inactive: nothing
     EXPECT_EQ(t.page, -1);
-    EXPECT_EQ(t.Update(82), 0);
+    // The first page's picture (absent here: nothing to wait for) fades in.
+    EXPECT_EQ(t.Update(82), 1);
     EXPECT_EQ(t.IsActive(), 1);
     EXPECT_EQ(t.pic->w, 510);
     EXPECT_EQ(t.pic->h, 307);
     EXPECT_EQ(t.pic->auto_run, 1);
     EXPECT_EQ(t.page, 0);
+    // With the fades held, each page's picture is asked for in turn.
+    t.pic->CutFade();
+    t.pic->auto_run = 0;
     const struct {
         int set, stored, picture;
     } steps[] = {{1, 1, 5243}, {2, 2, 5244}, {3, 0, 5242}, {-4, 0, 5242}, {2, 2, 5244}};

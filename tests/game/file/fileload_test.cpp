@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 // The file's own names, apart from those of the other tests compiled with it.
 namespace FileloadCases {
@@ -177,6 +178,11 @@ TEST_F(LoadQueue, ShortFormsMissingFilesAndWaitingLoads) {
     EXPECT_EQ(LoadReq(999, buffer.data()), -1);  // not in the table
     EXPECT_EQ(LoadReqGetAddr(999, buffer.data(), &handle), buffer.data());
     EXPECT_EQ(handle, -1);
+    // Named in the log where it is asked for, once for both asks.
+    const std::string absent = "[load] 03e7 (no name): file 999 is absent or empty; not loaded";
+    const std::string log = TestSound::LogText();
+    EXPECT_NE(log.find(absent), std::string::npos);
+    EXPECT_EQ(log.find(absent), log.rfind(absent));
     EXPECT_EQ(LoadReqGetAddr(kLowSector, buffer.data(), &handle), buffer.data() + 3008);  // 3008 rounded to 64
     ASSERT_GE(handle, 0);
     ASSERT_TRUE(TestSound::WaitUntil([&] { return IsLoadEnd(handle) == 1; }));

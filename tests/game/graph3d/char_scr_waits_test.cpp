@@ -9,6 +9,8 @@
 // has taken it.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -154,7 +156,9 @@ struct Seen {
 
 class Holds : public CharScrWaits {
 protected:
-    Seen Run(const Attack& a) {
+    // Plays the attack; `each` runs at the start of every frame with the
+    // frame's number and the holding ghost.
+    Seen Run(const Attack& a, const std::function<void(int, ENE_WRK&)>& each = {}) {
         ENE_WRK& g = ene_wrk[kSlot];
         g = ENE_WRK{};
         g.state = 3;
@@ -174,6 +178,7 @@ protected:
         Seen seen;
         for (int frame = 1; frame <= kFrameLimit; ++frame) {
             g.frame_step = 1.0f;  // as the ghost's own frame sets it: the held player's time step
+            if (each) each(frame, g);
             PlyrDamageCtrl();
             Frame();
             if (seen.modes.empty() || seen.modes.back() != w.mode || seen.animes.back() != w.anime) {
@@ -209,6 +214,41 @@ TEST_F(Holds, HoldsOfKindsTenAndFiveLastWhileTheirLoopPlaysAndSheRecovers) {
         const int last = kind == 10 ? release : loop;
         EXPECT_EQ(seen.animes, (std::vector<int>{start, loop, last, last})) << kind;
         EXPECT_EQ(W().hp, 450) << kind;
+    }
+}
+
+// Kinds 3, 4 and 11 hold her for as long as the ghost's grip lasts: her
+// struggle, whose passes end for kinds 10 and 5, goes round through the
+// whole grip (six seconds here, far past its three passes) without ending or
+// freezing in its last pose; once the ghost lets go the release plays out to
+// normal control.
+TEST_F(Holds, GrippingHoldsStruggleForAsLongAsTheGripLasts) {
+    Load(0);
+    constexpr int kLetGo = 180;
+    for (int kind : {3, 4, 11}) {
+        const int start = plyr_hold_anime[0][kind], loop = plyr_hold_anime[1][kind],
+                  release = plyr_hold_anime[2][kind];
+        // Kind 11's ghost has her struggling as it seizes her.
+        const int first = kind == 11 ? loop : start;
+        bool ended = false;
+        std::set<int> motions;  // played in the grip's last two seconds
+        const Seen seen = Run({kind, kind, 0.0f, first}, [&](int frame, ENE_WRK& g) {
+            const PLYR_WRK& w = W();
+            if (frame > kLetGo - 60 && frame <= kLetGo) {
+                EXPECT_EQ(w.mode, PLYR_MODE_DMG_HELD) << kind << ", frame " << frame;
+                EXPECT_EQ(w.anime, loop) << kind << ", frame " << frame;
+                ended = ended || (w.flags & PLYR_FLG_ANIME_END) != 0;
+                motions.insert(w.mdl->GetMotNo());
+            }
+            if (frame == kLetGo) g.hold_time = 0.0f;
+        });
+        EXPECT_FALSE(ended) << kind << ": her struggle ended while the ghost held her";
+        EXPECT_EQ(motions.size(), 2u) << kind << ": she kept struggling, not frozen in a pose";
+        EXPECT_GT(seen.frames, kLetGo) << kind << ": she never comes out of the ghost's hold";
+        EXPECT_EQ(seen.modes, (std::vector<int>{PLYR_MODE_DMG_HIT, PLYR_MODE_DMG_HELD, PLYR_MODE_DMG_RECOVER,
+                                                PLYR_MODE_NORMAL}))
+            << kind;
+        EXPECT_EQ(seen.animes, (std::vector<int>{first, loop, release, release})) << kind;
     }
 }
 

@@ -139,6 +139,7 @@ TEST_F(EvCamCmds, TheEventCameraWaitsForTheFinderAndAnotherModeNeverEnds) {
     Run(Cmd(51, {0, 2}), 3);
     EXPECT_FALSE(Done()) << "A0 = 2 never completes";
     plyr_wrk[0].flags = PLYR_FLG_FINDER;
+    plyr_wrk[0].mdl_ready = 1;  // her model can play the lowering (its end is given below)
     EventInit();
     Run(Cmd(51, {0, 1}));
     EXPECT_FALSE(Done()) << "the camera is still being lowered";

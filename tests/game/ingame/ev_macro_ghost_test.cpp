@@ -1,6 +1,7 @@
 // The ghost, furniture, door and room commands through the event engine:
-// appearing ghosts wait for their slot, action requests for missing ghosts
-// end at once, the area tables fill from scripts, furniture rows take their
+// a ghost without a record is done with (its waits for a slot and for room
+// are in ev_ghost_appear_test), action requests for missing ghosts end at
+// once, the area tables fill from scripts, furniture rows take their
 // values, and a new placement set for the current room asks for the reload
 // phase.
 #include "game/enemy/ene_id_flg.h"
@@ -59,35 +60,6 @@ protected:
         return r;
     }
 };
-
-TEST_F(EvGhostCmds, AnAppearingGhostWaitsForItsSlotToLoad) {
-    TestEne::Table records(0, 16);
-    ENE_WRK& e = ene_wrk[4];
-    e.kind = 0;
-    e.id = 9;
-    e.state = 3;
-    Run(Ghost(19, 0, 9));
-    EXPECT_TRUE(Done()) << "already active";
-
-    // Every slot taken: the load waits for one to come free.
-    for (int i = 0; i < ENE_WRK_MAX; ++i) {
-        ene_wrk[i] = ENE_WRK{};
-        ene_wrk[i].kind = 1;
-        ene_wrk[i].id = uint16_t(100 + i);
-        ene_wrk[i].state = 3;
-    }
-    Run(Ghost(19, 0, 9), 2);
-    EXPECT_FALSE(Done()) << "absent, no free slot: the command waits";
-    e = ENE_WRK{};
-    e.kind = 0;
-    e.id = 9;
-    e.state = 1;
-    EventExe();
-    EXPECT_FALSE(Done()) << "loading";
-    e.state = 2;  // loaded by the ghosts' frame
-    EventExe();
-    EXPECT_TRUE(Done()) << "started in the frame after it loaded";
-}
 
 // Without its record a ghost can never appear: the command is done at once
 // with the ghost named in the log, and a wait for its release ends.

@@ -13,6 +13,8 @@
 #include "game/player/n_plyr_camera.h"
 #include "game/player/player.h"
 #include "game/player/plyr_wrk.h"
+#include "game/player/plyr_mdl_life.h"
+#include "game/photo/finder_view.h"
 #include "support/event_script.h"
 #include "support/ingame_tables.h"
 
@@ -122,6 +124,21 @@ TEST_F(EvPlyrCmds, TheFinderCommandEndsAtOnceWhenNothingIsToDo) {
         EventExe();
         EXPECT_EQ(Done(), c.want != 3 || c.flags == 0) << c.flags << " " << c.want;
     }
+}
+
+// Her model refused (its files are absent here), the camera's raise and
+// lower cannot play: the finder command raises the camera and lowers it
+// again at once, instead of waiting for an animation end that never comes
+// (the player frame, which waits for her model, never runs).
+TEST_F(EvPlyrCmds, TheFinderCommandGoesOnWithoutHerModel) {
+    ASSERT_EQ(PlyrMdlCreate(0, 0, 0), 0);
+    ASSERT_EQ(P().mdl, nullptr);
+    Run(Cmd(9, {0, 1}), 3);
+    EXPECT_TRUE(Done()) << "raised";
+    EXPECT_EQ(PlyrGetFinderState(), 1);
+    Run(Cmd(9, {0, 0}), 3);
+    EXPECT_TRUE(Done()) << "lowered";
+    EXPECT_EQ(PlyrGetFinderState(), 0);
 }
 
 TEST_F(EvPlyrCmds, APositionOffEveryFloorKeepsTheHeight) {

@@ -217,7 +217,7 @@ protected:
     }
 };
 
-TEST_F(EvSndCmds, APreloadIsRememberedOnceAndNotWhenBothSlotsAreTaken) {
+TEST_F(EvSndCmds, APreloadIsRememberedOnceAndDroppedWhenBothSlotsAreTaken) {
     Run(EventJoin({StreamPreload(4000), StreamPreload(4000)}));
     EXPECT_EQ(Requests(4000), 1) << "already in a slot";
     EXPECT_EQ(ev_stream_ctrl[0].number, 4000);
@@ -225,9 +225,15 @@ TEST_F(EvSndCmds, APreloadIsRememberedOnceAndNotWhenBothSlotsAreTaken) {
     Run(EventJoin({StreamPreload(4010), StreamPreload(4020)}));
     EXPECT_EQ(Requests(4020), 1) << "requested";
     EXPECT_EQ(ev_stream_ctrl[1].number, 4010);
-    EXPECT_EQ(EvStreamIsPreload(4020), 0) << "but not remembered";
+    int dropped = -1;
+    for (const auto& [id, stream] : FakeStreams::streams)
+        if (stream.number == 4020) dropped = id;
+    EXPECT_NE(std::find(FakeStreams::fade_outs.begin(), FakeStreams::fade_outs.end(), dropped),
+              FakeStreams::fade_outs.end())
+        << "not remembered, so dropped";
+    EXPECT_EQ(EvStreamIsPreload(4020), 1) << "and not waited for";
     Run(StreamPreload(4020));
-    EXPECT_EQ(Requests(4020), 2) << "so asked again";
+    EXPECT_EQ(Requests(4020), 2) << "asked again";
 }
 
 TEST_F(EvSndCmds, APreloadedStreamStartsWithoutASecondLoadAndIsReadyOnlyBefore) {

@@ -30,6 +30,7 @@
 #include "game/player/player_anime.h"
 #include "game/player/unit_ctl.h"
 #include "game/player/photo.h"
+#include "game/sound/stream_auto.h"
 #include "game/system/heap.h"
 #include "support/graph3d_layer.h"
 #include "support/map_room.h"
@@ -314,6 +315,47 @@ TEST_F(SceneLoad, ModelsThatCannotBeHadAreLeftOut) {
     EXPECT_NE(log.find("scene 18: model ch013 (kind 0) could not be loaded; left out"), std::string::npos);
     EXPECT_NE(log.find("scene 18: model f099 (kind 1) could not be loaded; left out"), std::string::npos);
     EXPECT_NE(log.find("accessory model 11 (file 3808) could not be loaded; left out"), std::string::npos);
+}
+
+// A stream preload that finds no slot leaves nothing to wait for: its
+// request refused by the stream player (its wait queue full) or dropped
+// (both event stream slots taken), EV_STREAM_ISREADY holds for it at once,
+// until the stream is played.
+TEST_F(SceneLoad, APreloadThatFindsNoSlotIsNotWaitedFor) {
+    auto preload = [](int number) {
+        int32_t args[2] = {0, number};
+        EV_EXE_CTRL c{};
+        c.args = args;
+        return EvCmdStreamPreload(&c);
+    };
+    auto ready = [](int number) {
+        const uint8_t r[4] = {62, 0, uint8_t(number), uint8_t(number >> 8)};
+        return EvCondCallJudge(62, 5, r);
+    };
+    StreamAutoAllStop();
+    EvStreamCtrlInit();
+    ASSERT_EQ(preload(3000), 1);
+    ASSERT_EQ(preload(3002), 1);
+    ASSERT_EQ(ev_stream_ctrl[1].number, 3002);
+    const int queued = VantorStreamAutoTest::WaitCount();
+    ASSERT_EQ(preload(3004), 1);
+    EXPECT_EQ(VantorStreamAutoTest::WaitCount(), queued) << "its request dropped";
+    EXPECT_EQ(ready(3004), 1) << "both slots taken";
+    EXPECT_EQ(ready(3006), 0) << "never asked for";
+    const int handle = EvStreamPlaySub(3004, 14, 0, 0, 100, 0, nullptr, 4096);
+    EXPECT_NE(handle, -1) << "played afresh";
+    EXPECT_EQ(ready(3004), 0);
+
+    StreamAutoAllStop();
+    EvStreamCtrlInit();
+    int requests = 0;
+    while (StreamAutoPlay(3010, 3011, 0, 0, 0, 100, 0, nullptr) != -1 && requests < 1000) ++requests;
+    ASSERT_LT(requests, 1000);
+    ASSERT_EQ(preload(3006), 1);
+    EXPECT_EQ(ready(3006), 1) << "refused by the stream player";
+    EXPECT_NE(TestSound::LogText().find("STREAM_PRELOAD: stream 3006 refused by the stream player"), std::string::npos);
+    StreamAutoAllStop();
+    EvStreamCtrlInit();
 }
 
 TEST_F(SceneLoad, NameGroupsParseNumbersAndStartOn16ByteBoundaries) {

@@ -152,4 +152,18 @@ TEST_F(Telephone, ATalkWaitsForTheAreaMusicToFade) {
     EXPECT_EQ(LayoutAnimGetSlot(0)->type, 6) << "the first window opens once it has faded";
 }
 
+// With all eight window slots taken, a talk's windows cannot open: their
+// messages are passed over and the talk plays on to its end.
+TEST_F(Telephone, ATalkWhoseWindowsFindNoSlotGoesOn) {
+    TelMusic::playing = 0;
+    for (int type : {0, 1, 2, 3, 4, 5, 7, 8}) ASSERT_GE(LayoutAnimStart(type, 0), 0);
+    TelTalkStart(0);
+    int frames = 0;
+    while (TelTalkMain() == 0 && frames < 100) ++frames;
+    EXPECT_EQ(TelTalkIsEnd(), 1);
+    EXPECT_LT(frames, 100);
+    EXPECT_EQ(LayoutAnimFindType(6), nullptr);
+    Anim2dInit();
+}
+
 }  // namespace telephone_testCases

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "game/file/fileload.h"
@@ -44,6 +45,7 @@ constexpr int kMotionPack = 5300;  // of furniture 4 (model file 2787)
 constexpr int kFurnitureModel0 = 2783;
 constexpr int kBigRoom = 3;
 constexpr int kOldRoom = 4;  // loaded by its room file
+constexpr int kPacklessRoom = 6;  // its object pack listed on the disc, empty
 
 int RoomFile(int room) { return 7304 + 7 * room; }
 
@@ -108,6 +110,8 @@ TestSound::System room_load_files([](TestSound::DataSet& set) {
                                                        {"f000", {5, 0, 6, 1}}}));
     set.Add(kFurnitureModel0, Furniture());
     set.Add(kFurnitureModel0 + 4, Furniture());
+    set.Add(AreaPack(kPacklessRoom), AreaModel());
+    set.Add(ObjectPack(kPacklessRoom), {}).name = "room_6.phf";
 });
 
 class MapLoadTest : public testing::Test {
@@ -247,6 +251,25 @@ TEST_F(MapLoadTest, RoomsMoveBetweenTheBuffers) {
     EXPECT_EQ(MapLoadCheckLoadNow(), 0);
     EXPECT_EQ(MapLoadWaitMain(), 0);
     EXPECT_NE(TestSound::LogText().find("does not fit buffer 1"), std::string::npos);
+}
+
+// A room whose object pack the disc lacks is passed over by the load
+// helper as before, but the file is named in the log, by number and name,
+// once however often the room is loaded.
+TEST_F(MapLoadTest, AnAbsentObjectPackIsNamedOnceWhereItIsAskedFor) {
+    MapPlayStartReset();
+    ASSERT_TRUE(MapLoadFinish());
+    for (int room : {kPacklessRoom, 2, kPacklessRoom}) {
+        MapLoadMoveRoom(room);
+        ASSERT_TRUE(MapLoadFinish()) << room;
+        EXPECT_EQ(MapLoadBuff[1].room, room);
+    }
+    char line[128];
+    std::snprintf(line, sizeof line, "[load] %04x bin/data/room_6.phf: file %d is absent or empty; not loaded",
+                  ObjectPack(kPacklessRoom), ObjectPack(kPacklessRoom));
+    const std::string log = TestSound::LogText();
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+    EXPECT_EQ(log.find(line), log.rfind(line)) << "named once";
 }
 
 TEST_F(MapLoadTest, RoomsRegisteredIntoABufferMovedShownAloneAndEmptied) {

@@ -117,6 +117,10 @@ TestSound::System snap_files([](TestSound::DataSet& set) {
     // each with a player marker.
     set.Add(4890, MarkLayout({{1, "Rs101r1", 0, 0, 10, 10}, {2, "R player", 0, 0, 4, 4}}));
     set.Add(4892, MarkLayout({{1, "Rs201r1", 0, 20, 10, 10}, {2, "R player", 0, 0, 4, 4}}));
+    // Layer 4's package is on the disc cut short: it holds no layout.
+    Bytes cut = MarkLayout({{1, "Rs1r1", 0, 0, 1, 1}});
+    cut.resize(24);
+    set.Add(4898, cut);
 });
 
 class MapSnapTest : public RendererDrawFixture::RecordingTest {
@@ -452,9 +456,16 @@ TEST_F(MapSnapTest, FloorLayersLoadFadeAndPlaceThePlayerMarkerOnce) {
     EXPECT_EQ(layer.layouts[0], Handle(4890));
     EXPECT_EQ(layer.layouts[1], Handle(4892));
     EXPECT_EQ(layer.layouts[2], -1);  // left out at boot
-    EXPECT_EQ(layer.layouts[4], -1);  // no such file
+    EXPECT_EQ(layer.layouts[3], -1);  // no such file
+    const int cut = layer.layouts[4];
+    EXPECT_GE(cut, 0) << "asked for: the file is on the disc";
     EXPECT_EQ(layer.IsStill(), 1);
+    // The cut package is refused once it arrives, and the layer is ready
+    // without it, as without a plan on the disc.
     ASSERT_TRUE(TestSound::WaitUntil([&] { return layer.IsReady() == 1; }));
+    EXPECT_EQ(layer.layouts[4], -1);
+    EXPECT_EQ(BpCtlGetState(cut), -1) << "its slot is free again";
+    EXPECT_NE(TestSound::LogText().find("BpCtl: layout file 4898 is no layout; refused"), std::string::npos);
     EXPECT_EQ(layer.PlayDefault(), 0);
 
     layer.Fade(0, 128, 16);
