@@ -247,6 +247,12 @@ int LayoutAnimIsAnyActive() {
     return 0;
 }
 
+int LayoutAnimNeedsStep() {
+    for (const LAYOUT_ANIM& a : layout_anim)
+        if (a.state != 0) return 1;
+    return 0;
+}
+
 int LayoutAnimIsAnyVisible() {
     for (const LAYOUT_ANIM& a : layout_anim)
         if (LayoutAnimIsActive(&a) && a.handle != -1 && EffectiveProduct(a) >= 128) return 1;

@@ -85,6 +85,9 @@ struct GPHASE_CTRL {
     void Term();
     void SetNext(int16_t phase, int16_t link_request);
     void Change();
+    // One frame: builds toward the target, runs the chain, frees the ended
+    // nodes. An active layout window that no phase stepped in the frame is
+    // stepped once after the chain.
     void Main();
 };
 
