@@ -68,6 +68,11 @@ extern const LAYOUT_ANIM_TBL layout_anim_tbl[LAYOUT_ANIM_TYPES];
 // are active. An active window of the same type is closed first at once (no
 // closing animation).
 int LayoutAnimStart(int type, int offset_y);
+// Closes a window at once, without its closing animation: its close step
+// runs (a layout message's keep-open is cleared there), the stick-as-d-pad
+// setting is restored and its layout released. For the windows a screen
+// keeps open until it leaves; nothing for a free slot.
+void LayoutAnimCloseNow(int slot);
 // Per-frame step of all slots.
 void LayoutAnimMain();
 // How many steps LayoutAnimMain has run (wrapping), so that a screen (and

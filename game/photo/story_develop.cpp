@@ -133,7 +133,7 @@ void GrantMemos(int f) {
 }
 
 void ReleaseWindow() {
-    if (dev.window != -1) LayoutAnimReset(dev.window);
+    if (dev.window != -1) LayoutAnimCloseNow(dev.window);
     dev.window = -1;
     Anim2dMsgSet(-1, -1);
     GetCmnFadeLayer()->SetItemHandle(nullptr);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/2d/layout_anim.h"
+#include "game/2d/layout_hook.h"
 #include "game/2d/layout_msg.h"
 #include "game/2d/menu_draw_tex.h"
 #include "game/2d/menu_csr.h"
@@ -309,6 +310,15 @@ protected:
             return Leaf() == kDevelop && Dev().develop_step == step && LayoutAnimGetState(Dev().window) == 2;
         });
     }
+    // The phase's window is gone with its layout, and a message as the
+    // other screens open it (not kept open) closes on the confirmation.
+    static bool WindowClosed() {
+        EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
+        EXPECT_EQ(PadStickDpadDepth(), 0);
+        const int message = Open(3);
+        TestWindows::Fixture::Frame(uint16_t(pad_key[0]));
+        return LayoutAnimGetState(message) == 3;
+    }
     static int Notices(int memo) {
         int n = 0;
         while (Dev().notice && Dev().notice->Remove(memo)) ++n;
@@ -376,6 +386,7 @@ TEST_F(DevelopPhase, TheQuestionIsAnsweredThroughTheWindowAndEachFilmDevelops) {
     EXPECT_TRUE(Changed(kDevelop, kNormal));
     EXPECT_EQ(DevelopFilmIsRemain(), 0);
     EXPECT_EQ(*ItemGetCnt(16), 0) << "no undeveloped film left";
+    EXPECT_TRUE(WindowClosed());
 }
 
 // The memo menu opened over a developed film's message (it runs linked
@@ -415,6 +426,7 @@ TEST_F(DevelopPhase, WithNothingToDevelopTheNoFilmMessageShowsAtOnceAndConfirmLe
     EXPECT_GE(StepUntil(kNormal), 0) << "back to play";
     EXPECT_TRUE(Changed(kDevelop, kNormal));
     EXPECT_TRUE(Sounded(0x1A9B0001));
+    EXPECT_TRUE(WindowClosed());
 }
 
 }  // namespace StoryDevelopCases
