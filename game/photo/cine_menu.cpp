@@ -28,7 +28,7 @@ CINE_MENU_WRK cine_menu = {nullptr, 0, 0, -1, 0, 0, -1};
 namespace {
 
 constexpr int kCinePhase = 47;
-constexpr int kPausePhase = 44;
+constexpr int kCinePausePhase = 44;
 constexpr int kCineLayout = 4606;
 constexpr int kCineItemCsr = 1051;
 constexpr int kCineItemRows = 1057;
@@ -303,7 +303,7 @@ int init_Story_CineMenu() {
     // menu shows no window (its first frame, its fade-out), and the pause
     // comes back here when it ends: the menu opens again and still returns
     // where its visit began, not to the pause, which would return here.
-    if (GetGPhaseCtrl()->current != kPausePhase) cine_menu.ret_phase = GetGPhaseCtrl()->current;
+    if (GetGPhaseCtrl()->current != kCinePausePhase) cine_menu.ret_phase = GetGPhaseCtrl()->current;
     if (CineFilmListCreate() > 0) {
         MenuCsrInit(CINE_MENU_CSR, 1, cine_menu.list_num, 0);
         MenuCsrSetViewY(CINE_MENU_CSR, CINE_MENU_ROWS, 0);
