@@ -659,8 +659,8 @@ int init_Story_DevelopFilm() {
     MENU_PIC* thumb = c >= 0 && c < int(dev_thumbs.size()) ? dev_thumbs[size_t(c)] : nullptr;
     // Until the development starts, the screen's frame runs here: the
     // displays' fades end (the wait below is for them), the new pictures
-    // load and the screen is drawn. The frame it starts in is the phase's
-    // own frame's.
+    // load and the screen is drawn. In the frame the set-up ends, the
+    // phase's frame handler runs it instead.
     switch (node->step) {
         case 0:
             DevelopMenuUpdate();
