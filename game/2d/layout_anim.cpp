@@ -151,11 +151,7 @@ const LAYOUT_ANIM_TBL layout_anim_tbl[LAYOUT_ANIM_TYPES] = {
 int LayoutAnimStart(int type, int offset_y) {
     const LAYOUT_ANIM_TBL* row = LayoutAnimGetTypeTbl(type);
     if (!row) return -1;
-    if (LAYOUT_ANIM* old = LayoutAnimFindType(type)) {
-        if (row->close) row->close(old->handle);
-        PadStickDpadPop();
-        ReleaseSlot(*old);
-    }
+    if (LAYOUT_ANIM* old = LayoutAnimFindType(type)) LayoutAnimCloseNow(int(old - layout_anim));
     // The slot is found before the push, so that a refused window leaves
     // the stick-as-d-pad stack as it was.
     int slot = 0;
@@ -177,6 +173,14 @@ int LayoutAnimStart(int type, int offset_y) {
     a.handle = handle;
     if (row->load) row->load(handle);
     return slot;
+}
+
+void LayoutAnimCloseNow(int slot) {
+    if (!ValidSlot(slot) || !LayoutAnimIsActive(&layout_anim[slot])) return;
+    LAYOUT_ANIM& a = layout_anim[slot];
+    if (const LAYOUT_ANIM_TBL* row = LayoutAnimGetTypeTbl(a.type); row && row->close) row->close(a.handle);
+    PadStickDpadPop();
+    ReleaseSlot(a);
 }
 
 void LayoutAnimMain() {
@@ -244,6 +248,12 @@ LAYOUT_ANIM* LayoutAnimFindType(int type) {
 int LayoutAnimIsAnyActive() {
     for (const LAYOUT_ANIM& a : layout_anim)
         if (LayoutAnimIsActive(&a)) return 1;
+    return 0;
+}
+
+int LayoutAnimNeedsStep() {
+    for (const LAYOUT_ANIM& a : layout_anim)
+        if (a.state != 0) return 1;
     return 0;
 }
 

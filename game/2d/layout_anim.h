@@ -68,10 +68,17 @@ extern const LAYOUT_ANIM_TBL layout_anim_tbl[LAYOUT_ANIM_TYPES];
 // are active. An active window of the same type is closed first at once (no
 // closing animation).
 int LayoutAnimStart(int type, int offset_y);
+// Closes a window at once, without its closing animation: its close step
+// runs (a layout message's keep-open is cleared there), the stick-as-d-pad
+// setting is restored and its layout released. For the windows a screen
+// keeps open until it leaves; nothing for a free slot.
+void LayoutAnimCloseNow(int slot);
 // Per-frame step of all slots.
 void LayoutAnimMain();
-// How many steps LayoutAnimMain has run (wrapping), so that a screen can
-// tell whether the windows were already stepped since it last looked.
+// How many steps LayoutAnimMain has run (wrapping), so that a screen (and
+// the phase controller, which steps the windows of a frame that no phase
+// stepped) can tell whether the windows were already stepped since it last
+// looked.
 uint32_t LayoutAnimGetStepCount();
 
 // Slot operations; slots outside 0-7 read as free and ignore writes.
@@ -96,6 +103,9 @@ LAYOUT_ANIM* LayoutAnimGetSlot(int slot);
 int LayoutAnimIsActive(const LAYOUT_ANIM* anim);
 LAYOUT_ANIM* LayoutAnimFindType(int type);        // the first active slot of the type
 int LayoutAnimIsAnyActive();
+// 1 while some slot is not free (state not 0): a step still moves it on,
+// a closed window's last step included.
+int LayoutAnimNeedsStep();
 // 1 when some active window's alpha times its alpha scale reaches 128.
 int LayoutAnimIsAnyVisible();
 

@@ -3,6 +3,7 @@
 
 #include "game/2d/BpCtl.h"
 #include "game/2d/fade.h"
+#include "game/2d/layout_anim.h"
 #include "game/common/cap_ctl.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/ingame/ingame.h"
@@ -70,6 +71,9 @@ void pre_Story_SaveGame() {
 }
 
 int one_Story_SaveGame() {
+    // The layouts first: the menu's yes/no window, which shows the help of
+    // the row under the cursor and asks the confirmation.
+    LayoutAnimMain();
     if (story_save_step == kSaveLinkedBack) {
         GetGPhaseTree()->Reset();
         story_save_step = kSaveMenuCreate;

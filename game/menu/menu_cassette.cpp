@@ -36,6 +36,7 @@ CASSETTE_WRK cassette_wrk = {0, -1, 0, 0, CASSETTE_CSR, 0, nullptr, 0, -1, {0, 0
 namespace {
 
 constexpr int kCassettePhase = 46;
+constexpr int kCassettePausePhase = 44;
 constexpr int kCassetteLayout = 4605;
 constexpr int kCassetteItemCsr = 1051;
 constexpr int kCassetteItemRows = 1057;
@@ -86,8 +87,11 @@ void CassetteLeave() {
     cassette_wrk.state = CASSETTE_LIST_LEAVE;
 }
 
+// The help window, kept open while the list is up: closed with its layout
+// released, the stick setting it switched on restored and its keep-open
+// cleared for the next message.
 void CassetteCloseWindow() {
-    if (cassette_wrk.win != -1) LayoutAnimClear(cassette_wrk.win);
+    if (cassette_wrk.win != -1) LayoutAnimCloseNow(cassette_wrk.win);
     cassette_wrk.win = -1;
 }
 
@@ -431,7 +435,16 @@ void CassetteLayoutMain() {
 int init_Story_Cassette() {
     for (int lock : kCassetteLocks) LockTblInc(lock);
     if (PLYR_WRK* p = PlyrGetCurWrk()) p->flags |= kCassetteSeated;
-    if (cassette_wrk.run_mode == 1) cassette_wrk.ret_phase = GetGPhaseCtrl()->current;
+    // Set up by the phase controller, the scene runs as phase 46 however
+    // the phase was asked for (the tape event runs it inside the event
+    // instead, under the play phase).
+    const GPHASE_NODE* leaf = GPhaseLeaf();
+    if (leaf && leaf->phase == kCassettePhase && leaf->state == GPHASE_STATE_INIT) cassette_wrk.run_mode = 1;
+    // The in-game frame takes the pause button while no window is up (the
+    // fades around the list), and the pause comes back here when it ends:
+    // the scene still returns where it began, not to the pause.
+    const int16_t from = GetGPhaseCtrl()->current;
+    if (cassette_wrk.run_mode == 1 && from != kCassettePausePhase) cassette_wrk.ret_phase = from;
     cassette_wrk.step = 0;
     return 1;
 }

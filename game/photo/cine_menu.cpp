@@ -28,6 +28,7 @@ CINE_MENU_WRK cine_menu = {nullptr, 0, 0, -1, 0, 0, -1};
 namespace {
 
 constexpr int kCinePhase = 47;
+constexpr int kCinePausePhase = 44;
 constexpr int kCineLayout = 4606;
 constexpr int kCineItemCsr = 1051;
 constexpr int kCineItemRows = 1057;
@@ -66,6 +67,14 @@ void Close() {
     pad_wrk[0].pressed = uint16_t((pad_wrk[0].pressed & ~Key(1)) | Key(0));
     LayoutAnimMain();
     cine_menu.state = CINE_MENU_CANCELLED;
+}
+
+// The help and question window, kept open while the menu is up: closed with
+// its layout released, the stick setting it switched on restored and its
+// keep-open cleared for the next message.
+void CloseWindow() {
+    if (cine_menu.win != -1) LayoutAnimCloseNow(cine_menu.win);
+    cine_menu.win = -1;
 }
 
 bool Held(int item) {
@@ -269,8 +278,7 @@ void CineLayoutMain() {
         case CINE_MENU_CHOSEN:
         case CINE_MENU_CANCELLED:
             if (cine_obj == nullptr || cine_obj->Out("out")) {
-                if (cine_menu.win != -1) LayoutAnimClear(cine_menu.win);
-                cine_menu.win = -1;
+                CloseWindow();
                 cine_menu.state = CINE_MENU_FADE_OUT;
             }
             break;
@@ -291,7 +299,11 @@ void CineLayoutMain() {
 int init_Story_CineMenu() {
     for (int lock : kCineLocks) LockTblInc(lock);
     cine_menu.state = CINE_MENU_OPEN_WINDOW;
-    cine_menu.ret_phase = GetGPhaseCtrl()->current;
+    // The in-game frame under the menu takes the pause button while the
+    // menu shows no window (its first frame, its fade-out), and the pause
+    // comes back here when it ends: the menu opens again and still returns
+    // where its visit began, not to the pause, which would return here.
+    if (GetGPhaseCtrl()->current != kCinePausePhase) cine_menu.ret_phase = GetGPhaseCtrl()->current;
     if (CineFilmListCreate() > 0) {
         MenuCsrInit(CINE_MENU_CSR, 1, cine_menu.list_num, 0);
         MenuCsrSetViewY(CINE_MENU_CSR, CINE_MENU_ROWS, 0);
@@ -323,8 +335,7 @@ int end_Story_CineMenu() {
         MenuCsrRelease(CINE_MENU_CSR);
         pad_wrk[0].stick_as_dpad = 0;
     }
-    if (cine_menu.win != -1) LayoutAnimClear(cine_menu.win);
-    cine_menu.win = -1;
+    CloseWindow();
     if (cine_obj) {
         cine_obj->FreeCsr();
         cine_obj->DelScrollBar();

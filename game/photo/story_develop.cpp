@@ -133,7 +133,7 @@ void GrantMemos(int f) {
 }
 
 void ReleaseWindow() {
-    if (dev.window != -1) LayoutAnimReset(dev.window);
+    if (dev.window != -1) LayoutAnimCloseNow(dev.window);
     dev.window = -1;
     Anim2dMsgSet(-1, -1);
     GetCmnFadeLayer()->SetItemHandle(nullptr);
@@ -212,6 +212,17 @@ const B2D_HOOK_REC develop_hooks[] = {
     {DevelopTitleHook, 0, kItemTitle, nullptr},
     {nullptr, 0, 0, nullptr},
 };
+
+// A frame of the screen before its layout is up: the play screen saved on
+// entry, the fade and the layout player.
+void SavedScreenFrame() {
+    ScreenCaptureDisp(128, 128, 128, 128);
+    FadeMain();
+    BpCtlMain();
+}
+
+// A display's asked-for picture is taken and ready to come in (none: yes).
+bool IncomingReady(MENU_PIC* p) { return p == nullptr || (p->request == -1 && p->IsNextReady()); }
 
 void FreeDisplays() {
     delete dev.pic;
@@ -478,6 +489,9 @@ void DevelopMenuUpdate() {
         }
         MenuScrollArrowDisp(dev.layout, 1024, 1019, 1025, 1020, back, forward);
     }
+    // The question and the messages are a layout window: it reads its
+    // answer here, before the layouts draw.
+    LayoutAnimMain();
     FadeMain();
     BpCtlMain();
     if (memo_flg[0] && dev.notice) {
@@ -513,9 +527,7 @@ int init_Story_Develop() {
         node->step = 1;
         return 0;
     }
-    ScreenCaptureDisp(128, 128, 128, 128);
-    FadeMain();
-    BpCtlMain();
+    SavedScreenFrame();
     if (BpCtlIsLoading(dev.layout) || LayoutAnimIsLoading(dev.window) || !SndSeBankIsLoaded(kDevBank) ||
         !GetFadeState())
         return 0;
@@ -562,8 +574,11 @@ int one_Story_Develop() {
             LayoutMsgSetKeepOpen(1);
             Anim2dMsgSetType(2);
             dev.layout_step = 1;
+            SavedScreenFrame();
             break;
         case 1:
+            // The layout player sets the layout and the window's layout up.
+            SavedScreenFrame();
             if (!BpCtlIsLoading(dev.layout) && !LayoutAnimIsLoading(dev.window))
                 dev.layout_step = 2;
             break;
@@ -579,6 +594,7 @@ int one_Story_Develop() {
             WdwSetMsg();
             B2dSetHookList(dev.layout, develop_hooks);
             dev.layout_step = 3;
+            SavedScreenFrame();
             break;
         case 3:
             ScreenCaptureDisp(128, 128, 128, 128);
@@ -589,7 +605,8 @@ int one_Story_Develop() {
             ScreenCaptureDisp(128, 128, 128, 128);
             DevelopMenuUpdate();
             DevelopStepMain();
-            if (dev.develop_step == 5) return 1;
+            // Phase 65 or the memo menu asked for: the change is taken now.
+            if (dev.develop_step == 5 || dev.layout_step == 7) return 1;
             break;
         case 5:
             BpPlayLabel(dev.layout, "out");
@@ -640,13 +657,19 @@ int init_Story_DevelopFilm() {
     const int c = CsrEntry();
     const int f = EntryFilm(c);
     MENU_PIC* thumb = c >= 0 && c < int(dev_thumbs.size()) ? dev_thumbs[size_t(c)] : nullptr;
+    // Until the development starts, the screen's frame runs here: the
+    // displays' fades end (the wait below is for them), the new pictures
+    // load and the screen is drawn. In the frame the set-up ends, the
+    // phase's frame handler runs it instead.
     switch (node->step) {
         case 0:
+            DevelopMenuUpdate();
             if (dev.pic_done && dev.pic_done->counter >= 0) return 0;
             if (thumb && thumb->counter >= 0) return 0;
             node->step = 1;
             return 0;
         case 1:
+            DevelopMenuUpdate();
             if (f >= 0 && dev.pic_done) {
                 dev.pic_done->auto_run = 0;
                 dev.pic_done->frames = 150;
@@ -661,9 +684,10 @@ int init_Story_DevelopFilm() {
             node->step = 2;
             return 0;
         default:
-            if (dev.pic_done) dev.pic_done->Step();
-            if (thumb) thumb->Step();
-            if ((dev.pic_done && !dev.pic_done->IsNextReady()) || (thumb && !thumb->IsNextReady())) return 0;
+            if (!IncomingReady(dev.pic_done) || !IncomingReady(thumb)) {
+                DevelopMenuUpdate();
+                return 0;
+            }
             if (dev.pic_done) dev.pic_done->auto_run = 1;
             if (thumb) thumb->auto_run = 1;
             dev.se_voice = SndSePlay(kSeDevelop, 100, 4096, 0, nullptr, 0);

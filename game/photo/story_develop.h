@@ -100,6 +100,9 @@ int DevelopFindNext(int from);
 int DevelopFindPrev(int from);
 // One frame of the develop steps (layout step 4).
 void DevelopStepMain();
+// The rest of a frame of phases 38 and 65: the pictures and the strip, the
+// windows' step (the question reads its answer), the fade, the layouts and
+// the memo notices.
 void DevelopMenuUpdate();
 // Both pictures at (x, y) with the item's alpha (0..128); while the
 // developed picture fades in during a development, a focus blur over it.

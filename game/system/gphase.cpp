@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/2d/layout_anim.h"
 #include "vantor/vantor_log.h"
 
 namespace {
@@ -209,7 +210,13 @@ void GPHASE_CTRL::Main() {
         }
     }
 
+    // The layout windows are stepped once a frame. A screen that steps them
+    // keeps its own place for it in its frame; a window opened by a screen
+    // that does not (or left open under one) is stepped here, after the
+    // chain, so that it opens, reads its input and closes all the same.
+    const uint32_t window_steps = LayoutAnimGetStepCount();
     if (root != nullptr) root->Exec();
+    if (LayoutAnimGetStepCount() == window_steps && LayoutAnimNeedsStep()) LayoutAnimMain();
 
     while (leaf != nullptr && leaf->state == GPHASE_STATE_ENDED) {
         GPHASE_NODE* ended = leaf;

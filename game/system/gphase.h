@@ -85,6 +85,9 @@ struct GPHASE_CTRL {
     void Term();
     void SetNext(int16_t phase, int16_t link_request);
     void Change();
+    // One frame: builds toward the target, runs the chain, frees the ended
+    // nodes. When no phase stepped the layout windows in the frame and one
+    // is still open or closing, they are stepped once after the chain.
     void Main();
 };
 

@@ -126,6 +126,18 @@ std::pair<int, int> Which(const uint8_t* text) {
     return {-1, -1};
 }
 
+// The windows' files, declared with the program's other data sets so that
+// they are there whichever test starts the file system first.
+TestSound::System window_files([](TestSound::DataSet& set) {
+    const Bytes layout = TestPhf::Package({{"w.b2d", WindowLayout()}, {"tex.tm2", TestPhf::RampTexture()}});
+    for (int file = 4826; file <= 4849; ++file) set.Add(static_cast<uint32_t>(file), layout);
+    // Language texture packs: English small, French larger than its
+    // buffer.
+    set.Add(2761, Bytes(0x100, 0));
+    set.Add(2762, Bytes(0x90000, 0));
+    if (extra_files) extra_files(set);
+});
+
 }  // namespace
 
 void ClearRecords() {
@@ -142,16 +154,7 @@ std::vector<std::string> PrintedMessages() {
 
 void Fixture::SetUp() {
     RecordingTest::SetUp();
-    static TestSound::System system([](TestSound::DataSet& set) {
-        const Bytes layout = TestPhf::Package({{"w.b2d", WindowLayout()}, {"tex.tm2", TestPhf::RampTexture()}});
-        for (int file = 4826; file <= 4849; ++file) set.Add(static_cast<uint32_t>(file), layout);
-        // Language texture packs: English small, French larger than its
-        // buffer.
-        set.Add(2761, Bytes(0x100, 0));
-        set.Add(2762, Bytes(0x90000, 0));
-        if (extra_files) extra_files(set);
-    });
-    ASSERT_TRUE(system.Start());
+    ASSERT_TRUE(window_files.Start());
     heapCtrlInit(GetSystemHeapWrkP(), kHeapAddress, kHeapSize);
     // The menu snow's sets lived on the heap just laid anew.
     EffMapPartInit();

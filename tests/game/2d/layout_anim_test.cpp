@@ -6,8 +6,10 @@
 #include "game/2d/layout_hook.h"
 #include "game/2d/layout_msg.h"
 #include "game/2d/layout_wdw.h"
+#include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
+#include "support/phase_handlers.h"
 #include "support/sound_system.h"
 #include "support/window_fixture.h"
 
@@ -260,6 +262,90 @@ TEST_F(LayoutAnim, LanguageTexturePackMustFitItsBuffer) {
     GetSysWrk()->language = language;
     Arrive();
 }
+
+// The phase controller steps the windows of a frame in which no phase did:
+// a window opened by a phase that never steps the windows opens, reads the
+// confirmation and closes; a phase that steps them itself is not stepped a
+// second time by the controller (twice when it asks for twice).
+namespace PhaseWindows {
+int window = -1;
+int own_steps = 0;  // the running phase's own steps per frame
+
+// The root: the frame's layout pass, as the screens run it.
+void RootAfter() {
+    BpCtlFrameReset();
+    BpCtlMain();
+}
+// The screen: opens a layout message once and steps the windows itself
+// `own_steps` times a frame.
+int ScreenOne() {
+    if (window == -1) {
+        LayoutMsgSet(TestWindows::kGroup, 1);
+        window = LayoutAnimStart(3, 0);
+    }
+    for (int i = 0; i < own_steps; ++i) LayoutAnimMain();
+    return 0;
+}
+
+class Controller : public TestWindows::Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        root_ = TestPhases::Swap(0, {nullptr, nullptr, nullptr, RootAfter, nullptr});
+        screen_ = TestPhases::Swap(1, {nullptr, nullptr, ScreenOne, nullptr, nullptr});
+        window = -1;
+        own_steps = 0;
+        GetGPhaseTree()->Init(gphase_tree_def);
+        GPHASE_CTRL* c = GetGPhaseCtrl();
+        c->Init();
+        c->SetNext(0, 0);
+        c->Change();
+        c->Main();
+        c->SetNext(1, 0);
+        c->Change();
+    }
+    void TearDown() override {
+        GetGPhaseCtrl()->Term();
+        GetGPhaseTree()->Term();
+        TestPhases::Swap(0, root_);
+        TestPhases::Swap(1, screen_);
+        Fixture::TearDown();
+    }
+    // One game frame with `pressed` newly pressed; the window steps it took.
+    static uint32_t GameFrame(uint16_t pressed = 0) {
+        const uint32_t before = LayoutAnimGetStepCount();
+        pad_wrk[0].pressed = pad_wrk[0].repeat = pressed;
+        GetGPhaseCtrl()->Main();
+        pad_wrk[0].pressed = pad_wrk[0].repeat = 0;
+        Arrive();
+        return LayoutAnimGetStepCount() - before;
+    }
+    TestPhases::Handlers root_, screen_;
+};
+
+TEST_F(Controller, AWindowNoPhaseStepsOpensReadsItsInputAndCloses) {
+    int frames = 0;
+    while (LayoutAnimGetState(window) != 2 && frames++ < 10) EXPECT_LE(GameFrame(), 1u);
+    ASSERT_EQ(LayoutAnimGetState(window), 2) << "the window opened";
+    EXPECT_TRUE(std::find(labels.begin(), labels.end(), "in") != labels.end());
+    EXPECT_EQ(GameFrame(uint16_t(pad_key[0])), 1u);
+    EXPECT_EQ(LayoutAnimGetState(window), 3) << "the confirmation was read";
+    frames = 0;
+    while (LayoutAnimGetState(window) != 0 && frames++ < 10) EXPECT_EQ(GameFrame(), 1u);
+    EXPECT_EQ(LayoutAnimGetState(window), 0) << "closed and freed";
+    EXPECT_EQ(PadStickDpadDepth(), 0);
+    EXPECT_EQ(GameFrame(), 0u) << "no window, no step";
+}
+
+TEST_F(Controller, AScreenThatStepsTheWindowsItselfIsNotSteppedAgain) {
+    for (int own : {1, 2}) {
+        SCOPED_TRACE(std::to_string(own) + " steps of its own");
+        own_steps = own;
+        for (int n = 0; n < 6; ++n) EXPECT_EQ(GameFrame(), uint32_t(own));
+        EXPECT_EQ(LayoutAnimGetState(window), 2);
+    }
+}
+}  // namespace PhaseWindows
 
 TEST(StickDpadStack, PushesPastSixteenAreBoundedAndUnwind) {
     PadStickDpadStackReset();

@@ -13,6 +13,7 @@
 
 #include "game/2d/BpCtl.h"
 #include "game/2d/layout_anim.h"
+#include "game/2d/layout_wdw.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/savepoint_menu.h"
 #include "game/ingame/story_save_mc.h"
@@ -61,7 +62,6 @@ protected:
     static int Frame41(uint16_t pressed = 0) {
         pad_wrk[0].pressed = pad_wrk[0].repeat = pad_wrk[0].held = pressed;
         BpCtlFrameReset();
-        LayoutAnimMain();
         const int r = one_Story_SaveGame();
         after_Story_SaveGame();
         pad_wrk[0].pressed = pad_wrk[0].repeat = pad_wrk[0].held = 0;
@@ -94,6 +94,16 @@ TEST_F(SavePoint, CancelLeavesThroughTheLastRowToWhereItWasEntered) {
     ASSERT_TRUE(UntilChoosing());
     pad_wrk[0].stick_as_dpad = 1;  // as a menu before it left it on
     EXPECT_EQ(SavePointMenuGetRow(), 0) << "from normal play the cursor starts on row 0";
+    // The row's help is the yes/no window's message: the phase steps the
+    // window, which opens, and its message follows the cursor row.
+    const LAYOUT_ANIM* help = LayoutAnimFindType(6);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->state, 2);
+    EXPECT_EQ(yes_no.group, 105);
+    EXPECT_EQ(yes_no.number, 4);
+    Frame41(PAD_DOWN);
+    EXPECT_EQ(yes_no.number, 5);
+    Frame41(PAD_UP);
     EXPECT_GT(Choose(uint16_t(pad_key[1])), 0);
     EXPECT_EQ(SavePointMenuGetPhase(), -1);
     EXPECT_EQ(SavePointMenuGetKeptRow(), 2);

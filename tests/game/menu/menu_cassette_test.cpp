@@ -1,25 +1,33 @@
 // The cassette player: the tapes held and their list, the heard flags and
 // their save block, the list's input (no tape, the question, playback to its
-// end) and the whole scene run as the event command runs it. The subtitled
-// voice is wrapped (tests/CMakeLists.txt): requests are recorded and whether
-// a voice is still active is answered here.
+// end), the whole scene run as the event command runs it, the tape event
+// played by the event system in the play phase's frame, and the scene as
+// phase 46. The subtitled voice is wrapped (tests/CMakeLists.txt): requests
+// are recorded and whether a voice is still active is answered here.
 #include "game/menu/menu_cassette.h"
 
 #include <gtest/gtest.h>
 
 #include "game/2d/B2dCtl.h"
 #include "game/2d/fade.h"
+#include "game/2d/BpCtl.h"
 #include "game/2d/layout_anim.h"
+#include "game/2d/layout_hook.h"
 #include "game/2d/layout_msg.h"
 #include "game/2d/menu_csr.h"
 #include "game/common/lock_tbl.h"
+#include "game/ingame/ev_main.h"
+#include "game/ingame/ingame.h"
 #include "game/ingame/item.h"
 #include "game/player/player.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
+#include "support/event_script.h"
+#include "support/graph3d_layer.h"
 #include "support/screen_harness.h"
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace MenuCassetteCases {
@@ -232,7 +240,8 @@ TEST_F(Cassette, TheSceneAsAnEventHoldsItsLocksAndRequestsNoPhase) {
     EXPECT_TRUE(Played("in"));
     SceneFrame(PAD_CROSS);
     ASSERT_GE(SceneUntil(CASSETTE_LIST_ASKING), 0);
-    layout_msg.csr = 0;
+    EXPECT_EQ(layout_msg.csr, 1) << "the question starts on no";
+    SceneFrame(PAD_LEFT);
     SceneFrame(PAD_CROSS);
     ASSERT_EQ(voices.size(), 1u);
     EXPECT_EQ(voices[0].index, 3);
@@ -250,6 +259,98 @@ TEST_F(Cassette, TheSceneAsAnEventHoldsItsLocksAndRequestsNoPhase) {
     ASSERT_EQ(end_Story_Cassette(), 1);
     for (int lock : {3, 15, 17, 18}) EXPECT_FALSE(IsLockTblOn(lock)) << lock;
     EXPECT_EQ(p->flags & 4, 0u);
+}
+
+// The tape scene as the story runs it: the tape event's command run by the
+// event system in the play phase's own in-game frame (phase 32), with its
+// layouts and without any (every layout slot taken): the list comes up,
+// cancel leaves it, the event goes on and no phase is asked for; the help
+// window is closed with its layout released, so a later message that is
+// not kept open closes on its confirmation.
+class TapeScene : public Cassette {
+protected:
+    static constexpr int kNormal = 32, kPause = 44, kCassette = 46;
+    static constexpr int kPauseKey = 25;
+
+    void SetUp() override {
+        Cassette::SetUp();
+        TestData::StartGraph3d();  // the in-game frame's camera
+        LockTblInit();
+        EventRelease();
+        EventInit();
+        StandIn(9);
+        ASSERT_TRUE(Enter(kNormal));
+    }
+    void TearDown() override {
+        for (int h : taken_) BpCtlRelease(h);
+        EventRelease();
+        Cassette::TearDown();
+    }
+    void TakeEveryLayoutSlot() {
+        for (int h = BpCtlLoadReq(4618, nullptr); h >= 0; h = BpCtlLoadReq(4618, nullptr)) taken_.push_back(h);
+        Arrive();
+    }
+    // Frames until `done` (at most `max`), answering as a player does:
+    // cancel while the list waits for a choice, decide (continue) while the
+    // pause's window is open, each every other frame.
+    static bool PlayUntil(const std::function<bool()>& done, int max = 900) {
+        for (int n = 0; n < max; ++n) {
+            if (done()) return true;
+            uint16_t key = 0;
+            if (n % 2 == 0 && cassette_wrk.step == 4 && cassette_wrk.state == CASSETTE_LIST_CHOOSE)
+                key = uint16_t(pad_key[1]);
+            const LAYOUT_ANIM* pause = LayoutAnimFindType(4);
+            if (n % 2 == 0 && Leaf() == kPause && pause != nullptr && pause->state == 2) key = uint16_t(pad_key[0]);
+            Step(key);
+        }
+        return done();
+    }
+    static bool MessageCloses() {
+        EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
+        EXPECT_EQ(PadStickDpadDepth(), 0);
+        const int message = Open(3);
+        TestWindows::Fixture::Frame(uint16_t(pad_key[0]));
+        const bool closing = LayoutAnimGetState(message) == 3;
+        FramesUntil(message, 0);
+        return closing;
+    }
+    std::vector<int> taken_;
+};
+
+TEST_F(TapeScene, TheTapeEventsSceneIsLeftByCancelWithAndWithoutItsLayouts) {
+    for (bool layouts : {true, false}) {
+        SCOPED_TRACE(layouts ? "with its layouts" : "without layouts");
+        if (!layouts) TakeEveryLayoutSlot();
+        ASSERT_TRUE(TestEvent::Install({{5, {.exec = TestData::EventJoin({TestEvent::Cmd(180), TestEvent::Mark(1)})}}}));
+        SetEventExeStatus(5);
+        const size_t changes = Changes().size();
+        ASSERT_TRUE(PlayUntil([] { return cassette_wrk.step == 4 && cassette_wrk.state == CASSETTE_LIST_CHOOSE; }))
+            << "the list came up";
+        EXPECT_EQ(cassette_wrk.run_mode, 0) << "inside the event";
+        EXPECT_TRUE(PlayUntil(TestEvent::Done)) << "the scene was left and the event went on";
+        EXPECT_EQ(Leaf(), kNormal);
+        EXPECT_EQ(Changes().size(), changes) << "no phase asked for";
+        EXPECT_TRUE(MessageCloses());
+    }
+}
+
+// Phase 46 asked for with nothing set up before (as the developer warp asks
+// for a phase) runs as the phase and returns to play; a pause taken in its
+// opening fade (no window is up) comes back to it, and it still returns to
+// play, not to the pause.
+TEST_F(TapeScene, AsPhase46ItReturnsToPlayAlsoAfterAPause) {
+    for (bool pause : {false, true}) {
+        SCOPED_TRACE(pause ? "paused in its opening" : "not paused");
+        GPhaseCtrlRequest(kCassette, 0);
+        Step();
+        Step(pause ? uint16_t(pad_key[kPauseKey]) : 0);
+        ASSERT_EQ(Leaf(), kCassette);
+        EXPECT_EQ(cassette_wrk.run_mode, 1);
+        EXPECT_TRUE(PlayUntil([] { return Leaf() == kNormal && LeafRunning(); })) << "back in play";
+        EXPECT_TRUE(Changed(kCassette, kNormal));
+        EXPECT_EQ(Changed(kCassette, kPause), pause);
+        EXPECT_TRUE(MessageCloses());
+    }
 }
 
 }  // namespace

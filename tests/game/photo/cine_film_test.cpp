@@ -18,6 +18,7 @@
 #include "support/flat_camera.h"
 #include "support/map_room.h"
 #include "support/system_heap.h"
+#include "vantor/renderer/renderer_internal.h"
 
 namespace CineFilmCases {
 
@@ -191,6 +192,9 @@ class FilmMenu : public Projector {
 protected:
     void SetUp() override {
         Projector::SetUp();
+        // The menu's veil is drawn: with a display about, a renderer started
+        // here would open a window and a device for the rest of the program.
+        VantorRendererTest::StartWithoutDevice();
         pad_key[0] = PAD_CROSS;
         pad_key[1] = PAD_TRIANGLE;
         pad_key[16] = PAD_L1;

@@ -1,17 +1,23 @@
-// Special films: shooting, gathering and developing them, and the steps of
-// the development phase: the cursor over the films, the question, the
-// memo rewards and the leave without a film.
+// Special films: shooting, gathering and developing them; the cursor over
+// the films; and the development phase run by the phase controller from
+// play, its question and messages answered by the pad through their window:
+// films developed (phase 65 plays and comes back), the memo rewards, and the
+// leave without a film.
 #include "game/photo/story_develop.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
+#include "game/2d/layout_anim.h"
+#include "game/2d/layout_hook.h"
 #include "game/2d/layout_msg.h"
 #include "game/2d/menu_draw_tex.h"
 #include "game/2d/menu_csr.h"
 #include "game/common/lock_tbl.h"
+#include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/item.h"
 #include "game/menu/doc_flag.h"
@@ -21,7 +27,10 @@
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
 #include "support/camera_sound.h"
+#include "support/screen_harness.h"
+#include "support/sound_system.h"
 #include "support/system_heap.h"
+#include "tools/gamedata/phf_writer.h"
 
 // The focus blurs drawn, recorded and passed on.
 namespace StoryDevelopFake {
@@ -89,11 +98,6 @@ protected:
         DevelopStepMain();
         pad_wrk[0].pressed = pad_wrk[0].held = 0;
         MenuCsrUpdate(38, 0);  // the release
-    }
-    static int Notices(int memo) {
-        int n = 0;
-        while (DevelopPhaseGet()->notice->Remove(memo)) ++n;
-        return n;
     }
 };
 
@@ -172,77 +176,7 @@ TEST_F(Films, TheCursorSkipsDevelopedFilmsAndIsBlockedAtTheLast) {
     Step();
     EXPECT_EQ(layout_msg.group, 92);
     EXPECT_EQ(layout_msg.number, 0);
-
-    // No goes back; yes develops and asks for phase 65.
-    Step();
-    layout_msg.result = 2;
-    layout_msg.csr = 1;
-    Step();
-    EXPECT_EQ(DevelopPhaseGet()->develop_step, 0);
-    DevelopPhaseGet()->develop_step = 3;
-    layout_msg.result = 2;
-    layout_msg.csr = 0;
-    Step();
-    Step();
-    EXPECT_EQ(DevelopFilmGetState(2), DEVELOP_DONE);
-    EXPECT_EQ(GetGPhaseCtrl()->request, 65);
-}
-
-TEST_F(Films, ConfirmingBeforeTheWaitGrantsTheMemoPagesAtOnceAndOnce) {
-    DevelopFilmShoot(0, 47, 0);  // memo 22, page 1
-    DevelopFilmShoot(1, 47, 0);
-    Open(0);
-    DevelopFilmDevelop(0);
-    DEVELOP_PHASE* d = DevelopPhaseGet();
-    d->develop_step = 5;
-    Step();
-    EXPECT_EQ(d->reward_wait, 30);
-    Step();
-    EXPECT_EQ(layout_msg.group, 2);
-    EXPECT_EQ(layout_msg.number, develop_dat[0].msg + 1);
-    for (int i = 0; i < 5; ++i) Step();
-    EXPECT_EQ(MemoGetStage(22), 0) << "not yet";
-    layout_msg.result = 2;
-    Step();
-    EXPECT_EQ(MemoGetStage(22), 1);
-    EXPECT_EQ(MenuCsrGetPos(38), 1) << "on to the next film";
-    EXPECT_EQ(d->develop_step, 0);
-    for (int i = 0; i < 40; ++i) Step();
-    EXPECT_EQ(Notices(22), 1);
-
-    // The wait running out first grants them; the confirmation adds none.
-    d->list.Free();
-    DevelopFilmInit();
-    DevelopFilmShoot(9, 47, 0);  // memo 28, page 1
-    Open(0);
-    DevelopFilmDevelop(9);
-    d->develop_step = 5;
-    Step();
-    Step();
-    for (int i = 0; i < 30; ++i) Step();
-    EXPECT_EQ(MemoGetStage(28), 1);
-    layout_msg.result = 2;
-    Step();
-    EXPECT_EQ(Notices(28), 1);
-    EXPECT_EQ(d->develop_step, 8) << "nothing left to develop";
-}
-
-TEST_F(Films, WithNothingToDevelopTheNoFilmMessageShowsAndConfirmLeaves) {
-    Open(0);
-    DEVELOP_PHASE* d = DevelopPhaseGet();
-    EXPECT_EQ(d->list.count, 0);
-    EXPECT_EQ(DevelopFindNext(0), -1);
-    d->develop_step = d->list.HasRemain() ? 0 : 8;
-    Step();
-    EXPECT_EQ(layout_msg.group, 92);
-    EXPECT_EQ(layout_msg.number, 1);
-    Step();
-    EXPECT_EQ(d->layout_step, 4) << "waits for the confirmation";
-    layout_msg.result = 2;
-    Step();
-    EXPECT_EQ(d->layout_step, 5);
-    EXPECT_EQ(GetGPhaseCtrl()->request, 32);
-    EXPECT_EQ(TestCameraSound::Played().back(), 0x1A9B0001u);
+    EXPECT_EQ(DevelopPhaseGet()->develop_step, 3) << "waits for the answer";
 }
 
 // The phase's two picture displays, as its set-up makes them.
@@ -311,6 +245,188 @@ TEST_F(Films, TheDevelopingPictureComesIntoFocusAsItFadesIn) {
         EXPECT_FLOAT_EQ(f.x, 40.5f);
         EXPECT_FLOAT_EQ(f.y, 24.5f);
     }
+}
+
+// The pictures and thumbnails of films 12 and 18, undeveloped and developed
+// (the photograph tests keep the others' absent).
+TestSound::System develop_pictures([](TestSound::DataSet& set) {
+    for (int film : {12, 18})
+        for (int i = 0; i < 4; ++i) set.Add(uint32_t(develop_dat[film].pic + i), TestPhf::RampTexture());
+});
+
+// The development phase as the story enters it (an event's request from
+// normal play, here a stand-in that only gives way), run by the phase
+// controller with its window's layout and the films' pictures served. The
+// player answers with the pad: nothing writes the window's answer.
+class DevelopPhase : public TestScreens::Harness {
+protected:
+    static constexpr int kNormal = 32, kDevelop = 38, kDevelopFilm = 65;
+
+    void SetUp() override {
+        Harness::SetUp();
+        GetSysWrk()->video_mode = VIDEO_MODE_NTSC;
+        DevelopFilmInit();
+        DocFlagInit();
+        MemoWrkInit();
+        LockTblInit();
+        TestCameraSound::Start({0x1A9B, 0x1B79});
+        StandIn(9);
+        StandIn(kNormal);
+        ASSERT_TRUE(Enter(kNormal));
+    }
+    void TearDown() override {
+        TestCameraSound::Stop();
+        DevelopFilmInit();
+        Harness::TearDown();
+    }
+    // Asks for the development from play; true once its set-up is done.
+    static bool Develop() {
+        DevelopReq();
+        return StepUntil(kDevelop) >= 0;
+    }
+    // A frame with these new presses; the windows are stepped once in it.
+    static void Frame(uint16_t pressed = 0) {
+        const uint32_t before = LayoutAnimGetStepCount();
+        Step(pressed);
+        EXPECT_LE(LayoutAnimGetStepCount() - before, 1u) << "the windows stepped twice in a frame";
+    }
+    static void Tap(uint16_t pressed) {
+        Frame(pressed);
+        Frame();
+    }
+    // Frames until `done` holds (at most `max`); whether it did.
+    static bool Until(const std::function<bool()>& done, int max = 200) {
+        for (int n = 0; n < max; ++n) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+    static DEVELOP_PHASE& Dev() { return *DevelopPhaseGet(); }
+    static bool Showing(int group, int number) { return layout_msg.group == group && layout_msg.number == number; }
+    // The phase waits in develop step `step` with its window open.
+    static bool WaitsIn(int step) {
+        return Until([step] {
+            return Leaf() == kDevelop && Dev().develop_step == step && LayoutAnimGetState(Dev().window) == 2;
+        });
+    }
+    // The phase's window is gone with its layout, and a message as the
+    // other screens open it (not kept open) closes on the confirmation.
+    static bool WindowClosed() {
+        EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
+        EXPECT_EQ(PadStickDpadDepth(), 0);
+        const int message = Open(3);
+        TestWindows::Fixture::Frame(uint16_t(pad_key[0]));
+        return LayoutAnimGetState(message) == 3;
+    }
+    static int Notices(int memo) {
+        int n = 0;
+        while (Dev().notice && Dev().notice->Remove(memo)) ++n;
+        return n;
+    }
+    // Yes to the question on the film under the cursor: the film develops
+    // in phase 65, cut short with the confirm button, and the phase comes
+    // back showing the developed film's message.
+    static void DevelopUnderCursor(int film) {
+        ASSERT_TRUE(WaitsIn(1));
+        Tap(uint16_t(pad_key[0]));
+        ASSERT_TRUE(WaitsIn(3));
+        EXPECT_TRUE(Showing(92, 0)) << "the question";
+        EXPECT_EQ(layout_msg.csr, 0) << "on yes";
+        Tap(uint16_t(pad_key[0]));
+        ASSERT_TRUE(Until([] { return Leaf() == kDevelopFilm; }, 20)) << "phase 65 plays";
+        EXPECT_EQ(DevelopFilmGetState(film), DEVELOP_DONE);
+        for (int n = 0; n < 40; ++n) Frame();
+        Tap(uint16_t(pad_key[0]));
+        ASSERT_TRUE(WaitsIn(7)) << "back in phase 38";
+        EXPECT_TRUE(Showing(2, develop_dat[film].msg + 1)) << "the developed film's message";
+    }
+};
+
+TEST_F(DevelopPhase, TheQuestionIsAnsweredThroughTheWindowAndEachFilmDevelops) {
+    DevelopFilmShoot(12, 47, 0);  // memo 27, page 2
+    DevelopFilmShoot(18, 47, 0);  // memo 7, page 1
+    ASSERT_TRUE(Develop());
+    ASSERT_TRUE(WaitsIn(1));
+    EXPECT_TRUE(Showing(2, develop_dat[12].msg));
+
+    // No goes back to the strip with the film undeveloped.
+    Tap(uint16_t(pad_key[0]));
+    ASSERT_TRUE(WaitsIn(3));
+    Tap(PAD_RIGHT);
+    EXPECT_EQ(layout_msg.csr, 1) << "on no";
+    Tap(uint16_t(pad_key[0]));
+    EXPECT_TRUE(WaitsIn(1));
+    EXPECT_EQ(DevelopFilmGetState(12), DEVELOP_READY);
+
+    // Yes develops it; its message confirmed before the reward wait grants
+    // the memo page at once, and the cursor goes on to the next film.
+    DevelopUnderCursor(12);
+    EXPECT_TRUE(Changed(kDevelop, kDevelopFilm));
+    EXPECT_TRUE(Changed(kDevelopFilm, kDevelop));
+    EXPECT_EQ(MemoGetStage(27), 0) << "not yet";
+    Tap(uint16_t(pad_key[0]));
+    EXPECT_EQ(MemoGetStage(27), 2);
+    EXPECT_EQ(Notices(27), 1);
+    ASSERT_TRUE(WaitsIn(1));
+    EXPECT_EQ(MenuCsrGetPos(38), 1) << "on to the next film";
+
+    // The next one's message waited on grants its page when the wait runs
+    // out; the confirmation adds nothing, and with no film left the phase
+    // says so and leaves on the next confirmation, back to play.
+    DevelopUnderCursor(18);
+    for (int n = 0; n < 31; ++n) Frame();
+    EXPECT_EQ(MemoGetStage(7), 1);
+    Tap(uint16_t(pad_key[0]));
+    EXPECT_EQ(Notices(7), 1);
+    ASSERT_TRUE(WaitsIn(9));
+    EXPECT_TRUE(Showing(92, 1));
+    Tap(uint16_t(pad_key[0]));
+    EXPECT_GE(StepUntil(kNormal), 0) << "back to play";
+    EXPECT_TRUE(Changed(kDevelop, kNormal));
+    EXPECT_EQ(DevelopFilmIsRemain(), 0);
+    EXPECT_EQ(*ItemGetCnt(16), 0) << "no undeveloped film left";
+    EXPECT_TRUE(WindowClosed());
+}
+
+// The memo menu opened over a developed film's message (it runs linked
+// under the development, here a stand-in that only gives way) and left
+// again: the development sets its layout and window up anew and shows the
+// message again.
+TEST_F(DevelopPhase, BackFromTheMemoMenuTheMessageComesAgain) {
+    constexpr int kFileMenu = 62;
+    StandIn(kFileMenu);
+    memo_flg[0] = 1;
+    DevelopFilmShoot(12, 47, 0);  // memo 27, page 2
+    ASSERT_TRUE(Develop());
+    DevelopUnderCursor(12);
+    for (int n = 0; n < 31; ++n) Frame();
+    ASSERT_EQ(MemoGetStage(27), 2) << "the page is granted";
+    Tap(PAD_L1);
+    ASSERT_TRUE(Until([] { return Leaf() == kFileMenu; }, 10)) << "the memo menu opens";
+    EXPECT_EQ(GetGPhaseTree()->GetParent(kFileMenu), kDevelop) << "linked";
+
+    GPhaseCtrlRequest(kDevelop, 0);
+    ASSERT_TRUE(WaitsIn(7)) << "the message again, its window open";
+    EXPECT_TRUE(Showing(2, develop_dat[12].msg + 1));
+    EXPECT_EQ(GetGPhaseTree()->GetParent(kFileMenu), 37) << "the link undone";
+    Tap(uint16_t(pad_key[0]));
+    ASSERT_TRUE(WaitsIn(9));
+    Tap(uint16_t(pad_key[0]));
+    EXPECT_GE(StepUntil(kNormal), 0) << "back to play";
+    memo_flg[0] = 0;
+}
+
+TEST_F(DevelopPhase, WithNothingToDevelopTheNoFilmMessageShowsAtOnceAndConfirmLeaves) {
+    ASSERT_TRUE(Develop());
+    ASSERT_TRUE(WaitsIn(9));
+    EXPECT_TRUE(Showing(92, 1));
+    EXPECT_EQ(Dev().list.count, 0);
+    Tap(uint16_t(pad_key[0]));
+    EXPECT_GE(StepUntil(kNormal), 0) << "back to play";
+    EXPECT_TRUE(Changed(kDevelop, kNormal));
+    EXPECT_TRUE(Sounded(0x1A9B0001));
+    EXPECT_TRUE(WindowClosed());
 }
 
 }  // namespace StoryDevelopCases
