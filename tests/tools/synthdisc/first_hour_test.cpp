@@ -99,6 +99,15 @@ bool ShotLit(Road& road, const std::string& name, int x, int y, int w, int h) {
     return !ShotUntil(road, name, x, y, w, h, w * h / 2, Lit).empty();
 }
 
+// The card screen's first slot with its picture (the room, mostly lit
+// within the slot's frame) and under the slots its details (the room, the
+// difficulty, the time played).
+fs::path ShotSlot(Road& road, const std::string& name) {
+    return road.ShotUntil(name, [](const fs::path& shot) {
+        return PixelsWhere(shot, 45, 84, 100, 60, Lit) >= 100 * 60 / 2 && PixelsWhere(shot, 40, 225, 540, 45, Lit) >= 200;
+    });
+}
+
 // A 16-bit count of the play file's item block (character 0's counts first).
 int ItemCount(const std::vector<uint8_t>& play, int item) {
     const size_t at = 2 * size_t(item);
@@ -246,8 +255,9 @@ TEST(SyntheticDiscFirstHour, APhotographTheStoryMenusPagesASaveAndItsLoadPlayedW
     ASSERT_TRUE(road.TypeUntil({"Left"}, {"Yes to make save data", "card: choice yes"}, kCursorAgain)) << road.failure;
     ASSERT_TRUE(road.PressUntil("space", {"the save data made", "card screen: message 18"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the game saved", "card screen: message 20"})) << road.failure;
-    // The slot's picture (its room) fades in once the slot is read back.
-    EXPECT_TRUE(ShotLit(road, "saved", 45, 84, 100, 60)) << "the saved slot shows no picture";
+    // The slot's picture (its room) and its details fade in once the slot
+    // is read back, while the screen says that the game was saved.
+    EXPECT_FALSE(ShotSlot(road, "saved").empty()) << "the saved slot shows no picture or no details";
     const fs::path dir = work / "memcard" / "mc0-0" / "BESLES-71942MURA-BD";
     for (const char* file : {"Mura3System", "BESLES-71942MURA-BD", "Mura3Play0", "Mura3Play1", "Mura3Play2",
                              "Mura3Play3", "Mura3Play4", "icon.sys", "mura-b-game.ico"})
@@ -276,13 +286,7 @@ TEST(SyntheticDiscFirstHour, APhotographTheStoryMenusPagesASaveAndItsLoadPlayedW
     ASSERT_TRUE(road.PressUntil("space", {"a saved game", "gphase: 17 -> 9"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the card's load screen", "gphase: 29 -> 68"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the slot listed", "card screen: message 34"})) << road.failure;
-    // The slot's picture, and under the slots its details: the room, the
-    // difficulty, the time played.
-    EXPECT_FALSE(road.ShotUntil("load-screen", [](const fs::path& shot) {
-                         return PixelsWhere(shot, 45, 84, 100, 60, Lit) >= 100 * 60 / 2 &&
-                                PixelsWhere(shot, 40, 225, 540, 45, Lit) >= 200;
-                     }).empty())
-        << "the slot shows no picture or no details";
+    EXPECT_FALSE(ShotSlot(road, "load-screen").empty()) << "the slot shows no picture or no details";
     ASSERT_TRUE(road.PressUntil("space", {"the question to load", "card screen: message 14"})) << road.failure;
     ASSERT_TRUE(road.TypeUntil({"Left"}, {"Yes to load", "card: choice yes"}, kCursorAgain)) << road.failure;
     ASSERT_TRUE(road.PressUntil("space", {"the game loaded", "card screen: message 16"})) << road.failure;
