@@ -64,12 +64,14 @@ const char* OpenLabel(uint32_t flags) {
 }
 
 // Windows that end at the player's word (messages, message views, the pause
-// menu); the others only show what their caller drives, and so does a layout
-// message that its caller keeps open and closes itself.
+// menu, the menu window); the others only show what their caller drives, and
+// so does a layout message or menu window that its caller keeps open and
+// closes itself.
 bool WaitsForPlayer(int type) {
     switch (type) {
     case 0: case 1: case 4: return true;
     case 3: case 5: case 9: case 12: return layout_msg.keep_open == 0;
+    case 8: return menu_wdw.keep_open == 0;
     default: return false;
     }
 }

@@ -157,9 +157,9 @@ int MenuWdwOnOpen(int handle) {
 
 int MenuWdwOnUpdate(int handle) {
     // Without its layout the window shows nothing, so nobody can answer it
-    // and it reads no pad: kept open, its caller closes it; otherwise it
-    // closes at once, unanswered, as the windows that wait for the player do.
-    if (handle < 0) return menu_wdw.keep_open ? 0 : 1;
+    // and it reads no pad (kept open, its caller closes it; otherwise the
+    // window manager closes it at once, unanswered).
+    if (handle < 0) return 0;
     const int input = PadTrgGetMenuInput();
     if (input != 0) menu_wdw.input = input;
     if (input == 1 || input == 2) {
