@@ -103,7 +103,7 @@ int LoadReqAt(int handle, int file_no, void* buffer) {
     }
     const int size = GetFileSize(file_no);
     if (size <= 0) {
-        Vantor_LogPrintf("BpCtlLoadReq: file %d is absent or empty\n", file_no);
+        FileLoadNoteAbsent(file_no);
         return -1;
     }
     BP_CTL_ENT& e = bp_ctl[handle];

@@ -234,7 +234,7 @@ TEST_F(Layouts, RefusedFilesHoldNoLayoutAndHoldNothingUp) {
         int file;
         const char* log;
     } cases[] = {
-        {"absent from the disc", kAbsent, "BpCtlLoadReq: file 105 is absent or empty"},
+        {"absent from the disc", kAbsent, "file 105 is absent or empty; not loaded"},
         {"a package without a layout", kNoLayout, "BpCtl: layout file 103 is no layout; refused"},
         {"a layout cut short", kCut, "BpCtl: layout file 106 is no layout; refused"},
     };
