@@ -1,0 +1,273 @@
+#include "support/synthdisc_game.h"
+
+#include <SDL3/SDL_timer.h>
+
+#include <atomic>
+#include <set>
+#include <cstdio>
+#include <cstdlib>
+#include <SDL3/SDL_keyboard.h>
+
+#include "game/file/fileload.h"
+#include "game/iop/iop.h"
+#include "game/sound/ee_iop.h"
+#include "game/system/gamemain.h"
+#include "game/system/gphase.h"
+#include "game/system/mc_ctrl.h"
+#include "game/system/packet_buf_mgr.h"
+#include "game/system/pad_wrk.h"
+#include "ps2/gs_vblank.h"
+#include "ps2/iop_voice.h"
+#include "support/test_keys.h"
+#include "vantor/renderer/renderer_internal.h"
+
+namespace TestSynthGame {
+
+namespace {
+
+constexpr int kTitleTop = 15, kTitleMenu = 17, kDifficulty = 51, kNormal = 32;
+// A frame's sound at 48 kHz and 30 frames a second.
+constexpr int kFrameSamples = 1600;
+// The player's keys: each is pressed (two frames down) and let go for a few
+// frames, again until the screen changes or it has been pressed this often.
+constexpr int kPressesPerKey = 3, kKeyGap = 8;
+
+void* GameAlloc(int size) {
+    return size > 0 ? std::aligned_alloc(64, (size_t(size) + 63) & ~size_t(63)) : nullptr;
+}
+
+// The vertical blank's counter: a field ahead at every reading, so that the
+// frame's wait for its fields ends at once.
+std::atomic<uint64_t> g_ticks{0};
+uint64_t FieldAhead() { return g_ticks += 1000000; }
+uint64_t TicksPerSecond() { return 60000000; }
+void NoSleep(uint64_t) {}
+
+// Without a device the renderer makes no textures, and would decode every
+// texture again at each draw: each is given a handle of its own, never
+// looked into.
+SDL_GPUTexture* TextureHandle(uint32_t, uint32_t) {
+    static uintptr_t made = 0;
+    return reinterpret_cast<SDL_GPUTexture*>(++made * 64);
+}
+
+bool StartSoundSide(const std::filesystem::path& folder) {
+    setenv("VANTOR_DATA_DIR", folder.c_str(), 1);
+    VantorVoice::InitDetached();
+    VantorIopSndTest::SetManualTicks(true);
+    static EEIOP_DEF def;
+    SystemONSettings(&def);
+    def.malloc = GameAlloc;
+    def.free = std::free;
+    return ee_iopInit(&def) == 1;
+}
+
+// Waits for the file thread as long as a frame would.
+void WaitForLoads() {
+    for (int wait = 0; wait < 2000 && !IsLoadEndAll(); ++wait) SDL_Delay(1);
+}
+
+// The sound of a frame, mixed and dropped, so that voices play out in the
+// game's time.
+void MixFrame() {
+    static int16_t out[2 * kFrameSamples];
+    VantorVoice::Render(out, kFrameSamples);
+}
+
+}  // namespace
+
+bool Start(const std::filesystem::path& folder, std::string* why) {
+    if (!StartSoundSide(folder)) {
+        if (why) *why = "the game's side did not start over " + folder.string();
+        return false;
+    }
+    VantorRendererTest::StartWithoutDevice();
+    VantorRendererTest::SetTextureFactory(TextureHandle);
+    VantorGsVblankTest::SetClock(FieldAhead, TicksPerSecond, NoSleep);
+    TestKeys::Install();
+    // The game entry's system start, but the vertical blank's semaphore and
+    // thread: the root's frame close then waits on the counter above.
+    InitSystemHeap();
+    PACKET_BUF_MGR* packets = GetPacketBufMgr();
+    packets->base[0] = packets->cur[0] = 0x440000;
+    packets->base[1] = packets->cur[1] = 0x640000;
+    packets->index = 0;
+    packets->size = 0x200000;
+    MemoryCardInit();
+    InitGraphics();
+    SetVBlankWaitNum(2);
+    PadInitAll();
+    GameSystemStart();
+    Frame();
+    if (Phase() != 0) {
+        if (why) *why = "the root phase did not start";
+        return false;
+    }
+    return true;
+}
+
+void Frame() {
+    WaitForLoads();
+    MixFrame();
+    GameSystemFrame();
+}
+
+int Phase() {
+    const GPHASE_NODE* leaf = GetGPhaseCtrl()->leaf;
+    return leaf ? leaf->phase : -1;
+}
+
+int PhaseState() {
+    const GPHASE_NODE* leaf = GetGPhaseCtrl()->leaf;
+    return leaf ? leaf->state : -1;
+}
+
+bool OnChain(int phase) {
+    for (const GPHASE_NODE* n = GetGPhaseCtrl()->root; n; n = n->child)
+        if (n->phase == phase) return true;
+    return false;
+}
+
+std::string Chain() {
+    std::string s;
+    for (const GPHASE_NODE* n = GetGPhaseCtrl()->root; n; n = n->child) {
+        if (!s.empty()) s += " > ";
+        s += std::to_string(n->phase);
+        if (n->state != GPHASE_STATE_RUN) s += "(state " + std::to_string(n->state) + ")";
+    }
+    return s.empty() ? "no phase" : s;
+}
+
+void Key(SDL_Scancode key, bool down) { TestKeys::Set(key, down); }
+
+void ReleaseKeys() {
+    for (int k = 0; k < SDL_SCANCODE_COUNT; ++k) TestKeys::Set(SDL_Scancode(k), false);
+}
+
+bool Until(const std::function<bool()>& done, int frames) {
+    for (int n = 0; n < frames; ++n) {
+        if (done()) return true;
+        Frame();
+    }
+    return done();
+}
+
+bool PressUntil(SDL_Scancode key, const std::function<bool()>& done, int frames) {
+    for (int n = 0; n < frames; n += 4) {
+        if (done()) return true;
+        Key(key, true);
+        bool reached = Until(done, 2);
+        Key(key, false);
+        if (reached) return true;
+        if (Until(done, 2)) return true;
+    }
+    return done();
+}
+
+const std::vector<SDL_Scancode>& PlayerKeys() {
+    static const std::vector<SDL_Scancode> keys = {
+        SDL_SCANCODE_SPACE,  // decide (cross)
+        SDL_SCANCODE_E,      // cancel (triangle)
+        SDL_SCANCODE_ESCAPE, // start
+        SDL_SCANCODE_TAB,    // select
+        SDL_SCANCODE_UP,   SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT,
+    };
+    return keys;
+}
+
+// The phases on the chain, without their states.
+std::vector<int> ChainPhases() {
+    std::vector<int> phases;
+    for (const GPHASE_NODE* n = GetGPhaseCtrl()->root; n; n = n->child) phases.push_back(n->phase);
+    return phases;
+}
+
+bool CycleUntil(const std::function<bool()>& done, int frames, int* used) {
+    const std::vector<SDL_Scancode>& keys = PlayerKeys();
+    int n = 0;
+    bool reached = done();
+    auto run = [&](int count) {
+        for (int i = 0; i < count && !reached && n < frames; ++i, ++n) {
+            Frame();
+            reached = done();
+        }
+    };
+    for (size_t k = 0; !reached && n < frames; k = (k + 1) % keys.size()) {
+        // A key that takes the game to a screen it has not shown for this
+        // key is tried again at once, as a player presses cancel again to go
+        // back further; one that brings back a screen already shown, or that
+        // changes nothing three times in a row, gives way to the next.
+        std::set<std::vector<int>> seen = {ChainPhases()};
+        for (int unchanged = 0; unchanged < kPressesPerKey && !reached && n < frames;) {
+            const std::vector<int> before = ChainPhases();
+            if (std::getenv("VANTOR_TEST_WALK_TRACE"))
+                std::fprintf(stderr, "key %s at %s\n", SDL_GetScancodeName(keys[k]), Chain().c_str());
+            Key(keys[k], true);
+            run(2);
+            Key(keys[k], false);
+            run(kKeyGap);
+            const std::vector<int> after = ChainPhases();
+            if (after == before) {
+                ++unchanged;
+            } else if (!seen.insert(after).second) {
+                break;
+            } else {
+                unchanged = 0;
+            }
+        }
+    }
+    if (used) *used = n;
+    ReleaseKeys();
+    return reached;
+}
+
+bool BootToTitle(int frames, std::string* why) {
+    auto at = [](int phase) { return [phase] { return Phase() == phase && PhaseState() == GPHASE_STATE_RUN; }; };
+    // The language choice takes a decide once it shows its flags.
+    if (!PressUntil(SDL_SCANCODE_SPACE, [] { return OnChain(3) || OnChain(13) || OnChain(14); }, frames)) {
+        if (why) *why = "the language choice was not left: " + Chain();
+        return false;
+    }
+    // The automatic load finds no system data: decide opens the question,
+    // left picks going on without loading, decide takes it.
+    const SDL_Scancode answer[] = {SDL_SCANCODE_SPACE, SDL_SCANCODE_LEFT};
+    int n = 0;
+    auto past_load = [] { return OnChain(4) || OnChain(5); };
+    for (int i = 0; !past_load() && n < frames; ++i) {
+        Key(answer[i % 2], true);
+        Until(past_load, 2);
+        Key(answer[i % 2], false);
+        Until(past_load, 4);
+        n += 6;
+    }
+    if (!past_load()) {
+        if (why) *why = "the automatic load was not left: " + Chain();
+        return false;
+    }
+    // Any key ends the logos.
+    if (!PressUntil(SDL_SCANCODE_SPACE, [] { return OnChain(5); }, frames) || !Until(at(kTitleTop), frames)) {
+        if (why) *why = "the title's top screen did not come up: " + Chain();
+        return false;
+    }
+    return true;
+}
+
+bool NewGameFromTitle(int frames, std::string* why) {
+    auto at = [](int phase) { return [phase] { return Phase() == phase && PhaseState() == GPHASE_STATE_RUN; }; };
+    if (!PressUntil(SDL_SCANCODE_SPACE, at(kTitleMenu), frames)) {
+        if (why) *why = "the title menu did not come up: " + Chain();
+        return false;
+    }
+    // The menu opens on its first item, new game.
+    if (!PressUntil(SDL_SCANCODE_SPACE, at(kDifficulty), frames)) {
+        if (why) *why = "the difficulty did not come up: " + Chain();
+        return false;
+    }
+    if (!PressUntil(SDL_SCANCODE_SPACE, [] { return OnChain(9); }, frames) || !Until(at(kNormal), frames)) {
+        if (why) *why = "play did not start: " + Chain();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace TestSynthGame

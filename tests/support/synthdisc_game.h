@@ -1,0 +1,68 @@
+// The whole game played in-process on a synthetic disc, from its boot, with
+// keys: the game's own system start and frame (the root phase's frame work
+// included: pad read through the input layer, sound list, play time, frame
+// close) run over the disc folder on a renderer without a device, and keys
+// reach the game as a keyboard the input layer reads. The root's wait for the
+// vertical blank is answered at once by a counter that runs a field ahead
+// each time it is read, so frames run as fast as the machine allows; the file
+// thread is given a frame's time before each frame. Once per process: the
+// sound side and the renderer start only once.
+#pragma once
+
+#include <SDL3/SDL_scancode.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace TestSynthGame {
+
+// Starts the game over the disc in `folder` (the system start as the game
+// entry makes it, but the vertical blank's own thread) and takes the boot's
+// first frame. False, with the reason in `why`, when it could not.
+bool Start(const std::filesystem::path& folder, std::string* why);
+
+// One game frame.
+void Frame();
+
+// The deepest phase of the chain and its state (-1 without one).
+int Phase();
+int PhaseState();
+// Whether `phase` is on the chain of active phases.
+bool OnChain(int phase);
+// The chain from the root down, as "0 > 9 > 32".
+std::string Chain();
+
+// A key of the default bindings held down or let go.
+void Key(SDL_Scancode key, bool down);
+// All keys let go.
+void ReleaseKeys();
+
+// Frames until `done` holds (true) or `frames` have run (false).
+bool Until(const std::function<bool()>& done, int frames);
+// Presses `key` (down two frames, up two) again and again until `done`
+// holds or `frames` have run.
+bool PressUntil(SDL_Scancode key, const std::function<bool()>& done, int frames);
+
+// The keys a player tries on a screen, in the order they are tried:
+// decide, cancel, start, select, up, down, left, right.
+const std::vector<SDL_Scancode>& PlayerKeys();
+// Types the player's keys in a cycle until `done` holds or `frames` have
+// run, as a player tries them on a screen: each key is pressed (two frames
+// down, a few up) again while it leads to screens (chains of phases) not yet
+// shown for it, until it brings back one already shown or three presses in a
+// row change nothing; then the next key. The number of frames run is stored
+// in `used`.
+bool CycleUntil(const std::function<bool()>& done, int frames, int* used);
+
+// The boot's two questions answered as a player answers them: the first
+// language, then, with no system data on the card, "go on without
+// loading"; a key ends the logos. True once the title's top screen runs.
+bool BootToTitle(int frames, std::string* why);
+// From the title's top screen through the title menu's new game and its
+// difficulty into play. True once ordinary play (phase 32) runs.
+bool NewGameFromTitle(int frames, std::string* why);
+
+}  // namespace TestSynthGame

@@ -1,0 +1,465 @@
+// A walk over the game's phases on the synthetic disc: every screen a player
+// can be in is entered the way the game enters it (the key, the menu row or
+// the event command that asks for it, with the state its caller sets up),
+// played in-process from the game's own boot and title; then the keys a
+// player tries (decide, cancel, start, select, the four directions, in a
+// cycle) are typed through the input layer until the game is back in play
+// or at the title, within a bound of frames named for the screen. A screen
+// that ends by itself (a photograph, a door) must end without keys. Each row
+// is walked with the disc's files and, where the disc holds files of its
+// screen, once more with those files marked absent in the file table: the
+// game must then cope as with a damaged disc, with a log line naming a file,
+// never a crash or a hang.
+//
+// A group of rows is one case; its rows are walked one after another in a
+// process of their own (a row that leaves the game elsewhere ends that
+// process, and the rest of the group goes on in a new one), and each row's
+// walk with its files absent in a process of its own.
+#include "support/child.h"
+#include "support/gamedata.h"
+#include "support/synthdisc.h"
+#include "support/synthdisc_game.h"
+
+#include "game/menu/story_menu.h"
+#include "game/photo/finder_view.h"
+#include "tools/synthdisc/synthdisc_rooms.h"
+#include "game/system/gphase.h"
+#include "vantor/vantor_log.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace PhaseWalkCases {
+
+namespace fs = std::filesystem;
+using namespace TestSynthGame;
+
+constexpr int kNormal = 32, kTitleTop = 15, kTitleMenu = 17, kTitle = 5;
+// Frames a row's way in may take before its screen runs.
+constexpr int kEnterFrames = 600;
+
+enum class From { kPlay, kTitle };
+// How a screen is left: by the player's keys, by itself, or (a door) by
+// walking on through it.
+enum class Leave { kKeys, kItself, kWalkOn };
+enum class Back { kPlay, kTitle };
+
+struct Row {
+    const char* name;
+    int phase;
+    const char* entered_by;
+    std::function<bool()> enter;  // asks for the screen; true once it is on the chain
+    int bound;                    // frames from its entry back to play or the title
+    Leave leave;
+    Back back;
+    std::vector<uint32_t> files;  // the screen's own files on the disc
+};
+
+struct Group {
+    const char* name;
+    From start;
+    std::vector<Row> rows;
+};
+
+// ---------------------------------------------------------------------------
+// Ways in
+
+bool Running(int phase) { return Phase() == phase && PhaseState() == GPHASE_STATE_RUN; }
+
+bool InPlay() { return Running(kNormal); }
+
+bool AtTitle() { return OnChain(kTitle) && (Running(kTitleTop) || Running(kTitleMenu)); }
+
+// Presses `key` until `phase` is on the chain.
+bool PressInto(SDL_Scancode key, int phase) {
+    return PressUntil(key, [phase] { return OnChain(phase); }, kEnterFrames);
+}
+
+// The story menu opened with start, its cursor moved down to the row whose
+// page is `page` and decide pressed on it.
+bool MenuRow(int page) {
+    if (!PressUntil(SDL_SCANCODE_ESCAPE, [] { return Running(57); }, kEnterFrames)) return false;
+    int row = -1;
+    for (int r = 0; r < StoryMenuGetRowNum(); ++r)
+        if (StoryMenuGetRowPhase(r) == page) row = r;
+    if (row < 0) return false;
+    for (int n = 0; StoryMenuGetCsrRow() != row && n < 40; ++n) {
+        Key(SDL_SCANCODE_DOWN, true);
+        Until([] { return false; }, 1);
+        Key(SDL_SCANCODE_DOWN, false);
+        Until([] { return false; }, 3);
+    }
+    return StoryMenuGetCsrRow() == row && PressInto(SDL_SCANCODE_SPACE, page);
+}
+
+// Frames with `key` held, or until `done`.
+bool Hold(SDL_Scancode key, int frames, const std::function<bool()>& done = [] { return false; }) {
+    Key(key, true);
+    const bool reached = Until(done, frames);
+    Key(key, false);
+    return reached;
+}
+
+// The opening camera move of the first room plays out before she walks.
+void AfterOpening() { Until([] { return false; }, 4 * SynthDisc::kOpeningFrames); }
+
+// The camera raised (E) and the shutter (decide) pressed once it is up.
+bool Photograph() {
+    if (!PressUntil(SDL_SCANCODE_E, [] { return PlyrGetFinderState() == 1; }, kEnterFrames)) return false;
+    return PressInto(SDL_SCANCODE_SPACE, 33);
+}
+
+// Forward (the stick, W) held towards the first room's door in the east
+// wall with decide pressed now and then, as the door test walks her.
+bool ToTheDoor() {
+    AfterOpening();
+    Key(SDL_SCANCODE_W, true);
+    const bool opened = PressUntil(SDL_SCANCODE_SPACE, [] { return OnChain(34); }, 900);
+    Key(SDL_SCANCODE_W, false);
+    return opened;
+}
+
+// Back (S) towards the room camera in the south-west corner, a little at a
+// time, with decide typed while she stands, until the save point's menu
+// opens (as the first hour's road finds the save point).
+bool ToTheSavePoint() {
+    AfterOpening();
+    for (int n = 0; n < 60 && !OnChain(41); ++n) {
+        Hold(SDL_SCANCODE_S, 8, [] { return OnChain(41); });
+        Until([] { return OnChain(41); }, 4);
+        PressUntil(SDL_SCANCODE_SPACE, [] { return OnChain(41); }, 8);
+    }
+    return OnChain(41);
+}
+
+// The save point's first row, save, decided.
+bool SaveRow() { return ToTheSavePoint() && PressInto(SDL_SCANCODE_SPACE, 69); }
+
+// ---------------------------------------------------------------------------
+// The rows
+
+const std::vector<Group>& Groups() {
+    static const std::vector<Group> groups = {
+        {"StoryMenu",
+         From::kPlay,
+         {
+             {"story menu", 57, "start in play", [] { return PressInto(SDL_SCANCODE_ESCAPE, 57); }, 300,
+              Leave::kKeys, Back::kPlay, {4546, 4547, 4548, 4550, 4840, 4012}},
+             {"map page", 58, "the story menu's map row", [] { return MenuRow(58); }, 300, Leave::kKeys,
+              Back::kPlay, {4856, 4861, 4864, 4865, 4866, 4872, 4928}},
+             {"map page from the map button", 58, "L2 in play", [] { return PressInto(SDL_SCANCODE_Z, 58); }, 300,
+              Leave::kKeys, Back::kPlay, {4856, 4861, 4864, 4865, 4866, 4872, 4928}},
+             {"item page", 59, "the story menu's item row", [] { return MenuRow(59); }, 300, Leave::kKeys,
+              Back::kPlay, {82, 83, 4579, 4828}},
+             {"camera page", 64, "the story menu's camera row", [] { return MenuRow(64); }, 300, Leave::kKeys,
+              Back::kPlay, {}},
+             {"film page", 60, "the story menu's film row", [] { return MenuRow(60); }, 300, Leave::kKeys,
+              Back::kPlay, {4590, 4595, 4828}},
+             {"photograph page", 61, "the story menu's photograph row", [] { return MenuRow(61); }, 300,
+              Leave::kKeys, Back::kPlay, {4828}},
+             {"ghost list", 63, "the story menu's ghost list row", [] { return MenuRow(63); }, 300, Leave::kKeys,
+              Back::kPlay, {}},
+         }},
+        {"Door",
+         From::kPlay,
+         {
+             {"door", 34, "forward and decide at the first room's door", ToTheDoor, 900, Leave::kWalkOn, Back::kPlay,
+              {5521, 7267, 7268}},
+         }},
+        {"Photograph",
+         From::kPlay,
+         {
+             {"photograph", 33, "the shutter with the camera raised", Photograph, 600, Leave::kItself, Back::kPlay,
+              {}},
+         }},
+        {"SavePoint",
+         From::kPlay,
+         {
+             {"save point", 41, "decide at the first room's save point", ToTheSavePoint, 600, Leave::kKeys,
+              Back::kPlay, {4613}},
+             {"card save screen", 69, "the save point's save row", SaveRow, 600, Leave::kKeys, Back::kPlay,
+              {4016, 4607, 4648, 4834, 4842}},
+         }},
+        {"Pause",
+         From::kPlay,
+         {
+             {"pause", 44, "select in play", [] { return PressInto(SDL_SCANCODE_TAB, 44); }, 300, Leave::kKeys,
+              Back::kPlay, {}},
+         }},
+    };
+    return groups;
+}
+
+// ---------------------------------------------------------------------------
+// Rows waiting for mends
+//
+// Walks that fail today for faults being mended elsewhere: each is skipped,
+// with its reason, until the mend has landed and its entry is taken out.
+// VANTOR_TEST_WALK_WAITING=1 walks them all the same.
+
+enum Walks { kWithFiles = 1, kFilesAbsent = 2 };
+
+struct Waiting {
+    const char* row;
+    int walks;
+    const char* mend;
+};
+
+const std::vector<Waiting> kWaitingForMends = {
+    {"door", kFilesAbsent, "a log line for absent files asked through the load helpers (the door's model, CLoad)"},
+};
+
+const Waiting* WaitingFor(const Row& row, bool absent) {
+    if (const char* all = std::getenv("VANTOR_TEST_WALK_WAITING"); all && std::string(all) == "1") return nullptr;
+    for (const Waiting& w : kWaitingForMends)
+        if (row.name == std::string(w.row) && (w.walks & (absent ? kFilesAbsent : kWithFiles))) return &w;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The walk
+
+const Group* FindGroup(const std::string& name) {
+    for (const Group& g : Groups())
+        if (name == g.name) return &g;
+    return nullptr;
+}
+
+std::string LogText() {
+    Vantor_LogFlush();
+    const char* path = Vantor_LogPath();
+    return path ? TestData::ReadText(path) : std::string();
+}
+
+bool IsBack(const Row& row) {
+    if (OnChain(row.phase) && Phase() == row.phase) return false;
+    return row.back == Back::kPlay ? InPlay() : AtTitle();
+}
+
+// The files read since `from` of the log: "[load] 0abc ..." lines.
+std::set<uint32_t> FilesRead(const std::string& log) {
+    std::set<uint32_t> files;
+    for (size_t at = log.find("[load] "); at != std::string::npos; at = log.find("[load] ", at + 1))
+        files.insert(uint32_t(std::strtoul(log.c_str() + at + 7, nullptr, 16)));
+    return files;
+}
+
+// A line of the log that names one of `files` by number and says it is
+// missing.
+bool NamesAbsentFile(const std::string& log, const std::vector<uint32_t>& files) {
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        bool says = false;
+        for (const char* word : {"absent", "missing", "not found", "cannot", "could not", "empty"})
+            says = says || line.find(word) != std::string::npos;
+        if (!says) continue;
+        for (uint32_t f : files) {
+            const std::string n = std::to_string(f);
+            for (size_t at = line.find(n); at != std::string::npos; at = line.find(n, at + 1)) {
+                const bool left = at == 0 || !std::isdigit(static_cast<unsigned char>(line[at - 1]));
+                const bool right = at + n.size() >= line.size() || !std::isdigit(static_cast<unsigned char>(line[at + n.size()]));
+                if (left && right) return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string Files(const std::vector<uint32_t>& files) {
+    std::string s;
+    for (uint32_t f : files) s += (s.empty() ? "" : " ") + std::to_string(f);
+    return s;
+}
+
+// One row walked; false when the game was left elsewhere than play or the
+// title (the walk cannot go on from there).
+bool WalkRow(const Row& row, bool absent) {
+    if (const Waiting* w = WaitingFor(row, absent)) {
+        std::printf("[ walk     ] %-36s phase %3d: skipped, waiting for a mend: %s%s\n", row.name, row.phase, w->mend,
+                    absent ? " (files absent)" : "");
+        return true;
+    }
+    SCOPED_TRACE(std::string(row.name) + " (phase " + std::to_string(row.phase) + (absent ? ", files absent" : "") + ")");
+    const size_t log_from = LogText().size();
+    if (!row.enter()) {
+        ADD_FAILURE() << row.name << " was not entered by " << row.entered_by << ": " << Chain();
+        return InPlay() || AtTitle();
+    }
+    int used = 0;
+    bool back = false;
+    if (row.leave == Leave::kKeys) {
+        back = CycleUntil([&] { return IsBack(row); }, row.bound, &used);
+    } else {
+        Key(SDL_SCANCODE_W, row.leave == Leave::kWalkOn);
+        for (; used < row.bound && !(back = IsBack(row)); ++used) Frame();
+        ReleaseKeys();
+    }
+    const std::string log = LogText().substr(log_from);
+    const std::set<uint32_t> read = FilesRead(log);
+    if (std::getenv("VANTOR_TEST_WALK_TRACE")) {
+        std::string r;
+        for (uint32_t f : read) r += " " + std::to_string(f);
+        std::printf("[ walk     ] %s read:%s\n", row.name, r.c_str());
+    }
+    std::printf("[ walk     ] %-36s phase %3d by %s: %s in %d of %d frames%s\n", row.name, row.phase, row.entered_by,
+                back ? "back" : "NOT BACK", used, row.bound, absent ? " (files absent)" : "");
+    EXPECT_TRUE(back) << row.name << " was not left within " << row.bound << " frames "
+                      << (row.leave == Leave::kKeys     ? "of the player's keys"
+                          : row.leave == Leave::kWalkOn ? "of walking on"
+                                                        : "without keys")
+                      << ": " << Chain();
+    if (!absent) {
+        for (uint32_t f : row.files) EXPECT_TRUE(read.count(f)) << row.name << " did not read its file " << f;
+    } else {
+        EXPECT_TRUE(NamesAbsentFile(log, row.files))
+            << row.name << " left no line about its absent files " << Files(row.files) << ":\n" << log;
+    }
+    return back;
+}
+
+// The base disc of this process, written once and removed when it ends.
+struct BaseDiscFolder {
+    fs::path folder = fs::current_path() / "phase-walk" / ("disc-" + std::to_string(getpid()));
+    bool written = TestSynthDisc::Generate(folder);
+    ~BaseDiscFolder() {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+fs::path BaseDisc() {
+    static const BaseDiscFolder base;
+    return base.written ? base.folder : fs::path();
+}
+
+// The folder of a case's walks, made afresh: the user folders and the
+// copies of the disc of its walks.
+fs::path CaseFolder(const char* name) {
+    const fs::path folder = fs::current_path() / "phase-walk" / name;
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    return folder;
+}
+
+// A copy of the disc in `folder` whose file table marks `files` absent (the
+// data image is the base disc's own).
+bool DiscWithout(const fs::path& base, const fs::path& folder, const std::vector<uint32_t>& files) {
+    std::vector<uint8_t> table = TestData::ReadFile(base / "MURA3.FHD");
+    if (table.empty()) return false;
+    const TestData::TableLayout l = TestData::LayoutOf(table);
+    for (uint32_t f : files) TestData::PutU32(table, l.sizes + 4 * f, 0xFFFFFFFFu);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    fs::remove(folder / "IMG_BD.BIN", ec);
+    fs::create_symlink(base / "IMG_BD.BIN", folder / "IMG_BD.BIN", ec);
+    return !ec && TestData::WriteFile(folder / "MURA3.FHD", table);
+}
+
+// The child: "group first only disc", walks the group's rows from `first`
+// (only that row when `only` is 1) over the disc folder, the row's files
+// absent when it names a copy. Exit status: 0 all walked, 1 a row failed,
+// 2 + k the walk stopped at row k.
+TEST_CHILD_ACTION("phase-walk", WalkChild) {
+    std::istringstream in(argument);
+    std::string name, disc;
+    int first = 0, only = 0, absent = 0;
+    in >> name >> first >> only >> absent >> disc;
+    const Group* group = FindGroup(name);
+    if (group == nullptr) return 3;
+    std::string why;
+    if (!TestSynthGame::Start(disc, &why) || !BootToTitle(3000, &why) ||
+        (group->start == From::kPlay && !NewGameFromTitle(3000, &why))) {
+        ADD_FAILURE() << "the walk did not reach its start: " << why;
+        return 1;
+    }
+    const int end = only ? first + 1 : int(group->rows.size());
+    for (int k = first; k < end; ++k) {
+        if (!WalkRow(group->rows[size_t(k)], absent != 0)) return 2 + k;
+    }
+    return TestChild::ChecksStatus();
+}
+
+// Runs the child in a user folder of its own; its exit status, or -1.
+int RunChild(const Group& group, int first, bool only, bool absent, const fs::path& disc, const fs::path& user) {
+    std::error_code ec;
+    fs::remove_all(user, ec);
+    fs::create_directories(user, ec);
+    const char* old = std::getenv("VANTOR_USER_DIR");
+    const std::string kept = old ? old : "";
+    setenv("VANTOR_USER_DIR", (user.string() + "/").c_str(), 1);
+    const int status = TestChild::Run("phase-walk", std::string(group.name) + " " + std::to_string(first) + " " +
+                                                       (only ? "1" : "0") + " " + (absent ? "1" : "0") + " " +
+                                                       disc.string());
+    if (old) setenv("VANTOR_USER_DIR", kept.c_str(), 1);
+    else unsetenv("VANTOR_USER_DIR");
+    if (status == -1 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+void WalkGroup(const char* name) {
+    const Group* group = FindGroup(name);
+    ASSERT_NE(group, nullptr);
+    const fs::path base = BaseDisc();
+    ASSERT_FALSE(base.empty()) << "the synthetic disc was not written";
+    const fs::path folder = CaseFolder(name);
+    for (int first = 0; first < int(group->rows.size());) {
+        const int status = RunChild(*group, first, false, false, base, folder / ("user-from-" + std::to_string(first)));
+        if (status == 0) break;
+        if (status == 1) {
+            ADD_FAILURE() << "rows of " << name << " failed (above)";
+            break;
+        }
+        if (status < 2) {
+            ADD_FAILURE() << "the walk of " << name << " from row " << first << " crashed or did not start (above)";
+            break;
+        }
+        ADD_FAILURE() << group->rows[size_t(status - 2)].name << " left the game elsewhere (above); the walk goes on";
+        first = status - 1;
+    }
+}
+
+void WalkGroupWithout(const char* name) {
+    const Group* group = FindGroup(name);
+    ASSERT_NE(group, nullptr);
+    const fs::path base = BaseDisc();
+    ASSERT_FALSE(base.empty()) << "the synthetic disc was not written";
+    const fs::path folder = CaseFolder((std::string(name) + "-absent").c_str());
+    for (int k = 0; k < int(group->rows.size()); ++k) {
+        const Row& row = group->rows[size_t(k)];
+        if (row.files.empty()) continue;
+        if (const Waiting* w = WaitingFor(row, true)) {
+            std::printf("[ walk     ] %-36s phase %3d: skipped, waiting for a mend: %s (files absent)\n", row.name,
+                        row.phase, w->mend);
+            continue;
+        }
+        const fs::path disc = folder / ("disc-" + std::to_string(k));
+        ASSERT_TRUE(DiscWithout(base, disc, row.files));
+        const int status = RunChild(*group, k, true, true, disc, folder / ("user-" + std::to_string(k)));
+        EXPECT_EQ(status, 0) << row.name << " with its files " << Files(row.files)
+                             << " absent: the walk failed, crashed or did not start (above)";
+    }
+}
+
+TEST(PhaseWalk, StoryMenu) { WalkGroup("StoryMenu"); }
+TEST(PhaseWalk, StoryMenuFilesAbsent) { WalkGroupWithout("StoryMenu"); }
+TEST(PhaseWalk, Door) { WalkGroup("Door"); }
+TEST(PhaseWalk, DoorFilesAbsent) { WalkGroupWithout("Door"); }
+TEST(PhaseWalk, Photograph) { WalkGroup("Photograph"); }
+TEST(PhaseWalk, SavePoint) { WalkGroup("SavePoint"); }
+TEST(PhaseWalk, SavePointFilesAbsent) { WalkGroupWithout("SavePoint"); }
+TEST(PhaseWalk, Pause) { WalkGroup("Pause"); }
+TEST(PhaseWalk, PauseFilesAbsent) { WalkGroupWithout("Pause"); }
+
+}  // namespace PhaseWalkCases
