@@ -149,6 +149,47 @@ TEST_F(Phase12, ACallersWindowIsNeitherRunNorFadedNorDestroyed) {
     window.Close();
 }
 
+// A screen that asks through its own window more than once (the stone
+// puzzle's questions, the options' and the start menu's): the second
+// question waits for the player, whatever the first was answered.
+TEST_F(Phase12, ACallersWindowWaitsForTheAnswerToEachQuestion) {
+    CWindowMsg window;
+    window.Open();
+    Arrive();
+    for (int n = 0; n < 5 && !window.IsReady(); ++n) Frame();
+    ASSERT_TRUE(window.IsReady());
+    window.SetItem(-1, -1);  // shown, as the puzzle shows it
+    TestPhase::Running phase(12);
+    // The caller runs its window after phase 12 in each frame, as the
+    // puzzle's after handler does.
+    auto frame = [&](uint16_t pressed) {
+        const int r = Press();
+        Frame(pressed);
+        window.Main();
+        return r;
+    };
+    auto ask = [&] {
+        Set(3, 1, kCancel, &window);  // the cursor on the second answer
+        phase.Node().step = 0;
+        GetGPhaseCtrl()->request = -1;
+        return init_Phase12() == 1;
+    };
+    ASSERT_TRUE(ask());
+    int r = 0;
+    for (int n = 0; n < 40 && r == 0; ++n) r = frame(n == 10 ? PAD_CROSS : 0);
+    EXPECT_EQ(GetGPhaseCtrl()->request, kSecond) << "the first question answered with its second answer";
+    EXPECT_EQ(end_Phase12(), 1);
+
+    ASSERT_TRUE(ask());
+    for (int n = 0; n < 20; ++n) EXPECT_EQ(frame(0), 0) << "frame " << n << ": answered without the player";
+    EXPECT_EQ(GetGPhaseCtrl()->request, -1);
+    r = 0;
+    for (int n = 0; n < 40 && r == 0; ++n) r = frame(n == 2 ? PAD_LEFT : n == 10 ? PAD_CROSS : 0);
+    EXPECT_EQ(GetGPhaseCtrl()->request, kConfirm) << "the second question answered with its first answer";
+    EXPECT_EQ(end_Phase12(), 1);
+    window.Close();
+}
+
 TEST_F(Phase12, Phase11RequestsTheMissionSelection) {
     EXPECT_EQ(init_Phase11(), 1);
     EXPECT_EQ(one_Phase11(), 1);
