@@ -3,7 +3,7 @@
 #include <SDL3/SDL_timer.h>
 
 #include <atomic>
-#include <set>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <SDL3/SDL_keyboard.h>
@@ -28,9 +28,10 @@ namespace {
 constexpr int kTitleTop = 15, kTitleMenu = 17, kDifficulty = 51, kNormal = 32;
 // A frame's sound at 48 kHz and 30 frames a second.
 constexpr int kFrameSamples = 1600;
+constexpr int kTickSamples = 24;  // half a millisecond
 // The player's keys: each is pressed (two frames down) and let go for a few
-// frames, again until the screen changes or it has been pressed this often.
-constexpr int kPressesPerKey = 3, kKeyGap = 8;
+// frames before the next.
+constexpr int kKeyGap = 6;
 
 void* GameAlloc(int size) {
     return size > 0 ? std::aligned_alloc(64, (size_t(size) + 63) & ~size_t(63)) : nullptr;
@@ -67,11 +68,15 @@ void WaitForLoads() {
     for (int wait = 0; wait < 2000 && !IsLoadEndAll(); ++wait) SDL_Delay(1);
 }
 
-// The sound of a frame, mixed and dropped, so that voices play out in the
-// game's time.
+// The sound side's time of a frame: its voice timer ticks every half
+// millisecond, and the frame's sound is mixed (and dropped) beside it, so
+// that voices and streams play, fade and end in the game's time.
 void MixFrame() {
     static int16_t out[2 * kFrameSamples];
-    VantorVoice::Render(out, kFrameSamples);
+    for (int mixed = 0; mixed < kFrameSamples; mixed += kTickSamples) {
+        VantorIopSndTest::Tick();
+        VantorVoice::Render(out, kTickSamples);
+    }
 }
 
 }  // namespace
@@ -164,15 +169,19 @@ bool PressUntil(SDL_Scancode key, const std::function<bool()>& done, int frames)
     return done();
 }
 
-const std::vector<SDL_Scancode>& PlayerKeys() {
-    static const std::vector<SDL_Scancode> keys = {
-        SDL_SCANCODE_SPACE,  // decide (cross)
-        SDL_SCANCODE_E,      // cancel (triangle)
-        SDL_SCANCODE_ESCAPE, // start
-        SDL_SCANCODE_TAB,    // select
-        SDL_SCANCODE_UP,   SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT,
+const std::vector<PlayerMove>& PlayerMoves() {
+    constexpr SDL_Scancode kDecide = SDL_SCANCODE_SPACE, kCancel = SDL_SCANCODE_E;  // cross, triangle
+    static const std::vector<PlayerMove> moves = {
+        {{kDecide}, 3},
+        {{kCancel}, 3},
+        {{SDL_SCANCODE_RIGHT, kDecide}, 1},
+        {{SDL_SCANCODE_LEFT, kDecide}, 1},
+        {{SDL_SCANCODE_DOWN, kDecide}, 1},
+        {{SDL_SCANCODE_UP, kDecide}, 1},
+        {{SDL_SCANCODE_ESCAPE}, 3},  // start
+        {{SDL_SCANCODE_TAB}, 3},     // select
     };
-    return keys;
+    return moves;
 }
 
 // The phases on the chain, without their states.
@@ -183,7 +192,7 @@ std::vector<int> ChainPhases() {
 }
 
 bool CycleUntil(const std::function<bool()>& done, int frames, int* used) {
-    const std::vector<SDL_Scancode>& keys = PlayerKeys();
+    const std::vector<PlayerMove>& moves = PlayerMoves();
     int n = 0;
     bool reached = done();
     auto run = [&](int count) {
@@ -192,27 +201,20 @@ bool CycleUntil(const std::function<bool()>& done, int frames, int* used) {
             reached = done();
         }
     };
-    for (size_t k = 0; !reached && n < frames; k = (k + 1) % keys.size()) {
-        // A key that takes the game to a screen it has not shown for this
-        // key is tried again at once, as a player presses cancel again to go
-        // back further; one that brings back a screen already shown, or that
-        // changes nothing three times in a row, gives way to the next.
-        std::set<std::vector<int>> seen = {ChainPhases()};
-        for (int unchanged = 0; unchanged < kPressesPerKey && !reached && n < frames;) {
-            const std::vector<int> before = ChainPhases();
-            if (std::getenv("VANTOR_TEST_WALK_TRACE"))
-                std::fprintf(stderr, "key %s at %s\n", SDL_GetScancodeName(keys[k]), Chain().c_str());
-            Key(keys[k], true);
-            run(2);
-            Key(keys[k], false);
-            run(kKeyGap);
-            const std::vector<int> after = ChainPhases();
-            if (after == before) {
-                ++unchanged;
-            } else if (!seen.insert(after).second) {
-                break;
-            } else {
-                unchanged = 0;
+    // Each screen (chain of phases) goes on with its own next move when the
+    // game comes back to it.
+    std::map<std::vector<int>, size_t> next;
+    while (!reached && n < frames) {
+        const std::vector<int> screen = ChainPhases();
+        const PlayerMove& move = moves[next[screen]++ % moves.size()];
+        for (int press = 0; press < move.presses && !reached && ChainPhases() == screen; ++press) {
+            for (size_t k = 0; k < move.keys.size() && !reached && n < frames && ChainPhases() == screen; ++k) {
+                if (std::getenv("VANTOR_TEST_WALK_TRACE"))
+                    std::fprintf(stderr, "key %s at %s\n", SDL_GetScancodeName(move.keys[k]), Chain().c_str());
+                Key(move.keys[k], true);
+                run(2);
+                Key(move.keys[k], false);
+                run(kKeyGap);
             }
         }
     }

@@ -46,15 +46,21 @@ bool Until(const std::function<bool()>& done, int frames);
 // holds or `frames` have run.
 bool PressUntil(SDL_Scancode key, const std::function<bool()>& done, int frames);
 
-// The keys a player tries on a screen, in the order they are tried:
-// decide, cancel, start, select, up, down, left, right.
-const std::vector<SDL_Scancode>& PlayerKeys();
-// Types the player's keys in a cycle until `done` holds or `frames` have
-// run, as a player tries them on a screen: each key is pressed (two frames
-// down, a few up) again while it leads to screens (chains of phases) not yet
-// shown for it, until it brings back one already shown or three presses in a
-// row change nothing; then the next key. The number of frames run is stored
-// in `used`.
+// What a player tries on a screen, in the order tried: decide, cancel, each
+// of the four directions followed by decide (a cursor moved and its row or
+// answer taken), start and select; each move with how often it is made in a
+// row while the screen stays (cancel again closes what the first closed back
+// to).
+struct PlayerMove {
+    std::vector<SDL_Scancode> keys;
+    int presses;
+};
+const std::vector<PlayerMove>& PlayerMoves();
+// Makes the player's moves until `done` holds or `frames` have run, as a
+// player finds the way out of a screen: one move after another, each key
+// pressed for two frames and let go for a few; each screen (chain of phases)
+// the game shows goes on with its own next move when the game comes back to
+// it. The number of frames run is stored in `used`.
 bool CycleUntil(const std::function<bool()>& done, int frames, int* used);
 
 // The boot's two questions answered as a player answers them: the first

@@ -16,10 +16,12 @@
 // process, and the rest of the group goes on in a new one), and each row's
 // walk with its files absent in a process of its own.
 #include "support/child.h"
+#include "support/event_script.h"
 #include "support/gamedata.h"
 #include "support/synthdisc.h"
 #include "support/synthdisc_game.h"
 
+#include "game/ingame/ev_exe.h"
 #include "game/menu/story_menu.h"
 #include "game/photo/finder_view.h"
 #include "tools/synthdisc/synthdisc_rooms.h"
@@ -147,6 +149,61 @@ bool ToTheSavePoint() {
 // The save point's first row, save, decided.
 bool SaveRow() { return ToTheSavePoint() && PressInto(SDL_SCANCODE_SPACE, 69); }
 
+// The event command `record` run by the event interpreter as the story's
+// scripts run it: the script of that one command, of an event that is idle.
+constexpr int kWalkEvent = 1700;
+void EventCommand(const TestEvent::Bytes& record) {
+    static TestEvent::Bytes script;
+    script = record;
+    script.push_back(0xFF);
+    EvExeRunTemp(kWalkEvent, script.data());
+}
+
+// A command record with a 16-bit argument at byte 2 after its byte 1.
+TestEvent::Bytes Cmd16(int op, int byte1, int value) {
+    TestEvent::Bytes r = TestEvent::Cmd(op, {byte1});
+    TestData::EventPut16(r, 2, value);
+    return r;
+}
+
+// The command, then frames until `phase` is on the chain.
+bool ByCommand(const TestEvent::Bytes& record, int phase) {
+    EventCommand(record);
+    return Until([phase] { return OnChain(phase); }, kEnterFrames);
+}
+
+constexpr int kCmdItemGet = 35, kCmdMemoOpen = 48, kCmdPuzzleStart = 50, kCmdMoviePlay = 96,
+              kCmdGameClear = 118, kCmdGameOver = 135, kCmdDevelop = 165, kCmdPeeping = 171, kCmdCineMenu = 181,
+              kCmdSetHaichi = 186, kCmdMemoFlag = 222, kCmdMemoMenu = 228;
+
+// A 16-bit argument at byte 2 alone.
+TestEvent::Bytes Cmd16At2(int op, int value) {
+    TestEvent::Bytes r = TestEvent::Cmd(op);
+    TestData::EventPut16(r, 2, value);
+    return r;
+}
+
+// The memos switched on and the first memo handed over, as the story does
+// before it opens the memo menu; then the memo menu asked for by the story.
+bool MemoMenu() {
+    EventCommand(Cmd16At2(kCmdMemoFlag, 1));
+    EventCommand(Cmd16(kCmdMemoOpen, 0, 0));
+    return ByCommand(Cmd16At2(kCmdMemoMenu, -1), 62);
+}
+
+// The game over's menu and decide on its first row, the album.
+bool GameOverAlbum() {
+    return ByCommand(TestEvent::Cmd(kCmdGameOver), 40) && Until([] { return Running(40); }, kEnterFrames) &&
+           PressInto(SDL_SCANCODE_SPACE, 8);
+}
+
+// The puzzle of `type` and `instance` started, after the item it asks for
+// (none: 0) has been handed over as the story hands it.
+bool Puzzle(int type, int instance, int item, int phase) {
+    if (item > 0) EventCommand(TestEvent::Cmd(kCmdItemGet, {item, 1}));
+    return ByCommand(Cmd16(kCmdPuzzleStart, type, instance), phase);
+}
+
 // ---------------------------------------------------------------------------
 // The rows
 
@@ -155,21 +212,23 @@ const std::vector<Group>& Groups() {
         {"StoryMenu",
          From::kPlay,
          {
-             {"story menu", 57, "start in play", [] { return PressInto(SDL_SCANCODE_ESCAPE, 57); }, 300,
-              Leave::kKeys, Back::kPlay, {4546, 4547, 4548, 4550, 4840, 4012}},
-             {"map page", 58, "the story menu's map row", [] { return MenuRow(58); }, 300, Leave::kKeys,
+             {"story menu", 57, "start in play", [] { return PressInto(SDL_SCANCODE_ESCAPE, 57); }, 600,
+              Leave::kKeys, Back::kPlay, {4546, 4547, 4548, 4550, 4840}},
+             {"map page", 58, "the story menu's map row", [] { return MenuRow(58); }, 600, Leave::kKeys,
               Back::kPlay, {4856, 4861, 4864, 4865, 4866, 4872, 4928}},
-             {"map page from the map button", 58, "L2 in play", [] { return PressInto(SDL_SCANCODE_Z, 58); }, 300,
+             {"map page from the map button", 58, "L2 in play", [] { return PressInto(SDL_SCANCODE_Z, 58); }, 600,
               Leave::kKeys, Back::kPlay, {4856, 4861, 4864, 4865, 4866, 4872, 4928}},
-             {"item page", 59, "the story menu's item row", [] { return MenuRow(59); }, 300, Leave::kKeys,
+             {"item page", 59, "the story menu's item row", [] { return MenuRow(59); }, 600, Leave::kKeys,
               Back::kPlay, {82, 83, 4579, 4828}},
-             {"camera page", 64, "the story menu's camera row", [] { return MenuRow(64); }, 300, Leave::kKeys,
+             {"camera page", 64, "the story menu's camera row", [] { return MenuRow(64); }, 600, Leave::kKeys,
               Back::kPlay, {}},
-             {"film page", 60, "the story menu's film row", [] { return MenuRow(60); }, 300, Leave::kKeys,
+             {"film page", 60, "the story menu's film row", [] { return MenuRow(60); }, 600, Leave::kKeys,
               Back::kPlay, {4590, 4595, 4828}},
-             {"photograph page", 61, "the story menu's photograph row", [] { return MenuRow(61); }, 300,
+             {"photograph page", 61, "the story menu's photograph row", [] { return MenuRow(61); }, 600,
               Leave::kKeys, Back::kPlay, {4828}},
-             {"ghost list", 63, "the story menu's ghost list row", [] { return MenuRow(63); }, 300, Leave::kKeys,
+             {"ghost list", 63, "the story menu's ghost list row", [] { return MenuRow(63); }, 600, Leave::kKeys,
+              Back::kPlay, {}},
+             {"memo menu", 62, "MEMO_MENU_OPEN after the memos are handed over", MemoMenu, 600, Leave::kKeys,
               Back::kPlay, {}},
          }},
         {"Door",
@@ -190,7 +249,54 @@ const std::vector<Group>& Groups() {
              {"save point", 41, "decide at the first room's save point", ToTheSavePoint, 600, Leave::kKeys,
               Back::kPlay, {4613}},
              {"card save screen", 69, "the save point's save row", SaveRow, 600, Leave::kKeys, Back::kPlay,
-              {4016, 4607, 4648, 4834, 4842}},
+              {4607, 4648, 4834, 4842}},
+         }},
+        {"Story",
+         From::kPlay,
+         {
+             {"room reload", 36, "SET_HAICHI_ID of the room she is in",
+              [] { return ByCommand(Cmd16(kCmdSetHaichi, SynthDisc::kFirstRoom, 0), 36); }, 300, Leave::kItself,
+              Back::kPlay, {}},
+             {"peeping", 45, "PEEPING_REQUEST of view 0", [] { return ByCommand(Cmd16(kCmdPeeping, 0, 0), 45); }, 600,
+              Leave::kKeys, Back::kPlay, {}},
+             {"film projector menu", 47, "CINE_MENU_START", [] { return ByCommand(TestEvent::Cmd(kCmdCineMenu), 47); },
+              600, Leave::kKeys, Back::kPlay, {}},
+             {"develop screen", 38, "DEVELOP_REQUEST", [] { return ByCommand(TestEvent::Cmd(kCmdDevelop), 38); }, 600,
+              Leave::kKeys, Back::kPlay, {}},
+         }},
+        {"Puzzles",
+         From::kPlay,
+         {
+             {"puzzle without its item", 71, "PUZZLE_START of the ring puzzle without its ring",
+              [] { return Puzzle(0, 0, 0, 71); }, 600, Leave::kKeys, Back::kPlay, {}},
+             {"ring puzzle", 73, "ITEM_GET of its ring, PUZZLE_START", [] { return Puzzle(0, 0, 47, 73); }, 600,
+              Leave::kKeys, Back::kPlay, {}},
+             {"crest puzzle", 74, "ITEM_GET of its crest, PUZZLE_START", [] { return Puzzle(1, 0, 46, 74); }, 600,
+              Leave::kKeys, Back::kPlay, {}},
+             {"sliding puzzle", 72, "ITEM_GET of its piece, PUZZLE_START", [] { return Puzzle(2, 0, 43, 72); }, 1200,
+              Leave::kKeys, Back::kPlay, {}},
+             {"stone puzzle", 75, "PUZZLE_START", [] { return Puzzle(3, 0, 0, 75); }, 600, Leave::kKeys, Back::kPlay,
+              {}},
+             {"candle puzzle", 76, "PUZZLE_START", [] { return Puzzle(4, 0, 0, 76); }, 600, Leave::kKeys, Back::kPlay,
+              {}},
+         }},
+        {"GameOver",
+         From::kPlay,
+         {
+             {"game over", 10, "GAMEOVER_REQUEST", [] { return ByCommand(TestEvent::Cmd(kCmdGameOver), 10); }, 1800,
+              Leave::kKeys, Back::kTitle, {}},
+         }},
+        {"GameOverAlbum",
+         From::kPlay,
+         {
+             {"album after a game over", 8, "GAMEOVER_REQUEST and its menu's album row", GameOverAlbum, 1800,
+              Leave::kKeys, Back::kTitle, {}},
+         }},
+        {"GameClear",
+         From::kPlay,
+         {
+             {"game clear", 42, "GAME_CLEAR_", [] { return ByCommand(TestEvent::Cmd(kCmdGameClear, {0}), 42); }, 1800,
+              Leave::kKeys, Back::kTitle, {}},
          }},
         {"Pause",
          From::kPlay,
@@ -219,6 +325,12 @@ struct Waiting {
 
 const std::vector<Waiting> kWaitingForMends = {
     {"door", kFilesAbsent, "a log line for absent files asked through the load helpers (the door's model, CLoad)"},
+    {"develop screen", kWithFiles | kFilesAbsent,
+     "the phase controller steps the layout windows when no phase did (the develop screen's message waits for a "
+     "window phase 38 never steps)"},
+    {"memo menu", kWithFiles | kFilesAbsent,
+     "a menu picture that cannot load (Menu_DrawTex: the memo menu's pictures are absent and its start waits for "
+     "them)"},
 };
 
 const Waiting* WaitingFor(const Row& row, bool absent) {
@@ -459,6 +571,11 @@ TEST(PhaseWalk, DoorFilesAbsent) { WalkGroupWithout("Door"); }
 TEST(PhaseWalk, Photograph) { WalkGroup("Photograph"); }
 TEST(PhaseWalk, SavePoint) { WalkGroup("SavePoint"); }
 TEST(PhaseWalk, SavePointFilesAbsent) { WalkGroupWithout("SavePoint"); }
+TEST(PhaseWalk, Story) { WalkGroup("Story"); }
+TEST(PhaseWalk, Puzzles) { WalkGroup("Puzzles"); }
+TEST(PhaseWalk, GameOver) { WalkGroup("GameOver"); }
+TEST(PhaseWalk, GameOverAlbum) { WalkGroup("GameOverAlbum"); }
+TEST(PhaseWalk, GameClear) { WalkGroup("GameClear"); }
 TEST(PhaseWalk, Pause) { WalkGroup("Pause"); }
 TEST(PhaseWalk, PauseFilesAbsent) { WalkGroupWithout("Pause"); }
 
