@@ -66,7 +66,8 @@ struct Row {
     int bound;                    // frames from its entry back to play or the title
     Leave leave;
     Back back;
-    std::vector<uint32_t> files;  // the screen's own files on the disc
+    std::vector<uint32_t> files;    // the screen's own files on the disc, read through the load queue
+    std::vector<uint32_t> streams = {};  // and those it streams (a movie, music)
 };
 
 struct Group {
@@ -284,7 +285,7 @@ const std::vector<Group>& Groups() {
          From::kPlay,
          {
              {"game over", 10, "GAMEOVER_REQUEST", [] { return ByCommand(TestEvent::Cmd(kCmdGameOver), 10); }, 1800,
-              Leave::kKeys, Back::kTitle, {}},
+              Leave::kKeys, Back::kTitle, {4648}, {2634}},
          }},
         {"GameOverAlbum",
          From::kPlay,
@@ -296,7 +297,7 @@ const std::vector<Group>& Groups() {
          From::kPlay,
          {
              {"game clear", 42, "GAME_CLEAR_", [] { return ByCommand(TestEvent::Cmd(kCmdGameClear, {0}), 42); }, 1800,
-              Leave::kKeys, Back::kTitle, {}},
+              Leave::kKeys, Back::kTitle, {4648}, {2634}},
          }},
         {"Pause",
          From::kPlay,
@@ -435,8 +436,10 @@ bool WalkRow(const Row& row, bool absent) {
     if (!absent) {
         for (uint32_t f : row.files) EXPECT_TRUE(read.count(f)) << row.name << " did not read its file " << f;
     } else {
-        EXPECT_TRUE(NamesAbsentFile(log, row.files))
-            << row.name << " left no line about its absent files " << Files(row.files) << ":\n" << log;
+        std::vector<uint32_t> absent = row.files;
+        absent.insert(absent.end(), row.streams.begin(), row.streams.end());
+        EXPECT_TRUE(NamesAbsentFile(log, absent))
+            << row.name << " left no line about its absent files " << Files(absent) << ":\n" << log;
     }
     return back;
 }
@@ -550,16 +553,18 @@ void WalkGroupWithout(const char* name) {
     const fs::path folder = CaseFolder((std::string(name) + "-absent").c_str());
     for (int k = 0; k < int(group->rows.size()); ++k) {
         const Row& row = group->rows[size_t(k)];
-        if (row.files.empty()) continue;
+        if (row.files.empty() && row.streams.empty()) continue;
         if (const Waiting* w = WaitingFor(row, true)) {
             std::printf("[ walk     ] %-36s phase %3d: skipped, waiting for a mend: %s (files absent)\n", row.name,
                         row.phase, w->mend);
             continue;
         }
         const fs::path disc = folder / ("disc-" + std::to_string(k));
-        ASSERT_TRUE(DiscWithout(base, disc, row.files));
+        std::vector<uint32_t> absent = row.files;
+        absent.insert(absent.end(), row.streams.begin(), row.streams.end());
+        ASSERT_TRUE(DiscWithout(base, disc, absent));
         const int status = RunChild(*group, k, true, true, disc, folder / ("user-" + std::to_string(k)));
-        EXPECT_EQ(status, 0) << row.name << " with its files " << Files(row.files)
+        EXPECT_EQ(status, 0) << row.name << " with its files " << Files(absent)
                              << " absent: the walk failed, crashed or did not start (above)";
     }
 }
@@ -574,8 +579,10 @@ TEST(PhaseWalk, SavePointFilesAbsent) { WalkGroupWithout("SavePoint"); }
 TEST(PhaseWalk, Story) { WalkGroup("Story"); }
 TEST(PhaseWalk, Puzzles) { WalkGroup("Puzzles"); }
 TEST(PhaseWalk, GameOver) { WalkGroup("GameOver"); }
+TEST(PhaseWalk, GameOverFilesAbsent) { WalkGroupWithout("GameOver"); }
 TEST(PhaseWalk, GameOverAlbum) { WalkGroup("GameOverAlbum"); }
 TEST(PhaseWalk, GameClear) { WalkGroup("GameClear"); }
+TEST(PhaseWalk, GameClearFilesAbsent) { WalkGroupWithout("GameClear"); }
 TEST(PhaseWalk, Pause) { WalkGroup("Pause"); }
 TEST(PhaseWalk, PauseFilesAbsent) { WalkGroupWithout("Pause"); }
 
