@@ -11,11 +11,13 @@
 #include "game/file/fileload.h"
 #include "game/iop/iop.h"
 #include "game/sound/ee_iop.h"
+#include "game/sound/snd_stream.h"
 #include "game/system/gamemain.h"
 #include "game/system/gphase.h"
 #include "game/system/mc_ctrl.h"
 #include "game/system/packet_buf_mgr.h"
 #include "game/system/pad_wrk.h"
+#include "port/port_start.h"
 #include "ps2/gs_vblank.h"
 #include "ps2/iop_voice.h"
 #include "support/test_keys.h"
@@ -68,6 +70,23 @@ void WaitForLoads() {
     for (int wait = 0; wait < 2000 && !IsLoadEndAll(); ++wait) SDL_Delay(1);
 }
 
+// While a music stream is stopping, each frame gives the sound side a
+// millisecond of real time (its voice timer ticking and its sound mixed
+// meanwhile): its threads wait in real time for the voices to reach their
+// stop, and the game aborts a stop 600 frames after it asked for it, frames
+// that run here far faster than that.
+void WaitForStops() {
+    bool stopping = false;
+    for (const SND_STREAM_WRK& w : snd_stream_wrk) stopping = stopping || w.state == SND_STREAM_STOPPING;
+    if (!stopping) return;
+    static int16_t out[2 * kTickSamples];
+    for (int tick = 0; tick < 2; ++tick) {
+        VantorIopSndTest::Tick();
+        VantorVoice::Render(out, kTickSamples);
+        SDL_DelayNS(500000);
+    }
+}
+
 // The sound side's time of a frame: its voice timer ticks every half
 // millisecond, and the frame's sound is mixed (and dropped) beside it, so
 // that voices and streams play, fade and end in the game's time.
@@ -82,6 +101,9 @@ void MixFrame() {
 }  // namespace
 
 bool Start(const std::filesystem::path& folder, std::string* why) {
+    // The port's glue as the program's entry installs it (the mesh bridge,
+    // the menus' sounds and pages, the assists, the developer hooks).
+    Vantor_PortStart();
     if (!StartSoundSide(folder)) {
         if (why) *why = "the game's side did not start over " + folder.string();
         return false;
@@ -113,6 +135,7 @@ bool Start(const std::filesystem::path& folder, std::string* why) {
 
 void Frame() {
     WaitForLoads();
+    WaitForStops();
     MixFrame();
     GameSystemFrame();
 }

@@ -22,10 +22,13 @@
 #include "support/synthdisc_game.h"
 
 #include "game/ingame/ev_exe.h"
+#include "game/2d/menu_csr.h"
 #include "game/menu/story_menu.h"
+#include "game/outgame/start_menu.h"
 #include "game/photo/finder_view.h"
 #include "tools/synthdisc/synthdisc_rooms.h"
 #include "game/system/gphase.h"
+#include "vantor/vantor_assists.h"
 #include "vantor/vantor_log.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +59,6 @@ enum class From { kPlay, kTitle };
 // How a screen is left: by the player's keys, by itself, or (a door) by
 // walking on through it.
 enum class Leave { kKeys, kItself, kWalkOn };
-enum class Back { kPlay, kTitle };
 
 struct Row {
     const char* name;
@@ -65,7 +67,6 @@ struct Row {
     std::function<bool()> enter;  // asks for the screen; true once it is on the chain
     int bound;                    // frames from its entry back to play or the title
     Leave leave;
-    Back back;
     std::vector<uint32_t> files;    // the screen's own files on the disc, read through the load queue
     std::vector<uint32_t> streams = {};  // and those it streams (a movie, music)
 };
@@ -74,6 +75,8 @@ struct Group {
     const char* name;
     From start;
     std::vector<Row> rows;
+    bool unlock_all = false;  // the unlock-everything assist on (a clear's extras and the start menu)
+    const char* settings = "";  // the settings file the walks start with
 };
 
 // ---------------------------------------------------------------------------
@@ -205,6 +208,48 @@ bool Puzzle(int type, int instance, int item, int phase) {
     return ByCommand(Cmd16(kCmdPuzzleStart, type, instance), phase);
 }
 
+// Presses `key` until the pooled menu cursor `csr` is on `pos`.
+bool CursorTo(int csr, int pos, SDL_Scancode key) {
+    for (int n = 0; n < 20 && MenuCsrGetPos(csr) != pos; ++n) {
+        Key(key, true);
+        Until([] { return false; }, 2);
+        Key(key, false);
+        Until([] { return false; }, 4);
+    }
+    return MenuCsrGetPos(csr) == pos;
+}
+
+constexpr int kTitleMenuCsr = 17, kOptionTopCsr = 19;
+
+// Back to the title's top screen (cancel), then thirty seconds without a key.
+bool AttractMovie() {
+    return PressUntil(SDL_SCANCODE_E, [] { return Running(kTitleTop); }, kEnterFrames) &&
+           Until([] { return OnChain(16); }, 1200);
+}
+
+// The title menu: decide at the title's top screen.
+bool TitleMenu() { return PressUntil(SDL_SCANCODE_SPACE, [] { return Running(kTitleMenu); }, kEnterFrames); }
+
+// The title menu's item `item` (right moves along the row) decided.
+bool TitleItem(int item, int phase) {
+    return TitleMenu() && CursorTo(kTitleMenuCsr, item, SDL_SCANCODE_RIGHT) && PressInto(SDL_SCANCODE_SPACE, phase);
+}
+
+// The game's options from the title menu (without the port's menu host the
+// item opens them), down to row `row`, decided.
+bool OptionRow(int row, int phase) {
+    return TitleItem(3, 7) && Until([] { return Running(19); }, kEnterFrames) &&
+           CursorTo(kOptionTopCsr, row, SDL_SCANCODE_DOWN) && PressInto(SDL_SCANCODE_SPACE, phase);
+}
+
+// A new game with a clear behind it: the start menu's top page; then its row
+// `row` decided.
+bool StartMenu() { return TitleItem(0, 51) && PressInto(SDL_SCANCODE_SPACE, 80); }
+bool StartMenuRow(int row, int phase) {
+    return StartMenu() && Until([] { return Running(80); }, kEnterFrames) &&
+           CursorTo(START_MENU_CSR_TOP, row, SDL_SCANCODE_DOWN) && PressInto(SDL_SCANCODE_SPACE, phase);
+}
+
 // ---------------------------------------------------------------------------
 // The rows
 
@@ -214,96 +259,138 @@ const std::vector<Group>& Groups() {
          From::kPlay,
          {
              {"story menu", 57, "start in play", [] { return PressInto(SDL_SCANCODE_ESCAPE, 57); }, 600,
-              Leave::kKeys, Back::kPlay, {4546, 4547, 4548, 4550, 4840}},
+              Leave::kKeys, {4546, 4547, 4548, 4550, 4840}},
              {"map page", 58, "the story menu's map row", [] { return MenuRow(58); }, 600, Leave::kKeys,
-              Back::kPlay, {4856, 4861, 4864, 4865, 4866, 4872, 4928}},
+              {4856, 4861, 4864, 4865, 4866, 4872, 4928}},
              {"map page from the map button", 58, "L2 in play", [] { return PressInto(SDL_SCANCODE_Z, 58); }, 600,
-              Leave::kKeys, Back::kPlay, {4856, 4861, 4864, 4865, 4866, 4872, 4928}},
+              Leave::kKeys, {4856, 4861, 4864, 4865, 4866, 4872, 4928}},
              {"item page", 59, "the story menu's item row", [] { return MenuRow(59); }, 600, Leave::kKeys,
-              Back::kPlay, {82, 83, 4579, 4828}},
+              {82, 83, 4579, 4828}},
              {"camera page", 64, "the story menu's camera row", [] { return MenuRow(64); }, 600, Leave::kKeys,
-              Back::kPlay, {}},
+              {}},
              {"film page", 60, "the story menu's film row", [] { return MenuRow(60); }, 600, Leave::kKeys,
-              Back::kPlay, {4590, 4595, 4828}},
+              {4590, 4595, 4828}},
              {"photograph page", 61, "the story menu's photograph row", [] { return MenuRow(61); }, 600,
-              Leave::kKeys, Back::kPlay, {4828}},
+              Leave::kKeys, {4828}},
              {"ghost list", 63, "the story menu's ghost list row", [] { return MenuRow(63); }, 600, Leave::kKeys,
-              Back::kPlay, {}},
+              {}},
              {"memo menu", 62, "MEMO_MENU_OPEN after the memos are handed over", MemoMenu, 600, Leave::kKeys,
-              Back::kPlay, {}},
+              {}},
          }},
         {"Door",
          From::kPlay,
          {
-             {"door", 34, "forward and decide at the first room's door", ToTheDoor, 900, Leave::kWalkOn, Back::kPlay,
-              {5521, 7267, 7268}},
+             {"door", 34, "forward and decide at the first room's door", ToTheDoor, 900, Leave::kWalkOn, {5521, 7267, 7268}},
          }},
         {"Photograph",
          From::kPlay,
          {
-             {"photograph", 33, "the shutter with the camera raised", Photograph, 600, Leave::kItself, Back::kPlay,
-              {}},
+             {"photograph", 33, "the shutter with the camera raised", Photograph, 600, Leave::kItself, {}},
          }},
         {"SavePoint",
          From::kPlay,
          {
              {"save point", 41, "decide at the first room's save point", ToTheSavePoint, 600, Leave::kKeys,
-              Back::kPlay, {4613}},
-             {"card save screen", 69, "the save point's save row", SaveRow, 600, Leave::kKeys, Back::kPlay,
-              {4607, 4648, 4834, 4842}},
+              {4613}},
+             {"card save screen", 69, "the save point's save row", SaveRow, 600, Leave::kKeys, {4607, 4648, 4834, 4842}},
          }},
         {"Story",
          From::kPlay,
          {
              {"room reload", 36, "SET_HAICHI_ID of the room she is in",
               [] { return ByCommand(Cmd16(kCmdSetHaichi, SynthDisc::kFirstRoom, 0), 36); }, 300, Leave::kItself,
-              Back::kPlay, {}},
+              {}},
              {"peeping", 45, "PEEPING_REQUEST of view 0", [] { return ByCommand(Cmd16(kCmdPeeping, 0, 0), 45); }, 600,
-              Leave::kKeys, Back::kPlay, {}},
+              Leave::kKeys, {}},
              {"film projector menu", 47, "CINE_MENU_START", [] { return ByCommand(TestEvent::Cmd(kCmdCineMenu), 47); },
-              600, Leave::kKeys, Back::kPlay, {}},
+              600, Leave::kKeys, {}},
              {"develop screen", 38, "DEVELOP_REQUEST", [] { return ByCommand(TestEvent::Cmd(kCmdDevelop), 38); }, 600,
-              Leave::kKeys, Back::kPlay, {}},
+              Leave::kKeys, {}},
          }},
         {"Puzzles",
          From::kPlay,
          {
              {"puzzle without its item", 71, "PUZZLE_START of the ring puzzle without its ring",
-              [] { return Puzzle(0, 0, 0, 71); }, 600, Leave::kKeys, Back::kPlay, {}},
+              [] { return Puzzle(0, 0, 0, 71); }, 600, Leave::kKeys, {}},
              {"ring puzzle", 73, "ITEM_GET of its ring, PUZZLE_START", [] { return Puzzle(0, 0, 47, 73); }, 600,
-              Leave::kKeys, Back::kPlay, {}},
+              Leave::kKeys, {}},
              {"crest puzzle", 74, "ITEM_GET of its crest, PUZZLE_START", [] { return Puzzle(1, 0, 46, 74); }, 600,
-              Leave::kKeys, Back::kPlay, {}},
+              Leave::kKeys, {}},
              {"sliding puzzle", 72, "ITEM_GET of its piece, PUZZLE_START", [] { return Puzzle(2, 0, 43, 72); }, 1200,
-              Leave::kKeys, Back::kPlay, {}},
-             {"stone puzzle", 75, "PUZZLE_START", [] { return Puzzle(3, 0, 0, 75); }, 600, Leave::kKeys, Back::kPlay,
-              {}},
-             {"candle puzzle", 76, "PUZZLE_START", [] { return Puzzle(4, 0, 0, 76); }, 600, Leave::kKeys, Back::kPlay,
-              {}},
+              Leave::kKeys, {}},
+             {"stone puzzle", 75, "PUZZLE_START", [] { return Puzzle(3, 0, 0, 75); }, 600, Leave::kKeys, {}},
+             {"candle puzzle", 76, "PUZZLE_START", [] { return Puzzle(4, 0, 0, 76); }, 600, Leave::kKeys, {}},
          }},
         {"GameOver",
          From::kPlay,
          {
              {"game over", 10, "GAMEOVER_REQUEST", [] { return ByCommand(TestEvent::Cmd(kCmdGameOver), 10); }, 1800,
-              Leave::kKeys, Back::kTitle, {4648}, {2634}},
+              Leave::kKeys, {4648}, {2634}},
          }},
         {"GameOverAlbum",
          From::kPlay,
          {
              {"album after a game over", 8, "GAMEOVER_REQUEST and its menu's album row", GameOverAlbum, 1800,
-              Leave::kKeys, Back::kTitle, {}},
+              Leave::kKeys, {}},
          }},
         {"GameClear",
          From::kPlay,
          {
              {"game clear", 42, "GAME_CLEAR_", [] { return ByCommand(TestEvent::Cmd(kCmdGameClear, {0}), 42); }, 1800,
-              Leave::kKeys, Back::kTitle, {4648}, {2634}},
+              Leave::kKeys, {4648}, {2634}},
          }},
+        {"Title",
+         From::kTitle,
+         {
+             {"title menu", 17, "decide at the title's top", TitleMenu, 600, Leave::kKeys, {}},
+             {"new game's difficulty", 51, "the title menu's new game", [] { return TitleItem(0, 51); }, 1800,
+              Leave::kKeys, {}},
+             {"load game from the title", 68, "the title menu's load game", [] { return TitleItem(1, 68); }, 1800,
+              Leave::kKeys, {}},
+             {"video mode", 18, "the title menu's video mode", [] { return TitleItem(4, 18); }, 900, Leave::kKeys, {}},
+             {"attract movie", 16, "thirty idle seconds at the title's top", AttractMovie, 1200, Leave::kItself, {}},
+         },
+         false,
+         // The room backdrop holds the attract movie back unless asked.
+         "[title]\nattract_movie = 1\n"},
+        {"Options",
+         From::kTitle,
+         {
+             {"options", 19, "the title menu's options", [] { return TitleItem(3, 19); }, 900, Leave::kKeys, {}},
+             {"options: system", 20, "the options' first row", [] { return OptionRow(0, 20); }, 900, Leave::kKeys, {}},
+             {"options: controls", 22, "the options' second row", [] { return OptionRow(1, 22); }, 900, Leave::kKeys,
+              {}},
+             {"options: brightness", 21, "the options' third row", [] { return OptionRow(2, 21); }, 900, Leave::kKeys,
+              {}},
+             {"options: buttons", 23, "the options' fourth row", [] { return OptionRow(3, 23); }, 900, Leave::kKeys,
+              {}},
+         }},
+        {"Album",
+         From::kTitle,
+         {
+             {"album", 8, "the title menu's album", [] { return TitleItem(2, 8); }, 1800, Leave::kKeys, {}},
+         }},
+        {"StartMenu",
+         From::kTitle,
+         {
+             {"start menu", 80, "a new game with a clear behind it", StartMenu, 1800, Leave::kKeys, {}},
+             {"start menu: difficulty", 107, "the start menu's first row", [] { return StartMenuRow(0, 107); }, 1800,
+              Leave::kKeys, {}},
+             {"start menu: missions", 83, "the start menu's mission row", [] { return StartMenuRow(2, 83); }, 1800,
+              Leave::kKeys, {}},
+             {"start menu: costumes", 108, "the start menu's costume row", [] { return StartMenuRow(3, 108); }, 1800,
+              Leave::kKeys, {}},
+             {"start menu: points shop", 109, "the start menu's shop row", [] { return StartMenuRow(4, 109); }, 1800,
+              Leave::kKeys, {}},
+             {"start menu: gallery", 82, "the start menu's gallery row", [] { return StartMenuRow(5, 82); }, 1800,
+              Leave::kKeys, {}},
+         },
+         true},
         {"Pause",
          From::kPlay,
          {
              {"pause", 44, "select in play", [] { return PressInto(SDL_SCANCODE_TAB, 44); }, 300, Leave::kKeys,
-              Back::kPlay, {}},
+              {}},
          }},
     };
     return groups;
@@ -356,9 +443,11 @@ std::string LogText() {
     return path ? TestData::ReadText(path) : std::string();
 }
 
+// Back: the screen's phase is not the deepest, and play or the title's top
+// screen or menu runs.
 bool IsBack(const Row& row) {
-    if (OnChain(row.phase) && Phase() == row.phase) return false;
-    return row.back == Back::kPlay ? InPlay() : AtTitle();
+    if (Phase() == row.phase) return false;
+    return InPlay() || AtTitle();
 }
 
 // The files read since `from` of the log: "[load] 0abc ..." lines.
@@ -482,10 +571,12 @@ bool DiscWithout(const fs::path& base, const fs::path& folder, const std::vector
     return !ec && TestData::WriteFile(folder / "MURA3.FHD", table);
 }
 
-// The child: "group first only disc", walks the group's rows from `first`
-// (only that row when `only` is 1) over the disc folder, the row's files
-// absent when it names a copy. Exit status: 0 all walked, 1 a row failed,
-// 2 + k the walk stopped at row k.
+// The child: "group first only absent disc", walks the group's rows from
+// `first` (only that row when `only` is 1) over the disc folder (a copy
+// without the row's files when `absent` is 1). Exit status: 0 all walked, 1
+// a row failed, kStoppedAfter + 2 k (+ 1 when a row failed) the walk stopped
+// after row k.
+constexpr int kStoppedAfter = 4;
 TEST_CHILD_ACTION("phase-walk", WalkChild) {
     std::istringstream in(argument);
     std::string name, disc;
@@ -493,15 +584,22 @@ TEST_CHILD_ACTION("phase-walk", WalkChild) {
     in >> name >> first >> only >> absent >> disc;
     const Group* group = FindGroup(name);
     if (group == nullptr) return 3;
+    if (group->unlock_all) Vantor_AssistsSetUnlockAll(1);
     std::string why;
     if (!TestSynthGame::Start(disc, &why) || !BootToTitle(3000, &why) ||
         (group->start == From::kPlay && !NewGameFromTitle(3000, &why))) {
         ADD_FAILURE() << "the walk did not reach its start: " << why;
         return 1;
     }
+    // The walk goes on in this process while each row ends where the group
+    // starts; a row that ends elsewhere (a new game from the title, the
+    // title from play, or nowhere) ends it, and the rest of the group goes on
+    // in a new process.
     const int end = only ? first + 1 : int(group->rows.size());
     for (int k = first; k < end; ++k) {
-        if (!WalkRow(group->rows[size_t(k)], absent != 0)) return 2 + k;
+        const bool back = WalkRow(group->rows[size_t(k)], absent != 0);
+        const bool at_start = group->start == From::kPlay ? InPlay() : AtTitle();
+        if (k + 1 < end && (!back || !at_start)) return kStoppedAfter + 2 * k + TestChild::ChecksStatus();
     }
     return TestChild::ChecksStatus();
 }
@@ -511,6 +609,7 @@ int RunChild(const Group& group, int first, bool only, bool absent, const fs::pa
     std::error_code ec;
     fs::remove_all(user, ec);
     fs::create_directories(user, ec);
+    if (*group.settings) TestData::WriteText(user / "vantor.ini", group.settings);
     const char* old = std::getenv("VANTOR_USER_DIR");
     const std::string kept = old ? old : "";
     setenv("VANTOR_USER_DIR", (user.string() + "/").c_str(), 1);
@@ -536,12 +635,12 @@ void WalkGroup(const char* name) {
             ADD_FAILURE() << "rows of " << name << " failed (above)";
             break;
         }
-        if (status < 2) {
+        if (status < kStoppedAfter) {
             ADD_FAILURE() << "the walk of " << name << " from row " << first << " crashed or did not start (above)";
             break;
         }
-        ADD_FAILURE() << group->rows[size_t(status - 2)].name << " left the game elsewhere (above); the walk goes on";
-        first = status - 1;
+        if ((status - kStoppedAfter) % 2 == 1) ADD_FAILURE() << "rows of " << name << " failed (above)";
+        first = (status - kStoppedAfter) / 2 + 1;
     }
 }
 
@@ -583,6 +682,10 @@ TEST(PhaseWalk, GameOverFilesAbsent) { WalkGroupWithout("GameOver"); }
 TEST(PhaseWalk, GameOverAlbum) { WalkGroup("GameOverAlbum"); }
 TEST(PhaseWalk, GameClear) { WalkGroup("GameClear"); }
 TEST(PhaseWalk, GameClearFilesAbsent) { WalkGroupWithout("GameClear"); }
+TEST(PhaseWalk, Title) { WalkGroup("Title"); }
+TEST(PhaseWalk, Options) { WalkGroup("Options"); }
+TEST(PhaseWalk, Album) { WalkGroup("Album"); }
+TEST(PhaseWalk, StartMenu) { WalkGroup("StartMenu"); }
 TEST(PhaseWalk, Pause) { WalkGroup("Pause"); }
 TEST(PhaseWalk, PauseFilesAbsent) { WalkGroupWithout("Pause"); }
 
