@@ -19,6 +19,7 @@
 #include "game/system/pad_wrk.h"
 #include "port/port_start.h"
 #include "ps2/gs_vblank.h"
+#include "ps2/libmpeg.h"
 #include "ps2/iop_voice.h"
 #include "support/test_keys.h"
 #include "vantor/renderer/renderer_internal.h"
@@ -45,6 +46,12 @@ std::atomic<uint64_t> g_ticks{0};
 uint64_t FieldAhead() { return g_ticks += 1000000; }
 uint64_t TicksPerSecond() { return 60000000; }
 void NoSleep(uint64_t) {}
+
+// The movies' clock: the game's own time, a frame period a frame, so that a
+// movie plays its pictures over as many frames as in the program.
+constexpr uint64_t kFramePeriodNs = 33366667;
+std::atomic<uint64_t> g_game_ns{1000000000};
+uint64_t GameTime() { return g_game_ns; }
 
 // Without a device the renderer makes no textures, and would decode every
 // texture again at each draw: each is given a handle of its own, never
@@ -111,6 +118,7 @@ bool Start(const std::filesystem::path& folder, std::string* why) {
     VantorRendererTest::StartWithoutDevice();
     VantorRendererTest::SetTextureFactory(TextureHandle);
     VantorGsVblankTest::SetClock(FieldAhead, TicksPerSecond, NoSleep);
+    VantorMpegTest::SetClock(GameTime);
     TestKeys::Install();
     // The game entry's system start, but the vertical blank's semaphore and
     // thread: the root's frame close then waits on the counter above.
@@ -138,6 +146,7 @@ void Frame() {
     WaitForStops();
     MixFrame();
     GameSystemFrame();
+    g_game_ns += kFramePeriodNs;
 }
 
 int Phase() {

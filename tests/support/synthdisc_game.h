@@ -5,8 +5,9 @@
 // reach the game as a keyboard the input layer reads. The root's wait for the
 // vertical blank is answered at once by a counter that runs a field ahead
 // each time it is read, so frames run as fast as the machine allows; the file
-// thread is given a frame's time before each frame. Once per process: the
-// sound side and the renderer start only once.
+// thread is given a frame's time before each frame, and the movies' clock
+// runs a frame period a frame. Once per process: the sound side and the
+// renderer start only once.
 #pragma once
 
 #include <SDL3/SDL_scancode.h>

@@ -304,6 +304,10 @@ const std::vector<Group>& Groups() {
               Leave::kKeys, {}},
              {"film projector menu", 47, "CINE_MENU_START", [] { return ByCommand(TestEvent::Cmd(kCmdCineMenu), 47); },
               600, Leave::kKeys, {}},
+             {"story movie", 90, "MOVIE_PLAY of scene 0, a movie",
+              [] { return ByCommand(TestEvent::Cmd(kCmdMoviePlay, {0}), 39); }, 600, Leave::kItself, {}, {2427}},
+             {"story scene", 89, "MOVIE_PLAY of scene 12, a real-time scene",
+              [] { return ByCommand(TestEvent::Cmd(kCmdMoviePlay, {12}), 39); }, 600, Leave::kItself, {2463}},
              {"develop screen", 38, "DEVELOP_REQUEST", [] { return ByCommand(TestEvent::Cmd(kCmdDevelop), 38); }, 600,
               Leave::kKeys, {}},
          }},
@@ -479,6 +483,13 @@ bool NamesAbsentFile(const std::string& log, const std::vector<uint32_t>& files)
     return false;
 }
 
+// The files a row's walk without its files marks absent.
+std::vector<uint32_t> AbsentFiles(const Row& row) {
+    std::vector<uint32_t> files = row.files;
+    files.insert(files.end(), row.streams.begin(), row.streams.end());
+    return files;
+}
+
 std::string Files(const std::vector<uint32_t>& files) {
     std::string s;
     for (uint32_t f : files) s += (s.empty() ? "" : " ") + std::to_string(f);
@@ -496,6 +507,15 @@ bool WalkRow(const Row& row, bool absent) {
     SCOPED_TRACE(std::string(row.name) + " (phase " + std::to_string(row.phase) + (absent ? ", files absent" : "") + ")");
     const size_t log_from = LogText().size();
     if (!row.enter()) {
+        // Without its files a screen may refuse to open: play or the title
+        // goes on, and the log says why.
+        if (absent && (InPlay() || AtTitle())) {
+            std::printf("[ walk     ] %-36s phase %3d by %s: not opened (files absent)\n", row.name, row.phase,
+                        row.entered_by);
+            EXPECT_TRUE(NamesAbsentFile(LogText().substr(log_from), AbsentFiles(row)))
+                << row.name << " left no line about its absent files " << Files(AbsentFiles(row));
+            return true;
+        }
         ADD_FAILURE() << row.name << " was not entered by " << row.entered_by << ": " << Chain();
         return InPlay() || AtTitle();
     }
@@ -525,10 +545,8 @@ bool WalkRow(const Row& row, bool absent) {
     if (!absent) {
         for (uint32_t f : row.files) EXPECT_TRUE(read.count(f)) << row.name << " did not read its file " << f;
     } else {
-        std::vector<uint32_t> absent = row.files;
-        absent.insert(absent.end(), row.streams.begin(), row.streams.end());
-        EXPECT_TRUE(NamesAbsentFile(log, absent))
-            << row.name << " left no line about its absent files " << Files(absent) << ":\n" << log;
+        EXPECT_TRUE(NamesAbsentFile(log, AbsentFiles(row)))
+            << row.name << " left no line about its absent files " << Files(AbsentFiles(row)) << ":\n" << log;
     }
     return back;
 }
@@ -659,8 +677,7 @@ void WalkGroupWithout(const char* name) {
             continue;
         }
         const fs::path disc = folder / ("disc-" + std::to_string(k));
-        std::vector<uint32_t> absent = row.files;
-        absent.insert(absent.end(), row.streams.begin(), row.streams.end());
+        const std::vector<uint32_t> absent = AbsentFiles(row);
         ASSERT_TRUE(DiscWithout(base, disc, absent));
         const int status = RunChild(*group, k, true, true, disc, folder / ("user-" + std::to_string(k)));
         EXPECT_EQ(status, 0) << row.name << " with its files " << Files(absent)
@@ -676,6 +693,7 @@ TEST(PhaseWalk, Photograph) { WalkGroup("Photograph"); }
 TEST(PhaseWalk, SavePoint) { WalkGroup("SavePoint"); }
 TEST(PhaseWalk, SavePointFilesAbsent) { WalkGroupWithout("SavePoint"); }
 TEST(PhaseWalk, Story) { WalkGroup("Story"); }
+TEST(PhaseWalk, StoryFilesAbsent) { WalkGroupWithout("Story"); }
 TEST(PhaseWalk, Puzzles) { WalkGroup("Puzzles"); }
 TEST(PhaseWalk, GameOver) { WalkGroup("GameOver"); }
 TEST(PhaseWalk, GameOverFilesAbsent) { WalkGroupWithout("GameOver"); }
