@@ -98,9 +98,11 @@ Bytes PageLayout(const std::vector<PagePiece>& pieces, const std::vector<const c
     }
     w.End();
     for (const char* label : labels) w.Label(label, 1).Select(kTimer).KeyAlpha(0, 0).KeyAlpha(0, 4).End();
-    // Room in the key pool for the labels' keys beside those placed above.
+    // The key pool is as large as the largest section: this one makes room
+    // for the labels' keys beside those the pieces keep from above (a
+    // transform, a colour and a repeat, eight keys a piece, and the timer's).
     w.Label("_keys_");
-    for (size_t i = 0; i < 4 * pieces.size() + 16; ++i) w.Nop();
+    for (size_t i = 0; i < 10 * pieces.size() + 32; ++i) w.Nop();
     w.End();
     return TestPhf::Package({{"page.b2d", w.Bytes()}, {"page.tm2", Texture(pieces, cells, height)}});
 }

@@ -265,6 +265,8 @@ TEST(SyntheticDiscFirstHour, APhotographTheStoryMenusPagesASaveAndItsLoadPlayedW
     // "Yes") to the title, whose second item loads: the load screen lists
     // the slot with its details; decide on it, Yes (Left) and decide load it.
     ASSERT_TRUE(road.PressUntil("Tab", {"the pause menu", "gphase: 32 -> 44"})) << road.failure;
+    // The menu takes keys once it shows, as on the keys road.
+    road.Shot("pause");
     ASSERT_TRUE(road.Type({"Up", "Return", "Right", "Return"})) << road.failure;
     ASSERT_TRUE(road.Reach({"quit to the title", "gphase: 44 -> 5"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the title again", "title: top screen up"})) << road.failure;
