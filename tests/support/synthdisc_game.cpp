@@ -9,6 +9,7 @@
 #include <SDL3/SDL_keyboard.h>
 
 #include "game/file/fileload.h"
+#include "game/ingame/story_movie.h"
 #include "game/iop/iop.h"
 #include "game/sound/ee_iop.h"
 #include "game/sound/snd_stream.h"
@@ -47,11 +48,21 @@ uint64_t FieldAhead() { return g_ticks += 1000000; }
 uint64_t TicksPerSecond() { return 60000000; }
 void NoSleep(uint64_t) {}
 
-// The movies' clock: the game's own time, a frame period a frame, so that a
-// movie plays its pictures over as many frames as in the program.
+// The movies' clock: while a movie phase plays, the game's own time, a frame
+// period a frame, so that a movie plays its pictures over as many frames as
+// in the program; behind the screens (the looping backdrops, the sky) the
+// host's time, as their streams are read in it.
 constexpr uint64_t kFramePeriodNs = 33366667;
-std::atomic<uint64_t> g_game_ns{1000000000};
-uint64_t GameTime() { return g_game_ns; }
+std::atomic<uint64_t> g_movie_ns{1000000000};
+uint64_t g_host_ns = 0;
+uint64_t MovieTime() { return g_movie_ns; }
+
+void AdvanceMovieTime() {
+    const uint64_t host = SDL_GetTicksNS();
+    const uint64_t elapsed = g_host_ns != 0 ? host - g_host_ns : 0;
+    g_host_ns = host;
+    g_movie_ns += IsMoviePhase() ? kFramePeriodNs : elapsed;
+}
 
 // Without a device the renderer makes no textures, and would decode every
 // texture again at each draw: each is given a handle of its own, never
@@ -118,7 +129,7 @@ bool Start(const std::filesystem::path& folder, std::string* why) {
     VantorRendererTest::StartWithoutDevice();
     VantorRendererTest::SetTextureFactory(TextureHandle);
     VantorGsVblankTest::SetClock(FieldAhead, TicksPerSecond, NoSleep);
-    VantorMpegTest::SetClock(GameTime);
+    VantorMpegTest::SetClock(MovieTime);
     TestKeys::Install();
     // The game entry's system start, but the vertical blank's semaphore and
     // thread: the root's frame close then waits on the counter above.
@@ -145,8 +156,8 @@ void Frame() {
     WaitForLoads();
     WaitForStops();
     MixFrame();
+    AdvanceMovieTime();
     GameSystemFrame();
-    g_game_ns += kFramePeriodNs;
 }
 
 int Phase() {

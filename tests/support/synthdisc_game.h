@@ -6,8 +6,8 @@
 // vertical blank is answered at once by a counter that runs a field ahead
 // each time it is read, so frames run as fast as the machine allows; the file
 // thread is given a frame's time before each frame, and the movies' clock
-// runs a frame period a frame. Once per process: the sound side and the
-// renderer start only once.
+// runs a frame period a frame while a movie phase plays. Once per process:
+// the sound side and the renderer start only once.
 #pragma once
 
 #include <SDL3/SDL_scancode.h>

@@ -20,6 +20,7 @@ void AddFiles(TestData::DataSet& set) {
     AddMusicAndMovie(set);
     AddRooms(set);
     AddPlayScreens(set);
+    AddScreens(set);
 }
 
 bool Write(const std::filesystem::path& folder, const std::filesystem::path& iso, std::string* error) {

@@ -68,6 +68,10 @@ void AddLanguageScreen(TestData::DataSet& set);
 void AddEvents(TestData::DataSet& set);
 // The HUD's layouts, by the HUD's file table.
 void AddHud(TestData::DataSet& set);
+// The least a few screens of play need to show something: the candle
+// puzzle's board, the film projector's menu with the first cine film, the
+// develop screen with the first special film (synthdisc_screens.cpp).
+void AddScreens(TestData::DataSet& set);
 // The yes/no window, which is also the layout message window of the boot,
 // the story menu's pages and the card's screens.
 Bytes MessageWindowLayout();

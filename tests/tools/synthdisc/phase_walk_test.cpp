@@ -178,7 +178,8 @@ bool ByCommand(const TestEvent::Bytes& record, int phase) {
 
 constexpr int kCmdItemGet = 35, kCmdMemoOpen = 48, kCmdPuzzleStart = 50, kCmdMoviePlay = 96,
               kCmdGameClear = 118, kCmdGameOver = 135, kCmdDevelop = 165, kCmdPeeping = 171, kCmdCineMenu = 181,
-              kCmdSetHaichi = 186, kCmdMemoFlag = 222, kCmdMemoMenu = 228;
+              kCmdShootFilm = 167, kCmdSetHaichi = 186, kCmdMemoFlag = 222, kCmdMemoMenu = 228;
+constexpr int kFirstCineFilmItem = 60;
 
 // A 16-bit argument at byte 2 alone.
 TestEvent::Bytes Cmd16At2(int op, int value) {
@@ -303,13 +304,25 @@ const std::vector<Group>& Groups() {
              {"peeping", 45, "PEEPING_REQUEST of view 0", [] { return ByCommand(Cmd16(kCmdPeeping, 0, 0), 45); }, 600,
               Leave::kKeys, {}},
              {"film projector menu", 47, "CINE_MENU_START", [] { return ByCommand(TestEvent::Cmd(kCmdCineMenu), 47); },
-              600, Leave::kKeys, {}},
+              600, Leave::kKeys, {4606}},
+             {"film projector menu with a film", 47, "ITEM_GET of the first cine film, CINE_MENU_START",
+              [] {
+                  EventCommand(TestEvent::Cmd(kCmdItemGet, {kFirstCineFilmItem, 1}));
+                  return ByCommand(TestEvent::Cmd(kCmdCineMenu), 47);
+              },
+              900, Leave::kKeys, {4606}, {2550}},
              {"story movie", 90, "MOVIE_PLAY of scene 0, a movie",
               [] { return ByCommand(TestEvent::Cmd(kCmdMoviePlay, {0}), 39); }, 600, Leave::kItself, {}, {2427}},
              {"story scene", 89, "MOVIE_PLAY of scene 12, a real-time scene",
               [] { return ByCommand(TestEvent::Cmd(kCmdMoviePlay, {12}), 39); }, 600, Leave::kItself, {2463}},
              {"develop screen", 38, "DEVELOP_REQUEST", [] { return ByCommand(TestEvent::Cmd(kCmdDevelop), 38); }, 600,
-              Leave::kKeys, {}},
+              Leave::kKeys, {4589, 4841}},
+             {"develop screen with a film", 38, "SHOOT_DEVELOP_FILM of the first special film, DEVELOP_REQUEST",
+              [] {
+                  EventCommand(Cmd16(kCmdShootFilm, 0, 0));
+                  return ByCommand(TestEvent::Cmd(kCmdDevelop), 38);
+              },
+              900, Leave::kKeys, {4589, 4841, 1822, 1823, 1824, 1825}},
          }},
         {"Puzzles",
          From::kPlay,
@@ -323,7 +336,7 @@ const std::vector<Group>& Groups() {
              {"sliding puzzle", 72, "ITEM_GET of its piece, PUZZLE_START", [] { return Puzzle(2, 0, 43, 72); }, 1200,
               Leave::kKeys, {}},
              {"stone puzzle", 75, "PUZZLE_START", [] { return Puzzle(3, 0, 0, 75); }, 600, Leave::kKeys, {}},
-             {"candle puzzle", 76, "PUZZLE_START", [] { return Puzzle(4, 0, 0, 76); }, 600, Leave::kKeys, {}},
+             {"candle puzzle", 76, "PUZZLE_START", [] { return Puzzle(4, 0, 0, 76); }, 600, Leave::kKeys, {4815}},
          }},
         {"GameOver",
          From::kPlay,
@@ -417,6 +430,9 @@ struct Waiting {
 
 const std::vector<Waiting> kWaitingForMends = {
     {"door", kFilesAbsent, "a log line for absent files asked through the load helpers (the door's model, CLoad)"},
+    {"develop screen with a film", kWithFiles | kFilesAbsent,
+     "the phase controller steps the layout windows when no phase did (the develop screen's question waits for a "
+     "window phase 38 never steps)"},
     {"develop screen", kWithFiles | kFilesAbsent,
      "the phase controller steps the layout windows when no phase did (the develop screen's message waits for a "
      "window phase 38 never steps)"},
@@ -695,6 +711,7 @@ TEST(PhaseWalk, SavePointFilesAbsent) { WalkGroupWithout("SavePoint"); }
 TEST(PhaseWalk, Story) { WalkGroup("Story"); }
 TEST(PhaseWalk, StoryFilesAbsent) { WalkGroupWithout("Story"); }
 TEST(PhaseWalk, Puzzles) { WalkGroup("Puzzles"); }
+TEST(PhaseWalk, PuzzlesFilesAbsent) { WalkGroupWithout("Puzzles"); }
 TEST(PhaseWalk, GameOver) { WalkGroup("GameOver"); }
 TEST(PhaseWalk, GameOverFilesAbsent) { WalkGroupWithout("GameOver"); }
 TEST(PhaseWalk, GameOverAlbum) { WalkGroup("GameOverAlbum"); }
