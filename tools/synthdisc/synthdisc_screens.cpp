@@ -2,8 +2,9 @@
 // game hands over: the candle puzzle's board (two rows of nine candle places
 // with their plates, the cursor's light, the shadow and the two flames), the
 // film projector's menu with the first cine film (its movie is the sky
-// movie), and the develop screen with the first special film's pictures and
-// its message window. Plain panels, marks and words, placed once.
+// movie), the cassette player's list of tapes, and the develop screen with
+// the first special film's pictures and its message window. Plain panels,
+// marks and words, placed once.
 #include "tools/synthdisc/synthdisc.h"
 #include "tools/synthdisc/synthdisc_characters.h"
 #include "tools/synthdisc/synthdisc_pages.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr uint32_t kCandleBoard = 4815;  // + language
 constexpr uint32_t kCineMenu = 4606;
+constexpr uint32_t kTapeList = 4605;
 constexpr uint32_t kCineFilm = 2550;     // the film of item 60, cine table row 0
 constexpr uint32_t kDevelopPage = 4589;
 constexpr uint32_t kDevelopWindow = 4841;  // layout window type 9
@@ -54,13 +56,14 @@ std::vector<PagePiece> CandleBoard() {
     return page;
 }
 
-// The film list: its row hook, the cursor bar that moves 35 pixels a row,
-// the scroll bar and its arrows.
-std::vector<PagePiece> CineMenu() {
+// A list of the film projector's films or the cassette player's tapes (the
+// two share their items): its row hook, the cursor bar that moves 35 pixels
+// a row, the scroll bar and its arrows.
+std::vector<PagePiece> ListPage(const char* title) {
     using P = PagePiece;
     return {
         {2000, "", P::kPanel, 120, 80, 400, 300, kPanel, nullptr, 120},
-        {2001, "", P::kWord, 140, 92, 0, 0, kGold, "FILMS"},
+        {2001, "", P::kWord, 140, 92, 0, 0, kGold, title},
         {1051, "", P::kMark, 140, 128, 340, 30, kDim},
         {1057, "", P::kHook, 150, 132, 320, 26},
         {1065, "", P::kMark, 490, 128, 8, 8, kDim},
@@ -109,7 +112,8 @@ void AddScreens(TestData::DataSet& set) {
     const Bytes candles = PageLayout(CandleBoard(), {"in", "layout", "out"});
     for (int language = 0; language < kLanguages; ++language)
         set.Add(kCandleBoard + uint32_t(language), candles).name = "puzzle_candles_" + std::to_string(language) + ".phf";
-    set.Add(kCineMenu, PageLayout(CineMenu(), {"in", "out"})).name = "cine_menu.phf";
+    set.Add(kCineMenu, PageLayout(ListPage("FILMS"), {"in", "out"})).name = "cine_menu.phf";
+    set.Add(kTapeList, PageLayout(ListPage("TAPES"), {"in", "out"})).name = "tape_list.phf";
     if (set.Files().count(kSkyMovie)) set.Add(kCineFilm, set.File(kSkyMovie).bytes).name = "cine_film_60.pss";
     set.Add(kDevelopPage, PageLayout(DevelopPage(), {"in", "out"})).name = "develop.phf";
     set.Add(kDevelopWindow, MessageWindowLayout()).name = "develop_window.phf";

@@ -23,7 +23,9 @@
 
 #include "game/ingame/ev_exe.h"
 #include "game/2d/menu_csr.h"
+#include "game/menu/menu_cassette.h"
 #include "game/menu/story_menu.h"
+#include "game/outgame/album_edit.h"
 #include "game/outgame/start_menu.h"
 #include "game/photo/finder_view.h"
 #include "tools/synthdisc/synthdisc_rooms.h"
@@ -69,6 +71,9 @@ struct Row {
     Leave leave;
     std::vector<uint32_t> files;    // the screen's own files on the disc, read through the load queue
     std::vector<uint32_t> streams = {};  // and those it streams (a movie, music)
+    // For a screen that runs inside an event command rather than as its
+    // phase (the tape scene): true once that command has ended.
+    std::function<bool()> ended = nullptr;
 };
 
 struct Group {
@@ -163,6 +168,24 @@ void EventCommand(const TestEvent::Bytes& record) {
     EvExeRunTemp(kWalkEvent, script.data());
 }
 
+// The script of the one command `record` given a free event slot, so that
+// the interpreter runs it frame by frame as it runs the story's events (a
+// command that spans frames, the tape scene, needs a slot of its own).
+bool EventSlot(const TestEvent::Bytes& record) {
+    static TestEvent::Bytes script;
+    script = record;
+    script.push_back(0xFF);
+    for (EV_EXE_CTRL& c : ev_exe_ctrl) {
+        if (c.event != -1) continue;
+        c = EV_EXE_CTRL{};
+        c.event = kWalkEvent;
+        c.pos = reinterpret_cast<uint64_t>(script.data());
+        return true;
+    }
+    return false;
+}
+bool EventSlotEnded() { return EvExeGetCtrl(kWalkEvent) == nullptr; }
+
 // A command record with a 16-bit argument at byte 2 after its byte 1.
 TestEvent::Bytes Cmd16(int op, int byte1, int value) {
     TestEvent::Bytes r = TestEvent::Cmd(op, {byte1});
@@ -178,7 +201,9 @@ bool ByCommand(const TestEvent::Bytes& record, int phase) {
 
 constexpr int kCmdItemGet = 35, kCmdMemoOpen = 48, kCmdPuzzleStart = 50, kCmdMoviePlay = 96,
               kCmdGameClear = 118, kCmdGameOver = 135, kCmdDevelop = 165, kCmdPeeping = 171, kCmdCineMenu = 181,
-              kCmdShootFilm = 167, kCmdSetHaichi = 186, kCmdMemoFlag = 222, kCmdMemoMenu = 228;
+              kCmdShootFilm = 167, kCmdSetHaichi = 186, kCmdMemoFlag = 222, kCmdMemoMenu = 228,
+              kCmdTapeStart = 180;
+constexpr int kFirstTapeItem = 53;
 constexpr int kFirstCineFilmItem = 60;
 
 // A 16-bit argument at byte 2 alone.
@@ -207,6 +232,14 @@ bool GameOverAlbum() {
 bool Puzzle(int type, int instance, int item, int phase) {
     if (item > 0) EventCommand(TestEvent::Cmd(kCmdItemGet, {item, 1}));
     return ByCommand(Cmd16(kCmdPuzzleStart, type, instance), phase);
+}
+
+// The tape scene started by TAPE_START in an event slot (after the first
+// tape handed over, when `tape`): true once its list is up.
+bool TapeScene(bool tape) {
+    if (tape) EventCommand(TestEvent::Cmd(kCmdItemGet, {kFirstTapeItem, 1}));
+    return EventSlot(TestEvent::Cmd(kCmdTapeStart)) &&
+           Until([] { return cassette_wrk.step == 4 && cassette_wrk.state >= CASSETTE_LIST_CHOOSE; }, kEnterFrames);
 }
 
 // Presses `key` until the pooled menu cursor `csr` is on `pos`.
@@ -249,6 +282,31 @@ bool StartMenu() { return TitleItem(0, 51) && PressInto(SDL_SCANCODE_SPACE, 80);
 bool StartMenuRow(int row, int phase) {
     return StartMenu() && Until([] { return Running(80); }, kEnterFrames) &&
            CursorTo(START_MENU_CSR_TOP, row, SDL_SCANCODE_DOWN) && PressInto(SDL_SCANCODE_SPACE, phase);
+}
+
+// A photograph taken, the camera lowered, then a game over's album (which
+// holds the run's photographs) past its opening message: its pages.
+bool GameOverAlbumPages() {
+    if (!Photograph() || !Until(InPlay, kEnterFrames)) return false;
+    if (!PressUntil(SDL_SCANCODE_E, [] { return PlyrGetFinderState() == 0; }, kEnterFrames)) return false;
+    bool opened = false;
+    const auto pages = [&opened] {
+        opened = opened || OnChain(24);
+        return opened && Running(8);
+    };
+    return GameOverAlbum() && PressUntil(SDL_SCANCODE_SPACE, pages, kEnterFrames);
+}
+// Then square (Q) on the pages: the album's menu; its row `row` decided.
+bool GameOverAlbumMenu() { return GameOverAlbumPages() && PressInto(SDL_SCANCODE_Q, 26); }
+bool GameOverAlbumRow(int row, int phase) {
+    return GameOverAlbumMenu() && Until([] { return Running(26); }, kEnterFrames) &&
+           CursorTo(ALBUM_CSR_MENU, row, SDL_SCANCODE_DOWN) && PressInto(SDL_SCANCODE_SPACE, phase);
+}
+
+// The start menu's gallery on its row `row`, decided.
+bool GalleryRow(int row, int phase) {
+    return StartMenuRow(5, 82) && Until([] { return Running(111); }, kEnterFrames) &&
+           CursorTo(START_MENU_CSR_GALLERY, row, SDL_SCANCODE_DOWN) && PressInto(SDL_SCANCODE_SPACE, phase);
 }
 
 // ---------------------------------------------------------------------------
@@ -323,6 +381,10 @@ const std::vector<Group>& Groups() {
                   return ByCommand(TestEvent::Cmd(kCmdDevelop), 38);
               },
               900, Leave::kKeys, {4589, 4841, 1822, 1823, 1824, 1825}},
+             {"tape scene", 46, "TAPE_START in an event slot", [] { return TapeScene(false); }, 600, Leave::kKeys,
+              {4605}, {}, EventSlotEnded},
+             {"tape scene with a tape", 46, "ITEM_GET of the first tape, TAPE_START in an event slot",
+              [] { return TapeScene(true); }, 900, Leave::kKeys, {4605}, {}, EventSlotEnded},
          }},
         {"Puzzles",
          From::kPlay,
@@ -349,6 +411,16 @@ const std::vector<Group>& Groups() {
          {
              {"album after a game over", 8, "GAMEOVER_REQUEST and its menu's album row", GameOverAlbum, 1800,
               Leave::kKeys, {}},
+             {"album menu", 26, "a photograph, the game over's album and square on its pages", GameOverAlbumMenu, 2400,
+              Leave::kKeys, {}},
+             {"album: zoom", 53, "the album menu's first row, with the photograph",
+              [] { return GameOverAlbumRow(0, 53); }, 2400, Leave::kKeys, {}},
+             {"album: sort", 52, "the album menu's second row, with the photograph",
+              [] { return GameOverAlbumRow(1, 52); }, 2400, Leave::kKeys, {}},
+             {"album: help", 54, "the album menu's third row, with the photograph",
+              [] { return GameOverAlbumRow(2, 54); }, 2400, Leave::kKeys, {}},
+             {"album: copy", 25, "decide on the photograph on the album's pages",
+              [] { return GameOverAlbumPages() && PressInto(SDL_SCANCODE_SPACE, 25); }, 2400, Leave::kKeys, {}},
          }},
         {"GameClear",
          From::kPlay,
@@ -401,6 +473,8 @@ const std::vector<Group>& Groups() {
               Leave::kKeys, {}},
              {"start menu: gallery", 82, "the start menu's gallery row", [] { return StartMenuRow(5, 82); }, 1800,
               Leave::kKeys, {}},
+             {"gallery: an ending replayed", 56, "the gallery's first ending row", [] { return GalleryRow(2, 56); },
+              1800, Leave::kKeys, {}, {2490}},
          },
          true},
         {"Pause",
@@ -412,6 +486,64 @@ const std::vector<Group>& Groups() {
     };
     return groups;
 }
+
+// ---------------------------------------------------------------------------
+// Phases without a row of their own, and why
+
+struct NoRow {
+    std::vector<int> phases;
+    const char* why;
+};
+
+const std::vector<NoRow> kPhasesWithoutRows = {
+    {{0}, "the root: every frame's own work around the screens, not a screen"},
+    {{1, 2, 3, 13, 14, 4},
+     "the boot, walked at the start of every walk: the language taken, the automatic load's question answered "
+     "and the logos ended with the player's keys (a boot that stands still fails every case)"},
+    {{5, 15}, "the title's root and top screen, where every out-of-game walk starts and comes back to"},
+    {{6}, "the video mode's root, walked with its row (18)"},
+    {{7}, "the options' root, walked with their rows (19 to 23)"},
+    {{9, 29, 30}, "the steps of every new game into play, walked at the start of every in-game walk"},
+    {{32}, "ordinary play, where every in-game walk starts and comes back to"},
+    {{12},
+     "the message phase linked under a screen that asks, walked as a step of the puzzles, the options, the start "
+     "menu and the album"},
+    {{37}, "the story menu's root, walked with its pages"},
+    {{39, 66, 67}, "the scene and movie phases' chooser and roots, steps of the story scene and movie rows (89, 90)"},
+    {{40}, "the game-over menu, walked after phase 10 in the game over rows"},
+    {{43, 70}, "the clear menu, walked after phase 42 in the game clear row"},
+    {{49, 91, 92, 93, 95, 96, 97, 98, 100, 101, 102, 103, 104, 105, 117},
+     "the puzzles' root and their pages, walked as steps of the puzzle rows"},
+    {{94, 99},
+     "the sliding and crest puzzles' retry, asked for by circle once a move was made: a key outside the player's "
+     "moves"},
+    {{116}, "the stone puzzle solved: asks for the stones placed right"},
+    {{24, 78}, "the album's opening and its questions, walked as steps of the album rows"},
+    {{27},
+     "the album's save to a card: offered for a card's album with photographs, and the album with photographs is "
+     "the camera's after a game over"},
+    {{28},
+     "the album's load from a card: from the title the card holds no album, and the album only lets the player "
+     "leave"},
+    {{79, 106}, "the album zoom's sort and question, asked for by keys outside the player's moves"},
+    {{55, 81}, "the start menu's roots, walked with its rows"},
+    {{110}, "the points shop's save after a purchase, a step the points shop row takes when it buys"},
+    {{111, 112, 113}, "the gallery's pages, walked as steps of the gallery row"},
+    {{118}, "the costume's variants, a step of the costumes row"},
+    {{114, 115, 119, 31, 50, 77, 11},
+     "mission play and the mission selection's pages: the synthetic disc holds no mission, so the list is empty "
+     "and none can be started"},
+    {{35},
+     "the night change, asked for only in the heroine's house (areas from 47): the synthetic disc's rooms are 1 "
+     "and 2, where SET_NIGHT_FLG is refused"},
+    {{48}, "the dream world's candle: the synthetic disc has no dream world"},
+    {{65}, "the develop screen's development, a step of the develop rows (waiting with them)"},
+    {{84, 85},
+     "a document's detail and map: the synthetic disc holds no document's text, and the documents page refuses a "
+     "document without it"},
+    {{86, 87}, "the memo menu's pages, steps of the memo menu row (waiting with it)"},
+    {{88}, "the ghost list's bonus page: asks for a bonus ghost, which the synthetic disc does not hold"},
+};
 
 // ---------------------------------------------------------------------------
 // Rows waiting for mends
@@ -466,6 +598,7 @@ std::string LogText() {
 // Back: the screen's phase is not the deepest, and play or the title's top
 // screen or menu runs.
 bool IsBack(const Row& row) {
+    if (row.ended) return row.ended() && InPlay();
     if (Phase() == row.phase) return false;
     return InPlay() || AtTitle();
 }
@@ -699,6 +832,22 @@ void WalkGroupWithout(const char* name) {
         EXPECT_EQ(status, 0) << row.name << " with its files " << Files(absent)
                              << " absent: the walk failed, crashed or did not start (above)";
     }
+}
+
+// Every phase of the tree has its row or is named above with the reason it
+// has none, once.
+TEST(PhaseWalk, EveryPhaseHasARowOrAReason) {
+    std::map<int, std::string> seen;
+    for (const Group& g : Groups())
+        for (const Row& r : g.rows) seen.emplace(r.phase, r.name);
+    for (const NoRow& n : kPhasesWithoutRows)
+        for (int phase : n.phases) {
+            EXPECT_FALSE(seen.count(phase)) << "phase " << phase << " has a row (" << seen[phase]
+                                            << ") and a reason to have none";
+            seen.emplace(phase, n.why);
+        }
+    for (int phase = 0; phase < GPHASE_MAX; ++phase)
+        EXPECT_TRUE(seen.count(phase)) << "phase " << phase << " has no row and no reason";
 }
 
 TEST(PhaseWalk, StoryMenu) { WalkGroup("StoryMenu"); }
