@@ -1,12 +1,13 @@
 #include "support/synthdisc_game.h"
 
+#include <SDL3/SDL_keyboard.h>
 #include <SDL3/SDL_timer.h>
 
+#include <algorithm>
 #include <atomic>
-#include <map>
 #include <cstdio>
 #include <cstdlib>
-#include <SDL3/SDL_keyboard.h>
+#include <map>
 
 #include "game/file/fileload.h"
 #include "game/ingame/story_movie.h"
@@ -245,12 +246,21 @@ bool CycleUntil(const std::function<bool()>& done, int frames, int* used) {
         }
     };
     // Each screen (chain of phases) goes on with its own next move when the
-    // game comes back to it.
+    // game comes back to it. A move whose press took the game back up to
+    // the screen the last one was opened from goes on there with its
+    // remaining presses (cancel again closes what the first closed back to).
     std::map<std::vector<int>, size_t> next;
     while (!reached && n < frames) {
-        const std::vector<int> screen = ChainPhases();
+        std::vector<int> screen = ChainPhases();
         const PlayerMove& move = moves[next[screen]++ % moves.size()];
-        for (int press = 0; press < move.presses && !reached && ChainPhases() == screen; ++press) {
+        auto stays = [&] {
+            const std::vector<int> now = ChainPhases();
+            if (now == screen) return true;
+            if (now.size() >= screen.size() || !std::equal(now.begin(), now.end(), screen.begin())) return false;
+            screen = now;
+            return true;
+        };
+        for (int press = 0; press < move.presses && !reached && stays(); ++press) {
             for (size_t k = 0; k < move.keys.size() && !reached && n < frames && ChainPhases() == screen; ++k) {
                 if (std::getenv("VANTOR_TEST_WALK_TRACE"))
                     std::fprintf(stderr, "key %s at %s\n", SDL_GetScancodeName(move.keys[k]), Chain().c_str());

@@ -61,7 +61,9 @@ const std::vector<PlayerMove>& PlayerMoves();
 // player finds the way out of a screen: one move after another, each key
 // pressed for two frames and let go for a few; each screen (chain of phases)
 // the game shows goes on with its own next move when the game comes back to
-// it. The number of frames run is stored in `used`.
+// it, and a move whose press took the game back up to the screen the last
+// one was opened from makes its remaining presses there. The number of
+// frames run is stored in `used`.
 bool CycleUntil(const std::function<bool()>& done, int frames, int* used);
 
 // The boot's two questions answered as a player answers them: the first
