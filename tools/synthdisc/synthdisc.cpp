@@ -21,6 +21,8 @@ void AddFiles(TestData::DataSet& set) {
     AddRooms(set);
     AddPlayScreens(set);
     AddScreens(set);
+    AddDocuments(set);
+    AddMemoMenu(set);
 }
 
 bool Write(const std::filesystem::path& folder, const std::filesystem::path& iso, std::string* error) {

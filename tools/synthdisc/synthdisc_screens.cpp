@@ -108,6 +108,28 @@ Bytes FilmPicture(const char* words, int width, int height, uint32_t colour) {
 
 }  // namespace
 
+const std::map<std::pair<int, int>, std::string>& ScreenTexts() {
+    // The first tape is item 53, whose name is message 40 of the item names
+    // (86) and help lines (85); the cassette player's question and notice
+    // are group 109. '\f' ends a page.
+    static const std::map<std::pair<int, int>, std::string> texts = {
+        {{86, 40}, "FIRST TAPE"},
+        {{85, 40}, "A TAPE FOUND IN THE HOUSE."},
+        {{109, 0}, "PLAY THIS TAPE?"},
+        {{109, 1}, "NO TAPE IS HELD."},
+        // The album's help (the album's guides, 89): the help of its pages,
+        // of its menu and of its zoom, each a title and, two after it, a
+        // body of one page (the message view waits for a page's end).
+        {{89, 45}, "THE ALBUM"},
+        {{89, 47}, "TURN THE PAGES WITH LEFT AND RIGHT.\f"},
+        {{89, 48}, "THE PHOTOGRAPH"},
+        {{89, 50}, "LOOK AT A PHOTOGRAPH UP CLOSE.\f"},
+        {{89, 51}, "THE ALBUM'S MENU"},
+        {{89, 53}, "ZOOM, SORT OR READ THIS HELP.\f"},
+    };
+    return texts;
+}
+
 void AddScreens(TestData::DataSet& set) {
     const Bytes candles = PageLayout(CandleBoard(), {"in", "layout", "out"});
     for (int language = 0; language < kLanguages; ++language)

@@ -23,7 +23,9 @@
 
 #include "game/ingame/ev_exe.h"
 #include "game/2d/menu_csr.h"
+#include "game/menu/doc_flag.h"
 #include "game/menu/menu_cassette.h"
+#include "game/menu/story_menu_doc.h"
 #include "game/menu/story_menu.h"
 #include "game/outgame/album_edit.h"
 #include "game/outgame/start_menu.h"
@@ -214,11 +216,28 @@ TestEvent::Bytes Cmd16At2(int op, int value) {
 }
 
 // The memos switched on and the first memo handed over, as the story does
-// before it opens the memo menu; then the memo menu asked for by the story.
-bool MemoMenu() {
+// before it opens the memo menu; then the memo menu asked for by the story,
+// until `phase` (the menu, or the note of its first visit) is on the chain.
+bool MemoMenu(int phase) {
     EventCommand(Cmd16At2(kCmdMemoFlag, 1));
     EventCommand(Cmd16(kCmdMemoOpen, 0, 0));
-    return ByCommand(Cmd16At2(kCmdMemoMenu, -1), 62);
+    return ByCommand(Cmd16At2(kCmdMemoMenu, -1), phase);
+}
+
+// A document handed over as the story hands it (FILE_GET), the story menu's
+// documents page, right until its tab shows, decide on its row (the first).
+constexpr int kCmdFileGet = 38, kFirstBook = 0, kFirstMap = 107;
+bool Document(int doc, int phase) {
+    EventCommand(Cmd16(kCmdFileGet, 0, doc));
+    if (!MenuRow(61) || !Until([] { return Running(61) && DocMenuGetStep() == 1; }, kEnterFrames)) return false;
+    const int tab = msg_pic_key_dat[doc].kind;
+    for (int n = 0; n < DOC_MENU_TABS && DocMenuGetTab() != tab; ++n) {
+        Key(SDL_SCANCODE_RIGHT, true);
+        Until([] { return false; }, 2);
+        Key(SDL_SCANCODE_RIGHT, false);
+        Until([] { return false; }, 4);
+    }
+    return DocMenuGetTab() == tab && PressInto(SDL_SCANCODE_SPACE, phase);
 }
 
 // The game over's menu and decide on its first row, the album.
@@ -329,12 +348,38 @@ const std::vector<Group>& Groups() {
               {}},
              {"film page", 60, "the story menu's film row", [] { return MenuRow(60); }, 600, Leave::kKeys,
               {4590, 4595, 4828}},
-             {"photograph page", 61, "the story menu's photograph row", [] { return MenuRow(61); }, 600,
-              Leave::kKeys, {4828}},
              {"ghost list", 63, "the story menu's ghost list row", [] { return MenuRow(63); }, 600, Leave::kKeys,
               {}},
-             {"memo menu", 62, "MEMO_MENU_OPEN after the memos are handed over", MemoMenu, 600, Leave::kKeys,
-              {}},
+         }},
+        {"Documents",
+         From::kPlay,
+         {
+             {"documents page", 61, "the story menu's documents row", [] { return MenuRow(61); }, 600,
+              Leave::kKeys, {4828, 4844}},
+             {"documents page with a book", 61, "FILE_GET of the first old book, the story menu's documents row",
+              [] {
+                  EventCommand(Cmd16(kCmdFileGet, 0, kFirstBook));
+                  return MenuRow(61);
+              },
+              900, Leave::kKeys, {4844, 284}},
+             {"document's text", 84, "FILE_GET of the first old book, its row on the story menu's documents page",
+              [] { return Document(kFirstBook, 84); }, 900, Leave::kKeys, {4849}},
+             {"document's map", 85, "FILE_GET of the first map, its row on the story menu's documents page",
+              [] { return Document(kFirstMap, 85); }, 900, Leave::kKeys, {4850, 1346}},
+         }},
+        {"Memos",
+         From::kPlay,
+         {
+             {"memo menu's first visit", 87, "MEMO_MENU_OPEN after the first memo is handed over, the first time",
+              [] { return MemoMenu(87); }, 600, Leave::kKeys, {4826}},
+             {"memo menu", 62, "MEMO_MENU_OPEN after the first memo is handed over", [] { return MemoMenu(62); }, 600,
+              Leave::kKeys, {4584, 2023, 1973, 2033, 2028}},
+             {"memo's pages", 86, "MEMO_MENU_OPEN, decide on the tab and on the first memo's row",
+              [] {
+                  return MemoMenu(62) && Until([] { return Running(62); }, kEnterFrames) &&
+                         PressInto(SDL_SCANCODE_SPACE, 86);
+              },
+              600, Leave::kKeys, {1927}},
          }},
         {"Door",
          From::kPlay,
@@ -411,16 +456,20 @@ const std::vector<Group>& Groups() {
          {
              {"album after a game over", 8, "GAMEOVER_REQUEST and its menu's album row", GameOverAlbum, 1800,
               Leave::kKeys, {}},
-             {"album menu", 26, "a photograph, the game over's album and square on its pages", GameOverAlbumMenu, 2400,
+             {"album: copy", 25, "decide on the photograph on the album's pages",
+              [] { return GameOverAlbumPages() && PressInto(SDL_SCANCODE_SPACE, 25); }, 1200, Leave::kKeys, {}},
+         }},
+        {"AlbumMenu",
+         From::kPlay,
+         {
+             {"album menu", 26, "a photograph, the game over's album and square on its pages", GameOverAlbumMenu, 1200,
               Leave::kKeys, {}},
              {"album: zoom", 53, "the album menu's first row, with the photograph",
-              [] { return GameOverAlbumRow(0, 53); }, 2400, Leave::kKeys, {}},
+              [] { return GameOverAlbumRow(0, 53); }, 1200, Leave::kKeys, {}},
              {"album: sort", 52, "the album menu's second row, with the photograph",
-              [] { return GameOverAlbumRow(1, 52); }, 2400, Leave::kKeys, {}},
+              [] { return GameOverAlbumRow(1, 52); }, 1200, Leave::kKeys, {}},
              {"album: help", 54, "the album menu's third row, with the photograph",
-              [] { return GameOverAlbumRow(2, 54); }, 2400, Leave::kKeys, {}},
-             {"album: copy", 25, "decide on the photograph on the album's pages",
-              [] { return GameOverAlbumPages() && PressInto(SDL_SCANCODE_SPACE, 25); }, 2400, Leave::kKeys, {}},
+              [] { return GameOverAlbumRow(2, 54); }, 1200, Leave::kKeys, {4826}},
          }},
         {"GameClear",
          From::kPlay,
@@ -538,11 +587,9 @@ const std::vector<NoRow> kPhasesWithoutRows = {
      "and 2, where SET_NIGHT_FLG is refused"},
     {{48}, "the dream world's candle: the synthetic disc has no dream world"},
     {{65}, "the develop screen's development, a step of the develop rows (waiting with them)"},
-    {{84, 85},
-     "a document's detail and map: the synthetic disc holds no document's text, and the documents page refuses a "
-     "document without it"},
-    {{86, 87}, "the memo menu's pages, steps of the memo menu row (waiting with it)"},
-    {{88}, "the ghost list's bonus page: asks for a bonus ghost, which the synthetic disc does not hold"},
+    {{88},
+     "the ghost list's bonus page: the ghost list asks for it once 50 ghosts have been photographed "
+     "(SoulListGetNewBonus), and the synthetic disc has one ghost"},
 };
 
 // ---------------------------------------------------------------------------
@@ -568,9 +615,12 @@ const std::vector<Waiting> kWaitingForMends = {
     {"develop screen", kWithFiles | kFilesAbsent,
      "the phase controller steps the layout windows when no phase did (the develop screen's message waits for a "
      "window phase 38 never steps)"},
-    {"memo menu", kWithFiles | kFilesAbsent,
-     "a menu picture that cannot load (Menu_DrawTex: the memo menu's pictures are absent and its start waits for "
+    {"memo menu", kFilesAbsent,
+     "a menu picture that cannot load (Menu_DrawTex: the memo menu's textures are absent and its start waits for "
      "them)"},
+    {"memo's pages", kFilesAbsent,
+     "a menu picture that cannot load (Menu_DrawTex: the memo's picture is absent and no line says so; the page is "
+     "left as it should be)"},
 };
 
 const Waiting* WaitingFor(const Row& row, bool absent) {
@@ -852,6 +902,10 @@ TEST(PhaseWalk, EveryPhaseHasARowOrAReason) {
 
 TEST(PhaseWalk, StoryMenu) { WalkGroup("StoryMenu"); }
 TEST(PhaseWalk, StoryMenuFilesAbsent) { WalkGroupWithout("StoryMenu"); }
+TEST(PhaseWalk, Documents) { WalkGroup("Documents"); }
+TEST(PhaseWalk, DocumentsFilesAbsent) { WalkGroupWithout("Documents"); }
+TEST(PhaseWalk, Memos) { WalkGroup("Memos"); }
+TEST(PhaseWalk, MemosFilesAbsent) { WalkGroupWithout("Memos"); }
 TEST(PhaseWalk, Door) { WalkGroup("Door"); }
 TEST(PhaseWalk, DoorFilesAbsent) { WalkGroupWithout("Door"); }
 TEST(PhaseWalk, Photograph) { WalkGroup("Photograph"); }
@@ -864,6 +918,8 @@ TEST(PhaseWalk, PuzzlesFilesAbsent) { WalkGroupWithout("Puzzles"); }
 TEST(PhaseWalk, GameOver) { WalkGroup("GameOver"); }
 TEST(PhaseWalk, GameOverFilesAbsent) { WalkGroupWithout("GameOver"); }
 TEST(PhaseWalk, GameOverAlbum) { WalkGroup("GameOverAlbum"); }
+TEST(PhaseWalk, AlbumMenu) { WalkGroup("AlbumMenu"); }
+TEST(PhaseWalk, AlbumMenuFilesAbsent) { WalkGroupWithout("AlbumMenu"); }
 TEST(PhaseWalk, GameClear) { WalkGroup("GameClear"); }
 TEST(PhaseWalk, GameClearFilesAbsent) { WalkGroupWithout("GameClear"); }
 TEST(PhaseWalk, Title) { WalkGroup("Title"); }
