@@ -203,7 +203,7 @@ bool ByCommand(const TestEvent::Bytes& record, int phase) {
 
 constexpr int kCmdItemGet = 35, kCmdMemoOpen = 48, kCmdPuzzleStart = 50, kCmdMoviePlay = 96,
               kCmdGameClear = 118, kCmdGameOver = 135, kCmdDevelop = 165, kCmdPeeping = 171, kCmdCineMenu = 181,
-              kCmdShootFilm = 167, kCmdSetHaichi = 186, kCmdMemoFlag = 222, kCmdMemoMenu = 228,
+              kCmdShootFilm = 167, kCmdGetFilm = 168, kCmdSetHaichi = 186, kCmdMemoFlag = 222, kCmdMemoMenu = 228,
               kCmdTapeStart = 180;
 constexpr int kFirstTapeItem = 53;
 constexpr int kFirstCineFilmItem = 60;
@@ -420,9 +420,11 @@ const std::vector<Group>& Groups() {
               [] { return ByCommand(TestEvent::Cmd(kCmdMoviePlay, {12}), 39); }, 600, Leave::kItself, {2463}},
              {"develop screen", 38, "DEVELOP_REQUEST", [] { return ByCommand(TestEvent::Cmd(kCmdDevelop), 38); }, 600,
               Leave::kKeys, {4589, 4841}},
-             {"develop screen with a film", 38, "SHOOT_DEVELOP_FILM of the first special film, DEVELOP_REQUEST",
+             {"develop screen with a film", 38,
+              "SHOOT_DEVELOP_FILM of the first special film, GET_DEVELOP_FILM, DEVELOP_REQUEST",
               [] {
                   EventCommand(Cmd16(kCmdShootFilm, 0, 0));
+                  EventCommand(TestEvent::Cmd(kCmdGetFilm));
                   return ByCommand(TestEvent::Cmd(kCmdDevelop), 38);
               },
               900, Leave::kKeys, {4589, 4841, 1822, 1823, 1824, 1825}},
