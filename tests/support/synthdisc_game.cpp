@@ -12,7 +12,6 @@
 #include "game/file/fileload.h"
 #include "game/ingame/story_movie.h"
 #include "game/iop/iop.h"
-#include "game/sound/ee_iop.h"
 #include "game/sound/snd_stream.h"
 #include "game/system/gamemain.h"
 #include "game/system/gphase.h"
@@ -23,6 +22,7 @@
 #include "ps2/gs_vblank.h"
 #include "ps2/libmpeg.h"
 #include "ps2/iop_voice.h"
+#include "support/synthdisc_play.h"
 #include "support/test_keys.h"
 #include "vantor/renderer/renderer_internal.h"
 
@@ -37,10 +37,6 @@ constexpr int kTickSamples = 24;  // half a millisecond
 // The player's keys: each is pressed (two frames down) and let go for a few
 // frames before the next.
 constexpr int kKeyGap = 6;
-
-void* GameAlloc(int size) {
-    return size > 0 ? std::aligned_alloc(64, (size_t(size) + 63) & ~size_t(63)) : nullptr;
-}
 
 // The vertical blank's counter: a field ahead at every reading, so that the
 // frame's wait for its fields ends at once.
@@ -71,17 +67,6 @@ void AdvanceMovieTime() {
 SDL_GPUTexture* TextureHandle(uint32_t, uint32_t) {
     static uintptr_t made = 0;
     return reinterpret_cast<SDL_GPUTexture*>(++made * 64);
-}
-
-bool StartSoundSide(const std::filesystem::path& folder) {
-    setenv("VANTOR_DATA_DIR", folder.c_str(), 1);
-    VantorVoice::InitDetached();
-    VantorIopSndTest::SetManualTicks(true);
-    static EEIOP_DEF def;
-    SystemONSettings(&def);
-    def.malloc = GameAlloc;
-    def.free = std::free;
-    return ee_iopInit(&def) == 1;
 }
 
 // Waits for the file thread as long as a frame would.
@@ -123,7 +108,7 @@ bool Start(const std::filesystem::path& folder, std::string* why) {
     // The port's glue as the program's entry installs it (the mesh bridge,
     // the menus' sounds and pages, the assists, the developer hooks).
     Vantor_PortStart();
-    if (!StartSoundSide(folder)) {
+    if (!TestSynthDisc::StartSoundSide(folder)) {
         if (why) *why = "the game's side did not start over " + folder.string();
         return false;
     }
@@ -135,11 +120,7 @@ bool Start(const std::filesystem::path& folder, std::string* why) {
     // The game entry's system start, but the vertical blank's semaphore and
     // thread: the root's frame close then waits on the counter above.
     InitSystemHeap();
-    PACKET_BUF_MGR* packets = GetPacketBufMgr();
-    packets->base[0] = packets->cur[0] = 0x440000;
-    packets->base[1] = packets->cur[1] = 0x640000;
-    packets->index = 0;
-    packets->size = 0x200000;
+    InitPacketBuffers();
     MemoryCardInit();
     InitGraphics();
     SetVBlankWaitNum(2);

@@ -18,7 +18,6 @@ constexpr uint32_t kMapView = 4850;
 // The menu pictures of document 0 (an old book) and of document 107 (the
 // first map; the map view shows the map's picture two after it).
 constexpr uint32_t kFirstBookPicture = 284, kFirstMapPicture = 1344 + 2;
-constexpr int kPictureBlock = 0x2CC4;
 // The texts of a kind's documents are in its group: old books 30, maps 31;
 // a document's message is its title, + 1 its help line, + 2 its body.
 constexpr int kBookGroup = 30, kFirstBookMsg = 3, kMapGroup = 31, kFirstMapMsg = 0;
@@ -94,13 +93,6 @@ std::vector<PagePiece> MapView() {
     };
 }
 
-Bytes Picture(const char* words, uint32_t colour) {
-    Canvas c(256, 256, Rgb(40, 36, 30));
-    c.Rect(8, 8, 240, 240, colour);
-    c.Text(24, 120, words, 2, kInk);
-    return PictureFile(c, kPictureBlock);
-}
-
 }  // namespace
 
 const std::map<std::pair<int, int>, std::string>& DocumentTexts() {
@@ -122,8 +114,8 @@ void AddDocuments(TestData::DataSet& set) {
     set.Add(kMessageView, PageLayout(MessageView(), {"in", "out", "txt", "txt_out", "gazou", "gazou_out"})).name =
         "message_view.phf";
     set.Add(kMapView, PageLayout(MapView(), {"in", "out"})).name = "map_view.phf";
-    set.Add(kFirstBookPicture, Picture("OLD BOOK", kPaper)).name = "document_0.tm2";
-    set.Add(kFirstMapPicture, Picture("MAP", Rgb(170, 190, 150))).name = "document_107.tm2";
+    set.Add(kFirstBookPicture, WordsPicture("OLD BOOK", 256, 256, kPaper)).name = "document_0.tm2";
+    set.Add(kFirstMapPicture, WordsPicture("MAP", 256, 256, Rgb(170, 190, 150))).name = "document_107.tm2";
 }
 
 }  // namespace SynthDisc

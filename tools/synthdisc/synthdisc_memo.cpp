@@ -92,13 +92,6 @@ Bytes Texture(int width, int height, int rows, int row_height, const char* word)
     return PictureFile(c, kPictureBlock);
 }
 
-Bytes Picture(const char* words, uint32_t colour) {
-    Canvas c(256, 256, Rgb(40, 36, 30));
-    c.Rect(8, 8, 240, 240, colour);
-    c.Text(24, 120, words, 2, kInk);
-    return PictureFile(c, kPictureBlock);
-}
-
 }  // namespace
 
 const std::map<std::pair<int, int>, std::string>& MemoTexts() {
@@ -127,11 +120,11 @@ void AddMemoMenu(TestData::DataSet& set) {
                 "memo_titles_" + l + "_" + std::to_string(j) + ".tm2";
     }
     for (int cat = 0; cat < kCategories; ++cat)
-        set.Add(kCategoryPic + uint32_t(cat), Picture("MEMOS", Rgb(170, 150, 120))).name =
+        set.Add(kCategoryPic + uint32_t(cat), WordsPicture("MEMOS", 256, 256, Rgb(170, 150, 120))).name =
             "memo_category_" + std::to_string(cat) + ".tm2";
     set.Add(kNoteWindow, PageLayout(NoteWindow(), {"in", "out", "txt", "txt_out", "gazou", "gazou_out"})).name =
         "note_window.phf";
-    set.Add(kFirstMemoPicture, Picture("FIRST MEMO", kPaper)).name = "memo_0.tm2";
+    set.Add(kFirstMemoPicture, WordsPicture("FIRST MEMO", 256, 256, kPaper)).name = "memo_0.tm2";
 }
 
 }  // namespace SynthDisc

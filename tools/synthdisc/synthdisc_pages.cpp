@@ -154,4 +154,12 @@ Bytes PictureFile(const Canvas& c, int tbp) {
     return WithSize(TestTim2::MakeTim2(s), c.width(), c.height());
 }
 
+Bytes WordsPicture(const char* words, int width, int height, uint32_t colour) {
+    constexpr int kMenuPictureBlock = 0x2CC4;
+    Canvas c(width, height, Rgb(40, 40, 44));
+    c.Rect(4, 4, width - 8, height - 8, colour);
+    c.Text(8, height / 2 - 7, words, 2, Rgb(20, 20, 24));
+    return PictureFile(c, kMenuPictureBlock);
+}
+
 }  // namespace SynthDisc

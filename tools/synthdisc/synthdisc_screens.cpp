@@ -22,7 +22,6 @@ constexpr uint32_t kCineFilm = 2550;     // the film of item 60, cine table row 
 constexpr uint32_t kDevelopPage = 4589;
 constexpr uint32_t kDevelopWindow = 4841;  // layout window type 9
 constexpr uint32_t kFirstFilmPictures = 1822;  // film 0: picture, developed, thumbnail, developed thumbnail
-constexpr int kPictureBlock = 0x2CC4;
 
 constexpr uint32_t kPanel = Rgb(22, 26, 40), kGold = Rgb(236, 206, 140), kLight = Rgb(230, 220, 200);
 constexpr uint32_t kDim = Rgb(60, 64, 86), kWax = Rgb(228, 222, 196), kFlame = Rgb(250, 190, 80);
@@ -98,14 +97,6 @@ std::vector<PagePiece> DevelopPage() {
     };
 }
 
-// A film's picture: a grey frame with its words.
-Bytes FilmPicture(const char* words, int width, int height, uint32_t colour) {
-    Canvas c(width, height, Rgb(40, 40, 44));
-    c.Rect(4, 4, width - 8, height - 8, colour);
-    c.Text(8, height / 2 - 7, words, 2, Rgb(20, 20, 24));
-    return PictureFile(c, kPictureBlock);
-}
-
 }  // namespace
 
 const std::map<std::pair<int, int>, std::string>& ScreenTexts() {
@@ -139,10 +130,10 @@ void AddScreens(TestData::DataSet& set) {
     if (set.Files().count(kSkyMovie)) set.Add(kCineFilm, set.File(kSkyMovie).bytes).name = "cine_film_60.pss";
     set.Add(kDevelopPage, PageLayout(DevelopPage(), {"in", "out"})).name = "develop.phf";
     set.Add(kDevelopWindow, MessageWindowLayout()).name = "develop_window.phf";
-    set.Add(kFirstFilmPictures, FilmPicture("FILM", 256, 128, Rgb(120, 120, 112))).name = "film_0.tm2";
-    set.Add(kFirstFilmPictures + 1, FilmPicture("DEVELOPED", 256, 128, Rgb(200, 180, 150))).name = "film_0_done.tm2";
-    set.Add(kFirstFilmPictures + 2, FilmPicture("1", 64, 64, Rgb(120, 120, 112))).name = "film_0_thumb.tm2";
-    set.Add(kFirstFilmPictures + 3, FilmPicture("1", 64, 64, Rgb(200, 180, 150))).name = "film_0_thumb_done.tm2";
+    set.Add(kFirstFilmPictures, WordsPicture("FILM", 256, 128, Rgb(120, 120, 112))).name = "film_0.tm2";
+    set.Add(kFirstFilmPictures + 1, WordsPicture("DEVELOPED", 256, 128, Rgb(200, 180, 150))).name = "film_0_done.tm2";
+    set.Add(kFirstFilmPictures + 2, WordsPicture("1", 64, 64, Rgb(120, 120, 112))).name = "film_0_thumb.tm2";
+    set.Add(kFirstFilmPictures + 3, WordsPicture("1", 64, 64, Rgb(200, 180, 150))).name = "film_0_thumb_done.tm2";
 }
 
 }  // namespace SynthDisc

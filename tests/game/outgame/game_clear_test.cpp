@@ -47,6 +47,15 @@ protected:
         GameClearKeepFinderFlags();
         Harness::TearDown();
     }
+    // The finder's flags of a first clear with ending 1, and the clear's
+    // mode set for it.
+    static void AFirstClearWithEndingOne() {
+        FINDER_STATE_WRK* w = GetFinderStateWrk();
+        GameClearKeepFinderFlags();
+        w->clear[1] = 1;
+        w->ending1 = 1;
+        GameClearSetMode(1, 1);
+    }
     // One frame of the sequence as phase 42 runs it; Run's result.
     static int RunFrame(CGameClear& gc, uint16_t pressed = 0) {
         Pad(pressed);
@@ -143,11 +152,7 @@ TEST_F(GameClear, AFourthEasyClearWithBothEndingsGoesFromTheResultsToOut) {
 }
 
 TEST_F(GameClear, AFirstClearWithEndingOneShowsBothListsAndHoldsDecideUntilTheLinesAreIn) {
-    FINDER_STATE_WRK* w = GetFinderStateWrk();
-    GameClearKeepFinderFlags();
-    w->clear[1] = 1;
-    w->ending1 = 1;
-    GameClearSetMode(1, 1);
+    AFirstClearWithEndingOne();
     CGameClear gc;
     PastTheMovie(gc);
     ASSERT_TRUE(Until(gc, GameClearStepResult));
@@ -180,11 +185,7 @@ TEST_F(GameClear, WithoutTheResultsLayoutDecideGoesThroughBothListsToTheClearMen
     SYS_WRK* sys = GetSysWrk();
     const uint8_t language = sys->language;
     sys->language = 6;  // the fifth: its results layout, 4666, is absent
-    FINDER_STATE_WRK* w = GetFinderStateWrk();
-    GameClearKeepFinderFlags();
-    w->clear[1] = 1;
-    w->ending1 = 1;
-    GameClearSetMode(1, 1);
+    AFirstClearWithEndingOne();
     CGameClear gc;
     PastTheMovie(gc);
     ASSERT_TRUE(Until(gc, GameClearStepResult));
