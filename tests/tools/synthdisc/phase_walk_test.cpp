@@ -486,7 +486,7 @@ const std::vector<Group>& Groups() {
              {"new game's difficulty", 51, "the title menu's new game", [] { return TitleItem(0, 51); }, 1800,
               Leave::kKeys, {}},
              {"load game from the title", 68, "the title menu's load game", [] { return TitleItem(1, 68); }, 1800,
-              Leave::kKeys, {}},
+              Leave::kKeys, {4607, 4842, 4016}},
              {"video mode", 18, "the title menu's video mode", [] { return TitleItem(4, 18); }, 900, Leave::kKeys, {}},
              {"attract movie", 16, "thirty idle seconds at the title's top", AttractMovie, 1200, Leave::kItself, {}},
          },
@@ -508,7 +508,8 @@ const std::vector<Group>& Groups() {
         {"Album",
          From::kTitle,
          {
-             {"album", 8, "the title menu's album", [] { return TitleItem(2, 8); }, 1800, Leave::kKeys, {}},
+             {"album", 8, "the title menu's album", [] { return TitleItem(2, 8); }, 1800, Leave::kKeys, {4016},
+              {4015}},
          }},
         {"StartMenu",
          From::kTitle,
@@ -517,7 +518,7 @@ const std::vector<Group>& Groups() {
              {"start menu: difficulty", 107, "the start menu's first row", [] { return StartMenuRow(0, 107); }, 1800,
               Leave::kKeys, {}},
              {"start menu: missions", 83, "the start menu's mission row", [] { return StartMenuRow(2, 83); }, 1800,
-              Leave::kKeys, {}},
+              Leave::kKeys, {2670}},
              {"start menu: costumes", 108, "the start menu's costume row", [] { return StartMenuRow(3, 108); }, 1800,
               Leave::kKeys, {}},
              {"start menu: points shop", 109, "the start menu's shop row", [] { return StartMenuRow(4, 109); }, 1800,
@@ -611,6 +612,9 @@ struct Waiting {
 
 const std::vector<Waiting> kWaitingForMends = {
     {"door", kFilesAbsent, "a log line for absent files asked through the load helpers (the door's model, CLoad)"},
+    {"album", kFilesAbsent,
+     "a log line for absent files asked through the load helpers (the album's music header, 4016, and its stream; "
+     "the album is left as it should be)"},
     {"develop screen with a film", kWithFiles | kFilesAbsent,
      "the phase controller steps the layout windows when no phase did (the develop screen's question waits for a "
      "window phase 38 never steps)"},
@@ -925,9 +929,12 @@ TEST(PhaseWalk, AlbumMenuFilesAbsent) { WalkGroupWithout("AlbumMenu"); }
 TEST(PhaseWalk, GameClear) { WalkGroup("GameClear"); }
 TEST(PhaseWalk, GameClearFilesAbsent) { WalkGroupWithout("GameClear"); }
 TEST(PhaseWalk, Title) { WalkGroup("Title"); }
+TEST(PhaseWalk, TitleFilesAbsent) { WalkGroupWithout("Title"); }
 TEST(PhaseWalk, Options) { WalkGroup("Options"); }
 TEST(PhaseWalk, Album) { WalkGroup("Album"); }
+TEST(PhaseWalk, AlbumFilesAbsent) { WalkGroupWithout("Album"); }
 TEST(PhaseWalk, StartMenu) { WalkGroup("StartMenu"); }
+TEST(PhaseWalk, StartMenuFilesAbsent) { WalkGroupWithout("StartMenu"); }
 TEST(PhaseWalk, Pause) { WalkGroup("Pause"); }
 TEST(PhaseWalk, PauseFilesAbsent) { WalkGroupWithout("Pause"); }
 
