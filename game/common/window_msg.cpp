@@ -26,7 +26,10 @@ void CWindowMsg::SetAutoClose(int on) {
     auto_close = on;
 }
 
+// A new message has no answer yet: a screen that asks through the same
+// window again must not read the answer to its last question.
 void CWindowMsg::Start(int group, int number, int wait, int selection) {
+    result = 0;
     Anim2dMsgSet(group, number);
     Anim2dMsgSetType(2);
     LayoutMsgSetArg(wait ? 1 : 2);

@@ -22,7 +22,10 @@ constexpr int kLabelMsgCancel = 2;
 constexpr int kLabelSelCancel = 0;
 
 PHASE12_PARAM phase12_param = {0, 0, kPlainMessage, -1, -1, -1, nullptr, nullptr};
+// The window in use: phase 12's own or its caller's; the own one alone is
+// phase 12's to delete.
 CWindowMsg* phase12_sel_win = nullptr;
+CWindowMsg* phase12_own_win = nullptr;
 int32_t phase12_fade_layer = 0;
 int phase12_answer = 0;
 uint32_t phase12_anim_steps = 0;
@@ -105,8 +108,8 @@ int init_Phase12() {
     } else {
         GPHASE_NODE* node = GPhaseLeaf();
         if (node->step == 0) {
-            delete phase12_sel_win;
-            phase12_sel_win = new CWindowMsg();
+            delete phase12_own_win;
+            phase12_own_win = phase12_sel_win = new CWindowMsg();
             phase12_sel_win->Open();
             node->step = 1;
         }
@@ -145,6 +148,8 @@ int one_Phase12() {
 int end_Phase12() {
     const PHASE12_PARAM& p = phase12_param;
     if (!Phase12OwnWindow()) {
+        // The caller's window stays the caller's: nothing of it is kept.
+        phase12_sel_win = nullptr;
         if (p.callback != nullptr) p.callback(phase12_answer);
         return 1;
     }
@@ -159,8 +164,8 @@ int end_Phase12() {
     }
     if (p.callback != nullptr) p.callback(phase12_answer);
     phase12_sel_win->Close();
-    delete phase12_sel_win;
-    phase12_sel_win = nullptr;
+    delete phase12_own_win;
+    phase12_own_win = phase12_sel_win = nullptr;
     if (phase12_fade_layer != 0) GetCmnFadeLayer()->Term();
     return 1;
 }

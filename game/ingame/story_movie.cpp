@@ -10,6 +10,7 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/scene_dat.h"
 #include "game/system/gphase.h"
+#include "vantor/vantor_log.h"
 
 MOVIE_REQ movie_req;
 
@@ -41,8 +42,12 @@ void MovieReqPlay(int scene, int) {
     for (int busy : {89, 90, 66, 67, 39})
         if (running == busy) return;
     if (scene < 0 || scene > kMovieSceneLast) return;
-    const int size = GetFileSize(GetFileNoFromSceneNo(scene));
-    if (size == -1 || size == 0) return;
+    const int file = GetFileNoFromSceneNo(scene);
+    const int size = GetFileSize(file);
+    if (size == -1 || size == 0) {
+        Vantor_LogPrintf("movie request: the file %d of scene %d is absent or empty; not played\n", file, scene);
+        return;
+    }
     movie_req.scene = int16_t(scene);
     movie_req.skip = 1;
     movie_req.film_mode = 1;

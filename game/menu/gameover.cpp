@@ -150,9 +150,11 @@ int one_Story_LoadGame() {
             if (!GameOverMenuOutWait()) break;
             GameOverMenuRelease();
             if (GameOverMenuGetPhase() == kGoAlbumPhase) {
+                // The request is taken when the handler says so: the album
+                // then runs linked below this phase.
                 GPhaseCtrlRequest(kGoAlbumPhase, 1);
                 load_game_step = kGoAlbumBack;
-                break;
+                return 1;
             }
             GPhaseCtrlRequest(kGoTitlePhase, 0);
             return 1;

@@ -288,13 +288,24 @@ int GameClearStepResult(STEP_SEQ* seq) {
     return 1;
 }
 
+namespace {
+
+// Whether a list's lines are still appearing: its frames are counted as the
+// results layout draws it, so without the layout (its file absent) no line
+// ever comes and there is nothing to wait for.
+bool GcLinesComing(const CGameClear* self, int list, int lines) {
+    return self->layout->handle >= 0 && game_clear_hist[list].frames < kGcLineFrames + kGcLineFrames * lines;
+}
+
+}  // namespace
+
 int GameClearStepRewards(STEP_SEQ* seq) {
     OutgameBgDraw();
     CGameClear* self = GcOwner(seq);
     int first = 0, last = 0;
     GcFirstRange(&first, &last);
     if (!self->layout->IsPlayEnd()) return 0;
-    if (game_clear_hist[0].frames < kGcLineFrames + kGcLineFrames * ClearRewardCount(first, last)) return 0;
+    if (GcLinesComing(self, 0, ClearRewardCount(first, last))) return 0;
     if (!GcDecided()) return 0;
     if (self->reward_lists != 3) {
         seq->Jump(GameClearStepOut);
@@ -309,7 +320,7 @@ int GameClearStepRewards2(STEP_SEQ* seq) {
     OutgameBgDraw();
     CGameClear* self = GcOwner(seq);
     if (!self->layout->IsPlayEnd()) return 0;
-    if (game_clear_hist[1].frames < kGcLineFrames + kGcLineFrames * ClearRewardCount(6, 9)) return 0;
+    if (GcLinesComing(self, 1, ClearRewardCount(6, 9))) return 0;
     if (!GcDecided()) return 0;
     self->layout->Play("out");
     return 1;

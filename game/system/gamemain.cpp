@@ -79,13 +79,17 @@ int InitSystemON(void) {
     return ee_iopInit(&def);
 }
 
-bool InitMainSystem(void) {
-    InitSystemHeap();
+void InitPacketBuffers(void) {
     PACKET_BUF_MGR* packets = GetPacketBufMgr();
     packets->base[0] = packets->cur[0] = 0x440000;
     packets->base[1] = packets->cur[1] = 0x640000;
     packets->index = 0;
     packets->size = 0x200000;
+}
+
+bool InitMainSystem(void) {
+    InitSystemHeap();
+    InitPacketBuffers();
     if (InitSystemON() != 1) return false;
     MemoryCardInit();
     InitGraphics();

@@ -21,6 +21,8 @@ int GameMain(void);
 // One-time system start. False, after logging why, when the file and sound
 // side cannot start (no readable file table).
 bool InitMainSystem(void);
+// The packet buffers' two halves of 2 MB each, the first one current.
+void InitPacketBuffers(void);
 
 void GameSystemStart(void);
 void GameSystemFrame(void);

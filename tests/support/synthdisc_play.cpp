@@ -33,25 +33,10 @@ constexpr int16_t kTitle = 5, kStoryMain = 9, kNormal = 32;
 constexpr int kCompanionScriptFile = 2756, kPlayerTextureFile = 6521;
 constexpr uint32_t kCompanionScriptAddr = 0x12F7000, kPlayerTextureAddr = 0xFCE000;
 
-void* PlayAlloc(int size) {
-    return size > 0 ? std::aligned_alloc(64, (size_t(size) + 63) & ~size_t(63)) : nullptr;
-}
-
 // The root and the title without frame work: play alone runs.
 void pre_none() {}
 int one_none() { return 0; }
 void after_none() {}
-
-bool StartSoundSide(const std::filesystem::path& folder) {
-    setenv("VANTOR_DATA_DIR", folder.c_str(), 1);
-    VantorVoice::InitDetached();
-    VantorIopSndTest::SetManualTicks(true);
-    static EEIOP_DEF def;
-    SystemONSettings(&def);
-    def.malloc = PlayAlloc;
-    def.free = std::free;
-    return ee_iopInit(&def) == 1;
-}
 
 bool Playing() {
     const GPHASE_NODE* leaf = GetGPhaseCtrl()->leaf;
@@ -64,6 +49,19 @@ void WaitForLoads() {
 }
 
 }  // namespace
+
+bool StartSoundSide(const std::filesystem::path& folder) {
+    setenv("VANTOR_DATA_DIR", folder.c_str(), 1);
+    VantorVoice::InitDetached();
+    VantorIopSndTest::SetManualTicks(true);
+    static EEIOP_DEF def;
+    SystemONSettings(&def);
+    def.malloc = [](int size) -> void* {
+        return size > 0 ? std::aligned_alloc(64, (size_t(size) + 63) & ~size_t(63)) : nullptr;
+    };
+    def.free = std::free;
+    return ee_iopInit(&def) == 1;
+}
 
 bool StartPlay(const std::filesystem::path& folder, std::string* why) {
     if (!StartSoundSide(folder)) {

@@ -15,6 +15,11 @@ struct GPHASE_CTRL;
 
 namespace TestSynthDisc {
 
+// Starts the game's sound side over the disc in `folder` (the file side
+// reads from it) as the game starts it, its voices mixed and its clock
+// ticked by the caller. Once per process.
+bool StartSoundSide(const std::filesystem::path& folder);
+
 // Starts the game's side over the disc in `folder` and runs a new game
 // until play runs. False, with the reason in `why`, when the disc did not
 // start or play did not start within the time-out.

@@ -20,6 +20,9 @@ void AddFiles(TestData::DataSet& set) {
     AddMusicAndMovie(set);
     AddRooms(set);
     AddPlayScreens(set);
+    AddScreens(set);
+    AddDocuments(set);
+    AddMemoMenu(set);
 }
 
 bool Write(const std::filesystem::path& folder, const std::filesystem::path& iso, std::string* error) {

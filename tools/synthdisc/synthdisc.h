@@ -17,7 +17,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace SynthDisc {
@@ -68,6 +70,24 @@ void AddLanguageScreen(TestData::DataSet& set);
 void AddEvents(TestData::DataSet& set);
 // The HUD's layouts, by the HUD's file table.
 void AddHud(TestData::DataSet& set);
+// The least a few screens of play need to show something: the candle
+// puzzle's board, the film projector's menu with the first cine film, the
+// cassette player's list, the develop screen with the first special film
+// (synthdisc_screens.cpp).
+void AddScreens(TestData::DataSet& set);
+// Their texts (the first tape's name, the cassette player's question and
+// notice) and the album's help, by group and message number.
+const std::map<std::pair<int, int>, std::string>& ScreenTexts();
+// The documents page, the message view and the map view, and the first old
+// book and the first map with their pictures (synthdisc_documents.cpp).
+void AddDocuments(TestData::DataSet& set);
+// Their texts, by group and message number ('\f' ends a page).
+const std::map<std::pair<int, int>, std::string>& DocumentTexts();
+// The memo menu's page with its textures and pictures, the window of its
+// first visit's note, and the first memo's picture (synthdisc_memo.cpp).
+void AddMemoMenu(TestData::DataSet& set);
+// The first memo's text and the first visit's note.
+const std::map<std::pair<int, int>, std::string>& MemoTexts();
 // The yes/no window, which is also the layout message window of the boot,
 // the story menu's pages and the card's screens.
 Bytes MessageWindowLayout();

@@ -98,9 +98,11 @@ Bytes PageLayout(const std::vector<PagePiece>& pieces, const std::vector<const c
     }
     w.End();
     for (const char* label : labels) w.Label(label, 1).Select(kTimer).KeyAlpha(0, 0).KeyAlpha(0, 4).End();
-    // Room in the key pool for the labels' keys beside those placed above.
+    // The key pool is as large as the largest section: this one makes room
+    // for the labels' keys beside those the pieces keep from above (a
+    // transform, a colour and a repeat, eight keys a piece, and the timer's).
     w.Label("_keys_");
-    for (size_t i = 0; i < 4 * pieces.size() + 16; ++i) w.Nop();
+    for (size_t i = 0; i < 10 * pieces.size() + 32; ++i) w.Nop();
     w.End();
     return TestPhf::Package({{"page.b2d", w.Bytes()}, {"page.tm2", Texture(pieces, cells, height)}});
 }
@@ -150,6 +152,14 @@ Bytes PictureFile(const Canvas& c, int tbp) {
         for (int k = 0; k < 4; ++k) s.colour_table.push_back(uint8_t(colour >> (8 * k)));
     }
     return WithSize(TestTim2::MakeTim2(s), c.width(), c.height());
+}
+
+Bytes WordsPicture(const char* words, int width, int height, uint32_t colour) {
+    constexpr int kMenuPictureBlock = 0x2CC4;
+    Canvas c(width, height, Rgb(40, 40, 44));
+    c.Rect(4, 4, width - 8, height - 8, colour);
+    c.Text(8, height / 2 - 7, words, 2, Rgb(20, 20, 24));
+    return PictureFile(c, kMenuPictureBlock);
 }
 
 }  // namespace SynthDisc

@@ -40,4 +40,8 @@ Bytes PageLayout(const std::vector<PagePiece>& pieces, const std::vector<const c
 // picture): the canvas's 32-bit texels placed at GS block `tbp`.
 Bytes PictureFile(const Canvas& c, int tbp);
 
+// A menu picture of `width` x `height` texels at the menus' shared upload
+// block: a grey frame round a panel of `colour` with `words` across it.
+Bytes WordsPicture(const char* words, int width, int height, uint32_t colour);
+
 }  // namespace SynthDisc

@@ -66,10 +66,11 @@ Bytes GlyphColours() {
     return table;
 }
 
-// A message in the game's encoding: '\n' starts a new line, 0xFF ends it.
+// A message in the game's encoding: '\n' starts a new line, '\f' ends a
+// page, 0xFF ends it.
 TestText::Message Encode(const std::string& text) {
     TestText::Message m;
-    for (char c : text) m.push_back(c == '\n' ? 0xFE : uint8_t(GlyphOf(c)));
+    for (char c : text) m.push_back(c == '\n' ? 0xFE : c == '\f' ? 0xFB : uint8_t(GlyphOf(c)));
     m.push_back(0xFF);
     return m;
 }
@@ -98,6 +99,9 @@ std::vector<std::vector<TestText::Message>> Groups() {
     };
     std::map<std::pair<int, int>, std::string> all = texts;
     all.insert(PlayTexts().begin(), PlayTexts().end());
+    all.insert(ScreenTexts().begin(), ScreenTexts().end());
+    all.insert(DocumentTexts().begin(), DocumentTexts().end());
+    all.insert(MemoTexts().begin(), MemoTexts().end());
     std::vector<std::vector<TestText::Message>> groups(133, std::vector<TestText::Message>(1, Encode("")));
     for (const auto& [at, text] : all) {
         auto& group = groups[size_t(at.first)];

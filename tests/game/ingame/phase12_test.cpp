@@ -53,6 +53,12 @@ protected:
         }
         return false;
     }
+    // Ends phase 12 in `node` (its own window fades out and goes).
+    static void End(GPHASE_NODE& node) {
+        node.timer = 0;
+        for (int n = 0; n < 20 && end_Phase12() == 0; ++n) {
+        }
+    }
     // The alpha of the one open window.
     static int WindowAlpha() {
         for (int slot = 0; slot < LAYOUT_ANIM_SLOTS; ++slot)
@@ -104,7 +110,7 @@ TEST_F(Phase12, APagedMessageTakesOnePressPerPage) {
     }
     EXPECT_EQ(GetGPhaseCtrl()->request, kConfirm);
     EXPECT_EQ(presses, 3);
-    end_Phase12();
+    End(phase.Node());
 }
 
 TEST_F(Phase12, WithoutACancelPhaseCancelIsIgnored) {
@@ -120,6 +126,7 @@ TEST_F(Phase12, WithoutACancelPhaseCancelIsIgnored) {
     int r = 0;
     for (int n = 0; n < 10 && r == 0; ++n) r = Press(PAD_TRIANGLE);
     EXPECT_EQ(GetGPhaseCtrl()->request, kCancel);
+    End(phase.Node());
 }
 
 TEST_F(Phase12, ACallersWindowIsNeitherRunNorFadedNorDestroyed) {
@@ -147,6 +154,77 @@ TEST_F(Phase12, ACallersWindowIsNeitherRunNorFadedNorDestroyed) {
     EXPECT_EQ(window.GetAlpha(), 90);
     EXPECT_TRUE(window.IsReady()) << "still open";
     window.Close();
+}
+
+// A screen that asks through its own window more than once (the stone
+// puzzle's questions, the options' and the start menu's): the second
+// question waits for the player, whatever the first was answered.
+TEST_F(Phase12, ACallersWindowWaitsForTheAnswerToEachQuestion) {
+    CWindowMsg window;
+    window.Open();
+    Arrive();
+    for (int n = 0; n < 5 && !window.IsReady(); ++n) Frame();
+    ASSERT_TRUE(window.IsReady());
+    window.SetItem(-1, -1);  // shown, as the puzzle shows it
+    TestPhase::Running phase(12);
+    // The caller runs its window after phase 12 in each frame, as the
+    // puzzle's after handler does.
+    auto frame = [&](uint16_t pressed) {
+        const int r = Press();
+        Frame(pressed);
+        window.Main();
+        return r;
+    };
+    auto ask = [&] {
+        Set(3, 1, kCancel, &window);  // the cursor on the second answer
+        phase.Node().step = 0;
+        GetGPhaseCtrl()->request = -1;
+        return init_Phase12() == 1;
+    };
+    ASSERT_TRUE(ask());
+    int r = 0;
+    for (int n = 0; n < 40 && r == 0; ++n) r = frame(n == 10 ? PAD_CROSS : 0);
+    EXPECT_EQ(GetGPhaseCtrl()->request, kSecond) << "the first question answered with its second answer";
+    EXPECT_EQ(end_Phase12(), 1);
+
+    ASSERT_TRUE(ask());
+    for (int n = 0; n < 20; ++n) EXPECT_EQ(frame(0), 0) << "frame " << n << ": answered without the player";
+    EXPECT_EQ(GetGPhaseCtrl()->request, -1);
+    r = 0;
+    for (int n = 0; n < 40 && r == 0; ++n) r = frame(n == 2 ? PAD_LEFT : n == 10 ? PAD_CROSS : 0);
+    EXPECT_EQ(GetGPhaseCtrl()->request, kConfirm) << "the second question answered with its first answer";
+    EXPECT_EQ(end_Phase12(), 1);
+    window.Close();
+}
+
+// A caller's window that counts its deletions.
+struct KeptWindow : CWindowMsg {
+    static int deleted;
+    ~KeptWindow() override { ++deleted; }
+};
+int KeptWindow::deleted = 0;
+
+// Phase 12 keeps none of a caller's window once it has ended: with its own
+// window later (the next puzzle's introduction after the stone puzzle, whose
+// window is gone by then) it deletes only what it made.
+TEST_F(Phase12, ItsOwnWindowLeavesACallersWindowAlone) {
+    KeptWindow::deleted = 0;
+    auto* window = new KeptWindow;
+    window->Open();
+    Arrive();
+    for (int n = 0; n < 5 && !window->IsReady(); ++n) Frame();
+    ASSERT_TRUE(window->IsReady());
+    TestPhase::Running phase(12);
+    Set(3, 0, kCancel, window);
+    ASSERT_EQ(init_Phase12(), 1);
+    EXPECT_EQ(end_Phase12(), 1);
+    window->Close();  // the caller's screen closes it and keeps the object
+
+    Set(1, 2, -1);
+    ASSERT_TRUE(Start(phase.Node()));
+    End(phase.Node());
+    EXPECT_EQ(KeptWindow::deleted, 0) << "phase 12 deleted its caller's window";
+    if (KeptWindow::deleted == 0) delete window;
 }
 
 TEST_F(Phase12, Phase11RequestsTheMissionSelection) {

@@ -78,9 +78,15 @@ TEST_F(Movie, NothingIsRequestedWhileAScenePlaysOrForABadSceneOrFile) {
     }
     TestPhase::Running normal(32);
     for (int scene : {68, -1, -5, kEmptyScene, 10}) {
+        const size_t log_from = TestSound::LogText().size();
         MovieReqPlay(scene, 0);
         EXPECT_EQ(GetGPhaseCtrl()->request, -1) << scene;
         EXPECT_EQ(MovieReqGetSceneNo(), -1) << scene;
+        // A scene whose file is absent or empty is named in the log.
+        if (scene == kEmptyScene || scene == 10)
+            EXPECT_NE(TestSound::LogText().find("the file " + std::to_string(SceneFile(scene)) + " of scene", log_from),
+                      std::string::npos)
+                << scene;
     }
 }
 

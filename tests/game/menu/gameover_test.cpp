@@ -164,6 +164,26 @@ TEST_F(GameOver, CancelAsksForTheTitleStartingOnNoAndTheRowIsKeptOnlyAfterTheAlb
     EXPECT_EQ(GameOverMenuGetRow(), 0);
 }
 
+// Through the phase controller: the album row's request is taken, the album
+// runs linked below the game-over menu, and the menu comes back after it.
+TEST_F(GameOver, TheAlbumRowOpensTheAlbumAndTheMenuComesBack) {
+    StandIn(9);  // the story phase: no play modules behind the menu
+    StandIn(8);  // the album: only the change is looked at
+    GetGPhaseCtrl()->current = int16_t(kGameOver);
+    ASSERT_TRUE(Enter(kLoadGame, 200));
+    for (int n = 0; n < 90 && GameOverGetLoadStep() != 3; ++n) Step();
+    ASSERT_EQ(GameOverGetLoadStep(), 3);
+    ASSERT_EQ(GameOverMenuGetRow(), 0);
+    Press(uint16_t(pad_key[0]));
+    EXPECT_GE(StepUntil(8, 60), 0) << "the album never opened";
+    EXPECT_TRUE(Changed(kLoadGame, 8));
+    // The album goes back to the menu it was opened from.
+    GetGPhaseCtrl()->SetNext(kLoadGame, 0);
+    for (int n = 0; n < 60 && !(Leaf() == kLoadGame && GameOverGetLoadStep() == 3); ++n) Step();
+    EXPECT_EQ(Leaf(), kLoadGame);
+    EXPECT_EQ(GameOverGetLoadStep(), 3) << "the menu again";
+}
+
 // With every layout slot taken the game over's background, menu and yes/no
 // window have no layout: the menu starts all the same, and its question
 // still takes the player's answer.

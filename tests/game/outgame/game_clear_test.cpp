@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/2d/B2dBase.h"
 #include "game/2d/BpCtl.h"
 #include "game/2d/layout_anim.h"
 #include "game/common/cap_ctl.h"
@@ -19,6 +20,7 @@
 #include "game/outgame/sel_menu.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
+#include "game/system/sys_wrk.h"
 #include "support/running_phase.h"
 #include "support/screen_harness.h"
 
@@ -44,6 +46,15 @@ protected:
         GetFinderStateWrk()->Init();
         GameClearKeepFinderFlags();
         Harness::TearDown();
+    }
+    // The finder's flags of a first clear with ending 1, and the clear's
+    // mode set for it.
+    static void AFirstClearWithEndingOne() {
+        FINDER_STATE_WRK* w = GetFinderStateWrk();
+        GameClearKeepFinderFlags();
+        w->clear[1] = 1;
+        w->ending1 = 1;
+        GameClearSetMode(1, 1);
     }
     // One frame of the sequence as phase 42 runs it; Run's result.
     static int RunFrame(CGameClear& gc, uint16_t pressed = 0) {
@@ -141,11 +152,7 @@ TEST_F(GameClear, AFourthEasyClearWithBothEndingsGoesFromTheResultsToOut) {
 }
 
 TEST_F(GameClear, AFirstClearWithEndingOneShowsBothListsAndHoldsDecideUntilTheLinesAreIn) {
-    FINDER_STATE_WRK* w = GetFinderStateWrk();
-    GameClearKeepFinderFlags();
-    w->clear[1] = 1;
-    w->ending1 = 1;
-    GameClearSetMode(1, 1);
+    AFirstClearWithEndingOne();
     CGameClear gc;
     PastTheMovie(gc);
     ASSERT_TRUE(Until(gc, GameClearStepResult));
@@ -170,6 +177,32 @@ TEST_F(GameClear, AFirstClearWithEndingOneShowsBothListsAndHoldsDecideUntilTheLi
     for (int n = 0; n < 10; ++n) RunFrame(gc);
     RunFrame(gc, uint16_t(pad_key[0]));
     EXPECT_EQ(gc.seq->GetFunc(), GameClearStepOut);
+}
+
+// The results layout absent (its file missing from the disc): no line is
+// ever drawn, so the reward screens wait for nothing but decide.
+TEST_F(GameClear, WithoutTheResultsLayoutDecideGoesThroughBothListsToTheClearMenu) {
+    SYS_WRK* sys = GetSysWrk();
+    const uint8_t language = sys->language;
+    sys->language = 6;  // the fifth: its results layout, 4666, is absent
+    AFirstClearWithEndingOne();
+    CGameClear gc;
+    PastTheMovie(gc);
+    ASSERT_TRUE(Until(gc, GameClearStepResult));
+    EXPECT_LT(gc.layout->handle, 0) << "no results layout";
+    RunFrame(gc, uint16_t(pad_key[0]));
+    ASSERT_EQ(gc.seq->GetFunc(), GameClearStepRewards);
+    RunFrame(gc);
+    RunFrame(gc, uint16_t(pad_key[0]));
+    ASSERT_EQ(gc.seq->GetFunc(), GameClearStepRewards2) << "the first list waited for lines that never come";
+    RunFrame(gc);
+    RunFrame(gc, uint16_t(pad_key[0]));
+    EXPECT_EQ(gc.seq->GetFunc(), GameClearStepOut) << "the second list waited for lines that never come";
+    int r = 0;
+    for (int n = 0; n < 200 && r == 0; ++n) r = RunFrame(gc);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(GetGPhaseCtrl()->request, 43);
+    sys->language = language;
 }
 
 TEST_F(GameClear, LinesFollowTheItemASecondApartAndFadeBelow280) {

@@ -1,0 +1,309 @@
+#include "support/synthdisc_game.h"
+
+#include <SDL3/SDL_keyboard.h>
+#include <SDL3/SDL_timer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "game/file/fileload.h"
+#include "game/ingame/story_movie.h"
+#include "game/iop/iop.h"
+#include "game/sound/snd_stream.h"
+#include "game/system/gamemain.h"
+#include "game/system/gphase.h"
+#include "game/system/mc_ctrl.h"
+#include "game/system/packet_buf_mgr.h"
+#include "game/system/pad_wrk.h"
+#include "port/port_start.h"
+#include "ps2/gs_vblank.h"
+#include "ps2/libmpeg.h"
+#include "ps2/iop_voice.h"
+#include "support/synthdisc_play.h"
+#include "support/test_keys.h"
+#include "vantor/renderer/renderer_internal.h"
+
+namespace TestSynthGame {
+
+namespace {
+
+constexpr int kTitleTop = 15, kTitleMenu = 17, kDifficulty = 51, kNormal = 32;
+// A frame's sound at 48 kHz and 30 frames a second.
+constexpr int kFrameSamples = 1600;
+constexpr int kTickSamples = 24;  // half a millisecond
+// The player's keys: each is pressed (two frames down) and let go for a few
+// frames before the next.
+constexpr int kKeyGap = 6;
+
+// The vertical blank's counter: a field ahead at every reading, so that the
+// frame's wait for its fields ends at once.
+std::atomic<uint64_t> g_ticks{0};
+uint64_t FieldAhead() { return g_ticks += 1000000; }
+uint64_t TicksPerSecond() { return 60000000; }
+void NoSleep(uint64_t) {}
+
+// The movies' clock: while a movie phase plays, the game's own time, a frame
+// period a frame, so that a movie plays its pictures over as many frames as
+// in the program; behind the screens (the looping backdrops, the sky) the
+// host's time, as their streams are read in it.
+constexpr uint64_t kFramePeriodNs = 33366667;
+std::atomic<uint64_t> g_movie_ns{1000000000};
+uint64_t g_host_ns = 0;
+uint64_t MovieTime() { return g_movie_ns; }
+
+void AdvanceMovieTime() {
+    const uint64_t host = SDL_GetTicksNS();
+    const uint64_t elapsed = g_host_ns != 0 ? host - g_host_ns : 0;
+    g_host_ns = host;
+    g_movie_ns += IsMoviePhase() ? kFramePeriodNs : elapsed;
+}
+
+// Without a device the renderer makes no textures, and would decode every
+// texture again at each draw: each is given a handle of its own, never
+// looked into.
+SDL_GPUTexture* TextureHandle(uint32_t, uint32_t) {
+    static uintptr_t made = 0;
+    return reinterpret_cast<SDL_GPUTexture*>(++made * 64);
+}
+
+// Waits for the file thread as long as a frame would.
+void WaitForLoads() {
+    for (int wait = 0; wait < 2000 && !IsLoadEndAll(); ++wait) SDL_Delay(1);
+}
+
+// While a music stream is stopping, each frame gives the sound side a
+// millisecond of real time (its voice timer ticking and its sound mixed
+// meanwhile): its threads wait in real time for the voices to reach their
+// stop, and the game aborts a stop 600 frames after it asked for it, frames
+// that run here far faster than that.
+void WaitForStops() {
+    bool stopping = false;
+    for (const SND_STREAM_WRK& w : snd_stream_wrk) stopping = stopping || w.state == SND_STREAM_STOPPING;
+    if (!stopping) return;
+    static int16_t out[2 * kTickSamples];
+    for (int tick = 0; tick < 2; ++tick) {
+        VantorIopSndTest::Tick();
+        VantorVoice::Render(out, kTickSamples);
+        SDL_DelayNS(500000);
+    }
+}
+
+// The sound side's time of a frame: its voice timer ticks every half
+// millisecond, and the frame's sound is mixed (and dropped) beside it, so
+// that voices and streams play, fade and end in the game's time.
+void MixFrame() {
+    static int16_t out[2 * kFrameSamples];
+    for (int mixed = 0; mixed < kFrameSamples; mixed += kTickSamples) {
+        VantorIopSndTest::Tick();
+        VantorVoice::Render(out, kTickSamples);
+    }
+}
+
+}  // namespace
+
+bool Start(const std::filesystem::path& folder, std::string* why) {
+    // The port's glue as the program's entry installs it (the mesh bridge,
+    // the menus' sounds and pages, the assists, the developer hooks).
+    Vantor_PortStart();
+    if (!TestSynthDisc::StartSoundSide(folder)) {
+        if (why) *why = "the game's side did not start over " + folder.string();
+        return false;
+    }
+    VantorRendererTest::StartWithoutDevice();
+    VantorRendererTest::SetTextureFactory(TextureHandle);
+    VantorGsVblankTest::SetClock(FieldAhead, TicksPerSecond, NoSleep);
+    VantorMpegTest::SetClock(MovieTime);
+    TestKeys::Install();
+    // The game entry's system start, but the vertical blank's semaphore and
+    // thread: the root's frame close then waits on the counter above.
+    InitSystemHeap();
+    InitPacketBuffers();
+    MemoryCardInit();
+    InitGraphics();
+    SetVBlankWaitNum(2);
+    PadInitAll();
+    GameSystemStart();
+    Frame();
+    if (Phase() != 0) {
+        if (why) *why = "the root phase did not start";
+        return false;
+    }
+    return true;
+}
+
+void Frame() {
+    WaitForLoads();
+    WaitForStops();
+    MixFrame();
+    AdvanceMovieTime();
+    GameSystemFrame();
+}
+
+int Phase() {
+    const GPHASE_NODE* leaf = GetGPhaseCtrl()->leaf;
+    return leaf ? leaf->phase : -1;
+}
+
+int PhaseState() {
+    const GPHASE_NODE* leaf = GetGPhaseCtrl()->leaf;
+    return leaf ? leaf->state : -1;
+}
+
+bool OnChain(int phase) {
+    for (const GPHASE_NODE* n = GetGPhaseCtrl()->root; n; n = n->child)
+        if (n->phase == phase) return true;
+    return false;
+}
+
+std::string Chain() {
+    std::string s;
+    for (const GPHASE_NODE* n = GetGPhaseCtrl()->root; n; n = n->child) {
+        if (!s.empty()) s += " > ";
+        s += std::to_string(n->phase);
+        if (n->state != GPHASE_STATE_RUN) s += "(state " + std::to_string(n->state) + ")";
+    }
+    return s.empty() ? "no phase" : s;
+}
+
+void Key(SDL_Scancode key, bool down) { TestKeys::Set(key, down); }
+
+void ReleaseKeys() {
+    for (int k = 0; k < SDL_SCANCODE_COUNT; ++k) TestKeys::Set(SDL_Scancode(k), false);
+}
+
+bool Until(const std::function<bool()>& done, int frames) {
+    for (int n = 0; n < frames; ++n) {
+        if (done()) return true;
+        Frame();
+    }
+    return done();
+}
+
+bool PressUntil(SDL_Scancode key, const std::function<bool()>& done, int frames) {
+    for (int n = 0; n < frames; n += 4) {
+        if (done()) return true;
+        Key(key, true);
+        bool reached = Until(done, 2);
+        Key(key, false);
+        if (reached) return true;
+        if (Until(done, 2)) return true;
+    }
+    return done();
+}
+
+const std::vector<PlayerMove>& PlayerMoves() {
+    constexpr SDL_Scancode kDecide = SDL_SCANCODE_SPACE, kCancel = SDL_SCANCODE_E;  // cross, triangle
+    static const std::vector<PlayerMove> moves = {
+        {{kDecide}, 3},
+        {{kCancel}, 3},
+        {{SDL_SCANCODE_RIGHT, kDecide}, 1},
+        {{SDL_SCANCODE_LEFT, kDecide}, 1},
+        {{SDL_SCANCODE_DOWN, kDecide}, 1},
+        {{SDL_SCANCODE_UP, kDecide}, 1},
+        {{SDL_SCANCODE_ESCAPE}, 3},  // start
+        {{SDL_SCANCODE_TAB}, 3},     // select
+    };
+    return moves;
+}
+
+// The phases on the chain, without their states.
+std::vector<int> ChainPhases() {
+    std::vector<int> phases;
+    for (const GPHASE_NODE* n = GetGPhaseCtrl()->root; n; n = n->child) phases.push_back(n->phase);
+    return phases;
+}
+
+bool CycleUntil(const std::function<bool()>& done, int frames, int* used) {
+    const std::vector<PlayerMove>& moves = PlayerMoves();
+    int n = 0;
+    bool reached = done();
+    auto run = [&](int count) {
+        for (int i = 0; i < count && !reached && n < frames; ++i, ++n) {
+            Frame();
+            reached = done();
+        }
+    };
+    // Each screen (chain of phases) goes on with its own next move when the
+    // game comes back to it. A move whose press took the game back up to
+    // the screen the last one was opened from goes on there with its
+    // remaining presses (cancel again closes what the first closed back to).
+    std::map<std::vector<int>, size_t> next;
+    while (!reached && n < frames) {
+        std::vector<int> screen = ChainPhases();
+        const PlayerMove& move = moves[next[screen]++ % moves.size()];
+        auto stays = [&] {
+            const std::vector<int> now = ChainPhases();
+            if (now == screen) return true;
+            if (now.size() >= screen.size() || !std::equal(now.begin(), now.end(), screen.begin())) return false;
+            screen = now;
+            return true;
+        };
+        for (int press = 0; press < move.presses && !reached && stays(); ++press) {
+            for (size_t k = 0; k < move.keys.size() && !reached && n < frames && ChainPhases() == screen; ++k) {
+                if (std::getenv("VANTOR_TEST_WALK_TRACE"))
+                    std::fprintf(stderr, "key %s at %s\n", SDL_GetScancodeName(move.keys[k]), Chain().c_str());
+                Key(move.keys[k], true);
+                run(2);
+                Key(move.keys[k], false);
+                run(kKeyGap);
+            }
+        }
+    }
+    if (used) *used = n;
+    ReleaseKeys();
+    return reached;
+}
+
+bool BootToTitle(int frames, std::string* why) {
+    auto at = [](int phase) { return [phase] { return Phase() == phase && PhaseState() == GPHASE_STATE_RUN; }; };
+    // The language choice takes a decide once it shows its flags.
+    if (!PressUntil(SDL_SCANCODE_SPACE, [] { return OnChain(3) || OnChain(13) || OnChain(14); }, frames)) {
+        if (why) *why = "the language choice was not left: " + Chain();
+        return false;
+    }
+    // The automatic load finds no system data: decide opens the question,
+    // left picks going on without loading, decide takes it.
+    const SDL_Scancode answer[] = {SDL_SCANCODE_SPACE, SDL_SCANCODE_LEFT};
+    int n = 0;
+    auto past_load = [] { return OnChain(4) || OnChain(5); };
+    for (int i = 0; !past_load() && n < frames; ++i) {
+        Key(answer[i % 2], true);
+        Until(past_load, 2);
+        Key(answer[i % 2], false);
+        Until(past_load, 4);
+        n += 6;
+    }
+    if (!past_load()) {
+        if (why) *why = "the automatic load was not left: " + Chain();
+        return false;
+    }
+    // Any key ends the logos.
+    if (!PressUntil(SDL_SCANCODE_SPACE, [] { return OnChain(5); }, frames) || !Until(at(kTitleTop), frames)) {
+        if (why) *why = "the title's top screen did not come up: " + Chain();
+        return false;
+    }
+    return true;
+}
+
+bool NewGameFromTitle(int frames, std::string* why) {
+    auto at = [](int phase) { return [phase] { return Phase() == phase && PhaseState() == GPHASE_STATE_RUN; }; };
+    if (!PressUntil(SDL_SCANCODE_SPACE, at(kTitleMenu), frames)) {
+        if (why) *why = "the title menu did not come up: " + Chain();
+        return false;
+    }
+    // The menu opens on its first item, new game.
+    if (!PressUntil(SDL_SCANCODE_SPACE, at(kDifficulty), frames)) {
+        if (why) *why = "the difficulty did not come up: " + Chain();
+        return false;
+    }
+    if (!PressUntil(SDL_SCANCODE_SPACE, [] { return OnChain(9); }, frames) || !Until(at(kNormal), frames)) {
+        if (why) *why = "play did not start: " + Chain();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace TestSynthGame
