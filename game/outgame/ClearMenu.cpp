@@ -91,7 +91,9 @@ int one_Story_ClearMenu() {
                 StreamAutoAllStop();
                 SndBgmStopAll();
                 SndAllBufStop();
-                StreamAutoSetPlayNum(0, 0);
+                // The stream channel held back for the menu's own use goes
+                // back to automatic playback: the title's music plays there.
+                StreamAutoSetExclusiveMode(0, 0);
                 clear_menu_step = kCmOut;
             }
             break;
