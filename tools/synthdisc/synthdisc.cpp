@@ -9,6 +9,7 @@ void AddFiles(TestData::DataSet& set) {
     AddText(set);
     AddLayouts(set);
     AddSound(set);
+    AddEffectModels(set);
     AddResidentData(set);
     AddLanguageScreen(set);
     AddTitle(set);

@@ -48,6 +48,13 @@ constexpr uint32_t kPlayerTextures = 6521;  // the texture pack the player model
 constexpr uint32_t kCandlePictures = 2129;  // the dream-world candle's pictures, loaded at a play's start
 constexpr uint32_t kDefaultBank = 6811;     // + 1: the default sound bank's body and header
 constexpr uint32_t kTitleBank = 7123;       // + 1: the title sound bank
+constexpr uint32_t kFinderBank = 6813;      // + 1: the finder's sound bank, loaded at a play's start
+constexpr int kFinderBankSounds = 20;
+constexpr uint32_t kFirstRoomBackgroundBank = 7129;  // + 1: the first room's background sound
+constexpr uint32_t kTitleMusic = 4009;      // + 1: the title's music (a stream)
+// The models the effects load at a play's start: the butterfly's model and
+// motions, the lantern's model.
+constexpr uint32_t kButterflyModel = 4, kButterflyMotions = 5, kLanternModel = 6;
 constexpr int kLanguages = 5;
 // The HUD's layouts: no lens, flash without lens, the second character's
 // camera, the HUD off; then the lens files, each + language.
@@ -61,6 +68,7 @@ void AddFiles(TestData::DataSet& set);
 void AddText(TestData::DataSet& set);
 void AddLayouts(TestData::DataSet& set);
 void AddSound(TestData::DataSet& set);
+void AddEffectModels(TestData::DataSet& set);
 void AddResidentData(TestData::DataSet& set);
 void AddTitle(TestData::DataSet& set);
 // The language choice's flags, names and glow.

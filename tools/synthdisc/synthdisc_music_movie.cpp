@@ -1,5 +1,6 @@
-// The sound and picture that play behind the first minutes: the first
-// chapter's area music (a stream: a soft low fifth over a few seconds) and
+// The sound and picture that play behind the first minutes: the title's
+// music and the first chapter's area music (streams: a soft fifth over a few
+// seconds, higher for the title) and
 // the movie shared by the title's menus, the sky and the story backdrops (a
 // short loop of smooth colour fields), from the tests' stream and movie
 // writers. The same movie serves the story's movies that the screens around
@@ -30,9 +31,10 @@ constexpr int kRealScene = 12, kRealSceneFrames = 60;
 
 uint32_t SceneFile(int scene) { return kSceneFiles + 3 * uint32_t(scene); }
 
-TestSound::Pcm Fifth(size_t samples) {
-    TestSound::Pcm low = TestSound::Sine(samples, 440.0, 3000.0);  // about 109 Hz at 48 kHz
-    const TestSound::Pcm high = TestSound::Sine(samples, 293.0, 2000.0);
+// `higher` times the pitch of the area music's.
+TestSound::Pcm Fifth(size_t samples, double higher = 1.0) {
+    TestSound::Pcm low = TestSound::Sine(samples, 440.0 / higher, 3000.0);  // about 109 Hz at 48 kHz
+    const TestSound::Pcm high = TestSound::Sine(samples, 293.0 / higher, 2000.0);
     for (size_t i = 0; i < samples; ++i) low[i] = int16_t(low[i] + high[i]);
     return low;
 }
@@ -43,6 +45,8 @@ void AddMusicAndMovie(TestData::DataSet& set) {
     set.Add(kFirstAreaMusic, TestSound::StreamBody({Fifth(96 * kSlotSamples)}, kPacket)).name = "bgm_area.str";
     set.Add(kFirstAreaMusic + 1, TestSound::HxdHeader({TestSound::Record(0, 0, 0, 0)}, kPacket)).name =
         "bgm_area.hd";
+    set.Add(kTitleMusic, TestSound::StreamBody({Fifth(96 * kSlotSamples, 2.0)}, kPacket)).name = "bgm_title.str";
+    set.Add(kTitleMusic + 1, TestSound::HxdHeader({TestSound::Record(0, 0, 0, 0)}, kPacket)).name = "bgm_title.hd";
     TestData::ScenePackSpec scene;
     scene.head.room = "rs101";
     scene.camera.records.resize(kRealSceneFrames);

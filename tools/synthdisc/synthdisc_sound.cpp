@@ -1,5 +1,8 @@
-// The default sound bank: short plain tones for the four menu sounds the
-// boot plays (cursor, cancel, error, decide; sounds 0 to 3).
+// The sound banks the road keeps: the default bank, short plain tones for the
+// four menu sounds the boot plays (cursor, cancel, error, decide; sounds 0 to
+// 3); the finder's bank, which play loads at its start (a soft tick for each
+// of its twenty sounds, rising with the number); and the first room's
+// background sound (a low hum).
 #include "tools/synthdisc/synthdisc.h"
 
 #include "tools/gamedata/psx_adpcm.h"
@@ -27,6 +30,19 @@ TestSound::Pcm Tone(double from_hz, double to_hz, double seconds, double amplitu
     return pcm;
 }
 
+// A bank of the tones, sound n the n-th.
+void AddBank(TestData::DataSet& set, uint32_t file, const std::vector<TestSound::Pcm>& tones, const std::string& name) {
+    Bytes body;
+    std::vector<SOUND_INFO> records;
+    for (const TestSound::Pcm& pcm : tones) {
+        const Bytes blocks = TestAdpcm::Encode(pcm, 0, TestAdpcm::kEnd).bytes;
+        records.push_back(TestSound::Record(int32_t(body.size()), 0x01, 0, int32_t(blocks.size())));
+        body.insert(body.end(), blocks.begin(), blocks.end());
+    }
+    set.Add(file, body).name = name + ".bd";
+    set.Add(file + 1, TestSound::HxdHeader(records)).name = name + ".hd";
+}
+
 }  // namespace
 
 void AddSound(TestData::DataSet& set) {
@@ -36,15 +52,11 @@ void AddSound(TestData::DataSet& set) {
         Tone(220, 180, 0.30, 8000),    // error
         Tone(900, 1500, 0.10, 9000),   // decide
     };
-    Bytes body;
-    std::vector<SOUND_INFO> records;
-    for (const TestSound::Pcm& pcm : tones) {
-        const Bytes blocks = TestAdpcm::Encode(pcm, 0, TestAdpcm::kEnd).bytes;
-        records.push_back(TestSound::Record(int32_t(body.size()), 0x01, 0, int32_t(blocks.size())));
-        body.insert(body.end(), blocks.begin(), blocks.end());
-    }
-    set.Add(kDefaultBank, body).name = "se_default.bd";
-    set.Add(kDefaultBank + 1, TestSound::HxdHeader(records)).name = "se_default.hd";
+    AddBank(set, kDefaultBank, {std::begin(tones), std::end(tones)}, "se_default");
+    std::vector<TestSound::Pcm> finder;
+    for (int n = 0; n < kFinderBankSounds; ++n) finder.push_back(Tone(600 + 40 * n, 600 + 40 * n, 0.04, 6000));
+    AddBank(set, kFinderBank, finder, "se_finder");
+    AddBank(set, kFirstRoomBackgroundBank, {Tone(110, 110, 1.0, 2500)}, "se_room_1");
 }
 
 }  // namespace SynthDisc
