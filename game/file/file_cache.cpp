@@ -57,7 +57,10 @@ FILE_CACHE::FILE_CACHE() { ClearAll(); }
 
 void* FILE_CACHE::Req(int f) {
     const int32_t bytes = GetFileSize(f);
-    if (bytes <= 0) return nullptr;
+    if (bytes <= 0) {
+        FileLoadNoteAbsent(f);
+        return nullptr;
+    }
     for (FILE_CACHE_ENT& e : ent) {
         if (e.file != f) continue;
         ++e.references;

@@ -432,7 +432,13 @@ void* CLoad::ReqAddr(int f, void* b) {
 
 void* CLoad::ReqAlloc(int f, int s) {
     if (!IsEnd()) return nullptr;
-    if (s == -1) s = GetFileSize(f);
+    if (s == -1) {
+        s = GetFileSize(f);
+        if (s <= 0) {
+            FileLoadNoteAbsent(f);
+            return nullptr;
+        }
+    }
     void* b = heapCtrlMalloc(GetSystemHeapWrkP(), s);
     if (!b) return nullptr;
     if (mode == 1 && buffer) heapCtrlFree(GetSystemHeapWrkP(), buffer);

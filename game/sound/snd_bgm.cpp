@@ -1,5 +1,6 @@
 // Music: two channels, each holding the automatic-stream request of one
 // music file.
+#include "game/file/fileload.h"
 #include "game/file/filetable.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/snd_ctrl_local.h"
@@ -19,9 +20,12 @@ constexpr int kBgmPriority = 12;
 
 SND_BGM* Channel(int channel) { return channel >= 0 && channel < SND_BGM_CHANNELS ? &snd_bgm[channel] : nullptr; }
 
+// An absent or empty music file is named in the log, once.
 bool Missing(int file) {
     const int size = GetFileSize(file);
-    return size == -1 || size == 0;
+    if (size > 0) return false;
+    FileLoadNoteAbsent(file);
+    return true;
 }
 
 int Start(int file, int volume, int pitch, int fade_frames, SND_3D_SET* set, int loop, int channel, bool play) {

@@ -4,6 +4,7 @@
 #include "game/sound/snd_buffer.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/sound/snd_ctrl_local.h"
+#include "game/file/fileload.h"
 #include "game/file/filetable.h"
 
 namespace {
@@ -37,7 +38,11 @@ void SndSeBankClearTable(void) {
 int SndSeBankLoad(int file) {
     file = Resolve(file);
     const int size = GetFileSize(file);
-    if (size == -1 || size == 0 || SndBankGetFreeBankNum() == 0) return -2;
+    if (size == -1 || size == 0) {
+        FileLoadNoteAbsent(file);
+        return -2;
+    }
+    if (SndBankGetFreeBankNum() == 0) return -2;
     if (SND_SE_BANK* e = Find(file)) {
         ++e->count;
         return SndBankIsReady(e->handle) ? 0 : -1;

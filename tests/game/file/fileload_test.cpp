@@ -1,7 +1,9 @@
 // The load queue over the file-load service and a synthetic data set.
 #include "game/file/fileload.h"
+#include "game/file/file_cache.h"
 
 #include "game/file/filetable.h"
+#include "game/sound/snd_ctrl.h"
 #include "game/system/heap.h"
 #include "ps2/libsd.h"
 #include "support/sound_system.h"
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <functional>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -200,6 +204,32 @@ TEST_F(LoadQueue, ShortFormsMissingFilesAndWaitingLoads) {
     EXPECT_GE(FileLoadReqEEWait(kCompressed, decoded.data()), 0);
     EXPECT_TRUE(std::equal(S().set.File(kCompressed).bytes.begin(), S().set.File(kCompressed).bytes.end(),
                            decoded.begin()));
+}
+
+// Every way of asking for a file names an absent one in the log where it is
+// asked for, once in a run however often it is asked for again, and the ask
+// is passed over.
+TEST_F(LoadQueue, EveryHelperNamesAnAbsentFileOnce) {
+    const struct {
+        const char* helper;
+        int file;
+        std::function<bool(int)> ask;  // true when passed over
+    } cases[] = {
+        {"the file cache", 990, [](int f) { return file_cache.Req(f) == nullptr; }},
+        {"a load object", 991, [](int f) { CLoad load; return load.ReqAlloc(f) == nullptr; }},
+        {"a sound bank", 992, [](int f) { return SndSeBankLoad(f) == -2; }},
+        {"a music stream", 994, [](int f) { return SndBgmPlay(f, 100, 4096, 0, nullptr, 1, 0) == -1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.helper);
+        EXPECT_TRUE(c.ask(c.file));
+        EXPECT_TRUE(c.ask(c.file));
+        char line[96];
+        std::snprintf(line, sizeof line, "[load] %04x (no name): file %d is absent or empty; not loaded", c.file, c.file);
+        const std::string log = TestSound::LogText();
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find(line), log.rfind(line));
+    }
 }
 
 TEST_F(LoadQueue, ALoadObjectFreesItsBufferOnceEvenWhileQueued) {
