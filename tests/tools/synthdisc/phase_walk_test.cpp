@@ -427,7 +427,10 @@ const std::vector<Group>& Groups() {
                   EventCommand(TestEvent::Cmd(kCmdGetFilm));
                   return ByCommand(TestEvent::Cmd(kCmdDevelop), 38);
               },
-              900, Leave::kKeys, {4589, 4841, 1822, 1823, 1824, 1825}},
+              // The film's picture and thumbnail show; the player's keys
+              // leave before developing it (the development screen's own
+              // tests develop films with the keys).
+              900, Leave::kKeys, {4589, 4841, 1822, 1824}},
              {"tape scene", 46, "TAPE_START in an event slot", [] { return TapeScene(false); }, 600, Leave::kKeys,
               {4605}, {}, EventSlotEnded},
              {"tape scene with a tape", 46, "ITEM_GET of the first tape, TAPE_START in an event slot",
@@ -596,47 +599,6 @@ const std::vector<NoRow> kPhasesWithoutRows = {
 };
 
 // ---------------------------------------------------------------------------
-// Rows waiting for mends
-//
-// Walks that fail today for faults being mended elsewhere: each is skipped,
-// with its reason, until the mend has landed and its entry is taken out.
-// VANTOR_TEST_WALK_WAITING=1 walks them all the same.
-
-enum Walks { kWithFiles = 1, kFilesAbsent = 2 };
-
-struct Waiting {
-    const char* row;
-    int walks;
-    const char* mend;
-};
-
-const std::vector<Waiting> kWaitingForMends = {
-    {"door", kFilesAbsent, "a log line for absent files asked through the load helpers (the door's model, CLoad)"},
-    {"album", kFilesAbsent,
-     "a log line for absent files asked through the load helpers (the album's music header, 4016, and its stream; "
-     "the album is left as it should be)"},
-    {"develop screen with a film", kWithFiles | kFilesAbsent,
-     "the phase controller steps the layout windows when no phase did (the develop screen's question waits for a "
-     "window phase 38 never steps)"},
-    {"develop screen", kWithFiles | kFilesAbsent,
-     "the phase controller steps the layout windows when no phase did (the develop screen's message waits for a "
-     "window phase 38 never steps)"},
-    {"memo menu", kFilesAbsent,
-     "a menu picture that cannot load (Menu_DrawTex: the memo menu's textures are absent and its start waits for "
-     "them)"},
-    {"memo's pages", kFilesAbsent,
-     "a menu picture that cannot load (Menu_DrawTex: the memo's picture is absent and no line says so; the page is "
-     "left as it should be)"},
-};
-
-const Waiting* WaitingFor(const Row& row, bool absent) {
-    if (const char* all = std::getenv("VANTOR_TEST_WALK_WAITING"); all && std::string(all) == "1") return nullptr;
-    for (const Waiting& w : kWaitingForMends)
-        if (row.name == std::string(w.row) && (w.walks & (absent ? kFilesAbsent : kWithFiles))) return &w;
-    return nullptr;
-}
-
-// ---------------------------------------------------------------------------
 // The walk
 
 const Group* FindGroup(const std::string& name) {
@@ -704,11 +666,6 @@ std::string Files(const std::vector<uint32_t>& files) {
 // One row walked; false when the game was left elsewhere than play or the
 // title (the walk cannot go on from there).
 bool WalkRow(const Row& row, bool absent) {
-    if (const Waiting* w = WaitingFor(row, absent)) {
-        std::printf("[ walk     ] %-36s phase %3d: skipped, waiting for a mend: %s%s\n", row.name, row.phase, w->mend,
-                    absent ? " (files absent)" : "");
-        return true;
-    }
     SCOPED_TRACE(std::string(row.name) + " (phase " + std::to_string(row.phase) + (absent ? ", files absent" : "") + ")");
     const size_t log_from = LogText().size();
     if (!row.enter()) {
@@ -876,11 +833,6 @@ void WalkGroupWithout(const char* name) {
     for (int k = 0; k < int(group->rows.size()); ++k) {
         const Row& row = group->rows[size_t(k)];
         if (row.files.empty() && row.streams.empty()) continue;
-        if (const Waiting* w = WaitingFor(row, true)) {
-            std::printf("[ walk     ] %-36s phase %3d: skipped, waiting for a mend: %s (files absent)\n", row.name,
-                        row.phase, w->mend);
-            continue;
-        }
         const fs::path disc = folder / ("disc-" + std::to_string(k));
         const std::vector<uint32_t> absent = AbsentFiles(row);
         ASSERT_TRUE(DiscWithout(base, disc, absent));
