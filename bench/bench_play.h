@@ -18,12 +18,14 @@
 namespace BenchPlay {
 
 // The heroine, once play runs with her loaded; null, with the benchmark
-// skipped and the reason given, otherwise. `name` names the folder.
-inline const PLYR_WRK* StartPlay(benchmark::State& state, const char* name) {
+// skipped and the reason given, otherwise. `name` names the folder; play
+// draws into `screen`.
+inline const PLYR_WRK* StartPlay(benchmark::State& state, const char* name,
+                                 TestSynthDisc::Screen screen = TestSynthDisc::Screen::kNone) {
     static const BenchData::Folder work(name);
     const std::filesystem::path folder = work.path() / "disc";
     std::string why;
-    if (work.path().empty() || !TestSynthDisc::Generate(folder) || !TestSynthDisc::StartPlay(folder, &why)) {
+    if (work.path().empty() || !TestSynthDisc::Generate(folder) || !TestSynthDisc::StartPlay(folder, &why, screen)) {
         state.SkipWithError(why.empty() ? "the synthetic disc was not written" : why.c_str());
         return nullptr;
     }

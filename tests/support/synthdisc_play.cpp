@@ -43,12 +43,11 @@ bool Playing() {
     return leaf && leaf->phase == kNormal && leaf->state == GPHASE_STATE_RUN;
 }
 
-// Waits for the file thread as long as a frame would.
+}  // namespace
+
 void WaitForLoads() {
     for (int wait = 0; wait < 2000 && !IsLoadEndAll(); ++wait) SDL_Delay(1);
 }
-
-}  // namespace
 
 bool StartSoundSide(const std::filesystem::path& folder) {
     setenv("VANTOR_DATA_DIR", folder.c_str(), 1);
@@ -63,12 +62,12 @@ bool StartSoundSide(const std::filesystem::path& folder) {
     return ee_iopInit(&def) == 1;
 }
 
-bool StartPlay(const std::filesystem::path& folder, std::string* why) {
+bool StartPlay(const std::filesystem::path& folder, std::string* why, Screen screen) {
     if (!StartSoundSide(folder)) {
         if (why) *why = "the game's side did not start over " + folder.string();
         return false;
     }
-    VantorRendererTest::StartWithoutDevice();
+    if (screen == Screen::kNone) VantorRendererTest::StartWithoutDevice();
     heapCtrlInit(GetSystemHeapWrkP(), 0x137C100, 0x200000);
     B2dSystemInit();
     TestData::StartGraph3d();
