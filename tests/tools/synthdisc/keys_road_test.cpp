@@ -43,6 +43,18 @@ using TestKeyRoad::Road;
 bool Coloured(const uint8_t* p) { return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 60; }
 // The finder HUD's deep blue (the film counter), which no room shows.
 bool FinderHud(const uint8_t* p) { return p[2] > 180 && p[0] < 110 && p[1] < 110; }
+// The pale gold of the pause menu's highlighted row.
+bool PauseHighlight(const uint8_t* p) { return p[0] > 190 && p[1] > 170 && p[2] > 120 && p[0] > p[2] + 40; }
+
+// The pause menu once it is drawn with row `row` highlighted (0 Continue,
+// 1 Options, 2 Quit): the menu takes the keys in the frame play asks for the
+// pause, a frame or so before it is first drawn.
+fs::path ShotPause(Road& road, const std::string& name, int row) {
+    constexpr int kX = 245, kY = 177, kW = 152, kH = 32, kPitch = 35;
+    return road.ShotUntil(name, [row](const fs::path& shot) {
+        return PixelsWhere(shot, kX, kY + kPitch * row, kW, kH, PauseHighlight) >= kW * kH / 2;
+    });
+}
 
 TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayThroughThePauseMenusOptionsBackToPlayAndThroughTheDoorAndBack) {
     if (const std::string missing = TestKeyRoad::ToolsMissing(); !missing.empty()) GTEST_SKIP() << missing;
@@ -126,7 +138,7 @@ TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayThroughThePauseMenusOptionsBack
     // pause phase begins.
     ASSERT_TRUE(road.PressUntil("Tab", {"the pause menu", "Vantor RmlUi: the pause menu takes input"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the pause", "gphase: 32 -> 44"})) << road.failure;
-    road.Shot("pause");
+    EXPECT_FALSE(ShotPause(road, "pause", 0).empty()) << "the pause menu was not drawn with Continue highlighted";
     ASSERT_TRUE(road.Type({"Down", "Return"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the options", "Vantor RmlUi: the options menu takes input"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the options from the pause", "Vantor RmlUi: options open from the pause menu"}))
@@ -138,7 +150,7 @@ TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayThroughThePauseMenusOptionsBack
     ASSERT_TRUE(road.Type({"Escape"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the options closed", "Vantor RmlUi: options closed"})) << road.failure;
     ASSERT_TRUE(road.Reach({"back to the pause menu", "Vantor RmlUi: the pause menu takes input"})) << road.failure;
-    road.Shot("pause-again");
+    EXPECT_FALSE(ShotPause(road, "pause-again", 1).empty()) << "the pause menu was not drawn with Options highlighted";
 
     // Escape resumes play; the pause again, and Quit with its confirmation
     // (Up wraps to Quit, Right picks "Yes") back to the title.
@@ -149,7 +161,7 @@ TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayThroughThePauseMenusOptionsBack
     ASSERT_TRUE(road.PressUntil("Tab", {"the second pause menu", "Vantor RmlUi: the pause menu takes input"}))
         << road.failure;
     ASSERT_TRUE(road.Reach({"the second pause", "gphase: 32 -> 44"})) << road.failure;
-    road.Shot("second-pause");
+    EXPECT_FALSE(ShotPause(road, "second-pause", 0).empty()) << "the pause menu was not drawn with Continue highlighted";
     ASSERT_TRUE(road.Type({"Up", "Return", "Right", "Return"})) << road.failure;
     ASSERT_TRUE(road.Reach({"quit to the title", "gphase: 44 -> 5"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the title again", "title: top screen up"})) << road.failure;
