@@ -10,8 +10,9 @@ namespace {
 // from then on the large buffers that come and go in long play (the graphics
 // driver's, a MiB every few minutes) are carved from its arenas, where the
 // space they leave behind can stay resident. Fixed here, such a block costs
-// a mapping and its page faults each time it comes (the allocator
-// thresholds' benchmark sets a frame's time and faults beside the memory).
+// a mapping and its page faults each time it comes: played beside the
+// library's own choice for thirty minutes (the allocator thresholds'
+// benchmark), a frame's time does not show it.
 constexpr int kOwnMappingBytes = 512 * 1024;
 // Free space at the top of an arena is given back past this much. Fixing the
 // line above fixes this one too, at 128 KiB unless set: every frame would
