@@ -592,7 +592,10 @@ const std::vector<NoRow> kPhasesWithoutRows = {
      "the night change, asked for only in the heroine's house (areas from 47): the synthetic disc's rooms are 1 "
      "and 2, where SET_NIGHT_FLG is refused"},
     {{48}, "the dream world's candle: the synthetic disc has no dream world"},
-    {{65}, "the develop screen's development, a step of the develop rows (waiting with them)"},
+    {{65},
+     "a film's development, entered from the develop screen by yes to its question: the player's moves leave the "
+     "develop screen first, and the develop screen's own tests develop films through the phase controller and the "
+     "pad"},
     {{88},
      "the ghost list's bonus page: the ghost list asks for it once 50 ghosts have been photographed "
      "(SoulListGetNewBonus), and the synthetic disc has one ghost"},
