@@ -152,9 +152,8 @@ Results PlayRow(benchmark::State& state, const Row& row, std::string* error) {
 
 void allocator_row(benchmark::State& state) {
     const Row row = ReadRow(std::getenv(kRowVariable));
-    std::string error;
-    const Results results = row.frames > 0 ? PlayRow(state, row, &error) : Results{};
-    if (row.frames <= 0) error = "no frames to count";
+    std::string error = row.frames > 0 ? "" : "no frames to count";
+    const Results results = error.empty() ? PlayRow(state, row, &error) : Results{};
     WriteResults(row.out, results, error);
     for (auto _ : state) {
     }
@@ -214,7 +213,8 @@ const Pair& PlayPair(const std::string& screen) {
     if (found != played.end()) return found->second;
     Pair& pair = played[screen];
     const char* frames_text = std::getenv(kFramesVariable);
-    const int frames = frames_text && std::atoi(frames_text) > 0 ? std::atoi(frames_text) : kDefaultFrames;
+    const int asked = frames_text ? std::atoi(frames_text) : 0;
+    const int frames = asked > 0 ? asked : kDefaultFrames;
     const BenchData::Folder work("allocator");
     pid_t pids[2];
     std::string outs[2], logs[2];
@@ -243,7 +243,9 @@ const Pair& PlayPair(const std::string& screen) {
 
 void allocator_thresholds(benchmark::State& state, const std::string& screen, int which) {
     const Pair& pair = PlayPair(screen);
-    for (auto _ : state) state.SetIterationTime(pair.rows[which].count("median_ms") ? pair.rows[which].at("median_ms") / 1e3 : 0);
+    const auto median = pair.rows[which].find("median_ms");
+    const double seconds = median == pair.rows[which].end() ? 0 : median->second / 1e3;
+    for (auto _ : state) state.SetIterationTime(seconds);
     if (!pair.errors[which].empty()) {
         state.SkipWithError(pair.errors[which].c_str());
         return;
@@ -264,10 +266,10 @@ const bool registered = [] {
     }
     for (const char* screen : {"window", "none"}) {
         for (int which = 0; which < 2; ++which) {
-            benchmark::RegisterBenchmark((std::string("allocator_thresholds/") + screen + "/" + kThresholds[which]).c_str(),
-                                         [screen, which](benchmark::State& state) {
-                                             allocator_thresholds(state, screen, which);
-                                         })
+            const std::string name = std::string("allocator_thresholds/") + screen + "/" + kThresholds[which];
+            benchmark::RegisterBenchmark(name.c_str(), [screen, which](benchmark::State& state) {
+                allocator_thresholds(state, screen, which);
+            })
                 ->Iterations(1)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);

@@ -138,7 +138,8 @@ TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayThroughThePauseMenusOptionsBack
     // pause phase begins.
     ASSERT_TRUE(road.PressUntil("Tab", {"the pause menu", "Vantor RmlUi: the pause menu takes input"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the pause", "gphase: 32 -> 44"})) << road.failure;
-    EXPECT_FALSE(ShotPause(road, "pause", 0).empty()) << "the pause menu was not drawn with Continue highlighted";
+    EXPECT_FALSE(ShotPause(road, "pause", 0).empty())
+        << "the pause menu was not drawn with Continue highlighted";
     ASSERT_TRUE(road.Type({"Down", "Return"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the options", "Vantor RmlUi: the options menu takes input"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the options from the pause", "Vantor RmlUi: options open from the pause menu"}))
@@ -150,7 +151,8 @@ TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayThroughThePauseMenusOptionsBack
     ASSERT_TRUE(road.Type({"Escape"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the options closed", "Vantor RmlUi: options closed"})) << road.failure;
     ASSERT_TRUE(road.Reach({"back to the pause menu", "Vantor RmlUi: the pause menu takes input"})) << road.failure;
-    EXPECT_FALSE(ShotPause(road, "pause-again", 1).empty()) << "the pause menu was not drawn with Options highlighted";
+    EXPECT_FALSE(ShotPause(road, "pause-again", 1).empty())
+        << "the pause menu was not drawn with Options highlighted";
 
     // Escape resumes play; the pause again, and Quit with its confirmation
     // (Up wraps to Quit, Right picks "Yes") back to the title.
@@ -161,7 +163,8 @@ TEST(SyntheticDiscKeys, APlayerTakesTheRoadToPlayThroughThePauseMenusOptionsBack
     ASSERT_TRUE(road.PressUntil("Tab", {"the second pause menu", "Vantor RmlUi: the pause menu takes input"}))
         << road.failure;
     ASSERT_TRUE(road.Reach({"the second pause", "gphase: 32 -> 44"})) << road.failure;
-    EXPECT_FALSE(ShotPause(road, "second-pause", 0).empty()) << "the pause menu was not drawn with Continue highlighted";
+    EXPECT_FALSE(ShotPause(road, "second-pause", 0).empty())
+        << "the pause menu was not drawn with Continue highlighted";
     ASSERT_TRUE(road.Type({"Up", "Return", "Right", "Return"})) << road.failure;
     ASSERT_TRUE(road.Reach({"quit to the title", "gphase: 44 -> 5"})) << road.failure;
     ASSERT_TRUE(road.Reach({"the title again", "title: top screen up"})) << road.failure;
