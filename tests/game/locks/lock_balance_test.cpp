@@ -7,6 +7,11 @@
 // path names the locks and the reason, and the command that gives them back
 // must bring the table back. A command that is not run to its end names
 // why. A row added to the table is run with its record of zeros.
+//
+// The screens a player enters from play are walked with the lock table
+// compared by the phase walk (tests/tools/synthdisc); the night change and
+// the tattoo event, which the synthetic disc cannot reach, are run here on
+// each of their paths.
 #include "game/2d/layout_anim.h"
 #include "game/common/lock_tbl.h"
 #include "game/file/file_cache.h"
@@ -18,9 +23,16 @@
 #include "game/ingame/ev_queue.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/ingame/map_area.h"
+#include "game/ingame/story_night.h"
+#include "game/ingame/tattoo_event.h"
+#include "game/2d/fade.h"
+#include "game/map/MapLoad.h"
+#include "game/system/gphase.h"
 #include "game/player/plyr_costume.h"
 #include "game/player/plyr_mdl_life.h"
 #include "support/event_script.h"
+#include "support/map_room.h"
 #include "support/model_writer.h"
 #include "support/player_files.h"
 #include "support/sound_system.h"
@@ -37,6 +49,9 @@ namespace LockBalanceCases {
 
 using TestEvent::Bytes;
 using TestEvent::Cmd;
+using TestData::MapLoadFinish;
+using TestData::MapNoRooms;
+using TestData::MapResidentRoom;
 
 // Frames a path may take: a model rebuilt from its files takes a few, a
 // window's opening and closing a few dozen.
@@ -291,6 +306,109 @@ TEST_P(LockBalance, EachPathLeavesTheTableAsItFoundItOrKeepsWhatItsDescriptionKe
         if (p.release.empty()) continue;
         ASSERT_TRUE(RunToEnd(p.release)) << "its release never ended";
         EXPECT_EQ(Locks(), start) << "after its release:" << Changes(start, Locks());
+    }
+}
+
+// The night change (phase 35) from its entry to its leaving, and the tattoo
+// event from its start to the room camera's return, on each of their ways.
+class LockBalanceOutsideTheWalk : public IngameFixture::Play {
+protected:
+    static constexpr int kHouse = 48, kWakeArea = 47, kRoom = 5;
+    void SetUp() override {
+        Play::SetUp();
+        ASSERT_TRUE(character_files.Start());
+        CharDrawInit();
+        MapNoRooms();
+        MapAreaSideSet(0);
+        NightChangeInit();
+        TattooEvInit();
+        FadeCtrlInit();
+        FadeInReq(0, 0, 0, 0);
+        FadeMain();
+        LockTblInit();
+    }
+    void TearDown() override {
+        MapLoadFinish();
+        MapNoRooms();
+        MapAreaSideSet(0);
+        NightChangeInit();
+        TattooEvInit();
+        LockTblInit();
+        PlyrMdlReleaseAll();
+        CharDrawInit();
+        Play::TearDown();
+    }
+    static void Loads() {
+        ASSERT_TRUE(TestSound::WaitUntil([] { return AllFileLoadIsEnd() == 1; }));
+        file_cache.PollAll();
+    }
+};
+
+TEST_F(LockBalanceOutsideTheWalk, TheNightChangeLeavesTheTableAsItFoundIt) {
+    struct Way {
+        const char* name;
+        int fade;
+        int area;  // the start position's area, -1 none
+    } ways[] = {
+        {"without its fade, a start position elsewhere", 0, 60},
+        {"without its fade or a start position", 0, -1},
+        {"with its fade, to the wake-up area", 1, kWakeArea},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        MapNoRooms();
+        MapAreaSideSet(0);
+        MapResidentRoom(0, kHouse);
+        MapAreaNoSet(kHouse);
+        NightChangeInit();
+        if (w.area >= 0) NightStartPosSet(w.area, 0, 12, 14, 180);
+        night_change.side = 1;
+        night_change.fade = w.fade;
+        PlyrSetCurrent(0);
+        plyr_wrk[0].mdl_ready = 1;
+        LockTblInc(6);  // held by someone else
+        const Table start = Locks();
+        GetGPhaseCtrl()->current = 32;
+        ASSERT_EQ(init_Story_NightChange(), 1);
+        bool left = false;
+        for (int f = 0; f < kFrameLimit && !left; ++f) {
+            if (night_change.step == 6) {
+                MapLoadFinish();
+                plyr_wrk[0].mdl_ready = 1;
+            }
+            if (night_change.step == 9) plyr_wrk[0].anime = 0;  // the wake-up animation ends
+            left = one_Story_NightChange() == 1;
+            FadeMain();
+            Loads();
+        }
+        ASSERT_TRUE(left) << "the change never asked for play again, at step " << night_change.step;
+        ASSERT_EQ(end_Story_NightChange(), 1);
+        EXPECT_EQ(Locks(), start) << "changed:" << Changes(start, Locks());
+        LockTblInit();
+    }
+}
+
+TEST_F(LockBalanceOutsideTheWalk, TheTattooEventLeavesTheTableAsItFoundIt) {
+    for (const bool finder : {false, true}) {
+        SCOPED_TRACE(finder ? "started with the camera raised" : "started with the camera down");
+        MapNoRooms();
+        MapResidentRoom(0, kRoom);
+        MapAreaNoSet(kRoom);
+        TattooEvInit();
+        PlyrSetCurrent(0);
+        plyr_wrk[0] = PLYR_WRK{};
+        plyr_wrk[0].pos[3] = plyr_wrk[0].pos_prev[3] = 1.0f;
+        if (finder) plyr_wrk[0].flags |= PLYR_FLG_FINDER;
+        const Table start = Locks();
+        TattooEvStart(nullptr);
+        bool back = false;
+        for (int f = 0; f < kFrameLimit && !back; ++f) {
+            if (tattoo_ev_wrk.state == 6) TattooEvResume();  // the ghost ends the dream
+            back = TattooEvCameraMain(0) == 1 && TattooEvIsIdle() == 1;
+        }
+        ASSERT_TRUE(back) << "the room camera never came back, at state " << tattoo_ev_wrk.state;
+        EXPECT_EQ(Locks(), start) << "changed:" << Changes(start, Locks());
+        LockTblInit();
     }
 }
 
