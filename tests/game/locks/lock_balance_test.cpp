@@ -108,9 +108,11 @@ struct Path {
 
 Bytes With(int op, std::initializer_list<int> bytes) { return Cmd(op, bytes); }
 
-// Takes every window slot: no window can open.
+// Takes every window slot with windows of types the commands do not open
+// (a window of a type already open replaces it): no window can open.
 void TakeEverySlot() {
-    for (int n = 0; n < LAYOUT_ANIM_SLOTS; ++n) LayoutAnimStart(5, 0);
+    for (int type : {0, 1, 3, 6, 7, 8, 9, 10}) LayoutAnimStart(type, 0);
+    for (int slot = 0; slot < LAYOUT_ANIM_SLOTS; ++slot) EXPECT_NE(LayoutAnimGetState(slot), 0) << "slot " << slot;
 }
 
 // Her model rebuilt and ready; or none built.
