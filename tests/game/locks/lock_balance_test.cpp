@@ -12,6 +12,7 @@
 // compared by the phase walk (tests/tools/synthdisc); the night change and
 // the tattoo event, which the synthetic disc cannot reach, are run here on
 // each of their paths.
+#include "game/2d/fade.h"
 #include "game/2d/layout_anim.h"
 #include "game/common/lock_tbl.h"
 #include "game/file/file_cache.h"
@@ -26,11 +27,10 @@
 #include "game/ingame/map_area.h"
 #include "game/ingame/story_night.h"
 #include "game/ingame/tattoo_event.h"
-#include "game/2d/fade.h"
 #include "game/map/MapLoad.h"
-#include "game/system/gphase.h"
 #include "game/player/plyr_costume.h"
 #include "game/player/plyr_mdl_life.h"
+#include "game/system/gphase.h"
 #include "support/event_script.h"
 #include "support/map_room.h"
 #include "support/model_writer.h"
