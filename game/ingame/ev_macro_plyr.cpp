@@ -220,9 +220,15 @@ uint8_t EvCmdPlyrMotionCall(EV_EXE_CTRL* c) {
     return 1;
 }
 
+// Lock 6 is raised at the start and again once her new model is asked for;
+// both are lowered once it is built, so she is drawn and animated again.
 uint8_t EvCmdPlyrModelChange(EV_EXE_CTRL* c) {
     const int chr = c->args[1];
-    if (c->step == 2) return uint8_t(EvMdlRebuildWait(true));
+    if (c->step == 2) {
+        if (!EvMdlRebuildWait(true)) return 0;
+        LockTblDec(EV_DRAW_LOCK);
+        return 1;
+    }
     if (!MdlStartWait(c)) return 0;
     if (PlyrMdlChange(chr, 2, EV_KEEP_MOTION) == 0) return MdlFailed();
     LockTblInc(EV_DRAW_LOCK);

@@ -9,8 +9,8 @@
 
 namespace TestData {
 
-void AddPlayerFiles(DataSet& set, int chr) {
-    const PLYR_COSTUME_ENT* body = PlyrGetCostumeMdlDat(chr, 0);
+void AddPlayerFiles(DataSet& set, int chr, int kind, bool accessories) {
+    const PLYR_COSTUME_ENT* body = PlyrGetCostumeMdlDat(chr, kind);
     set.Add(body->mdl, StarPackage(kPlayerFileBones));
     set.Add(body->sub, StarPackage(4));
     std::vector<Bytes> poses, roots;
@@ -19,6 +19,7 @@ void AddPlayerFiles(DataSet& set, int chr) {
         roots.push_back(RootMotion(0, 0));
     }
     set.Add(uint32_t(PlyrGetMotFile(chr, 0)), Pk4(std::vector<Bytes>{Pk4(poses), Pk4(roots)}));
+    if (!accessories) return;
     for (int n = 0; n < 3; ++n) set.Add(ACS_MODEL_FILE + n, StarPackage(4));
 }
 

@@ -11,7 +11,10 @@ namespace TestData {
 
 constexpr int kPlayerFileBones = 27;
 
-// Adds character `chr`'s files (motion type 0) to the set.
-void AddPlayerFiles(DataSet& set, int chr);
+// Adds character `chr`'s files (motion type 0) to the set: the body of
+// costume entry `kind` (as PlyrGetCostumeMdlDat picks it), and the
+// accessories unless a program's other data sets hold files of their own
+// under those numbers.
+void AddPlayerFiles(DataSet& set, int chr, int kind = 0, bool accessories = true);
 
 }  // namespace TestData

@@ -1,8 +1,13 @@
 // The player and companion commands through the event engine: the control
-// lock set, the lock balance of a failed model change, the kept player mode,
+// lock set, the lock balance of a model change that fails and of one that
+// succeeds (her model rebuilt from its files), the kept player mode,
 // the finder commands that need nothing, a position off every floor, and
 // the companion numbers that address the cat.
 #include "game/common/lock_tbl.h"
+#include "game/file/file_cache.h"
+#include "game/file/fileload.h"
+#include "game/graph3d/char_draw.h"
+#include "game/map/MapPut.h"
 #include "support/call_log.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ev_macro.h"
@@ -14,9 +19,13 @@
 #include "game/player/player.h"
 #include "game/player/plyr_wrk.h"
 #include "game/player/plyr_mdl_life.h"
+#include "game/system/heap.h"
 #include "game/photo/finder_view.h"
 #include "support/event_script.h"
+#include "support/graph3d_layer.h"
 #include "support/ingame_tables.h"
+#include "support/player_files.h"
+#include "support/sound_system.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +37,12 @@ namespace ev_macro_plyr_testCases {
 
 using namespace TestEvent;
 using TestData::EventJoin;
+
+// Character 1's files with the body the model change asks for (costume
+// entry 2); the scene tests of this program hold accessory files of their
+// own, which she does without.
+constexpr int kSwitchTo = 1;
+TestSound::System switch_files([](TestSound::DataSet& set) { TestData::AddPlayerFiles(set, kSwitchTo, 2, false); });
 
 class EvPlyrCmds : public ::testing::Test {
 protected:
@@ -85,6 +100,34 @@ TEST_F(EvPlyrCmds, AFailedModelChangeRaisesAndLowersLockSixOnce) {
     EventExe();  // character 2 has no model files: the change fails
     EXPECT_TRUE(Done());
     EXPECT_EQ(ingame_wrk.lock_tbl[6], 2) << "back to where it started";
+}
+
+// A switch that succeeds raises lock 6 twice (at its start and once her
+// model is asked for) and lowers it twice once the model is built: she is
+// drawn and animated again, and the room's puts are drawn again.
+TEST_F(EvPlyrCmds, ASuccessfulModelChangeLowersLockSixAsOftenAsItRaisedIt) {
+    ASSERT_TRUE(switch_files.Start());
+    heapCtrlInit(GetSystemHeapWrkP(), 0x137C100, 0x200000);  // the file cache's
+    TestData::StartGraph3d();
+    CharDrawInit();
+    LockTblInc(6);  // held by someone else
+    Run(Cmd(14, {0, kSwitchTo}), 1);
+    EXPECT_EQ(ingame_wrk.lock_tbl[6], 4) << "raised while it waits a frame";
+    EventExe();
+    EventExe();  // her model is asked for
+    ASSERT_FALSE(Done());
+    EXPECT_EQ(ingame_wrk.lock_tbl[6], 6) << "raised again while her model loads";
+    EXPECT_EQ(MapPutGetDrawStop(), 1);
+    ASSERT_TRUE(TestSound::WaitUntil([] { return AllFileLoadIsEnd() == 1; }));
+    file_cache.PollAll();
+    EventExe();
+    EXPECT_TRUE(Done());
+    EXPECT_EQ(PlyrGetCurNo(), kSwitchTo);
+    EXPECT_EQ(PlyrMdlIsReady(kSwitchTo), 1);
+    EXPECT_EQ(ingame_wrk.lock_tbl[6], 2) << "back to where it started";
+    EXPECT_EQ(MapPutGetDrawStop(), 0);
+    PlyrMdlReleaseAll();
+    CharDrawInit();
 }
 
 TEST_F(EvPlyrCmds, TheModeBeforeTheFirstEventMotionIsKept) {

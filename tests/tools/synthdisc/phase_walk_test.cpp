@@ -9,7 +9,9 @@
 // is walked with the disc's files and, where the disc holds files of its
 // screen, once more with those files marked absent in the file table: the
 // game must then cope as with a damaged disc, with a log line naming a file,
-// never a crash or a hang.
+// never a crash or a hang. A screen entered from play and left back to it
+// leaves the lock table as it found it (once the story's scripts are idle),
+// so that nothing stays locked after it.
 //
 // A group of rows is one case; its rows are walked one after another in a
 // process of their own (a row that leaves the game elsewhere ends that
@@ -21,7 +23,9 @@
 #include "support/synthdisc.h"
 #include "support/synthdisc_game.h"
 
+#include "game/common/lock_tbl.h"
 #include "game/ingame/ev_exe.h"
+#include "game/ingame/ingame_wrk.h"
 #include "game/2d/menu_csr.h"
 #include "game/menu/doc_flag.h"
 #include "game/menu/menu_cassette.h"
@@ -666,10 +670,37 @@ std::string Files(const std::vector<uint32_t>& files) {
     return s;
 }
 
+// The lock table of play, once no script of the story runs (an event's
+// own locks come and go with it).
+using LockTable = std::vector<uint8_t>;
+LockTable SettledLocks() {
+    Until([] {
+        for (const EV_EXE_CTRL& c : ev_exe_ctrl)
+            if (c.event != -1) return false;
+        return true;
+    }, kEnterFrames);
+    return LockTable(std::begin(ingame_wrk.lock_tbl), std::end(ingame_wrk.lock_tbl));
+}
+
+std::string LockChanges(const LockTable& from, const LockTable& to) {
+    std::string s;
+    for (size_t l = 0; l < from.size(); ++l)
+        if (from[l] != to[l])
+            s += " lock " + std::to_string(l) + ": " + std::to_string(from[l]) + " -> " + std::to_string(to[l]) + ";";
+    return s;
+}
+
 // One row walked; false when the game was left elsewhere than play or the
 // title (the walk cannot go on from there).
 bool WalkRow(const Row& row, bool absent) {
     SCOPED_TRACE(std::string(row.name) + " (phase " + std::to_string(row.phase) + (absent ? ", files absent" : "") + ")");
+    const bool from_play = InPlay();
+    const LockTable locks = from_play ? SettledLocks() : LockTable();
+    const auto locks_as_found = [&] {
+        if (!from_play || !InPlay()) return;
+        const LockTable after = SettledLocks();
+        EXPECT_EQ(after, locks) << row.name << " left the lock table changed:" << LockChanges(locks, after);
+    };
     const size_t log_from = LogText().size();
     if (!row.enter()) {
         // Without its files a screen may refuse to open: play or the title
@@ -679,6 +710,7 @@ bool WalkRow(const Row& row, bool absent) {
                         row.entered_by);
             EXPECT_TRUE(NamesAbsentFile(LogText().substr(log_from), AbsentFiles(row)))
                 << row.name << " left no line about its absent files " << Files(AbsentFiles(row));
+            locks_as_found();
             return true;
         }
         ADD_FAILURE() << row.name << " was not entered by " << row.entered_by << ": " << Chain();
@@ -707,6 +739,7 @@ bool WalkRow(const Row& row, bool absent) {
                           : row.leave == Leave::kWalkOn ? "of walking on"
                                                         : "without keys")
                       << ": " << Chain();
+    if (back) locks_as_found();
     if (!absent) {
         for (uint32_t f : row.files) EXPECT_TRUE(read.count(f)) << row.name << " did not read its file " << f;
     } else {
