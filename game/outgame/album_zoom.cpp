@@ -48,6 +48,9 @@ struct {
 } azv;
 
 int16_t azv_conf_ret = -1;
+// The window steps the question saw: under the start menu (an album linked
+// from the mission save page) its frame steps the windows already.
+uint32_t azv_conf_steps = 0;
 
 int ZoomHandle() { return AlbumViewLayoutHandle(kZoomLayoutNo); }
 void ZoomShow(int id, int on) {
@@ -355,7 +358,7 @@ int end_Album_ZoomSort() {
 
 int init_Album_ZoomConfirm() {
     azv_conf_ret = GetGPhaseCtrl()->current;
-    LayoutAnimMain();
+    azv_conf_steps = LayoutAnimGetStepCount();
     AlbumViewPageCsrFreeze(0, 0);
     AlbumViewPageCsrFreeze(1, 0);
     if (azv.kind == 2) {
@@ -372,7 +375,7 @@ int init_Album_ZoomConfirm() {
 }
 
 int one_Album_ZoomConfirm() {
-    LayoutAnimMain();
+    LayoutAnimMainUnlessStepped(&azv_conf_steps);
     if (azv.window >= 0 && LayoutAnimGetState(azv.window) != 4) return 1;
     azv.kind = uint8_t(Anim2dMsgGetCsr());
     Next(azv_conf_ret, 0);
