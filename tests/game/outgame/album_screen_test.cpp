@@ -2,7 +2,10 @@
 // sides, browsing across the pages, copying, erasing, the leave question,
 // the menu and the zoom view.
 #include "game/2d/BpCtl.h"
+#include "game/2d/fade.h"
+#include "game/2d/layout_anim.h"
 #include "game/2d/menu_csr.h"
+#include "game/common/cap_ctl.h"
 #include "game/map/MapLoad.h"
 #include "game/outgame/album.h"
 #include "game/outgame/album_card.h"
@@ -243,6 +246,49 @@ TEST_F(AlbumScreen, ZoomRefusesASixteenthProtectionSilentlyAndKeepsItsAlbum) {
     Press(PAD_CIRCLE);  // a protected photo: a notice, nothing erased
     ASSERT_GE(StepUntil(ALBUM_PH_ZOOM_CONFIRM, 60), 0);
     EXPECT_TRUE(AlbumPhotoIsUsed(0, 7));
+}
+
+// The start menu (standing still) runs its frame as under its pages: the
+// fade layer, the windows, the layouts and the fade.
+int start_menu_frames = 0;
+void StartMenuFrame() {
+    ++start_menu_frames;
+    GetCmnFadeLayer()->Update();
+    LayoutAnimMain();
+    BpCtlMain();
+    FadeMain();
+}
+
+// An album linked from the mission save page runs under the start menu,
+// whose frame steps the windows: the zoom's question steps them only when
+// nobody did that frame, so a question without its layout (every layout
+// slot taken), closed on opening, is seen closed and the zoom comes back,
+// unanswered (cancel: nothing erased).
+TEST_F(AlbumScreen, UnderTheStartMenuAZoomQuestionWithoutItsLayoutComesBack) {
+    constexpr int kStory = 9, kStartMenu = 55;
+    StandIn(kStory);
+    StandIn(kStartMenu, StartMenuFrame);
+    ASSERT_TRUE(Enter(kStartMenu));
+    CameraFile(2, 0);
+    AlbumSetIngame(1, 0);
+    AlbumIngameFlagSet();
+    GetGPhaseCtrl()->SetNext(ALBUM_PH_MAIN, 1);
+    ASSERT_GE(StepUntil(ALBUM_PH_CONFIRM, 400), 0);
+    NewAlbum();
+    ASSERT_GE(StepUntil(ALBUM_PH_MAIN, 60), 0);
+    Press(PAD_SQUARE);
+    ASSERT_GE(StepUntil(ALBUM_PH_MENU, 60), 0);
+    Press(PAD_CROSS);  // zoom
+    ASSERT_GE(StepUntil(ALBUM_PH_ZOOM, 120), 0);
+    std::vector<int> taken;
+    for (int h = BpCtlLoadReq(4618, nullptr); h >= 0; h = BpCtlLoadReq(4618, nullptr)) taken.push_back(h);
+    start_menu_frames = 0;
+    Press(PAD_CIRCLE);  // erase? asked
+    EXPECT_TRUE(Changed(ALBUM_PH_ZOOM, ALBUM_PH_ZOOM_CONFIRM));
+    EXPECT_GE(StepUntil(ALBUM_PH_ZOOM, 30), 0) << "the question was seen closed";
+    EXPECT_GT(start_menu_frames, 0) << "under the start menu";
+    EXPECT_TRUE(AlbumPhotoIsUsed(0, 0));
+    for (int h : taken) BpCtlRelease(h);
 }
 
 // The mouse over the album: boxes come from the items the layout drew in

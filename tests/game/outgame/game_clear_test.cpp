@@ -179,30 +179,41 @@ TEST_F(GameClear, AFirstClearWithEndingOneShowsBothListsAndHoldsDecideUntilTheLi
     EXPECT_EQ(gc.seq->GetFunc(), GameClearStepOut);
 }
 
-// The results layout absent (its file missing from the disc): no line is
-// ever drawn, so the reward screens wait for nothing but decide.
+// Without the results layout no line is ever drawn, so the reward screens
+// wait for nothing but decide: its request refused (no layout slot free), or
+// its file damaged (it arrives and is refused, the handle kept).
 TEST_F(GameClear, WithoutTheResultsLayoutDecideGoesThroughBothListsToTheClearMenu) {
-    SYS_WRK* sys = GetSysWrk();
-    const uint8_t language = sys->language;
-    sys->language = 6;  // the fifth: its results layout, 4666, is absent
-    AFirstClearWithEndingOne();
-    CGameClear gc;
-    PastTheMovie(gc);
-    ASSERT_TRUE(Until(gc, GameClearStepResult));
-    EXPECT_LT(gc.layout->handle, 0) << "no results layout";
-    RunFrame(gc, uint16_t(pad_key[0]));
-    ASSERT_EQ(gc.seq->GetFunc(), GameClearStepRewards);
-    RunFrame(gc);
-    RunFrame(gc, uint16_t(pad_key[0]));
-    ASSERT_EQ(gc.seq->GetFunc(), GameClearStepRewards2) << "the first list waited for lines that never come";
-    RunFrame(gc);
-    RunFrame(gc, uint16_t(pad_key[0]));
-    EXPECT_EQ(gc.seq->GetFunc(), GameClearStepOut) << "the second list waited for lines that never come";
-    int r = 0;
-    for (int n = 0; n < 200 && r == 0; ++n) r = RunFrame(gc);
-    EXPECT_EQ(r, 1);
-    EXPECT_EQ(GetGPhaseCtrl()->request, 43);
-    sys->language = language;
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "its file damaged" : "no layout slot");
+        SYS_WRK* sys = GetSysWrk();
+        const uint8_t language = sys->language;
+        if (damaged) sys->language = 6;  // the fifth: its results layout, 4666, is no layout
+        AFirstClearWithEndingOne();
+        CGameClear gc;
+        PastTheMovie(gc);
+        ASSERT_TRUE(Until(gc, GameClearStepLoad));
+        std::vector<int> taken;
+        if (!damaged)
+            for (int h = BpCtlLoadReq(4618, nullptr); h >= 0; h = BpCtlLoadReq(4618, nullptr)) taken.push_back(h);
+        ASSERT_TRUE(Until(gc, GameClearStepResult));
+        EXPECT_NE(BpCtlIsDataReady(gc.layout->handle), 1) << "no results layout";
+        if (damaged) EXPECT_GE(gc.layout->handle, 0) << "its handle kept";
+        RunFrame(gc, uint16_t(pad_key[0]));
+        ASSERT_EQ(gc.seq->GetFunc(), GameClearStepRewards);
+        RunFrame(gc);
+        RunFrame(gc, uint16_t(pad_key[0]));
+        ASSERT_EQ(gc.seq->GetFunc(), GameClearStepRewards2) << "the first list waited for lines that never come";
+        RunFrame(gc);
+        RunFrame(gc, uint16_t(pad_key[0]));
+        EXPECT_EQ(gc.seq->GetFunc(), GameClearStepOut) << "the second list waited for lines that never come";
+        int r = 0;
+        for (int n = 0; n < 200 && r == 0; ++n) r = RunFrame(gc);
+        EXPECT_EQ(r, 1);
+        EXPECT_EQ(GetGPhaseCtrl()->request, 43);
+        for (int h : taken) BpCtlRelease(h);
+        GetGPhaseCtrl()->request = -1;
+        sys->language = language;
+    }
 }
 
 TEST_F(GameClear, LinesFollowTheItemASecondApartAndFadeBelow280) {
