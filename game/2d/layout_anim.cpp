@@ -230,11 +230,6 @@ void LayoutAnimMain() {
 
 uint32_t LayoutAnimGetStepCount() { return layout_anim_steps; }
 
-void LayoutAnimMainUnlessStepped(uint32_t* seen) {
-    if (layout_anim_steps == *seen) LayoutAnimMain();
-    *seen = layout_anim_steps;
-}
-
 int LayoutAnimIsUnseen(int type) {
     return type >= 0 && type < LAYOUT_ANIM_TYPES && layout_anim_unseen[kRecordOf[type]] ? 1 : 0;
 }

@@ -89,10 +89,6 @@ void LayoutAnimMain();
 // stepped) can tell whether the windows were already stepped since it last
 // looked.
 uint32_t LayoutAnimGetStepCount();
-// A frame steps the windows once: a screen that may run under another that
-// steps them steps them here only when nobody did since it last looked
-// (`seen`, the count it saw then, is brought up to date).
-void LayoutAnimMainUnlessStepped(uint32_t* seen);
 // 1 when the window last asked for of this type's record could not open
 // (no free slot, or opened without its layout): it counts as answered with
 // its cancel answer.

@@ -34,7 +34,8 @@ uint32_t phase12_anim_steps = 0;
 // last looked: a window stepped twice in one frame reads its input twice,
 // and left or right would flip a selection there and back.
 void Phase12WindowStep() {
-    LayoutAnimMainUnlessStepped(&phase12_anim_steps);
+    if (LayoutAnimGetStepCount() == phase12_anim_steps) LayoutAnimMain();
+    phase12_anim_steps = LayoutAnimGetStepCount();
     phase12_sel_win->Main();
 }
 

@@ -64,8 +64,7 @@ struct {
 int album_open_state = 0;
 int album_help_slot = -1;
 int16_t album_help_ret = -1;
-// The window steps the help saw (under the start menu its frame steps them).
-uint32_t album_help_steps = 0;
+
 int16_t album_conf_ret = -1;
 int album_end_step = 0;
 
@@ -917,12 +916,12 @@ int init_Album_Help() {
     MsgViewSetMsg(kGuideGroup, msg);
     MsgViewSetMode(2);
     album_help_slot = LayoutAnimStart(1, 0);
-    album_help_steps = LayoutAnimGetStepCount();
     return 1;
 }
 
 int one_Album_Help() {
-    LayoutAnimMainUnlessStepped(&album_help_steps);
+    // Its window is stepped by the frame that runs the windows, as the
+    // zoom's question is.
     if (album_help_slot >= 0 && LayoutAnimGetState(album_help_slot) != 4) return 1;
     if (album_help_slot >= 0) LayoutAnimReset(album_help_slot);
     album_help_slot = -1;

@@ -261,12 +261,14 @@ void StartMenuFrame() {
 
 // An album linked from the mission save page runs under the start menu,
 // whose frame steps the windows: the zoom's question steps them only when
-// nobody did that frame, so a question without its layout (every layout
-// slot taken), closed on opening, is seen closed and the zoom comes back,
-// unanswered (cancel: nothing erased).
+// nobody did that frame (stepped twice, a window is closed and free again
+// before the question looks), so a question without its layout (every
+// layout slot taken), closed on opening, is seen closed and the zoom comes
+// back, unanswered (cancel: nothing erased).
 TEST_F(AlbumScreen, UnderTheStartMenuAZoomQuestionWithoutItsLayoutComesBack) {
-    constexpr int kStory = 9, kStartMenu = 55;
+    constexpr int kStory = 9, kStoryStart = 29, kStartMenu = 55;
     StandIn(kStory);
+    StandIn(kStoryStart);
     StandIn(kStartMenu, StartMenuFrame);
     ASSERT_TRUE(Enter(kStartMenu));
     CameraFile(2, 0);
@@ -283,9 +285,13 @@ TEST_F(AlbumScreen, UnderTheStartMenuAZoomQuestionWithoutItsLayoutComesBack) {
     std::vector<int> taken;
     for (int h = BpCtlLoadReq(4618, nullptr); h >= 0; h = BpCtlLoadReq(4618, nullptr)) taken.push_back(h);
     start_menu_frames = 0;
-    Press(PAD_CIRCLE);  // erase? asked
+    for (int n = 0; n < 30 && (n < 2 || Leaf() != ALBUM_PH_ZOOM); ++n) {
+        const uint32_t before = LayoutAnimGetStepCount();
+        Step(n == 0 ? PAD_CIRCLE : 0);  // erase? asked
+        EXPECT_LE(LayoutAnimGetStepCount() - before, 1u) << "the windows stepped twice in frame " << n;
+    }
     EXPECT_TRUE(Changed(ALBUM_PH_ZOOM, ALBUM_PH_ZOOM_CONFIRM));
-    EXPECT_GE(StepUntil(ALBUM_PH_ZOOM, 30), 0) << "the question was seen closed";
+    EXPECT_EQ(Leaf(), ALBUM_PH_ZOOM) << "the question was seen closed";
     EXPECT_GT(start_menu_frames, 0) << "under the start menu";
     EXPECT_TRUE(AlbumPhotoIsUsed(0, 0));
     for (int h : taken) BpCtlRelease(h);
