@@ -116,15 +116,15 @@ void Finish(LAYOUT_ANIM& a, const LAYOUT_ANIM_TBL* row) {
 
 // Nobody can answer a window that shows nothing: one that waits for the
 // player counts as answered with its cancel answer (read from its record)
-// and closes at once, unless its caller keeps it open and closes it itself.
-// The windows its caller drives go on unseen, as the caller asks.
+// and starts closing at once, unless its caller keeps it open and closes it
+// itself. The windows its caller drives go on unseen, as the caller asks.
 void StepUnseen(LAYOUT_ANIM& a, const LAYOUT_ANIM_TBL* row) {
     if (!Answers(a.type)) {
         if (!(a.flags & LAYOUT_ANIM_PAUSE) && row && row->update && row->update(a.handle)) a.state = 3;
         return;
     }
     SetUnseen(a.type, true);
-    if (!KeptOpen(a.type)) Finish(a, row);
+    if (!KeptOpen(a.type)) a.state = 3;
 }
 
 void Step(LAYOUT_ANIM& a) {
@@ -148,7 +148,7 @@ void Step(LAYOUT_ANIM& a) {
         }
         if (a.flags & LAYOUT_ANIM_HOLD) break;
         Open(a, row, alpha);
-        if (a.handle == -1 && Answers(a.type)) StepUnseen(a, row);
+        if (a.handle == -1 && Answers(a.type)) SetUnseen(a.type, true);
         break;
     case 2:
         B2dCtlSetAlpha(a.handle, alpha);

@@ -11,8 +11,9 @@
 // is free is not started (-1), and slot -1 reads as just closed (state 4,
 // changed). One without its layout (its request refused, or its file no
 // layout) shows nothing: if it waits for the player (messages, message
-// views, the pause menu, the menu window) it closes at once on opening,
-// unless its caller keeps it open and closes it itself; the windows their
+// views, the pause menu, the menu window) it opens and closes at once
+// (open, closing and closed on three steps), unless its caller keeps it open
+// and closes it itself; the windows their
 // caller drives (yes/no, save-slot choice, item get) go on unseen as the
 // caller asks. Either way, a window that waits for the player and could not
 // open counts as answered with its cancel answer: what its caller reads of

@@ -64,9 +64,9 @@ TEST_F(LayoutAnim, WindowGoesThroughItsStatesAndRestoresTheStick) {
 
 // A window that cannot open answers as closed. Without a layout (here every
 // layout slot is taken, so its request is refused) a window that waits for
-// the player is closed on the step that opens it, its stick setting restored,
-// and its record reads the cancel answer; one its caller drives opens and
-// closes when asked. A layout message or menu window its caller keeps open
+// the player opens and closes at once, its stick setting restored, and its
+// record reads the cancel answer from its opening on; one its caller drives
+// opens and closes when asked. A layout message or menu window its caller keeps open
 // stays for the caller, answered with cancel.
 TEST_F(LayoutAnim, AWindowWithoutItsLayoutAnswersAsClosed) {
     std::vector<int> taken;
@@ -91,9 +91,10 @@ TEST_F(LayoutAnim, AWindowWithoutItsLayoutAnswersAsClosed) {
             ItemGetReqClose(1);
             EXPECT_EQ(FramesUntil(slot, 4, 5), 2);
         } else {
-            EXPECT_EQ(LayoutAnimGetState(slot), 4) << "closed on opening";
-            EXPECT_EQ(LayoutAnimIsStateChanged(slot), 1);
+            EXPECT_EQ(LayoutAnimGetState(slot), 2) << "opened without waiting";
             EXPECT_EQ(LayoutAnimIsUnseen(type), 1);
+            EXPECT_EQ(FramesUntil(slot, 4, 5), 2) << "and closed at once";
+            EXPECT_EQ(LayoutAnimIsStateChanged(slot), 1);
         }
         EXPECT_EQ(PadStickDpadDepth(), 0);
         Frame();

@@ -132,7 +132,7 @@ TEST_F(Windows, MenuWindowConfirmCancelAndFlip) {
 // A menu window that cannot open answers as closed: without its layout
 // (every layout slot taken here, so its request is refused) it reads no pad
 // and is answered with cancel (result 3, input 2). Kept open it stays for its
-// caller, who closes it; otherwise it is closed on opening. A new question
+// caller, who closes it; otherwise it opens and closes at once. A new question
 // through a window the player sees is his to answer again.
 TEST_F(Windows, AMenuWindowWithoutItsLayoutAnswersCancel) {
     std::vector<int> taken;
@@ -157,7 +157,7 @@ TEST_F(Windows, AMenuWindowWithoutItsLayoutAnswersCancel) {
 
     slot = LayoutAnimStart(8, 0);
     ASSERT_GE(slot, 0);
-    EXPECT_EQ(FramesUntil(slot, 4, 1), 1) << "closed on opening";
+    EXPECT_EQ(FramesUntil(slot, 4, 5), 3) << "opened and closed at once";
     EXPECT_EQ(MenuWdwGetResult(), 3);
     Frame();
     EXPECT_EQ(LayoutAnimIsAnyActive(), 0);

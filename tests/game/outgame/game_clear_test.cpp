@@ -258,12 +258,17 @@ TEST_F(GameClear, TheClearRankOfTheClearTime) {
 
 // Also without layouts (every layout slot taken): the menu and its yes/no
 // window show nothing, and the choice and the answer are taken all the same.
+// Without a window slot the menu runs without its window, and the question
+// no window can show is answered with cancel.
 TEST_F(GameClear, SelectionBackTakesTheLastRowAndTheQuestionStartsOnNo) {
-    for (bool layouts : {true, false}) {
-        SCOPED_TRACE(layouts ? "with its layouts" : "without its layouts");
+    for (int way : {0, 1, 2}) {
+        SCOPED_TRACE(way == 0 ? "with its layouts" : way == 1 ? "without its layouts" : "without a window slot");
+        const bool layouts = way != 1;
         std::vector<int> taken;
         if (!layouts)
             for (int h = BpCtlLoadReq(4618, nullptr); h >= 0; h = BpCtlLoadReq(4618, nullptr)) taken.push_back(h);
+        if (way == 2)
+            for (int type : {0, 1, 2, 3, 4, 5, 7, 8}) LayoutAnimSetFlag(LayoutAnimStart(type, 0), LAYOUT_ANIM_HOLD);
         TestWindows::ClearRecords();
         ASSERT_TRUE(OpenSelMenu());
         EXPECT_EQ(SelMenuGetRowNum(), 3);
@@ -279,6 +284,7 @@ TEST_F(GameClear, SelectionBackTakesTheLastRowAndTheQuestionStartsOnNo) {
         EXPECT_TRUE(Sounded(0x1A9B0001));
         SelMenuRelease();
         for (int h : taken) BpCtlRelease(h);
+        LayoutAnimClearAll();
     }
 }
 
