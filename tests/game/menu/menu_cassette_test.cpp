@@ -330,10 +330,6 @@ TEST_F(TapeScene, TheTapeEventsSceneIsLeftByCancelWithAndWithoutItsLayouts) {
         EXPECT_TRUE(PlayUntil(TestEvent::Done)) << "the scene was left and the event went on";
         EXPECT_EQ(Leaf(), kNormal);
         EXPECT_EQ(Changes().size(), changes) << "no phase asked for";
-        // A message without its layout closes on opening: the one asked for
-        // after the scene has its layout.
-        for (int h : taken_) BpCtlRelease(h);
-        taken_.clear();
         EXPECT_TRUE(MessageCloses());
     }
 }
