@@ -59,6 +59,15 @@ protected:
         ASSERT_GE(StepUntil(ALBUM_PH_OPEN, 60), 0);
         Press(PAD_CROSS);
     }
+    // A new album, then its menu's zoom row: the zoom view.
+    static void NewAlbumToZoom() {
+        NewAlbum();
+        ASSERT_GE(StepUntil(ALBUM_PH_MAIN, 60), 0);
+        Press(PAD_SQUARE);
+        ASSERT_GE(StepUntil(ALBUM_PH_MENU, 60), 0);
+        Press(PAD_CROSS);  // zoom
+        ASSERT_GE(StepUntil(ALBUM_PH_ZOOM, 120), 0);
+    }
     // A camera file of n photos, the first `protect` of them protected.
     static void CameraFile(int n, int protect) {
         PFILE_WRK* f = GetCamPhotoFile();
@@ -226,12 +235,8 @@ TEST_F(AlbumScreen, ZoomRefusesASixteenthProtectionSilentlyAndKeepsItsAlbum) {
     AlbumSetIngame(1, 0);
     AlbumIngameFlagSet();
     Open(1);
-    NewAlbum();
-    ASSERT_GE(StepUntil(ALBUM_PH_MAIN, 60), 0);
-    Press(PAD_SQUARE);
-    ASSERT_GE(StepUntil(ALBUM_PH_MENU, 60), 0);
-    Press(PAD_CROSS);  // zoom
-    ASSERT_GE(StepUntil(ALBUM_PH_ZOOM, 120), 0);
+    NewAlbumToZoom();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(azv_paper.file[0], 2075) << "the camera file's papers";
     EXPECT_EQ(azv_paper.file[1], 2084);
     Press(PAD_DOWN);
@@ -276,12 +281,8 @@ TEST_F(AlbumScreen, UnderTheStartMenuAZoomQuestionWithoutItsLayoutComesBack) {
     AlbumIngameFlagSet();
     GetGPhaseCtrl()->SetNext(ALBUM_PH_MAIN, 1);
     ASSERT_GE(StepUntil(ALBUM_PH_CONFIRM, 400), 0);
-    NewAlbum();
-    ASSERT_GE(StepUntil(ALBUM_PH_MAIN, 60), 0);
-    Press(PAD_SQUARE);
-    ASSERT_GE(StepUntil(ALBUM_PH_MENU, 60), 0);
-    Press(PAD_CROSS);  // zoom
-    ASSERT_GE(StepUntil(ALBUM_PH_ZOOM, 120), 0);
+    NewAlbumToZoom();
+    ASSERT_FALSE(HasFatalFailure());
     std::vector<int> taken;
     for (int h = BpCtlLoadReq(4618, nullptr); h >= 0; h = BpCtlLoadReq(4618, nullptr)) taken.push_back(h);
     start_menu_frames = 0;
