@@ -19,6 +19,17 @@ namespace {
 
 uint32_t layout_anim_steps = 0;
 
+// The window records the types share (one answer each): the message views,
+// the item get, the layout messages, the pause menu, the yes/no questions,
+// the save-slot choice and the menu window.
+constexpr int8_t kRecordOf[LAYOUT_ANIM_TYPES] = {0, 0, 1, 2, 3, 2, 4, 5, 6, 2, 4, 4, 2};
+constexpr int kRecords = 7;
+// Per record: the window last asked for could not open (no slot, or no
+// layout), so it counts as answered with its cancel answer.
+bool layout_anim_unseen[kRecords];
+
+void SetUnseen(int type, bool unseen) { layout_anim_unseen[kRecordOf[type]] = unseen; }
+
 constexpr LAYOUT_ANIM_ITEM kMsgViewBItems[] = {{1006, 82, 0}, {-1, 0, 0}};
 constexpr LAYOUT_ANIM_ITEM kPauseItems[] = {{1009, 102, 0}, {1008, 102, 1}, {1051, 102, 2}, {-1, 0, 0}};
 
@@ -64,14 +75,21 @@ const char* OpenLabel(uint32_t flags) {
 }
 
 // Windows that end at the player's word (messages, message views, the pause
-// menu, the menu window); the others only show what their caller drives, and
-// so does a layout message or menu window that its caller keeps open and
-// closes itself.
-bool WaitsForPlayer(int type) {
+// menu, the menu window); the others only show what their caller drives and
+// close when it asks.
+bool Answers(int type) {
     switch (type) {
-    case 0: case 1: case 4: return true;
-    case 3: case 5: case 9: case 12: return layout_msg.keep_open == 0;
-    case 8: return menu_wdw.keep_open == 0;
+    case 0: case 1: case 3: case 4: case 5: case 8: case 9: case 12: return true;
+    default: return false;
+    }
+}
+
+// A layout message or menu window that its caller keeps open and closes
+// itself; its answer is read from its record meanwhile.
+bool KeptOpen(int type) {
+    switch (type) {
+    case 3: case 5: case 9: case 12: return layout_msg.keep_open != 0;
+    case 8: return menu_wdw.keep_open != 0;
     default: return false;
     }
 }
@@ -84,6 +102,29 @@ void Open(LAYOUT_ANIM& a, const LAYOUT_ANIM_TBL* row, int alpha) {
     BpPlayLabel(a.handle, OpenLabel(a.flags));
     if (row && row->open) row->open(a.handle);
     Vantor_LogPrintf("layout window: type %d open\n", a.type);
+}
+
+// The close step, the stick-as-d-pad setting restored and the layout
+// released: the slot reports closed (4) and is free after the next step.
+void Finish(LAYOUT_ANIM& a, const LAYOUT_ANIM_TBL* row) {
+    if (!row || !row->close || row->close(a.handle)) {
+        PadStickDpadPop();
+        ReleaseSlot(a);
+    }
+    a.state = 4;
+}
+
+// Nobody can answer a window that shows nothing: one that waits for the
+// player counts as answered with its cancel answer (read from its record)
+// and starts closing at once, unless its caller keeps it open and closes it
+// itself. The windows its caller drives go on unseen, as the caller asks.
+void StepUnseen(LAYOUT_ANIM& a, const LAYOUT_ANIM_TBL* row) {
+    if (!Answers(a.type)) {
+        if (!(a.flags & LAYOUT_ANIM_PAUSE) && row && row->update && row->update(a.handle)) a.state = 3;
+        return;
+    }
+    SetUnseen(a.type, true);
+    if (!KeptOpen(a.type)) a.state = 3;
 }
 
 void Step(LAYOUT_ANIM& a) {
@@ -105,23 +146,18 @@ void Step(LAYOUT_ANIM& a) {
             BpCtlRelease(a.handle);
             a.handle = -1;
         }
-        if (!(a.flags & LAYOUT_ANIM_HOLD)) Open(a, row, alpha);
+        if (a.flags & LAYOUT_ANIM_HOLD) break;
+        Open(a, row, alpha);
+        if (a.handle == -1 && Answers(a.type)) SetUnseen(a.type, true);
         break;
     case 2:
         B2dCtlSetAlpha(a.handle, alpha);
-        // Nobody can answer a window that shows nothing: one that waits for
-        // the player closes at once, as if answered as it stands.
-        if (a.handle == -1 && WaitsForPlayer(a.type)) a.state = 3;
+        if (a.handle == -1) StepUnseen(a, row);
         else if (!(a.flags & LAYOUT_ANIM_PAUSE) && row && row->update && row->update(a.handle)) a.state = 3;
         break;
     case 3:
         B2dCtlSetAlpha(a.handle, alpha);
-        if (!LayoutAnimIsPlayEnd(a.handle)) break;
-        if (!row || !row->close || row->close(a.handle)) {
-            PadStickDpadPop();
-            ReleaseSlot(a);
-        }
-        a.state = 4;
+        if (LayoutAnimIsPlayEnd(a.handle)) Finish(a, row);
         break;
     case 4:
         a.state = 0;
@@ -160,8 +196,10 @@ int LayoutAnimStart(int type, int offset_y) {
     while (slot < LAYOUT_ANIM_SLOTS && LayoutAnimIsActive(&layout_anim[slot])) ++slot;
     if (slot == LAYOUT_ANIM_SLOTS) {
         Vantor_LogPrintf("LayoutAnimStart: no free window slot for type %d\n", type);
+        SetUnseen(type, true);
         return -1;
     }
+    SetUnseen(type, false);
     PadStickDpadPush(1);
     const int file = FileOf(*row);
     const int handle = type == kTypeLast ? BpCtlLoadReqLast(file, nullptr) : BpCtlLoadReq(file, nullptr);
@@ -192,10 +230,15 @@ void LayoutAnimMain() {
 
 uint32_t LayoutAnimGetStepCount() { return layout_anim_steps; }
 
-int LayoutAnimGetState(int slot) { return ValidSlot(slot) ? layout_anim[slot].state : 0; }
+int LayoutAnimIsUnseen(int type) {
+    return type >= 0 && type < LAYOUT_ANIM_TYPES && layout_anim_unseen[kRecordOf[type]] ? 1 : 0;
+}
+
+// A window asked for and not got (slot -1) reads as just closed.
+int LayoutAnimGetState(int slot) { return ValidSlot(slot) ? layout_anim[slot].state : 4; }
 
 int LayoutAnimIsStateChanged(int slot) {
-    return ValidSlot(slot) && layout_anim[slot].state != layout_anim[slot].prev_state ? 1 : 0;
+    return !ValidSlot(slot) || layout_anim[slot].state != layout_anim[slot].prev_state ? 1 : 0;
 }
 
 int LayoutAnimIsDataReady(int slot) { return ValidSlot(slot) ? BpCtlIsDataReady(layout_anim[slot].handle) : -1; }
@@ -327,6 +370,7 @@ void LayoutAnimClear(int slot) {
 
 void LayoutAnimClearAll() {
     for (LAYOUT_ANIM& a : layout_anim) ClearSlot(a);
+    for (bool& unseen : layout_anim_unseen) unseen = false;
 }
 
 void Anim2dInit() {

@@ -5,11 +5,21 @@
 // loads the type's layout, and is stepped once a frame through loading (1),
 // open (2: hooks installed, opening label played, the type's input step),
 // closing (3: closing animation, then the type's close step) and closed (4)
-// back to free (0). A closed window reports state 4 for one step. A window
-// without a layout (its request refused, or its file no layout) runs all the
-// same, showing nothing; one that waits for the player (messages, message
-// views, the pause menu) then closes at once after opening. Every
-// window that opens switches the stick-as-d-pad setting on (a push) and
+// back to free (0). A closed window reports state 4 for one step.
+//
+// A window that cannot open answers as closed. One asked for when no slot
+// is free is not started (-1), and slot -1 reads as just closed (state 4,
+// changed). One without its layout (its request refused, or its file no
+// layout) shows nothing: if it waits for the player (messages, message
+// views, the pause menu, the menu window) it opens and closes at once
+// (open, closing and closed on three steps), unless its caller keeps it open
+// and closes it itself; the windows their
+// caller drives (yes/no, save-slot choice, item get) go on unseen as the
+// caller asks. Either way, a window that waits for the player and could not
+// open counts as answered with its cancel answer: what its caller reads of
+// its record (the layout message's result and cursor, the menu window's
+// result and input, the pause menu's choice) is that answer until a window
+// of the same record is asked for again. Every window that opens switches the stick-as-d-pad setting on (a push) and
 // every window that finishes restores it (a pop). The same module loads the
 // language texture pack. Game thread only.
 #pragma once
@@ -80,8 +90,13 @@ void LayoutAnimMain();
 // stepped) can tell whether the windows were already stepped since it last
 // looked.
 uint32_t LayoutAnimGetStepCount();
+// 1 when the window last asked for of this type's record could not open
+// (no free slot, or opened without its layout): it counts as answered with
+// its cancel answer.
+int LayoutAnimIsUnseen(int type);
 
-// Slot operations; slots outside 0-7 read as free and ignore writes.
+// Slot operations; slots outside 0-7 (a window that got no slot) read as
+// just closed and ignore writes.
 int LayoutAnimGetState(int slot);
 int LayoutAnimIsStateChanged(int slot);  // 1 when the last step changed the state
 int LayoutAnimIsDataReady(int slot);     // BpCtlIsDataReady of the slot's layout

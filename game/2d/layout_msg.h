@@ -17,6 +17,13 @@ enum : int32_t {
     LAYOUT_MSG_NO_CURSOR_SE = 4,
 };
 
+// Answers: the result with keep-open, the cursor always.
+enum : int32_t {
+    LAYOUT_MSG_CANCELLED = 1,
+    LAYOUT_MSG_CONFIRMED = 2,
+    LAYOUT_MSG_CSR_CANCEL = 3,
+};
+
 struct LAYOUT_MSG {
     int32_t group;
     int32_t arg;  // 0 normal, 2 confirm only, other values cancel always
@@ -39,6 +46,8 @@ void Anim2dMsgSetMode(int type, int csr);
 // The same, with type 1 putting the cursor on the second choice.
 void LayoutMsgSetType(int type);
 void Anim2dMsgSetType(int type);
+// The answer so far; a window that could not open (no slot, no layout)
+// reads as cancelled (result 1, cursor 3).
 int LayoutMsgGetCsr();
 int Anim2dMsgGetCsr();
 int LayoutMsgGetResult();

@@ -5,6 +5,7 @@
 #include "game/2d/BpCtl.h"
 #include "game/2d/BpDraw.h"
 #include "game/2d/font.h"
+#include "game/2d/layout_anim.h"
 #include "game/2d/layout_hook.h"
 #include "game/2d/menu_draw_tex.h"
 #include "game/2d/message.h"
@@ -19,6 +20,8 @@ ITEM_GET item_get = {-1, -1, -1, 0, 0};
 MENU_PIC* item_get_pic = nullptr;
 
 namespace {
+
+constexpr int kMenuWdwType = 8;
 
 int PlaySe(uint32_t id) { return SndSePlay(id, 100, 4096, 0, nullptr, 0); }
 
@@ -59,6 +62,14 @@ constexpr SlotSelChoice slot_sel_choice[] = {{1001, 89, 9}, {1005, 89, 10}, {-1,
 }  // namespace
 
 // ---- Yes/no ----------------------------------------------------------------
+
+int YesNoGetMenuInput(int slot) {
+    switch (LayoutAnimGetState(slot)) {
+    case 1: return 0;
+    case 2: return PadTrgGetMenuInput();
+    default: return 2;
+    }
+}
 
 void YesNoSetMsg(int group, int number) {
     yes_no.group = group;
@@ -136,8 +147,9 @@ void MenuWdwSetYesNo(int enabled, int choice) {
 }
 
 void MenuWdwSetKeepOpen(int flag) { menu_wdw.keep_open = flag; }
-int MenuWdwGetResult() { return menu_wdw.result; }
-int MenuWdwGetInput() { return menu_wdw.input; }
+// A menu window that could not open reads as cancelled.
+int MenuWdwGetResult() { return LayoutAnimIsUnseen(kMenuWdwType) ? 3 : menu_wdw.result; }
+int MenuWdwGetInput() { return LayoutAnimIsUnseen(kMenuWdwType) ? 2 : menu_wdw.input; }
 
 int MenuWdwOnOpen(int handle) {
     B2dSetHookList(handle, menu_wdw_hooks);
@@ -156,10 +168,6 @@ int MenuWdwOnOpen(int handle) {
 }
 
 int MenuWdwOnUpdate(int handle) {
-    // Without its layout the window shows nothing, so nobody can answer it
-    // and it reads no pad (kept open, its caller closes it; otherwise the
-    // window manager closes it at once, unanswered).
-    if (handle < 0) return 0;
     const int input = PadTrgGetMenuInput();
     if (input != 0) menu_wdw.input = input;
     if (input == 1 || input == 2) {

@@ -22,6 +22,11 @@ struct YES_NO {
 };
 extern YES_NO yes_no;
 
+// The menu input (PadTrgGetMenuInput) for a yes/no question its caller
+// drives through window `slot`: none while the window loads, the pad's while
+// it is open, and cancel (2) for a window that could not open (no slot: it
+// reads as closed).
+int YesNoGetMenuInput(int slot);
 void YesNoSetMsg(int group, int number);
 void YesNoSetSel(int sel);
 void YesNoReqClose(int value);
@@ -48,6 +53,8 @@ extern MENU_WDW menu_wdw;
 void MenuWdwSetMsg(int group, int number);
 void MenuWdwSetYesNo(int enabled, int choice);
 void MenuWdwSetKeepOpen(int flag);
+// The answer and the last input; a menu window that could not open (no
+// slot, no layout) reads as cancelled (result 3, input 2).
 int MenuWdwGetResult();
 int MenuWdwGetInput();
 int MenuWdwOnOpen(int handle);

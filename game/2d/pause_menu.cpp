@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kFadeLabel = 15;
 constexpr int kConfirmType = 5;
+constexpr int kPauseType = 4;
 constexpr int kMissionMode = 2;
 
 struct PauseChoice {
@@ -42,7 +43,8 @@ int Sel() { return pause_menu.sel >= 0 && pause_menu.sel < 3 ? pause_menu.sel : 
 
 }  // namespace
 
-int PauseMenuGetSel() { return pause_menu.sel; }
+// A pause window that could not open reads as cancelled: continue.
+int PauseMenuGetSel() { return LayoutAnimIsUnseen(kPauseType) ? 0 : pause_menu.sel; }
 void PauseMenuSetSel(int sel) { pause_menu.sel = sel; }
 
 int PauseMenuOnOpen(int handle) {

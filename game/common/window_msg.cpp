@@ -6,20 +6,26 @@ CWindowMsg::~CWindowMsg() {
 
 void CWindowMsg::Drop() {
     LayoutMsgSetKeepOpen(0);
-    LayoutAnimReset(slot);
+    if (slot >= 0) LayoutAnimReset(slot);
     slot = -1;
 }
 
 void CWindowMsg::Open() {
     slot = LayoutAnimStart(5, 0);
+    refused = slot < 0 ? 1 : 0;
     if (slot >= 0) LayoutAnimSetFlag(slot, 6);
     LayoutMsgSetKeepOpen(1);
     auto_close = 0;
 }
 
-bool CWindowMsg::IsReady() const { return slot >= 0 && !LayoutAnimIsLoading(slot); }
+bool CWindowMsg::IsReady() const { return slot >= 0 ? !LayoutAnimIsLoading(slot) : refused != 0; }
 
-void CWindowMsg::Close() { Drop(); }
+bool CWindowMsg::IsOpen() const { return slot >= 0; }
+
+void CWindowMsg::Close() {
+    Drop();
+    refused = 0;
+}
 
 void CWindowMsg::SetAutoClose(int on) {
     LayoutMsgSetKeepOpen(on ? 0 : 1);
@@ -37,19 +43,36 @@ void CWindowMsg::Start(int group, int number, int wait, int selection) {
 }
 
 void CWindowMsg::StartMsg(int group, int number, int wait) {
-    if (slot < 0) return;
+    if (slot < 0) {
+        Unshown(0);
+        return;
+    }
     Start(group, number, wait, -1);
     mode = 1;
 }
 
+// A message that no window could show is over at once; a question is
+// answered with cancel.
+void CWindowMsg::Unshown(int answer) {
+    if (!refused) return;
+    mode = 1;
+    result = answer;
+}
+
 void CWindowMsg::StartSel(int group, int number, int wait, int kind) {
-    if (slot < 0) return;
+    if (slot < 0) {
+        Unshown(3);
+        return;
+    }
     Start(group, number, wait, kind == 1 ? 1 : 0);
     mode = 2;
 }
 
 void CWindowMsg::StartConfirm(int group, int number, int wait, int kind) {
-    if (slot < 0) return;
+    if (slot < 0) {
+        Unshown(3);
+        return;
+    }
     Start(group, number, wait, kind == 1 ? 1 : 0);
     mode = 3;
 }
@@ -85,7 +108,7 @@ void CWindowMsg::SetAlpha(int value) {
 int CWindowMsg::GetAlpha() const { return slot >= 0 ? LayoutAnimGetAlpha(slot) : 0; }
 
 int CWindowMsg::Main() {
-    if (slot < 0) return 0;
+    if (slot < 0) return refused ? result : 0;
     if (auto_close) {
         const int state = LayoutAnimGetState(slot);
         if (state == 0 || state == 4) {

@@ -1,7 +1,10 @@
 // A message window a screen opens, feeds with a message and polls once per
 // frame for the answer: a plain message, a selection or a confirmation whose
 // first answer a callback may refuse. Built on a layout-animation window.
-// Game thread only.
+// A window that could not open (no free slot) answers as closed: it is
+// ready at once (nothing to wait for), never open, and a selection or
+// confirmation asked through it is answered with the cancel answer (3), as
+// is one whose window has no layout. Game thread only.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +18,10 @@ public:
     virtual ~CWindowMsg();
 
     void Open();
+    // Its layout is loaded, or it could not open (nothing to wait for).
     bool IsReady() const;
+    // It holds its window (false once closed, and when it could not open).
+    bool IsOpen() const;
     void Close();
     void SetAutoClose(int on);
     void StartMsg(int group, int number, int wait);
@@ -38,8 +44,10 @@ public:
     int32_t result = 0;
     int (*callback)(CWindowMsg*) = nullptr;
     int32_t auto_close = 0;
+    int32_t refused = 0;  // Open found no free window slot
 
 private:
     void Start(int group, int number, int wait, int selection);
+    void Unshown(int answer);
     void Drop();
 };

@@ -87,10 +87,12 @@ bool FreeOrClosed(int slot) {
     return state == 0 || state == kStateClosed;
 }
 
+// A message that no window could show (no slot, no layout) counts as read.
 void StepMsgWait(EV_QUEUE_WRK& w) {
-    if (!Confirm()) return;
+    const bool unseen = LayoutAnimIsUnseen(kWinMsg) != 0;
+    if (!unseen && !Confirm()) return;
     const int breaks = Anim2dMsgGetPageBreakNum();
-    if (breaks > 0 && MsgGetPage() < breaks - 1) {
+    if (!unseen && breaks > 0 && MsgGetPage() < breaks - 1) {
         MsgPageNext();
         return;
     }

@@ -41,7 +41,6 @@ int pause_from_option = 0;
 int pause_opt_bg = kOptBgNone;
 int pause_sel = kContinue;
 int pause_music_stopped = 0;
-int pause_unseen = 0;  // the pause window had no layout
 
 // Opens the port's pause menu, or the game's own window when the menu host
 // is off. A port menu opened already with play's request stays as it is.
@@ -116,12 +115,12 @@ bool PauseRmlChoice() {
     return true;
 }
 
-// The game's own window; true once it has closed. A window without its
-// layout closes at once, unseen and unanswered: play goes on.
+// The game's own window; true once it has closed. A window that could not
+// open (no slot, no layout) reads as closed with the cancel answer: play
+// goes on.
 bool PauseWindowChoice() {
     capCtl* fade = GetCmnFadeLayer();
     const LAYOUT_ANIM* anim = LayoutAnimGetSlot(pause_anim);
-    if (anim && anim->state == 2 && anim->handle < 0) pause_unseen = 1;
     if (CmnFadeLayerIsReady() && LayoutAnimGetState(pause_anim) == 2) {
         fade->Show(kPauseFadeLabel);
         if (anim) fade->SetItem(anim->handle, kPauseFadeItem);
@@ -130,10 +129,9 @@ bool PauseWindowChoice() {
     LayoutAnimMain();
     BpCtlMain();
     const int state = LayoutAnimGetState(pause_anim);
-    if (state == 3 && PauseMenuGetSel() == kQuit && !pause_unseen) PauseStopMusic();
+    if (state == 3 && PauseMenuGetSel() == kQuit) PauseStopMusic();
     if (state != 4) return false;
-    pause_sel = pause_unseen ? kContinue : PauseMenuGetSel();
-    pause_unseen = 0;
+    pause_sel = PauseMenuGetSel();
     pause_anim = -1;
     return true;
 }
@@ -154,7 +152,6 @@ int init_Story_Pause() {
     pause_from_option = 0;
     pause_opt_bg = kOptBgNone;
     pause_music_stopped = 0;
-    pause_unseen = 0;
     PauseOpen(0);
     pause_sel = kContinue;
     pause_ret_phase = GetGPhaseCtrl()->current;

@@ -40,7 +40,6 @@ constexpr int kSpCsrStep = 30;
 constexpr int kSpPhaseNormal = 32;
 constexpr uint32_t kSpColourCursor = 0x97CDD380u;
 constexpr uint32_t kSpColourRow = 0x47797480u;
-constexpr int kSpYesNoOpen = 2;
 constexpr int kSpYesNoStopped = 0;
 
 BP_OBJ* savepoint_menu_obj = nullptr;
@@ -104,7 +103,8 @@ void SavePointMenuCreate() {
 
 int SavePointMenuIsLoaded() {
     if (savepoint_menu_obj == nullptr || savepoint_menu_obj->Load() != 1) return 0;
-    if (savepoint_menu_anim < 0 || LayoutAnimIsLoading(savepoint_menu_anim)) return 0;
+    // Without a free window slot the menu goes on without its window.
+    if (LayoutAnimIsLoading(savepoint_menu_anim)) return 0;
     const int handle = savepoint_menu_obj->GetHandle();
     savepoint_menu_obj->In("in");
     LayoutAnimSetAlphaItemById(savepoint_menu_anim, handle, kSpFadeItem);
@@ -159,8 +159,7 @@ int SavePointMenuConfirm() {
     }
     YesNoSetMsg(kSpAskGroup, kSpAskMsg);
     yes_no.sel = savepoint_menu_no;
-    if (LayoutAnimGetState(savepoint_menu_anim) != kSpYesNoOpen) return 0;
-    switch (PadTrgGetMenuInput()) {
+    switch (YesNoGetMenuInput(savepoint_menu_anim)) {
         case 3:
         case 4:
             savepoint_menu_no ^= 1;

@@ -315,7 +315,8 @@ int MapDoorModeMsgOpen() {
 int MapDoorModeMsg() {
     const int r = DoorFrame(28);
     map_door_win->Main();
-    if (map_door_win->IsReady()) return r;
+    // Until it closes; one that could not open never was.
+    if (map_door_win->IsOpen()) return r;
     LockTblDec(kDoorLockMotion);
     MapDoorLockDec();
     MapDoorVecSetDisp(1);

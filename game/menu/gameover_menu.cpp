@@ -31,7 +31,6 @@ constexpr int kGoAskGroup = 102;
 constexpr int kGoAskMsg = 3;
 constexpr int kGoYesNoType = 6;
 constexpr int kGoYesNoFlag = 4;
-constexpr int kGoYesNoOpen = 2;
 constexpr int kGoNoChoice = 2;
 constexpr int kGoFadeItem = 1000;
 constexpr int kGoCsrItem = 1006;
@@ -100,7 +99,9 @@ void GameOverMenuCreate() {
 
 int GameOverMenuIsLoaded() {
     if (gameover_menu_obj == nullptr || gameover_menu_obj->Load() != 1) return 0;
-    if (!GoWindowKeep() || LayoutAnimIsLoading(gameover_menu_anim)) return 0;
+    // Without a free window slot the menu goes on without its window.
+    GoWindowKeep();
+    if (LayoutAnimIsLoading(gameover_menu_anim)) return 0;
     const int handle = gameover_menu_obj->GetHandle();
     gameover_menu_obj->In("in");
     LayoutAnimSetAlphaItemById(gameover_menu_anim, handle, kGoFadeItem);
@@ -151,16 +152,15 @@ int GameOverMenuSelect() {
 }
 
 int GameOverMenuConfirm() {
-    if (!GoWindowKeep()) return 0;
+    GoWindowKeep();
     if (gameover_menu_ask == 0) {
         gameover_menu_ask = 1;
         gameover_menu_no = 1;
     }
     YesNoSetMsg(kGoAskGroup, kGoAskMsg);
     YesNoSetSel(gameover_menu_no);
-    if (LayoutAnimGetState(gameover_menu_anim) != kGoYesNoOpen) return 0;
     int answer = 0;
-    switch (PadTrgGetMenuInput()) {
+    switch (YesNoGetMenuInput(gameover_menu_anim)) {
         case 3:
         case 4:
             gameover_menu_no ^= 1;

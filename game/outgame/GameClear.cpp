@@ -5,6 +5,7 @@
 
 #include "game/2d/B2dBase.h"
 #include "game/2d/B2dCtl.h"
+#include "game/2d/BpCtl.h"
 #include "game/2d/layout_hook.h"
 #include "game/2d/menu_mouse.h"
 #include "game/2d/menu_util.h"
@@ -291,10 +292,12 @@ int GameClearStepResult(STEP_SEQ* seq) {
 namespace {
 
 // Whether a list's lines are still appearing: its frames are counted as the
-// results layout draws it, so without the layout (its file absent) no line
-// ever comes and there is nothing to wait for.
+// results layout draws it, so without the layout (its file absent, or
+// refused once it arrived: a handle held, nothing drawn) no line ever comes
+// and there is nothing to wait for.
 bool GcLinesComing(const CGameClear* self, int list, int lines) {
-    return self->layout->handle >= 0 && game_clear_hist[list].frames < kGcLineFrames + kGcLineFrames * lines;
+    return BpCtlIsDataReady(self->layout->handle) == 1 &&
+           game_clear_hist[list].frames < kGcLineFrames + kGcLineFrames * lines;
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ struct {
 int album_open_state = 0;
 int album_help_slot = -1;
 int16_t album_help_ret = -1;
+
 int16_t album_conf_ret = -1;
 int album_end_step = 0;
 
@@ -919,7 +920,8 @@ int init_Album_Help() {
 }
 
 int one_Album_Help() {
-    if (album_edit_wrk.ret_phase != kMissionSavePhase) LayoutAnimMain();
+    // Its window is stepped by the frame that runs the windows, as the
+    // zoom's question is.
     if (album_help_slot >= 0 && LayoutAnimGetState(album_help_slot) != 4) return 1;
     if (album_help_slot >= 0) LayoutAnimReset(album_help_slot);
     album_help_slot = -1;

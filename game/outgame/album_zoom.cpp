@@ -49,6 +49,7 @@ struct {
 
 int16_t azv_conf_ret = -1;
 
+
 int ZoomHandle() { return AlbumViewLayoutHandle(kZoomLayoutNo); }
 void ZoomShow(int id, int on) {
     if (B2D_ITEM* it = ZoomHandle() < 0 ? nullptr : B2dCtlFindItem(ZoomHandle(), id)) B2dSprSetDisp(it, on);
@@ -355,7 +356,6 @@ int end_Album_ZoomSort() {
 
 int init_Album_ZoomConfirm() {
     azv_conf_ret = GetGPhaseCtrl()->current;
-    LayoutAnimMain();
     AlbumViewPageCsrFreeze(0, 0);
     AlbumViewPageCsrFreeze(1, 0);
     if (azv.kind == 2) {
@@ -371,8 +371,12 @@ int init_Album_ZoomConfirm() {
     return 1;
 }
 
+// A frame steps the windows once: the question leaves them to the frame
+// that runs them (the start menu's, when the album is linked from the
+// mission save page, else the phase controller's after the chain). Stepped
+// twice, a window without its layout is closed and free again before the
+// question looks.
 int one_Album_ZoomConfirm() {
-    LayoutAnimMain();
     if (azv.window >= 0 && LayoutAnimGetState(azv.window) != 4) return 1;
     azv.kind = uint8_t(Anim2dMsgGetCsr());
     Next(azv_conf_ret, 0);

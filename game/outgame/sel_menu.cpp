@@ -23,7 +23,6 @@ constexpr int kSelAskGroup = 102;
 constexpr int kSelAskMsg = 3;
 constexpr int kSelYesNoType = 6;
 constexpr int kSelYesNoFlag = 4;
-constexpr int kSelYesNoOpen = 2;
 constexpr int kSelNoChoice = 2;
 constexpr int kSelFadeItem = 1000;
 constexpr int kSelCsrItem = 1006;
@@ -93,7 +92,8 @@ void SelMenuSetYesNo(int question) {
 
 bool SelMenuLoad() {
     if (sel_menu_obj == nullptr || sel_menu_obj->Load() != 1) return false;
-    if (sel_menu_anim < 0 || LayoutAnimIsLoading(sel_menu_anim)) return false;
+    // Without a free window slot the menu goes on without its window.
+    if (LayoutAnimIsLoading(sel_menu_anim)) return false;
     const int handle = sel_menu_obj->GetHandle();
     sel_menu_obj->In("in");
     LayoutAnimSetAlphaItemById(sel_menu_anim, handle, kSelFadeItem);
@@ -134,8 +134,7 @@ int SelMenuSelect() {
 
 int SelMenuConfirm() {
     SelMenuSetYesNo(1);
-    if (sel_menu_anim < 0 || LayoutAnimGetState(sel_menu_anim) != kSelYesNoOpen) return 0;
-    switch (PadTrgGetMenuInput()) {
+    switch (YesNoGetMenuInput(sel_menu_anim)) {
         case 3:
         case 4:
             sel_menu_no ^= 1;

@@ -383,8 +383,9 @@ void PlyrCameraIdleStep(PLYR_CAMERA_ACT* a) {
         IdleTalk(a);
         break;
     case 6:
+        // A line that got no window reads as closed at once.
         if (LayoutAnimGetState(a->msg_slot) != 4) break;
-        LayoutAnimReset(a->msg_slot);
+        if (a->msg_slot >= 0) LayoutAnimReset(a->msg_slot);
         a->msg_slot = -1;
         TalkClr(a, kTalking);
         a->state = 1;

@@ -73,11 +73,11 @@ void AddScreenFiles(TestData::DataSet& set) {
     for (int first : {4541, 4607, 4613, 4649, 4657, 4693, 4698, 4703, 4708, 4713})
         for (int language = 0; language < 5; ++language) set.Add(uint32_t(first + language), layout);
     // The game-over menu, the game-clear results and the selection menu; the
-    // results of the fifth language stay absent, for the results without
-    // their layout.
+    // results of the fifth language are damaged (bytes that are no layout),
+    // for the results without their layout.
     for (int first : {4618, 4662, 4667})
         for (int language = 0; language < 5; ++language)
-            if (first + language != 4666) set.Add(uint32_t(first + language), layout);
+            set.Add(uint32_t(first + language), first + language != 4666 ? layout : std::vector<uint8_t>(64, 0x5A));
     // The start menu's frame and mission backdrop, and its pages by language.
     set.Add(4723, layout);
     set.Add(4734, layout);

@@ -4,6 +4,7 @@
 
 #include "game/2d/BpCtl.h"
 #include "game/2d/layout_hook.h"
+#include "game/2d/pause_menu.h"
 #include "game/2d/layout_msg.h"
 #include "game/2d/layout_wdw.h"
 #include "game/system/gphase.h"
@@ -61,11 +62,13 @@ TEST_F(LayoutAnim, WindowGoesThroughItsStatesAndRestoresTheStick) {
     EXPECT_EQ(LayoutAnimGetState(slot), 0);
 }
 
-// Every window type without a layout (here every layout slot is taken, so
-// its request is refused) goes on all the same: a window that waits for the
-// player opens and closes at once, one its caller drives opens and closes
-// when asked; each within a few frames, with the stick setting restored.
-TEST_F(LayoutAnim, WindowsWithoutALayoutGoOnShowingNothing) {
+// A window that cannot open answers as closed. Without a layout (here every
+// layout slot is taken, so its request is refused) a window that waits for
+// the player opens and closes at once, its stick setting restored, and its
+// record reads the cancel answer from its opening on; one its caller drives
+// opens and closes when asked. A layout message or menu window its caller keeps open
+// stays for the caller, answered with cancel.
+TEST_F(LayoutAnim, AWindowWithoutItsLayoutAnswersAsClosed) {
     std::vector<int> taken;
     for (int i = 0; i < B2D_LAYOUT_NUM; ++i) taken.push_back(BpCtlLoadReq(4849, nullptr));
     ASSERT_EQ(BpCtlLoadReq(4849, nullptr), -1);
@@ -77,35 +80,77 @@ TEST_F(LayoutAnim, WindowsWithoutALayoutGoOnShowingNothing) {
         ASSERT_GE(slot, 0);
         EXPECT_EQ(LayoutAnimIsLoading(slot), 0);
         EXPECT_EQ(LayoutAnimIsActive(LayoutAnimGetSlot(slot)), 1);
-        EXPECT_EQ(FramesUntil(slot, 2, 1), 1) << "opened without waiting";
+        EXPECT_EQ(LayoutAnimIsUnseen(type), 0) << "not before it opens";
         const bool driven = type == 2 || type == 6 || type == 7 || type == 10 || type == 11;
+        Frame();
         if (driven) {
             for (int i = 0; i < 5; ++i) Frame();
             EXPECT_EQ(LayoutAnimGetState(slot), 2) << "stays open for its caller";
             YesNoReqClose(1);
             SlotSelReqClose(1);
             ItemGetReqClose(1);
+            EXPECT_EQ(FramesUntil(slot, 4, 5), 2);
+        } else {
+            EXPECT_EQ(LayoutAnimGetState(slot), 2) << "opened without waiting";
+            EXPECT_EQ(LayoutAnimIsUnseen(type), 1);
+            EXPECT_EQ(FramesUntil(slot, 4, 5), 2) << "and closed at once";
+            EXPECT_EQ(LayoutAnimIsStateChanged(slot), 1);
         }
-        int frames = 0;
-        while (LayoutAnimGetState(slot) != 4 && frames < 5) {
-            Frame();
-            ++frames;
-        }
-        EXPECT_EQ(LayoutAnimGetState(slot), 4);
-        EXPECT_LE(frames, 3);
         EXPECT_EQ(PadStickDpadDepth(), 0);
         Frame();
         EXPECT_EQ(LayoutAnimGetState(slot), 0);
         EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
     }
-    // A layout message its caller keeps open is closed by the caller too.
+    EXPECT_EQ(LayoutMsgGetResult(), LAYOUT_MSG_CANCELLED);
+    EXPECT_EQ(Anim2dMsgGetCsr(), LAYOUT_MSG_CSR_CANCEL);
+    EXPECT_EQ(MenuWdwGetResult(), 3);
+    EXPECT_EQ(MenuWdwGetInput(), 2);
+    EXPECT_EQ(PauseMenuGetSel(), 0) << "continue";
+
+    // Kept open by its caller: it stays, answered, reading no pad.
     LayoutMsgSetKeepOpen(1);
     const int kept = LayoutAnimStart(5, 0);
-    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(LayoutMsgGetResult(), 0) << "a new window is not answered yet";
+    LayoutMsgSetArg(1);
+    for (int i = 0; i < 5; ++i) Frame(i == 2 ? PAD_CROSS : 0);
     EXPECT_EQ(LayoutAnimGetState(kept), 2);
+    EXPECT_EQ(LayoutMsgGetResult(), LAYOUT_MSG_CANCELLED);
+    EXPECT_EQ(Anim2dMsgGetCsr(), LAYOUT_MSG_CSR_CANCEL);
+    EXPECT_TRUE(TestWindows::sounds.empty()) << "no press was read";
     LayoutAnimReset(kept);
     LayoutMsgSetKeepOpen(0);
+    EXPECT_EQ(PadStickDpadDepth(), 0);
     for (int h : taken) BpCtlRelease(h);
+
+    // A new window that opens with its layout is answered by the player.
+    const int seen = Open(5);
+    EXPECT_EQ(LayoutAnimIsUnseen(5), 0);
+    EXPECT_NE(LayoutMsgGetResult(), LAYOUT_MSG_CANCELLED);
+    LayoutAnimReset(seen);
+}
+
+// A window asked for when all eight slots are taken is not started: slot -1
+// reads as just closed and its record as cancelled.
+TEST_F(LayoutAnim, AWindowWithoutASlotAnswersAsClosed) {
+    for (int type : {0, 1, 2, 4, 6, 7, 10, 11}) ASSERT_GE(LayoutAnimStart(type, 0), 0);
+    const int depth = PadStickDpadDepth();
+    MenuWdwSetKeepOpen(1);
+    MenuWdwSetYesNo(1, 1);
+    const struct {
+        int type;
+        int (*answer)();
+        int cancel;
+    } cases[] = {{8, MenuWdwGetResult, 3}, {8, MenuWdwGetInput, 2}, {9, LayoutMsgGetResult, LAYOUT_MSG_CANCELLED},
+                 {12, Anim2dMsgGetCsr, LAYOUT_MSG_CSR_CANCEL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(LayoutAnimStart(c.type, 0), -1);
+        EXPECT_EQ(c.answer(), c.cancel);
+    }
+    EXPECT_EQ(LayoutAnimGetState(-1), 4);
+    EXPECT_EQ(LayoutAnimIsStateChanged(-1), 1);
+    EXPECT_EQ(PadStickDpadDepth(), depth) << "a refused window pushes nothing";
+    MenuWdwSetKeepOpen(0);
 }
 
 TEST_F(LayoutAnim, OpeningATypeAgainClosesTheFirstAtOnce) {
@@ -249,7 +294,6 @@ TEST_F(LayoutAnim, ResetPopsOnceWhileResetOneAndClearDoNot) {
     EXPECT_EQ(BpCtlGetState(handle_c), 1);  // cleared, not released
     BpCtlRelease(handle_c);
     EXPECT_EQ(LayoutAnimGetSlot(8), nullptr);
-    EXPECT_EQ(LayoutAnimGetState(-1), 0);
 }
 
 TEST_F(LayoutAnim, LanguageTexturePackMustFitItsBuffer) {

@@ -129,36 +129,59 @@ TEST_F(Windows, MenuWindowConfirmCancelAndFlip) {
     EXPECT_GE(FramesUntil(slot, 4), 1);
 }
 
-// A menu window without its layout (every layout slot taken here, so its
-// request is refused) shows nothing: pressing confirm or cancel answers
-// nothing. Kept open it stays for its caller, who closes it; otherwise it
-// closes at once, unanswered, with no press.
-TEST_F(Windows, AMenuWindowWithoutItsLayoutReadsNoPad) {
+// A menu window that cannot open answers as closed: without its layout
+// (every layout slot taken here, so its request is refused) it reads no pad
+// and is answered with cancel (result 3, input 2). Kept open it stays for its
+// caller, who closes it; otherwise it opens and closes at once. A new question
+// through a window the player sees is his to answer again.
+TEST_F(Windows, AMenuWindowWithoutItsLayoutAnswersCancel) {
     std::vector<int> taken;
     for (int h = BpCtlLoadReq(4840, nullptr); h >= 0; h = BpCtlLoadReq(4840, nullptr)) taken.push_back(h);
     Arrive();
-    MenuWdwSetYesNo(1, 1);
 
     MenuWdwSetKeepOpen(1);
     int slot = LayoutAnimStart(8, 0);
     ASSERT_GE(slot, 0);
+    MenuWdwSetYesNo(1, 1);
+    EXPECT_EQ(MenuWdwGetResult(), 0) << "not answered before it opens";
     EXPECT_EQ(FramesUntil(slot, 2, 1), 1);
-    for (uint16_t press : {uint16_t(PAD_LEFT), uint16_t(PAD_CROSS), uint16_t(PAD_TRIANGLE)}) Frame(press);
+    for (uint16_t press : {uint16_t(PAD_LEFT), uint16_t(PAD_CROSS)}) Frame(press);
     EXPECT_EQ(LayoutAnimGetState(slot), 2) << "stays for its caller";
-    EXPECT_EQ(MenuWdwGetInput(), 0);
-    EXPECT_EQ(MenuWdwGetResult(), 0);
-    EXPECT_EQ(menu_wdw.choice, 1);
+    EXPECT_EQ(menu_wdw.choice, 1) << "no press was read";
+    EXPECT_EQ(MenuWdwGetResult(), 3);
+    EXPECT_EQ(MenuWdwGetInput(), 2);
+    MenuWdwSetYesNo(1, 0);  // the caller asks again: still cancelled
+    EXPECT_EQ(MenuWdwGetResult(), 3);
     LayoutAnimReset(slot);
     MenuWdwSetKeepOpen(0);
 
     slot = LayoutAnimStart(8, 0);
     ASSERT_GE(slot, 0);
-    EXPECT_LE(FramesUntil(slot, 4, 5), 3) << "closed without a press";
-    EXPECT_EQ(MenuWdwGetResult(), 0);
+    EXPECT_EQ(FramesUntil(slot, 4, 5), 3) << "opened and closed at once";
+    EXPECT_EQ(MenuWdwGetResult(), 3);
     Frame();
     EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
     EXPECT_EQ(PadStickDpadDepth(), 0);
     for (int h : taken) BpCtlRelease(h);
+
+    MenuWdwSetYesNo(1, 1);
+    Open(8);
+    EXPECT_EQ(MenuWdwGetResult(), 0);
+    Frame(PAD_CROSS);
+    EXPECT_EQ(MenuWdwGetResult(), 1);
+}
+
+// A yes/no question its caller drives reads the pad only while its window
+// is open, and one that got no slot (it reads as closed) reads cancel.
+TEST_F(Windows, AYesNoQuestionWithoutASlotReadsCancel) {
+    const int slot = LayoutAnimStart(6, 0);
+    EXPECT_EQ(YesNoGetMenuInput(slot), 0) << "loading";
+    Arrive();
+    for (int i = 0; i < 3 && LayoutAnimGetState(slot) != 2; ++i) Frame();
+    pad_wrk[0].pressed = PAD_RIGHT;
+    EXPECT_EQ(YesNoGetMenuInput(slot), 4);
+    pad_wrk[0].pressed = 0;
+    EXPECT_EQ(YesNoGetMenuInput(-1), 2);
 }
 
 TEST_F(Windows, MenuWindowDrawsOnlyTheChosenSide) {

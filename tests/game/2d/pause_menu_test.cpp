@@ -94,6 +94,20 @@ TEST_F(PauseMenu, ThirdChoiceAnsweredNoStaysOpen) {
     EXPECT_EQ(std::count(labels.begin(), labels.end(), "out"), 1);  // the question's only
 }
 
+// With no window slot for the third choice's question it counts as answered
+// with cancel: the pause menu goes back to its choices.
+TEST_F(PauseMenu, ThirdChoiceWithoutAWindowSlotIsCancelled) {
+    const int slot = OpenPause();
+    for (int type : {0, 1, 2, 3, 6, 7, 8}) LayoutAnimSetFlag(LayoutAnimStart(type, 0), LAYOUT_ANIM_HOLD);
+    Frame(PAD_UP);
+    Frame(PAD_CROSS);
+    EXPECT_EQ(pause_menu.sub, -1);
+    Frame();
+    EXPECT_EQ(pause_menu.step, PauseMenuStepSelect);
+    EXPECT_EQ(LayoutAnimGetState(slot), 2);
+    EXPECT_EQ(PauseMenuGetSel(), 2);
+}
+
 TEST_F(PauseMenu, ThirdChoiceAnsweredYesClosesWithTwo) {
     const int slot = OpenPause();
     const int question = AskThird();

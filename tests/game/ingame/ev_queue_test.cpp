@@ -180,4 +180,24 @@ TEST_F(EvQueue, TheQueueCommandsHoldTheEventUntilTheQueueEnds) {
     EventRelease();
 }
 
+// With all eight window slots taken no window of the queue can open: each
+// reads as closed with the cancel answer, so the entry runs through without a
+// press, its rewards are granted and the event goes on.
+TEST_F(EvQueue, WithNoWindowSlotFreeTheQueueRunsThroughUnanswered) {
+    EventRelease();
+    EventInit();
+    DocFlagInit();
+    // Windows of other types than the queue's (one of the same type would be
+    // closed to make room).
+    for (int type : {0, 3, 4, 6, 7, 8, 9, 10}) LayoutAnimSetFlag(LayoutAnimStart(type, 0), LAYOUT_ANIM_HOLD);
+    ASSERT_TRUE(Install({{5, {.exec = EventJoin({Cmd(169, {3, 1, 0}), Cmd(170, {3}), Mark(1)})}}}));
+    SetEventExeStatus(5);
+    for (int i = 0; i < 30 && GetEvState(5) != EV_STATE_END; ++i) EventExe();
+    EXPECT_EQ(GetEvState(5), EV_STATE_END) << "at step " << ev_queue_wrk.step;
+    EXPECT_EQ(GetEvWrkWaitFlg(), 0);
+    EXPECT_EQ(EvQueueGetStatus(3, 1), 2);
+    EXPECT_EQ(DocFlagGet(46), DOC_NEW) << "the entry's document flag";
+    EventRelease();
+}
+
 }  // namespace ev_queue_testCases

@@ -98,18 +98,22 @@ TEST_F(Pause, ContinueReturnsToThePhaseItCameFrom) {
 
 // Without its layout (every layout slot taken) the window shows nothing and
 // nobody can answer it: within a few frames play goes on, also when the pause
-// was reopened on the options.
+// was reopened on the options. So it does when no window slot is free and
+// the window never opens.
 TEST_F(Pause, WithoutItsLayoutThePauseGoesBackToPlay) {
     std::vector<int> taken;
     for (int h = BpCtlLoadReq(4829, nullptr); h >= 0; h = BpCtlLoadReq(4829, nullptr)) taken.push_back(h);
-    for (int from_options : {0, 1}) {
-        SCOPED_TRACE(from_options ? "reopened on the options" : "opened over play");
+    for (int from_options : {0, 1, 2}) {
+        SCOPED_TRACE(from_options == 2 ? "no window slot" : from_options ? "reopened on the options" : "opened over play");
+        if (from_options == 2)
+            for (int type : {0, 1, 2, 3, 5, 6, 7, 8}) LayoutAnimSetFlag(LayoutAnimStart(type, 0), LAYOUT_ANIM_HOLD);
         ASSERT_EQ(init_Story_Pause(), 1);
         if (from_options) PauseMenuSetSel(1);
         ASSERT_TRUE(RunUntilActs(5));
         EXPECT_EQ(GetGPhaseCtrl()->request, 32);
         EXPECT_EQ(GetGPhaseCtrl()->link, 0);
         EXPECT_EQ(end_Story_Pause(), 1);
+        if (from_options == 2) LayoutAnimClearAll();
         EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
         GetGPhaseCtrl()->request = -1;
     }

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/2d/layout_anim.h"
 #include "game/2d/layout_msg.h"
 #include "game/common/lock_tbl.h"
 #include "game/file/fileload.h"
@@ -483,6 +484,28 @@ TEST_F(Doors, ALockedDoorRattlesShowsItsMessageAndReturnsTheCharacter) {
     one_Story_Door_Open();
     end_Story_Door_Open();
     EXPECT_TRUE(LocksClear());
+}
+
+// With every window slot taken the locked door's message cannot open: it
+// counts as closed at once, so she is let go and the door's locks come down.
+TEST_F(Doors, ALockedDoorsMessageWithoutAWindowSlotLetsHerGo) {
+    InstallDoorTable({Door(kDoor)});
+    Rooms({{kDoor, {{8, 8, 12, 10}}}});
+    DoorStatSetLock(kDoor, 4);
+    ASSERT_EQ(Search(), 1);
+    pad_wrk[0].pressed = 0;
+    ASSERT_EQ(init_Story_Door_Open(), 1);
+    EXPECT_LE(RunWhile(MAP_DOOR_MODE_BFO), kDoorFrames);
+    for (int type : {0, 1, 2, 3, 4, 6, 7, 8}) LayoutAnimSetFlag(LayoutAnimStart(type, 0), LAYOUT_ANIM_HOLD);
+    one_Story_Door_Open();
+    ASSERT_EQ(MapDoorModeGet(), MAP_DOOR_MODE_CLOSE);
+    plyr_wrk[0].pos[0] = 99;
+    for (int i = 0; i < 10 && IsLockTblOn(8); ++i) one_Story_Door_Open();
+    EXPECT_FALSE(IsLockTblOn(8)) << "the message counted as closed";
+    one_Story_Door_Open();
+    end_Story_Door_Open();
+    EXPECT_TRUE(LocksClear());
+    LayoutAnimClearAll();
 }
 
 TEST_F(Doors, TheSideTheHouseFilesAndTheAreaRecords) {

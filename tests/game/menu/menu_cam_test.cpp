@@ -86,7 +86,7 @@ protected:
 
     // Constructs and loads the menu, waits until it is ready, opens it and
     // lets the window open.
-    void OpenMenu() {
+    void OpenMenu(bool window = true) {
         menu = new CmenuCamMain();
         menu->Load();
         int ready = 0;
@@ -99,7 +99,7 @@ protected:
         ASSERT_TRUE(ready);
         menu->Open();
         for (int i = 0; i < 6; ++i) Frame();
-        ASSERT_EQ(LayoutAnimGetState(menu->wdw_slot), 2);
+        if (window) ASSERT_EQ(LayoutAnimGetState(menu->wdw_slot), 2);
         TestWindows::ClearRecords();
     }
     // One frame of the camera phase with these presses: the windows, then
@@ -335,8 +335,8 @@ TEST_F(CamMenu, CancelClosesInTheCallingOrder) {
 
 class CamBasic : public CamMenu {
 protected:
-    void OpenBasic() {
-        OpenMenu();
+    void OpenBasic(bool window = true) {
+        OpenMenu(window);
         ASSERT_EQ(Flip(PAD_R2), MENU_CAM_PAGE_BASIC);
         TestWindows::ClearRecords();
     }
@@ -361,6 +361,25 @@ TEST_F(CamBasic, ExactlyTheCostBuysAndTheLevelRisesOnTheThirtyFourthFrame) {
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(PlyrGetCamLvCharge(0), 1);
     EXPECT_EQ(GetMenuCamBasic()->seq.index, 0);  // back at the top
+}
+
+// With every window slot taken the menu runs without its window: the
+// purchase question nobody can see is answered with cancel (nothing bought,
+// the cancel sound) and the page is left by cancel.
+TEST_F(CamBasic, APurchaseQuestionWithoutAWindowSlotIsCancelled) {
+    for (int type = 0; type < LAYOUT_ANIM_SLOTS; ++type) LayoutAnimSetFlag(LayoutAnimStart(type, 0), LAYOUT_ANIM_HOLD);
+    ingame_wrk.points = 10000;
+    OpenBasic(false);
+    ASSERT_EQ(menu->wdw_slot, -1);
+    Frame(PAD_CROSS);
+    EXPECT_EQ(menu_wdw.yes_no, 1) << "asked";
+    Frame();
+    EXPECT_TRUE(Sounded(SND_SE_CANCEL));
+    EXPECT_EQ(ingame_wrk.points, 10000u);
+    EXPECT_EQ(GetMenuCamBasic()->seq.index, 0) << "back at the top";
+    Frame(PAD_TRIANGLE);
+    EXPECT_NE(run_result, 0) << "the page is left";
+
 }
 
 TEST_F(CamBasic, AShineThatEndsEarlyStillRaisesTheStat) {

@@ -2,7 +2,10 @@
 // sides, browsing across the pages, copying, erasing, the leave question,
 // the menu and the zoom view.
 #include "game/2d/BpCtl.h"
+#include "game/2d/fade.h"
+#include "game/2d/layout_anim.h"
 #include "game/2d/menu_csr.h"
+#include "game/common/cap_ctl.h"
 #include "game/map/MapLoad.h"
 #include "game/outgame/album.h"
 #include "game/outgame/album_card.h"
@@ -55,6 +58,15 @@ protected:
         Press(PAD_CROSS);
         ASSERT_GE(StepUntil(ALBUM_PH_OPEN, 60), 0);
         Press(PAD_CROSS);
+    }
+    // A new album, then its menu's zoom row: the zoom view.
+    static void NewAlbumToZoom() {
+        NewAlbum();
+        ASSERT_GE(StepUntil(ALBUM_PH_MAIN, 60), 0);
+        Press(PAD_SQUARE);
+        ASSERT_GE(StepUntil(ALBUM_PH_MENU, 60), 0);
+        Press(PAD_CROSS);  // zoom
+        ASSERT_GE(StepUntil(ALBUM_PH_ZOOM, 120), 0);
     }
     // A camera file of n photos, the first `protect` of them protected.
     static void CameraFile(int n, int protect) {
@@ -223,12 +235,8 @@ TEST_F(AlbumScreen, ZoomRefusesASixteenthProtectionSilentlyAndKeepsItsAlbum) {
     AlbumSetIngame(1, 0);
     AlbumIngameFlagSet();
     Open(1);
-    NewAlbum();
-    ASSERT_GE(StepUntil(ALBUM_PH_MAIN, 60), 0);
-    Press(PAD_SQUARE);
-    ASSERT_GE(StepUntil(ALBUM_PH_MENU, 60), 0);
-    Press(PAD_CROSS);  // zoom
-    ASSERT_GE(StepUntil(ALBUM_PH_ZOOM, 120), 0);
+    NewAlbumToZoom();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(azv_paper.file[0], 2075) << "the camera file's papers";
     EXPECT_EQ(azv_paper.file[1], 2084);
     Press(PAD_DOWN);
@@ -243,6 +251,51 @@ TEST_F(AlbumScreen, ZoomRefusesASixteenthProtectionSilentlyAndKeepsItsAlbum) {
     Press(PAD_CIRCLE);  // a protected photo: a notice, nothing erased
     ASSERT_GE(StepUntil(ALBUM_PH_ZOOM_CONFIRM, 60), 0);
     EXPECT_TRUE(AlbumPhotoIsUsed(0, 7));
+}
+
+// The start menu (standing still) runs its frame as under its pages: the
+// fade layer, the windows, the layouts and the fade.
+int start_menu_frames = 0;
+void StartMenuFrame() {
+    ++start_menu_frames;
+    GetCmnFadeLayer()->Update();
+    LayoutAnimMain();
+    BpCtlMain();
+    FadeMain();
+}
+
+// An album linked from the mission save page runs under the start menu,
+// whose frame steps the windows: the zoom's question steps them only when
+// nobody did that frame (stepped twice, a window is closed and free again
+// before the question looks), so a question without its layout (every
+// layout slot taken), closed on opening, is seen closed and the zoom comes
+// back, unanswered (cancel: nothing erased).
+TEST_F(AlbumScreen, UnderTheStartMenuAZoomQuestionWithoutItsLayoutComesBack) {
+    constexpr int kStory = 9, kStoryStart = 29, kStartMenu = 55;
+    StandIn(kStory);
+    StandIn(kStoryStart);
+    StandIn(kStartMenu, StartMenuFrame);
+    ASSERT_TRUE(Enter(kStartMenu));
+    CameraFile(2, 0);
+    AlbumSetIngame(1, 0);
+    AlbumIngameFlagSet();
+    GetGPhaseCtrl()->SetNext(ALBUM_PH_MAIN, 1);
+    ASSERT_GE(StepUntil(ALBUM_PH_CONFIRM, 400), 0);
+    NewAlbumToZoom();
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<int> taken;
+    for (int h = BpCtlLoadReq(4618, nullptr); h >= 0; h = BpCtlLoadReq(4618, nullptr)) taken.push_back(h);
+    start_menu_frames = 0;
+    for (int n = 0; n < 30 && (n < 2 || Leaf() != ALBUM_PH_ZOOM); ++n) {
+        const uint32_t before = LayoutAnimGetStepCount();
+        Step(n == 0 ? PAD_CIRCLE : 0);  // erase? asked
+        EXPECT_LE(LayoutAnimGetStepCount() - before, 1u) << "the windows stepped twice in frame " << n;
+    }
+    EXPECT_TRUE(Changed(ALBUM_PH_ZOOM, ALBUM_PH_ZOOM_CONFIRM));
+    EXPECT_EQ(Leaf(), ALBUM_PH_ZOOM) << "the question was seen closed";
+    EXPECT_GT(start_menu_frames, 0) << "under the start menu";
+    EXPECT_TRUE(AlbumPhotoIsUsed(0, 0));
+    for (int h : taken) BpCtlRelease(h);
 }
 
 // The mouse over the album: boxes come from the items the layout drew in

@@ -179,30 +179,41 @@ TEST_F(GameClear, AFirstClearWithEndingOneShowsBothListsAndHoldsDecideUntilTheLi
     EXPECT_EQ(gc.seq->GetFunc(), GameClearStepOut);
 }
 
-// The results layout absent (its file missing from the disc): no line is
-// ever drawn, so the reward screens wait for nothing but decide.
+// Without the results layout no line is ever drawn, so the reward screens
+// wait for nothing but decide: its request refused (no layout slot free), or
+// its file damaged (it arrives and is refused, the handle kept).
 TEST_F(GameClear, WithoutTheResultsLayoutDecideGoesThroughBothListsToTheClearMenu) {
-    SYS_WRK* sys = GetSysWrk();
-    const uint8_t language = sys->language;
-    sys->language = 6;  // the fifth: its results layout, 4666, is absent
-    AFirstClearWithEndingOne();
-    CGameClear gc;
-    PastTheMovie(gc);
-    ASSERT_TRUE(Until(gc, GameClearStepResult));
-    EXPECT_LT(gc.layout->handle, 0) << "no results layout";
-    RunFrame(gc, uint16_t(pad_key[0]));
-    ASSERT_EQ(gc.seq->GetFunc(), GameClearStepRewards);
-    RunFrame(gc);
-    RunFrame(gc, uint16_t(pad_key[0]));
-    ASSERT_EQ(gc.seq->GetFunc(), GameClearStepRewards2) << "the first list waited for lines that never come";
-    RunFrame(gc);
-    RunFrame(gc, uint16_t(pad_key[0]));
-    EXPECT_EQ(gc.seq->GetFunc(), GameClearStepOut) << "the second list waited for lines that never come";
-    int r = 0;
-    for (int n = 0; n < 200 && r == 0; ++n) r = RunFrame(gc);
-    EXPECT_EQ(r, 1);
-    EXPECT_EQ(GetGPhaseCtrl()->request, 43);
-    sys->language = language;
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "its file damaged" : "no layout slot");
+        SYS_WRK* sys = GetSysWrk();
+        const uint8_t language = sys->language;
+        if (damaged) sys->language = 6;  // the fifth: its results layout, 4666, is no layout
+        AFirstClearWithEndingOne();
+        CGameClear gc;
+        PastTheMovie(gc);
+        ASSERT_TRUE(Until(gc, GameClearStepLoad));
+        std::vector<int> taken;
+        if (!damaged)
+            for (int h = BpCtlLoadReq(4618, nullptr); h >= 0; h = BpCtlLoadReq(4618, nullptr)) taken.push_back(h);
+        ASSERT_TRUE(Until(gc, GameClearStepResult));
+        EXPECT_NE(BpCtlIsDataReady(gc.layout->handle), 1) << "no results layout";
+        if (damaged) EXPECT_GE(gc.layout->handle, 0) << "its handle kept";
+        RunFrame(gc, uint16_t(pad_key[0]));
+        ASSERT_EQ(gc.seq->GetFunc(), GameClearStepRewards);
+        RunFrame(gc);
+        RunFrame(gc, uint16_t(pad_key[0]));
+        ASSERT_EQ(gc.seq->GetFunc(), GameClearStepRewards2) << "the first list waited for lines that never come";
+        RunFrame(gc);
+        RunFrame(gc, uint16_t(pad_key[0]));
+        EXPECT_EQ(gc.seq->GetFunc(), GameClearStepOut) << "the second list waited for lines that never come";
+        int r = 0;
+        for (int n = 0; n < 200 && r == 0; ++n) r = RunFrame(gc);
+        EXPECT_EQ(r, 1);
+        EXPECT_EQ(GetGPhaseCtrl()->request, 43);
+        for (int h : taken) BpCtlRelease(h);
+        GetGPhaseCtrl()->request = -1;
+        sys->language = language;
+    }
 }
 
 TEST_F(GameClear, LinesFollowTheItemASecondApartAndFadeBelow280) {
@@ -247,12 +258,17 @@ TEST_F(GameClear, TheClearRankOfTheClearTime) {
 
 // Also without layouts (every layout slot taken): the menu and its yes/no
 // window show nothing, and the choice and the answer are taken all the same.
+// Without a window slot the menu runs without its window, and the question
+// no window can show is answered with cancel.
 TEST_F(GameClear, SelectionBackTakesTheLastRowAndTheQuestionStartsOnNo) {
-    for (bool layouts : {true, false}) {
-        SCOPED_TRACE(layouts ? "with its layouts" : "without its layouts");
+    for (int way : {0, 1, 2}) {
+        SCOPED_TRACE(way == 0 ? "with its layouts" : way == 1 ? "without its layouts" : "without a window slot");
+        const bool layouts = way != 1;
         std::vector<int> taken;
         if (!layouts)
             for (int h = BpCtlLoadReq(4618, nullptr); h >= 0; h = BpCtlLoadReq(4618, nullptr)) taken.push_back(h);
+        if (way == 2)
+            for (int type : {0, 1, 2, 3, 4, 5, 7, 8}) LayoutAnimSetFlag(LayoutAnimStart(type, 0), LAYOUT_ANIM_HOLD);
         TestWindows::ClearRecords();
         ASSERT_TRUE(OpenSelMenu());
         EXPECT_EQ(SelMenuGetRowNum(), 3);
@@ -268,6 +284,7 @@ TEST_F(GameClear, SelectionBackTakesTheLastRowAndTheQuestionStartsOnNo) {
         EXPECT_TRUE(Sounded(0x1A9B0001));
         SelMenuRelease();
         for (int h : taken) BpCtlRelease(h);
+        LayoutAnimClearAll();
     }
 }
 

@@ -429,4 +429,27 @@ TEST_F(DevelopPhase, WithNothingToDevelopTheNoFilmMessageShowsAtOnceAndConfirmLe
     EXPECT_TRUE(WindowClosed());
 }
 
+// With every window slot taken the development has no window: its question
+// is answered with cancel (the film stays undeveloped, cancel leaves), and
+// the no-film message counts as read, so the phase leaves by itself.
+TEST_F(DevelopPhase, WithoutAWindowSlotTheQuestionIsCancelledAndTheMessagesRead) {
+    for (int type : {0, 1, 2, 3, 4, 6, 7, 8}) LayoutAnimSetFlag(LayoutAnimStart(type, 0), LAYOUT_ANIM_HOLD);
+    for (const bool film : {true, false}) {
+        SCOPED_TRACE(film ? "a film to develop" : "no film");
+        if (film) DevelopFilmShoot(12, 47, 0);
+        ASSERT_TRUE(Develop());
+        EXPECT_EQ(Dev().window, -1);
+        if (film) {
+            ASSERT_TRUE(Until([] { return Dev().develop_step == 1; }));
+            Tap(uint16_t(pad_key[0]));
+            ASSERT_TRUE(Until([] { return Dev().develop_step == 1; }, 10)) << "the question answered";
+            EXPECT_FALSE(Changed(kDevelop, kDevelopFilm));
+            EXPECT_EQ(DevelopFilmGetState(12), DEVELOP_READY);
+            Tap(uint16_t(pad_key[1]));
+        }
+        EXPECT_GE(StepUntil(kNormal, 60), 0) << "back to play";
+        DevelopFilmInit();
+    }
+}
+
 }  // namespace StoryDevelopCases
