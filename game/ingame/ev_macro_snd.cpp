@@ -166,8 +166,8 @@ int EvStreamIsPreload(int number) {
     if (IsRefused(number)) return 1;
     for (const EV_STREAM_CTRL& s : ev_stream_ctrl) {
         if (s.state == EV_STREAM_NONE || s.number != number || s.handle == -1) continue;
-        if (StreamAutoIsPreload(s.handle) || (s.state == EV_STREAM_PRELOADED && !StreamAutoIsPreloading(s.handle)))
-            return 1;
+        const int preload = StreamAutoPreloadState(s.handle);
+        if (preload == SND_PRELOADED || (s.state == EV_STREAM_PRELOADED && preload == SND_PRELOAD_REFUSED)) return 1;
     }
     return 0;
 }
