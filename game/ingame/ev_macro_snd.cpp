@@ -1,6 +1,7 @@
 // The event commands for sounds, streams and music: the bank registrations,
 // the looping sounds remembered so that they can be stopped by id, the two
 // stream slots and the persistent streams' save records.
+#include <bitset>
 #include <cstring>
 
 #include "game/ingame/BgSe.h"
@@ -32,28 +33,15 @@ constexpr EV_STREAM_CTRL kSlotFree{-1, -1, EV_STREAM_NONE};
 
 // Streams whose preload found no slot: the stream player refused it (its
 // queue full), or both slots were taken and it was dropped. Nothing comes
-// for them, so a wait for their preload holds until they are played or
-// stopped; the oldest is forgotten when more are refused.
-constexpr int kRefusedNum = 4;
-int32_t ev_stream_refused[kRefusedNum] = {-1, -1, -1, -1};
-int ev_stream_refused_next = 0;
+// for them, so a wait for their preload counts as ready until they are
+// played, stopped or preloaded into a slot. Every stream number the
+// condition can name (16 bits) has its mark, so that however many are
+// refused none is forgotten.
+std::bitset<0x10000> ev_stream_refused;
 
-bool IsRefused(int number) {
-    for (int32_t n : ev_stream_refused)
-        if (n == number) return true;
-    return false;
-}
-
-void NoteRefused(int number) {
-    if (IsRefused(number)) return;
-    ev_stream_refused[ev_stream_refused_next] = number;
-    ev_stream_refused_next = (ev_stream_refused_next + 1) % kRefusedNum;
-}
-
-void ForgetRefused(int number) {
-    for (int32_t& n : ev_stream_refused)
-        if (n == number) n = -1;
-}
+bool IsRefused(int number) { return ev_stream_refused.test(uint16_t(number)); }
+void NoteRefused(int number) { ev_stream_refused.set(uint16_t(number)); }
+void ForgetRefused(int number) { ev_stream_refused.reset(uint16_t(number)); }
 
 // The slot that holds a stream number, or none.
 EV_STREAM_CTRL* SlotOf(int number) {
@@ -148,8 +136,7 @@ void EvSoundCtrlInit() {
 
 void EvStreamCtrlInit() {
     for (EV_STREAM_CTRL& s : ev_stream_ctrl) s = kSlotFree;
-    for (int32_t& n : ev_stream_refused) n = -1;
-    ev_stream_refused_next = 0;
+    ev_stream_refused.reset();
 }
 
 void EvSaveStreamInit() { std::memset(ev_save_stream, 0, sizeof(ev_save_stream)); }
@@ -166,8 +153,8 @@ int EvStreamIsPreload(int number) {
     if (IsRefused(number)) return 1;
     for (const EV_STREAM_CTRL& s : ev_stream_ctrl) {
         if (s.state == EV_STREAM_NONE || s.number != number || s.handle == -1) continue;
-        if (StreamAutoIsPreload(s.handle) || (s.state == EV_STREAM_PRELOADED && !StreamAutoIsPreloading(s.handle)))
-            return 1;
+        const int preload = StreamAutoPreloadState(s.handle);
+        if (preload == SND_PRELOADED || (s.state == EV_STREAM_PRELOADED && preload == SND_PRELOAD_REFUSED)) return 1;
     }
     return 0;
 }
@@ -271,6 +258,7 @@ uint8_t EvCmdStreamPreload(EV_EXE_CTRL* c) {
         for (EV_STREAM_CTRL& s : ev_stream_ctrl) {
             if (s.state != EV_STREAM_NONE) continue;
             s = EV_STREAM_CTRL{handle, number, EV_STREAM_PRELOADED};
+            ForgetRefused(number);  // its slot answers for it now
             return 1;
         }
         // No slot to remember it by: a preload nobody can start is dropped

@@ -147,6 +147,13 @@ int PauseOpenOnRequest(int change) {
     return change;
 }
 
+int PauseTakeUnder(int change) {
+    GPHASE_CTRL* ctrl = GetGPhaseCtrl();
+    if (change == 0 || ctrl->request != kPhasePause) return 0;
+    ctrl->link = 1;
+    return PauseOpenOnRequest(change);
+}
+
 int init_Story_Pause() {
     pause_anim = -1;
     pause_from_option = 0;
@@ -197,5 +204,10 @@ int one_Story_Pause() {
 int end_Story_Pause() {
     PauseClose();
     PlyrSetB260Mode2();
+    // Taken under a screen, the pause was linked there: it goes back to its
+    // own place in the tree, so that the next pause asked for in play is
+    // not built under that screen again.
+    GPHASE_TREE* tree = GetGPhaseTree();
+    if (tree->def != nullptr) tree->Link(kPhasePause, tree->def[kPhasePause].parent);
     return 1;
 }

@@ -18,6 +18,15 @@ int PauseCaptureLevel(int shown_alpha);
 // `change`.
 int PauseOpenOnRequest(int change);
 
+// For a screen phase that runs play's frame under itself and has a course of
+// its own to keep (the film menu, the tape scene): when that frame asked for
+// the pause, the pause is taken at once and runs under the screen, which
+// stays where it stands and goes on from there when the pause continues
+// (ending it there would start it over when the pause returns to it).
+// Returns 1 when the pause was taken: the screen's frame then ends with 1,
+// so that the change is made.
+int PauseTakeUnder(int change);
+
 int init_Story_Pause();
 int one_Story_Pause();
 int end_Story_Pause();

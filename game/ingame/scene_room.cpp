@@ -79,16 +79,16 @@ int SceneStreamLoadMain(SCENE_CTRL* s) {
             return -1;
         }
         case 2:
-            if (StreamAutoIsPreloading(s->stream)) return 0;
-            if (StreamAutoIsPreload(s->stream) != 0) {
-                s->stream_step = 3;
-                return 0;
+            switch (StreamAutoPreloadState(s->stream)) {
+                case SND_PRELOADING: return 0;
+                case SND_PRELOADED: s->stream_step = 3; return 0;
+                default:
+                    // Its start was refused (logged by the stream): the scene
+                    // plays without it, as one without a stream.
+                    s->stream = -1;
+                    s->stream_step = 0;
+                    return -1;
             }
-            // Its start was refused (logged by the stream): the scene plays
-            // without it, as one without a stream.
-            s->stream = -1;
-            s->stream_step = 0;
-            return -1;
         default: return 0;
     }
 }

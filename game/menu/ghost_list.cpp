@@ -271,11 +271,11 @@ int init_StoryMenu_GhostListBonus() {
         case 1:
             BpCtlMain();
             if (node->timer < uint32_t(FadeFrames())) ++node->timer;
-            // Without the bonus music (its files missing) the page goes on
-            // silently rather than waiting for it.
+            // Without the bonus music (its files missing, its stream
+            // refused) the page goes on silently rather than waiting for it.
             if (node->timer < uint32_t(FadeFrames())) return 0;
             if (ghost_list_bonus_bgm >= 0) {
-                if (!SndBgmIsPreloaded(1)) return 0;
+                if (SndBgmPreloadState(1) == SND_PRELOADING) return 0;
                 SndBgmStartPreloaded(1);
             }
             BpPlayLabel(Layout(), "bonus_IN");

@@ -19,6 +19,7 @@
 #include "game/common/lock_tbl.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/item.h"
+#include "game/ingame/pause.h"
 #include "game/player/n_plyr_camera.h"
 #include "game/player/player.h"
 #include "game/sound/subtitle.h"
@@ -36,7 +37,6 @@ CASSETTE_WRK cassette_wrk = {0, -1, 0, 0, CASSETTE_CSR, 0, nullptr, 0, -1, {0, 0
 namespace {
 
 constexpr int kCassettePhase = 46;
-constexpr int kCassettePausePhase = 44;
 constexpr int kCassetteLayout = 4605;
 constexpr int kCassetteItemCsr = 1051;
 constexpr int kCassetteItemRows = 1057;
@@ -440,11 +440,7 @@ int init_Story_Cassette() {
     // instead, under the play phase).
     const GPHASE_NODE* leaf = GPhaseLeaf();
     if (leaf && leaf->phase == kCassettePhase && leaf->state == GPHASE_STATE_INIT) cassette_wrk.run_mode = 1;
-    // The in-game frame takes the pause button while no window is up (the
-    // fades around the list), and the pause comes back here when it ends:
-    // the scene still returns where it began, not to the pause.
-    const int16_t from = GetGPhaseCtrl()->current;
-    if (cassette_wrk.run_mode == 1 && from != kCassettePausePhase) cassette_wrk.ret_phase = from;
+    if (cassette_wrk.run_mode == 1) cassette_wrk.ret_phase = GetGPhaseCtrl()->current;
     cassette_wrk.step = 0;
     return 1;
 }
@@ -452,8 +448,12 @@ int init_Story_Cassette() {
 int one_Story_Cassette() {
     CASSETTE_WRK& w = cassette_wrk;
     if (w.run_mode == 1) {
-        IngameMain(0);
+        const int change = IngameMain(0);
         IngameDrawSub(0);
+        // The in-game frame takes the pause button while no window is up
+        // (the fades around the list): the pause runs under the scene,
+        // which goes on where it stood.
+        if (PauseTakeUnder(change)) return 1;
     }
     switch (w.step) {
         case 0:

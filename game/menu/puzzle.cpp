@@ -19,6 +19,7 @@
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
+#include "vantor/vantor_log.h"
 
 #include <algorithm>
 #include <iterator>
@@ -137,7 +138,14 @@ void pre_Story_Puzzle() {}
 int one_Story_Puzzle() {
     GPHASE_NODE* node = GPhaseLeaf();
     const PUZZLE_DEF* r = PuzzleRow();
-    if (r == nullptr) return 0;
+    if (r == nullptr) {
+        // Entered with no puzzle selected (the selection refused its type or
+        // board, or the phase was asked for by number): there is nothing to
+        // show, so it goes back where it came from.
+        puzzle_ret_phase = GetGPhaseCtrl()->current;
+        Vantor_LogPrintf("puzzle: phase 49 entered with no puzzle selected; back to phase %d\n", puzzle_ret_phase);
+        return PuzzleRequest(puzzle_ret_phase);
+    }
     if (node->step == 0) {
         const bool has = PuzzleHasItem() != 0;
         PuzzlePlayLabel(has ? "in" : "layout");

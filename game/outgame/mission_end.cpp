@@ -251,8 +251,9 @@ int init_Story_Mission_Result() {
     }
     const int handle = MeHandle(mission_result_file);
     if (node->step == 1) {
-        // A music file that could not be preloaded does not hold the screen.
-        if (mission_result_music >= 0 && !SndBgmIsPreloaded(0)) return 0;
+        // Music that cannot come (its file absent, its stream refused) does
+        // not hold the screen.
+        if (mission_result_music >= 0 && SndBgmPreloadState(0) == SND_PRELOADING) return 0;
         BpPlayLabel(handle, "in");
         if (mission_result_music >= 0) SndBgmStartPreloaded(0);
         CmnFadeLayerShowItem(kMeFadePattern, handle, MeFadeItem(mission_result_file));

@@ -115,8 +115,9 @@ int init_Story_Mission_St() {
         node->step = 1;
     }
     MmPlayFrame();
-    // A music file that could not be preloaded does not hold the screen.
-    if (mission_start_music >= 0 && !SndBgmIsPreloaded(1)) return 0;
+    // Music that cannot come (its file absent, its stream refused) does not
+    // hold the screen.
+    if (mission_start_music >= 0 && SndBgmPreloadState(1) == SND_PRELOADING) return 0;
     return BpCtlIsLoading(MmStartHandle()) ? 0 : 1;
 }
 

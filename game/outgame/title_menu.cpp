@@ -173,7 +173,7 @@ int init_Title_Mode() {
             return 0;
         default:
             if (!title_obj->CheckReady()) return 0;
-            if (title_bgm_load && !title_bgm_refused && !SndBgmIsPreloaded(0)) return 0;
+            if (title_bgm_load && !title_bgm_refused && SndBgmPreloadState(0) == SND_PRELOADING) return 0;
             if (title_layout >= 0) B2dSetHookList(title_layout, title_movie_hooks);
             if (title_picture >= 0) {
                 BpPlayLabel(title_picture, "NewLabel_0");

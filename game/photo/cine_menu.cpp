@@ -17,6 +17,7 @@
 #include "game/common/lock_tbl.h"
 #include "game/ingame/ingame.h"
 #include "game/ingame/item.h"
+#include "game/ingame/pause.h"
 #include "game/photo/cine_film.h"
 #include "game/player/player.h"
 #include "game/system/gphase.h"
@@ -28,7 +29,6 @@ CINE_MENU_WRK cine_menu = {nullptr, 0, 0, -1, 0, 0, -1};
 namespace {
 
 constexpr int kCinePhase = 47;
-constexpr int kCinePausePhase = 44;
 constexpr int kCineLayout = 4606;
 constexpr int kCineItemCsr = 1051;
 constexpr int kCineItemRows = 1057;
@@ -299,11 +299,7 @@ void CineLayoutMain() {
 int init_Story_CineMenu() {
     for (int lock : kCineLocks) LockTblInc(lock);
     cine_menu.state = CINE_MENU_OPEN_WINDOW;
-    // The in-game frame under the menu takes the pause button while the
-    // menu shows no window (its first frame, its fade-out), and the pause
-    // comes back here when it ends: the menu opens again and still returns
-    // where its visit began, not to the pause, which would return here.
-    if (GetGPhaseCtrl()->current != kCinePausePhase) cine_menu.ret_phase = GetGPhaseCtrl()->current;
+    cine_menu.ret_phase = GetGPhaseCtrl()->current;
     if (CineFilmListCreate() > 0) {
         MenuCsrInit(CINE_MENU_CSR, 1, cine_menu.list_num, 0);
         MenuCsrSetViewY(CINE_MENU_CSR, CINE_MENU_ROWS, 0);
@@ -318,8 +314,12 @@ int init_Story_CineMenu() {
 }
 
 int one_Story_CineMenu() {
-    IngameMain(9);
+    const int change = IngameMain(9);
     IngameDrawSub(0);
+    // The in-game frame takes the pause button while the menu shows no
+    // window (its first frame, its fade-out): the pause runs under the menu,
+    // which goes on where it stood.
+    if (PauseTakeUnder(change)) return 1;
     if (cine_menu.state == CINE_MENU_DONE) {
         GPhaseCtrlRequest(int16_t(cine_menu.ret_phase), 0);
         return 1;

@@ -83,10 +83,12 @@ int SndBgmIsActive(int channel) {
     return c ? StreamAutoIsPlaying(c->id) : 0;
 }
 
-int SndBgmIsPreloaded(int channel) {
+int SndBgmPreloadState(int channel) {
     const SND_BGM* c = Channel(channel);
-    return c ? StreamAutoIsPreload(c->id) : 0;
+    return c ? StreamAutoPreloadState(c->id) : SND_PRELOAD_REFUSED;
 }
+
+int SndBgmIsPreloaded(int channel) { return SndBgmPreloadState(channel) == SND_PRELOADED ? 1 : 0; }
 
 void SndBgmStartPreloaded(int channel) {
     if (const SND_BGM* c = Channel(channel)) StreamAutoPreloadPlay(c->id);

@@ -16,6 +16,17 @@
 
 struct EEIOP_DEF;
 
+// What became of a preload, music's or any stream's: still coming (its
+// request waits for a stream or its stream loads), ready to start, or
+// refused, never to come (its header damaged, sound memory full, its
+// request stopped or never queued). A wait for a preload waits only while
+// it is coming.
+enum SND_PRELOAD_STATE : int {
+    SND_PRELOADING = 0,
+    SND_PRELOADED = 1,
+    SND_PRELOAD_REFUSED = 2,
+};
+
 enum : int {
     SND_DEFAULT_BANK = 6811,  // its header is 6812
     SND_SE_BANK_MAX = 28,
@@ -113,6 +124,12 @@ void SndBgmStopAll(void);
 void SndBgmPause(int channel);
 void SndBgmRestart(int channel);
 int SndBgmIsActive(int channel);
+// What became of the channel's preload (SND_PRELOADING, SND_PRELOADED or
+// SND_PRELOAD_REFUSED): a screen that waits for its music waits only while
+// it is coming.
+int SndBgmPreloadState(int channel);
+// 1 when the channel's preload is ready to start: never for one refused, so
+// nothing waits on this alone.
 int SndBgmIsPreloaded(int channel);
 void SndBgmStartPreloaded(int channel);
 // 1 when neither disc stream is in use.

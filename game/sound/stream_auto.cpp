@@ -340,20 +340,21 @@ int StreamAutoSet3D(int id, SND_3D_SET* set) {
 
 int StreamAutoIsPlaying(int id) { return Find(id).req ? 1 : 0; }
 
-int StreamAutoIsPreload(int id) {
+int StreamAutoPreloadState(int id) {
     const Found f = Find(id);
-    return f.channel >= 0 ? SndStreamIsPreload(f.channel) : 0;
+    if (!f.req) return SND_PRELOAD_REFUSED;
+    if (f.channel < 0) return SND_PRELOADING;
+    // A start refused once its header arrived leaves the stream idle under a
+    // request that the next tick drops: idle is no preload then.
+    if (SndStreamIsStartFailed(f.channel)) return SND_PRELOAD_REFUSED;
+    return SndStreamIsPreload(f.channel) ? SND_PRELOADED : SND_PRELOADING;
 }
 
-int StreamAutoIsPreloading(int id) {
-    const Found f = Find(id);
-    return f.req && !(f.channel >= 0 && SndStreamIsPreload(f.channel)) ? 1 : 0;
-}
+int StreamAutoIsPreload(int id) { return StreamAutoPreloadState(id) == SND_PRELOADED ? 1 : 0; }
 
 int StreamAutoPreloadPlay(int id) {
-    const Found f = Find(id);
-    if (f.channel < 0 || !SndStreamIsPreload(f.channel)) return 0;
-    f.req->flags_a |= STREAM_AUTO_PLAY_READY;
+    if (StreamAutoPreloadState(id) != SND_PRELOADED) return 0;
+    Find(id).req->flags_a |= STREAM_AUTO_PLAY_READY;
     return 1;
 }
 

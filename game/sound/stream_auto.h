@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "game/sound/snd_bank.h"
+#include "game/sound/snd_ctrl.h"
 #include "game/sound/sound3d.h"
 
 // Flags A of a request.
@@ -95,12 +96,13 @@ int StreamAutoSetPosition(int id, float* position);
 int StreamAutoSet3D(int id, SND_3D_SET* set);
 // Playing or waiting.
 int StreamAutoIsPlaying(int id);
+// The one question a preload is waited on (SND_PRELOADING while the request
+// waits or its stream loads, SND_PRELOADED once its stream is preloaded,
+// SND_PRELOAD_REFUSED when the request is gone or its stream's start was
+// refused), so that nothing waits for a stream that cannot come.
+int StreamAutoPreloadState(int id);
+// 1 when the request's stream is preloaded.
 int StreamAutoIsPreload(int id);
-// The one question a preload is waited on: 1 while the request waits or its
-// stream loads, 0 once it is preloaded and also when the request is gone (its
-// start refused, or stopped), so that nothing waits for a stream that cannot
-// come.
-int StreamAutoIsPreloading(int id);
 // 1 when the request's stream is preloaded; it then plays.
 int StreamAutoPreloadPlay(int id);
 // 1 when the request's header is ready, with the outputs set.

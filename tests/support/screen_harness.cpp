@@ -3,6 +3,7 @@
 #include "game/2d/BpCtl.h"
 #include "game/2d/layout_anim.h"
 #include "game/common/cap_ctl.h"
+#include "game/sound/snd_ctrl.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
 #include "support/cam_menu_files.h"
@@ -101,6 +102,15 @@ void AddScreenFiles(TestData::DataSet& set) {
     set.Add(7113, bank);
     set.Add(7114, TestSound::HxdHeader({TestSound::Record(0, 0, 0, int32_t(bank.size()))}));
     set.Add(4605, layout);
+    // Music on the disc with its headers cut short: the mission start's, the
+    // mission clear's (also the ghost list's bonus page's), the mission
+    // failed's and a track the title may be set to play (game over). The
+    // stream player refuses every one of them, and the screens go on
+    // without their music.
+    for (int music : {4021, 4023, 4025, 4027}) {
+        set.Add(uint32_t(music), std::vector<uint8_t>(0x800, 0));
+        set.Add(uint32_t(music + 1), std::vector<uint8_t>(4, 0));
+    }
     // The attract movie's scene file (scene 24), which a movie request asks for.
     set.Add(2427 + 3 * 24, std::vector<uint8_t>(16, 0));
     // The two ending movies' scene files (scenes 21 and 22).
@@ -143,8 +153,10 @@ GPHASE_ONE_FUNC saved_one = nullptr;
 GPHASE_AFTER_FUNC saved_after = nullptr;
 
 // The root phase of the tests: no renderer frame, no pad read (the test
-// sets the pad's words), no sound list; the layouts' frame is reset.
-void pre_root() {}
+// sets the pad's words), no sound list sent; the sound front end's frame
+// runs, so that the music a screen waits for is preloaded or refused as in
+// play; the layouts' frame is reset.
+void pre_root() { SndMain(); }
 int one_root() { return 0; }
 void after_root() { BpCtlFrameReset(); }
 

@@ -206,6 +206,13 @@ std::string LogText() {
     return path ? TestData::ReadText(path) : std::string();
 }
 
+size_t LogCount(const std::string& text) {
+    const std::string log = LogText();
+    size_t n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++n;
+    return n;
+}
+
 void Frame() { ee_iopMain(); }
 
 bool RunOnLoader(int file, const std::function<void()>& body) {

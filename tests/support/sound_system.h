@@ -83,6 +83,8 @@ bool PlayUntil(const std::function<bool()>& done);
 
 // Everything the log file holds so far (the game's and the port's lines).
 std::string LogText();
+// How many times the log holds `text` so far.
+size_t LogCount(const std::string& text);
 
 // Calls ee_iopMain once (one game frame).
 void Frame();

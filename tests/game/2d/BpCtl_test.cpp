@@ -218,9 +218,7 @@ TEST_F(Layouts, FailedSetUpsRetryEveryFrameWithoutLeakingOrHoldingUpTheOthers) {
     EXPECT_EQ(BpCtlGetState(h), 1);
     EXPECT_EQ(BpCtlIsLoading(h), 1);  // it may yet find room: still waited for
     EXPECT_EQ(HeapFree(), free_before);
-    const std::string log = TestSound::LogText();
-    const std::string line = "BpCtl: no room to set up layout file 102";
-    EXPECT_EQ(log.find(line), log.rfind(line)) << "named once";
+    EXPECT_EQ(TestSound::LogCount("BpCtl: no room to set up layout file 102"), 1u) << "named once";
     BpCtlRelease(h);
     EXPECT_EQ(HeapFree(), kHeapSize - 0) << "everything freed";
 }

@@ -175,7 +175,7 @@ TEST_F(Pause, KeysPressedOnceThePauseIsAskedForReachTheMenu) {
     EXPECT_EQ(PauseOpenOnRequest(1), 1);
     EXPECT_TRUE(Vantor_RmlPauseIsOpen());
     TestMenuDocuments::Press(SDLK_DOWN);
-    EXPECT_EQ(Vantor_InputIsSuppressed(), 1) << "play's pad reads the keys";
+    EXPECT_EQ(Vantor_InputIsSuppressed(), 1) << "the menu has the keys: play's pad reads none of them";
     ctrl->request = -1;
     ASSERT_EQ(init_Story_Pause(), 1);
     TestMenuDocuments::Press(SDLK_RETURN);

@@ -320,7 +320,8 @@ TEST_F(SceneLoad, ModelsThatCannotBeHadAreLeftOut) {
 // A stream preload that finds no slot leaves nothing to wait for: its
 // request refused by the stream player (its wait queue full) or dropped
 // (both event stream slots taken), EV_STREAM_ISREADY holds for it at once,
-// until the stream is played.
+// until the stream is played or preloaded into a slot. However many are
+// refused, none is forgotten.
 TEST_F(SceneLoad, APreloadThatFindsNoSlotIsNotWaitedFor) {
     auto preload = [](int number) {
         int32_t args[2] = {0, number};
@@ -351,9 +352,16 @@ TEST_F(SceneLoad, APreloadThatFindsNoSlotIsNotWaitedFor) {
     int requests = 0;
     while (StreamAutoPlay(3010, 3011, 0, 0, 0, 100, 0, nullptr) != -1 && requests < 1000) ++requests;
     ASSERT_LT(requests, 1000);
-    ASSERT_EQ(preload(3006), 1);
-    EXPECT_EQ(ready(3006), 1) << "refused by the stream player";
+    const int refused[] = {3006, 3100, 3102, 3104, 3106, 3108};
+    for (int number : refused) ASSERT_EQ(preload(number), 1);
+    for (int number : refused) EXPECT_EQ(ready(number), 1) << number << " refused by the stream player";
     EXPECT_NE(TestSound::LogText().find("STREAM_PRELOAD: stream 3006 refused by the stream player"), std::string::npos);
+    EXPECT_NE(TestSound::LogText().find("STREAM_PRELOAD: stream 3108 refused by the stream player"), std::string::npos);
+    // Room again: preloaded into a slot, it is its slot's stream, still to load.
+    StreamAutoAllStop();
+    ASSERT_EQ(preload(3006), 1);
+    ASSERT_EQ(ev_stream_ctrl[0].number, 3006);
+    EXPECT_EQ(ready(3006), 0) << "its stream is still to load";
     StreamAutoAllStop();
     EvStreamCtrlInit();
 }

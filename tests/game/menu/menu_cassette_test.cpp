@@ -335,9 +335,12 @@ TEST_F(TapeScene, TheTapeEventsSceneIsLeftByCancelWithAndWithoutItsLayouts) {
 }
 
 // Phase 46 asked for with nothing set up before (as the developer warp asks
-// for a phase) runs as the phase and returns to play; a pause taken in its
-// opening fade (no window is up) comes back to it, and it still returns to
-// play, not to the pause.
+// for a phase) runs as the phase and returns to play. The in-game frame
+// under it takes the pause button while no window is up (its fades): the
+// pause comes at once and runs under the scene, held at its step, and
+// continue goes on from there: the scene is not run again from its start
+// (fade, seat, list), the list comes up once. A later pause from play is
+// the pause in its own place.
 TEST_F(TapeScene, AsPhase46ItReturnsToPlayAlsoAfterAPause) {
     for (bool pause : {false, true}) {
         SCOPED_TRACE(pause ? "paused in its opening" : "not paused");
@@ -346,11 +349,32 @@ TEST_F(TapeScene, AsPhase46ItReturnsToPlayAlsoAfterAPause) {
         Step(pause ? uint16_t(pad_key[kPauseKey]) : 0);
         ASSERT_EQ(Leaf(), kCassette);
         EXPECT_EQ(cassette_wrk.run_mode, 1);
-        EXPECT_TRUE(PlayUntil([] { return Leaf() == kNormal && LeafRunning(); })) << "back in play";
+        const int held = cassette_wrk.step;
+        if (pause) {
+            EXPECT_GE(StepUntil(kPause, 2), 0) << "the pause comes at once";
+            EXPECT_EQ(cassette_wrk.step, held) << "the scene held at its step";
+            ASSERT_TRUE(PlayUntil([] { return Leaf() == kCassette && LeafRunning(); })) << "continue";
+            EXPECT_EQ(cassette_wrk.step, held) << "back at its step";
+        }
+        int lists = 0;
+        bool listed = false;
+        EXPECT_TRUE(PlayUntil([&] {
+            const bool now = cassette_wrk.step == 4 && cassette_wrk.state == CASSETTE_LIST_CHOOSE;
+            if (now && !listed) ++lists;
+            listed = now;
+            return Leaf() == kNormal && LeafRunning();
+        })) << "back in play";
+        EXPECT_EQ(lists, 1) << "the list came up once";
         EXPECT_TRUE(Changed(kCassette, kNormal));
         EXPECT_EQ(Changed(kCassette, kPause), pause);
         EXPECT_TRUE(MessageCloses());
     }
+    // A pause asked for in play afterwards runs in its own place, under the
+    // story, and the scene is not built again under it.
+    Step(uint16_t(pad_key[kPauseKey]));
+    ASSERT_GE(StepUntil(kPause, 2), 0);
+    EXPECT_EQ(GPhaseLeaf()->parent->phase, 9);
+    EXPECT_TRUE(PlayUntil([] { return Leaf() == kNormal && LeafRunning(); })) << "continue";
 }
 
 }  // namespace

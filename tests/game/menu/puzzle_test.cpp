@@ -1,19 +1,26 @@
 // The puzzle frame: which layout a puzzle loads, the solved record and its
 // save block, and phase 49's opening fade, its hand-over to the puzzle or
-// the no-item notice, and its closing fade.
+// the no-item notice, its closing fade, and its way back when no puzzle is
+// selected (also as the developer warp asks for it).
 #include "game/menu/puzzle.h"
 
 #include "game/graph3d/gs_reg.h"
+#include "game/ingame/ingame_wrk.h"
 #include "game/ingame/item.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
+#include "port/debug/vantor_warp_internal.h"
+#include "port/debug/vantor_warp_window.h"
 #include "support/puzzle_fixture.h"
+#include "support/sound_system.h"
 
 #include <cstring>
+#include <string>
 
 namespace PuzzleCases {
 
 using TestPuzzles::Puzzle;
+
 
 void SetItem(int item, int count) { *ItemGetCnt(item) = int16_t(count); }
 
@@ -130,6 +137,53 @@ TEST_F(Puzzle, WithoutTheItemTheNoticeShowsAndReturns) {
     EXPECT_EQ(Phase12GetParam()->next_phase, 9);
     ASSERT_TRUE(Answer(9));
     EXPECT_EQ(PuzzleGetType(), PUZZLE_NONE);
+}
+
+// Phase 49 entered with no puzzle selected (the selection refused what it
+// was given, or the phase asked for by number) has nothing to show: it goes
+// back where it came from, saying why, and closes as a puzzle does.
+TEST_F(Puzzle, WithoutAPuzzleItGoesBackWhereItCameFrom) {
+    const std::string why = "puzzle: phase 49 entered with no puzzle selected; back to phase 9";
+    const size_t said = TestSound::LogCount(why);
+    ASSERT_EQ(Start(PUZZLE_TYPES, 0), 0);
+    ASSERT_EQ(PuzzleGetType(), PUZZLE_NONE) << "the selection refused it";
+    bool entered = false;
+    int frames = 0;
+    for (; frames < 120 && !(entered && Leaf() == 9 && LeafRunning()); ++frames) {
+        Step();
+        entered = entered || Leaf() == 49;
+    }
+    EXPECT_TRUE(entered);
+    EXPECT_LT(frames, 120) << "it went back";
+    EXPECT_EQ(PuzzleGetRetPhase(), 9);
+    EXPECT_EQ(TestSound::LogCount(why), said + 1);
+    EXPECT_EQ(pad_wrk[0].stick_as_dpad, 0);
+}
+
+// The developer warp's phase=49 without puzzle= asks for phase 49 once
+// play runs after the warp: play comes back, not a black screen.
+TEST_F(Puzzle, TheWarpsPhase49WithoutAPuzzleComesBackToPlay) {
+    StandIn(32);
+    ASSERT_TRUE(Enter(32));
+    PLYR_WRK* const plyr = ingame_wrk.plyr;
+    ingame_wrk.plyr = &plyr_wrk[0];
+    VantorWarp::Reset();
+    VantorWarp::ResetFrame();
+    VantorWarp::WarpParams p;
+    ASSERT_TRUE(VantorWarp::ParseWarpVariable("phase=49", &p));
+    VantorWarp::ArmFollowUps(p);  // as the warp does once its new game runs
+    int frames = 0;
+    while (!(Changed(32, 49) && Changed(49, 32) && Leaf() == 32 && LeafRunning()) && frames < 400) {
+        Vantor_WarpFrame();
+        Step();
+        ++frames;
+    }
+    const bool back = frames < 400;
+    ingame_wrk.plyr = plyr;
+    VantorWarp::Reset();
+    VantorWarp::ResetFrame();
+    EXPECT_TRUE(back) << "play came back";
+    EXPECT_NE(TestSound::LogText().find("[warp] phase 49"), std::string::npos);
 }
 
 }  // namespace PuzzleCases

@@ -37,6 +37,7 @@
 #include "vantor/vantor_menu_mouse.h"
 #include "support/cam_menu_files.h"
 #include "support/screen_harness.h"
+#include "support/sound_system.h"
 #include "tests/game/menu/menu_draw_record.h"
 
 #include <algorithm>
@@ -252,7 +253,11 @@ protected:
     }
 };
 
+// The bonus page's music is on the disc with its header cut short: the
+// stream player refuses it each time, and the page goes on without it.
 TEST_F(GhostList, TwoThresholdsAtOnceShowTheBonusPageTwice) {
+    const std::string refusal = "cannot start body file 4023 (header size)";
+    const size_t refused = TestSound::LogCount(refusal);
     GetFinderStateWrk()->AddClear(0);  // the whole list counts
     for (int i = 0; i < 100; ++i) SoulListSetHave(i);
     ASSERT_TRUE(OpenList());
@@ -263,6 +268,7 @@ TEST_F(GhostList, TwoThresholdsAtOnceShowTheBonusPageTwice) {
     EXPECT_EQ(soul_list_bonus[0], 1);
     EXPECT_EQ(soul_list_bonus[1], 0);
     EXPECT_GE(std::count(TestWindows::labels.begin(), TestWindows::labels.end(), "bonus_IN"), 2);
+    EXPECT_EQ(TestSound::LogCount(refusal), refused + 2) << "its music refused on both pages";
     Step(PAD_CROSS);
     ASSERT_GE(StepUntil(63, 200), 0);
     EXPECT_EQ(soul_list_bonus[1], 1);

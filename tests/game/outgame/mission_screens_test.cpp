@@ -2,7 +2,9 @@
 // from a run with its reward and its leave-with-save question, the sub-menu's
 // album returning to the sub-menu, the end and result phases of a failed run,
 // of the run that completes every best rank and of a group's last first
-// result, and the loading screen's texts and digits.
+// result, and the loading screen's texts and digits. The screens' music is
+// on the disc with its headers cut short: the stream player refuses it, and
+// the start and result screens go on without it.
 #include "game/outgame/mission_end.h"
 #include "game/outgame/mission_list.h"
 #include "game/outgame/mission_mode.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "game/2d/B2dCtl.h"
@@ -29,6 +32,7 @@
 #include "game/system/sys_wrk.h"
 #include "support/mission_files.h"
 #include "support/screen_harness.h"
+#include "support/sound_system.h"
 
 namespace MissionScreenCases {
 
@@ -299,8 +303,13 @@ TEST_F(Missions, DecideArmsTheMissionAndKeepsTheLoadedGame) {
     EXPECT_EQ(GetExtraMissionShelt()->stored, 1);
 }
 
+// The refusal of a music file's stream, as the log names it.
+std::string MusicRefused(int file) { return "cannot start body file " + std::to_string(file) + " (header size)"; }
+
 TEST_F(Missions, AFailedRunRecordsNothingAndShowsTheFailedScreen) {
+    const size_t refused = TestSound::LogCount(MusicRefused(4025));
     ASSERT_TRUE(EndRun(0, 0, false, 50000));
+    EXPECT_EQ(TestSound::LogCount(MusicRefused(4025)), refused + 1) << "its music refused, the screen went on";
     EXPECT_EQ(MissionGetRecord(0, 0)->rank, MISSION_RANK_NONE);
     EXPECT_EQ(MissionGetRecord(0, 0)->value, -1);
     EXPECT_EQ(MissionEndScreenFile(), 4750);
@@ -321,7 +330,9 @@ TEST_F(Missions, TheRunThatCompletesEveryBestRankShowsClearThenBothNotices) {
     }
     MissionGroupSetOpen(MISSION_GROUP_NUM - 1);
     *MissionGetRecord(0, 0) = {MISSION_RANK_NONE, -1};
+    const size_t refused = TestSound::LogCount(MusicRefused(4023));
     ASSERT_TRUE(EndRun(0, 0, true, 40000));  // 0.0 judges the score: 40000 is rank 5
+    EXPECT_EQ(TestSound::LogCount(MusicRefused(4023)), refused + 1) << "its music refused, the screen went on";
     EXPECT_EQ(MissionGetRecord(0, 0)->rank, MISSION_RANK_BEST);
     EXPECT_EQ(MissionEndScreenFile(), 4745);
     EXPECT_NE(std::find(preloads.begin(), preloads.end(), 4023), preloads.end());
@@ -379,8 +390,10 @@ TEST_F(Missions, TheStartScreenWaitsItsSecondsThenStartsTheTimers) {
         const int frames = StepUntil(kNormal, 300);
         return GetFinderModeWrk()->stop == 0 ? frames : -1;
     };
+    const size_t refused = TestSound::LogCount(MusicRefused(4021));
     const int ntsc = run();
     EXPECT_GT(ntsc, 90) << "a one-second fade and a two-second wait";
+    EXPECT_EQ(TestSound::LogCount(MusicRefused(4021)), refused + 1) << "its music refused, the screen went on";
     EXPECT_NE(std::find(preloads.begin(), preloads.end(), 4021), preloads.end());
     EXPECT_NE(std::find(skips.begin(), skips.end(), 252u), skips.end());
     EXPECT_TRUE(Played("mission_start"));

@@ -9,10 +9,13 @@
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/album.h"
+#include "game/outgame/title_room.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
 #include "support/screen_harness.h"
+#include "support/sound_system.h"
+#include "vantor/vantor_config.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +176,21 @@ TEST_F(Title, TheGlowRisesOnTheChosenDifficultyAndFallsOnTheOthers) {
     TitleMenuItemOpenSet(3, 1);
     EXPECT_EQ(TitleMenuGetEnableItems(open), 3);
     EXPECT_EQ(open[2], 3);
+}
+
+// The title set to play music that the stream player refuses (on the disc,
+// its header cut short): the title does not wait for it, its start ends and
+// the top comes up.
+TEST_F(Title, MusicTheStreamPlayerRefusesDoesNotHoldTheTitle) {
+    const std::string refusal = "cannot start body file 4027 (header size)";
+    const size_t refused = TestSound::LogCount(refusal);
+    const int saved = vantor_config.title.music;
+    vantor_config.title.music = 4027;
+    EXPECT_EQ(TitleRoomTitleBgm(), 4027) << "a listed track on the disc";
+    const bool entered = Enter(15);
+    vantor_config.title.music = saved;
+    EXPECT_TRUE(entered) << "the title's start still waits for its music";
+    EXPECT_EQ(TestSound::LogCount(refusal), refused + 1) << "the stream player refused it";
 }
 
 TEST_F(Title, DecisionsWithoutTheMenu) {

@@ -1,15 +1,18 @@
 // The film menu (phase 47) as an event asks for it from play, run by the
-// phase controller over the in-game frame, with no film held and its layout
-// absent from the disc: cancel leaves it back to play with its window closed
-// and released, also after a pause was asked for in a frame in which it
-// showed no window.
+// phase controller over the in-game frame, with its layout absent from the
+// disc: cancel leaves it back to play with its window closed and released;
+// a pause asked for in a frame in which it shows no window runs under it,
+// and continue goes on where the menu stood.
 #include "game/photo/cine_menu.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/2d/BpCtl.h"
 #include "game/2d/layout_anim.h"
 #include "game/2d/layout_hook.h"
+#include "game/2d/layout_msg.h"
 #include "game/common/lock_tbl.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/item.h"
@@ -43,21 +46,31 @@ protected:
         ingame_wrk.plyr = plyr_;
         Harness::TearDown();
     }
-    // Frames until play runs again (at most `max`), the player answering as
-    // a player does: cancel while the film menu lists (every other frame),
-    // decide (continue) while the pause's window is open.
-    static bool LeaveToPlay(int max = 600) {
+    // Frames until `done` (at most `max`), the player answering as a player
+    // does, every other frame: on the list cancel, or when `choose` decide
+    // (a film) and yes to the question; decide (continue) while the pause's
+    // window is open. Counts the times the list came up.
+    static bool Play(const std::function<bool()>& done, bool choose = false, int max = 600) {
         for (int n = 0; n < max; ++n) {
-            if (Leaf() == kNormal && LeafRunning()) return true;
+            const int state = cine_menu.state;
+            if (done()) return true;
             uint16_t key = 0;
-            if (n % 2 == 0 && Leaf() == kFilmMenu && cine_menu.state == CINE_MENU_LIST) key = uint16_t(pad_key[1]);
+            if (n % 2 == 0 && Leaf() == kFilmMenu && state == CINE_MENU_LIST)
+                key = uint16_t(pad_key[choose ? 0 : 1]);
+            // The question's cursor starts on no: left to yes, then decide.
+            if (n % 2 == 0 && Leaf() == kFilmMenu && state == CINE_MENU_QUESTION)
+                key = Anim2dMsgGetCsr() != 0 ? uint16_t(PAD_LEFT) : uint16_t(pad_key[0]);
             if (n % 2 == 0 && Leaf() == kPause && LayoutAnimFindType(4) != nullptr &&
                 LayoutAnimFindType(4)->state == 2)
                 key = uint16_t(pad_key[0]);
             Step(key);
+            if (cine_menu.state == CINE_MENU_LIST && state != CINE_MENU_LIST) ++lists_;
         }
-        return false;
+        return done();
     }
+    static bool InPlay() { return Leaf() == kNormal && LeafRunning(); }
+    static bool LeaveToPlay() { return Play(InPlay); }
+    static inline int lists_ = 0;
     PLYR_WRK* plyr_ = nullptr;
 };
 
@@ -77,20 +90,37 @@ TEST_F(FilmMenuPhase, WithoutFilmsCancelLeavesToPlay) {
     EXPECT_EQ(LayoutAnimGetState(message), 3) << "no keep-open left behind";
 }
 
-// In its first frame the film menu has no window up yet, so the in-game
-// frame under it takes the pause button: the pause comes when the menu has
-// closed, and its continue reopens the film menu, which still goes back to
-// play (not to the pause, which would come back to it again).
-TEST_F(FilmMenuPhase, APauseTakenInItsFirstFrameComesBackToItAndItStillLeavesToPlay) {
-    CineMenuReq();
-    Step();                                  // play gives way
-    Step(uint16_t(pad_key[kPauseKey]));      // the film menu's first frame
-    ASSERT_EQ(Leaf(), kFilmMenu);
-    EXPECT_EQ(GetGPhaseCtrl()->request, kPause) << "the in-game frame asked for the pause";
-    EXPECT_TRUE(LeaveToPlay());
-    EXPECT_TRUE(Changed(kFilmMenu, kPause));
-    EXPECT_TRUE(Changed(kPause, kFilmMenu));
-    EXPECT_TRUE(Changed(kFilmMenu, kNormal));
+// The in-game frame under the film menu takes the pause button while the
+// menu shows no window: in its first frame, and in its fade-out after a film
+// was chosen. The pause comes at once and runs under the menu, held as it
+// stood; continue goes on from there: the list comes up once (a chosen
+// film is not chosen again) and play comes back.
+TEST_F(FilmMenuPhase, APauseRunsUnderItAndContinueGoesOnWhereItStood) {
+    *ItemGetCnt(61) = 1;  // one film: row 1
+    for (bool fade_out : {false, true}) {
+        SCOPED_TRACE(fade_out ? "paused in its fade-out after the choice" : "paused in its first frame");
+        lists_ = 0;
+        CineMenuReq();
+        Step();  // play gives way
+        if (fade_out) {
+            ASSERT_GE(StepUntil(kFilmMenu), 0);
+            ASSERT_TRUE(Play([] { return cine_menu.state == CINE_MENU_FADE_OUT; }, true)) << "a film chosen";
+        }
+        Step(uint16_t(pad_key[kPauseKey]));
+        const int held = cine_menu.state;
+        EXPECT_EQ(held, fade_out ? CINE_MENU_FADE_OUT : CINE_MENU_OPEN_WINDOW);
+        EXPECT_GE(StepUntil(kPause, 2), 0) << "the pause comes at once";
+        EXPECT_EQ(CineMenuGetState(), 1) << "the menu is open under it";
+        EXPECT_EQ(cine_menu.state, held) << "and held as it stood";
+        ASSERT_TRUE(Play([] { return Leaf() == kFilmMenu && LeafRunning(); })) << "continue";
+        EXPECT_EQ(cine_menu.state, held) << "back where it stood";
+        EXPECT_TRUE(Play(InPlay)) << "back in play";
+        EXPECT_EQ(lists_, 1) << "the list came up once";
+        EXPECT_TRUE(Changed(kFilmMenu, kNormal));
+        EXPECT_EQ(CineMenuGetState(), 0);
+        EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
+    }
+    *ItemGetCnt(61) = 0;
 }
 
 }  // namespace

@@ -156,6 +156,39 @@ TEST_F(Streams, StreamsThatCannotStartAreRefusedAndLeaveNothingBehind) {
         EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
+// What a preload answers while it is waited on, frame by frame: coming,
+// then ready, or refused when its stream cannot start, whether that is found
+// at its start (a header file larger than a header) or only once its header
+// has arrived (three channels): never ready on the way. Stopped, or never
+// queued, it is refused too.
+TEST_F(Streams, APreloadIsComingThenReadyOrRefused) {
+    const struct {
+        const char* name;
+        int body, last;
+    } cases[] = {
+        {"a playable stream", kA, SND_PRELOADED},
+        {"refused once its header arrived", kThreeChannels, SND_PRELOAD_REFUSED},
+        {"refused at its start", kHugeHeader, SND_PRELOAD_REFUSED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = StreamAutoPreload(c.body, c.body + 1, 10, 0, 0, 16383, 0, nullptr);
+        ASSERT_GT(id, 0);
+        std::vector<int> answers;
+        ASSERT_TRUE(TestSound::PlayUntil([&] {
+            const int state = StreamAutoPreloadState(id);
+            if (answers.empty() || answers.back() != state) answers.push_back(state);
+            EXPECT_EQ(StreamAutoIsPreload(id), state == SND_PRELOADED ? 1 : 0);
+            return state != SND_PRELOADING;
+        }));
+        EXPECT_EQ(answers, (std::vector<int>{SND_PRELOADING, c.last}));
+        StreamAutoFadeOut(id, 0);
+        EXPECT_EQ(StreamAutoPreloadState(id), SND_PRELOAD_REFUSED) << "stopped";
+        ASSERT_TRUE(TestSound::PlayUntil([] { return StreamAutoIsAllStop() == 1; }));
+    }
+    EXPECT_EQ(StreamAutoPreloadState(-1), SND_PRELOAD_REFUSED) << "never queued";
+}
+
 TEST_F(Streams, AMoreUrgentRequestSendsTheLeastUrgentChannelBackToTheQueue) {
     const int a = StreamAutoPlay(kA, kA + 1, 20, 0, 1, 16383, 0, nullptr);
     const int b = StreamAutoPlay(kB, kB + 1, 30, 0, 1, 16383, 0, nullptr);
