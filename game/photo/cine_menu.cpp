@@ -190,7 +190,9 @@ int CineMenuCtrl(int cursor) {
         if (Trg(1, kCineSeCancel)) {
             cine_menu.state = CINE_MENU_BACK;
         } else if (Trg(0, uint32_t(-1))) {
-            if (Anim2dMsgGetCsr() == 1) {
+            // Only yes plays the film: a question nobody could see reads
+            // its cancel answer.
+            if (Anim2dMsgGetCsr() != 0) {
                 cine_menu.state = CINE_MENU_BACK;
             } else {
                 CineFilmPlayReq(GetPlyrAreaNo(), CineFilmTblGetFile(CineFilmSelect(CsrRow())));

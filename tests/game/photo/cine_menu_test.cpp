@@ -2,7 +2,8 @@
 // phase controller over the in-game frame, with its layout absent from the
 // disc: cancel leaves it back to play with its window closed and released;
 // a pause asked for in a frame in which it shows no window runs under it,
-// and continue goes on where the menu stood.
+// and continue goes on where the menu stood; with no window slot free its
+// question answers cancel and plays no film.
 #include "game/photo/cine_menu.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,33 @@ TEST_F(FilmMenuPhase, APauseRunsUnderItAndContinueGoesOnWhereItStood) {
         EXPECT_EQ(CineMenuGetState(), 0);
         EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
     }
+    *ItemGetCnt(61) = 0;
+}
+
+// With every window slot taken the menu runs without its window: decide on
+// a film asks the question nobody can see, which answers cancel, so the list
+// comes back and no film is played; cancel then leaves to play.
+TEST_F(FilmMenuPhase, AQuestionWithoutAWindowSlotIsCancelled) {
+    *ItemGetCnt(61) = 1;  // one film: row 1
+    for (int type : {0, 1, 2, 3, 4, 6, 7, 8}) LayoutAnimSetFlag(LayoutAnimStart(type, 0), LAYOUT_ANIM_HOLD);
+    CineMenuReq();
+    ASSERT_GE(StepUntil(kFilmMenu), 0);
+    EXPECT_EQ(cine_menu.win, -1) << "no slot for its window";
+    bool asked = false, chosen = false;
+    for (int n = 0; n < 200 && !asked; ++n) {
+        Step(n % 2 == 0 && cine_menu.state == CINE_MENU_LIST ? uint16_t(pad_key[0]) : 0);
+        asked = cine_menu.state == CINE_MENU_QUESTION;
+    }
+    ASSERT_TRUE(asked) << "decide on the film asks the question";
+    for (int n = 0; n < 200 && cine_menu.state != CINE_MENU_LIST; ++n) {
+        Step(n % 2 == 0 && cine_menu.state == CINE_MENU_QUESTION ? uint16_t(pad_key[0]) : 0);
+        chosen = chosen || cine_menu.state == CINE_MENU_CHOSEN;
+    }
+    EXPECT_FALSE(chosen) << "the film was played on a question nobody saw";
+    EXPECT_EQ(cine_menu.state, CINE_MENU_LIST) << "back on the list";
+    EXPECT_TRUE(LeaveToPlay());
+    EXPECT_EQ(CineMenuGetState(), 0);
+    LayoutAnimResetAll();
     *ItemGetCnt(61) = 0;
 }
 
