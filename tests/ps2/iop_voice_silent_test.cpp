@@ -6,6 +6,7 @@
 
 #include "ps2/libsd.h"
 #include "support/child.h"
+#include "support/mixer_voice.h"
 #include "support/sound_system.h"
 #include "tools/gamedata/psx_adpcm.h"
 #include "vantor/vantor_prim.h"
@@ -68,27 +69,11 @@ void MixesOnItsOwnClock() {
         const TestAdpcm::Block block = TestAdpcm::ConstantBlock(2, 0, b == 3 ? TestAdpcm::kEnd : 0);
         std::memcpy(Vantor_SpuRamPointer(kSample + 16 * b, 16), block.data(), 16);
     }
-    sceSdSetSpu2IntrHandler(
-        [](int core_mask, void*) {
-            if (core_mask == 1) Vantor_SemaSignal(irq_seen);
-            return 0;
-        },
-        nullptr);
-    sceSdSetAddr(SD_CORE_0 | SD_A_IRQA, kSample + 0x30);
-    sceSdSetCoreAttr(SD_CORE_0 | SD_C_IRQ_ENABLE, 1);
-    sceSdSetParam(SD_CORE_0 | SD_VOICE(0) | SD_VP_VOLL, 0x2000);
-    sceSdSetParam(SD_CORE_0 | SD_VOICE(0) | SD_VP_VOLR, 0x2000);
-    sceSdSetParam(SD_CORE_0 | SD_VOICE(0) | SD_VP_PITCH, 0x1000);
-    sceSdSetParam(SD_CORE_0 | SD_VOICE(0) | SD_VP_ADSR1, 0x00FF);
-    sceSdSetParam(SD_CORE_0 | SD_VOICE(0) | SD_VP_ADSR2, 0x1FC0);
-    sceSdSetAddr(SD_CORE_0 | SD_VOICE(0) | SD_VA_SSA, kSample);
-    sceSdSetAddr(SD_CORE_0 | SD_VOICE(0) | SD_VA_LSAX, kSilence);
-
     // A streamed input on core 1, as movie sound plays.
     ASSERT_EQ(sceSdBlockTrans(1, 0x10, ring, kRingSize), 0);
     const uint32_t start = Heard();
 
-    sceSdSetSwitch(SD_CORE_0 | SD_S_KON, 1);
+    TestMixer::KeyVoiceWithInterrupt(kSample, kSilence, kSample + 0x30, irq_seen);
     EXPECT_EQ(Vantor_VoiceIsPlaying(0, 0), 1) << "key on must start the voice without a device";
     ASSERT_TRUE(HearUntil([] { return Vantor_SemaTryWait(irq_seen) == 1; }))
         << "the voice never reached the interrupt address";
@@ -119,7 +104,7 @@ void MixesOnItsOwnClock() {
     EXPECT_EQ(Count(TestSound::LogText(), "sound is off"), 1) << TestSound::LogText();
 
     sceSdBlockTrans(1, SD_TRANS_MODE_STOP, nullptr, 0);
-    sceSdSetSpu2IntrHandler(nullptr, nullptr);
+    TestMixer::RemoveInterrupt();
     Vantor_VoiceShutdown();
     Vantor_SemaDestroy(irq_seen);
 }
