@@ -95,6 +95,16 @@ alignas(64) int16_t out_block[kFrames * 2];
 SDL_AudioDeviceID audio_dev = 0;
 SDL_AudioStream* out_stream = nullptr;
 SDL_Thread* voice_thread = nullptr;
+// Without a device the thread feeds a queue of its own, which drains at
+// 48000 frames a second of the output clock: the sound's time (voices
+// walking, interrupts, streams heard) runs as with a device. Both under the
+// mixer lock: the bytes queued as of `clock_frames` frames after
+// `clock_since`.
+bool clock_output = false;
+int clock_queued = 0;
+uint64_t clock_since = 0;
+uint64_t clock_frames = 0;
+std::atomic<uint64_t (*)()> output_clock{nullptr};
 Vantor_Mutex* voice_mutex = nullptr;
 std::atomic<int32_t> voice_ready{0};
 std::atomic<int32_t> voice_quit{0};
@@ -1066,18 +1076,49 @@ void ResetState() {
     pending_offset = kFrames;
 }
 
-bool Silent() { return !voice_detached && (audio_dev == 0 || out_stream == nullptr); }
+uint64_t ClockNow() {
+    const auto clock = output_clock.load();
+    return clock ? clock() : SDL_GetTicksNS();
+}
+
+// The bytes of the output not yet heard (0 when mixing detached).
+int OutputQueued() {
+    if (out_stream) return SDL_GetAudioStreamQueued(out_stream);
+    if (!clock_output) return 0;
+    constexpr uint64_t kSecond = 1000000000;
+    const uint64_t now = ClockNow();
+    const uint64_t elapsed = now > clock_since ? now - clock_since : 0;
+    const uint64_t due = elapsed / kSecond * kSampleRate + elapsed % kSecond * kSampleRate / kSecond;
+    const uint64_t drained = (due - std::min(due, clock_frames)) * 4;
+    if (drained >= uint64_t(clock_queued)) {
+        // Run dry: the time until the next block is not made up.
+        clock_queued = 0;
+        clock_since = now;
+        clock_frames = 0;
+    } else {
+        clock_queued -= int(drained);
+        clock_frames = due;
+    }
+    return clock_queued;
+}
+
+void OutputPut() {
+    if (out_stream)
+        SDL_PutAudioStreamData(out_stream, out_block, kBlockBytes);
+    else
+        clock_queued += kBlockBytes;
+}
 
 int VoiceThreadMain(void*) {
     SDL_SetCurrentThreadPriority(SDL_THREAD_PRIORITY_HIGH);
     while (!voice_quit.load()) {
         {
             Lock lock;
-            int queued = SDL_GetAudioStreamQueued(out_stream);
+            int queued = OutputQueued();
             const uint32_t serial = Vantor_SdIrqSerial();
             for (int blocks = 0; queued >= 0 && queued <= kQueueLimit && blocks < kBlocksPerHold; ++blocks) {
                 RenderBlock();
-                SDL_PutAudioStreamData(out_stream, out_block, kBlockBytes);
+                OutputPut();
                 queued += kBlockBytes;
                 if (Vantor_SdIrqSerial() != serial) break;
             }
@@ -1087,16 +1128,18 @@ int VoiceThreadMain(void*) {
     return 0;
 }
 
-void OpenOutput() {
+// The default playback device bound to the output stream; false, with the
+// reason logged, when there is none.
+bool OpenDevice() {
     if (!SDL_InitSubSystem(SDL_INIT_AUDIO)) {
         Vantor_LogPrintf("iop_voice: SDL_INIT_AUDIO failed: %s -- running silent\n", SDL_GetError());
-        return;
+        return false;
     }
     const SDL_AudioSpec spec{SDL_AUDIO_S16LE, 2, kSampleRate};
     audio_dev = SDL_OpenAudioDevice(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &spec);
     if (audio_dev == 0) {
         Vantor_LogPrintf("iop_voice: SDL_OpenAudioDevice failed: %s -- running silent\n", SDL_GetError());
-        return;
+        return false;
     }
     out_stream = SDL_CreateAudioStream(&spec, &spec);
     if (!out_stream || !SDL_BindAudioStream(audio_dev, out_stream)) {
@@ -1105,13 +1148,29 @@ void OpenOutput() {
         out_stream = nullptr;
         SDL_CloseAudioDevice(audio_dev);
         audio_dev = 0;
-        return;
+        return false;
     }
     SDL_ResumeAudioDevice(audio_dev);
+    return true;
+}
+
+// The device when there is one, else the output clock; then the thread.
+void OpenOutput() {
+    const bool device = OpenDevice();
+    if (!device) {
+        Lock lock;
+        clock_output = true;
+        clock_queued = 0;
+        clock_since = ClockNow();
+        clock_frames = 0;
+    }
     voice_quit = 0;
     voice_thread = SDL_CreateThread(VoiceThreadMain, "iop_voice", nullptr);
     if (!voice_thread) Vantor_LogPrintf("iop_voice: SDL_CreateThread failed: %s\n", SDL_GetError());
-    Vantor_LogPrintf("iop_voice: audio device %u open, %d voices, mixed\n", unsigned(audio_dev), kVoices);
+    if (device)
+        Vantor_LogPrintf("iop_voice: audio device %u open, %d voices, mixed\n", unsigned(audio_dev), kVoices);
+    else
+        Vantor_LogPrintf("iop_voice: no audio device -- sound is off, %d voices mixed on the clock\n", kVoices);
 }
 
 void Init(bool detached) {
@@ -1216,6 +1275,14 @@ int Render(int16_t* out, int frames) {
 
 uint32_t OutputDevice() { return audio_dev; }
 
+void SetOutputClock(uint64_t (*now_ns)()) {
+    output_clock = now_ns;
+    if (!voice_mutex) return;
+    Lock lock;
+    clock_since = ClockNow();
+    clock_frames = 0;
+}
+
 int32_t EnvelopeLevel(int core, int voice) {
     if (!Ready() || !Valid(core, voice)) return 0;
     Lock lock;
@@ -1247,6 +1314,7 @@ void Vantor_VoiceShutdown(void) {
     out_stream = nullptr;
     if (audio_dev) SDL_CloseAudioDevice(audio_dev);
     audio_dev = 0;
+    clock_output = false;
     voice_detached = false;
     voice_ready = 0;
 }
@@ -1261,12 +1329,7 @@ void Vantor_VoiceKeyOn(int core, uint32_t mask) {
     Lock lock;
     for (int vi = 0; vi < kCoreVoices; ++vi) {
         if (!(mask & (1u << vi))) continue;
-        const int i = core * kCoreVoices + vi;
-        if (Silent()) {
-            DropVoice(i);
-            continue;
-        }
-        Voice& v = voices[i];
+        Voice& v = voices[core * kCoreVoices + vi];
         if (v.partner_set)
             v.partner_set = 0;
         else
@@ -1390,7 +1453,7 @@ uint32_t Vantor_VoiceAutoDmaGetOffset(int core) {
     Lock lock;
     const AutoDma& a = auto_dma[core];
     if (a.size == 0) return 0;
-    const int queued = out_stream ? SDL_GetAudioStreamQueued(out_stream) : 0;
+    const int queued = OutputQueued();
     const uint32_t heard_behind = std::min(a.consumed, uint32_t(std::max(queued, 0)));
     return (a.size + a.block_pos - heard_behind % a.size) % a.size;
 }

@@ -3,7 +3,8 @@
 // shaped by the hardware envelope and mixed into dry and wet (reverb) busses,
 // plus one streamed 16-bit input per core. The thread "iop_voice" renders
 // blocks of 256 stereo frames at 48000 Hz onto an SDL audio stream bound to
-// the default playback device.
+// the default playback device; without a device it renders them all the
+// same, on a clock of its own, and throws them away.
 //
 // Only the register layer (libsd.h) calls the Vantor_Voice operations. Every
 // operation returns at once before initialisation and ignores a core above 1
@@ -17,7 +18,8 @@
 extern "C" {
 
 // Once: resets the voices, opens audio output and starts the mixer thread.
-// Without a device the system runs silent: key on drops voices at once.
+// Without a device the sound is off but the thread mixes as with one, the
+// blocks heard as the output clock (SetOutputClock) passes.
 void Vantor_VoiceInit(void);
 void Vantor_VoiceShutdown(void);
 // Copies bytes into sound memory (already checked to fit) under the mixer
@@ -58,8 +60,13 @@ void InitDetached();
 // call. Returns the frames written (0 before initialisation).
 int Render(int16_t* out, int frames);
 
-// The output device id (0 when silent or detached).
+// The output device id (0 without a device or detached).
 uint32_t OutputDevice();
+
+// The clock, in nanoseconds, by which the output drains without a device:
+// 48000 frames a second of it. Null (the default) is the system's monotonic
+// clock; tests step one of their own.
+void SetOutputClock(uint64_t (*now_ns)());
 
 // A voice's envelope, for tests and the developer tools: level 0..0x7FFF and
 // phase 0 off, 1 attack, 2 decay, 3 sustain, 4 release.

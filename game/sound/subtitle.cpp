@@ -179,6 +179,8 @@ void SubTitleMain(int draw_argument, int guarded) {
     if (c.state != 2) return;
     if (c.handle != -1) {
         if (!StreamAutoIsPlaying(c.handle)) {
+            Vantor_LogPrintf("subtitle: the voice stream %d of category %d has ended\n", VoiceFile(c.entry),
+                             c.category);
             Idle();
             return;
         }

@@ -3,6 +3,7 @@
 #include "ps2/iop_voice.h"
 
 #include "ps2/libsd.h"
+#include "support/mixer_voice.h"
 #include "tools/gamedata/psx_adpcm.h"
 #include "vantor/vantor_prim.h"
 
@@ -26,21 +27,7 @@ TEST(MixerOutput, KeyedVoicePlaysThroughTheDeviceAndRaisesItsInterrupt) {
 
     ASSERT_EQ(sceSdInit(0), 0);
     ASSERT_NE(VantorVoice::OutputDevice(), 0u) << SDL_GetError();
-    sceSdSetSpu2IntrHandler(
-        [](int core_mask, void*) {
-            if (core_mask == 1) Vantor_SemaSignal(irq_seen);
-            return 0;
-        },
-        nullptr);
-    sceSdSetAddr(SD_CORE_0 | SD_A_IRQA, 0x9040);
-    sceSdSetCoreAttr(SD_CORE_0 | SD_C_IRQ_ENABLE, 1);
-    sceSdSetParam(SD_CORE_0 | SD_VOICE(0) | SD_VP_VOLL, 0x2000);
-    sceSdSetParam(SD_CORE_0 | SD_VOICE(0) | SD_VP_VOLR, 0x2000);
-    sceSdSetParam(SD_CORE_0 | SD_VOICE(0) | SD_VP_PITCH, 0x1000);
-    sceSdSetParam(SD_CORE_0 | SD_VOICE(0) | SD_VP_ADSR1, 0x00FF);
-    sceSdSetParam(SD_CORE_0 | SD_VOICE(0) | SD_VP_ADSR2, 0x1FC0);
-    sceSdSetAddr(SD_CORE_0 | SD_VOICE(0) | SD_VA_SSA, 0x9000);
-    sceSdSetSwitch(SD_CORE_0 | SD_S_KON, 1);
+    TestMixer::KeyVoiceWithInterrupt(0x9000, 0, 0x9040, irq_seen);
     EXPECT_EQ(Vantor_VoiceIsPlaying(0, 0), 1);
 
     // The mixer thread reaches the interrupt block again and again as the loop plays.
@@ -50,7 +37,7 @@ TEST(MixerOutput, KeyedVoicePlaysThroughTheDeviceAndRaisesItsInterrupt) {
     EXPECT_GE(now, 0x9000u);
     EXPECT_LT(now, 0x9080u);
 
-    sceSdSetSpu2IntrHandler(nullptr, nullptr);
+    TestMixer::RemoveInterrupt();
     Vantor_VoiceShutdown();
     EXPECT_EQ(VantorVoice::OutputDevice(), 0u);
     EXPECT_EQ(Vantor_VoiceIsPlaying(0, 0), 0);

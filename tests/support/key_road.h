@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TestKeyRoad {
@@ -95,10 +96,11 @@ std::string ToolsMissing();
 // synthetic disc written into `work` (also its user folder), on a display
 // of its own, with keys and no scripted pad (which would pass by the
 // menus' keyboard path) and no VANTOR_* setting override (with one the
-// settings are not saved). It is killed when the session ends unless the
-// test stopped it (`running.pid` set to -1).
+// settings are not saved); `env` adds to its environment. It is killed when
+// the session ends unless the test stopped it (`running.pid` set to -1).
 struct Session {
-    explicit Session(const std::filesystem::path& work);
+    explicit Session(const std::filesystem::path& work,
+                     const std::vector<std::pair<std::string, std::string>>& env = {});
 
     // Empty once the program runs; otherwise what did not start.
     std::string Error() const;
@@ -120,5 +122,25 @@ int PixelsWhere(const std::filesystem::path& png, int x0, int y0, int w, int h,
                 const std::function<bool(const uint8_t* rgb)>& is);
 // The same over the whole screenshot.
 int PixelsWhere(const std::filesystem::path& png, const std::function<bool(const uint8_t* rgb)>& is);
+
+// The keys road's stretches (keys_road_test.cpp; taken again without a sound
+// device by no_sound_device_test.cpp). Each is false, with `road.failure`
+// naming the stage not reached, when it stops short; a screenshot that does
+// not show what it should fails the case and the road goes on.
+//
+// The boot's choices (the first language, the memory card's question
+// answered "go on without loading"), the title, a new game on normal, and
+// the first room up to the heroine settled after the cut to the room camera.
+bool ToTheFirstRoom(Session& session);
+// A walk through the first room's door into its neighbour and back through
+// the neighbour's door.
+bool ThroughTheDoorAndBack(Road& road);
+// The camera raised; the port's pause menu, its options with the camera
+// view changed to over the shoulder, back to the pause menu and play; the
+// pause again and Quit to the title.
+bool PauseOptionsAndQuit(Road& road);
+// Stops the program: it exits with status 0, the settings file holds the
+// camera view changed, and the log no error. The log's text.
+std::string StopAfterTheRoad(Session& session, const std::filesystem::path& work);
 
 }  // namespace TestKeyRoad

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "tools/gamedata/data_set.h"
+#include "tools/gamedata/event_writer.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -52,6 +53,18 @@ constexpr uint32_t kFinderBank = 6813;      // + 1: the finder's sound bank, loa
 constexpr int kFinderBankSounds = 20;
 constexpr uint32_t kFirstRoomBackgroundBank = 7129;  // + 1: the first room's background sound
 constexpr uint32_t kTitleMusic = 4009;      // + 1: the title's music (a stream)
+// The story corner: R3 (game action 24; V on the keyboard) anywhere in play
+// starts event 2, which plays the real-time scene 12 with its sound stream,
+// then back in play a spoken line (subtitle category 0, entry 0: a caption
+// held while its voice stream plays), and at the next R3 the story movie of
+// scene 0, which carries a sound track.
+constexpr int kStoryCornerEvent = 2;
+constexpr int kStoryCornerAction = 24;
+constexpr int kRealScene = 12, kMovieScene = 0;
+constexpr uint32_t kRealSceneStream = 2651;  // + 1: scene 12's sound stream
+constexpr int kSpokenCategory = 0, kSpokenEntry = 0;
+constexpr uint32_t kSpokenVoice = 3871;      // + 1: the spoken line's voice stream
+constexpr int kSpokenCaption = 0;            // its caption: a message of group 125
 // The models the effects load at a play's start: the butterfly's model and
 // motions, the lantern's model.
 constexpr uint32_t kButterflyModel = 4, kButterflyMotions = 5, kLanternModel = 6;
@@ -91,6 +104,10 @@ const std::map<std::pair<int, int>, std::string>& ScreenTexts();
 void AddDocuments(TestData::DataSet& set);
 // Their texts, by group and message number ('\f' ends a page).
 const std::map<std::pair<int, int>, std::string>& DocumentTexts();
+// The story corner's event (a sub-event of the root event) and the spoken
+// line's caption.
+void AddStoryCornerEvent(std::map<int, TestData::EventStreams>& events);
+const std::map<std::pair<int, int>, std::string>& StoryCornerTexts();
 // The memo menu's page with its textures and pictures, the window of its
 // first visit's note, and the first memo's picture (synthdisc_memo.cpp).
 void AddMemoMenu(TestData::DataSet& set);

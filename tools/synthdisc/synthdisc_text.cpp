@@ -102,6 +102,7 @@ std::vector<std::vector<TestText::Message>> Groups() {
     all.insert(ScreenTexts().begin(), ScreenTexts().end());
     all.insert(DocumentTexts().begin(), DocumentTexts().end());
     all.insert(MemoTexts().begin(), MemoTexts().end());
+    all.insert(StoryCornerTexts().begin(), StoryCornerTexts().end());
     std::vector<std::vector<TestText::Message>> groups(133, std::vector<TestText::Message>(1, Encode("")));
     for (const auto& [at, text] : all) {
         auto& group = groups[size_t(at.first)];
@@ -111,8 +112,9 @@ std::vector<std::vector<TestText::Message>> Groups() {
     return groups;
 }
 
-// Five category tables whose entries all name one entry: no voice, one line
-// without text, then the end.
+// Five category tables whose entries all name one entry (no voice, one line
+// without text, then the end) but for the story corner's spoken line: its
+// voice stream, its caption for a second, then held until the voice ends.
 Bytes Subtitles() {
     const int counts[5] = {45, 40, 12, 7, 108};
     Bytes b(5 * 4, 0);
@@ -122,14 +124,20 @@ Bytes Subtitles() {
         tables.push_back(b.size());
         b.resize(b.size() + 4 * size_t(counts[c]), 0);
     }
-    const uint32_t entry = uint32_t(b.size());
-    const int16_t words[] = {-1, 0, -1, 30, -3, 0};
-    for (int16_t w : words) {
-        b.push_back(uint8_t(w));
-        b.push_back(uint8_t(uint16_t(w) >> 8));
-    }
+    auto put_entry = [&b](std::initializer_list<int16_t> words) {
+        const uint32_t at = uint32_t(b.size());
+        for (int16_t w : words) {
+            b.push_back(uint8_t(w));
+            b.push_back(uint8_t(uint16_t(w) >> 8));
+        }
+        return at;
+    };
+    const uint32_t silent = put_entry({-1, 0, -1, 30, -3, 0});
+    const uint32_t spoken = put_entry({int16_t(kSpokenVoice), 0, kSpokenCaption, 30, -4, 30, -3, 0});
     for (int c = 0; c < 5; ++c)
-        for (int i = 0; i < counts[c]; ++i) TestData::PutU32(b, tables[size_t(c)] + 4 * size_t(i), entry);
+        for (int i = 0; i < counts[c]; ++i)
+            TestData::PutU32(b, tables[size_t(c)] + 4 * size_t(i),
+                             c == kSpokenCategory && i == kSpokenEntry ? spoken : silent);
     return b;
 }
 
