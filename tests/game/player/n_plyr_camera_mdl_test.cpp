@@ -1,7 +1,8 @@
 // The companions with their models built from small star skeletons: the cat
 // model's label locks and single accessory, a motion asked for before the
 // model is ready, blinking, the undrawn room 49, the distance test and the
-// watching that follows it.
+// watching that follows it; the talks (an idle line with no window slot free
+// leaving the other windows alone).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "model_fixture.h"
 #include "support/map_room.h"
 #include "support/sight_room.h"
+#include "support/window_fixture.h"
 #include "support/model_writer.h"
 #include "vantor/vantor_rand.h"
 
@@ -545,6 +547,37 @@ TEST_F(Talk, ChatFourAnswersThePlayerAddressingAWatchingCompanion) {
     EXPECT_TRUE(locked) << "locked while it speaks";
     EXPECT_EQ(IsLockTblCnt(3), 0);
     EXPECT_FALSE(PlyrCameraIsTalking(0));
+    pad_key[0] = keys;
+}
+
+// The player addresses an idle companion on a label that answers in a
+// window: with no window slot free the line reads as closed at once, so the
+// talk ends and lets her go, and the windows holding the slots stay.
+TEST_F(Talk, AnIdleLineWithoutAWindowSlotEndsAndLeavesTheOtherWindowsAlone) {
+    NormalPhase();
+    const uint32_t keys = pad_key[0];
+    pad_key[0] = PAD_CROSS;
+    PLYR_CAMERA_ACT& act = C(0).act;
+    act.label = 3;
+    ASSERT_NE(PlyrCameraGetLabel84(0, act.label), 0) << "a label that answers in a window";
+    PlyrCameraIdleInit(&act);
+    PlyrCameraIdleStep(&act);
+    ASSERT_EQ(act.state, 1);
+    TestWindows::TakeEverySlot({5});
+    const uint32_t high = 0x7FFFFFFFu;  // a draw above 24: the window line
+    Vantor_RandScript(&high, 1);
+    Pressed(PAD_CROSS);
+    PlyrCameraIdleStep(&act);
+    Pressed(0);
+    ASSERT_EQ(act.state, 6);
+    EXPECT_EQ(act.msg_slot, -1);
+    EXPECT_EQ(IsLockTblCnt(3), 1);
+    PlyrCameraIdleStep(&act);
+    EXPECT_EQ(act.state, 1);
+    EXPECT_EQ(IsLockTblCnt(3), 0);
+    EXPECT_FALSE(PlyrCameraIsTalking(0));
+    for (int slot = 0; slot < LAYOUT_ANIM_SLOTS; ++slot) EXPECT_EQ(LayoutAnimGetState(slot), 1) << "slot " << slot;
+    LayoutAnimClearAll();
     pad_key[0] = keys;
 }
 
