@@ -69,6 +69,10 @@ inline void TakeEverySlot(std::initializer_list<int> opened) {
     }
 }
 
+// Takes every layout slot (with requests of one window file), so that any
+// layout asked for is refused; the handles, to give back with BpCtlRelease.
+std::vector<int> TakeEveryLayoutSlot();
+
 class Fixture : public RendererDrawFixture::RecordingTest {
 protected:
     void SetUp() override;

@@ -235,11 +235,8 @@ TEST_F(Phase12, ItsOwnWindowUnseenCancelsASelectionAndEndsAMessageOnAPress) {
     std::vector<int> taken;
     for (const bool no_slot : {true, false}) {
         SCOPED_TRACE(no_slot ? "no window slot" : "no layout");
-        if (no_slot) {
-            TestWindows::TakeEverySlot({5});
-        } else {
-            for (int h = BpCtlLoadReq(4834, nullptr); h >= 0; h = BpCtlLoadReq(4834, nullptr)) taken.push_back(h);
-        }
+        if (no_slot) TestWindows::TakeEverySlot({5});
+        else taken = TestWindows::TakeEveryLayoutSlot();
         TestPhase::Running phase(12);
         answers.clear();
         Set(3, 0, kCancel);

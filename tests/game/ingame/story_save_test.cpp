@@ -181,11 +181,8 @@ TEST_F(SavePoint, WithoutAWindowSlotOrItsLayoutsTheMenuGoesOn) {
     std::vector<int> taken;
     for (const bool no_slot : {true, false}) {
         SCOPED_TRACE(no_slot ? "no window slot" : "no layouts");
-        if (no_slot) {
-            TestWindows::TakeEverySlot({6});
-        } else {
-            for (int h = BpCtlLoadReq(4618, nullptr); h >= 0; h = BpCtlLoadReq(4618, nullptr)) taken.push_back(h);
-        }
+        if (no_slot) TestWindows::TakeEverySlot({6});
+        else taken = TestWindows::TakeEveryLayoutSlot();
         Arrive();
         TestPhase::Running running(kSavePoint);
         ASSERT_TRUE(EnterFrom(running.Node(), kNormal));
