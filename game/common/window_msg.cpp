@@ -22,6 +22,11 @@ bool CWindowMsg::IsReady() const { return slot >= 0 ? !LayoutAnimIsLoading(slot)
 
 bool CWindowMsg::IsOpen() const { return slot >= 0; }
 
+bool CWindowMsg::IsUnseen() const {
+    if (slot < 0) return refused != 0;
+    return !LayoutAnimIsLoading(slot) && LayoutAnimIsDataReady(slot) != 1;
+}
+
 void CWindowMsg::Close() {
     Drop();
     refused = 0;

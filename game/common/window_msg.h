@@ -22,6 +22,9 @@ public:
     bool IsReady() const;
     // It holds its window (false once closed, and when it could not open).
     bool IsOpen() const;
+    // Nothing shows its messages: it could not open, or its window has no
+    // layout. A message's pages are then never printed.
+    bool IsUnseen() const;
     void Close();
     void SetAutoClose(int on);
     void StartMsg(int group, int number, int wait);

@@ -126,13 +126,14 @@ uint8_t EvCmdMsgChoice(EV_EXE_CTRL* c) {
         c->step = 1;
         return 0;
     }
-    // A window that could not open counts as closed on the first choice.
-    if (ev_choice_anim != -1 && LayoutAnimGetState(ev_choice_anim) != kStateClosed) return 0;
+    // A window that could not open (no slot: it reads as closed) is
+    // answered with cancel, as one without its layout is: its cursor reads 3.
+    if (LayoutAnimGetState(ev_choice_anim) != kStateClosed) return 0;
     SetEventWaitFlg(0);
-    const int csr = ev_choice_anim != -1 ? Anim2dMsgGetCsr() : 0;
+    const int csr = Anim2dMsgGetCsr();
     ev_msg_choice_no = int16_t(csr == 1 || csr == 3 ? c->args[2] : c->args[1]);
     LockTblDec(kMsgLock);
-    if (ev_choice_anim != -1) LayoutAnimClear(ev_choice_anim);
+    LayoutAnimClear(ev_choice_anim);
     ev_choice_anim = -1;
     return 1;
 }

@@ -55,7 +55,9 @@ bool Phase12Pressed(int entry, uint32_t sound) {
 
 int Phase12Plain() {
     const PHASE12_PARAM& p = phase12_param;
-    const int pages = MsgGetPageBreakNum(p.group, p.number);
+    // The pages wait on the window printing them: a message no window shows
+    // ends on the first press, as a message of one page.
+    const int pages = phase12_sel_win->IsUnseen() ? 0 : MsgGetPageBreakNum(p.group, p.number);
     if (pages > 0 && MsgIsPageWait() != 1) return 0;
     const bool click = Vantor_MenuMouseConfirm() != 0;
     if (click || Phase12Pressed(0, SND_SE_DECIDE)) {

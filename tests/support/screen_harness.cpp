@@ -3,6 +3,7 @@
 #include "game/2d/BpCtl.h"
 #include "game/2d/layout_anim.h"
 #include "game/common/cap_ctl.h"
+#include "game/ingame/phase12.h"
 #include "game/sound/snd_ctrl.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
@@ -283,6 +284,12 @@ bool Harness::Played(const std::string& label) {
 bool Harness::Sounded(uint32_t id) {
     const auto& s = TestWindows::sounds;
     return std::find(s.begin(), s.end(), id) != s.end();
+}
+
+void Harness::EndQuestion() {
+    if (Leaf() != 12) return;
+    for (int n = 0; n < 20 && end_Phase12() == 0; ++n) {
+    }
 }
 
 }  // namespace TestScreens

@@ -41,6 +41,10 @@ protected:
     static bool Changed(int from, int to);
     static bool Played(const std::string& label);
     static bool Sounded(uint32_t id);
+    // A case that ends in phase 12 ends it as the phase controller would:
+    // its own window goes with it, before the next case lays the windows
+    // anew (when its slot may be another window's).
+    static void EndQuestion();
     // For this test the phase's handlers only let a requested change take
     // place, and `pre` (when given) runs every frame; TearDown puts the
     // phase's own handlers back.

@@ -209,6 +209,12 @@ int Fixture::FramesUntil(int slot, int state, int max) {
     return -1;
 }
 
+std::vector<int> TakeEveryLayoutSlot() {
+    std::vector<int> taken;
+    for (int h = BpCtlLoadReq(4834, nullptr); h >= 0; h = BpCtlLoadReq(4834, nullptr)) taken.push_back(h);
+    return taken;
+}
+
 }  // namespace TestWindows
 
 extern "C" {

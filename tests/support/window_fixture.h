@@ -7,7 +7,9 @@
 #include "game/2d/layout_anim.h"
 #include "vantor/renderer/renderer_draw_fixture.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,22 @@ inline void ShowOpenWindow(bool on) {
     layout_anim[0].handle = 0;
     layout_anim[0].state = 2;
 }
+
+// Takes every window slot with windows that never open (held while
+// loading), none of the types in `opened`: a window of a type already open
+// would replace it, so these are the types the code under test opens. No
+// window of those types can open until the slots are cleared.
+inline void TakeEverySlot(std::initializer_list<int> opened) {
+    for (int type = 0, taken = 0; taken < LAYOUT_ANIM_SLOTS && type < LAYOUT_ANIM_TYPES; ++type) {
+        if (std::find(opened.begin(), opened.end(), type) != opened.end()) continue;
+        LayoutAnimSetFlag(LayoutAnimStart(type, 0), LAYOUT_ANIM_HOLD);
+        ++taken;
+    }
+}
+
+// Takes every layout slot (with requests of one window file), so that any
+// layout asked for is refused; the handles, to give back with BpCtlRelease.
+std::vector<int> TakeEveryLayoutSlot();
 
 class Fixture : public RendererDrawFixture::RecordingTest {
 protected:

@@ -1,8 +1,8 @@
 // The message, choice, document and lock commands through the event engine:
 // the message picked by the event's run count, a choice branching the same
-// script, lock 9 back where it began, the event clock and EV_STOP held
-// while a message, document or choice is up, the document guard, and the
-// single-flag locks.
+// script (one no window shows taking its second value), lock 9 back where it
+// began, the event clock and EV_STOP held while a message, document or
+// choice is up, the document guard, and the single-flag locks.
 #include <gtest/gtest.h>
 
 #include "game/2d/layout_anim.h"
@@ -16,6 +16,7 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/menu/doc_flag.h"
 #include "support/event_script.h"
+#include "support/window_fixture.h"
 
 namespace ev_macro_msg_testCases {
 
@@ -143,6 +144,36 @@ TEST_F(EvMsgCmds, AChoiceBranchesTheSameScript) {
         EXPECT_EQ(Logged(MarkName(2)), csr == 1);
         EXPECT_EQ(Logged(MarkName(3)), csr == 0);
         EXPECT_EQ(ingame_wrk.lock_tbl[9], 0);
+    }
+}
+
+// A choice that no window shows, for want of a window slot or of its layout,
+// is answered with cancel: its second value, as a cursor left on cancel
+// gives, whatever cursor the last window left. The windows holding the
+// slots are left alone.
+TEST_F(EvMsgCmds, AChoiceNoWindowShowsTakesItsSecondValue) {
+    for (const bool no_slot : {true, false}) {
+        SCOPED_TRACE(no_slot ? "no window slot" : "no layout");
+        EventRelease();
+        EventInit();
+        CallLogClear();
+        LayoutAnimClearAll();
+        if (no_slot) TestWindows::TakeEverySlot({5});
+        layout_msg.csr = 0;
+        Start(EventJoin({Cmd(95, {0, 4, 0, 21, 0, 22, 0}), If(Cond(52, {0, 22, 0})), Mark(2), Else(), Mark(3),
+                         EndIf()}));
+        for (int frames = 0; frames < 10 && !Done(); ++frames) {
+            EventExe();
+            LayoutAnimMain();
+        }
+        EXPECT_TRUE(Done());
+        EXPECT_EQ(EvMsgChoiceGet(), 22);
+        EXPECT_TRUE(Logged(MarkName(2)));
+        EXPECT_FALSE(Logged(MarkName(3)));
+        EXPECT_EQ(GetEvWrkWaitFlg(), 0);
+        EXPECT_EQ(ingame_wrk.lock_tbl[9], 0);
+        for (int slot = 0; slot < LAYOUT_ANIM_SLOTS && no_slot; ++slot)
+            EXPECT_EQ(LayoutAnimGetState(slot), 1) << "slot " << slot;
     }
 }
 

@@ -1,6 +1,6 @@
 // The generic message phases: phase 12's own window (its six-frame fade-out,
 // a paged message taking one press per page, cancel refused without a cancel
-// phase), a caller's window (never run, faded nor destroyed; the answers of
+// phase; unseen, without a window slot or its layout), a caller's window (never run, faded nor destroyed; the answers of
 // a selection), and phase 11's request of the mission selection.
 #include "game/ingame/phase12.h"
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/2d/BpCtl.h"
+#include "game/2d/message.h"
 #include "game/common/window_msg.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
@@ -225,6 +226,42 @@ TEST_F(Phase12, ItsOwnWindowLeavesACallersWindowAlone) {
     End(phase.Node());
     EXPECT_EQ(KeptWindow::deleted, 0) << "phase 12 deleted its caller's window";
     if (KeptWindow::deleted == 0) delete window;
+}
+
+// Phase 12's own window without a window slot or without its layout shows
+// nothing: a selection is answered with cancel at once, and a paged message,
+// whose pages nobody turns, ends on the first press.
+TEST_F(Phase12, ItsOwnWindowUnseenCancelsASelectionAndEndsAMessageOnAPress) {
+    std::vector<int> taken;
+    for (const bool no_slot : {true, false}) {
+        SCOPED_TRACE(no_slot ? "no window slot" : "no layout");
+        if (no_slot) TestWindows::TakeEverySlot({5});
+        else taken = TestWindows::TakeEveryLayoutSlot();
+        TestPhase::Running phase(12);
+        answers.clear();
+        Set(3, 0, kCancel);
+        ASSERT_TRUE(Start(phase.Node()));
+        int r = 0;
+        for (int n = 0; n < 5 && r == 0; ++n) r = Press();
+        EXPECT_EQ(r, 1);
+        EXPECT_EQ(GetGPhaseCtrl()->request, kCancel);
+        End(phase.Node());
+        EXPECT_EQ(answers, std::vector<int>{3});
+
+        GetGPhaseCtrl()->request = -1;
+        msg_page.wait = 0;  // the last message printed to its end
+        Set(2, 2, -1);  // three pages
+        ASSERT_TRUE(Start(phase.Node()));
+        EXPECT_EQ(Press(), 0) << "it waits for the player";
+        r = 0;
+        for (int n = 0; n < 5 && r == 0; ++n) r = Press(PAD_CROSS);
+        EXPECT_EQ(r, 1);
+        EXPECT_EQ(GetGPhaseCtrl()->request, kConfirm);
+        End(phase.Node());
+        GetGPhaseCtrl()->request = -1;
+        LayoutAnimClearAll();
+    }
+    for (int h : taken) BpCtlRelease(h);
 }
 
 TEST_F(Phase12, Phase11RequestsTheMissionSelection) {

@@ -1,7 +1,8 @@
 // The save point and the card save and load phases: the menu's cursor row
 // from normal play and back from a linked phase, cancel leaving through the
 // last row to the phase the save point was entered from (the stick given
-// back), a choice running its phase linked, the play time held still during
+// back), a choice running its phase linked, the menu and its confirmation
+// without a window slot or their layouts, the play time held still during
 // the card save, a save onto a card without save data, and leaving
 // the card load to the title menu or back to the game-loading phase.
 #include "game/ingame/story_save.h"
@@ -27,6 +28,7 @@
 #include "support/running_phase.h"
 #include "support/screen_harness.h"
 #include "support/sound_system.h"
+#include "support/window_fixture.h"
 
 namespace StorySaveCases {
 
@@ -85,6 +87,15 @@ protected:
         for (int n = 1; n < max; ++n)
             if (Frame41() == 1) return n + 1;
         return -1;
+    }
+    // One frame of the menu's yes/no confirmation as the phase runs it (the
+    // windows first) with `pressed` newly pressed; its answer.
+    static int ConfirmFrame(uint16_t pressed = 0) {
+        pad_wrk[0].pressed = pad_wrk[0].repeat = pad_wrk[0].held = pressed;
+        LayoutAnimMain();
+        const int r = SavePointMenuConfirm();
+        pad_wrk[0].pressed = pad_wrk[0].repeat = pad_wrk[0].held = 0;
+        return r;
     }
 };
 
@@ -157,6 +168,35 @@ TEST_F(SavePoint, WithoutItsLayoutsTheMenuStillChooses) {
         ASSERT_TRUE(UntilChoosing(30));
         EXPECT_GT(Choose(uint16_t(pad_key[1]), 30), 0);
         EXPECT_EQ(GetGPhaseCtrl()->request, kNormal);
+    }
+    for (int h : taken) BpCtlRelease(h);
+}
+
+// With no window slot free the menu has no yes/no window: it starts all the
+// same, its confirmation, which nobody can see, is answered with cancel at
+// once, and its last row leaves. Without its layouts (every layout slot
+// taken) the window goes on unseen and the confirmation takes the player's
+// answer.
+TEST_F(SavePoint, WithoutAWindowSlotOrItsLayoutsTheMenuGoesOn) {
+    std::vector<int> taken;
+    for (const bool no_slot : {true, false}) {
+        SCOPED_TRACE(no_slot ? "no window slot" : "no layouts");
+        if (no_slot) TestWindows::TakeEverySlot({6});
+        else taken = TestWindows::TakeEveryLayoutSlot();
+        Arrive();
+        TestPhase::Running running(kSavePoint);
+        ASSERT_TRUE(EnterFrom(running.Node(), kNormal));
+        ASSERT_TRUE(UntilChoosing(30));
+        EXPECT_EQ(ConfirmFrame(), no_slot ? -1 : 0);
+        if (!no_slot) {
+            EXPECT_EQ(ConfirmFrame(uint16_t(pad_key[1])), -1);
+        }
+        EXPECT_GT(Choose(uint16_t(pad_key[1]), 30), 0);
+        EXPECT_EQ(GetGPhaseCtrl()->request, kNormal);
+        SavePointMenuRelease();
+        OutgameBgRelease();
+        LayoutAnimClearAll();
+        GetGPhaseCtrl()->request = -1;
     }
     for (int h : taken) BpCtlRelease(h);
 }

@@ -1,6 +1,7 @@
 // The game over: the mission's end in mission mode, the silent wait and the
 // movie of phase 10 leading to phase 40, and the game-over menu's rows, its
-// title question starting on No, and the row kept across the album.
+// title question starting on No (cancelled when no window slot is free), and
+// the row kept across the album.
 #include "game/menu/gameover.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,27 @@ TEST_F(GameOver, WithoutItsLayoutsTheMenuStillAnswers) {
     }
     for (int h : taken) BpCtlRelease(h);
     taken.clear();
+}
+
+// With no window slot free the menu has no yes/no window: it starts all the
+// same, the title question, which nobody can see, is answered with cancel
+// (back to the choice, nothing requested), and the album row still opens.
+TEST_F(GameOver, WithoutAWindowSlotTheTitleQuestionIsCancelled) {
+    TestPhase::Running running(kLoadGame);
+    // The slots are taken once the play modules have started.
+    ASSERT_TRUE(EnterFrom(running.Node(), kGameOver, [] { TestWindows::TakeEverySlot({6}); }));
+    ASSERT_TRUE(UntilStep(3, 30));
+    Frame40(uint16_t(pad_key[1]));
+    ASSERT_EQ(GameOverGetLoadStep(), 4) << "cancel asks for the title";
+    Frame40();
+    EXPECT_EQ(GameOverGetLoadStep(), 3) << "answered with cancel";
+    EXPECT_EQ(GetGPhaseCtrl()->request, -1);
+    Frame40(PAD_UP);
+    ASSERT_EQ(GameOverMenuGetRow(), 0);
+    Frame40(uint16_t(pad_key[0]));
+    ASSERT_TRUE(UntilStep(7));
+    EXPECT_EQ(GetGPhaseCtrl()->request, 8) << "the album";
+    LayoutAnimClearAll();
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The game's option screens: leaving the top screen with and without
-// changes, the reset question, a sub-screen's back button, the ranges of the
+// changes (also with no window slot free), the reset question, a sub-screen's back button, the ranges of the
 // values and the wrapping button layout.
 #include "game/outgame/option_scr.h"
 
 #include "game/2d/menu_csr.h"
+#include "game/common/window_msg.h"
 #include "game/ingame/phase12.h"
 #include "game/outgame/option.h"
 #include "game/system/pad_wrk.h"
@@ -23,13 +24,20 @@ protected:
         std::memcpy(saved_, GetOptionWrk(), sizeof saved_);
         Harness::SetUp();
         OptionInit(GetOptionWrk());
+        BeforeEntering();
         ASSERT_TRUE(Enter(19, 300));
         from_ = option_from_phase;
     }
     void TearDown() override {
+        // A case that ends inside the screens or their question: their
+        // windows go before the next case lays the windows anew.
+        EndQuestion();
+        delete option_sel_win;
+        option_sel_win = nullptr;
         Harness::TearDown();
         std::memcpy(GetOptionWrk(), saved_, sizeof saved_);
     }
+    virtual void BeforeEntering() {}
     // Opens the top screen's item and waits until its screen runs.
     void OpenItem(int item, int phase) {
         while (MenuCsrGetPos(19) != item) Press(PAD_DOWN);
@@ -100,6 +108,29 @@ TEST_F(Options, BackInASubScreenRestoresItsValuesAndDecideKeepsThem) {
     Step(PAD_CROSS);
     ASSERT_GE(StepUntil(19, 200), 0);
     EXPECT_EQ(GetOptionWrk()->brightness, 5);
+}
+
+// With no window slot free the screens have no help window: they start all
+// the same, the question on leaving with a change (in phase 12's own window,
+// which gets no slot either) is answered with cancel, back on the top
+// screen with the change kept, and its last item still leaves.
+class OptionsWithoutAWindowSlot : public Options {
+protected:
+    void BeforeEntering() override { TestWindows::TakeEverySlot({5}); }
+};
+
+TEST_F(OptionsWithoutAWindowSlot, TheQuestionIsCancelledAndTheLastItemLeaves) {
+    EXPECT_FALSE(option_sel_win->IsOpen());
+    GetOptionWrk()->music_level = 3;
+    Step(PAD_TRIANGLE);
+    EXPECT_TRUE(Changed(19, 12));
+    for (int n = 0; n < 60 && !Changed(12, 19); ++n) Step();
+    EXPECT_TRUE(Changed(12, 19)) << "answered without the player";
+    EXPECT_FALSE(Changed(12, from_));
+    ASSERT_GE(StepUntil(19), 0);
+    EXPECT_EQ(GetOptionWrk()->music_level, 3);
+    OpenItem(5, from_);
+    EXPECT_TRUE(Changed(19, from_));
 }
 
 TEST_F(Options, LevelsStopAt0And19AndBrightnessAt11) {

@@ -1,9 +1,11 @@
 // The start menu: where the top page's cursor starts and what it skips, the
-// question before the title, the difficulties offered and the new game a
+// question before the title (cancelled when no window slot is free), the difficulties offered and the new game a
 // choice starts, the variants offered and the costumes written back.
 #include "game/outgame/start_menu.h"
 
+#include "game/2d/layout_anim.h"
 #include "game/2d/menu_csr.h"
+#include "game/common/window_msg.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/phase12.h"
 #include "game/outgame/finder.h"
@@ -48,6 +50,11 @@ protected:
         CatSetAcsNum(0, 0);
     }
     void TearDown() override {
+        // A case that ends inside the menu or its question: their windows go
+        // before the next case lays the windows anew.
+        EndQuestion();
+        delete start_menu_sel_win;
+        start_menu_sel_win = nullptr;
         Harness::TearDown();
         for (int p : {kStoryMain, kStoryStart}) TestPhases::Swap(p, saved_[p]);
         GetFinderStateWrk()->Init();
@@ -128,6 +135,28 @@ TEST_F(StartMenu, CancelAsksBeforeTheTitleAndNoKeepsTheMenu) {
     Press(PAD_LEFT);
     Step(PAD_CROSS);
     EXPECT_TRUE(Changed(12, 17));
+}
+
+// With no window slot free the menu has no description window: it starts
+// all the same, the question before the title (in phase 12's own window,
+// which gets no slot either) is answered with cancel, back on the top page,
+// and an entry still leaves the menu.
+TEST_F(StartMenu, WithoutAWindowSlotTheTitleQuestionIsCancelledAndAnEntryLeaves) {
+    TestWindows::TakeEverySlot({5});
+    OpenTop();
+    EXPECT_FALSE(start_menu_sel_win->IsOpen());
+    Step(PAD_TRIANGLE);
+    EXPECT_TRUE(Changed(80, 12));
+    for (int n = 0; n < 60 && !Changed(12, 80); ++n) Step();
+    EXPECT_TRUE(Changed(12, 80)) << "answered without the player";
+    EXPECT_FALSE(Changed(12, 17));
+    EXPECT_TRUE(Sounded(0x1A9B0001)) << "the cancel sound";
+    ASSERT_GE(StepUntil(80), 0);
+    for (int n = 0; n < 8 && MenuCsrGetPos(START_MENU_CSR_TOP) != 1; ++n) Press(PAD_UP);
+    ASSERT_EQ(MenuCsrGetPos(START_MENU_CSR_TOP), 1);
+    Step(PAD_CROSS);
+    EXPECT_TRUE(Changed(80, kStoryStart)) << "continue";
+    LayoutAnimClearAll();
 }
 
 TEST_F(StartMenu, OnlyOpenDifficultiesAreOffered) {

@@ -1,7 +1,8 @@
 // The companions with their models built from small star skeletons: the cat
 // model's label locks and single accessory, a motion asked for before the
 // model is ready, blinking, the undrawn room 49, the distance test and the
-// watching that follows it.
+// watching that follows it; the talks (an idle line with no window slot free
+// leaving the other windows alone).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "model_fixture.h"
 #include "support/map_room.h"
 #include "support/sight_room.h"
+#include "support/window_fixture.h"
 #include "support/model_writer.h"
 #include "vantor/vantor_rand.h"
 
@@ -263,6 +265,7 @@ protected:
             GetGPhaseCtrl()->current = saved_phase_;
             GetGPhaseCtrl()->leaf = saved_leaf_;
         }
+        if (confirm_set_) pad_key[0] = saved_confirm_;
         SubTitleStop();
         LockTblInit();
         EvQueueInit();
@@ -288,6 +291,14 @@ protected:
     static const std::vector<uint8_t>& TalkSubtitlesBytes() {
         static const std::vector<uint8_t> bytes = TalkSubtitles();
         return bytes;
+    }
+    // The player addressing the companion: the normal phase, and confirm on
+    // the cross button (its key put back at the end).
+    void Addressing() {
+        NormalPhase();
+        saved_confirm_ = pad_key[0];
+        confirm_set_ = true;
+        pad_key[0] = PAD_CROSS;
     }
     // The talks need the normal phase (32); the phase is put back at the end.
     void NormalPhase() {
@@ -320,6 +331,8 @@ protected:
     int16_t saved_phase_ = -1;
     GPHASE_NODE* saved_leaf_ = nullptr;
     bool phase_set_ = false;
+    uint32_t saved_confirm_ = 0;
+    bool confirm_set_ = false;
 };
 
 // Bit 0: the heroine's head in the companion's view; bit 1: the
@@ -516,9 +529,7 @@ TEST_F(Talk, ChatThreeComesOnceWhileWatchingAndSaysItsLine) {
 // Chat 4: the player addresses a watching companion who sees her, with no
 // report 1 waiting; the chat holds the talk lock until its line is over.
 TEST_F(Talk, ChatFourAnswersThePlayerAddressingAWatchingCompanion) {
-    NormalPhase();
-    const uint32_t keys = pad_key[0];
-    pad_key[0] = PAD_CROSS;
+    Addressing();
     PLYR_CAMERA_ACT& act = C(0).act;
     act.state = 3;
     EXPECT_EQ(PlyrCameraChat4Check(&act), 0) << "not addressed";
@@ -545,7 +556,34 @@ TEST_F(Talk, ChatFourAnswersThePlayerAddressingAWatchingCompanion) {
     EXPECT_TRUE(locked) << "locked while it speaks";
     EXPECT_EQ(IsLockTblCnt(3), 0);
     EXPECT_FALSE(PlyrCameraIsTalking(0));
-    pad_key[0] = keys;
+}
+
+// The player addresses an idle companion on a label that answers in a
+// window: with no window slot free the line reads as closed at once, so the
+// talk ends and lets her go, and the windows holding the slots stay.
+TEST_F(Talk, AnIdleLineWithoutAWindowSlotEndsAndLeavesTheOtherWindowsAlone) {
+    Addressing();
+    PLYR_CAMERA_ACT& act = C(0).act;
+    act.label = 3;
+    ASSERT_NE(PlyrCameraGetLabel84(0, act.label), 0) << "a label that answers in a window";
+    PlyrCameraIdleInit(&act);
+    PlyrCameraIdleStep(&act);
+    ASSERT_EQ(act.state, 1);
+    TestWindows::TakeEverySlot({5});
+    const uint32_t high = 0x7FFFFFFFu;  // a draw above 24: the window line
+    Vantor_RandScript(&high, 1);
+    Pressed(PAD_CROSS);
+    PlyrCameraIdleStep(&act);
+    Pressed(0);
+    ASSERT_EQ(act.state, 6);
+    EXPECT_EQ(act.msg_slot, -1);
+    EXPECT_EQ(IsLockTblCnt(3), 1);
+    PlyrCameraIdleStep(&act);
+    EXPECT_EQ(act.state, 1);
+    EXPECT_EQ(IsLockTblCnt(3), 0);
+    EXPECT_FALSE(PlyrCameraIsTalking(0));
+    for (int slot = 0; slot < LAYOUT_ANIM_SLOTS; ++slot) EXPECT_EQ(LayoutAnimGetState(slot), 1) << "slot " << slot;
+    LayoutAnimClearAll();
 }
 
 }  // namespace NPlyrCameraMdlCases
