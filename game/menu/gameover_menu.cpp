@@ -152,7 +152,14 @@ int GameOverMenuSelect() {
 }
 
 int GameOverMenuConfirm() {
-    GoWindowKeep();
+    // The question guards the only way out of the game over but the album,
+    // which comes back here. Asked with no window slot free it would read its
+    // cancel answer for as long as the slots stay taken and hold the player
+    // here: the choice then stands without it.
+    if (!GoWindowKeep()) {
+        gameover_menu_ask = 0;
+        return 1;
+    }
     if (gameover_menu_ask == 0) {
         gameover_menu_ask = 1;
         gameover_menu_no = 1;

@@ -207,24 +207,33 @@ TEST_F(GameOver, WithoutItsLayoutsTheMenuStillAnswers) {
 }
 
 // With no window slot free the menu has no yes/no window: it starts all the
-// same, the title question, which nobody can see, is answered with cancel
-// (back to the choice, nothing requested), and the album row still opens.
-TEST_F(GameOver, WithoutAWindowSlotTheTitleQuestionIsCancelled) {
-    TestPhase::Running running(kLoadGame);
-    // The slots are taken once the play modules have started.
-    ASSERT_TRUE(EnterFrom(running.Node(), kGameOver, [] { TestWindows::TakeEverySlot({6}); }));
-    ASSERT_TRUE(UntilStep(3, 30));
-    Frame40(uint16_t(pad_key[1]));
-    ASSERT_EQ(GameOverGetLoadStep(), 4) << "cancel asks for the title";
-    Frame40();
-    EXPECT_EQ(GameOverGetLoadStep(), 3) << "answered with cancel";
-    EXPECT_EQ(GetGPhaseCtrl()->request, -1);
-    Frame40(PAD_UP);
-    ASSERT_EQ(GameOverMenuGetRow(), 0);
-    Frame40(uint16_t(pad_key[0]));
-    ASSERT_TRUE(UntilStep(7));
-    EXPECT_EQ(GetGPhaseCtrl()->request, 8) << "the album";
-    LayoutAnimClearAll();
+// same, and its title question, which nobody could see and whose cancel
+// answer would hold the player in the game over, is not asked: the title
+// choice stands. The album row still opens.
+TEST_F(GameOver, WithoutAWindowSlotTheTitleChoiceStandsUnasked) {
+    for (const bool album : {true, false}) {
+        SCOPED_TRACE(album ? "the album row" : "the title row");
+        TestPhase::Running running(kLoadGame);
+        // The slots are taken once the play modules have started.
+        ASSERT_TRUE(EnterFrom(running.Node(), kGameOver, [] { TestWindows::TakeEverySlot({6}); }));
+        ASSERT_TRUE(UntilStep(3, 30));
+        if (album) {
+            ASSERT_EQ(GameOverMenuGetRow(), 0) << "a new game over starts on the album row";
+            Frame40(uint16_t(pad_key[0]));
+            ASSERT_TRUE(UntilStep(7));
+            EXPECT_EQ(GetGPhaseCtrl()->request, 8) << "the album";
+        } else {
+            Frame40(uint16_t(pad_key[1]));
+            ASSERT_EQ(GameOverGetLoadStep(), 4) << "cancel chose the title";
+            Frame40();
+            EXPECT_EQ(GameOverGetLoadStep(), 5) << "unasked";
+            int r = 0;
+            for (int n = 0; n < 60 && r == 0; ++n) r = Frame40();
+            EXPECT_EQ(r, 1);
+            EXPECT_EQ(GetGPhaseCtrl()->request, 5) << "the title";
+        }
+        LayoutAnimClearAll();
+    }
 }
 
 }  // namespace
