@@ -36,6 +36,7 @@
 #include "support/model_writer.h"
 #include "support/player_files.h"
 #include "support/sound_system.h"
+#include "support/window_fixture.h"
 #include "tests/game/ingame/ingame_fixture.h"
 
 #include <gtest/gtest.h>
@@ -108,10 +109,10 @@ struct Path {
 
 Bytes With(int op, std::initializer_list<int> bytes) { return Cmd(op, bytes); }
 
-// Takes every window slot with windows of types the commands do not open
-// (a window of a type already open replaces it): no window can open.
+// Takes every window slot with held windows of types the commands do not
+// open (a window of a type already open replaces it): no window can open.
 void TakeEverySlot() {
-    for (int type : {0, 1, 3, 6, 7, 8, 9, 10}) LayoutAnimStart(type, 0);
+    TestWindows::TakeEverySlot({2, 5});
     for (int slot = 0; slot < LAYOUT_ANIM_SLOTS; ++slot) EXPECT_NE(LayoutAnimGetState(slot), 0) << "slot " << slot;
 }
 
