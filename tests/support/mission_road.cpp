@@ -6,11 +6,16 @@
 
 #include "game/2d/layout_msg.h"
 #include "game/2d/menu_csr.h"
+#include "game/ingame/ev_exe.h"
+#include "game/outgame/finder.h"
 #include "game/outgame/mission.h"
 #include "game/outgame/mission_list.h"
 #include "game/outgame/start_menu.h"
 #include "game/photo/finder_view.h"
 #include "game/system/gphase.h"
+#include "game/system/mc_game.h"
+#include "game/ingame/ingame_wrk.h"
+#include "support/event_script.h"
 #include "vantor/vantor_rml_pause.h"
 
 namespace TestMissionRoad {
@@ -239,6 +244,75 @@ bool ListToTitle(std::string* why) {
         return Fail(why, "cancel on the top page did not ask");
     if (!Answer(true, [] { return Running(kTitleTop) || Running(kTitleMenu); }))
         return Fail(why, "yes did not go to the title");
+    return true;
+}
+
+bool ClearTheStory(std::string* why) {
+    if (!Running(kNormal)) return Fail(why, "not in play");
+    // GAME_CLEAR_ on the normal difficulty, run by the event interpreter.
+    constexpr int kGameClear = 118, kEvent = 1700;
+    static TestEvent::Bytes script;
+    script = TestEvent::Cmd(kGameClear, {0});
+    script.push_back(0xFF);
+    EvExeRunTemp(kEvent, script.data());
+    if (!Until([] { return TestSynthGame::OnChain(42); }, kStepFrames)) return Fail(why, "the clear did not begin");
+    // The ending, the results and the rewards, each passed with decide; the
+    // clear menu's first row is the save.
+    if (!PressUntil(kDecide, [] { return TestSynthGame::OnChain(kCardSave); }, 6000))
+        return Fail(why, "the clear menu's save did not come");
+    return true;
+}
+
+bool CardSave(std::string* why) {
+    MC_GAME_WRK& w = TestSynthGame::OnChain(kCardLoad) ? mc_load_wrk : mc_save_wrk;
+    const int screen = TestSynthGame::OnChain(kCardLoad) ? kCardLoad : kCardSave;
+    const auto left = [screen] { return !TestSynthGame::OnChain(screen); };
+    constexpr uint8_t kSelectStep = 6;
+    for (int n = 0; n < 300 && !left(); ++n) {
+        // A question asks with no chosen: left picks yes.
+        if (w.step != kSelectStep && w.choice == 1) PressUntil(SDL_SCANCODE_LEFT, left, 4);
+        PressUntil(kDecide, left, 4);
+        Until(left, 6);
+    }
+    if (!left()) return Fail(why, "the card's screen was not left");
+    if (screen == kCardSave && title_start_flg.start_menu != 1) return Fail(why, "no save was made");
+    return true;
+}
+
+bool LoadToStartMenu(std::string* why) {
+    if (!PressUntil(kDecide, [] { return Running(kTitleMenu); }, kStepFrames) || !Settled(kTitleMenu))
+        return Fail(why, "no title menu");
+    constexpr int kTitleMenuCsr = 17, kLoadItem = 1;
+    if (!CursorTo(kTitleMenuCsr, kLoadItem, SDL_SCANCODE_RIGHT)) return Fail(why, "the title menu's load not reached");
+    if (!PressUntil(kDecide, [] { return TestSynthGame::OnChain(kCardLoad); }, kStepFrames) ||
+        !Until([] { return TestSynthGame::PhaseState() == GPHASE_STATE_RUN; }, kStepFrames))
+        return Fail(why, "the card's load did not open");
+    std::string card;
+    if (!CardSave(&card)) return Fail(why, "the load: " + card);
+    if (!Settled(kStartMenuTop)) return Fail(why, "the loaded save did not open the start menu");
+    return true;
+}
+
+bool BuyInShop(int slot, std::string* why) {
+    if (!StartMenuRow(4, kShop, why)) return false;
+    if (!CursorTo(START_MENU_CSR_SHOP, slot, SDL_SCANCODE_DOWN)) return Fail(why, "the shop's cursor did not reach");
+    const auto bought = [slot] { return GetFinderSlotWrk()->slot[slot] == 2; };
+    if (!PressUntil(kDecide, [] { return TestSynthGame::OnChain(kMessage); }, kStepFrames))
+        return Fail(why, "decide in the shop asked nothing");
+    if (!Answer(true, [bought] { return bought() && Running(kShop); })) return Fail(why, "yes did not buy");
+    return true;
+}
+
+bool ShopSave(std::string* why) {
+    if (!Settled(kShop)) return Fail(why, "not in the shop");
+    if (!PressUntil(kCancel, [] { return TestSynthGame::OnChain(kMessage); }, kStepFrames))
+        return Fail(why, "cancel after a purchase did not ask to save");
+    if (!Answer(true, [] { return TestSynthGame::OnChain(kCardSave); })) return Fail(why, "yes did not open the save");
+    if (!TestSynthGame::OnChain(kShopSave)) return Fail(why, "the card save is not linked under the shop's save");
+    if (!Until([] { return TestSynthGame::PhaseState() == GPHASE_STATE_RUN; }, kStepFrames))
+        return Fail(why, "the card save did not run");
+    if (!CardSave(why)) return false;
+    if (!Settled(kStartMenuTop)) return Fail(why, "the top page did not follow the save");
     return true;
 }
 

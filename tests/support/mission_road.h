@@ -18,7 +18,7 @@ namespace TestMissionRoad {
 // Phases of the mission mode.
 enum : int {
     kTitleTop = 15, kTitleMenu = 17, kNormal = 32, kMissionStart = 31, kMissionEnd = 50, kMissionResult = 77,
-    kBackFromMission = 11, kStartMenuTop = 80, kShop = 109, kShopSave = 110, kMissionPage = 83, kMissionList = 114,
+    kBackFromMission = 11, kStartMenuTop = 80, kShop = 109, kClearMenu = 43, kCardLoad = 68, kShopSave = 110, kMissionPage = 83, kMissionList = 114,
     kMissionSub = 119, kMissionSave = 115, kPause = 44, kAlbum = 8, kCardSave = 69, kMessage = 12
 };
 
@@ -71,5 +71,25 @@ bool ResultToList(std::string* why);
 // From the mission list after a mission: cancel, the question to save
 // answered no, back on the top page; cancel there and yes: the title.
 bool ListToTitle(std::string* why);
+
+// Without the unlock-everything assist a clear comes from the story: the
+// story's clear (its event command, as the story's last event gives it)
+// from play, its results passed with decide, and its clear menu's save
+// taken: the card save (69) runs. True once it runs.
+bool ClearTheStory(std::string* why);
+// In the card save (69) or load (68): decide on the first slot and yes to
+// each of its questions until the screen is left; true when a save was
+// made (the save-done flag) or, loading, the start menu came up.
+bool CardSave(std::string* why);
+// From the title's top screen, the title menu's load and the card's first
+// slot loaded: a save with a clear opens the start menu's top page.
+bool LoadToStartMenu(std::string* why);
+// The points shop's row `slot` bought from the top page: the shop, decide on
+// the row and yes to its question. True once the slot is bought.
+bool BuyInShop(int slot, std::string* why);
+// Cancel in the shop after a purchase, yes to its question to save: the
+// shop's save links the card save (110 -> 69), which saves; back on the
+// top page.
+bool ShopSave(std::string* why);
 
 }  // namespace TestMissionRoad

@@ -15,6 +15,8 @@
 #include "support/synthdisc_game.h"
 
 #include "game/ingame/ingame_wrk.h"
+#include "game/2d/layout_msg.h"
+#include "game/outgame/finder.h"
 #include "game/outgame/mission.h"
 #include "game/outgame/mission_end.h"
 #include "game/system/gphase.h"
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -34,7 +37,9 @@ namespace MissionsCases {
 namespace fs = std::filesystem;
 using namespace TestMissionRoad;
 
-constexpr uint32_t kClearScreen = 4745, kFailedScreen = 4750;
+// The mission screens' layouts (+ language but the backdrop).
+constexpr uint32_t kListLayout = 4729, kListBackdrop = 4734, kLoadingLayout = 4735, kNoticeLayout = 4740,
+                   kClearScreen = 4745, kFailedScreen = 4750, kStartLayout = 4755;
 constexpr int kFirstMissionReward = 5000;
 constexpr int kBootFrames = 3000;
 
@@ -107,6 +112,16 @@ TEST(Missions, TheFirstMissionPlayedToEachOfItsEndsAndBackToTheListThenTheTitle)
     EXPECT_NE(cleared.rank, MISSION_RANK_NONE) << "the clear was recorded";
     EXPECT_EQ(int(ingame_wrk.points), points + kFirstMissionReward) << "the reward came with the list";
 
+    // The mission screens' layouts were read and taken by the layout reader.
+    const std::string log = LogText();
+    for (uint32_t f : {kListLayout + Language(), kListBackdrop, kLoadingLayout + Language(), kStartLayout + Language(),
+                       kNoticeLayout + Language(), kClearScreen + Language(), kFailedScreen + Language()}) {
+        char read[16];
+        std::snprintf(read, sizeof read, "[load] %04x ", f);
+        EXPECT_NE(log.find(read), std::string::npos) << "layout " << f << " was not read";
+        EXPECT_EQ(log.find("layout file " + std::to_string(f) + " is no layout"), std::string::npos) << f;
+    }
+
     Forget();
     ASSERT_TRUE(StartMission(&why)) << why;
     ASSERT_TRUE(FailMission(&why)) << why;
@@ -165,6 +180,87 @@ TEST(Missions, AMissionWhoseAreaAndScriptAreAbsentIsLeftByThePause) {
         << log;
     EXPECT_NE(log.find("event script file 2670 is missing"), std::string::npos) << log;
     EXPECT_NE(log.find("mission: no event script"), std::string::npos) << log;
+}
+
+// Without the unlock-everything assist. A first run clears the story and
+// saves at its clear menu onto the card; a second run (another process over
+// the same user folder, so the same card) loads that save: the start menu
+// opens with only the first group of missions; the first mission cleared
+// gives its reward, which buys the first costume in the points shop, and
+// the shop's save writes the card.
+constexpr int kFirstCostumeSlot = 0;  // 5000 points, on sale from the first clear
+
+fs::path ShopDisc() { return fs::current_path() / "missions" / "shop-disc"; }
+
+TEST_CHILD_ACTION("missions-clear-save", ClearAndSave) {
+    std::string why;
+    if (!TestSynthGame::Start(argument, &why) || !TestSynthGame::BootToTitle(kBootFrames, &why) ||
+        !TestSynthGame::NewGameFromTitle(kBootFrames, &why)) {
+        ADD_FAILURE() << why;
+        return 1;
+    }
+    if (!ClearTheStory(&why) || !CardSave(&why)) ADD_FAILURE() << why;
+    return TestChild::ChecksStatus();
+}
+
+TEST_CHILD_ACTION("missions-shop", LoadMissionAndShop) {
+    std::string why;
+    if (!TestSynthGame::Start(argument, &why) || !StartMenuHost() ||
+        !TestSynthGame::BootToTitle(kBootFrames, &why)) {
+        ADD_FAILURE() << why;
+        return 1;
+    }
+    if (!LoadToStartMenu(&why) || !MissionList(&why)) {
+        ADD_FAILURE() << why;
+        return 1;
+    }
+    EXPECT_EQ(Vantor_AssistsUnlockAll(), 0);
+    EXPECT_TRUE(MissionGroupIsOpen(0));
+    for (int g = 1; g < MISSION_GROUP_NUM; ++g) EXPECT_FALSE(MissionGroupIsOpen(g)) << "group " << g;
+    const int points = int(ingame_wrk.points);
+    EXPECT_LT(points, kFirstMissionReward) << "the shop's purchase would not need the mission's reward";
+    if (!StartMission(&why) || !ClearMission(&why) || !ResultToList(&why)) {
+        ADD_FAILURE() << why;
+        return 1;
+    }
+    EXPECT_EQ(int(ingame_wrk.points), points + kFirstMissionReward);
+    // Back to the top page without saving, the shop's first costume bought.
+    Forget();
+    if (!PressUntil(SDL_SCANCODE_E, [] { return Running(kMessage); }, 600)) ADD_FAILURE() << "no question";
+    EXPECT_EQ(GetFinderSlotWrk()->slot[kFirstCostumeSlot], 1) << "on sale";
+    bool bought = false;
+    // The list's question to save answered no: the top page.
+    for (int n = 0; n < 20 && !Running(kStartMenuTop); ++n) {
+        if (layout_msg.csr == 0) PressUntil(SDL_SCANCODE_RIGHT, [] { return Running(kStartMenuTop); }, 4);
+        PressUntil(SDL_SCANCODE_SPACE, [] { return Running(kStartMenuTop); }, 8);
+    }
+    bought = BuyInShop(kFirstCostumeSlot, &why);
+    EXPECT_TRUE(bought) << why;
+    EXPECT_EQ(int(ingame_wrk.points), points + kFirstMissionReward - 5000);
+    if (bought) {
+        Forget();
+        EXPECT_TRUE(ShopSave(&why)) << why;
+        ExpectRan({kMessage, kShopSave, kCardSave, kStartMenuTop});
+    }
+    return TestChild::ChecksStatus();
+}
+
+TEST(Missions, WithoutUnlockAllAMissionsRewardBuysInThePointsShopAndTheShopSaves) {
+    const fs::path user = fs::current_path() / "missions" / "shop-user";
+    std::error_code ec;
+    fs::remove_all(user, ec);
+    fs::create_directories(user, ec);
+    fs::remove_all(ShopDisc(), ec);
+    ASSERT_TRUE(TestSynthDisc::Generate(ShopDisc()));
+    const char* old = std::getenv("VANTOR_USER_DIR");
+    const std::string kept = old ? old : "";
+    setenv("VANTOR_USER_DIR", (user.string() + "/").c_str(), 1);
+    const bool saved = TestChild::Passed("missions-clear-save", ShopDisc().string());
+    const bool shop = saved && TestChild::Passed("missions-shop", ShopDisc().string());
+    if (old) setenv("VANTOR_USER_DIR", kept.c_str(), 1);
+    else unsetenv("VANTOR_USER_DIR");
+    EXPECT_TRUE(saved) << "the story's clear was not saved (above)";
+    EXPECT_TRUE(shop) << "the mission and the shop failed (above)";
 }
 
 }  // namespace MissionsCases
