@@ -93,23 +93,19 @@ void Frame() {
     Record();
 }
 
+// Each check of `done` comes once a frame: what ran is recorded with it.
 bool Until(const std::function<bool()>& done, int frames) {
-    for (int n = 0; n < frames; ++n) {
-        if (done()) return true;
-        Frame();
-    }
-    return done();
+    return TestSynthGame::Until([&done] {
+        Record();
+        return done();
+    }, frames);
 }
 
 bool PressUntil(SDL_Scancode key, const std::function<bool()>& done, int frames) {
-    for (int n = 0; n < frames; n += 6) {
-        if (done()) return true;
-        TestSynthGame::Key(key, true);
-        const bool reached = Until(done, 2);
-        TestSynthGame::Key(key, false);
-        if (reached || Until(done, 4)) return true;
-    }
-    return done();
+    return TestSynthGame::PressUntil(key, [&done] {
+        Record();
+        return done();
+    }, frames);
 }
 
 const std::set<int>& Ran() { return g_ran; }

@@ -26,7 +26,7 @@ enum : int {
 void Frame();
 // Frames until `done` holds (true) or `frames` have run (false).
 bool Until(const std::function<bool()>& done, int frames);
-// Presses `key` (two frames down, four up) until `done` holds.
+// Presses `key` (two frames down, two up) until `done` holds.
 bool PressUntil(SDL_Scancode key, const std::function<bool()>& done, int frames);
 // The phases that ran since the last Forget (and the phases of the chain
 // as it runs now).

@@ -63,6 +63,17 @@ void StartGame(const char* name, const std::vector<uint32_t>& absent = {}) {
     ASSERT_TRUE(TestSynthGame::BootToTitle(kBootFrames, &why)) << why;
 }
 
+// With every group open (the unlock-everything assist), from the boot
+// through the title's new game and the start menu onto the mission list.
+void ToMissionList(const char* name, const std::vector<uint32_t>& absent = {}) {
+    Vantor_AssistsSetUnlockAll(1);
+    StartGame(name, absent);
+    if (::testing::Test::HasFatalFailure()) return;
+    std::string why;
+    ASSERT_TRUE(StartMenuFromTitle(&why)) << why;
+    ASSERT_TRUE(MissionList(&why)) << why;
+}
+
 std::string LogText() {
     Vantor_LogFlush();
     const char* path = Vantor_LogPath();
@@ -89,11 +100,9 @@ uint32_t Language() { return uint32_t(GetSysWrk()->GetLanguage()); }
 // then the title.
 TEST(Missions, TheFirstMissionPlayedToEachOfItsEndsAndBackToTheListThenTheTitle) {
     TEST_CASE_APART();
-    Vantor_AssistsSetUnlockAll(1);
-    StartGame("each-end");
+    ToMissionList("each-end");
+    if (HasFatalFailure()) return;
     std::string why;
-    ASSERT_TRUE(StartMenuFromTitle(&why)) << why;
-    ASSERT_TRUE(MissionList(&why)) << why;
     for (int g = 0; g < MISSION_GROUP_NUM; ++g) EXPECT_TRUE(MissionGroupIsOpen(g)) << "group " << g;
     Forget();
     ASSERT_TRUE(SubMenuAndBack(&why)) << why;
@@ -147,11 +156,9 @@ TEST(Missions, TheFirstMissionPlayedToEachOfItsEndsAndBackToTheListThenTheTitle)
 // sub-menu.
 TEST(Missions, TheSavePageLinksTheCardSaveAndTheAlbum) {
     TEST_CASE_APART();
-    Vantor_AssistsSetUnlockAll(1);
-    StartGame("save-page");
+    ToMissionList("save-page");
+    if (HasFatalFailure()) return;
     std::string why;
-    ASSERT_TRUE(StartMenuFromTitle(&why)) << why;
-    ASSERT_TRUE(MissionList(&why)) << why;
     for (int entry : {0, 1}) {
         SCOPED_TRACE(entry == 0 ? "card save" : "album");
         Forget();
@@ -166,11 +173,9 @@ TEST(Missions, TheSavePageLinksTheCardSaveAndTheAlbum) {
 // lacks and the script it goes without, and the pause's quit leaves it.
 TEST(Missions, AMissionWhoseAreaAndScriptAreAbsentIsLeftByThePause) {
     TEST_CASE_APART();
-    Vantor_AssistsSetUnlockAll(1);
-    StartGame("files-absent", {2670, 7338, 7340});
+    ToMissionList("files-absent", {2670, 7338, 7340});
+    if (HasFatalFailure()) return;
     std::string why;
-    ASSERT_TRUE(StartMenuFromTitle(&why)) << why;
-    ASSERT_TRUE(MissionList(&why)) << why;
     const size_t from = LogText().size();
     ASSERT_TRUE(StartMission(&why)) << why;
     ASSERT_TRUE(QuitMission(&why)) << why;
