@@ -161,8 +161,10 @@ bool SavePage(int entry, std::string* why) {
             return Fail(why, "no sub-menu");
     }
     if (!Settled(kMissionSub)) return Fail(why, "no sub-menu");
-    for (int n = 0; n < 10 && MissionListSubEntry() != entry; ++n) PressUntil(SDL_SCANCODE_DOWN, [] { return false; }, 4);
-    if (MissionListSubEntry() != entry) return Fail(why, "the sub-menu's cursor did not reach " + std::to_string(entry));
+    for (int n = 0; n < 10 && MissionListSubEntry() != entry; ++n)
+        PressUntil(SDL_SCANCODE_DOWN, [] { return false; }, 4);
+    if (MissionListSubEntry() != entry)
+        return Fail(why, "the sub-menu's cursor did not reach " + std::to_string(entry));
     if (!PressUntil(kDecide, [linked] { return TestSynthGame::OnChain(linked); }, kStepFrames) ||
         !Until([] { return TestSynthGame::PhaseState() == GPHASE_STATE_RUN; }, kStepFrames))
         return Fail(why, "the save page did not open " + std::to_string(linked));

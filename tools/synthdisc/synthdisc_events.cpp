@@ -58,7 +58,8 @@ void AddEvents(TestData::DataSet& set) {
     AddStoryCornerEvent(events);
     const Bytes scripts = TestData::EventScriptFile(events);
     // The mission scripts are the first mission's (synthdisc_missions.cpp).
-    for (uint32_t file : {kEventScripts[0], kEventScripts[1]}) set.Add(file, scripts).name = "event_" + std::to_string(file) + ".bin";
+    for (uint32_t file : {kEventScripts[0], kEventScripts[1]})
+        set.Add(file, scripts).name = "event_" + std::to_string(file) + ".bin";
     set.Add(kLadders, TestData::LadderFile({})).name = "ladder.ecb";
 }
 
