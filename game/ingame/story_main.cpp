@@ -7,6 +7,7 @@
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_internal.h"
 #include "game/ingame/ev_macro.h"
+#include "game/ingame/ev_main.h"
 #include "game/ingame/story_movie.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/ingame_wrk.h"
@@ -22,12 +23,14 @@
 #include "game/player/photo.h"
 #include "game/system/gphase.h"
 #include "game/system/sys_wrk.h"
+#include "vantor/vantor_log.h"
 
 namespace {
 
 enum : int16_t {
     kPhaseStart = 29,
     kPhaseNowLoading = 30,
+    kPhaseMissionStart = 31,
     kPhaseNormal = 32,
     kPhaseStartMenu = 55,
     kPhaseLoadGameMc = 68,
@@ -99,6 +102,14 @@ int one_Story_NowLoading() {
     default:
         if (IngameIsMission()) {
             AreaChange(1, 1);
+            // The mission's script asks for its start screen, which gives
+            // these locks back and starts the mission's timers. Without a
+            // script (its file absent or refused) nothing would: play would
+            // stay locked, the pause too, and the mission could not be left.
+            if (!EvDataIsValid()) {
+                Vantor_LogPrintf("mission: no event script: its start screen is asked for without it\n");
+                return Request(kPhaseMissionStart, 0);
+            }
             return Request(kPhaseNormal, 0);
         }
         Request(kPhaseNormal, 0);

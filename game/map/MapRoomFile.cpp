@@ -2,6 +2,7 @@
 // and the taking over of the object pack.
 #include "game/map/MapRoomFile.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -122,11 +123,28 @@ int RoomFileGetRoomFile(int room) { return 7304 + 7 * room; }
 
 namespace {
 
-// Queues the area model pack of `room` and then `file` (into file address
-// `index`, load slot `index`) at the buffer's load address; the first byte
-// after them, or none when they do not fit.
-void* LoadPair(int room, MAP_ROOM_DAT* buffer, int file, int index, const char* who) {
+// A room whose files the disc lacks loads as an empty room (nothing of it
+// drawn, no floor, no regions): the log says so by room, besides the load
+// queue's line for each absent file.
+void SayLacking(int room, int model, int file, const char* kind, const char* who) {
+    const bool no_model = FileBytes(model) == 0, no_file = FileBytes(file) == 0;
+    if (!no_model && !no_file) return;
+    char lacks[96];
+    if (no_model && no_file)
+        std::snprintf(lacks, sizeof lacks, "its model pack (file %d) and its %s (file %d)", model, kind, file);
+    else if (no_model)
+        std::snprintf(lacks, sizeof lacks, "its model pack (file %d)", model);
+    else
+        std::snprintf(lacks, sizeof lacks, "its %s (file %d)", kind, file);
+    Vantor_LogPrintf("%s: room %d lacks %s: it stays empty\n", who, room, lacks);
+}
+
+// Queues the area model pack of `room` and then `file` (its `kind`, into
+// file address `index`, load slot `index`) at the buffer's load address; the
+// first byte after them, or none when they do not fit.
+void* LoadPair(int room, MAP_ROOM_DAT* buffer, int file, const char* kind, int index, const char* who) {
     const int model = RoomFileGetMdlPk4(room);
+    SayLacking(room, model, file, kind, who);
     const uint64_t need = uint64_t(Footprint(model)) + Footprint(file);
     if (buffer->load_addr + need > BufferEnd(buffer->load_addr)) {
         Vantor_LogPrintf("%s: room %d (files %d, %d: 0x%llx bytes) does not fit buffer %d\n", who, room, model, file,
@@ -144,11 +162,11 @@ void* LoadPair(int room, MAP_ROOM_DAT* buffer, int file, int index, const char* 
 }  // namespace
 
 void* RoomObjPackLoadReq(int room, MAP_ROOM_DAT* buffer) {
-    return LoadPair(room, buffer, RoomFileGetObjPack(room), 2, "RoomObjPackLoadReq");
+    return LoadPair(room, buffer, RoomFileGetObjPack(room), "object pack", 2, "RoomObjPackLoadReq");
 }
 
 void* RoomFileLoadReq(int room, MAP_ROOM_DAT* buffer) {
-    return LoadPair(room, buffer, RoomFileGetRoomFile(room), 1, "RoomFileLoadReq");
+    return LoadPair(room, buffer, RoomFileGetRoomFile(room), "room file", 1, "RoomFileLoadReq");
 }
 
 void* RoomFileMdlLoadReq(MAP_ROOM_DAT* buffer, int room, void** addr) {

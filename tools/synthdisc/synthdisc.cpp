@@ -1,5 +1,6 @@
 #include "tools/synthdisc/synthdisc.h"
 #include "tools/synthdisc/synthdisc_characters.h"
+#include "tools/synthdisc/synthdisc_missions.h"
 #include "tools/synthdisc/synthdisc_play.h"
 #include "tools/synthdisc/synthdisc_rooms.h"
 
@@ -24,6 +25,7 @@ void AddFiles(TestData::DataSet& set) {
     AddScreens(set);
     AddDocuments(set);
     AddMemoMenu(set);
+    AddMissions(set);
 }
 
 bool Write(const std::filesystem::path& folder, const std::filesystem::path& iso, std::string* error) {

@@ -86,8 +86,9 @@ void AddResidentData(TestData::DataSet& set);
 void AddTitle(TestData::DataSet& set);
 // The language choice's flags, names and glow.
 void AddLanguageScreen(TestData::DataSet& set);
-// The event script files (story, second set, mission, PAL mission): the
-// root event opens, runs and ends at once; the ladder file with no ladder.
+// The story's event script files (story, second set; the mission scripts
+// are the first mission's, synthdisc_missions.h): the first room's set-up
+// and its sub-events; the ladder file with no ladder.
 void AddEvents(TestData::DataSet& set);
 // The HUD's layouts, by the HUD's file table.
 void AddHud(TestData::DataSet& set);

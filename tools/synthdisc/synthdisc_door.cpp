@@ -11,6 +11,7 @@
 // for the new room's camera set and fog), the heroine's door
 // animations (the leaf turning open), the door model the door-open phase
 // loads by the door's mark, and the sound bank of the door's sound set.
+#include "tools/synthdisc/synthdisc_missions.h"
 #include "tools/synthdisc/synthdisc_rooms.h"
 
 #include "game/ingame/DoorStat.h"
@@ -206,9 +207,10 @@ void AddDoors(TestData::DataSet& set) {
     // The rooms' area records: camera set 0 and, in both views, fog only far
     // beyond the walls.
     const MAP_FOG_DAT far_fog = {{2000.0f, 18550.0f}, {50, 200}, {40, 40, 40}, 0};
-    std::vector<MAP_AREA_DAT> areas(2);
+    std::vector<MAP_AREA_DAT> areas(3);
     areas[0].area = kFirstRoom;
     areas[1].area = kNeighbourRoom;
+    areas[2].area = kMissionRoom;
     for (MAP_AREA_DAT& a : areas)
         for (auto& view : a.fog) std::memcpy(view, &far_fog, sizeof far_fog);
     set.Add(kAreaData, TestData::RecordFile(areas)).name = "area.ecb";

@@ -57,7 +57,9 @@ void AddEvents(TestData::DataSet& set) {
     AddSavePointEvent(events);
     AddStoryCornerEvent(events);
     const Bytes scripts = TestData::EventScriptFile(events);
-    for (uint32_t file : kEventScripts) set.Add(file, scripts).name = "event_" + std::to_string(file) + ".bin";
+    // The mission scripts are the first mission's (synthdisc_missions.cpp).
+    for (uint32_t file : {kEventScripts[0], kEventScripts[1]})
+        set.Add(file, scripts).name = "event_" + std::to_string(file) + ".bin";
     set.Add(kLadders, TestData::LadderFile({})).name = "ladder.ecb";
 }
 

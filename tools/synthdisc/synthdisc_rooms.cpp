@@ -5,6 +5,7 @@
 // height map, a collision file and the position file that places the room
 // in the world. The neighbour lies east of the first room, wall to wall.
 #include "tools/synthdisc/synthdisc_rooms.h"
+#include "tools/synthdisc/synthdisc_missions.h"
 #include "tools/synthdisc/synthdisc_play.h"
 
 #include "game/graph3d/gra3dLight.h"
@@ -82,6 +83,7 @@ Bytes RoomContainer(int room, const std::array<float, 3>& offset) {
     AddDoorZones(room, region);
     TestData::HeightSpec height = TestData::HeightSpec::Grid({-h, h}, {-h, h});
     AddSavePointRect(room, region);
+    AddMissionRects(room, region);
     height.FloorSquare(-h, -h, h, h, 0);
     const TestData::RcbGroup walls = RoomWalls(room);
     std::vector<TestData::PosEntry> placed = {{"x.area_pos", {offset[0], offset[1], offset[2], 1}}};
@@ -106,6 +108,9 @@ void AddRooms(TestData::DataSet& set) {
             {{92, 84, 64}, {64, 56, 44}, {120, 44, 40}, {100, 100, 60}, {44, 96, 56}, {52, 64, 120}});
     AddRoom(set, kNeighbourRoom, {2 * kRoomHalf, 0, 0},
             {{72, 80, 96}, {48, 52, 68}, {110, 90, 40}, {80, 60, 100}, {40, 100, 100}, {100, 60, 80}});
+    // The first mission's room, south of the first room.
+    AddRoom(set, kMissionRoom, {0, 0, -4 * kRoomHalf},
+            {{70, 70, 78}, {46, 46, 54}, {90, 80, 70}, {70, 80, 90}, {80, 70, 90}, {60, 90, 80}});
     AddDoors(set);
     // Path 0: the opening view of the first room, a slow turn from the
     // north-east corner towards the room's middle.

@@ -4,6 +4,7 @@
 #include "game/2d/font.h"
 #include "tools/gamedata/text_writer.h"
 #include "tools/synthdisc/canvas.h"
+#include "tools/synthdisc/synthdisc_missions.h"
 #include "tools/synthdisc/synthdisc_play.h"
 
 #include <algorithm>
@@ -103,6 +104,7 @@ std::vector<std::vector<TestText::Message>> Groups() {
     all.insert(DocumentTexts().begin(), DocumentTexts().end());
     all.insert(MemoTexts().begin(), MemoTexts().end());
     all.insert(StoryCornerTexts().begin(), StoryCornerTexts().end());
+    all.insert(MissionTexts().begin(), MissionTexts().end());
     std::vector<std::vector<TestText::Message>> groups(133, std::vector<TestText::Message>(1, Encode("")));
     for (const auto& [at, text] : all) {
         auto& group = groups[size_t(at.first)];

@@ -19,6 +19,8 @@
 #include "game/ingame/ingame.h"
 #include "game/ingame/ingame_save.h"
 #include "game/ingame/story_movie.h"
+#include "game/ingame/pause.h"
+#include "game/system/sys_wrk.h"
 #include "game/ingame/map_area.h"
 #include "game/ingame/story_door.h"
 #include "game/ingame/BgSe.h"
@@ -246,6 +248,28 @@ TEST_F(Story, AMissionLoadsForAtLeast150FramesEvenWhenAllIsReadyAtOnce) {
     EXPECT_EQ(plyr_wrk[1].motion_type, 1);
     for (int l : {12, 3, 5, 14, 15, 16, 9}) EXPECT_EQ(IsLockTblCnt(l), 1) << "the mission start holds lock " << l;
     EXPECT_EQ(title_start_flg.start_mode, 2);  // a mission stays a mission
+}
+
+// The mission's script asks for its start screen, which gives back the
+// locks the loading took and starts the timers. A mission whose script the
+// disc lacks (here the PAL one) gets its start screen from the loading
+// itself, so that its play is not locked for ever, the pause included.
+TEST_F(Story, AMissionWithoutItsScriptStillGetsItsStartScreenAndCanBePaused) {
+    title_start_flg.start_mode = 2;
+    GetFinderModeWrk()->group = 0;
+    GetFinderModeWrk()->number = 0;
+    GetFinderModeWrk()->stop = 1;
+    GetSysWrk()->video_mode = VIDEO_MODE_PAL;
+    Request(kStoryMain);
+    const int start = FramesUntil(31, 400, true);
+    GetSysWrk()->video_mode = VIDEO_MODE_NTSC;
+    ASSERT_GE(start, 0) << "no start screen";
+    EXPECT_NE(TestSound::LogText().find("mission: no event script: its start screen is asked for without it"),
+              std::string::npos);
+    ASSERT_GE(FramesUntil(kNormal, 400, true), 0);
+    for (int l : {12, 3, 5, 14, 15, 16, 9}) EXPECT_EQ(IsLockTblCnt(l), 0) << "lock " << l << " still held";
+    EXPECT_EQ(IsPauseEnable(), 1);
+    EXPECT_EQ(GetFinderModeWrk()->stop, 0) << "the mission's timers run";
 }
 
 TEST_F(Story, LoadingWaitsForEveryModuleAndStartsTheHouseCompanions) {

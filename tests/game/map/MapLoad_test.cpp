@@ -272,6 +272,31 @@ TEST_F(MapLoadTest, AnAbsentObjectPackIsNamedOnceWhereItIsAskedFor) {
     EXPECT_EQ(log.find(line), log.rfind(line)) << "named once";
 }
 
+// A room whose files the disc lacks (a damaged disc, or an area the disc
+// does not hold) loads as an empty room; the log names the room and what it
+// lacks, whichever of its files are absent.
+TEST_F(MapLoadTest, ARoomWhoseFilesAreAbsentIsNamedWithWhatItLacks) {
+    constexpr int kAbsentRoom = 7;  // neither its model pack nor its object pack on the disc
+    MapPlayStartReset();
+    ASSERT_TRUE(MapLoadFinish());
+    for (int room : {kAbsentRoom, kPacklessRoom}) {
+        MapLoadMoveRoom(room);
+        ASSERT_TRUE(MapLoadFinish()) << room;
+        EXPECT_EQ(MapLoadBuff[1].room, room);
+    }
+    char both[160], pack[160];
+    std::snprintf(both, sizeof both,
+                  "RoomObjPackLoadReq: room %d lacks its model pack (file %d) and its object pack (file %d): it stays "
+                  "empty",
+                  kAbsentRoom, AreaPack(kAbsentRoom), ObjectPack(kAbsentRoom));
+    std::snprintf(pack, sizeof pack, "RoomObjPackLoadReq: room %d lacks its object pack (file %d): it stays empty",
+                  kPacklessRoom, ObjectPack(kPacklessRoom));
+    const std::string log = TestSound::LogText();
+    EXPECT_NE(log.find(both), std::string::npos) << both;
+    EXPECT_NE(log.find(pack), std::string::npos) << pack;
+    EXPECT_EQ(log.find("RoomObjPackLoadReq: room 2 lacks"), std::string::npos) << "a whole room named";
+}
+
 TEST_F(MapLoadTest, RoomsRegisteredIntoABufferMovedShownAloneAndEmptied) {
     MapPlayStartReset();
     ASSERT_TRUE(MapLoadFinish());
