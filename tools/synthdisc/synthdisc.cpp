@@ -24,6 +24,8 @@ void AddFiles(TestData::DataSet& set) {
     AddScreens(set);
     AddDocuments(set);
     AddMemoMenu(set);
+    AddPauseAndOptions(set);
+    AddPuzzles(set);
 }
 
 bool Write(const std::filesystem::path& folder, const std::filesystem::path& iso, std::string* error) {

@@ -81,14 +81,18 @@ Bytes PageLayout(const std::vector<PagePiece>& pieces, const std::vector<const c
         const PagePiece& p = pieces[i];
         const Cell& cell = cells[i];
         switch (p.kind) {
-            case PagePiece::kPanel: w.Rect(p.id, p.colour, p.w, p.h, 0); break;
-            case PagePiece::kHook: w.HookItem(p.id, p.w, p.h, 0, p.name); break;
-            default: w.Sprite(p.id, 0, cell.u, cell.v, cell.w, cell.h, 0, p.name); break;
+            case PagePiece::kPanel: w.Rect(p.id, p.colour, p.w, p.h, 0, p.parent); break;
+            case PagePiece::kHook: w.HookItem(p.id, p.w, p.h, 0, p.name, p.parent); break;
+            case PagePiece::kGroup: w.Group(p.id, p.name, p.parent); break;
+            default: w.Sprite(p.id, 0, cell.u, cell.v, cell.w, cell.h, 0, p.name, p.parent); break;
         }
     }
     w.Select(kTimer).KeyXform(0, 0, kScale1, kScale1, 0, 0);
     for (const PagePiece& p : pieces) {
         w.Select(p.id).KeyXform(p.x, p.y, kScale1, kScale1, p.alpha, 0);
+        if (p.kind == PagePiece::kGroup) continue;
+        if (p.centred) w.Anchor(kScale1 / 2, kScale1 / 2);
+        if (p.rot != 0) w.KeyRot(p.rot, 0);
         // Hooks print in the item's colour; textured pieces keep their texels.
         if (p.kind == PagePiece::kHook) w.KeyRgb(p.colour, 0);
         else if (p.kind != PagePiece::kPanel) w.KeyRgb(kTextureColour, 0);
