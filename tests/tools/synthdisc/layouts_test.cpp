@@ -15,14 +15,19 @@
 #include "game/2d/B2dCtl.h"
 #include "game/2d/BpCtl.h"
 #include "game/2d/layout_anim.h"
+#include "game/2d/layout_msg.h"
 #include "game/2d/menu_csr.h"
 #include "game/2d/pause_menu.h"
 #include "game/ingame/ev_exe.h"
+#include "game/menu/puzzle.h"
+#include "game/outgame/option.h"
+#include "game/outgame/option_scr.h"
 #include "game/menu/puzzle_kamon.h"
 #include "game/menu/puzzle_kaza.h"
 #include "game/menu/puzzle_kusi.h"
 #include "game/menu/puzzle_sizume.h"
 #include "game/system/gphase.h"
+#include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
 #include "tools/gamedata/event_writer.h"
 #include "vantor/vantor_menu_mouse.h"
@@ -52,8 +57,11 @@ constexpr int kFrames = 600;
 
 bool Running(int phase) { return Phase() == phase && PhaseState() == GPHASE_STATE_RUN; }
 
-// One press: down two frames, up four.
+// One press: up a frame (a key let go when a screen came up is seen let
+// go first), down two frames, up four.
 void Press(SDL_Scancode key) {
+    Key(key, false);
+    Until([] { return false; }, 1);
     Key(key, true);
     Until([] { return false; }, 2);
     Key(key, false);
@@ -136,6 +144,28 @@ void PauseWindow() {
     Press(SDL_SCANCODE_UP);
     EXPECT_EQ(pause_menu.sel, 2);
     EXPECT_TRUE(PressUntil(kCancel, [] { return Running(kNormal); }, kFrames)) << Chain();
+    // Options: the game's option screens over the paused game, and back to
+    // the pause window on its options row.
+    ASSERT_TRUE(PressUntil(SDL_SCANCODE_TAB, [] { return Running(kPause); }, kFrames)) << Chain();
+    ASSERT_TRUE(Until(open, kFrames));
+    Press(SDL_SCANCODE_DOWN);
+    ASSERT_TRUE(PressUntil(kDecide, [] { return Running(kOptionTop); }, kFrames)) << Chain();
+    ExpectDrawn("options over the pause", 4693 + Language(), {1020, 1026});
+    ASSERT_TRUE(PressUntil(kCancel, [] { return Running(kPause); }, kFrames)) << Chain();
+    ASSERT_TRUE(Until(open, kFrames)) << "the pause window did not open again after the options";
+    EXPECT_EQ(pause_menu.sel, 1);
+    Press(SDL_SCANCODE_UP);
+    EXPECT_TRUE(PressUntil(kDecide, [] { return Running(kNormal); }, kFrames)) << Chain();
+    // Quit, asked and answered yes: the title.
+    ASSERT_TRUE(PressUntil(SDL_SCANCODE_TAB, [] { return Running(kPause); }, kFrames)) << Chain();
+    ASSERT_TRUE(Until(open, kFrames));
+    Press(SDL_SCANCODE_UP);
+    Press(kDecide);
+    ASSERT_TRUE(Until([] { return LayoutAnimFindType(5) != nullptr && LayoutAnimFindType(5)->state == 2; }, kFrames))
+        << "the quit question did not open";
+    if (Anim2dMsgGetCsr() != 0) Press(SDL_SCANCODE_LEFT);
+    EXPECT_EQ(Anim2dMsgGetCsr(), 0);
+    EXPECT_TRUE(PressUntil(kDecide, [] { return OnChain(5); }, kFrames)) << Chain();
 }
 
 // ---------------------------------------------------------------------------
@@ -168,6 +198,42 @@ void OptionScreens() {
     }
     // Nothing changed: cancel leaves the options at once.
     EXPECT_TRUE(PressUntil(kCancel, [] { return Running(kTitleMenu); }, kFrames)) << Chain();
+}
+
+// The option screens' other ways: brightness stepped and the screen left
+// with cancel (the step undone); the button screen's viewfinder view
+// (square plays "finder", its names drawn from item 1027) left with
+// decide ("findaer_out"); a level stepped and kept, then cancel on the top
+// screen asks whether to forget it.
+void OptionWays() {
+    ASSERT_TRUE(PressUntil(kDecide, [] { return Running(kTitleMenu); }, kFrames)) << Chain();
+    ASSERT_TRUE(CursorTo(kTitleMenu, 3, SDL_SCANCODE_RIGHT));
+    ASSERT_TRUE(PressUntil(kDecide, [] { return Running(kOptionTop); }, kFrames)) << Chain();
+    const int brightness = GetOptionWrk()->brightness;
+    ASSERT_TRUE(CursorTo(kOptionTop, 2, SDL_SCANCODE_DOWN));
+    ASSERT_TRUE(PressUntil(kDecide, [] { return Running(21); }, kFrames)) << Chain();
+    Press(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(GetOptionWrk()->brightness, brightness + 1);
+    ASSERT_TRUE(PressUntil(kCancel, [] { return Running(kOptionTop); }, kFrames)) << Chain();
+    EXPECT_EQ(GetOptionWrk()->brightness, brightness);
+
+    ASSERT_TRUE(CursorTo(kOptionTop, 3, SDL_SCANCODE_DOWN));
+    ASSERT_TRUE(PressUntil(kDecide, [] { return Running(23); }, kFrames)) << Chain();
+    ASSERT_TRUE(PressUntil(SDL_SCANCODE_Q, [] { return option_button_view == 1; }, kFrames)) << Chain();
+    ExpectDrawn("button screen's viewfinder view", 4703 + Language(), {1027});
+    ASSERT_TRUE(PressUntil(kDecide, [] { return Running(kOptionTop); }, kFrames)) << Chain();
+
+    ASSERT_TRUE(CursorTo(kOptionTop, 0, SDL_SCANCODE_UP));
+    ASSERT_TRUE(PressUntil(kDecide, [] { return Running(20); }, kFrames)) << Chain();
+    const int effects = GetOptionWrk()->effect_level;
+    ASSERT_TRUE(CursorTo(20, 3, SDL_SCANCODE_DOWN));
+    Press(SDL_SCANCODE_LEFT);
+    EXPECT_EQ(GetOptionWrk()->effect_level, effects - 1);
+    ASSERT_TRUE(PressUntil(kDecide, [] { return Running(kOptionTop); }, kFrames)) << Chain();
+    EXPECT_EQ(GetOptionWrk()->effect_level, effects - 1);
+    ASSERT_TRUE(PressUntil(kCancel, [] { return Running(12); }, kFrames)) << Chain();
+    int used = 0;
+    EXPECT_TRUE(CycleUntil([] { return Running(kTitleMenu); }, 2400, &used)) << Chain();
 }
 
 // ---------------------------------------------------------------------------
@@ -222,6 +288,165 @@ void Puzzles() {
     }
 }
 
+// Each board solved with the keys as a player solves it: the board's
+// closing labels play, its solved message comes, the puzzle is marked
+// solved and play goes on.
+
+// The ring puzzle's cursor (two rings a row) moved to ring `ring`.
+bool RingCursorTo(int ring) {
+    for (int n = 0; n < 8 && MenuCsrGetPos(KAZA_CSR) != ring; ++n) {
+        const int at = MenuCsrGetPos(KAZA_CSR);
+        Press(at % 2 != ring % 2 ? (ring % 2 ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_LEFT)
+                                 : (ring / 2 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_UP));
+    }
+    return MenuCsrGetPos(KAZA_CSR) == ring;
+}
+
+// The puzzle of `type` started and its introduction passed.
+bool StartPuzzle(int type, int item, int select) {
+    if (item > 0) EventCommand(TestEvent::Cmd(kCmdItemGet, {item, 1}));
+    EventCommand(PuzzleStart(type));
+    return PressUntil(kDecide, [select] { return Running(select); }, kFrames);
+}
+
+// Decide (or `key`) pressed once `phase` runs again.
+bool PressAt(int phase, SDL_Scancode key = kDecide) {
+    if (!Until([phase] { return Running(phase); }, kFrames)) return false;
+    Press(key);
+    return true;
+}
+
+// The solved message (phase 12; a voice that still plays is ended with
+// decide first) passed with decide: play again, the board marked solved.
+void ExpectSolved(const char* name, int type) {
+    const auto message = [] { return Running(12); };
+    if (!Until(message, 120)) Press(kDecide);
+    EXPECT_TRUE(Until(message, kFrames)) << name << ": no solved message: " << Chain();
+    EXPECT_TRUE(PressUntil(kDecide, [] { return Running(kNormal); }, kFrames)) << name << ": " << Chain();
+    EXPECT_EQ(GetPuzzleClearInfo(type, 0), 1) << name;
+}
+
+void SolvePuzzles() {
+    // Rings: ring 0 twice, ring 1, ring 2.
+    ASSERT_TRUE(StartPuzzle(0, 47, 95)) << Chain();
+    for (int ring : {0, 0, 1, 2}) ASSERT_TRUE(Until([] { return Running(95); }, kFrames) && RingCursorTo(ring) && PressAt(95));
+    ExpectSolved("ring puzzle", 0);
+    // Crests: the crest in slot 0, 2, 1, 4, 3, 2 moved into the gap in turn.
+    ASSERT_TRUE(StartPuzzle(1, 46, 97)) << Chain();
+    for (int slot : {0, 2, 1, 4, 3, 2}) {
+        ASSERT_TRUE(Until([] { return Running(97); }, kFrames)) << Chain();
+        for (int n = 0; n < 5 && kamon_board->cursor != slot; ++n) Press(SDL_SCANCODE_RIGHT);
+        ASSERT_EQ(kamon_board->cursor, slot);
+        Press(kDecide);
+    }
+    ExpectSolved("crest puzzle", 1);
+    // Paths (closed cells 1 and 6, which the cursor passes over): the piece
+    // in cell 8 one step left; the one in cell 2 down twice; the one in cell
+    // 0 down, right and right. The cursor stays on a piece put down.
+    ASSERT_TRUE(StartPuzzle(2, 43, 91)) << Chain();
+    struct Walk {
+        int cell;
+        std::vector<SDL_Scancode> to, steps;
+    };
+    constexpr SDL_Scancode kUp = SDL_SCANCODE_UP, kDown = SDL_SCANCODE_DOWN, kLeft = SDL_SCANCODE_LEFT,
+                           kRight = SDL_SCANCODE_RIGHT;
+    const Walk walks[] = {{8, {kRight, kDown, kDown}, {kLeft}},
+                          {2, {kRight, kUp, kUp}, {kDown, kDown}},
+                          {0, {kUp, kUp, kLeft}, {kDown, kRight, kRight}}};
+    for (const Walk& w : walks) {
+        ASSERT_TRUE(Until([] { return Running(91); }, kFrames)) << Chain();
+        for (SDL_Scancode key : w.to) Press(key);
+        ASSERT_EQ(MenuCsrGetPos(KUSI_CSR), w.cell);
+        ASSERT_TRUE(PressAt(91));
+        for (SDL_Scancode step : w.steps) ASSERT_TRUE(PressAt(92, step)) << Chain();
+        // Put down, unless the last step solved the board.
+        ASSERT_TRUE(Until([] { return Running(92) || OnChain(12); }, kFrames)) << Chain();
+        if (Running(92)) Press(kDecide);
+    }
+    ExpectSolved("sliding puzzle", 2);
+    // Stones: stone 3 on pedestal 0, 0 on 1, 2 on 2, 1 on 3; after each its
+    // voice (none on the disc) and back to the pedestals; the last one
+    // plays the closing voice until decide.
+    ASSERT_TRUE(StartPuzzle(3, 0, 100)) << Chain();
+    const int answer[4] = {3, 0, 2, 1};
+    for (int pedestal = 0; pedestal < 4; ++pedestal) {
+        ASSERT_TRUE(Until([] { return Running(100); }, kFrames)) << Chain();
+        for (int n = 0; n < 4 && MenuCsrGetPos(SIZUME_CSR_PEDESTAL) != pedestal; ++n) Press(SDL_SCANCODE_RIGHT);
+        ASSERT_TRUE(PressAt(100));
+        ASSERT_TRUE(Until([] { return Running(101); }, kFrames)) << Chain();
+        const int stone = answer[pedestal];
+        for (int n = 0; n < 4 && sizume_board->stone != stone; ++n) Press(SDL_SCANCODE_RIGHT);
+        ASSERT_EQ(sizume_board->stone, stone);
+        Press(kDecide);
+    }
+    ExpectSolved("stone puzzle", 3);
+}
+
+// The boards' other ways: a crest moved ("next") and taken back ("back"),
+// the board started again (circle: the retry phase fades the picture of
+// the board away over the new one) and the moves used up ("out" and the
+// failed message); a path started again; the rings' turns used up; a stone
+// chosen and put back, placed, listened to with square and taken off.
+constexpr SDL_Scancode kCircle = SDL_SCANCODE_C, kSquare = SDL_SCANCODE_Q;
+
+void ExpectFailed(const char* name, int type) {
+    EXPECT_TRUE(Until([] { return Running(12); }, kFrames)) << name << ": no failed message: " << Chain();
+    EXPECT_TRUE(PressUntil(kDecide, [] { return Running(kNormal); }, kFrames)) << name << ": " << Chain();
+    EXPECT_EQ(GetPuzzleClearInfo(type, 0), 0) << name;
+}
+
+void PuzzleWays() {
+    ASSERT_TRUE(StartPuzzle(1, 46, 97)) << Chain();
+    ASSERT_TRUE(PressAt(97));
+    ASSERT_TRUE(Until([] { return Running(97); }, kFrames)) << Chain();
+    EXPECT_EQ(kamon_board->rest, 5);
+    ASSERT_TRUE(PressAt(97, kCancel));
+    ASSERT_TRUE(Until([] { return Running(97); }, kFrames)) << Chain();
+    EXPECT_EQ(kamon_board->rest, 6);
+    ASSERT_TRUE(PressAt(97));
+    ASSERT_TRUE(PressAt(97, kCircle));
+    EXPECT_TRUE(Until([] { return Running(99); }, kFrames)) << "the crest puzzle's retry: " << Chain();
+    ASSERT_TRUE(Until([] { return Running(97); }, kFrames)) << Chain();
+    EXPECT_EQ(kamon_board->rest, 6);
+    // The crest next to the gap moved back and forth until no move is left.
+    for (int move = 0; move < 6; ++move) ASSERT_TRUE(PressAt(97)) << "move " << move << ": " << Chain();
+    ExpectFailed("crest puzzle", 1);
+
+    ASSERT_TRUE(StartPuzzle(2, 43, 91)) << Chain();
+    for (SDL_Scancode key : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN}) Press(key);
+    ASSERT_EQ(MenuCsrGetPos(KUSI_CSR), 8);
+    ASSERT_TRUE(PressAt(91));
+    ASSERT_TRUE(PressAt(92, SDL_SCANCODE_LEFT));
+    ASSERT_TRUE(Until([] { return Running(92) && kusi_board->GetRest() == 5; }, kFrames)) << Chain();
+    ASSERT_TRUE(PressAt(92, kCircle));
+    EXPECT_TRUE(Until([] { return Running(94); }, kFrames)) << "the sliding puzzle's retry: " << Chain();
+    ASSERT_TRUE(Until([] { return Running(91); }, kFrames)) << Chain();
+    EXPECT_EQ(kusi_board->GetRest(), 6);
+    int used = 0;
+    EXPECT_TRUE(CycleUntil([] { return Running(kNormal); }, 2400, &used)) << "sliding puzzle: " << Chain();
+
+    ASSERT_TRUE(StartPuzzle(0, 47, 95)) << Chain();
+    for (int turn = 0; turn < 4; ++turn) ASSERT_TRUE(PressAt(95)) << "turn " << turn << ": " << Chain();
+    ExpectFailed("ring puzzle", 0);
+
+    ASSERT_TRUE(StartPuzzle(3, 0, 100)) << Chain();
+    ASSERT_TRUE(PressAt(100));
+    ASSERT_TRUE(PressAt(101, kCancel));
+    ASSERT_TRUE(PressAt(100));
+    ASSERT_TRUE(PressAt(101));
+    ASSERT_TRUE(Until([] { return Running(100); }, kFrames)) << Chain();
+    EXPECT_EQ(sizume_board->pedestal[0], 0);
+    ASSERT_TRUE(PressAt(100, kSquare));
+    EXPECT_TRUE(Until([] { return OnChain(103); }, kFrames)) << "the stone's voice: " << Chain();
+    ASSERT_TRUE(Until([] { return Running(100); }, kFrames)) << Chain();
+    // Decide on the stone: taken off, asked first.
+    ASSERT_TRUE(PressAt(100));
+    ASSERT_TRUE(Until([] { return Running(12); }, kFrames)) << Chain();
+    EXPECT_TRUE(PressUntil(kDecide, [] { return Running(100) && sizume_board->pedestal[0] < 0; }, kFrames))
+        << "the stone was not taken off: " << Chain();
+    EXPECT_TRUE(CycleUntil([] { return Running(kNormal); }, 2400, &used)) << "stone puzzle: " << Chain();
+}
+
 // ---------------------------------------------------------------------------
 
 // "what disc": the screens of `what` walked from the boot over the disc.
@@ -230,13 +455,16 @@ TEST_CHILD_ACTION("layouts", LayoutsChild) {
     std::string what, disc;
     in >> what >> disc;
     std::string why;
-    if (!Start(disc, &why) || !BootToTitle(3000, &why) || (what != "options" && !NewGameFromTitle(3000, &why))) {
+    if (!Start(disc, &why) || !BootToTitle(3000, &why) || (what.rfind("option", 0) != 0 && !NewGameFromTitle(3000, &why))) {
         ADD_FAILURE() << "the game did not reach its start: " << why;
         return 1;
     }
     if (what == "pause") PauseWindow();
     else if (what == "options") OptionScreens();
     else if (what == "puzzles") Puzzles();
+    else if (what == "solve") SolvePuzzles();
+    else if (what == "ways") PuzzleWays();
+    else if (what == "option-ways") OptionWays();
     else return 3;
     return TestChild::ChecksStatus();
 }
@@ -268,6 +496,9 @@ void Walk(const char* what) {
 
 TEST(SynthDiscLayouts, ThePauseWindowIsDrawnWaitsForThePlayerAndIsLeftByKeys) { Walk("pause"); }
 TEST(SynthDiscLayouts, TheOptionScreensAreDrawnAndLeftByKeys) { Walk("options"); }
+TEST(SynthDiscLayouts, TheOptionScreensStepUndoAndKeepTheirValuesAndShowTheViewfinderButtons) { Walk("option-ways"); }
 TEST(SynthDiscLayouts, ThePuzzleBoardsAreDrawnAnswerTheirKeysAndAreLeftByKeys) { Walk("puzzles"); }
+TEST(SynthDiscLayouts, EachPuzzleIsSolvedWithTheKeysOnItsBoard) { Walk("solve"); }
+TEST(SynthDiscLayouts, ThePuzzlesMovesTakenBackStartsAgainAndFailuresPlayOnTheirBoards) { Walk("ways"); }
 
 }  // namespace SynthDiscLayoutCases
