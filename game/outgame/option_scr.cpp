@@ -210,7 +210,9 @@ int init_OptionTop() {
         const char* label = GetGPhaseCtrl()->current == 7 ? (option_from_title ? "outgame_in" : "in") : "back";
         if (option_top >= 0) BpPlayLabel(option_top, label);
         CmnFadeLayerShowItem(0, option_top, kTopFadeItem);
-        if (option_sel_win) option_sel_win->SetAlphaItemById(option_top, kTopFadeItem);
+        // The help window, held since it was opened, opens now on the
+        // screen's item, which its alpha follows.
+        if (option_sel_win) option_sel_win->SetItem(option_top, kTopFadeItem);
         Help(6 + MenuCsrGetPos(kTopCsr));
         node->step = 1;
         return 0;

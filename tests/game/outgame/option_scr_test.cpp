@@ -3,6 +3,7 @@
 // values and the wrapping button layout.
 #include "game/outgame/option_scr.h"
 
+#include "game/2d/layout_anim.h"
 #include "game/2d/menu_csr.h"
 #include "game/common/window_msg.h"
 #include "game/ingame/phase12.h"
@@ -51,6 +52,17 @@ protected:
     int from_ = -1;
     OPTION_WRK saved_[3];
 };
+
+// The help window opens on the top screen and on the sub-screens, its
+// alpha following the screen's item, so that the help lines show.
+TEST_F(Options, TheHelpWindowOpensOnTheTopScreenAndTheSubScreens) {
+    ASSERT_TRUE(option_sel_win->IsOpen());
+    for (int n = 0; n < 10; ++n) Step();
+    EXPECT_EQ(LayoutAnimGetState(option_sel_win->slot), 2) << "the help window stays held";
+    OpenItem(0, 20);
+    for (int n = 0; n < 10; ++n) Step();
+    EXPECT_EQ(LayoutAnimGetState(option_sel_win->slot), 2);
+}
 
 TEST_F(Options, BackWithNothingChangedLeavesAtOnce) {
     Step(PAD_TRIANGLE);

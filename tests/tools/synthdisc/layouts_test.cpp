@@ -181,6 +181,10 @@ void OptionScreens() {
     ASSERT_TRUE(CursorTo(kTitleMenu, 3, SDL_SCANCODE_RIGHT));
     ASSERT_TRUE(PressUntil(kDecide, [] { return Running(kOptionTop); }, kFrames)) << Chain();
     ExpectDrawn("options", 4693 + Language(), {1020, 1026});
+    // The help window under the rows, with the chosen row's help.
+    ASSERT_TRUE(Until([] { return LayoutAnimFindType(5) && LayoutAnimFindType(5)->state == 2; }, 60))
+        << "the options' help window did not open";
+    ExpectDrawn("options' help window", 4834, {1, 1045});
     const std::vector<OptionScreen> screens = {
         {0, 20, 4698, {1024, 1029, 1009, 1017, 1018}},
         {1, 22, 4708, {1020, 1024, 1017}},
