@@ -90,7 +90,11 @@ Bytes PageLayout(const std::vector<PagePiece>& pieces, const std::vector<const c
     w.Select(kTimer).KeyXform(0, 0, kScale1, kScale1, 0, 0);
     for (const PagePiece& p : pieces) {
         w.Select(p.id).KeyXform(p.x, p.y, kScale1, kScale1, p.alpha, 0);
-        if (p.kind == PagePiece::kGroup) continue;
+        // A group's colour multiplies its pieces' colours: 0x80 keeps them.
+        if (p.kind == PagePiece::kGroup) {
+            w.KeyRgb(kTextureColour, 0);
+            continue;
+        }
         if (p.centred) w.Anchor(kScale1 / 2, kScale1 / 2);
         if (p.rot != 0) w.KeyRot(p.rot, 0);
         // Hooks print in the item's colour; textured pieces keep their texels.

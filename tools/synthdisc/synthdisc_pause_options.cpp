@@ -42,10 +42,11 @@ std::vector<PagePiece> PauseWindow() {
 }
 
 // The panel and title every option screen shares, with the item that
-// carries the screen's alpha.
+// carries the screen's alpha. The panel ends above the help window (the
+// layout message window, from y 276), which the screens open under it.
 std::vector<PagePiece> OptionFrame(const char* title, int alpha_item) {
     return {
-        {2000, "", P::kPanel, 60, 56, 520, 336, kPanel, nullptr, 120},
+        {2000, "", P::kPanel, 60, 56, 520, 216, kPanel, nullptr, 120},
         {2001, "", P::kWord, 80, 68, 0, 0, kTitle, title},
         {alpha_item, "", P::kHook, 0, 0, 4, 4},
     };
