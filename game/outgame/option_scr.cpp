@@ -8,6 +8,7 @@
 #include "game/2d/message.h"
 #include "game/common/cap_ctl.h"
 #include "game/common/window_msg.h"
+#include "game/graph3d/gs_reg.h"
 #include "game/ingame/phase12.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/option.h"
@@ -170,6 +171,8 @@ int init_Option_Main() {
 }
 
 void pre_Option_Main() {
+    // Over a game the picture the pause captured stays under the screens.
+    if (!option_from_title) ScreenCaptureDisp(128, 128, 128, 128);
     OutgameBgDraw();
     GetCmnFadeLayer()->Update();
     if (option_sel_win) option_sel_win->Main();
