@@ -72,7 +72,8 @@ Bytes Texture(const std::vector<PagePiece>& pieces, const std::vector<Cell>& cel
 
 }  // namespace
 
-Bytes PageLayout(const std::vector<PagePiece>& pieces, const std::vector<const char*>& labels) {
+Bytes PageLayout(const std::vector<PagePiece>& pieces, const std::vector<const char*>& labels,
+                 const std::vector<const char*>& hiding) {
     int height = 0;
     const std::vector<Cell> cells = PlaceCells(pieces, &height);
     Writer w;
@@ -105,12 +106,27 @@ Bytes PageLayout(const std::vector<PagePiece>& pieces, const std::vector<const c
         w.Repeat(1, 1);
     }
     w.End();
-    for (const char* label : labels) w.Label(label, 1).Select(kTimer).KeyAlpha(0, 0).KeyAlpha(0, 4).End();
+    // A label clears a part's keys only before the first key it adds to that
+    // part, so each further piece's fade is a nested label with the replace
+    // flag: the label runs on through them until its End.
+    const auto fade = [&](const char* label, bool out) {
+        w.Label(label, 1).Select(kTimer).KeyAlpha(0, 0).KeyAlpha(0, 4);
+        if (!hiding.empty())
+            for (const PagePiece& p : pieces) {
+                if (p.kind == PagePiece::kGroup) continue;
+                w.Label((std::string(label) + "/" + std::to_string(p.id)).c_str(), 1).Select(p.id);
+                w.KeyAlpha(out ? p.alpha : 0, 0).KeyAlpha(out ? 0 : p.alpha, 4);
+            }
+        w.End();
+    };
+    for (const char* label : labels) fade(label, false);
+    for (const char* label : hiding) fade(label, true);
     // The key pool is as large as the largest section: this one makes room
     // for the labels' keys beside those the pieces keep from above (a
-    // transform, a colour and a repeat, eight keys a piece, and the timer's).
+    // transform, a colour and a repeat, eight keys a piece, and the timer's;
+    // two more a piece for the fades in and out).
     w.Label("_keys_");
-    for (size_t i = 0; i < 10 * pieces.size() + 32; ++i) w.Nop();
+    for (size_t i = 0; i < (hiding.empty() ? 10 : 12) * pieces.size() + 32; ++i) w.Nop();
     w.End();
     return TestPhf::Package({{"page.b2d", w.Bytes()}, {"page.tm2", Texture(pieces, cells, height)}});
 }

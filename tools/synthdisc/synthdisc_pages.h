@@ -37,8 +37,12 @@ struct PagePiece {
     bool centred = false;  // placed by, and turned about, its centre
 };
 
-// The layout, packed with its texture.
-Bytes PageLayout(const std::vector<PagePiece>& pieces, const std::vector<const char*>& labels);
+// The layout, packed with its texture. With `hiding` labels (a screen that
+// stays loaded under the next one), those fade every piece out and the
+// other labels fade them in; else every label only runs the short fade of
+// the hidden item.
+Bytes PageLayout(const std::vector<PagePiece>& pieces, const std::vector<const char*>& labels,
+                 const std::vector<const char*>& hiding = {});
 
 // A picture file of its own (a menu picture, a slot picture, a room
 // picture): the canvas's 32-bit texels placed at GS block `tbp`.

@@ -231,7 +231,9 @@ void AddPauseAndOptions(TestData::DataSet& set) {
     };
     const Screen screens[] = {
         {kPauseWindow, "pause_window", PageLayout(PauseWindow(), {"in", "out"})},
-        {kOptionTop, "option_top", PageLayout(OptionTop(), {"outgame_in", "in", "back", "out", "next"})},
+        // The top screen stays loaded under the others: it fades out as it
+        // leaves ("next", "out") and in as it comes back.
+        {kOptionTop, "option_top", PageLayout(OptionTop(), {"outgame_in", "in", "back"}, {"out", "next"})},
         {kOptionSystem, "option_system", PageLayout(OptionSystem(), {"in", "out"})},
         {kOptionControls, "option_controls", PageLayout(OptionControls(), {"in", "out"})},
         {kOptionBrightness, "option_brightness", PageLayout(OptionBrightness(), {"in", "out"})},
