@@ -74,7 +74,9 @@ TEST_F(Options, TheHelpWindowOpensOnTheTopScreenAndTheSubScreens) {
 TEST_F(Options, OverAGameThePausedPictureIsDrawnUnderTheScreens) {
     ASSERT_EQ(option_from_title, 0);
     ScreenCaptureSave(2, 1);
-    const PACKET_BUF_MGR* m = GetPacketBufMgr();
+    // The frame's packets from an emptied buffer, as at a frame's start.
+    PACKET_BUF_MGR* m = GetPacketBufMgr();
+    m->Kick();
     const int buffer = m->index;
     const uint32_t from = m->cur[buffer];
     Step();
