@@ -54,7 +54,8 @@ std::vector<PagePiece> RingBoard() {
         page.push_back({r.ring, "", P::kFrame, r.x, r.y, 72, 72, kStone, nullptr, 128, -1, 0, true});
     }
     AddDigits(page, 1001);
-    page.push_back({1013, "R caption", P::kWord, 56, 384, 0, 0, kLight, "DECIDE: TURN   CANCEL: QUIT"});
+    page.push_back({1013, "R caption", P::kWord, 56, 384, 0, 0, kLight, "DECIDE: TURN"});
+    page.push_back({2004, "", P::kWord, 260, 384, 0, 0, kLight, "CANCEL: QUIT"});
     return page;
 }
 
@@ -91,9 +92,9 @@ std::vector<PagePiece> CrestBoard() {
     }
     AddDigits(page, 1000);
     page.push_back({1083, "", P::kMark, 56, 372, 256, 2, kDim});
-    page.push_back({1080, "R caption_in", P::kWord, 56, 380, 0, 0, kLight, "DECIDE: MOVE   CANCEL: QUIT"});
+    page.push_back({1080, "R caption_in", P::kWord, 56, 380, 0, 0, kLight, "DECIDE: MOVE"});
     page.push_back({1081, "R caption_next", P::kWord, 56, 398, 0, 0, kLight, "CIRCLE: START AGAIN"});
-    page.push_back({1082, "", P::kWord, 330, 398, 0, 0, kLight, "CANCEL: TAKE BACK"});
+    page.push_back({1082, "", P::kWord, 330, 380, 0, 0, kLight, "CANCEL: TAKE BACK"});
     return page;
 }
 
@@ -127,9 +128,9 @@ std::vector<PagePiece> SlidingBoard() {
         {1036, "", P::kArrow, x + 36, y + 74, 16, 16, kDim},
         {1017, "", P::kArrow, x + 84, y + 30, 16, 16, kDim},
         {1008, "", P::kArrow, x - 12, y + 30, 16, 16, kDim},
-        {2200, "R cap_A", P::kWord, 56, 384, 0, 0, kLight, "CANCEL: TAKE BACK   CIRCLE: START AGAIN"},
-        {2201, "R cap_B", P::kWord, 56, 384, 0, 0, kLight, "DECIDE: PICK UP   CANCEL: QUIT"},
-        {2202, "R cap_C", P::kWord, 56, 384, 0, 0, kLight, "DIRECTIONS: MOVE   DECIDE: PUT DOWN"},
+        {2200, "R cap_A", P::kWord, 56, 384, 0, 0, kLight, "CANCEL: TAKE BACK"},
+        {2201, "R cap_B", P::kWord, 56, 384, 0, 0, kLight, "DECIDE: PICK UP"},
+        {2202, "R cap_C", P::kWord, 56, 384, 0, 0, kLight, "DECIDE: PUT DOWN"},
     };
     page.insert(page.end(), cell.begin(), cell.end());
     return page;
@@ -144,36 +145,37 @@ std::vector<PagePiece> SlidingBoard() {
 // shown beside it (1035, 1024, 1036), the buttons (1027, 1028, 1029, 1043),
 // the captions ("R cap_1" to "R cap_4") and "BG", whose alpha the window
 // takes at the end.
-constexpr int kPedestalX = 148, kPedestalY = 250, kStep = 120;
+constexpr int kPedestalX = 148, kPedestalY = 166, kStep = 120;
 
+// All above the guide window (the layout message window, from y 276).
 std::vector<PagePiece> StoneBoard() {
     std::vector<PagePiece> page = Frame("STONES");
     page.push_back({2099, "BG", P::kHook, 0, 0, 640, 448});
     for (int k = 0; k < 4; ++k)
-        page.push_back({1013 + k, "", P::kMark, kPedestalX + kStep * k, kPedestalY, 72, 24, kStone});
+        page.push_back({1013 + k, "", P::kMark, kPedestalX + kStep * k, kPedestalY, 72, 16, kStone});
     static const char* const kSpheres[4] = {"R sphere_A", "R sphere_B", "R sphere_C", "R sphere_D"};
     static const uint32_t kColours[4] = {Rgb(200, 80, 64), Rgb(80, 168, 96), Rgb(210, 190, 90), Rgb(90, 120, 210)};
     for (int s = 0; s < 4; ++s) page.push_back({2110 + s, kSpheres[s], P::kMark, 0, 0, 48, 48, kColours[s], nullptr, 0});
     const std::vector<PagePiece> rest = {
-        {2120, "R flea_base", P::kFrame, kPedestalX - 6, kPedestalY - 6, 84, 36, kGold},
-        {2121, "R flea_sphere", P::kFrame, kPedestalX + 6, kPedestalY - 66, 60, 60, kGold},
-        {2122, "sphere", P::kHook, kPedestalX + 12, kPedestalY - 60, 48, 48},
-        {2123, "sphere2D", P::kHook, 296, 316, 48, 48},
-        {2124, "R arw_L", P::kArrow, 264, 332, 16, 16, kGold},
-        {2125, "R arw_R", P::kArrow, 360, 332, 16, 16, kGold},
-        {2126, "spherename_M", P::kHook, 240, 296, 160, 20},
-        {2127, "jimaku_M", P::kHook, 80, 100, 480, 20},
-        {1035, "", P::kWord, 80, 124, 0, 0, kLight, "SQUARE: LISTEN AGAIN"},
-        {1024, "", P::kMark, 80, 96, 480, 2, kDim},
-        {1036, "", P::kMark, 80, 120, 480, 2, kDim},
-        {1027, "", P::kWord, 56, 380, 0, 0, kLight, "DIRECTIONS: CHOOSE"},
-        {1028, "", P::kWord, 56, 398, 0, 0, kLight, "CANCEL: QUIT"},
-        {1029, "", P::kWord, 330, 380, 0, 0, kLight, "SQUARE: LISTEN"},
-        {1043, "", P::kWord, 330, 398, 0, 0, kLight, "DECIDE: PLACE A STONE"},
-        {2130, "R cap_1", P::kHook, 56, 380, 528, 36},
-        {2131, "R cap_2", P::kHook, 56, 380, 528, 36},
-        {2132, "R cap_3", P::kHook, 56, 380, 528, 36},
-        {2133, "R cap_4", P::kHook, 56, 380, 528, 36},
+        {2120, "R flea_base", P::kFrame, kPedestalX - 6, kPedestalY - 6, 84, 28, kGold},
+        {2121, "R flea_sphere", P::kFrame, kPedestalX + 6, kPedestalY - 60, 60, 60, kGold},
+        {2122, "sphere", P::kHook, kPedestalX + 12, kPedestalY - 54, 48, 48},
+        {1024, "", P::kMark, 80, 62, 480, 2, kDim},
+        {2127, "jimaku_M", P::kHook, 80, 68, 480, 20},
+        {1036, "", P::kMark, 80, 90, 480, 2, kDim},
+        {1035, "", P::kWord, 200, 90, 0, 0, kLight, "SQUARE: LISTEN AGAIN"},
+        {2123, "sphere2D", P::kHook, 296, 194, 48, 48},
+        {2124, "R arw_L", P::kArrow, 264, 210, 16, 16, kGold},
+        {2125, "R arw_R", P::kArrow, 360, 210, 16, 16, kGold},
+        {2126, "spherename_M", P::kHook, 240, 246, 160, 20},
+        {1027, "", P::kWord, 56, 194, 0, 0, kLight, "DIRECTIONS: CHOOSE"},
+        {1028, "", P::kWord, 56, 212, 0, 0, kLight, "CANCEL: QUIT"},
+        {1029, "", P::kWord, 400, 194, 0, 0, kLight, "SQUARE: LISTEN"},
+        {1043, "", P::kWord, 400, 212, 0, 0, kLight, "DECIDE: PLACE"},
+        {2130, "R cap_1", P::kHook, 56, 194, 528, 36},
+        {2131, "R cap_2", P::kHook, 56, 194, 528, 36},
+        {2132, "R cap_3", P::kHook, 56, 194, 528, 36},
+        {2133, "R cap_4", P::kHook, 56, 194, 528, 36},
     };
     page.insert(page.end(), rest.begin(), rest.end());
     return page;
