@@ -6,7 +6,11 @@
 // (in the language taken at the boot), draws the items its code asks for
 // (every item the layout drawer hands to the draw hooks is noted for the
 // menu mouse: the notes of a frame are what it drew), answers a key as its
-// code says, and is left by keys back to where it was entered from.
+// code says, and is left by keys back to where it was entered from. The
+// pause window waits for the player and leads to the options and the
+// title; every puzzle is solved with the keys, and its other ways (a move
+// taken back, the board started again, the moves used up) play on its
+// board; the option screens step, undo and keep their values.
 #include "support/child.h"
 #include "support/event_script.h"
 #include "support/synthdisc.h"
@@ -20,12 +24,12 @@
 #include "game/2d/pause_menu.h"
 #include "game/ingame/ev_exe.h"
 #include "game/menu/puzzle.h"
-#include "game/outgame/option.h"
-#include "game/outgame/option_scr.h"
 #include "game/menu/puzzle_kamon.h"
 #include "game/menu/puzzle_kaza.h"
 #include "game/menu/puzzle_kusi.h"
 #include "game/menu/puzzle_sizume.h"
+#include "game/outgame/option.h"
+#include "game/outgame/option_scr.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
