@@ -72,6 +72,21 @@ void Press(SDL_Scancode key) {
     Until([] { return false; }, 4);
 }
 
+// Presses `key` while the screen `from` runs, until `done` holds: a screen
+// that starts while the key is down is not handed a press meant for the
+// one before it.
+bool Go(SDL_Scancode key, int from, const std::function<bool()>& done) {
+    for (int n = 0; n < kFrames; ++n) {
+        if (done()) return true;
+        if (Running(from)) Press(key);
+        else Until([] { return false; }, 1);
+    }
+    return done();
+}
+bool Go(SDL_Scancode key, int from, int to) {
+    return Go(key, from, [to] { return Running(to); });
+}
+
 int Language() { return GetSysWrk()->GetLanguage(); }
 
 // The layout of `file`, loaded and set up; -1 when it is not.
@@ -128,7 +143,7 @@ void EventCommand(const TestEvent::Bytes& record) {
 void PauseWindow() {
     // Select in play: the pause runs its window, which stays open for the
     // player and moves its cursor with the directions.
-    ASSERT_TRUE(PressUntil(SDL_SCANCODE_TAB, [] { return Running(kPause); }, kFrames)) << Chain();
+    ASSERT_TRUE(Go(SDL_SCANCODE_TAB, kNormal, kPause)) << Chain();
     const auto open = [] {
         const LAYOUT_ANIM* a = LayoutAnimFindType(4);
         return a != nullptr && a->state == 2 && a->handle >= 0;
@@ -141,27 +156,27 @@ void PauseWindow() {
     Press(SDL_SCANCODE_UP);
     EXPECT_EQ(pause_menu.sel, 0);
     // Decide on continue: play again.
-    EXPECT_TRUE(PressUntil(kDecide, [] { return Running(kNormal); }, kFrames)) << Chain();
+    EXPECT_TRUE(Go(kDecide, kPause, kNormal)) << Chain();
     // Again, left with cancel from the quit row: play again, as continue.
-    ASSERT_TRUE(PressUntil(SDL_SCANCODE_TAB, [] { return Running(kPause); }, kFrames)) << Chain();
+    ASSERT_TRUE(Go(SDL_SCANCODE_TAB, kNormal, kPause)) << Chain();
     ASSERT_TRUE(Until(open, kFrames));
     Press(SDL_SCANCODE_UP);
     EXPECT_EQ(pause_menu.sel, 2);
-    EXPECT_TRUE(PressUntil(kCancel, [] { return Running(kNormal); }, kFrames)) << Chain();
+    EXPECT_TRUE(Go(kCancel, kPause, kNormal)) << Chain();
     // Options: the game's option screens over the paused game, and back to
     // the pause window on its options row.
-    ASSERT_TRUE(PressUntil(SDL_SCANCODE_TAB, [] { return Running(kPause); }, kFrames)) << Chain();
+    ASSERT_TRUE(Go(SDL_SCANCODE_TAB, kNormal, kPause)) << Chain();
     ASSERT_TRUE(Until(open, kFrames));
     Press(SDL_SCANCODE_DOWN);
-    ASSERT_TRUE(PressUntil(kDecide, [] { return Running(kOptionTop); }, kFrames)) << Chain();
+    ASSERT_TRUE(Go(kDecide, kPause, kOptionTop)) << Chain();
     ExpectDrawn("options over the pause", 4693 + Language(), {1020, 1026});
-    ASSERT_TRUE(PressUntil(kCancel, [] { return Running(kPause); }, kFrames)) << Chain();
+    ASSERT_TRUE(Go(kCancel, kOptionTop, kPause)) << Chain();
     ASSERT_TRUE(Until(open, kFrames)) << "the pause window did not open again after the options";
     EXPECT_EQ(pause_menu.sel, 1);
     Press(SDL_SCANCODE_UP);
-    EXPECT_TRUE(PressUntil(kDecide, [] { return Running(kNormal); }, kFrames)) << Chain();
+    EXPECT_TRUE(Go(kDecide, kPause, kNormal)) << Chain();
     // Quit, asked and answered yes: the title.
-    ASSERT_TRUE(PressUntil(SDL_SCANCODE_TAB, [] { return Running(kPause); }, kFrames)) << Chain();
+    ASSERT_TRUE(Go(SDL_SCANCODE_TAB, kNormal, kPause)) << Chain();
     ASSERT_TRUE(Until(open, kFrames));
     Press(SDL_SCANCODE_UP);
     Press(kDecide);
@@ -169,7 +184,7 @@ void PauseWindow() {
         << "the quit question did not open";
     if (Anim2dMsgGetCsr() != 0) Press(SDL_SCANCODE_LEFT);
     EXPECT_EQ(Anim2dMsgGetCsr(), 0);
-    EXPECT_TRUE(PressUntil(kDecide, [] { return OnChain(5); }, kFrames)) << Chain();
+    EXPECT_TRUE(Go(kDecide, kPause, [] { return OnChain(5); })) << Chain();
 }
 
 // ---------------------------------------------------------------------------
@@ -181,9 +196,9 @@ struct OptionScreen {
 };
 
 void OptionScreens() {
-    ASSERT_TRUE(PressUntil(kDecide, [] { return Running(kTitleMenu); }, kFrames)) << Chain();
+    ASSERT_TRUE(Go(kDecide, 15, kTitleMenu)) << Chain();
     ASSERT_TRUE(CursorTo(kTitleMenu, 3, SDL_SCANCODE_RIGHT));
-    ASSERT_TRUE(PressUntil(kDecide, [] { return Running(kOptionTop); }, kFrames)) << Chain();
+    ASSERT_TRUE(Go(kDecide, kTitleMenu, kOptionTop)) << Chain();
     ExpectDrawn("options", 4693 + Language(), {1020, 1026});
     // The help window under the rows, with the chosen row's help.
     ASSERT_TRUE(Until([] { return LayoutAnimFindType(5) && LayoutAnimFindType(5)->state == 2; }, 60))
@@ -198,14 +213,14 @@ void OptionScreens() {
     for (const OptionScreen& s : screens) {
         SCOPED_TRACE("option screen " + std::to_string(s.phase));
         ASSERT_TRUE(CursorTo(kOptionTop, s.row, SDL_SCANCODE_DOWN));
-        ASSERT_TRUE(PressUntil(kDecide, [&s] { return Running(s.phase); }, kFrames)) << Chain();
+        ASSERT_TRUE(Go(kDecide, kOptionTop, s.phase)) << Chain();
         ExpectDrawn("option screen", s.file + Language(), s.items);
         // Cancel goes back to the top screen, once the screen's closing
         // label has played.
-        ASSERT_TRUE(PressUntil(kCancel, [] { return Running(kOptionTop); }, kFrames)) << Chain();
+        ASSERT_TRUE(Go(kCancel, s.phase, kOptionTop)) << Chain();
     }
     // Nothing changed: cancel leaves the options at once.
-    EXPECT_TRUE(PressUntil(kCancel, [] { return Running(kTitleMenu); }, kFrames)) << Chain();
+    EXPECT_TRUE(Go(kCancel, kOptionTop, kTitleMenu)) << Chain();
 }
 
 // The option screens' other ways: brightness stepped and the screen left
@@ -214,32 +229,32 @@ void OptionScreens() {
 // decide ("findaer_out"); a level stepped and kept, then cancel on the top
 // screen asks whether to forget it.
 void OptionWays() {
-    ASSERT_TRUE(PressUntil(kDecide, [] { return Running(kTitleMenu); }, kFrames)) << Chain();
+    ASSERT_TRUE(Go(kDecide, 15, kTitleMenu)) << Chain();
     ASSERT_TRUE(CursorTo(kTitleMenu, 3, SDL_SCANCODE_RIGHT));
-    ASSERT_TRUE(PressUntil(kDecide, [] { return Running(kOptionTop); }, kFrames)) << Chain();
+    ASSERT_TRUE(Go(kDecide, kTitleMenu, kOptionTop)) << Chain();
     const int brightness = GetOptionWrk()->brightness;
     ASSERT_TRUE(CursorTo(kOptionTop, 2, SDL_SCANCODE_DOWN));
-    ASSERT_TRUE(PressUntil(kDecide, [] { return Running(21); }, kFrames)) << Chain();
+    ASSERT_TRUE(Go(kDecide, kOptionTop, 21)) << Chain();
     Press(SDL_SCANCODE_RIGHT);
     EXPECT_EQ(GetOptionWrk()->brightness, brightness + 1);
-    ASSERT_TRUE(PressUntil(kCancel, [] { return Running(kOptionTop); }, kFrames)) << Chain();
+    ASSERT_TRUE(Go(kCancel, 21, kOptionTop)) << Chain();
     EXPECT_EQ(GetOptionWrk()->brightness, brightness);
 
     ASSERT_TRUE(CursorTo(kOptionTop, 3, SDL_SCANCODE_DOWN));
-    ASSERT_TRUE(PressUntil(kDecide, [] { return Running(23); }, kFrames)) << Chain();
+    ASSERT_TRUE(Go(kDecide, kOptionTop, 23)) << Chain();
     ASSERT_TRUE(PressUntil(SDL_SCANCODE_Q, [] { return option_button_view == 1; }, kFrames)) << Chain();
     ExpectDrawn("button screen's viewfinder view", 4703 + Language(), {1027});
-    ASSERT_TRUE(PressUntil(kDecide, [] { return Running(kOptionTop); }, kFrames)) << Chain();
+    ASSERT_TRUE(Go(kDecide, 23, kOptionTop)) << Chain();
 
     ASSERT_TRUE(CursorTo(kOptionTop, 0, SDL_SCANCODE_UP));
-    ASSERT_TRUE(PressUntil(kDecide, [] { return Running(20); }, kFrames)) << Chain();
+    ASSERT_TRUE(Go(kDecide, kOptionTop, 20)) << Chain();
     const int effects = GetOptionWrk()->effect_level;
     ASSERT_TRUE(CursorTo(20, 3, SDL_SCANCODE_DOWN));
     Press(SDL_SCANCODE_LEFT);
     EXPECT_EQ(GetOptionWrk()->effect_level, effects - 1);
-    ASSERT_TRUE(PressUntil(kDecide, [] { return Running(kOptionTop); }, kFrames)) << Chain();
+    ASSERT_TRUE(Go(kDecide, 20, kOptionTop)) << Chain();
     EXPECT_EQ(GetOptionWrk()->effect_level, effects - 1);
-    ASSERT_TRUE(PressUntil(kCancel, [] { return Running(12); }, kFrames)) << Chain();
+    ASSERT_TRUE(Go(kCancel, kOptionTop, 12)) << Chain();
     int used = 0;
     EXPECT_TRUE(CycleUntil([] { return Running(kTitleMenu); }, 2400, &used)) << Chain();
 }
@@ -253,6 +268,13 @@ TestEvent::Bytes PuzzleStart(int type) {
     TestEvent::Bytes r = TestEvent::Cmd(kCmdPuzzleStart, {type});
     TestData::EventPut16(r, 2, 0);
     return r;
+}
+
+// The puzzle of `type` started and its introduction passed.
+bool StartPuzzle(int type, int item, int select) {
+    if (item > 0) EventCommand(TestEvent::Cmd(kCmdItemGet, {item, 1}));
+    EventCommand(PuzzleStart(type));
+    return Go(kDecide, 12, select);
 }
 
 struct Puzzle {
@@ -282,10 +304,8 @@ void Puzzles() {
     };
     for (const Puzzle& p : puzzles) {
         SCOPED_TRACE(p.name);
-        if (p.item > 0) EventCommand(TestEvent::Cmd(kCmdItemGet, {p.item, 1}));
-        EventCommand(PuzzleStart(p.type));
         // Its introduction, then the board.
-        ASSERT_TRUE(PressUntil(kDecide, [&p] { return Running(p.select); }, kFrames)) << Chain();
+        ASSERT_TRUE(StartPuzzle(p.type, p.item, p.select)) << Chain();
         ExpectDrawn(p.name, p.file + Language(), p.items, p.names);
         Press(p.key);
         EXPECT_TRUE(Until(p.answered, kFrames)) << p.name << " did not answer its key: " << Chain();
@@ -310,13 +330,6 @@ bool RingCursorTo(int ring) {
     return MenuCsrGetPos(KAZA_CSR) == ring;
 }
 
-// The puzzle of `type` started and its introduction passed.
-bool StartPuzzle(int type, int item, int select) {
-    if (item > 0) EventCommand(TestEvent::Cmd(kCmdItemGet, {item, 1}));
-    EventCommand(PuzzleStart(type));
-    return PressUntil(kDecide, [select] { return Running(select); }, kFrames);
-}
-
 // Decide (or `key`) pressed once `phase` runs again.
 bool PressAt(int phase, SDL_Scancode key = kDecide) {
     if (!Until([phase] { return Running(phase); }, kFrames)) return false;
@@ -330,7 +343,7 @@ void ExpectSolved(const char* name, int type) {
     const auto message = [] { return Running(12); };
     if (!Until(message, 120)) Press(kDecide);
     EXPECT_TRUE(Until(message, kFrames)) << name << ": no solved message: " << Chain();
-    EXPECT_TRUE(PressUntil(kDecide, [] { return Running(kNormal); }, kFrames)) << name << ": " << Chain();
+    EXPECT_TRUE(Go(kDecide, 12, kNormal)) << name << ": " << Chain();
     EXPECT_EQ(GetPuzzleClearInfo(type, 0), 1) << name;
 }
 
@@ -399,7 +412,7 @@ constexpr SDL_Scancode kCircle = SDL_SCANCODE_C, kSquare = SDL_SCANCODE_Q;
 
 void ExpectFailed(const char* name, int type) {
     EXPECT_TRUE(Until([] { return Running(12); }, kFrames)) << name << ": no failed message: " << Chain();
-    EXPECT_TRUE(PressUntil(kDecide, [] { return Running(kNormal); }, kFrames)) << name << ": " << Chain();
+    EXPECT_TRUE(Go(kDecide, 12, kNormal)) << name << ": " << Chain();
     EXPECT_EQ(GetPuzzleClearInfo(type, 0), 0) << name;
 }
 
@@ -450,7 +463,7 @@ void PuzzleWays() {
     // Decide on the stone: taken off, asked first.
     ASSERT_TRUE(PressAt(100));
     ASSERT_TRUE(Until([] { return Running(12); }, kFrames)) << Chain();
-    EXPECT_TRUE(PressUntil(kDecide, [] { return Running(100) && sizume_board->pedestal[0] < 0; }, kFrames))
+    EXPECT_TRUE(Go(kDecide, 12, [] { return Running(100) && sizume_board->pedestal[0] < 0; }))
         << "the stone was not taken off: " << Chain();
     EXPECT_TRUE(CycleUntil([] { return Running(kNormal); }, 2400, &used)) << "stone puzzle: " << Chain();
 }
