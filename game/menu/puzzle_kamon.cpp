@@ -214,10 +214,11 @@ void KamonPzlOpen() {
 
 void KamonPzlClose() { KamonBoardDelete(); }
 
-void KamonDraw() {
-    const KAMON_BOARD* b = kamon_board;
-    const int layout = PuzzleLayout();
-    if (b == nullptr || layout < 0) return;
+namespace {
+
+// The board on its layout: the moves left, the crests, their links and
+// captions, the crest fading in and the glow at their times.
+void KamonDrawBoard(const KAMON_BOARD* b, int layout) {
     if (b->rest != 0)
         for (int n = 1; n <= 9; ++n) KamonShow(layout, 1000 + n, n == b->rest);
     for (int r = 0; r < 5; ++r) {
@@ -242,7 +243,6 @@ void KamonDraw() {
         KamonShow(layout, kamon_link_item[k][1], lit);
     }
     for (int id : kamon_btn_item) KamonShow(layout, id, !PuzzleInMessage());
-    const float scale = GetFrameTimeScale();
     if (kamon_fade_in_on) {
         for (int i = 0; i < 5; ++i) {
             if (b->slot[i]->id != KAMON_GAP) continue;
@@ -252,7 +252,6 @@ void KamonDraw() {
             KamonShow(layout, kamon_item[i][0], 1);
             KamonAlpha(layout, kamon_item[i][0], int(128.0f * kamon_fade_in_t * 0.125f));
         }
-        kamon_fade_in_t = std::clamp(kamon_fade_in_t + scale, 0.0f, kFadeInFrames);
     }
     if (kamon_glow_on) {
         const int a = int(128.0f * kamon_glow_t / kGlowFrames);
@@ -272,6 +271,20 @@ void KamonDraw() {
             KamonFreeze(layout, kamon_item[k][1], kKamonPartAlpha);
             if (i != b->cursor) KamonAlpha(layout, kamon_item[k][1], a);
         }
-        kamon_glow_t = std::clamp(kamon_glow_t + scale, 0.0f, kGlowFrames);
     }
 }
+
+}  // namespace
+
+void KamonDraw() {
+    const KAMON_BOARD* b = kamon_board;
+    if (b == nullptr) return;
+    const int layout = PuzzleLayout();
+    if (layout >= 0) KamonDrawBoard(b, layout);
+    // The crest's fade-in and the glow take their time with or without a
+    // layout to show them: a solved board waits on them.
+    const float scale = GetFrameTimeScale();
+    if (kamon_fade_in_on) kamon_fade_in_t = std::clamp(kamon_fade_in_t + scale, 0.0f, kFadeInFrames);
+    if (kamon_glow_on) kamon_glow_t = std::clamp(kamon_glow_t + scale, 0.0f, kGlowFrames);
+}
+

@@ -8,6 +8,7 @@
 #include "game/2d/message.h"
 #include "game/common/cap_ctl.h"
 #include "game/common/window_msg.h"
+#include "game/graph3d/gs_reg.h"
 #include "game/ingame/phase12.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/outgame/option.h"
@@ -170,6 +171,8 @@ int init_Option_Main() {
 }
 
 void pre_Option_Main() {
+    // Over a game the picture the pause captured stays under the screens.
+    if (!option_from_title) ScreenCaptureDisp(128, 128, 128, 128);
     OutgameBgDraw();
     GetCmnFadeLayer()->Update();
     if (option_sel_win) option_sel_win->Main();
@@ -210,7 +213,9 @@ int init_OptionTop() {
         const char* label = GetGPhaseCtrl()->current == 7 ? (option_from_title ? "outgame_in" : "in") : "back";
         if (option_top >= 0) BpPlayLabel(option_top, label);
         CmnFadeLayerShowItem(0, option_top, kTopFadeItem);
-        if (option_sel_win) option_sel_win->SetAlphaItemById(option_top, kTopFadeItem);
+        // The help window, held since it was opened, opens now on the
+        // screen's item, which its alpha follows.
+        if (option_sel_win) option_sel_win->SetItem(option_top, kTopFadeItem);
         Help(6 + MenuCsrGetPos(kTopCsr));
         node->step = 1;
         return 0;

@@ -73,7 +73,7 @@ int SubInit(const OptionSub& sub) {
                 BpPlayLabel(option_sub, "in");
             }
             CmnFadeLayerShowItem(sub.fade_label, option_sub, sub.alpha_item);
-            if (option_sel_win) option_sel_win->SetAlphaItemById(option_sub, sub.alpha_item);
+            if (option_sel_win) option_sel_win->SetItem(option_sub, sub.alpha_item);
             node->step = 2;
             return 0;
         default:

@@ -26,6 +26,8 @@ void AddFiles(TestData::DataSet& set) {
     AddDocuments(set);
     AddMemoMenu(set);
     AddMissions(set);
+    AddPauseAndOptions(set);
+    AddPuzzles(set);
 }
 
 bool Write(const std::filesystem::path& folder, const std::filesystem::path& iso, std::string* error) {

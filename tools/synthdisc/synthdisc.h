@@ -114,6 +114,14 @@ const std::map<std::pair<int, int>, std::string>& StoryCornerTexts();
 void AddMemoMenu(TestData::DataSet& set);
 // The first memo's text and the first visit's note.
 const std::map<std::pair<int, int>, std::string>& MemoTexts();
+// The game's own pause window and option screens (the program's are the
+// port's menus; the game's run when its menu host is off), and the boards
+// of the ring, crest, sliding and stone puzzles, each in every language
+// (synthdisc_pause_options.cpp, synthdisc_puzzles.cpp); their texts.
+void AddPauseAndOptions(TestData::DataSet& set);
+void AddPuzzles(TestData::DataSet& set);
+const std::map<std::pair<int, int>, std::string>& PauseOptionTexts();
+const std::map<std::pair<int, int>, std::string>& PuzzleTexts();
 // The yes/no window, which is also the layout message window of the boot,
 // the story menu's pages and the card's screens.
 Bytes MessageWindowLayout();

@@ -72,7 +72,8 @@ Bytes Texture(const std::vector<PagePiece>& pieces, const std::vector<Cell>& cel
 
 }  // namespace
 
-Bytes PageLayout(const std::vector<PagePiece>& pieces, const std::vector<const char*>& labels) {
+Bytes PageLayout(const std::vector<PagePiece>& pieces, const std::vector<const char*>& labels,
+                 const std::vector<const char*>& hiding) {
     int height = 0;
     const std::vector<Cell> cells = PlaceCells(pieces, &height);
     Writer w;
@@ -81,14 +82,22 @@ Bytes PageLayout(const std::vector<PagePiece>& pieces, const std::vector<const c
         const PagePiece& p = pieces[i];
         const Cell& cell = cells[i];
         switch (p.kind) {
-            case PagePiece::kPanel: w.Rect(p.id, p.colour, p.w, p.h, 0); break;
-            case PagePiece::kHook: w.HookItem(p.id, p.w, p.h, 0, p.name); break;
-            default: w.Sprite(p.id, 0, cell.u, cell.v, cell.w, cell.h, 0, p.name); break;
+            case PagePiece::kPanel: w.Rect(p.id, p.colour, p.w, p.h, 0, p.parent); break;
+            case PagePiece::kHook: w.HookItem(p.id, p.w, p.h, 0, p.name, p.parent); break;
+            case PagePiece::kGroup: w.Group(p.id, p.name, p.parent); break;
+            default: w.Sprite(p.id, 0, cell.u, cell.v, cell.w, cell.h, 0, p.name, p.parent); break;
         }
     }
     w.Select(kTimer).KeyXform(0, 0, kScale1, kScale1, 0, 0);
     for (const PagePiece& p : pieces) {
         w.Select(p.id).KeyXform(p.x, p.y, kScale1, kScale1, p.alpha, 0);
+        // A group's colour multiplies its pieces' colours: 0x80 keeps them.
+        if (p.kind == PagePiece::kGroup) {
+            w.KeyRgb(kTextureColour, 0);
+            continue;
+        }
+        if (p.centred) w.Anchor(kScale1 / 2, kScale1 / 2);
+        if (p.rot != 0) w.KeyRot(p.rot, 0);
         // Hooks print in the item's colour; textured pieces keep their texels.
         if (p.kind == PagePiece::kHook) w.KeyRgb(p.colour, 0);
         else if (p.kind != PagePiece::kPanel) w.KeyRgb(kTextureColour, 0);
@@ -97,12 +106,27 @@ Bytes PageLayout(const std::vector<PagePiece>& pieces, const std::vector<const c
         w.Repeat(1, 1);
     }
     w.End();
-    for (const char* label : labels) w.Label(label, 1).Select(kTimer).KeyAlpha(0, 0).KeyAlpha(0, 4).End();
+    // A label clears a part's keys only before the first key it adds to that
+    // part, so each further piece's fade is a nested label with the replace
+    // flag: the label runs on through them until its End.
+    const auto fade = [&](const char* label, bool out) {
+        w.Label(label, 1).Select(kTimer).KeyAlpha(0, 0).KeyAlpha(0, 4);
+        if (!hiding.empty())
+            for (const PagePiece& p : pieces) {
+                if (p.kind == PagePiece::kGroup) continue;
+                w.Label((std::string(label) + "/" + std::to_string(p.id)).c_str(), 1).Select(p.id);
+                w.KeyAlpha(out ? p.alpha : 0, 0).KeyAlpha(out ? 0 : p.alpha, 4);
+            }
+        w.End();
+    };
+    for (const char* label : labels) fade(label, false);
+    for (const char* label : hiding) fade(label, true);
     // The key pool is as large as the largest section: this one makes room
     // for the labels' keys beside those the pieces keep from above (a
-    // transform, a colour and a repeat, eight keys a piece, and the timer's).
+    // transform, a colour and a repeat, eight keys a piece, and the timer's;
+    // two more a piece for the fades in and out).
     w.Label("_keys_");
-    for (size_t i = 0; i < 10 * pieces.size() + 32; ++i) w.Nop();
+    for (size_t i = 0; i < (hiding.empty() ? 10 : 12) * pieces.size() + 32; ++i) w.Nop();
     w.End();
     return TestPhf::Package({{"page.b2d", w.Bytes()}, {"page.tm2", Texture(pieces, cells, height)}});
 }

@@ -23,6 +23,7 @@ struct PagePiece {
         kArrow,  // a diamond of `colour` in a w x h texture cell
         kFrame,  // a w x h outline of `colour`, 2 texels wide, in the texture
         kHook,   // drawn by the screen's hook
+        kGroup,  // a group: the pieces whose parent it is move with it
     };
     int id;
     const char* name;  // "" for none
@@ -31,10 +32,17 @@ struct PagePiece {
     uint32_t colour = Rgb(230, 220, 200);
     const char* text = nullptr;
     int alpha = 128;
+    int parent = -1;  // a group's id: x and y are then the offset from it
+    int rot = 0;      // degrees: a turned sprite is drawn as a quad
+    bool centred = false;  // placed by, and turned about, its centre
 };
 
-// The layout, packed with its texture.
-Bytes PageLayout(const std::vector<PagePiece>& pieces, const std::vector<const char*>& labels);
+// The layout, packed with its texture. With `hiding` labels (a screen that
+// stays loaded under the next one), those fade every piece out and the
+// other labels fade them in; else every label only runs the short fade of
+// the hidden item.
+Bytes PageLayout(const std::vector<PagePiece>& pieces, const std::vector<const char*>& labels,
+                 const std::vector<const char*>& hiding = {});
 
 // A picture file of its own (a menu picture, a slot picture, a room
 // picture): the canvas's 32-bit texels placed at GS block `tbp`.

@@ -107,7 +107,9 @@ const std::map<std::pair<int, int>, std::string>& PlayTexts() {
         {{105, 4}, "SAVE THE GAME HERE?"},
         {{105, 5}, "OPEN THE ALBUM?"},
         {{105, 7}, "LEAVE THE SAVE POINT?"},
-        {{102, 3}, "SAVE THE GAME HERE?"},
+        // The save point's question on every row, which is also the pause
+        // window's question before quitting.
+        {{102, 3}, "ARE YOU SURE?"},
         {{105, 8}, "MEMORY CARD SLOT"},
         {{105, 9}, "-"},
         {{105, 10}, "DIFFICULTY"},

@@ -105,6 +105,8 @@ std::vector<std::vector<TestText::Message>> Groups() {
     all.insert(MemoTexts().begin(), MemoTexts().end());
     all.insert(StoryCornerTexts().begin(), StoryCornerTexts().end());
     all.insert(MissionTexts().begin(), MissionTexts().end());
+    all.insert(PauseOptionTexts().begin(), PauseOptionTexts().end());
+    all.insert(PuzzleTexts().begin(), PuzzleTexts().end());
     std::vector<std::vector<TestText::Message>> groups(133, std::vector<TestText::Message>(1, Encode("")));
     for (const auto& [at, text] : all) {
         auto& group = groups[size_t(at.first)];

@@ -2,7 +2,9 @@
 // slide, and the select and move phases' answers to the pad.
 #include "game/menu/puzzle_kamon.h"
 
+#include "game/2d/BpCtl.h"
 #include "game/ingame/item.h"
+#include "game/menu/puzzle_util.h"
 #include "game/system/pad_wrk.h"
 #include "support/puzzle_fixture.h"
 
@@ -100,6 +102,7 @@ class Kamon : public Puzzle {
 protected:
     void SetUp() override {
         Puzzle::SetUp();
+        BeforeStart();
         *ItemGetCnt(46) = 1;
         ASSERT_EQ(Start(1, 0), 0);
         ASSERT_GE(StepUntil(12, 200), 0);
@@ -110,6 +113,7 @@ protected:
         *ItemGetCnt(46) = 0;
         Puzzle::TearDown();
     }
+    virtual void BeforeStart() {}
     // Decide on slot `slot` and wait for the move to finish.
     static void MoveFrom(int slot) {
         kamon_board->SetCursor(slot);
@@ -166,8 +170,8 @@ TEST_F(Kamon, ASixthMoveThatLeavesItUnsolvedFailsAndCircleResets) {
     EXPECT_EQ(GetPuzzleClearInfo(1, 0), 0);
 }
 
-TEST_F(Kamon, SolvingFadesTheMissingCrestInAndSavesTheFlag) {
-    // A six-move solution found on a board of its own, then played.
+// A six-move solution, found on a board of its own.
+std::vector<int> SolvingMoves() {
     std::vector<int> moves;
     {
         KAMON_BOARD b(*KamonGetBoardDef(0));
@@ -186,9 +190,13 @@ TEST_F(Kamon, SolvingFadesTheMissingCrestInAndSavesTheFlag) {
             }
             return false;
         };
-        ASSERT_TRUE(dfs(0));
-        moves = trail;
+        if (dfs(0)) moves = trail;
     }
+    return moves;
+}
+
+TEST_F(Kamon, SolvingFadesTheMissingCrestInAndSavesTheFlag) {
+    const std::vector<int> moves = SolvingMoves();
     ASSERT_EQ(moves.size(), 6u);
     for (size_t i = 0; i < moves.size(); ++i) {
         MoveFrom(moves[i]);
@@ -204,6 +212,34 @@ TEST_F(Kamon, SolvingFadesTheMissingCrestInAndSavesTheFlag) {
     EXPECT_TRUE(Asked(118, 4));
     EXPECT_EQ(GetPuzzleClearInfo(1, 0), 1);
     EXPECT_EQ(kamon_board->GetHole(), 2);
+}
+
+// Without its layout (every layout slot taken, so its request is refused)
+// the board plays all the same: the crest's fade-in and the glow take their
+// time though nothing shows them, and the solved message comes.
+class KamonWithoutItsLayout : public Kamon {
+protected:
+    void BeforeStart() override { taken_ = TestWindows::TakeEveryLayoutSlot(); }
+    void TearDown() override {
+        Kamon::TearDown();
+        for (int handle : taken_) BpCtlRelease(handle);
+    }
+    std::vector<int> taken_;
+};
+
+TEST_F(KamonWithoutItsLayout, SolvingStillEndsWithTheSolvedMessage) {
+    EXPECT_LT(PuzzleLayout(), 0);
+    const std::vector<int> moves = SolvingMoves();
+    ASSERT_EQ(moves.size(), 6u);
+    for (size_t i = 0; i < moves.size(); ++i) {
+        MoveFrom(moves[i]);
+        if (i + 1 < moves.size()) {
+            ASSERT_GE(StepUntil(97), 0);
+        }
+    }
+    ASSERT_GE(StepUntil(12, 200), 0) << "the solved board waits on its fade-in for ever";
+    EXPECT_TRUE(Asked(118, 4));
+    EXPECT_EQ(GetPuzzleClearInfo(1, 0), 1);
 }
 
 }  // namespace PuzzleKamonCases

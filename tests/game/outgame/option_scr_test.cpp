@@ -3,12 +3,16 @@
 // values and the wrapping button layout.
 #include "game/outgame/option_scr.h"
 
+#include "game/2d/layout_anim.h"
 #include "game/2d/menu_csr.h"
 #include "game/common/window_msg.h"
 #include "game/ingame/phase12.h"
+#include "game/graph3d/gs_reg.h"
+#include "game/system/packet_buf_mgr.h"
 #include "game/outgame/option.h"
 #include "game/system/pad_wrk.h"
 #include "support/screen_harness.h"
+#include "vantor/vantor_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +55,42 @@ protected:
     int from_ = -1;
     OPTION_WRK saved_[3];
 };
+
+// The help window opens on the top screen and on the sub-screens, its
+// alpha following the screen's item, so that the help lines show.
+TEST_F(Options, TheHelpWindowOpensOnTheTopScreenAndTheSubScreens) {
+    ASSERT_TRUE(option_sel_win->IsOpen());
+    for (int n = 0; n < 10; ++n) Step();
+    EXPECT_EQ(LayoutAnimGetState(option_sel_win->slot), 2) << "the help window stays held";
+    OpenItem(0, 20);
+    for (int n = 0; n < 10; ++n) Step();
+    EXPECT_EQ(LayoutAnimGetState(option_sel_win->slot), 2);
+}
+
+// Over a game (the pause's options) the game's picture, captured by the
+// pause, is drawn under the screens every frame at full colour: the
+// capture's sprite (its texture, the half-width capture at block 11200)
+// goes out in the frame's packets.
+TEST_F(Options, OverAGameThePausedPictureIsDrawnUnderTheScreens) {
+    ASSERT_EQ(option_from_title, 0);
+    ScreenCaptureSave(2, 1);
+    // The frame's packets from an emptied buffer, as at a frame's start.
+    PACKET_BUF_MGR* m = GetPacketBufMgr();
+    m->Kick();
+    const int buffer = m->index;
+    const uint32_t from = m->cur[buffer];
+    Step();
+    ASSERT_EQ(m->index, buffer);
+    constexpr uint64_t kCaptureTex0 = 0x2000000264116BC0ull;
+    int pictures = 0;
+    for (uint32_t at = from; at + 16 <= m->cur[buffer]; at += 8) {
+        uint64_t value = 0, reg = 0;
+        std::memcpy(&value, Vantor_GetHostPointer(at), 8);
+        std::memcpy(&reg, Vantor_GetHostPointer(at + 8), 8);
+        if (value == kCaptureTex0 && reg == GS_REG_TEX0_1) ++pictures;
+    }
+    EXPECT_EQ(pictures, 1);
+}
 
 TEST_F(Options, BackWithNothingChangedLeavesAtOnce) {
     Step(PAD_TRIANGLE);
