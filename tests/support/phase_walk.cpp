@@ -352,9 +352,11 @@ TEST_CHILD_ACTION("phase-walk", WalkChild) {
     if (group == nullptr) return 3;
     if (group->unlock_all) Vantor_AssistsSetUnlockAll(1);
     std::string why;
+    const bool in_play = group->start == From::kPlay || group->road;
     if (!TestSynthGame::Start(disc, &why, group->menu_host) || !BootToTitle(3000, &why) ||
-        (group->start == From::kPlay && !NewGameFromTitle(3000, &why)) ||
-        (group->start == From::kStartMenu && !StartMenuFromTitle(3000, &why))) {
+        (in_play && !NewGameFromTitle(3000, &why)) ||
+        (group->road && !(group->road() && AtStart(group->start)) && (why = "its road ended at " + Chain(), true)) ||
+        (group->start == From::kStartMenu && !group->road && !StartMenuFromTitle(3000, &why))) {
         ADD_FAILURE() << "the walk did not reach its start: " << why;
         return 1;
     }

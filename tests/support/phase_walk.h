@@ -33,8 +33,9 @@
 namespace PhaseWalk {
 
 // Where a group's walks start: play of a new game, the title's top screen,
-// or the start menu's top page (a new game from the title with a clear
-// behind it: the unlock-everything assist gives one).
+// or the start menu's top page (with the unlock-everything assist, a new
+// game from the title, which then has a clear behind it; without it, the
+// group's own road from play, which makes and loads a save with a clear).
 enum class From { kPlay, kTitle, kStartMenu };
 // How a screen is left: by the player's keys, by itself, or (a door) by
 // walking on through it.
@@ -72,6 +73,10 @@ struct Group {
     bool unlock_all = false;    // the unlock-everything assist on (a clear's extras and the start menu)
     const char* settings = "";  // the settings file the walks start with
     bool menu_host = false;     // the port's menu host runs, on the renderer's device
+    // The way from play of a new game to where the group starts, when the
+    // game's own way there is longer than a new game (the start menu
+    // without the assist); true once there.
+    std::function<bool()> road = nullptr;
 };
 
 // Registers a test file's groups (for static initialisers); true.

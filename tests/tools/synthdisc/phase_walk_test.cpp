@@ -17,8 +17,14 @@
 #include "game/menu/story_menu.h"
 #include "game/outgame/album.h"
 #include "game/outgame/album_edit.h"
+#include "game/outgame/finder.h"
+#include "game/outgame/sel_menu.h"
 #include "game/outgame/start_menu.h"
 #include "game/photo/finder_view.h"
+#include "game/photo/photo_obj.h"
+#include "game/player/player.h"
+#include "game/player/plyr_param.h"
+#include "game/player/plyr_sight.h"
 #include "tools/synthdisc/synthdisc_rooms.h"
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
@@ -26,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -140,6 +147,44 @@ TestEvent::Bytes Cmd16(int op, int byte1, int value) {
     TestEvent::Bytes r = TestEvent::Cmd(op, {byte1});
     TestData::EventPut16(r, 2, value);
     return r;
+}
+
+// How far the finder's centre is from a point, on the screen (the finder's
+// own measure); a large number while the point is out of the frame.
+float FinderOffset(const float* pos) {
+    float screen = 0.0f;
+    return PlyrFinderTargetCheck(180.0f, 100000.0f, pos, &screen) ? screen : 1e9f;
+}
+
+// The raised camera turned as a player turns it onto a subject: the stick
+// held right until the subject is in the frame, then nudged along each axis
+// (D, A, W, S) while that brings it nearer the centre, until the finder
+// takes it as its target.
+bool AimAt(int subject) {
+    const float* pos = photo_obj_dat[subject].pos;
+    if (!Hold(SDL_SCANCODE_D, 900, [&] { return FinderOffset(pos) < 1e8f; })) return false;
+    const auto aimed = [subject] { return PhotoObjGetTarget() == subject; };
+    for (int round = 0; round < 30 && !aimed(); ++round) {
+        for (SDL_Scancode key : {SDL_SCANCODE_D, SDL_SCANCODE_A, SDL_SCANCODE_W, SDL_SCANCODE_S}) {
+            for (float before = FinderOffset(pos); !aimed();) {
+                Hold(key, 2);
+                Until(aimed, 2);
+                const float now = FinderOffset(pos);
+                if (now >= before) break;
+                before = now;
+            }
+        }
+    }
+    return aimed();
+}
+
+// A subject of the room made photographable as the story does
+// (SET_PHOTOABLE_), the camera raised and turned onto it, the shutter.
+constexpr int kCmdSetPhotoable = 166;
+bool PhotographSubject(int subject) {
+    EventCommand(Cmd16(kCmdSetPhotoable, 1, subject));
+    if (!PressUntil(SDL_SCANCODE_E, [] { return PlyrGetFinderState() == 1; }, kEnterFrames)) return false;
+    return AimAt(subject) && PressInto(SDL_SCANCODE_SPACE, 33);
 }
 
 // The command (an ask), then frames until `phase` is on the chain.
@@ -368,6 +413,116 @@ bool PauseQuit() {
 }
 
 // ---------------------------------------------------------------------------
+// The points shop's save after a purchase, without the unlock-everything
+// assist: a game whose photographs earn the points of an extra and whose
+// clear opens it, saved at the clear and loaded from the title.
+
+// She is placed where the story places her (PLYR_POS_SET, room-relative x
+// and z) and turned (PLYR_ROT_SET, degrees).
+constexpr int kCmdPlyrPosSet = 2, kCmdPlyrRotSet = 4;
+void PlaceAt(int x, int z) {
+    TestEvent::Bytes r = TestEvent::Cmd(kCmdPlyrPosSet);
+    TestData::EventPut16(r, 2, x);
+    TestData::EventPut16(r, 4, z);
+    EventCommand(r);
+}
+void TurnTo(int degrees) { EventCommand(Cmd16At2(kCmdPlyrRotSet, degrees)); }
+
+// A subject photographed and play back with the camera lowered: the
+// photograph's message (a layout window of type 5), when its subject has
+// one, taken with decide once it is open.
+bool HintMessageOpen() {
+    const LAYOUT_ANIM* window = LayoutAnimFindType(5);
+    return window && window->state == 2 && TakesInput();
+}
+bool SubjectPhotographed(int subject) {
+    if (!PhotographSubject(subject)) return false;
+    for (int n = 0; n < 1200 && !InPlay(); ++n) {
+        if (HintMessageOpen()) Tap(SDL_SCANCODE_SPACE);
+        else Frame();
+    }
+    return InPlay() && PressUntil(SDL_SCANCODE_E, [] { return PlyrGetFinderState() == 0; }, kEnterFrames);
+}
+
+// The card's save screen answered as a player saves into the first slot:
+// decide on the slot, yes (left) to its questions and decide on its
+// messages, until the save is written, then decide until the screen
+// closes.
+bool CardSave() {
+    const auto saved = [] { return title_start_flg.start_menu != 0; };
+    for (int n = 0; n < 60 && !saved(); ++n) {
+        if (!Until([] { return TakesInput() || title_start_flg.start_menu != 0; }, kEnterFrames)) return false;
+        if (!saved()) Tap(n % 2 ? SDL_SCANCODE_LEFT : SDL_SCANCODE_SPACE);
+    }
+    return saved() && PressUntil(SDL_SCANCODE_SPACE, [] { return !OnChain(69); }, kEnterFrames);
+}
+
+// Points from three subjects of the synthetic rooms (a thousand each): the
+// two of the first room, the far one from where a new game starts and the
+// near one from the room's north-east corner; then from where a new game
+// starts (as it faces) through the door, and the one of the second room
+// from its north-west corner.
+constexpr int kSubjectNear = 3, kSubjectFar = 4, kSubjectNextRoom = 30;
+bool PointsFromPhotographs() {
+    AfterOpening();
+    const float start_rot = PlyrGetCurWrk()->rot[1];
+    if (!SubjectPhotographed(kSubjectFar)) return false;
+    PlaceAt(50, 50);
+    if (!SubjectPhotographed(kSubjectNear)) return false;
+    PlaceAt(SynthDisc::kPlayerStartX, SynthDisc::kPlayerStartZ);
+    TurnTo(int(std::lround(start_rot * 180.0f / 3.14159265f)));
+    if (!ToTheDoor() || !Hold(SDL_SCANCODE_W, 900, [] { return InPlay() && GetPlyrAreaNo() == SynthDisc::kNeighbourRoom; }))
+        return false;
+    PlaceAt(-58, 58);
+    return SubjectPhotographed(kSubjectNextRoom);
+}
+
+// GAME_CLEAR_ (its ending and results taken with decide), its clear menu's
+// save row and the card save; its title row
+// and yes (left); the title menu's load game, decide on the slot and yes:
+// the loaded game with its clear opens the start menu.
+bool ClearSavedAndLoaded() {
+    if (!ByCommand(TestEvent::Cmd(kCmdGameClear, {0}), 42)) return false;
+    // The clear's ending and results, each taken with decide.
+    for (int n = 0; n < 3000 && !OnChain(43); ++n) {
+        if (TakesInput()) Tap(SDL_SCANCODE_SPACE);
+        else Frame();
+    }
+    if (!Ready(43)) return false;
+    if (!PressInto(SDL_SCANCODE_SPACE, 69) || !CardSave() || !Ready(43)) return false;
+    // The clear menu's last row, the title; its question opens on no.
+    if (!CursorTo(SEL_MENU_CSR, 2, SDL_SCANCODE_DOWN) || !Until(TakesInput, kEnterFrames)) return false;
+    Tap(SDL_SCANCODE_SPACE);
+    if (!Until(TakesInput, kEnterFrames)) return false;
+    Tap(SDL_SCANCODE_LEFT);
+    if (!Until(TakesInput, kEnterFrames) || !PressInto(SDL_SCANCODE_SPACE, kTitleTop) || !Ready(kTitleTop)) return false;
+    if (!TitleItem(1, 68) || !Ready(68)) return false;
+    for (int n = 0; n < 20 && !OnChain(80); ++n) {
+        Until([] { return TakesInput() || OnChain(80); }, kEnterFrames);
+        if (!OnChain(80)) Tap(n % 2 ? SDL_SCANCODE_LEFT : SDL_SCANCODE_SPACE);
+    }
+    return Ready(80);
+}
+
+bool ClearWithPoints() { return PointsFromPhotographs() && ClearSavedAndLoaded(); }
+
+// On the start menu's top page: its points shop, the first extra a clear
+// opens that the points pay (accessory 1 of character 0, the shop's
+// eleventh row), decide and yes (preselected); cancel, and yes to saving.
+constexpr int kFirstClearAccessory = 10;
+bool PurchaseSaved() {
+    if (!CursorTo(START_MENU_CSR_TOP, 4, SDL_SCANCODE_DOWN) || !Until(TakesInput, kEnterFrames) ||
+        !PressInto(SDL_SCANCODE_SPACE, 109) || !Ready(109) ||
+        !CursorTo(START_MENU_CSR_SHOP, kFirstClearAccessory, SDL_SCANCODE_DOWN) || !Until(TakesInput, kEnterFrames) ||
+        !PressInto(SDL_SCANCODE_SPACE, 12) || !Ready(12))
+        return false;
+    Tap(SDL_SCANCODE_SPACE);
+    if (!Ready(109) || GetFinderSlotWrk()->Get(kFirstClearAccessory) != FINDER_SLOT_BOUGHT) return false;
+    Tap(SDL_SCANCODE_E);
+    return Ready(12) && PressUntil(SDL_SCANCODE_SPACE, [] { return PhasesRan().count(110) != 0; }, kEnterFrames);
+}
+
+// ---------------------------------------------------------------------------
 // The rows
 
 // The window of the walks with the port's menu host: the game's own size.
@@ -429,6 +584,16 @@ const std::vector<Group>& Groups() {
          From::kPlay,
          {
              {"photograph", 33, "the shutter with the camera raised", Photograph, 600, Leave::kItself, {}, {}},
+             // The near subject's hint picture shows, then its message waits
+             // for the player.
+             {"photograph of a subject", 33,
+              "PLYR_POS_SET to the first room's north-east corner, SET_PHOTOABLE_ of its near subject, the camera "
+              "raised and turned onto it, the shutter",
+              [] {
+                  PlaceAt(50, 50);
+                  return PhotographSubject(kSubjectNear);
+              },
+              900, Leave::kKeys, {}, {1822}, {}, HintMessageOpen},
          }},
         {"SavePoint",
          From::kPlay,
@@ -605,6 +770,18 @@ const std::vector<Group>& Groups() {
              {"pause window", 44, "select in play", [] { return PressInto(SDL_SCANCODE_TAB, 44); }, 300,
               Leave::kItself, {}, {}},
          }},
+        {"PointsShopSave",
+         From::kStartMenu,
+         {
+             {"points shop: save after a purchase", 110,
+              "photographs for points, a clear saved and loaded, the shop's first affordable extra bought, cancel "
+              "and yes",
+              PurchaseSaved, 900, Leave::kKeys, {12, 69, 81, 109}, {}, {}, nullptr, CardSave},
+         },
+         false,
+         "",
+         false,
+         ClearWithPoints},
         {"PauseMenu",
          From::kPlay,
          {
@@ -679,9 +856,6 @@ const std::vector<NoRow> kPhasesWithoutRows = {
     {{24, 78}, "the album's opening and its questions, steps of the album rows", true},
     {{79, 106}, "the album zoom's sort and question, asked for by keys outside the player's moves"},
     {{55, 81}, "the start menu's roots, steps of its rows", true},
-    {{110},
-     "the points shop's save after a purchase: the start menu's rows run with the unlock-everything assist, which "
-     "marks every extra bought, and without it the synthetic disc's play gives no clear and too few points"},
     {{111, 112}, "the gallery's list and picture view, steps of the gallery rows", true},
     {{118}, "the costume's variants, a step of the costumes row", true},
     {{114}, "the mission list, a step of the start menu's mission row (the mission page hands over to it at once)",
@@ -735,6 +909,7 @@ TEST(PhaseWalk, MemosFilesAbsent) { WalkGroupWithout("Memos"); }
 TEST(PhaseWalk, Door) { WalkGroup("Door"); }
 TEST(PhaseWalk, DoorFilesAbsent) { WalkGroupWithout("Door"); }
 TEST(PhaseWalk, Photograph) { WalkGroup("Photograph"); }
+TEST(PhaseWalk, PhotographFilesAbsent) { WalkGroupWithout("Photograph"); }
 TEST(PhaseWalk, SavePoint) { WalkGroup("SavePoint"); }
 TEST(PhaseWalk, SavePointFilesAbsent) { WalkGroupWithout("SavePoint"); }
 TEST(PhaseWalk, Story) { WalkGroup("Story"); }
@@ -760,6 +935,7 @@ TEST(PhaseWalk, StartMenu) { WalkGroup("StartMenu"); }
 TEST(PhaseWalk, StartMenuFilesAbsent) { WalkGroupWithout("StartMenu"); }
 TEST(PhaseWalk, Pause) { WalkGroup("Pause"); }
 TEST(PhaseWalk, PauseFilesAbsent) { WalkGroupWithout("Pause"); }
+TEST(PhaseWalk, PointsShopSave) { WalkGroup("PointsShopSave"); }
 TEST(PhaseWalk, PauseMenu) { WalkGroup("PauseMenu"); }
 TEST(PhaseWalk, PauseMenuFilesAbsent) { WalkGroupWithout("PauseMenu"); }
 TEST(PhaseWalk, OptionsMenu) { WalkGroup("OptionsMenu"); }
