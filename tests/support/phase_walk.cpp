@@ -299,6 +299,22 @@ bool StartMenuFromTitle(int frames, std::string* why) {
     return true;
 }
 
+// From the boot to where the group starts: the title; play of a new game
+// (and the group's own road from there); the start menu with the
+// unlock-everything assist.
+bool Reach(const Group& group, std::string* why) {
+    if (!BootToTitle(3000, why)) return false;
+    if (group.start == From::kPlay || group.road) {
+        if (!NewGameFromTitle(3000, why)) return false;
+        if (group.road && !(group.road() && AtStart(group.start))) {
+            *why = "its road ended at " + Chain();
+            return false;
+        }
+        return true;
+    }
+    return group.start == From::kTitle || StartMenuFromTitle(3000, why);
+}
+
 // The base disc of this process, written once and removed when it ends.
 struct BaseDiscFolder {
     fs::path folder = fs::current_path() / "phase-walk" / ("disc-" + std::to_string(getpid()));
@@ -352,11 +368,11 @@ TEST_CHILD_ACTION("phase-walk", WalkChild) {
     if (group == nullptr) return 3;
     if (group->unlock_all) Vantor_AssistsSetUnlockAll(1);
     std::string why;
-    const bool in_play = group->start == From::kPlay || group->road;
-    if (!TestSynthGame::Start(disc, &why, group->menu_host) || !BootToTitle(3000, &why) ||
-        (in_play && !NewGameFromTitle(3000, &why)) ||
-        (group->road && !(group->road() && AtStart(group->start)) && (why = "its road ended at " + Chain(), true)) ||
-        (group->start == From::kStartMenu && !group->road && !StartMenuFromTitle(3000, &why))) {
+    if (!TestSynthGame::Start(disc, &why, group->menu_host)) {
+        ADD_FAILURE() << "the game did not start: " << why;
+        return 1;
+    }
+    if (!Reach(*group, &why)) {
         ADD_FAILURE() << "the walk did not reach its start: " << why;
         return 1;
     }

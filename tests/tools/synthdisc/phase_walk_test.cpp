@@ -864,16 +864,20 @@ const std::vector<NoRow> kPhasesWithoutRows = {
      "the mission list's sub-menu, opened by square on the list (a key outside the player's moves), and the save "
      "page it leads to (or cancel on the list after a mission)"},
     {{31, 50, 77, 11},
-     "a mission's start, end and result screens and the way back to its list: decide on a mission starts it, and "
-     "the synthetic disc holds nothing the first mission loads (its area, its finder data), so it runs in a black "
-     "world that never ends"},
+     "a mission's start, end and result screens and the way back to the mission list: decide on a mission starts "
+     "it (the start menu's mission row goes from the list into the mission's play), but the synthetic disc holds "
+     "nothing the first mission loads (its area, its finder data, the mission screens' layouts): its start screen "
+     "does not run and nothing ends it"},
     {{35},
      "the night change, asked for only in the heroine's house (areas from 47): the synthetic disc's rooms are 1 "
      "and 2, where SET_NIGHT_FLG is refused"},
     {{46},
      "the tape scene's phase: TAPE_START runs its handlers inside the event command, and nothing asks for the "
      "phase (CassetteMenuReq has no caller); the tape scene rows walk the screen inside the command"},
-    {{48}, "the dream world's candle: the synthetic disc has no dream world"},
+    {{48},
+     "the candle's monochrome switch, asked for (SET_CANDLE_ENABLE, the candle's power) only while the candle is "
+     "lit: entering the dream world lights it, and the synthetic disc has no dream world; so does the candle oil "
+     "used from the item page, an item and a use the player's moves do not choose"},
     {{88},
      "the ghost list's bonus page: the ghost list asks for it once 50 ghosts have been photographed "
      "(SoulListGetNewBonus), and the synthetic disc has one ghost"},
