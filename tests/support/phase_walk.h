@@ -1,10 +1,12 @@
 // A walk over the game's screens on the synthetic disc, played in-process
 // from the game's own boot (support/synthdisc_game.h). A row is one screen:
 // entered the way the game enters it (the key, the menu row or the event
-// command that asks for it, with the state its caller sets up), it must run
+// command that asks for it, with the state its caller sets up), its phase
+// must run (or have run, for one that hands over within its first frame)
 // before any key; the keys are typed once it takes input (its opening over,
-// or a ready line of its own), and play or the title must come back within a
-// bound of frames named for the screen, by the player's keys (decide,
+// or a ready signal of its own), and the game must come back to where the
+// row's group starts (play, the title, or the start menu for a group that
+// starts there) within a bound of frames named for the screen, by the player's keys (decide,
 // cancel, the four directions with decide, start, select, in a cycle), by
 // keys of the row's own or by itself. Every phase that ran meanwhile is
 // recorded: each phase the row names as a step must have run, and a phase
@@ -49,7 +51,7 @@ struct Row {
     int phase;  // the screen's phase, or kNoPhase
     const char* entered_by;
     std::function<bool()> enter;  // the way in and its ask; true once the screen is on the chain
-    int bound;                    // frames from its entry back to play or the title
+    int bound;                    // frames from its entry back to where the group comes back to
     Leave leave;
     std::vector<int> steps;              // the other phases the row goes through, each of which must run
     std::vector<uint32_t> files;         // the screen's own files on the disc, read through the load queue

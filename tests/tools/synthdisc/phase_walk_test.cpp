@@ -6,7 +6,6 @@
 #include "support/phase_walk.h"
 #include "support/synthdisc_game.h"
 
-#include "game/common/lock_tbl.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/2d/layout_anim.h"
@@ -23,11 +22,9 @@
 #include "game/photo/finder_view.h"
 #include "game/photo/photo_obj.h"
 #include "game/player/player.h"
-#include "game/player/plyr_param.h"
 #include "game/player/plyr_sight.h"
 #include "tools/synthdisc/synthdisc_rooms.h"
 #include "game/system/gphase.h"
-#include "game/system/pad_wrk.h"
 #include "vantor/vantor_rml_options.h"
 
 #include <gtest/gtest.h>
