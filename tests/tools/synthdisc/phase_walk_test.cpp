@@ -895,7 +895,9 @@ TEST(PhaseWalk, EveryPhaseHasARowOrAReason) {
             EXPECT_FALSE(seen.count(phase)) << "phase " << phase << " has a row (" << seen[phase]
                                             << ") and a reason to have none";
             seen.emplace(phase, n.why);
-            if (n.a_step) EXPECT_TRUE(steps.count(phase)) << "phase " << phase << " is a step of no row: " << n.why;
+            if (n.a_step) {
+                EXPECT_TRUE(steps.count(phase)) << "phase " << phase << " is a step of no row: " << n.why;
+            }
         }
     for (int phase = 0; phase < GPHASE_MAX; ++phase)
         EXPECT_TRUE(seen.count(phase)) << "phase " << phase << " has no row and no reason";
