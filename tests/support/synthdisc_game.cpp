@@ -1,6 +1,6 @@
 #include "support/synthdisc_game.h"
 
-#include <SDL3/SDL_keyboard.h>
+#include <SDL3/SDL.h>
 #include <SDL3/SDL_timer.h>
 
 #include <algorithm>
@@ -8,7 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 
+#include "game/2d/BpCtl.h"
+#include "game/2d/fade.h"
+#include "game/2d/layout_anim.h"
+#include "game/common/cap_ctl.h"
 #include "game/file/fileload.h"
 #include "game/ingame/story_movie.h"
 #include "game/iop/iop.h"
@@ -25,6 +30,7 @@
 #include "support/synthdisc_play.h"
 #include "support/test_keys.h"
 #include "vantor/renderer/renderer_internal.h"
+#include "vantor/vantor_rmlui.h"
 
 namespace TestSynthGame {
 
@@ -102,9 +108,74 @@ void MixFrame() {
     }
 }
 
+// The phases seen running, and the controller's last change as last seen.
+std::set<int> g_ran;
+int16_t g_seen_current = -1, g_seen_target = -1;
+
+void RecordPhasesRan() {
+    const GPHASE_CTRL* ctrl = GetGPhaseCtrl();
+    for (const GPHASE_NODE* n = ctrl->root; n; n = n->child)
+        if (n->state == GPHASE_STATE_RUN) g_ran.insert(n->phase);
+    if (ctrl->current != g_seen_current || ctrl->target != g_seen_target) {
+        if (ctrl->current >= 0) g_ran.insert(ctrl->current);
+        g_seen_current = ctrl->current;
+        g_seen_target = ctrl->target;
+    }
+}
+
+// What moves on a screen while it opens, as it stood before and after the
+// last frame: the screen fade, the common fade layer and the layouts'
+// longest parts. A fade or a label counts as running only while it moves: a
+// fade layer left half-way by a screen that no longer steps it (the pause
+// over the port's menu) holds no screen back.
+struct Motion {
+    uint8_t fade_mode = 0, fade_alpha = 0;
+    int32_t layer_flags = 0, layer_alpha = 0;
+    const void* key[B2D_LAYOUT_NUM] = {};
+    int32_t counter[B2D_LAYOUT_NUM] = {};
+    bool operator==(const Motion&) const = default;
+};
+Motion g_before, g_after;
+
+Motion SnapshotMotion() {
+    Motion m;
+    m.fade_mode = fade_ctrl.mode;
+    m.fade_alpha = fade_ctrl.alpha;
+    m.layer_flags = GetCmnFadeLayer()->flags;
+    m.layer_alpha = GetCmnFadeLayer()->alpha;
+    for (int h = 0; h < B2D_LAYOUT_NUM; ++h) {
+        if (BpCtlIsDataReady(h) != 1) continue;
+        const B2D_PART* part = B2dCtlGetLongestPart(h);
+        if (!B2dPartIsPlaying(part)) continue;
+        m.key[h] = part->cur;
+        m.counter[h] = part->counter;
+    }
+    return m;
+}
+
+// With the menu host the keys are the window's too: each reaches the host
+// as a key event at the next frame's event pump, which comes before the
+// game reads its pad, as a key the window takes does in the program.
+bool g_menu_host = false;
+
+// Frames run, and the frame count at each key's last release.
+uint64_t g_frames = 0;
+uint64_t g_released_at[SDL_SCANCODE_COUNT] = {};
+
+void SendKeyEvent(SDL_Scancode key, bool down) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
+    e.key.scancode = key;
+    e.key.key = SDL_GetKeyFromScancode(key, SDL_KMOD_NONE, false);
+    e.key.down = down;
+    e.key.windowID = SDL_GetWindowID(VantorRml::GetWindow());
+    SDL_PushEvent(&e);
+}
+
 }  // namespace
 
-bool Start(const std::filesystem::path& folder, std::string* why) {
+bool Start(const std::filesystem::path& folder, std::string* why, bool menu_host) {
     // The port's glue as the program's entry installs it (the mesh bridge,
     // the menus' sounds and pages, the assists, the developer hooks).
     Vantor_PortStart();
@@ -112,8 +183,11 @@ bool Start(const std::filesystem::path& folder, std::string* why) {
         if (why) *why = "the game's side did not start over " + folder.string();
         return false;
     }
-    VantorRendererTest::StartWithoutDevice();
-    VantorRendererTest::SetTextureFactory(TextureHandle);
+    g_menu_host = menu_host;
+    if (!menu_host) {
+        VantorRendererTest::StartWithoutDevice();
+        VantorRendererTest::SetTextureFactory(TextureHandle);
+    }
     VantorGsVblankTest::SetClock(FieldAhead, TicksPerSecond, NoSleep);
     VantorMpegTest::SetClock(MovieTime);
     TestKeys::Install();
@@ -131,6 +205,10 @@ bool Start(const std::filesystem::path& folder, std::string* why) {
         if (why) *why = "the root phase did not start";
         return false;
     }
+    if (menu_host && VantorRml::GetContext() == nullptr) {
+        if (why) *why = "the port's menu host did not start on the renderer's device";
+        return false;
+    }
     return true;
 }
 
@@ -139,7 +217,11 @@ void Frame() {
     WaitForStops();
     MixFrame();
     AdvanceMovieTime();
+    g_before = SnapshotMotion();
     GameSystemFrame();
+    g_after = SnapshotMotion();
+    ++g_frames;
+    RecordPhasesRan();
 }
 
 int Phase() {
@@ -168,10 +250,61 @@ std::string Chain() {
     return s.empty() ? "no phase" : s;
 }
 
-void Key(SDL_Scancode key, bool down) { TestKeys::Set(key, down); }
+bool Running(int phase) { return Phase() == phase && PhaseState() == GPHASE_STATE_RUN; }
+
+const std::set<int>& PhasesRan() { return g_ran; }
+
+void ClearPhasesRan() {
+    g_ran.clear();
+    g_seen_current = GetGPhaseCtrl()->current;
+    g_seen_target = GetGPhaseCtrl()->target;
+}
+
+std::string OpeningBusy() {
+    const GPHASE_CTRL* ctrl = GetGPhaseCtrl();
+    if (!ctrl->leaf || ctrl->leaf->state != GPHASE_STATE_RUN) return "the deepest phase does not run";
+    if (GetGPhaseTree()->IsAncestor(ctrl->leaf->phase, ctrl->target)) return "a phase is built below the deepest";
+    const Motion now = SnapshotMotion();
+    if (now.fade_mode != 0 && (g_before.fade_alpha != g_after.fade_alpha || g_after.fade_alpha != now.fade_alpha))
+        return "the screen fade runs";
+    if ((now.layer_flags & 3) != 0 &&
+        (g_before.layer_alpha != g_after.layer_alpha || g_after.layer_alpha != now.layer_alpha))
+        return "the common fade layer fades";
+    for (int slot = 0; slot < LAYOUT_ANIM_SLOTS; ++slot) {
+        // A window held shut (its caller opens it when it wants) waits in
+        // state 1 once its layout is in.
+        const int state = LayoutAnimGetState(slot);
+        const LAYOUT_ANIM* anim = LayoutAnimGetSlot(slot);
+        const bool held = anim && (anim->flags & LAYOUT_ANIM_HOLD) != 0 && !LayoutAnimIsLoading(slot);
+        if ((state == 1 && !held) || state == 3)
+            return "layout window " + std::to_string(slot) + " in state " + std::to_string(state);
+    }
+    for (const BP_CTL_ENT& e : bp_ctl) {
+        if (e.file_no < 0 || e.refused || (e.flags & BP_FLAG_NO_DRAW) != 0) continue;
+        if ((e.flags & BP_STATE_MASK) == BP_STATE_LOADING) return "layout " + std::to_string(e.file_no) + " loads";
+        const int h = e.handle;
+        if (h < 0 || h >= B2D_LAYOUT_NUM || now.key[h] == nullptr) continue;
+        if (g_before.key[h] != g_after.key[h] || g_before.counter[h] != g_after.counter[h] ||
+            g_after.key[h] != now.key[h] || g_after.counter[h] != now.counter[h])
+            return "layout " + std::to_string(e.file_no) + " plays";
+    }
+    return {};
+}
+
+bool TakesInput() { return OpeningBusy().empty(); }
+
+void Key(SDL_Scancode key, bool down) {
+    // A key let go and pressed again before any frame read it up would
+    // read as held all along, never as pressed: a frame runs between.
+    if (down && !TestKeys::IsDown(key) && g_released_at[key] == g_frames) Frame();
+    if (!down && TestKeys::IsDown(key)) g_released_at[key] = g_frames;
+    TestKeys::Set(key, down);
+    if (g_menu_host) SendKeyEvent(key, down);
+}
 
 void ReleaseKeys() {
-    for (int k = 0; k < SDL_SCANCODE_COUNT; ++k) TestKeys::Set(SDL_Scancode(k), false);
+    for (int k = 0; k < SDL_SCANCODE_COUNT; ++k)
+        if (TestKeys::IsDown(SDL_Scancode(k))) Key(SDL_Scancode(k), false);
 }
 
 bool Until(const std::function<bool()>& done, int frames) {
@@ -216,7 +349,7 @@ std::vector<int> ChainPhases() {
     return phases;
 }
 
-bool CycleUntil(const std::function<bool()>& done, int frames, int* used) {
+bool CycleUntil(const std::function<bool()>& done, int frames, int* used, const std::function<bool()>& ready) {
     const std::vector<PlayerMove>& moves = PlayerMoves();
     int n = 0;
     bool reached = done();
@@ -243,6 +376,14 @@ bool CycleUntil(const std::function<bool()>& done, int frames, int* used) {
         };
         for (int press = 0; press < move.presses && !reached && stays(); ++press) {
             for (size_t k = 0; k < move.keys.size() && !reached && n < frames && ChainPhases() == screen; ++k) {
+                if (ready) {
+                    while (!reached && n < frames && !ready()) {
+                        if (std::getenv("VANTOR_TEST_WALK_TRACE"))
+                            std::fprintf(stderr, "wait at %s: %s\n", Chain().c_str(), OpeningBusy().c_str());
+                        run(1);
+                    }
+                    if (reached || n >= frames || ChainPhases() != screen) break;
+                }
                 if (std::getenv("VANTOR_TEST_WALK_TRACE"))
                     std::fprintf(stderr, "key %s at %s\n", SDL_GetScancodeName(move.keys[k]), Chain().c_str());
                 Key(move.keys[k], true);

@@ -7,7 +7,10 @@
 // each time it is read, so frames run as fast as the machine allows; the file
 // thread is given a frame's time before each frame, and the movies' clock
 // runs a frame period a frame while a movie phase plays. Once per process:
-// the sound side and the renderer start only once.
+// the sound side and the renderer start only once. With the port's menu
+// host, the renderer starts as the program's does, on a window and a GPU
+// device of the test display, and starts the host with it; keys then also
+// reach the host as the window's key events.
 #pragma once
 
 #include <SDL3/SDL_scancode.h>
@@ -15,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,7 +27,9 @@ namespace TestSynthGame {
 // Starts the game over the disc in `folder` (the system start as the game
 // entry makes it, but the vertical blank's own thread) and takes the boot's
 // first frame. False, with the reason in `why`, when it could not.
-bool Start(const std::filesystem::path& folder, std::string* why);
+// With `menu_host`, the renderer and the port's menu host start on the
+// test display's window and device.
+bool Start(const std::filesystem::path& folder, std::string* why, bool menu_host = false);
 
 // One game frame.
 void Frame();
@@ -35,6 +41,25 @@ int PhaseState();
 bool OnChain(int phase);
 // The chain from the root down, as "0 > 9 > 32".
 std::string Chain();
+// Whether `phase` is the deepest phase and runs.
+bool Running(int phase);
+
+// The phases that ran since the record was last cleared: every phase of
+// the chain seen running after a frame, and every phase the controller took
+// a change from (its handler asked for it while it ran, even in the frame
+// it began and ended).
+const std::set<int>& PhasesRan();
+void ClearPhasesRan();
+
+// Whether the screen shown takes the player's input: its opening is over.
+// The deepest phase runs with nothing built below it, no layout package
+// loads or moves on through a label that ends (a looping one plays on while
+// the screen waits), no layout window opens or closes, and neither the
+// screen fade nor the common fade layer moves on through a fade (one that
+// the last frame did not step holds nothing back).
+bool TakesInput();
+// What keeps the screen from taking input (empty when it takes it).
+std::string OpeningBusy();
 
 // A key of the default bindings held down or let go.
 void Key(SDL_Scancode key, bool down);
@@ -64,7 +89,10 @@ const std::vector<PlayerMove>& PlayerMoves();
 // it, and a move whose press took the game back up to the screen the last
 // one was opened from makes its remaining presses there. The number of
 // frames run is stored in `used`.
-bool CycleUntil(const std::function<bool()>& done, int frames, int* used);
+// Each key waits until `ready` holds (when given): a screen opened by the
+// last move takes keys once its opening is over.
+bool CycleUntil(const std::function<bool()>& done, int frames, int* used,
+                const std::function<bool()>& ready = nullptr);
 
 // The boot's two questions answered as a player answers them: the first
 // language, then, with no system data on the card, "go on without

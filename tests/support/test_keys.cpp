@@ -26,4 +26,6 @@ void Remove() { VantorInput::SetKeyStateSource(nullptr); }
 
 void Set(SDL_Scancode key, bool down) { g_keys[key] = down; }
 
+bool IsDown(SDL_Scancode key) { return g_keys[key]; }
+
 }  // namespace TestKeys

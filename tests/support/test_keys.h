@@ -11,5 +11,6 @@ void Install();
 // SDL's own keyboard again.
 void Remove();
 void Set(SDL_Scancode key, bool down);
+bool IsDown(SDL_Scancode key);
 
 }  // namespace TestKeys

@@ -1,0 +1,122 @@
+// A walk over the game's screens on the synthetic disc, played in-process
+// from the game's own boot (support/synthdisc_game.h). A row is one screen:
+// entered the way the game enters it (the key, the menu row or the event
+// command that asks for it, with the state its caller sets up), its phase
+// must run (or have run, for one that hands over within its first frame)
+// before any key; the keys are typed once it takes input (its opening over,
+// or a ready signal of its own), and the game must come back to where the
+// row's group starts (play, the title, or the start menu for a group that
+// starts there) within a bound of frames named for the screen, by the player's keys (decide,
+// cancel, the four directions with decide, start, select, in a cycle), by
+// keys of the row's own or by itself. Every phase that ran meanwhile is
+// recorded: each phase the row names as a step must have run, and a phase
+// that ran without being named is reported. Each row is walked with the
+// disc's files and, where the disc holds files of its screen, once more with
+// those files marked absent in the file table: the game must then cope as
+// with a damaged disc, with a line naming one of them written after the way
+// in, never a crash or a hang. A screen entered from play and left back to
+// it leaves the lock table as it found it (once the story's scripts are
+// idle).
+//
+// A group of rows is one case; its rows are walked one after another in a
+// process of their own (a row that leaves the game elsewhere than where the
+// group starts ends that process, and the rest of the group goes on in a new
+// one), and each row's walk with its files absent in a process of its own.
+// Groups are registered by the test files that define them.
+#pragma once
+
+#include <SDL3/SDL_scancode.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace PhaseWalk {
+
+// Where a group's walks start: play of a new game, the title's top screen,
+// or the start menu's top page (with the unlock-everything assist, a new
+// game from the title, which then has a clear behind it; without it, the
+// group's own road from play, which makes and loads a save with a clear).
+enum class From { kPlay, kTitle, kStartMenu };
+// How a screen is left: by the player's keys, by itself, or (a door) by
+// walking on through it.
+enum class Leave { kKeys, kItself, kWalkOn };
+
+// A row whose screen runs inside an event command rather than as a phase.
+constexpr int kNoPhase = -1;
+
+struct Row {
+    const char* name;
+    int phase;  // the screen's phase, or kNoPhase
+    const char* entered_by;
+    std::function<bool()> enter;  // the way in and its ask; true once the screen is on the chain
+    int bound;                    // frames from its entry back to where the group comes back to
+    Leave leave;
+    std::vector<int> steps;              // the other phases the row goes through, each of which must run
+    std::vector<uint32_t> files;         // the screen's own files on the disc, read through the load queue
+    std::vector<uint32_t> streams = {};  // and those it streams (a movie, music)
+    // True once the screen takes the player's input; by default its opening
+    // is over (TestSynthGame::TakesInput).
+    std::function<bool()> ready = nullptr;
+    // The keys that leave it, typed in place of the player's moves; true
+    // once they were typed.
+    std::function<bool()> keys = nullptr;
+    // For a screen that is not over when its phase stops being the deepest
+    // (one run inside an event command, a port menu over a phase): true
+    // once it is over.
+    std::function<bool()> ended = nullptr;
+};
+
+struct Group {
+    const char* name;
+    From start;
+    std::vector<Row> rows;
+    bool unlock_all = false;    // the unlock-everything assist on (a clear's extras and the start menu)
+    const char* settings = "";  // the settings file the walks start with
+    bool menu_host = false;     // the port's menu host runs, on the renderer's device
+    // The way from play of a new game to where the group starts, when the
+    // game's own way there is longer than a new game (the start menu
+    // without the assist); true once there.
+    std::function<bool()> road = nullptr;
+};
+
+// Registers a test file's groups (for static initialisers); true.
+bool Register(const std::vector<Group>& (*groups)());
+// Every registered group.
+std::vector<const Group*> AllGroups();
+
+// The group's rows walked (a failure for each row that fails), and each
+// row that lists files walked once more with them absent.
+void WalkGroup(const char* name);
+void WalkGroupWithout(const char* name);
+
+// For the ways in: the game is in play, or at the title's top screen or
+// menu.
+bool InPlay();
+bool AtTitle();
+// Marks where the row asks for its screen: the absent half reads only the
+// log written from here on. The helpers below mark it as they ask; a way in
+// that asks otherwise marks it itself.
+void Ask();
+// Presses `key` until `phase` is on the chain (an ask).
+bool PressInto(SDL_Scancode key, int phase);
+// Frames with `key` held, or until `done`.
+bool Hold(SDL_Scancode key, int frames, const std::function<bool()>& done = [] { return false; });
+// Presses `key` (down two frames, up four) once.
+void Tap(SDL_Scancode key);
+// Whether the log has a line with `text` written since the row asked for
+// its screen.
+bool LoggedSinceAsk(const std::string& text);
+// Frames until the log has such a line, within the frames a way in takes.
+bool UntilLogged(const std::string& text);
+// The log's length now, and frames until a line with `text` is written
+// after that mark.
+size_t LogMark();
+bool UntilLoggedSince(size_t mark, const std::string& text);
+
+// Frames a row's way in may take before its screen runs, and a screen's
+// opening before it takes input.
+constexpr int kEnterFrames = 600;
+
+}  // namespace PhaseWalk
