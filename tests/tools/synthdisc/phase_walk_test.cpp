@@ -762,10 +762,10 @@ const std::vector<Group>& Groups() {
          From::kPlay,
          {
              // The game's own pause window, as it runs without the port's
-             // menu host. The synthetic disc has no layout of the window: it
+             // menu host: it waits for the player. Without its layout it
              // opens and closes by itself, and play goes on.
              {"pause window", 44, "select in play", [] { return PressInto(SDL_SCANCODE_TAB, 44); }, 300,
-              Leave::kItself, {}, {}},
+              Leave::kKeys, {}, {4829}},
          }},
         {"PointsShopSave",
          From::kStartMenu,
