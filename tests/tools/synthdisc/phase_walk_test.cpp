@@ -3,6 +3,7 @@
 // the tree with its row or the reason it has none.
 #include "support/event_script.h"
 #include "support/gamedata.h"
+#include "support/mission_road.h"
 #include "support/phase_walk.h"
 #include "support/synthdisc_game.h"
 
@@ -45,20 +46,6 @@ constexpr int kTitleTop = 15, kTitleMenu = 17;
 
 // ---------------------------------------------------------------------------
 // Ways in
-
-// Frames until `phase` runs and its screen takes input.
-bool Ready(int phase) {
-    return Until([phase] { return Running(phase) && TakesInput(); }, kEnterFrames);
-}
-
-// Presses `key` until the pooled menu cursor `csr` is on `pos`.
-bool CursorTo(int csr, int pos, SDL_Scancode key) {
-    for (int n = 0; n < 20 && MenuCsrGetPos(csr) != pos; ++n) {
-        Until(TakesInput, kEnterFrames);
-        Tap(key);
-    }
-    return MenuCsrGetPos(csr) == pos;
-}
 
 // The story menu opened with start, its cursor moved down to the row whose
 // page is `page` and decide pressed on it.
@@ -403,11 +390,6 @@ bool PauseOptionsAndBack() {
     Tap(SDL_SCANCODE_ESCAPE);
     return true;
 }
-// Its quit: up (quit, the last item), decide, right (yes) and decide.
-bool PauseQuit() {
-    for (SDL_Scancode key : {SDL_SCANCODE_UP, SDL_SCANCODE_SPACE, SDL_SCANCODE_RIGHT, SDL_SCANCODE_SPACE}) Tap(key);
-    return true;
-}
 
 // ---------------------------------------------------------------------------
 // The points shop's save after a purchase, without the unlock-everything
@@ -441,19 +423,6 @@ bool SubjectPhotographed(int subject) {
     return InPlay() && PressUntil(SDL_SCANCODE_E, [] { return PlyrGetFinderState() == 0; }, kEnterFrames);
 }
 
-// The card's save screen answered as a player saves into the first slot:
-// decide on the slot, yes (left) to its questions and decide on its
-// messages, until the save is written, then decide until the screen
-// closes.
-bool CardSave() {
-    const auto saved = [] { return title_start_flg.start_menu != 0; };
-    for (int n = 0; n < 60 && !saved(); ++n) {
-        if (!Until([] { return TakesInput() || title_start_flg.start_menu != 0; }, kEnterFrames)) return false;
-        if (!saved()) Tap(n % 2 ? SDL_SCANCODE_LEFT : SDL_SCANCODE_SPACE);
-    }
-    return saved() && PressUntil(SDL_SCANCODE_SPACE, [] { return !OnChain(69); }, kEnterFrames);
-}
-
 // Points from three subjects of the synthetic rooms (a thousand each): the
 // two of the first room, the far one from where a new game starts and the
 // near one from the room's north-east corner; then from where a new game
@@ -474,31 +443,11 @@ bool PointsFromPhotographs() {
     return SubjectPhotographed(kSubjectNextRoom);
 }
 
-// GAME_CLEAR_ (its ending and results taken with decide), its clear menu's
-// save row and the card save; its title row
-// and yes (left); the title menu's load game, decide on the slot and yes:
-// the loaded game with its clear opens the start menu.
+// A clear saved and loaded: the story's clear, its clear menu's save to the
+// card, its title row, and the title menu's load of that save.
 bool ClearSavedAndLoaded() {
-    if (!ByCommand(TestEvent::Cmd(kCmdGameClear, {0}), 42)) return false;
-    // The clear's ending and results, each taken with decide.
-    for (int n = 0; n < 3000 && !OnChain(43); ++n) {
-        if (TakesInput()) Tap(SDL_SCANCODE_SPACE);
-        else Frame();
-    }
-    if (!Ready(43)) return false;
-    if (!PressInto(SDL_SCANCODE_SPACE, 69) || !CardSave() || !Ready(43)) return false;
-    // The clear menu's last row, the title; its question opens on no.
-    if (!CursorTo(SEL_MENU_CSR, 2, SDL_SCANCODE_DOWN) || !Until(TakesInput, kEnterFrames)) return false;
-    Tap(SDL_SCANCODE_SPACE);
-    if (!Until(TakesInput, kEnterFrames)) return false;
-    Tap(SDL_SCANCODE_LEFT);
-    if (!Until(TakesInput, kEnterFrames) || !PressInto(SDL_SCANCODE_SPACE, kTitleTop) || !Ready(kTitleTop)) return false;
-    if (!TitleItem(1, 68) || !Ready(68)) return false;
-    for (int n = 0; n < 20 && !OnChain(80); ++n) {
-        Until([] { return TakesInput() || OnChain(80); }, kEnterFrames);
-        if (!OnChain(80)) Tap(n % 2 ? SDL_SCANCODE_LEFT : SDL_SCANCODE_SPACE);
-    }
-    return Ready(80);
+    using namespace TestMissionRoad;
+    return Said(ClearTheStory) && Said(TestMissionRoad::CardSave) && Said(ClearMenuToTitle) && Said(LoadToStartMenu);
 }
 
 bool ClearWithPoints() { return PointsFromPhotographs() && ClearSavedAndLoaded(); }
@@ -508,22 +457,13 @@ bool ClearWithPoints() { return PointsFromPhotographs() && ClearSavedAndLoaded()
 // eleventh row), decide and yes (preselected); cancel, and yes to saving.
 constexpr int kFirstClearAccessory = 10;
 bool PurchaseSaved() {
-    if (!CursorTo(START_MENU_CSR_TOP, 4, SDL_SCANCODE_DOWN) || !Until(TakesInput, kEnterFrames) ||
-        !PressInto(SDL_SCANCODE_SPACE, 109) || !Ready(109) ||
-        !CursorTo(START_MENU_CSR_SHOP, kFirstClearAccessory, SDL_SCANCODE_DOWN) || !Until(TakesInput, kEnterFrames) ||
-        !PressInto(SDL_SCANCODE_SPACE, 12) || !Ready(12))
-        return false;
-    Tap(SDL_SCANCODE_SPACE);
-    if (!Ready(109) || GetFinderSlotWrk()->Get(kFirstClearAccessory) != FINDER_SLOT_BOUGHT) return false;
-    Tap(SDL_SCANCODE_E);
-    return Ready(12) && PressUntil(SDL_SCANCODE_SPACE, [] { return PhasesRan().count(110) != 0; }, kEnterFrames);
+    using namespace TestMissionRoad;
+    return Said([](std::string* why) { return BuyInShop(kFirstClearAccessory, why); }) && Said(AskShopSave);
 }
+bool CardSave() { return TestMissionRoad::Said(TestMissionRoad::CardSave); }
 
 // ---------------------------------------------------------------------------
 // The rows
-
-// The window of the walks with the port's menu host: the game's own size.
-constexpr const char* kSmallWindow = "[window]\nwidth = 640\nheight = 448\n";
 
 const std::vector<Group>& Groups() {
     static const std::vector<Group> groups = {
@@ -745,7 +685,7 @@ const std::vector<Group>& Groups() {
              {"start menu: difficulty", 107, "the start menu's first row", [] { return StartMenuRow(0, 107); }, 1800,
               Leave::kKeys, {9, 17, 29, 30, 32, 51, 55, 80}, {}},
              {"start menu: missions", 83, "the start menu's mission row", [] { return StartMenuRow(2, 83); }, 1800,
-              Leave::kKeys, {9, 17, 29, 30, 32, 51, 55, 80, 114}, {2670}},
+              Leave::kKeys, {9, 17, 29, 30, 31, 32, 51, 55, 80, 114}, {2670}},
              {"start menu: costumes", 108, "the start menu's costume row", [] { return StartMenuRow(3, 108); }, 1800,
               Leave::kKeys, {9, 12, 17, 29, 51, 55, 80, 118}, {}},
              {"start menu: points shop", 109, "the start menu's shop row", [] { return StartMenuRow(4, 109); }, 1800,
@@ -832,8 +772,9 @@ const std::vector<NoRow> kPhasesWithoutRows = {
     {{9, 29, 30}, "the steps of every new game into play, walked at the start of every in-game walk", true},
     {{32}, "ordinary play, where every in-game walk starts and comes back to", true},
     {{12},
-     "the message phase linked under a screen that asks: a step of the puzzle rows and of the start menu's rows "
-     "(its question on the way back to the title)",
+     "the message phase linked under a screen that asks: a step of the puzzle rows, of the start menu's rows "
+     "(its question on the way back to the title) and of the mission list's rows after a mission (its question to "
+     "save before leaving)",
      true},
     {{37}, "the story menu's root, a step of its pages' rows", true},
     {{39, 66, 67}, "the scene and movie phases' chooser and roots, steps of the story scene and movie rows (89, 90)",
@@ -855,19 +796,9 @@ const std::vector<NoRow> kPhasesWithoutRows = {
     {{55, 81}, "the start menu's roots, steps of its rows", true},
     {{111, 112}, "the gallery's list and picture view, steps of the gallery rows", true},
     {{118}, "the costume's variants, a step of the costumes row", true},
-    {{114}, "the mission list, a step of the start menu's mission row (the mission page hands over to it at once)",
-     true},
-    {{119, 115},
-     "the mission list's sub-menu, opened by square on the list (a key outside the player's moves), and the save "
-     "page it leads to (or cancel on the list after a mission)"},
-    {{31, 50, 77, 11},
-     "a mission's start, end and result screens and the way back to the mission list: decide on a mission starts "
-     "it (the start menu's mission row goes from the list into the mission's play), but the synthetic disc holds "
-     "nothing the first mission loads (its area, its finder data, the mission screens' layouts): its start screen "
-     "does not run and nothing ends it"},
     {{35},
      "the night change, asked for only in the heroine's house (areas from 47): the synthetic disc's rooms are 1 "
-     "and 2, where SET_NIGHT_FLG is refused"},
+     "and 2 and the first mission's 5, where SET_NIGHT_FLG is refused"},
     {{46},
      "the tape scene's phase: TAPE_START runs its handlers inside the event command, and nothing asks for the "
      "phase (CassetteMenuReq has no caller); the tape scene rows walk the screen inside the command"},
