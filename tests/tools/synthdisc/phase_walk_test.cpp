@@ -11,6 +11,7 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/2d/layout_anim.h"
 #include "game/2d/menu_csr.h"
+#include "game/2d/pause_menu.h"
 #include "game/menu/doc_flag.h"
 #include "game/menu/menu_cassette.h"
 #include "game/menu/story_menu_doc.h"
@@ -43,6 +44,10 @@ using namespace PhaseWalk;
 using namespace TestSynthGame;
 
 constexpr int kTitleTop = 15, kTitleMenu = 17;
+// The message window's layout: the puzzles' introductions, notices and
+// questions (the stone puzzle's guide in a window of its own), the
+// options' help and the pause window's quit question are shown in it.
+constexpr uint32_t kMessageWindow = 4834;
 
 // ---------------------------------------------------------------------------
 // Ways in
@@ -373,6 +378,27 @@ bool GalleryRow(int row, int phase) {
            Until(TakesInput, kEnterFrames) && PressInto(SDL_SCANCODE_SPACE, phase);
 }
 
+// The game's own options: the top screen and the four screens of its rows
+// (each layout + language: 0 in the walk), and from the title the cover
+// over the title's movie.
+constexpr uint32_t kOptionTop = 4693, kOptionSystem = 4698, kOptionButtons = 4703, kOptionControls = 4708,
+                   kOptionBrightness = 4713, kCover = 4648, kTitleMovie = 2634;
+
+// The game's own pause window (without the menu host) open, its cursor
+// down to its options and decide; then the options' row `row` decided.
+bool PauseWindowOptions() {
+    if (!PauseFromPlay()) return false;
+    for (int n = 0; n < 3 && pause_menu.sel != 1; ++n) {
+        Until(TakesInput, kEnterFrames);
+        Tap(SDL_SCANCODE_DOWN);
+    }
+    return pause_menu.sel == 1 && Until(TakesInput, kEnterFrames) && PressInto(SDL_SCANCODE_SPACE, 19);
+}
+bool PauseOptionRow(int row, int phase) {
+    return PauseWindowOptions() && Ready(19) && CursorTo(kOptionTopCsr, row, SDL_SCANCODE_DOWN) &&
+           Until(TakesInput, kEnterFrames) && PressInto(SDL_SCANCODE_SPACE, phase);
+}
+
 // The port's pause menu: select in play, until the pause runs.
 bool PauseMenu() { return PressInto(SDL_SCANCODE_TAB, 44); }
 bool PauseMenuReady() { return LoggedSinceAsk("Vantor RmlUi: the pause menu takes input"); }
@@ -587,20 +613,20 @@ const std::vector<Group>& Groups() {
          From::kPlay,
          {
              {"puzzle without its item", 71, "PUZZLE_START of the ring puzzle without its ring",
-              [] { return Puzzle(0, 0, 0, 71); }, 600, Leave::kKeys, {12, 49}, {}},
+              [] { return Puzzle(0, 0, 0, 71); }, 600, Leave::kKeys, {12, 49}, {kMessageWindow}},
              {"ring puzzle", 73, "ITEM_GET of its ring, PUZZLE_START", [] { return Puzzle(0, 0, 47, 73); }, 600,
-              Leave::kKeys, {12, 49, 95, 96}, {}},
+              Leave::kKeys, {12, 49, 95, 96}, {4780, kMessageWindow}},
              {"crest puzzle", 74, "ITEM_GET of its crest, PUZZLE_START", [] { return Puzzle(1, 0, 46, 74); }, 600,
-              Leave::kKeys, {12, 49, 97, 98}, {}},
+              Leave::kKeys, {12, 49, 97, 98}, {4790, kMessageWindow}},
              {"sliding puzzle", 72, "ITEM_GET of its piece, PUZZLE_START", [] { return Puzzle(2, 0, 43, 72); }, 1200,
-              Leave::kKeys, {12, 49, 91, 92, 93}, {}},
+              Leave::kKeys, {12, 49, 91, 92, 93}, {4795, kMessageWindow}},
              {"stone puzzle", 75, "PUZZLE_START", [] { return Puzzle(3, 0, 0, 75); }, 600, Leave::kKeys,
-              {12, 49, 100, 101, 103, 117}, {}},
+              {12, 49, 100, 101, 103, 117}, {4810, kMessageWindow}},
              {"stone puzzle: a stone taken off", 102,
               "PUZZLE_START, decide on a pedestal and on a stone, decide on that pedestal again and yes",
               StoneTakenOff, 600, Leave::kKeys, {12, 49, 75, 100, 101, 103, 117}, {}},
              {"candle puzzle", 76, "PUZZLE_START", [] { return Puzzle(4, 0, 0, 76); }, 600, Leave::kKeys,
-              {12, 49, 104, 105}, {4815}},
+              {12, 49, 104, 105}, {4815, kMessageWindow}},
          }},
         {"GameOver",
          From::kPlay,
@@ -658,16 +684,18 @@ const std::vector<Group>& Groups() {
         {"Options",
          From::kTitle,
          {
+             // From the title the options stand over the title's movie
+             // under its cover; their help window under the rows.
              {"options", 19, "the title menu's options", [] { return TitleItem(3, 19); }, 900, Leave::kKeys,
-              {7, 17, 20}, {}},
+              {7, 17, 20}, {kOptionTop, kMessageWindow, kCover}, {kTitleMovie}},
              {"options: system", 20, "the options' first row", [] { return OptionRow(0, 20); }, 900, Leave::kKeys,
-              {7, 17, 19}, {}},
+              {7, 17, 19}, {kOptionSystem}},
              {"options: controls", 22, "the options' second row", [] { return OptionRow(1, 22); }, 900, Leave::kKeys,
-              {7, 17, 19}, {}},
+              {7, 17, 19}, {kOptionControls}},
              {"options: brightness", 21, "the options' third row", [] { return OptionRow(2, 21); }, 900,
-              Leave::kKeys, {7, 17, 19}, {}},
+              Leave::kKeys, {7, 17, 19}, {kOptionBrightness}},
              {"options: buttons", 23, "the options' fourth row", [] { return OptionRow(3, 23); }, 900, Leave::kKeys,
-              {7, 17, 19}, {}},
+              {7, 17, 19}, {kOptionButtons}},
          }},
         {"Album",
          From::kTitle,
@@ -706,6 +734,22 @@ const std::vector<Group>& Groups() {
              // opens and closes by itself, and play goes on.
              {"pause window", 44, "select in play", [] { return PressInto(SDL_SCANCODE_TAB, 44); }, 300,
               Leave::kKeys, {}, {4829}},
+             // Its options stand over the paused picture, on the menu
+             // backdrop with its pictures and the cover.
+             {"pause window: options", 19, "select in play, the pause window's options", PauseWindowOptions, 900,
+              Leave::kKeys, {7, 20, 44}, {kOptionTop, kMessageWindow, 4546, 4547, 4548, kCover}},
+             {"pause window: options' system", 20, "select in play, the pause window's options, their first row",
+              [] { return PauseOptionRow(0, 20); }, 900, Leave::kKeys, {7, 19, 44}, {kOptionSystem}},
+             {"pause window: options' controls", 22, "select in play, the pause window's options, their second row",
+              [] { return PauseOptionRow(1, 22); }, 900, Leave::kKeys, {7, 19, 44}, {kOptionControls}},
+             {"pause window: options' brightness", 21,
+              "select in play, the pause window's options, their third row", [] { return PauseOptionRow(2, 21); },
+              900, Leave::kKeys, {7, 19, 44}, {kOptionBrightness}},
+             {"pause window: options' buttons", 23, "select in play, the pause window's options, their fourth row",
+              [] { return PauseOptionRow(3, 23); }, 900, Leave::kKeys, {7, 19, 44}, {kOptionButtons}},
+             // Its quit asks in the message window.
+             {"pause window: quit to the title", 44, "select in play", [] { return PressInto(SDL_SCANCODE_TAB, 44); },
+              900, Leave::kKeys, {5, 15}, {kMessageWindow}, {}, nullptr, PauseQuit},
          }},
         {"PointsShopSave",
          From::kStartMenu,
@@ -863,6 +907,7 @@ TEST(PhaseWalk, GameClearFilesAbsent) { WalkGroupWithout("GameClear"); }
 TEST(PhaseWalk, Title) { WalkGroup("Title"); }
 TEST(PhaseWalk, TitleFilesAbsent) { WalkGroupWithout("Title"); }
 TEST(PhaseWalk, Options) { WalkGroup("Options"); }
+TEST(PhaseWalk, OptionsFilesAbsent) { WalkGroupWithout("Options"); }
 TEST(PhaseWalk, Album) { WalkGroup("Album"); }
 TEST(PhaseWalk, AlbumFilesAbsent) { WalkGroupWithout("Album"); }
 TEST(PhaseWalk, StartMenu) { WalkGroup("StartMenu"); }
