@@ -13,6 +13,7 @@
 #include "game/2d/menu_csr.h"
 #include "game/2d/pause_menu.h"
 #include "game/menu/doc_flag.h"
+#include "game/menu/puzzle_kusi.h"
 #include "game/menu/menu_cassette.h"
 #include "game/menu/story_menu_doc.h"
 #include "game/menu/story_menu.h"
@@ -248,6 +249,36 @@ bool GameOverAlbum() {
 bool Puzzle(int type, int instance, int item, int phase) {
     if (item > 0) EventCommand(TestEvent::Cmd(kCmdItemGet, {item, 1}));
     return ByCommand(Cmd16(kCmdPuzzleStart, type, instance), phase);
+}
+
+// The crest and sliding puzzles started again (circle, a key of their own)
+// once a move was made: the crest puzzle past its opening message, decide
+// (the crest by the gap moves), circle once the board takes input again;
+// the sliding puzzle's cursor onto the piece in cell 8 (right, down, down),
+// decide to take it, left to slide it a cell, circle once it is down.
+constexpr SDL_Scancode kCircle = SDL_SCANCODE_C;
+bool CrestRetry() {
+    if (!Puzzle(1, 0, 46, 74) || !Ready(12)) return false;
+    Tap(SDL_SCANCODE_SPACE);
+    if (!Ready(97)) return false;
+    Tap(SDL_SCANCODE_SPACE);
+    if (!Until([] { return PhasesRan().count(98) && Running(97) && TakesInput(); }, kEnterFrames)) return false;
+    return PressInto(kCircle, 99);
+}
+bool SlidingRetry() {
+    if (!Puzzle(2, 0, 43, 72) || !Ready(12)) return false;
+    Tap(SDL_SCANCODE_SPACE);
+    if (!Ready(91)) return false;
+    for (SDL_Scancode key : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN}) {
+        Until(TakesInput, kEnterFrames);
+        Tap(key);
+    }
+    if (MenuCsrGetPos(KUSI_CSR) != 8 || !Until(TakesInput, kEnterFrames)) return false;
+    Tap(SDL_SCANCODE_SPACE);
+    if (!Ready(92)) return false;
+    Tap(SDL_SCANCODE_LEFT);
+    if (!Until([] { return PhasesRan().count(93) && Running(92) && TakesInput(); }, kEnterFrames)) return false;
+    return PressInto(kCircle, 94);
 }
 
 // The stone puzzle past its opening message: decide on the first pedestal,
@@ -620,6 +651,10 @@ const std::vector<Group>& Groups() {
               Leave::kKeys, {12, 49, 97, 98}, {4790, kMessageWindow}},
              {"sliding puzzle", 72, "ITEM_GET of its piece, PUZZLE_START", [] { return Puzzle(2, 0, 43, 72); }, 1200,
               Leave::kKeys, {12, 49, 91, 92, 93}, {4795, kMessageWindow}},
+             {"crest puzzle: retry", 99, "ITEM_GET of its crest, PUZZLE_START, a crest moved and circle",
+              CrestRetry, 600, Leave::kKeys, {12, 49, 74, 97, 98}, {}},
+             {"sliding puzzle: retry", 94, "ITEM_GET of its piece, PUZZLE_START, a piece slid and circle",
+              SlidingRetry, 1200, Leave::kKeys, {12, 49, 72, 91, 92, 93}, {}},
              {"stone puzzle", 75, "PUZZLE_START", [] { return Puzzle(3, 0, 0, 75); }, 600, Leave::kKeys,
               {12, 49, 100, 101, 103, 117}, {4810, kMessageWindow}},
              {"stone puzzle: a stone taken off", 102,
@@ -653,6 +688,12 @@ const std::vector<Group>& Groups() {
               Leave::kKeys, {5, 8, 10, 15, 24, 25, 33, 40, 53, 78}, {}},
              {"album: zoom", 53, "the album menu's first row, with the photograph",
               [] { return GameOverAlbumRow(0, 53); }, 1200, Leave::kKeys, {5, 8, 10, 15, 24, 25, 26, 33, 40, 78}, {}},
+             {"album zoom: sort", 79, "the album menu's first row, with the photograph, square in the zoom",
+              [] { return GameOverAlbumRow(0, 53) && Ready(53) && PressInto(SDL_SCANCODE_Q, 79); }, 1200,
+              Leave::kKeys, {5, 8, 10, 15, 24, 25, 26, 33, 40, 53, 78}, {}},
+             {"album zoom: erase question", 106, "the album menu's first row, with the photograph, circle in the zoom",
+              [] { return GameOverAlbumRow(0, 53) && Ready(53) && PressInto(kCircle, 106); }, 1200, Leave::kKeys,
+              {5, 8, 10, 15, 24, 25, 26, 33, 40, 53, 78}, {}},
              {"album: sort", 52, "the album menu's second row, with the photograph",
               [] { return GameOverAlbumRow(1, 52); }, 1200, Leave::kKeys, {5, 8, 10, 15, 24, 25, 26, 33, 40, 78}, {}},
              {"album: help", 54, "the album menu's third row, with the photograph",
@@ -829,14 +870,10 @@ const std::vector<NoRow> kPhasesWithoutRows = {
            "for 70"},
     {{49, 91, 92, 93, 95, 96, 97, 98, 100, 101, 103, 104, 105, 117},
      "the puzzles' root and their pages, steps of the puzzle rows", true},
-    {{94, 99},
-     "the sliding and crest puzzles' retry, asked for by circle once a move was made: a key outside the player's "
-     "moves"},
     {{116},
      "the stone puzzle solved: asks for each stone on its own pedestal, and the player's moves place one stone "
      "and leave"},
     {{24, 78}, "the album's opening and its questions, steps of the album rows", true},
-    {{79, 106}, "the album zoom's sort and question, asked for by keys outside the player's moves"},
     {{55, 81}, "the start menu's roots, steps of its rows", true},
     {{111, 112}, "the gallery's list and picture view, steps of the gallery rows", true},
     {{118}, "the costume's variants, a step of the costumes row", true},
