@@ -13,7 +13,9 @@
 #include "game/2d/menu_csr.h"
 #include "game/2d/pause_menu.h"
 #include "game/menu/doc_flag.h"
+#include "game/menu/puzzle.h"
 #include "game/menu/puzzle_kusi.h"
+#include "game/menu/puzzle_sizume.h"
 #include "game/menu/menu_cassette.h"
 #include "game/menu/story_menu_doc.h"
 #include "game/menu/story_menu.h"
@@ -279,6 +281,30 @@ bool SlidingRetry() {
     Tap(SDL_SCANCODE_LEFT);
     if (!Until([] { return PhasesRan().count(93) && Running(92) && TakesInput(); }, kEnterFrames)) return false;
     return PressInto(kCircle, 94);
+}
+
+// The stone puzzle past its opening message, each stone onto its own
+// pedestal (3, 0, 2, 1 on pedestals 0 to 3: right moves the cursors) with
+// decide: the last one right plays the closing voice (an ask).
+bool StoneSolved() {
+    if (!Puzzle(3, 0, 0, 75) || !Ready(12)) return false;
+    Tap(SDL_SCANCODE_SPACE);
+    const int answer[4] = {3, 0, 2, 1};
+    for (int pedestal = 0; pedestal < 4; ++pedestal) {
+        if (!Ready(100) || !CursorTo(SIZUME_CSR_PEDESTAL, pedestal, SDL_SCANCODE_RIGHT) ||
+            !Until(TakesInput, kEnterFrames))
+            return false;
+        Tap(SDL_SCANCODE_SPACE);
+        if (!Ready(101)) return false;
+        for (int n = 0; n < 4 && sizume_board->stone != answer[pedestal]; ++n) {
+            Until(TakesInput, kEnterFrames);
+            Tap(SDL_SCANCODE_RIGHT);
+        }
+        if (sizume_board->stone != answer[pedestal] || !Until(TakesInput, kEnterFrames)) return false;
+        if (pedestal == 3) Ask();
+        Tap(SDL_SCANCODE_SPACE);
+    }
+    return Until([] { return PhasesRan().count(116) != 0; }, kEnterFrames);
 }
 
 // The stone puzzle past its opening message: decide on the first pedestal,
@@ -660,6 +686,9 @@ const std::vector<Group>& Groups() {
              {"stone puzzle: a stone taken off", 102,
               "PUZZLE_START, decide on a pedestal and on a stone, decide on that pedestal again and yes",
               StoneTakenOff, 600, Leave::kKeys, {12, 49, 75, 100, 101, 103, 117}, {}},
+             {"stone puzzle solved", 116, "PUZZLE_START, each stone onto its own pedestal", StoneSolved, 600,
+              Leave::kKeys, {12, 49, 75, 100, 101, 103, 117}, {}, {}, nullptr, nullptr, nullptr,
+              [] { EXPECT_EQ(GetPuzzleClearInfo(3, 0), 1) << "the stone puzzle was not marked solved"; }},
              {"candle puzzle", 76, "PUZZLE_START", [] { return Puzzle(4, 0, 0, 76); }, 600, Leave::kKeys,
               {12, 49, 104, 105}, {4815, kMessageWindow}},
          }},
@@ -870,9 +899,6 @@ const std::vector<NoRow> kPhasesWithoutRows = {
            "for 70"},
     {{49, 91, 92, 93, 95, 96, 97, 98, 100, 101, 103, 104, 105, 117},
      "the puzzles' root and their pages, steps of the puzzle rows", true},
-    {{116},
-     "the stone puzzle solved: asks for each stone on its own pedestal, and the player's moves place one stone "
-     "and leave"},
     {{24, 78}, "the album's opening and its questions, steps of the album rows", true},
     {{55, 81}, "the start menu's roots, steps of its rows", true},
     {{111, 112}, "the gallery's list and picture view, steps of the gallery rows", true},
