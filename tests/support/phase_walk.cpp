@@ -5,11 +5,15 @@
 #include "support/synthdisc.h"
 #include "support/synthdisc_game.h"
 
+#include "game/2d/layout_anim.h"
+#include "game/2d/layout_msg.h"
+#include "game/2d/menu_csr.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/system/gphase.h"
 #include "vantor/vantor_assists.h"
 #include "vantor/vantor_log.h"
+#include "vantor/vantor_rml_pause.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +35,7 @@ using namespace TestSynthGame;
 
 namespace {
 
-constexpr int kNormal = 32, kTitleTop = 15, kTitleMenu = 17, kTitle = 5, kStartMenuTop = 80;
+constexpr int kNormal = 32, kTitleTop = 15, kTitleMenu = 17, kTitle = 5, kStartMenuTop = 80, kMissionList = 114;
 
 std::vector<const std::vector<Group>& (*)()>& Registry() {
     static std::vector<const std::vector<Group>& (*)()> registry;
@@ -75,9 +79,26 @@ std::set<int> RunningChain() {
     return phases;
 }
 
-// Where a group's rows come back to: play or the title's top screen or menu
-// (and, for a group that starts there, the start menu's top page).
-bool AtBack(From start) { return InPlay() || AtTitle() || (start == From::kStartMenu && Running(kStartMenuTop)); }
+// `phase` is the deepest and runs, and no phase is on its way below it (a
+// screen passed through on the way to one of its own, as the mission list
+// on the way from the save page to its sub-menu, is not where a row comes
+// back to).
+bool Resting(int phase) {
+    const GPHASE_CTRL* ctrl = GetGPhaseCtrl();
+    return Running(phase) && !GetGPhaseTree()->IsAncestor(int16_t(phase), ctrl->target);
+}
+
+// Where a group's rows come back to: play or the title's top screen or menu;
+// for a group that starts there, the start menu's top page; and for one that
+// starts at the mission list, the list and the top page its cancel leads to.
+bool AtBack(From start) {
+    if (InPlay() || AtTitle()) return true;
+    switch (start) {
+        case From::kStartMenu: return Resting(kStartMenuTop);
+        case From::kMissionList: return Resting(kMissionList) || Resting(kStartMenuTop);
+        default: return false;
+    }
+}
 
 // Back: the screen is over (its phase is not the deepest, or what ends it
 // has happened), and the game is where its rows come back to.
@@ -237,16 +258,19 @@ bool WalkRow(const Group& group, const Row& row, bool absent) {
         } else if (!ready() && !went()) {
             ADD_FAILURE() << row.name << " did not take input within " << kEnterFrames << " frames ("
                           << (row.ready ? "its ready signal" : OpeningBusy()) << "): " << Chain();
-        } else if (row.keys && !went()) {
-            const bool typed = row.keys();
-            EXPECT_TRUE(typed) << row.name << ": its keys could not be typed: " << Chain();
-            int more = 0;
-            back = Until([&] { return ++more, IsBack(start, row); }, row.bound);
-            used += more;
         } else {
-            int cycled = 0;
-            back = CycleUntil([&] { return IsBack(start, row); }, row.bound, &cycled, TakesInput);
-            used += cycled;
+            // The row's own keys; without its files they may find nothing
+            // to answer (a question whose window is absent), and the
+            // player's moves then find the way out, as they do for a row
+            // without keys of its own.
+            const bool typed = row.keys && !went() && row.keys();
+            if (row.keys && !absent) EXPECT_TRUE(typed) << row.name << ": its keys could not be typed: " << Chain();
+            int more = 0;
+            if (typed || (row.keys && !absent))
+                back = Until([&] { return ++more, IsBack(start, row); }, row.bound);
+            else
+                back = CycleUntil([&] { return IsBack(start, row); }, row.bound, &more, TakesInput);
+            used += more;
         }
     } else {
         Key(SDL_SCANCODE_W, row.leave == Leave::kWalkOn);
@@ -264,6 +288,7 @@ bool WalkRow(const Group& group, const Row& row, bool absent) {
                       << Chain();
     if (back) locks_as_found();
     if (!absent) {
+        if (back && row.check) row.check();
         CheckSteps(row, base);
         for (uint32_t f : row.files) EXPECT_TRUE(read.count(f)) << row.name << " did not read its file " << f;
     } else {
@@ -280,18 +305,24 @@ bool AtStart(From start) {
     switch (start) {
         case From::kPlay: return InPlay();
         case From::kTitle: return AtTitle();
-        case From::kStartMenu: return Running(kStartMenuTop);
+        case From::kStartMenu: return Resting(kStartMenuTop);
+        case From::kMissionList: return Resting(kMissionList);
     }
     return false;
 }
 
-// A new game with a clear behind it: the title menu's new game, then decide
-// on its difficulty, leads to the start menu's top page.
-bool StartMenuFromTitle(int frames, std::string* why) {
+// From the title's top screen to the start menu's top page (PhaseWalk::
+// StartMenuFromTitle), marking the ask before the decide that opens it when
+// `ask`; the reason in `why` when it did not get there.
+bool StartMenuFromTitle(int frames, std::string* why, bool ask) {
     const auto running = [](int phase) { return [phase] { return Running(phase); }; };
     if (!PressUntil(SDL_SCANCODE_SPACE, running(kTitleMenu), frames) ||
-        !PressUntil(SDL_SCANCODE_SPACE, running(51), frames) ||
-        !PressUntil(SDL_SCANCODE_SPACE, [] { return OnChain(kStartMenuTop); }, frames) ||
+        !PressUntil(SDL_SCANCODE_SPACE, running(51), frames) || !Ready(51)) {
+        if (why) *why = "the new game's difficulty did not come up: " + Chain();
+        return false;
+    }
+    if (ask) Ask();
+    if (!PressUntil(SDL_SCANCODE_SPACE, [] { return OnChain(kStartMenuTop); }, frames) ||
         !Until(running(kStartMenuTop), frames)) {
         if (why) *why = "the start menu did not come up: " + Chain();
         return false;
@@ -299,20 +330,19 @@ bool StartMenuFromTitle(int frames, std::string* why) {
     return true;
 }
 
-// From the boot to where the group starts: the title; play of a new game
-// (and the group's own road from there); the start menu with the
-// unlock-everything assist.
+// From the boot to where the group starts: the title; play of a new game,
+// or with the unlock-everything assist the start menu; then the group's own
+// road from there.
 bool Reach(const Group& group, std::string* why) {
     if (!BootToTitle(3000, why)) return false;
-    if (group.start == From::kPlay || group.road) {
-        if (!NewGameFromTitle(3000, why)) return false;
-        if (group.road && !(group.road() && AtStart(group.start))) {
-            *why = "its road ended at " + Chain();
-            return false;
-        }
-        return true;
+    if (group.start == From::kTitle) return true;
+    const bool start_menu = group.unlock_all && group.start != From::kPlay;
+    if (!(start_menu ? StartMenuFromTitle(3000, why, false) : NewGameFromTitle(3000, why))) return false;
+    if ((group.road && !group.road()) || !AtStart(group.start)) {
+        *why = "its road ended at " + Chain();
+        return false;
     }
-    return group.start == From::kTitle || StartMenuFromTitle(3000, why);
+    return true;
 }
 
 // The base disc of this process, written once and removed when it ends.
@@ -420,9 +450,11 @@ std::vector<const Group*> AllGroups() {
     return all;
 }
 
-bool InPlay() { return Running(kNormal); }
+bool StartMenuFromTitle() { return StartMenuFromTitle(3000, nullptr, true); }
 
-bool AtTitle() { return OnChain(kTitle) && (Running(kTitleTop) || Running(kTitleMenu)); }
+bool InPlay() { return Resting(kNormal); }
+
+bool AtTitle() { return OnChain(kTitle) && (Resting(kTitleTop) || Resting(kTitleMenu)); }
 
 void Ask() { g_asked = LogSize(); }
 
@@ -443,6 +475,56 @@ void Tap(SDL_Scancode key) {
     Until([] { return false; }, 2);
     Key(key, false);
     Until([] { return false; }, 4);
+}
+
+bool Ready(int phase) {
+    return Until([phase] { return Running(phase) && TakesInput(); }, kEnterFrames);
+}
+
+bool CursorTo(int csr, int pos, SDL_Scancode key) {
+    for (int n = 0; n < 20 && MenuCsrGetPos(csr) != pos; ++n) {
+        Until(TakesInput, kEnterFrames);
+        Tap(key);
+    }
+    return MenuCsrGetPos(csr) == pos;
+}
+
+namespace {
+// The game's own pause window open (its layout window, type 4).
+bool PauseWindowOpen() {
+    const LAYOUT_ANIM* window = LayoutAnimFindType(4);
+    return window && window->state == 2 && TakesInput();
+}
+// Its question (a layout window of type 5) open.
+bool QuestionOpen() {
+    const LAYOUT_ANIM* window = LayoutAnimFindType(5);
+    return window && window->state == 2 && TakesInput();
+}
+constexpr const char* kPauseMenuReady = "Vantor RmlUi: the pause menu takes input";
+}  // namespace
+
+bool PauseFromPlay() {
+    const size_t mark = LogMark();
+    if (!PressUntil(SDL_SCANCODE_TAB, [] { return OnChain(44); }, kEnterFrames)) return false;
+    if (Until([] { return Vantor_RmlPauseIsOpen() || PauseWindowOpen(); }, kEnterFrames) && !Vantor_RmlPauseIsOpen())
+        return Running(44);
+    return UntilLoggedSince(mark, kPauseMenuReady) && Running(44);
+}
+
+bool PauseQuit() {
+    if (Vantor_RmlPauseIsOpen()) {
+        for (SDL_Scancode key : {SDL_SCANCODE_UP, SDL_SCANCODE_SPACE, SDL_SCANCODE_RIGHT, SDL_SCANCODE_SPACE}) Tap(key);
+        return true;
+    }
+    if (!Until(PauseWindowOpen, kEnterFrames)) return false;
+    Tap(SDL_SCANCODE_UP);
+    if (!Until(TakesInput, kEnterFrames)) return false;
+    Tap(SDL_SCANCODE_SPACE);
+    if (!Until(QuestionOpen, kEnterFrames)) return false;
+    if (Anim2dMsgGetCsr() != 0) Tap(SDL_SCANCODE_LEFT);
+    if (Anim2dMsgGetCsr() != 0 || !Until(TakesInput, kEnterFrames)) return false;
+    Tap(SDL_SCANCODE_SPACE);
+    return true;
 }
 
 bool LoggedSinceAsk(const std::string& text) { return LogFrom(g_asked).find(text) != std::string::npos; }

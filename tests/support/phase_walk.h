@@ -5,10 +5,12 @@
 // must run (or have run, for one that hands over within its first frame)
 // before any key; the keys are typed once it takes input (its opening over,
 // or a ready signal of its own), and the game must come back to where the
-// row's group starts (play, the title, or the start menu for a group that
-// starts there) within a bound of frames named for the screen, by the player's keys (decide,
-// cancel, the four directions with decide, start, select, in a cycle), by
-// keys of the row's own or by itself. Every phase that ran meanwhile is
+// row's group starts (play, the title, or the start menu or the mission
+// list for a group that starts there) within a bound of frames named for
+// the screen, by the player's keys (decide, cancel, the four directions
+// with decide, start, select, in a cycle), by keys of the row's own (and,
+// without its files, when those find nothing to answer, by the player's)
+// or by itself. Every phase that ran meanwhile is
 // recorded: each phase the row names as a step must have run, and a phase
 // that ran without being named is reported. Each row is walked with the
 // disc's files and, where the disc holds files of its screen, once more with
@@ -35,10 +37,11 @@
 namespace PhaseWalk {
 
 // Where a group's walks start: play of a new game, the title's top screen,
-// or the start menu's top page (with the unlock-everything assist, a new
-// game from the title, which then has a clear behind it; without it, the
-// group's own road from play, which makes and loads a save with a clear).
-enum class From { kPlay, kTitle, kStartMenu };
+// the start menu's top page (with the unlock-everything assist, a new game
+// from the title, which then has a clear behind it; without it, the group's
+// own road from play, which makes and loads a save with a clear), or the
+// mission list (the start menu's mission row, from its top page).
+enum class From { kPlay, kTitle, kStartMenu, kMissionList };
 // How a screen is left: by the player's keys, by itself, or (a door) by
 // walking on through it.
 enum class Leave { kKeys, kItself, kWalkOn };
@@ -66,6 +69,9 @@ struct Row {
     // (one run inside an event command, a port menu over a phase): true
     // once it is over.
     std::function<bool()> ended = nullptr;
+    // What the screen leaves behind (a record written, points given),
+    // checked once the game is back, in the walk with the disc's files.
+    std::function<void()> check = nullptr;
 };
 
 struct Group {
@@ -75,11 +81,16 @@ struct Group {
     bool unlock_all = false;    // the unlock-everything assist on (a clear's extras and the start menu)
     const char* settings = "";  // the settings file the walks start with
     bool menu_host = false;     // the port's menu host runs, on the renderer's device
-    // The way from play of a new game to where the group starts, when the
-    // game's own way there is longer than a new game (the start menu
-    // without the assist); true once there.
+    // The way to where the group starts, when the game's own way there is
+    // longer than a new game: from play of a new game (the start menu
+    // without the assist), or with the assist from the start menu's top
+    // page; true once there.
     std::function<bool()> road = nullptr;
 };
+
+// The settings of the walks with the port's menu host: a window of the
+// game's own size.
+constexpr const char* kSmallWindow = "[window]\nwidth = 640\nheight = 448\n";
 
 // Registers a test file's groups (for static initialisers); true.
 bool Register(const std::vector<Group>& (*groups)());
@@ -99,12 +110,29 @@ bool AtTitle();
 // log written from here on. The helpers below mark it as they ask; a way in
 // that asks otherwise marks it itself.
 void Ask();
+// A new game with a clear behind it (the unlock-everything assist, or a
+// loaded save with a clear): the title menu's new game, then decide on its
+// difficulty (an ask: the start menu's entry reads its layouts), leads to
+// the start menu's top page. From the title's top screen.
+bool StartMenuFromTitle();
 // Presses `key` until `phase` is on the chain (an ask).
 bool PressInto(SDL_Scancode key, int phase);
 // Frames with `key` held, or until `done`.
 bool Hold(SDL_Scancode key, int frames, const std::function<bool()>& done = [] { return false; });
 // Presses `key` (down two frames, up four) once.
 void Tap(SDL_Scancode key);
+// Frames until `phase` runs and its screen takes input.
+bool Ready(int phase);
+// Presses `key`, each time once the screen takes input, until the pooled
+// menu cursor `csr` is on `pos`.
+bool CursorTo(int csr, int pos, SDL_Scancode key);
+// Select in play, until the pause runs and takes the player's input: the
+// port's pause menu once it says so, or the game's own pause window once
+// it is open.
+bool PauseFromPlay();
+// The pause's quit typed: up to its last item, decide, yes to its question
+// (right on the port's menu, left on the game's own window) and decide.
+bool PauseQuit();
 // Whether the log has a line with `text` written since the row asked for
 // its screen.
 bool LoggedSinceAsk(const std::string& text);

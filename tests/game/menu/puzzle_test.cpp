@@ -4,7 +4,9 @@
 // selected (also as the developer warp asks for it).
 #include "game/menu/puzzle.h"
 
+#include "game/2d/BpCtl.h"
 #include "game/graph3d/gs_reg.h"
+#include "game/ingame/phase12.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/ingame/item.h"
 #include "game/system/pad_wrk.h"
@@ -16,6 +18,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace PuzzleCases {
 
@@ -184,6 +187,43 @@ TEST_F(Puzzle, TheWarpsPhase49WithoutAPuzzleComesBackToPlay) {
     VantorWarp::ResetFrame();
     EXPECT_TRUE(back) << "play came back";
     EXPECT_NE(TestSound::LogText().find("[warp] phase 49"), std::string::npos);
+}
+
+// With no window to show them (every layout refused, as when the message
+// window's file is absent from the disc) a question reads cancel, and a
+// quit question's cancel goes back to the board: on the stone and candle
+// boards, which have no move limit, and the sliding board, whose cancel
+// undoes, no key would ever leave. A quit that no window can ask is taken,
+// through the puzzle's own window (the stone puzzle's) or phase 12's.
+TEST_F(Puzzle, AQuitThatNoWindowCanAskLeavesTheBoard) {
+    struct Case {
+        int type, item, select;
+    };
+    const Case cases[] = {{0, 47, 95}, {1, 46, 97}, {2, 43, 91}, {3, 0, 100}, {4, 0, 104}};
+    // The message phase as the game runs it, with its own window.
+    ini_func[12] = init_Phase12;
+    one_func[12] = one_Phase12;
+    end_func[12] = end_Phase12;
+    struct Refused {
+        const std::vector<int> taken = TestWindows::TakeEveryLayoutSlot();
+        ~Refused() {
+            for (int h : taken) BpCtlRelease(h);
+        }
+    } refused;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("puzzle " + std::to_string(c.type));
+        if (c.item > 0) SetItem(c.item, 1);
+        ASSERT_EQ(Start(c.type, 0), 0);
+        // The introduction, unseen, ends on the first press.
+        ASSERT_GE(StepUntil(12, 200), 0);
+        Step(PAD_CROSS);
+        ASSERT_GE(StepUntil(c.select, 200), 0);
+        Step(PAD_TRIANGLE);
+        const bool left = StepUntil(9, 200) >= 0;
+        if (c.item > 0) SetItem(c.item, 0);
+        ASSERT_TRUE(left) << "the board was not left: leaf " << Leaf();
+        EXPECT_EQ(PuzzleGetType(), PUZZLE_NONE);
+    }
 }
 
 }  // namespace PuzzleCases

@@ -8,7 +8,8 @@
 // menu mouse: the notes of a frame are what it drew), answers a key as its
 // code says, and is left by keys back to where it was entered from. The
 // pause window waits for the player and leads to the options and the
-// title; every puzzle is solved with the keys, and its other ways (a move
+// title; the ring, crest and sliding puzzles are solved with the keys (the
+// stone puzzle in the phase walk), and every puzzle's other ways (a move
 // taken back, the board started again, the moves used up) play on its
 // board; the option screens step, undo and keep their values.
 #include "support/child.h"
@@ -316,9 +317,9 @@ void Puzzles() {
     }
 }
 
-// Each board solved with the keys as a player solves it: the board's
-// closing labels play, its solved message comes, the puzzle is marked
-// solved and play goes on.
+// The ring, crest and sliding boards solved with the keys as a player
+// solves them: the board's closing labels play, its solved message comes,
+// the puzzle is marked solved and play goes on.
 
 // The ring puzzle's cursor (two rings a row) moved to ring `ring`.
 bool RingCursorTo(int ring) {
@@ -385,22 +386,7 @@ void SolvePuzzles() {
         if (Running(92)) Press(kDecide);
     }
     ExpectSolved("sliding puzzle", 2);
-    // Stones: stone 3 on pedestal 0, 0 on 1, 2 on 2, 1 on 3; after each its
-    // voice (none on the disc) and back to the pedestals; the last one
-    // plays the closing voice until decide.
-    ASSERT_TRUE(StartPuzzle(3, 0, 100)) << Chain();
-    const int answer[4] = {3, 0, 2, 1};
-    for (int pedestal = 0; pedestal < 4; ++pedestal) {
-        ASSERT_TRUE(Until([] { return Running(100); }, kFrames)) << Chain();
-        for (int n = 0; n < 4 && MenuCsrGetPos(SIZUME_CSR_PEDESTAL) != pedestal; ++n) Press(SDL_SCANCODE_RIGHT);
-        ASSERT_TRUE(PressAt(100));
-        ASSERT_TRUE(Until([] { return Running(101); }, kFrames)) << Chain();
-        const int stone = answer[pedestal];
-        for (int n = 0; n < 4 && sizume_board->stone != stone; ++n) Press(SDL_SCANCODE_RIGHT);
-        ASSERT_EQ(sizume_board->stone, stone);
-        Press(kDecide);
-    }
-    ExpectSolved("stone puzzle", 3);
+    // The stone puzzle's solution is a row of the phase walk's.
 }
 
 // The boards' other ways: a crest moved ("next") and taken back ("back"),
@@ -519,7 +505,7 @@ TEST(SynthDiscLayouts, ThePauseWindowIsDrawnWaitsForThePlayerAndIsLeftByKeys) { 
 TEST(SynthDiscLayouts, TheOptionScreensAreDrawnAndLeftByKeys) { Walk("options"); }
 TEST(SynthDiscLayouts, TheOptionScreensStepUndoAndKeepTheirValuesAndShowTheViewfinderButtons) { Walk("option-ways"); }
 TEST(SynthDiscLayouts, ThePuzzleBoardsAreDrawnAnswerTheirKeysAndAreLeftByKeys) { Walk("puzzles"); }
-TEST(SynthDiscLayouts, EachPuzzleIsSolvedWithTheKeysOnItsBoard) { Walk("solve"); }
+TEST(SynthDiscLayouts, TheRingCrestAndSlidingPuzzlesAreSolvedWithTheKeysOnTheirBoards) { Walk("solve"); }
 TEST(SynthDiscLayouts, ThePuzzlesMovesTakenBackStartsAgainAndFailuresPlayOnTheirBoards) { Walk("ways"); }
 
 }  // namespace SynthDiscLayoutCases

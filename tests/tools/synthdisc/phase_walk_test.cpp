@@ -3,6 +3,7 @@
 // the tree with its row or the reason it has none.
 #include "support/event_script.h"
 #include "support/gamedata.h"
+#include "support/mission_road.h"
 #include "support/phase_walk.h"
 #include "support/synthdisc_game.h"
 
@@ -10,7 +11,11 @@
 #include "game/ingame/ingame_wrk.h"
 #include "game/2d/layout_anim.h"
 #include "game/2d/menu_csr.h"
+#include "game/2d/pause_menu.h"
 #include "game/menu/doc_flag.h"
+#include "game/menu/puzzle.h"
+#include "game/menu/puzzle_kusi.h"
+#include "game/menu/puzzle_sizume.h"
 #include "game/menu/menu_cassette.h"
 #include "game/menu/story_menu_doc.h"
 #include "game/menu/story_menu.h"
@@ -42,23 +47,13 @@ using namespace PhaseWalk;
 using namespace TestSynthGame;
 
 constexpr int kTitleTop = 15, kTitleMenu = 17;
+// The message window's layout: the puzzles' introductions, notices and
+// questions (the stone puzzle's guide in a window of its own), the
+// options' help and the pause window's quit question are shown in it.
+constexpr uint32_t kMessageWindow = 4834;
 
 // ---------------------------------------------------------------------------
 // Ways in
-
-// Frames until `phase` runs and its screen takes input.
-bool Ready(int phase) {
-    return Until([phase] { return Running(phase) && TakesInput(); }, kEnterFrames);
-}
-
-// Presses `key` until the pooled menu cursor `csr` is on `pos`.
-bool CursorTo(int csr, int pos, SDL_Scancode key) {
-    for (int n = 0; n < 20 && MenuCsrGetPos(csr) != pos; ++n) {
-        Until(TakesInput, kEnterFrames);
-        Tap(key);
-    }
-    return MenuCsrGetPos(csr) == pos;
-}
 
 // The story menu opened with start, its cursor moved down to the row whose
 // page is `page` and decide pressed on it.
@@ -258,6 +253,60 @@ bool Puzzle(int type, int instance, int item, int phase) {
     return ByCommand(Cmd16(kCmdPuzzleStart, type, instance), phase);
 }
 
+// The crest and sliding puzzles started again (circle, a key of their own)
+// once a move was made: the crest puzzle past its opening message, decide
+// (the crest by the gap moves), circle once the board takes input again;
+// the sliding puzzle's cursor onto the piece in cell 8 (right, down, down),
+// decide to take it, left to slide it a cell, circle once it is down.
+constexpr SDL_Scancode kCircle = SDL_SCANCODE_C;
+bool CrestRetry() {
+    if (!Puzzle(1, 0, 46, 74) || !Ready(12)) return false;
+    Tap(SDL_SCANCODE_SPACE);
+    if (!Ready(97)) return false;
+    Tap(SDL_SCANCODE_SPACE);
+    if (!Until([] { return PhasesRan().count(98) && Running(97) && TakesInput(); }, kEnterFrames)) return false;
+    return PressInto(kCircle, 99);
+}
+bool SlidingRetry() {
+    if (!Puzzle(2, 0, 43, 72) || !Ready(12)) return false;
+    Tap(SDL_SCANCODE_SPACE);
+    if (!Ready(91)) return false;
+    for (SDL_Scancode key : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN}) {
+        Until(TakesInput, kEnterFrames);
+        Tap(key);
+    }
+    if (MenuCsrGetPos(KUSI_CSR) != 8 || !Until(TakesInput, kEnterFrames)) return false;
+    Tap(SDL_SCANCODE_SPACE);
+    if (!Ready(92)) return false;
+    Tap(SDL_SCANCODE_LEFT);
+    if (!Until([] { return PhasesRan().count(93) && Running(92) && TakesInput(); }, kEnterFrames)) return false;
+    return PressInto(kCircle, 94);
+}
+
+// The stone puzzle past its opening message, each stone onto its own
+// pedestal (3, 0, 2, 1 on pedestals 0 to 3: right moves the cursors) with
+// decide: the last one right plays the closing voice (an ask).
+bool StoneSolved() {
+    if (!Puzzle(3, 0, 0, 75) || !Ready(12)) return false;
+    Tap(SDL_SCANCODE_SPACE);
+    const int answer[4] = {3, 0, 2, 1};
+    for (int pedestal = 0; pedestal < 4; ++pedestal) {
+        if (!Ready(100) || !CursorTo(SIZUME_CSR_PEDESTAL, pedestal, SDL_SCANCODE_RIGHT) ||
+            !Until(TakesInput, kEnterFrames))
+            return false;
+        Tap(SDL_SCANCODE_SPACE);
+        if (!Ready(101)) return false;
+        for (int n = 0; n < 4 && sizume_board->stone != answer[pedestal]; ++n) {
+            Until(TakesInput, kEnterFrames);
+            Tap(SDL_SCANCODE_RIGHT);
+        }
+        if (sizume_board->stone != answer[pedestal] || !Until(TakesInput, kEnterFrames)) return false;
+        if (pedestal == 3) Ask();
+        Tap(SDL_SCANCODE_SPACE);
+    }
+    return Until([] { return PhasesRan().count(116) != 0; }, kEnterFrames);
+}
+
 // The stone puzzle past its opening message: decide on the first pedestal,
 // decide on a stone (placed there, its voice played), decide on that
 // pedestal again and yes (the first answer, preselected) to its question.
@@ -386,6 +435,27 @@ bool GalleryRow(int row, int phase) {
            Until(TakesInput, kEnterFrames) && PressInto(SDL_SCANCODE_SPACE, phase);
 }
 
+// The game's own options: the top screen and the four screens of its rows
+// (each layout + language: 0 in the walk), and from the title the cover
+// over the title's movie.
+constexpr uint32_t kOptionTop = 4693, kOptionSystem = 4698, kOptionButtons = 4703, kOptionControls = 4708,
+                   kOptionBrightness = 4713, kCover = 4648, kTitleMovie = 2634;
+
+// The game's own pause window (without the menu host) open, its cursor
+// down to its options and decide; then the options' row `row` decided.
+bool PauseWindowOptions() {
+    if (!PauseFromPlay()) return false;
+    for (int n = 0; n < 3 && pause_menu.sel != 1; ++n) {
+        Until(TakesInput, kEnterFrames);
+        Tap(SDL_SCANCODE_DOWN);
+    }
+    return pause_menu.sel == 1 && Until(TakesInput, kEnterFrames) && PressInto(SDL_SCANCODE_SPACE, 19);
+}
+bool PauseOptionRow(int row, int phase) {
+    return PauseWindowOptions() && Ready(19) && CursorTo(kOptionTopCsr, row, SDL_SCANCODE_DOWN) &&
+           Until(TakesInput, kEnterFrames) && PressInto(SDL_SCANCODE_SPACE, phase);
+}
+
 // The port's pause menu: select in play, until the pause runs.
 bool PauseMenu() { return PressInto(SDL_SCANCODE_TAB, 44); }
 bool PauseMenuReady() { return LoggedSinceAsk("Vantor RmlUi: the pause menu takes input"); }
@@ -401,11 +471,6 @@ bool PauseOptionsAndBack() {
     Tap(SDL_SCANCODE_ESCAPE);
     if (!UntilLoggedSince(mark, "Vantor RmlUi: the pause menu takes input") || !Running(44)) return false;
     Tap(SDL_SCANCODE_ESCAPE);
-    return true;
-}
-// Its quit: up (quit, the last item), decide, right (yes) and decide.
-bool PauseQuit() {
-    for (SDL_Scancode key : {SDL_SCANCODE_UP, SDL_SCANCODE_SPACE, SDL_SCANCODE_RIGHT, SDL_SCANCODE_SPACE}) Tap(key);
     return true;
 }
 
@@ -441,19 +506,6 @@ bool SubjectPhotographed(int subject) {
     return InPlay() && PressUntil(SDL_SCANCODE_E, [] { return PlyrGetFinderState() == 0; }, kEnterFrames);
 }
 
-// The card's save screen answered as a player saves into the first slot:
-// decide on the slot, yes (left) to its questions and decide on its
-// messages, until the save is written, then decide until the screen
-// closes.
-bool CardSave() {
-    const auto saved = [] { return title_start_flg.start_menu != 0; };
-    for (int n = 0; n < 60 && !saved(); ++n) {
-        if (!Until([] { return TakesInput() || title_start_flg.start_menu != 0; }, kEnterFrames)) return false;
-        if (!saved()) Tap(n % 2 ? SDL_SCANCODE_LEFT : SDL_SCANCODE_SPACE);
-    }
-    return saved() && PressUntil(SDL_SCANCODE_SPACE, [] { return !OnChain(69); }, kEnterFrames);
-}
-
 // Points from three subjects of the synthetic rooms (a thousand each): the
 // two of the first room, the far one from where a new game starts and the
 // near one from the room's north-east corner; then from where a new game
@@ -474,31 +526,11 @@ bool PointsFromPhotographs() {
     return SubjectPhotographed(kSubjectNextRoom);
 }
 
-// GAME_CLEAR_ (its ending and results taken with decide), its clear menu's
-// save row and the card save; its title row
-// and yes (left); the title menu's load game, decide on the slot and yes:
-// the loaded game with its clear opens the start menu.
+// A clear saved and loaded: the story's clear, its clear menu's save to the
+// card, its title row, and the title menu's load of that save.
 bool ClearSavedAndLoaded() {
-    if (!ByCommand(TestEvent::Cmd(kCmdGameClear, {0}), 42)) return false;
-    // The clear's ending and results, each taken with decide.
-    for (int n = 0; n < 3000 && !OnChain(43); ++n) {
-        if (TakesInput()) Tap(SDL_SCANCODE_SPACE);
-        else Frame();
-    }
-    if (!Ready(43)) return false;
-    if (!PressInto(SDL_SCANCODE_SPACE, 69) || !CardSave() || !Ready(43)) return false;
-    // The clear menu's last row, the title; its question opens on no.
-    if (!CursorTo(SEL_MENU_CSR, 2, SDL_SCANCODE_DOWN) || !Until(TakesInput, kEnterFrames)) return false;
-    Tap(SDL_SCANCODE_SPACE);
-    if (!Until(TakesInput, kEnterFrames)) return false;
-    Tap(SDL_SCANCODE_LEFT);
-    if (!Until(TakesInput, kEnterFrames) || !PressInto(SDL_SCANCODE_SPACE, kTitleTop) || !Ready(kTitleTop)) return false;
-    if (!TitleItem(1, 68) || !Ready(68)) return false;
-    for (int n = 0; n < 20 && !OnChain(80); ++n) {
-        Until([] { return TakesInput() || OnChain(80); }, kEnterFrames);
-        if (!OnChain(80)) Tap(n % 2 ? SDL_SCANCODE_LEFT : SDL_SCANCODE_SPACE);
-    }
-    return Ready(80);
+    using namespace TestMissionRoad;
+    return Said(ClearTheStory) && Said(TestMissionRoad::CardSave) && Said(ClearMenuToTitle) && Said(LoadToStartMenu);
 }
 
 bool ClearWithPoints() { return PointsFromPhotographs() && ClearSavedAndLoaded(); }
@@ -508,22 +540,13 @@ bool ClearWithPoints() { return PointsFromPhotographs() && ClearSavedAndLoaded()
 // eleventh row), decide and yes (preselected); cancel, and yes to saving.
 constexpr int kFirstClearAccessory = 10;
 bool PurchaseSaved() {
-    if (!CursorTo(START_MENU_CSR_TOP, 4, SDL_SCANCODE_DOWN) || !Until(TakesInput, kEnterFrames) ||
-        !PressInto(SDL_SCANCODE_SPACE, 109) || !Ready(109) ||
-        !CursorTo(START_MENU_CSR_SHOP, kFirstClearAccessory, SDL_SCANCODE_DOWN) || !Until(TakesInput, kEnterFrames) ||
-        !PressInto(SDL_SCANCODE_SPACE, 12) || !Ready(12))
-        return false;
-    Tap(SDL_SCANCODE_SPACE);
-    if (!Ready(109) || GetFinderSlotWrk()->Get(kFirstClearAccessory) != FINDER_SLOT_BOUGHT) return false;
-    Tap(SDL_SCANCODE_E);
-    return Ready(12) && PressUntil(SDL_SCANCODE_SPACE, [] { return PhasesRan().count(110) != 0; }, kEnterFrames);
+    using namespace TestMissionRoad;
+    return Said([](std::string* why) { return BuyInShop(kFirstClearAccessory, why); }) && Said(AskShopSave);
 }
+bool CardSave() { return TestMissionRoad::Said(TestMissionRoad::CardSave); }
 
 // ---------------------------------------------------------------------------
 // The rows
-
-// The window of the walks with the port's menu host: the game's own size.
-constexpr const char* kSmallWindow = "[window]\nwidth = 640\nheight = 448\n";
 
 const std::vector<Group>& Groups() {
     static const std::vector<Group> groups = {
@@ -647,20 +670,27 @@ const std::vector<Group>& Groups() {
          From::kPlay,
          {
              {"puzzle without its item", 71, "PUZZLE_START of the ring puzzle without its ring",
-              [] { return Puzzle(0, 0, 0, 71); }, 600, Leave::kKeys, {12, 49}, {}},
+              [] { return Puzzle(0, 0, 0, 71); }, 600, Leave::kKeys, {12, 49}, {kMessageWindow}},
              {"ring puzzle", 73, "ITEM_GET of its ring, PUZZLE_START", [] { return Puzzle(0, 0, 47, 73); }, 600,
-              Leave::kKeys, {12, 49, 95, 96}, {}},
+              Leave::kKeys, {12, 49, 95, 96}, {4780, kMessageWindow}},
              {"crest puzzle", 74, "ITEM_GET of its crest, PUZZLE_START", [] { return Puzzle(1, 0, 46, 74); }, 600,
-              Leave::kKeys, {12, 49, 97, 98}, {}},
+              Leave::kKeys, {12, 49, 97, 98}, {4790, kMessageWindow}},
              {"sliding puzzle", 72, "ITEM_GET of its piece, PUZZLE_START", [] { return Puzzle(2, 0, 43, 72); }, 1200,
-              Leave::kKeys, {12, 49, 91, 92, 93}, {}},
+              Leave::kKeys, {12, 49, 91, 92, 93}, {4795, kMessageWindow}},
+             {"crest puzzle: retry", 99, "ITEM_GET of its crest, PUZZLE_START, a crest moved and circle",
+              CrestRetry, 600, Leave::kKeys, {12, 49, 74, 97, 98}, {}},
+             {"sliding puzzle: retry", 94, "ITEM_GET of its piece, PUZZLE_START, a piece slid and circle",
+              SlidingRetry, 1200, Leave::kKeys, {12, 49, 72, 91, 92, 93}, {}},
              {"stone puzzle", 75, "PUZZLE_START", [] { return Puzzle(3, 0, 0, 75); }, 600, Leave::kKeys,
-              {12, 49, 100, 101, 103, 117}, {}},
+              {12, 49, 100, 101, 103, 117}, {4810, kMessageWindow}},
              {"stone puzzle: a stone taken off", 102,
               "PUZZLE_START, decide on a pedestal and on a stone, decide on that pedestal again and yes",
               StoneTakenOff, 600, Leave::kKeys, {12, 49, 75, 100, 101, 103, 117}, {}},
+             {"stone puzzle solved", 116, "PUZZLE_START, each stone onto its own pedestal", StoneSolved, 600,
+              Leave::kKeys, {12, 49, 75, 100, 101, 103, 117}, {}, {}, nullptr, nullptr, nullptr,
+              [] { EXPECT_EQ(GetPuzzleClearInfo(3, 0), 1) << "the stone puzzle was not marked solved"; }},
              {"candle puzzle", 76, "PUZZLE_START", [] { return Puzzle(4, 0, 0, 76); }, 600, Leave::kKeys,
-              {12, 49, 104, 105}, {4815}},
+              {12, 49, 104, 105}, {4815, kMessageWindow}},
          }},
         {"GameOver",
          From::kPlay,
@@ -687,6 +717,12 @@ const std::vector<Group>& Groups() {
               Leave::kKeys, {5, 8, 10, 15, 24, 25, 33, 40, 53, 78}, {}},
              {"album: zoom", 53, "the album menu's first row, with the photograph",
               [] { return GameOverAlbumRow(0, 53); }, 1200, Leave::kKeys, {5, 8, 10, 15, 24, 25, 26, 33, 40, 78}, {}},
+             {"album zoom: sort", 79, "the album menu's first row, with the photograph, square in the zoom",
+              [] { return GameOverAlbumRow(0, 53) && Ready(53) && PressInto(SDL_SCANCODE_Q, 79); }, 1200,
+              Leave::kKeys, {5, 8, 10, 15, 24, 25, 26, 33, 40, 53, 78}, {}},
+             {"album zoom: erase question", 106, "the album menu's first row, with the photograph, circle in the zoom",
+              [] { return GameOverAlbumRow(0, 53) && Ready(53) && PressInto(kCircle, 106); }, 1200, Leave::kKeys,
+              {5, 8, 10, 15, 24, 25, 26, 33, 40, 53, 78}, {}},
              {"album: sort", 52, "the album menu's second row, with the photograph",
               [] { return GameOverAlbumRow(1, 52); }, 1200, Leave::kKeys, {5, 8, 10, 15, 24, 25, 26, 33, 40, 78}, {}},
              {"album: help", 54, "the album menu's third row, with the photograph",
@@ -718,16 +754,18 @@ const std::vector<Group>& Groups() {
         {"Options",
          From::kTitle,
          {
+             // From the title the options stand over the title's movie
+             // under its cover; their help window under the rows.
              {"options", 19, "the title menu's options", [] { return TitleItem(3, 19); }, 900, Leave::kKeys,
-              {7, 17, 20}, {}},
+              {7, 17, 20}, {kOptionTop, kMessageWindow, kCover}, {kTitleMovie}},
              {"options: system", 20, "the options' first row", [] { return OptionRow(0, 20); }, 900, Leave::kKeys,
-              {7, 17, 19}, {}},
+              {7, 17, 19}, {kOptionSystem}},
              {"options: controls", 22, "the options' second row", [] { return OptionRow(1, 22); }, 900, Leave::kKeys,
-              {7, 17, 19}, {}},
+              {7, 17, 19}, {kOptionControls}},
              {"options: brightness", 21, "the options' third row", [] { return OptionRow(2, 21); }, 900,
-              Leave::kKeys, {7, 17, 19}, {}},
+              Leave::kKeys, {7, 17, 19}, {kOptionBrightness}},
              {"options: buttons", 23, "the options' fourth row", [] { return OptionRow(3, 23); }, 900, Leave::kKeys,
-              {7, 17, 19}, {}},
+              {7, 17, 19}, {kOptionButtons}},
          }},
         {"Album",
          From::kTitle,
@@ -745,7 +783,7 @@ const std::vector<Group>& Groups() {
              {"start menu: difficulty", 107, "the start menu's first row", [] { return StartMenuRow(0, 107); }, 1800,
               Leave::kKeys, {9, 17, 29, 30, 32, 51, 55, 80}, {}},
              {"start menu: missions", 83, "the start menu's mission row", [] { return StartMenuRow(2, 83); }, 1800,
-              Leave::kKeys, {9, 17, 29, 30, 32, 51, 55, 80, 114}, {2670}},
+              Leave::kKeys, {9, 17, 29, 30, 31, 32, 51, 55, 80, 114}, {2670}},
              {"start menu: costumes", 108, "the start menu's costume row", [] { return StartMenuRow(3, 108); }, 1800,
               Leave::kKeys, {9, 12, 17, 29, 51, 55, 80, 118}, {}},
              {"start menu: points shop", 109, "the start menu's shop row", [] { return StartMenuRow(4, 109); }, 1800,
@@ -766,6 +804,22 @@ const std::vector<Group>& Groups() {
              // opens and closes by itself, and play goes on.
              {"pause window", 44, "select in play", [] { return PressInto(SDL_SCANCODE_TAB, 44); }, 300,
               Leave::kKeys, {}, {4829}},
+             // Its options stand over the paused picture, on the menu
+             // backdrop with its pictures and the cover.
+             {"pause window: options", 19, "select in play, the pause window's options", PauseWindowOptions, 900,
+              Leave::kKeys, {7, 20, 44}, {kOptionTop, kMessageWindow, 4546, 4547, 4548, kCover}},
+             {"pause window: options' system", 20, "select in play, the pause window's options, their first row",
+              [] { return PauseOptionRow(0, 20); }, 900, Leave::kKeys, {7, 19, 44}, {kOptionSystem}},
+             {"pause window: options' controls", 22, "select in play, the pause window's options, their second row",
+              [] { return PauseOptionRow(1, 22); }, 900, Leave::kKeys, {7, 19, 44}, {kOptionControls}},
+             {"pause window: options' brightness", 21,
+              "select in play, the pause window's options, their third row", [] { return PauseOptionRow(2, 21); },
+              900, Leave::kKeys, {7, 19, 44}, {kOptionBrightness}},
+             {"pause window: options' buttons", 23, "select in play, the pause window's options, their fourth row",
+              [] { return PauseOptionRow(3, 23); }, 900, Leave::kKeys, {7, 19, 44}, {kOptionButtons}},
+             // Its quit asks in the message window.
+             {"pause window: quit to the title", 44, "select in play", [] { return PressInto(SDL_SCANCODE_TAB, 44); },
+              900, Leave::kKeys, {5, 15}, {kMessageWindow}, {}, nullptr, PauseQuit},
          }},
         {"PointsShopSave",
          From::kStartMenu,
@@ -832,8 +886,9 @@ const std::vector<NoRow> kPhasesWithoutRows = {
     {{9, 29, 30}, "the steps of every new game into play, walked at the start of every in-game walk", true},
     {{32}, "ordinary play, where every in-game walk starts and comes back to", true},
     {{12},
-     "the message phase linked under a screen that asks: a step of the puzzle rows and of the start menu's rows "
-     "(its question on the way back to the title)",
+     "the message phase linked under a screen that asks: a step of the puzzle rows, of the start menu's rows "
+     "(its question on the way back to the title) and of the mission list's rows after a mission (its question to "
+     "save before leaving)",
      true},
     {{37}, "the story menu's root, a step of its pages' rows", true},
     {{39, 66, 67}, "the scene and movie phases' chooser and roots, steps of the story scene and movie rows (89, 90)",
@@ -844,30 +899,13 @@ const std::vector<NoRow> kPhasesWithoutRows = {
            "for 70"},
     {{49, 91, 92, 93, 95, 96, 97, 98, 100, 101, 103, 104, 105, 117},
      "the puzzles' root and their pages, steps of the puzzle rows", true},
-    {{94, 99},
-     "the sliding and crest puzzles' retry, asked for by circle once a move was made: a key outside the player's "
-     "moves"},
-    {{116},
-     "the stone puzzle solved: asks for each stone on its own pedestal, and the player's moves place one stone "
-     "and leave"},
     {{24, 78}, "the album's opening and its questions, steps of the album rows", true},
-    {{79, 106}, "the album zoom's sort and question, asked for by keys outside the player's moves"},
     {{55, 81}, "the start menu's roots, steps of its rows", true},
     {{111, 112}, "the gallery's list and picture view, steps of the gallery rows", true},
     {{118}, "the costume's variants, a step of the costumes row", true},
-    {{114}, "the mission list, a step of the start menu's mission row (the mission page hands over to it at once)",
-     true},
-    {{119, 115},
-     "the mission list's sub-menu, opened by square on the list (a key outside the player's moves), and the save "
-     "page it leads to (or cancel on the list after a mission)"},
-    {{31, 50, 77, 11},
-     "a mission's start, end and result screens and the way back to the mission list: decide on a mission starts "
-     "it (the start menu's mission row goes from the list into the mission's play), but the synthetic disc holds "
-     "nothing the first mission loads (its area, its finder data, the mission screens' layouts): its start screen "
-     "does not run and nothing ends it"},
     {{35},
      "the night change, asked for only in the heroine's house (areas from 47): the synthetic disc's rooms are 1 "
-     "and 2, where SET_NIGHT_FLG is refused"},
+     "and 2 and the first mission's 5, where SET_NIGHT_FLG is refused"},
     {{46},
      "the tape scene's phase: TAPE_START runs its handlers inside the event command, and nothing asks for the "
      "phase (CassetteMenuReq has no caller); the tape scene rows walk the screen inside the command"},
@@ -932,6 +970,7 @@ TEST(PhaseWalk, GameClearFilesAbsent) { WalkGroupWithout("GameClear"); }
 TEST(PhaseWalk, Title) { WalkGroup("Title"); }
 TEST(PhaseWalk, TitleFilesAbsent) { WalkGroupWithout("Title"); }
 TEST(PhaseWalk, Options) { WalkGroup("Options"); }
+TEST(PhaseWalk, OptionsFilesAbsent) { WalkGroupWithout("Options"); }
 TEST(PhaseWalk, Album) { WalkGroup("Album"); }
 TEST(PhaseWalk, AlbumFilesAbsent) { WalkGroupWithout("Album"); }
 TEST(PhaseWalk, StartMenu) { WalkGroup("StartMenu"); }
