@@ -199,9 +199,15 @@ int Vantor_iSignalSema(int id) { return Vantor_SignalSema(id); }
 int Vantor_WaitSema(int id) {
     SemaSlot* s = FindSema(id);
     if (!s || !s->sema) return -1;
-    Vantor_SemaWait(s->sema);
-    VantorEeKernel::PassSuspendGate();
-    return 0;
+    // A thread stopped at the gate stands there without the count it has
+    // just taken: the gate's holder (the loader completing a request) may be
+    // waiting for that count, and would otherwise wait for ever.
+    for (;;) {
+        Vantor_SemaWait(s->sema);
+        if (VantorEeKernel::TryPassSuspendGate()) return 0;
+        Vantor_SemaSignal(s->sema);
+        VantorEeKernel::PassSuspendGate();
+    }
 }
 
 int Vantor_PollSema(int id) {

@@ -44,6 +44,13 @@ void PassSuspendGate() {
     Vantor_MutexUnlock(gate);
 }
 
+bool TryPassSuspendGate() {
+    Vantor_Mutex* gate = Gate();
+    if (!Vantor_MutexTryLock(gate)) return false;
+    Vantor_MutexUnlock(gate);
+    return true;
+}
+
 }  // namespace VantorEeKernel
 
 extern "C" {

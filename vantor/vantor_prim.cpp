@@ -127,6 +127,10 @@ void Vantor_MutexLock(Vantor_Mutex* m) {
     if (m) SDL_LockMutex(m->mutex);
 }
 
+int Vantor_MutexTryLock(Vantor_Mutex* m) {
+    return m && SDL_TryLockMutex(m->mutex) ? 1 : 0;
+}
+
 void Vantor_MutexUnlock(Vantor_Mutex* m) {
     if (m) SDL_UnlockMutex(m->mutex);
 }

@@ -46,6 +46,8 @@ int Vantor_SemaWaitTimeout(Vantor_Sema* s, int32_t timeout_ms);
 Vantor_Mutex* Vantor_MutexCreate(void);
 void Vantor_MutexDestroy(Vantor_Mutex* m);
 void Vantor_MutexLock(Vantor_Mutex* m);
+// 1 when the mutex was taken (also by its holder, again), else 0; never blocks.
+int Vantor_MutexTryLock(Vantor_Mutex* m);
 void Vantor_MutexUnlock(Vantor_Mutex* m);
 
 Vantor_Tls* Vantor_TlsCreate(void);

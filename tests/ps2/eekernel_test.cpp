@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 // Deleting an EE thread detaches its host thread without joining it, so the
@@ -67,6 +73,55 @@ TEST(EeKernelSema, PollTakesACountWithoutBlocking) {
     EXPECT_EQ(Vantor_iSignalSema(id), 0);
     EXPECT_EQ(Vantor_WaitSema(id), 0);
     EXPECT_EQ(Vantor_PollSema(id), 0);
+    EXPECT_EQ(Vantor_DeleteSema(id), 0);
+}
+
+// The state letter of one of this process's threads ('S' while it sleeps in
+// a blocking call), or 0 when it cannot be read.
+char TaskState(pid_t tid) {
+    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : 0;
+}
+
+// A thread the gate stops holds no count of the semaphore it waited on: the
+// loader completes a request inside the gate and may need that count (the
+// sound heap's lock, taken by the game thread releasing a bank as the loader
+// cancels the bank's load), and would wait for it for ever.
+TEST(EeKernelSema, AThreadStoppedAtTheGateHoldsNoCountOfIt) {
+    EeSemaParam p{};
+    p.initCount = 1;
+    p.maxCount = 1;
+    const int id = Vantor_CreateSema(&p);
+    ASSERT_GT(id, 0);
+    Vantor_LoaderCriticalEnter();
+    std::atomic<pid_t> tid{0};
+    std::atomic<bool> returned{false};
+    std::thread waiter([&] {
+        tid = gettid();
+        Vantor_WaitSema(id);
+        returned = true;
+        Vantor_SignalSema(id);
+    });
+    // The count was there to take, so once the waiter sleeps it stands at
+    // the gate.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    bool asleep = false;
+    while (!asleep && std::chrono::steady_clock::now() < until) {
+        asleep = tid != 0 && TaskState(tid) == 'S';
+        if (!asleep) std::this_thread::yield();
+    }
+    EXPECT_TRUE(asleep) << "the waiter never stopped at the gate";
+    const bool taken = Vantor_PollSema(id) == 0;
+    EXPECT_TRUE(taken) << "the waiter stands at the gate holding the count";
+    EXPECT_FALSE(returned) << "the waiter passed a gate another thread holds";
+    if (taken) Vantor_SignalSema(id);
+    Vantor_LoaderCriticalLeave();
+    waiter.join();
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(Vantor_PollSema(id), 0) << "the count was not given back";
     EXPECT_EQ(Vantor_DeleteSema(id), 0);
 }
 
