@@ -264,7 +264,9 @@ bool WalkRow(const Group& group, const Row& row, bool absent) {
             // player's moves then find the way out, as they do for a row
             // without keys of its own.
             const bool typed = row.keys && !went() && row.keys();
-            if (row.keys && !absent) EXPECT_TRUE(typed) << row.name << ": its keys could not be typed: " << Chain();
+            if (row.keys && !absent) {
+                EXPECT_TRUE(typed) << row.name << ": its keys could not be typed: " << Chain();
+            }
             int more = 0;
             if (typed || (row.keys && !absent))
                 back = Until([&] { return ++more, IsBack(start, row); }, row.bound);

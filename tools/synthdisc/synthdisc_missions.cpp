@@ -32,6 +32,8 @@ constexpr uint32_t kListFile = 4729, kListBackdrop = 4734, kLoadingTexts = 4735,
 constexpr int kItemGet = 35, kPlyrPosSet = 2, kPlyrRotSet = 4, kMissionStart = 143, kMissionClear = 144,
               kGameOverRequest = 135, kItemReset = 151, kMissionSetUp = 225;
 constexpr int kAreaIn = 0, kFinderMode = 31;
+// The missions of the ten groups (4, 3, 1, 3, 1, 4, 1, 4, 2 and 1).
+constexpr int kMissionCount = 24;
 constexpr int kCameraItem = 8;
 constexpr int kInFinder = 1;
 // A region section of the kind the save point's square uses.
@@ -83,7 +85,7 @@ using P = PagePiece;
 // screen's hooks draw per row, the description's place, and the sub-menu
 // box with its cursor and labels.
 std::vector<PagePiece> ListPage() {
-    return {
+    std::vector<PagePiece> page = {
         {2000, "", P::kPanel, 30, 40, 580, 300, kPanel, nullptr, 112},
         {1008, "", P::kMark, 40, 48, 90, 22, kDim},
         {1030, "", P::kWord, 46, 52, 0, 0, kGold, "GROUP 1"},
@@ -108,7 +110,25 @@ std::vector<PagePiece> ListPage() {
         {1112, "", P::kFrame, 380, 120, 200, 70, kGold},
         {1111, "", P::kMark, 388, 128, 184, 24, kDim},
         {1090, "", P::kHook, 400, 132, 160, 20, kLight},
+        // Two pieces the sub-menu hides as it is placed.
+        {1108, "", P::kMark, 382, 122, 2, 2, kDim},
+        {1109, "", P::kMark, 382, 122, 2, 2, kDim},
     };
+    // The other nine groups: a numbered tab with its mark right of the
+    // title, and their title (the disc holds none of their missions).
+    static const char* const kNumbers[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10"};
+    static const int kTabs[] = {1009, 1010, 1011, 1012, 1048, 1050, 1051, 1052, 1053};
+    static const int kNames[] = {1031, 1032, 1097, 1098, 1099, 1100, 1101, 1102, 1103};
+    static const int kMarks[] = {1034, 1035, 1041, 1042, 1043, 1044, 1045, 1046, 1047};
+    static const int kTitles[] = {1014, 1015, 1016, 1017, 1062, 1063, 1094, 1095, 1096};
+    for (int g = 0; g < 9; ++g) {
+        const int x = 304 + 22 * g;
+        page.push_back({kTabs[g], "", P::kMark, x, 48, 20, 22, kDim});
+        page.push_back({kNames[g], "", P::kWord, x + 2, 52, 0, 0, kGold, kNumbers[g]});
+        page.push_back({kMarks[g], "", P::kMark, x + 8, 66, 4, 4, kGold});
+        page.push_back({kTitles[g], "", P::kWord, 160, 52, 0, 0, kLight, "NOT ON DISC"});
+    }
+    return page;
 }
 
 std::vector<PagePiece> Backdrop() { return {{2000, "", P::kPanel, 0, 0, 640, 448, Rgb(10, 10, 16), nullptr, 128}}; }
@@ -251,7 +271,20 @@ const std::map<std::pair<int, int>, std::string>& MissionTexts() {
         {{100, 36}, "EVERY MISSION AT THE BEST RANK."},
         {{100, 40}, "NO TIME LIMIT"},
     };
-    return texts;
+    // The other missions of every group have names and a description on
+    // the list, so that each row shows its own (the disc holds no more of
+    // them).
+    static const std::map<std::pair<int, int>, std::string> all = [] {
+        std::map<std::pair<int, int>, std::string> t = texts;
+        for (int ordinal = 1; ordinal < kMissionCount; ++ordinal) {
+            const std::string name = "MISSION " + std::to_string(ordinal + 1);
+            t[{111, 6 * ordinal}] = name;
+            t[{111, 6 * ordinal + 1}] = name;
+            t[{111, 6 * ordinal + 2}] = "NOT ON THIS DISC.";
+        }
+        return t;
+    }();
+    return all;
 }
 
 }  // namespace SynthDisc

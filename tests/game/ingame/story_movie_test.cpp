@@ -83,10 +83,11 @@ TEST_F(Movie, NothingIsRequestedWhileAScenePlaysOrForABadSceneOrFile) {
         EXPECT_EQ(GetGPhaseCtrl()->request, -1) << scene;
         EXPECT_EQ(MovieReqGetSceneNo(), -1) << scene;
         // A scene whose file is absent or empty is named in the log.
-        if (scene == kEmptyScene || scene == 10)
+        if (scene == kEmptyScene || scene == 10) {
             EXPECT_NE(TestSound::LogText().find("the file " + std::to_string(SceneFile(scene)) + " of scene", log_from),
                       std::string::npos)
                 << scene;
+        }
     }
 }
 

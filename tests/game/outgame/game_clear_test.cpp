@@ -197,7 +197,9 @@ TEST_F(GameClear, WithoutTheResultsLayoutDecideGoesThroughBothListsToTheClearMen
             for (int h = BpCtlLoadReq(4618, nullptr); h >= 0; h = BpCtlLoadReq(4618, nullptr)) taken.push_back(h);
         ASSERT_TRUE(Until(gc, GameClearStepResult));
         EXPECT_NE(BpCtlIsDataReady(gc.layout->handle), 1) << "no results layout";
-        if (damaged) EXPECT_GE(gc.layout->handle, 0) << "its handle kept";
+        if (damaged) {
+            EXPECT_GE(gc.layout->handle, 0) << "its handle kept";
+        }
         RunFrame(gc, uint16_t(pad_key[0]));
         ASSERT_EQ(gc.seq->GetFunc(), GameClearStepRewards);
         RunFrame(gc);
