@@ -287,4 +287,3 @@ void KamonDraw() {
     if (kamon_fade_in_on) kamon_fade_in_t = std::clamp(kamon_fade_in_t + scale, 0.0f, kFadeInFrames);
     if (kamon_glow_on) kamon_glow_t = std::clamp(kamon_glow_t + scale, 0.0f, kGlowFrames);
 }
-

@@ -120,6 +120,8 @@ protected:
         Step(PAD_CROSS);
         ASSERT_TRUE(Changed(97, 98));
     }
+    // Plays the six solving moves, each but the last back to the select step.
+    static void PlaySolvingMoves();
 };
 
 TEST_F(Kamon, CancelAsksToQuitBeforeAMoveAndUndoesAfterOne) {
@@ -195,7 +197,7 @@ std::vector<int> SolvingMoves() {
     return moves;
 }
 
-TEST_F(Kamon, SolvingFadesTheMissingCrestInAndSavesTheFlag) {
+void Kamon::PlaySolvingMoves() {
     const std::vector<int> moves = SolvingMoves();
     ASSERT_EQ(moves.size(), 6u);
     for (size_t i = 0; i < moves.size(); ++i) {
@@ -204,6 +206,10 @@ TEST_F(Kamon, SolvingFadesTheMissingCrestInAndSavesTheFlag) {
             ASSERT_GE(StepUntil(97), 0);
         }
     }
+}
+
+TEST_F(Kamon, SolvingFadesTheMissingCrestInAndSavesTheFlag) {
+    ASSERT_NO_FATAL_FAILURE(PlaySolvingMoves());
     ASSERT_GE(StepUntil(12, 200), 0);
     EXPECT_TRUE(Sounded(0x1BCB0000));
     EXPECT_TRUE(Sounded(0x1BCB0002));
@@ -229,14 +235,7 @@ protected:
 
 TEST_F(KamonWithoutItsLayout, SolvingStillEndsWithTheSolvedMessage) {
     EXPECT_LT(PuzzleLayout(), 0);
-    const std::vector<int> moves = SolvingMoves();
-    ASSERT_EQ(moves.size(), 6u);
-    for (size_t i = 0; i < moves.size(); ++i) {
-        MoveFrom(moves[i]);
-        if (i + 1 < moves.size()) {
-            ASSERT_GE(StepUntil(97), 0);
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(PlaySolvingMoves());
     ASSERT_GE(StepUntil(12, 200), 0) << "the solved board waits on its fade-in for ever";
     EXPECT_TRUE(Asked(118, 4));
     EXPECT_EQ(GetPuzzleClearInfo(1, 0), 1);
