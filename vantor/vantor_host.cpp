@@ -1,5 +1,6 @@
 #include "vantor/vantor_host.h"
 
+#include "vantor/vantor_host_input.h"
 #include "vantor/vantor_log.h"
 
 #include <SDL3/SDL.h>
@@ -147,7 +148,11 @@ int Vantor_HostMain(int (*fn)(void)) {
 }
 
 bool Vantor_HostPollEvent(SDL_Event* out) {
-    if (!g_threaded) return SDL_PollEvent(out);
+    if (!g_threaded) {
+        if (!SDL_PollEvent(out)) return false;
+        VantorHost::NoteInput(*out);
+        return true;
+    }
     // Owns the text of the last event handed out, until the next poll.
     static QueuedEvent current{};
     {
@@ -161,6 +166,7 @@ bool Vantor_HostPollEvent(SDL_Event* out) {
     if (current.event.type == SDL_EVENT_TEXT_INPUT) current.event.text.text = current.text.c_str();
     if (current.event.type == SDL_EVENT_TEXT_EDITING) current.event.edit.text = current.text.c_str();
     *out = current.event;
+    VantorHost::NoteInput(*out);
     return true;
 }
 

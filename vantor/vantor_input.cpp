@@ -11,6 +11,7 @@
 #include "vantor/vantor_gyro.h"
 #include "vantor/vantor_haptics.h"
 #include "vantor/vantor_host.h"
+#include "vantor/vantor_host_input.h"
 #include "vantor/vantor_input_internal.h"
 #include "vantor/vantor_menu_mouse.h"
 #include "vantor/vantor_path.h"
@@ -95,20 +96,38 @@ void LoadGamepadMappings() {
     }
 }
 
+// The keys and the open gamepad: on the game's own thread as its events
+// have told them (vantor_host_input.h), single-threaded as SDL keeps them.
+const bool* KeyStates(int* count) {
+    return VantorHost::Threaded() ? VantorHost::KeyStates(count) : SDL_GetKeyboardState(count);
+}
+
+bool PadButton(SDL_GamepadButton button) {
+    if (!s_gamepad) return false;
+    if (VantorHost::Threaded()) return VantorHost::PadButtonDown(SDL_GetGamepadID(s_gamepad), button);
+    return SDL_GetGamepadButton(s_gamepad, button);
+}
+
+int PadAxis(SDL_GamepadAxis axis) {
+    if (!s_gamepad) return 0;
+    if (VantorHost::Threaded()) return VantorHost::PadAxis(SDL_GetGamepadID(s_gamepad), axis);
+    return SDL_GetGamepadAxis(s_gamepad, axis);
+}
+
 int SourceMagnitude(const Vantor_InputSource& s) {
     switch (s.kind) {
         case VANTOR_INPUT_KEY: {
             if (s.code < 1 || s.code > 511) return 0;
             int count = 0;
-            const bool* keys = s_key_state ? s_key_state(&count) : SDL_GetKeyboardState(&count);
+            const bool* keys = s_key_state ? s_key_state(&count) : KeyStates(&count);
             return keys && s.code < count && keys[s.code] ? 32767 : 0;
         }
         case VANTOR_INPUT_BUTTON:
             if (!s_gamepad) return 0;
-            return SDL_GetGamepadButton(s_gamepad, static_cast<SDL_GamepadButton>(s.code)) ? 32767 : 0;
+            return PadButton(static_cast<SDL_GamepadButton>(s.code)) ? 32767 : 0;
         case VANTOR_INPUT_AXIS: {
             if (!s_gamepad) return 0;
-            const int v = SDL_GetGamepadAxis(s_gamepad, static_cast<SDL_GamepadAxis>(s.code));
+            const int v = PadAxis(static_cast<SDL_GamepadAxis>(s.code));
             const int m = s.direction < 0 ? -v : v;
             return m < 0 ? 0 : (m > 32767 ? 32767 : m);
         }
@@ -290,7 +309,7 @@ int Vantor_InputStickValue(int axis) {
     const Vantor_InputStickBinding& b = s_sticks[axis];
     int analog = 127;
     if (b.analog.kind == VANTOR_INPUT_AXIS && s_gamepad) {
-        int v = SDL_GetGamepadAxis(s_gamepad, static_cast<SDL_GamepadAxis>(b.analog.code));
+        int v = PadAxis(static_cast<SDL_GamepadAxis>(b.analog.code));
         if (b.analog.direction < 0) v = -v;
         if (v > 32767) v = 32767;
         analog = (v + 32768) / 257;

@@ -3,6 +3,8 @@
 #include "support/child.h"
 #include "support/gamedata.h"
 #include "vantor/vantor_config.h"
+#include "vantor/vantor_host_input.h"
+#include "vantor/vantor_input.h"
 #include "vantor/vantor_log.h"
 
 #include <SDL3/SDL.h>
@@ -122,6 +124,86 @@ TEST(Host, RunsTheGameOnItsOwnThreadAndForwardsEvents) {
     EXPECT_EQ(Vantor_HostMain(ThreadedGame), 7);
     unsetenv("VANTOR_SINGLE_THREAD");
     EXPECT_NE(g_game_thread, g_main_thread);
+    for (const std::string& f : g_failures) ADD_FAILURE() << f;
+}
+
+// Takes events until one of `type` (what SDL raises on its own is skipped).
+bool TakeUntil(Uint32 type) {
+    const Uint64 deadline = SDL_GetTicks() + 10000;
+    SDL_Event out;
+    while (SDL_GetTicks() < deadline) {
+        if (!Vantor_HostPollEvent(&out)) {
+            SDL_Delay(1);
+            continue;
+        }
+        if (out.type == type) return true;
+    }
+    return false;
+}
+
+void PushKey(SDL_Scancode code, SDL_Keycode key, bool down) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
+    e.key.scancode = code;
+    e.key.key = key;
+    e.key.down = down;
+    SDL_PushEvent(&e);
+}
+
+// The game's keys and pads change as it takes their events, never before:
+// the main thread has already queued a press the game does not see yet (so
+// the port's menus always get a press before the game can act on it).
+int GameReadingItsInput() {
+    constexpr int kSelect = 13;  // Tab and the gamepad's BACK
+    constexpr SDL_JoystickID kPad = 4242;
+    VantorHost::ResetInput();
+    PushKey(SDL_SCANCODE_TAB, SDLK_TAB, true);
+    Check(!Vantor_InputButtonHeld(kSelect), "a press not yet taken is not seen");
+    Check(TakeUntil(SDL_EVENT_KEY_DOWN), "the key press arrives");
+    Check(Vantor_InputButtonHeld(kSelect) != 0, "a press taken is held");
+
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_EVENT_GAMEPAD_BUTTON_DOWN;
+    e.gbutton.which = kPad;
+    e.gbutton.button = SDL_GAMEPAD_BUTTON_SOUTH;
+    e.gbutton.down = true;
+    SDL_PushEvent(&e);
+    SDL_zero(e);
+    e.type = SDL_EVENT_GAMEPAD_AXIS_MOTION;
+    e.gaxis.which = kPad;
+    e.gaxis.axis = SDL_GAMEPAD_AXIS_LEFT_TRIGGER;
+    e.gaxis.value = 30000;
+    SDL_PushEvent(&e);
+    Check(!VantorHost::PadButtonDown(kPad, SDL_GAMEPAD_BUTTON_SOUTH), "a pad press not yet taken is not seen");
+    Check(TakeUntil(SDL_EVENT_GAMEPAD_BUTTON_DOWN), "the pad press arrives");
+    Check(VantorHost::PadButtonDown(kPad, SDL_GAMEPAD_BUTTON_SOUTH), "a pad press taken is held");
+    Check(VantorHost::PadAxis(kPad, SDL_GAMEPAD_AXIS_LEFT_TRIGGER) == 0, "an axis not yet taken is at rest");
+    Check(TakeUntil(SDL_EVENT_GAMEPAD_AXIS_MOTION), "the axis arrives");
+    Check(VantorHost::PadAxis(kPad, SDL_GAMEPAD_AXIS_LEFT_TRIGGER) == 30000, "an axis taken has its value");
+    Check(!VantorHost::PadButtonDown(kPad + 1, SDL_GAMEPAD_BUTTON_SOUTH), "another pad is at rest");
+
+    SDL_zero(e);
+    e.type = SDL_EVENT_GAMEPAD_REMOVED;
+    e.gdevice.which = kPad;
+    SDL_PushEvent(&e);
+    PushKey(SDL_SCANCODE_TAB, SDLK_TAB, false);
+    Check(TakeUntil(SDL_EVENT_GAMEPAD_REMOVED), "the pad's removal arrives");
+    Check(!VantorHost::PadButtonDown(kPad, SDL_GAMEPAD_BUTTON_SOUTH) &&
+              VantorHost::PadAxis(kPad, SDL_GAMEPAD_AXIS_LEFT_TRIGGER) == 0,
+          "a pad removed is at rest");
+    Check(Vantor_InputButtonHeld(kSelect) != 0, "a let-go not yet taken is not seen");
+    Check(TakeUntil(SDL_EVENT_KEY_UP), "the let-go arrives");
+    Check(!Vantor_InputButtonHeld(kSelect), "a let-go taken is seen");
+    return 0;
+}
+
+TEST(Host, TheGamesKeysAndPadsFollowTheEventsItHasTaken) {
+    g_failures.clear();
+    setenv("VANTOR_SINGLE_THREAD", "0", 1);
+    EXPECT_EQ(Vantor_HostMain(GameReadingItsInput), 0);
+    unsetenv("VANTOR_SINGLE_THREAD");
     for (const std::string& f : g_failures) ADD_FAILURE() << f;
 }
 
