@@ -148,11 +148,7 @@ int Vantor_HostMain(int (*fn)(void)) {
 }
 
 bool Vantor_HostPollEvent(SDL_Event* out) {
-    if (!g_threaded) {
-        if (!SDL_PollEvent(out)) return false;
-        VantorHost::NoteInput(*out);
-        return true;
-    }
+    if (!g_threaded) return SDL_PollEvent(out);
     // Owns the text of the last event handed out, until the next poll.
     static QueuedEvent current{};
     {

@@ -2,6 +2,7 @@
 
 #include "support/child.h"
 #include "support/gamedata.h"
+#include "support/menu_host.h"
 #include "vantor/vantor_config.h"
 #include "vantor/vantor_host_input.h"
 #include "vantor/vantor_input.h"
@@ -141,14 +142,14 @@ bool TakeUntil(Uint32 type) {
     return false;
 }
 
-void PushKey(SDL_Scancode code, SDL_Keycode key, bool down) {
-    SDL_Event e;
-    SDL_zero(e);
-    e.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
-    e.key.scancode = code;
-    e.key.key = key;
-    e.key.down = down;
-    SDL_PushEvent(&e);
+// Queues the event with the host, as the window system does.
+void Push(SDL_Event event) { SDL_PushEvent(&event); }
+
+// The event, from the pad `pad`.
+SDL_Event FromPad(SDL_Event event, SDL_JoystickID pad) {
+    if (event.type == SDL_EVENT_GAMEPAD_AXIS_MOTION) event.gaxis.which = pad;
+    else event.gbutton.which = pad;
+    return event;
 }
 
 // The game's keys and pads change as it takes their events, never before:
@@ -158,24 +159,13 @@ int GameReadingItsInput() {
     constexpr int kSelect = 13;  // Tab and the gamepad's BACK
     constexpr SDL_JoystickID kPad = 4242;
     VantorHost::ResetInput();
-    PushKey(SDL_SCANCODE_TAB, SDLK_TAB, true);
+    Push(TestMenuHost::KeyEvent(SDLK_TAB, true));
     Check(!Vantor_InputButtonHeld(kSelect), "a press not yet taken is not seen");
     Check(TakeUntil(SDL_EVENT_KEY_DOWN), "the key press arrives");
     Check(Vantor_InputButtonHeld(kSelect) != 0, "a press taken is held");
 
-    SDL_Event e;
-    SDL_zero(e);
-    e.type = SDL_EVENT_GAMEPAD_BUTTON_DOWN;
-    e.gbutton.which = kPad;
-    e.gbutton.button = SDL_GAMEPAD_BUTTON_SOUTH;
-    e.gbutton.down = true;
-    SDL_PushEvent(&e);
-    SDL_zero(e);
-    e.type = SDL_EVENT_GAMEPAD_AXIS_MOTION;
-    e.gaxis.which = kPad;
-    e.gaxis.axis = SDL_GAMEPAD_AXIS_LEFT_TRIGGER;
-    e.gaxis.value = 30000;
-    SDL_PushEvent(&e);
+    Push(FromPad(TestMenuHost::PadButtonEvent(SDL_GAMEPAD_BUTTON_SOUTH, true), kPad));
+    Push(FromPad(TestMenuHost::PadAxisEvent(SDL_GAMEPAD_AXIS_LEFT_TRIGGER, 30000), kPad));
     Check(!VantorHost::PadButtonDown(kPad, SDL_GAMEPAD_BUTTON_SOUTH), "a pad press not yet taken is not seen");
     Check(TakeUntil(SDL_EVENT_GAMEPAD_BUTTON_DOWN), "the pad press arrives");
     Check(VantorHost::PadButtonDown(kPad, SDL_GAMEPAD_BUTTON_SOUTH), "a pad press taken is held");
@@ -184,11 +174,12 @@ int GameReadingItsInput() {
     Check(VantorHost::PadAxis(kPad, SDL_GAMEPAD_AXIS_LEFT_TRIGGER) == 30000, "an axis taken has its value");
     Check(!VantorHost::PadButtonDown(kPad + 1, SDL_GAMEPAD_BUTTON_SOUTH), "another pad is at rest");
 
-    SDL_zero(e);
-    e.type = SDL_EVENT_GAMEPAD_REMOVED;
-    e.gdevice.which = kPad;
-    SDL_PushEvent(&e);
-    PushKey(SDL_SCANCODE_TAB, SDLK_TAB, false);
+    SDL_Event removed;
+    SDL_zero(removed);
+    removed.type = SDL_EVENT_GAMEPAD_REMOVED;
+    removed.gdevice.which = kPad;
+    Push(removed);
+    Push(TestMenuHost::KeyEvent(SDLK_TAB, false));
     Check(TakeUntil(SDL_EVENT_GAMEPAD_REMOVED), "the pad's removal arrives");
     Check(!VantorHost::PadButtonDown(kPad, SDL_GAMEPAD_BUTTON_SOUTH) &&
               VantorHost::PadAxis(kPad, SDL_GAMEPAD_AXIS_LEFT_TRIGGER) == 0,
