@@ -56,7 +56,14 @@ namespace {
 using namespace TestData;
 
 constexpr int kHere = 5, kThere = 6, kDoor = 7;
-constexpr uint32_t kRegionAt = 0x01400000;
+// Each room's region file lies where the game keeps it: at the start of the
+// room buffer that holds the room. The game loads into a room buffer only
+// when it begins a room load there, and that first deletes the buffer's
+// region list; every other load of these cases (the heroine's files, the
+// windows' layouts, the door model) goes to the system heap or to the door
+// animation area below buffer 0. Bytes placed in the system heap were written
+// over by the loader while the door frames searched them.
+constexpr uint32_t kRegionAt[2] = {MAP_ROOM_ADDR0, MAP_ROOM_ADDR1};
 // Where the character stands: in the doorway, off the rectangles' diagonals.
 constexpr float kX = 10.3f;
 
@@ -102,7 +109,6 @@ protected:
         LockTblInit();
         TestWindows::sounds.clear();
         GetLayoutSeWrk()->StopAll();
-        next_ = kRegionAt;
         plyr_wrk[0].pos[0] = kX, plyr_wrk[0].pos[2] = 9.1f, plyr_wrk[0].pos[3] = 1;
         pad_wrk[0].pressed = uint16_t(pad_key[0] & 0xFFFF);
         LoadHeroine();
@@ -118,9 +124,10 @@ protected:
         pad_wrk[0].pressed = 0;
         Play::TearDown();
     }
-    // A region file: its outline x 0..20 by z0..z1, and for each door its
-    // rectangles (x0, z0, x1, z1).
-    int Region(int file, float z0, float z1, const std::vector<std::pair<int, std::vector<std::array<float, 4>>>>& doors) {
+    // The region file of the room in buffer b: its outline x 0..20 by
+    // z0..z1, and for each door its rectangles (x0, z0, x1, z1).
+    static int Region(int b, int file, float z0, float z1,
+                      const std::vector<std::pair<int, std::vector<std::array<float, 4>>>>& doors) {
         RegionSpec spec;
         spec.label = uint32_t(file * 1000);
         spec.fileNo = file;
@@ -132,14 +139,12 @@ protected:
             for (const auto& r : rects) spec.rects.push_back(RegionSquare(section, r[0], r[1], r[2], r[3]));
         }
         const Bytes bytes = RegionFile(spec);
-        const int slot = RegDatRegist(PlaceBytes(next_, bytes), uint32_t(bytes.size()));
-        next_ += 0x4000;
-        return slot;
+        return RegDatRegist(PlaceBytes(kRegionAt[b], bytes), uint32_t(bytes.size()));
     }
     // Area 5 in buffer 0 (z 0..10) with the doors, area 6 in buffer 1 (z 10..20).
     void Rooms(const std::vector<std::pair<int, std::vector<std::array<float, 4>>>>& doors) {
-        MapResidentRoom(0, kHere)->reg_list[0] = int8_t(Region(1, 0, 10, doors));
-        MapResidentRoom(1, kThere)->reg_list[0] = int8_t(Region(2, 10, 20, {}));
+        MapResidentRoom(0, kHere)->reg_list[0] = int8_t(Region(0, 1, 0, 10, doors));
+        MapResidentRoom(1, kThere)->reg_list[0] = int8_t(Region(1, 2, 10, 20, {}));
         MapLoadMoveRoom(kHere);
         MapAreaNoSet(kHere);
     }
@@ -184,7 +189,6 @@ protected:
     }
     // Far more frames than her two-key door animations take.
     static constexpr int kDoorFrames = 120;
-    uint32_t next_ = kRegionAt;
 };
 
 TEST_F(Doors, TheLoadedTableGivesDoorsAndItsWordsAndMissingDoorsShareWordZero) {

@@ -243,6 +243,17 @@ TEST_F(MapLoadTest, RoomsMoveBetweenTheBuffers) {
     ASSERT_TRUE(MapLoadFinish());
     EXPECT_EQ(MapLoadCheckDisp(0), 1);
 
+    // A room loaded again into its own buffer: its regions leave the table
+    // before its files are queued over them, so that no region search of a
+    // frame reads them while they load.
+    const int room2Regions = MapLoadBuff[1].reg_list[0];
+    ASSERT_NE(RegDatGetTopAddr(room2Regions), nullptr);
+    EXPECT_EQ(MapLoadReload(2), 0);
+    EXPECT_EQ(RegDatGetTopAddr(room2Regions), nullptr);
+    EXPECT_EQ(MapLoadBuff[1].reg_list[0], -1);
+    ASSERT_TRUE(MapLoadFinish());
+    EXPECT_NE(MapLoadBuff[1].reg_list[0], -1) << "registered again once loaded";
+
     // A room whose files pass the buffer's end is not loaded.
     MapAreaNoSet(48);
     EXPECT_EQ(MapLoadMoveRoom(kBigRoom), 1);
