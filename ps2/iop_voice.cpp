@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -94,7 +95,10 @@ alignas(64) int16_t out_block[kFrames * 2];
 
 SDL_AudioDeviceID audio_dev = 0;
 SDL_AudioStream* out_stream = nullptr;
-SDL_Thread* voice_thread = nullptr;
+// Written by the thread that starts or stops the mixer, read by whichever
+// asks whether it runs.
+std::atomic<SDL_Thread*> voice_thread{nullptr};
+std::atomic<bool> exit_handler_set{false};
 // Without a device the thread feeds a queue of its own, which drains at
 // 48000 frames a second of the output clock: the sound's time (voices
 // walking, interrupts, streams heard) runs as with a device. Both under the
@@ -1154,6 +1158,21 @@ bool OpenDevice() {
     return true;
 }
 
+// The mixer thread renders until it is told to stop, and nothing else
+// stops it: at exit it would go on while static destructors run. It is
+// stopped by an exit handler registered once the thread runs, which covers
+// every normal way out: the quit event's exit(0) in the event pump, a return
+// from the game's entry through main, and any other exit(); _Exit runs no
+// handler and no destructor, so needs nothing. A call from one place that
+// ends the process would miss the others. Exit handlers and static
+// destructors run in the reverse order of registration and construction, so
+// the handler runs before the destructor of every static object that was
+// constructed before the mixer started, which is all that the thread
+// reaches (this mixer, the register layer, the reverb, the IOP kernel's
+// semaphores, the log opened at process entry). Objects constructed later
+// are destroyed before the handler runs, and the thread uses none of them.
+void StopAtExit() { Vantor_VoiceShutdown(); }
+
 // The device when there is one, else the output clock; then the thread.
 void OpenOutput() {
     const bool device = OpenDevice();
@@ -1165,8 +1184,12 @@ void OpenOutput() {
         clock_frames = 0;
     }
     voice_quit = 0;
-    voice_thread = SDL_CreateThread(VoiceThreadMain, "iop_voice", nullptr);
-    if (!voice_thread) Vantor_LogPrintf("iop_voice: SDL_CreateThread failed: %s\n", SDL_GetError());
+    SDL_Thread* thread = SDL_CreateThread(VoiceThreadMain, "iop_voice", nullptr);
+    voice_thread = thread;
+    if (!thread)
+        Vantor_LogPrintf("iop_voice: SDL_CreateThread failed: %s\n", SDL_GetError());
+    else if (!exit_handler_set.exchange(true) && std::atexit(StopAtExit) != 0)
+        Vantor_LogPrintf("iop_voice: no exit handler: the mixer runs on through the exit's teardown\n");
     if (device)
         Vantor_LogPrintf("iop_voice: audio device %u open, %d voices, mixed\n", unsigned(audio_dev), kVoices);
     else
@@ -1275,6 +1298,8 @@ int Render(int16_t* out, int frames) {
 
 uint32_t OutputDevice() { return audio_dev; }
 
+bool MixerRunning() { return voice_thread.load() != nullptr; }
+
 void SetOutputClock(uint64_t (*now_ns)()) {
     output_clock = now_ns;
     if (!voice_mutex) return;
@@ -1304,19 +1329,23 @@ void Vantor_VoiceInit(void) { Init(false); }
 void Vantor_VoiceShutdown(void) {
     if (!Ready()) return;
     voice_quit = 1;
-    if (voice_thread) SDL_WaitThread(voice_thread, nullptr);
-    voice_thread = nullptr;
+    if (SDL_Thread* thread = voice_thread.exchange(nullptr)) SDL_WaitThread(thread, nullptr);
+    // The output is taken down under the lock: at exit the sound driver's
+    // threads still run, and one that found the mixer ready just before then
+    // finds the output gone rather than a stream being destroyed.
+    SDL_AudioStream* stream = nullptr;
+    SDL_AudioDeviceID device = 0;
     {
         Lock lock;
         for (Voice& v : voices) v.playing = 0;
+        stream = std::exchange(out_stream, nullptr);
+        device = std::exchange(audio_dev, 0);
+        clock_output = false;
+        voice_detached = false;
+        voice_ready = 0;
     }
-    SDL_DestroyAudioStream(out_stream);
-    out_stream = nullptr;
-    if (audio_dev) SDL_CloseAudioDevice(audio_dev);
-    audio_dev = 0;
-    clock_output = false;
-    voice_detached = false;
-    voice_ready = 0;
+    SDL_DestroyAudioStream(stream);
+    if (device) SDL_CloseAudioDevice(device);
 }
 
 void Vantor_VoiceWriteMemory(uint32_t address, const uint8_t* bytes, uint32_t size) {

@@ -21,6 +21,8 @@ extern "C" {
 // Without a device the sound is off but the thread mixes as with one, the
 // blocks heard as the output clock (SetOutputClock) passes.
 void Vantor_VoiceInit(void);
+// Stops the mixer thread and closes the output; called by an exit handler
+// that Vantor_VoiceInit registers, before the exit's static teardown.
 void Vantor_VoiceShutdown(void);
 // Copies bytes into sound memory (already checked to fit) under the mixer
 // lock, so that the mixer reads a voice's samples either before or after.
@@ -62,6 +64,10 @@ int Render(int16_t* out, int frames);
 
 // The output device id (0 without a device or detached).
 uint32_t OutputDevice();
+
+// Whether the mixer thread runs: from Vantor_VoiceInit (with or without a
+// device) until Vantor_VoiceShutdown, which the process's exit calls.
+bool MixerRunning();
 
 // The clock, in nanoseconds, by which the output drains without a device:
 // 48000 frames a second of it. Null (the default) is the system's monotonic

@@ -1,5 +1,6 @@
 // The 28 locks shared between play modules, kept in the in-game work record.
-// Bit 0 of each byte is the lock's flag, bits 1..7 a counter that wraps.
+// Bit 0 of each byte is the lock's flag, bits 1..7 a counter that wraps when
+// raised; lowered at 0 it stays 0, and the log says so once for each lock.
 #pragma once
 
 constexpr int LOCK_TBL_MAX = 28;

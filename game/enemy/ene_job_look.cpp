@@ -54,6 +54,21 @@ void Motion(ENEALG_WRK* a, uint8_t root, uint8_t last) {
     EneAlgDone(a);
 }
 
+// The scene requests' locks are held by the ghost that raised them, once
+// each however often it asks: the end of its scene gives back only those,
+// never a lock another ghost or module holds.
+void HoldSceneLock(ENE_WRK* w, uint8_t bit, int lock) {
+    if (w->scene_locks & bit) return;
+    w->scene_locks |= bit;
+    LockTblInc(lock);
+}
+
+void GiveBackSceneLock(ENE_WRK* w, uint8_t bit, int lock) {
+    if (!(w->scene_locks & bit)) return;
+    w->scene_locks &= static_cast<uint8_t>(~bit);
+    LockTblDec(lock);
+}
+
 void Attack(ENEALG_WRK* a, int type, uint8_t attack) {
     uint16_t target;
     if (!EneAlgRead16(a, &target)) return;
@@ -224,7 +239,7 @@ void EJobC10(ENEALG_WRK* a) {
     case 3:
         TattooRestore(w);
         if (P != nullptr && (P->flags & PLYR_FLG_SLOW)) PlyrGaugeSlowEnd(GetAlbumSaveDisp());
-        LockTblInc(3);
+        HoldSceneLock(w, ENE_SCENE_LOCK3, 3);
         PlyrTurnFlagClear();
         EneFlagReq(1, SlotMask(a));
         break;
@@ -241,14 +256,14 @@ void EJobC10(ENEALG_WRK* a) {
         PlyrFinderModeCancel();
         SetPlyrAnime(0, 0, 255, 255, 0, 0.0f);
         EneFlagReq(2, SlotMask(a));
-        LockTblInc(6);
+        HoldSceneLock(w, ENE_SCENE_LOCK6, 6);
         break;
     }
     case 5:
         EneFlagReq(0, 0);
         ReqFinderInOverRap(5);
-        LockTblDec(3);
-        LockTblDec(6);
+        GiveBackSceneLock(w, ENE_SCENE_LOCK3, 3);
+        GiveBackSceneLock(w, ENE_SCENE_LOCK6, 6);
         w->state = 4;
         break;
     default:

@@ -183,6 +183,11 @@ struct ENE_WRK {
     const ENE_ALG_NODE* route_prev;
     float turn_pt[4];
     float wait_time;
+    // Locks this ghost's scene requests (job 0x10) hold: ENE_SCENE_LOCK3
+    // raised by mode 3, ENE_SCENE_LOCK6 by mode 4; mode 5 gives back these.
+    uint8_t scene_locks;
 };
+
+enum : uint8_t { ENE_SCENE_LOCK3 = 1, ENE_SCENE_LOCK6 = 2 };
 
 extern ENE_WRK ene_wrk[ENE_WRK_MAX];

@@ -56,6 +56,12 @@ constexpr int kDocRows = 164;
 constexpr int kMsgMissionMode = 2;
 constexpr int16_t kMsgPuzzlePhase = 49;
 
+// Whether the item picture's window holds lock 9: raised by DISP2D_START
+// for its window, given back by the DISP2D_END that closes it. An end
+// without a start has nothing to give back, and lowers nothing that a
+// message or choice holds.
+bool disp2d_holds_lock = false;
+
 bool FreeOrClosed(int slot) {
     const int state = LayoutAnimGetState(slot);
     return state == 0 || state == kStateClosed;
@@ -97,11 +103,14 @@ int LockOf(int op) {
 }  // namespace
 
 void EvMsgCtrlInit() {
-    ev_msg_anim = ev_choice_anim = ev_disp2d_anim = ev_doc_anim = -1;
+    EvMsgCtrlRelease();
     ev_msg_choice_no = 0;
 }
 
-void EvMsgCtrlRelease() { ev_msg_anim = ev_choice_anim = ev_disp2d_anim = ev_doc_anim = -1; }
+void EvMsgCtrlRelease() {
+    ev_msg_anim = ev_choice_anim = ev_disp2d_anim = ev_doc_anim = -1;
+    disp2d_holds_lock = false;
+}
 
 int EvMsgChoiceGet() { return ev_msg_choice_no; }
 
@@ -144,7 +153,8 @@ uint8_t EvCmdMoviePlay(EV_EXE_CTRL* c) {
 }
 
 // The item picture stays up between its start and end commands while the
-// script goes on; lock 9 is held from the one to the other. Each command
+// script goes on; lock 9 is held from the one to the other, once for the
+// window however often it is started. Each command
 // waits for its window to finish opening or closing. A window seen past
 // that point (the frame of the change missed) or one that never opened
 // ends the wait as well, so the script cannot hang on it.
@@ -154,7 +164,8 @@ uint8_t EvCmdDisp2dStart(EV_EXE_CTRL* c) {
         ItemGetSetPic(c->args[1]);
         ItemGetSetMsg(c->args[4], c->args[5]);
         ItemGetSetFlags(c->args[4] < 0 || c->args[5] < 0 ? 1 : 0);
-        LockTblInc(kMsgLock);
+        if (!disp2d_holds_lock) LockTblInc(kMsgLock);
+        disp2d_holds_lock = true;
         c->step = 1;
         return 0;
     }
@@ -169,7 +180,8 @@ uint8_t EvCmdDisp2dEnd(EV_EXE_CTRL* c) {
     }
     if (ev_disp2d_anim != -1 && !FreeOrClosed(ev_disp2d_anim)) return 0;
     ev_disp2d_anim = -1;
-    LockTblDec(kMsgLock);
+    if (disp2d_holds_lock) LockTblDec(kMsgLock);
+    disp2d_holds_lock = false;
     return 1;
 }
 

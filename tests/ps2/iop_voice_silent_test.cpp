@@ -1,11 +1,13 @@
 // Without a usable audio device the sound is off, yet the mixer thread mixes
 // as with one, on a clock of its own that the case steps: voices play and
 // end, their interrupts come, and a streamed input is heard on at 48000
-// frames a second of that clock. The log says once that sound is off.
+// frames a second of that clock. The log says once that sound is off. The
+// process's exit stops the mixer thread before its static teardown.
 #include "ps2/iop_voice.h"
 
 #include "ps2/libsd.h"
 #include "support/child.h"
+#include "support/gamedata.h"
 #include "support/mixer_voice.h"
 #include "support/sound_system.h"
 #include "tools/gamedata/psx_adpcm.h"
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -116,6 +120,31 @@ TEST_CHILD_ACTION("mixer-without-device", MixesWithoutDeviceInChild) {
 
 TEST(MixerWithoutDevice, VoicesPlayAndEndAndStreamsAreHeardOnTheMixersOwnClock) {
     EXPECT_TRUE(TestChild::Passed("mixer-without-device"));
+}
+
+// Writes, as the exit's static teardown destroys it, whether the mixer
+// thread still runs then.
+struct MixerAtTeardown {
+    std::string path;
+    ~MixerAtTeardown() { TestData::WriteText(path, VantorVoice::MixerRunning() ? "running\n" : "stopped\n"); }
+};
+
+// The mixer started without a device, then the process ends through
+// exit(0) as the quit event ends it. The report object is constructed
+// before the mixer starts, so its destructor runs after every exit handler
+// the mixer registers and before the static objects constructed earlier.
+TEST_CHILD_ACTION("mixer-exit", MixerExitInChild) {
+    static MixerAtTeardown report{argument};
+    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, "vantor-no-such-driver", SDL_HINT_OVERRIDE);
+    if (sceSdInit(0) != 0 || VantorVoice::OutputDevice() != 0 || !VantorVoice::MixerRunning()) return 1;
+    std::exit(0);
+}
+
+TEST(MixerWithoutDevice, TheMixerThreadIsStoppedBeforeTheExitsStaticTeardown) {
+    const std::string path = std::string(std::getenv("VANTOR_USER_DIR")) + "mixer-at-teardown.txt";
+    std::remove(path.c_str());
+    EXPECT_TRUE(TestChild::Passed("mixer-exit", path));
+    EXPECT_EQ(TestData::ReadText(path), "stopped\n");
 }
 
 }  // namespace MixerWithoutDeviceCases

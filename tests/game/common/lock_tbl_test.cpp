@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/ingame/ingame_wrk.h"
+#include "support/child.h"
+#include "support/sound_system.h"
+#include "vantor/vantor_log.h"
 
 namespace {
 
@@ -34,6 +37,32 @@ TEST(LockTbl, FlagAndCounter) {
     EXPECT_EQ(ingame_wrk.pad2[0], 0);
     LockTblInit();
     EXPECT_EQ(IsLockTblOn(27), 0);
+}
+
+// A lock lowered more often than raised stays at a count of 0 with its flag
+// as it was, instead of wrapping to a count that holds it for good; the log
+// says so once for each lock in the process (a process of its own, so that
+// no earlier case has used up a lock's line).
+TEST(LockTbl, LoweredAtZeroStaysAtZeroAndIsLoggedOncePerLock) {
+    TEST_CASE_APART();
+    Vantor_LogInit();
+    LockTblInit();
+    LockTblSet(9);
+    LockTblInc(9);
+    for (int i = 0; i < 3; ++i) LockTblDec(9);
+    EXPECT_EQ(ingame_wrk.lock_tbl[9], 1) << "the flag kept, the count at 0";
+    EXPECT_EQ(IsLockTblCnt(9), 0);
+    LockTblDec(3);
+    EXPECT_EQ(ingame_wrk.lock_tbl[3], 0);
+    LockTblInc(9);
+    EXPECT_EQ(IsLockTblCnt(9), 1) << "raised again from 0";
+    LockTblDec(9);
+    LockTblDec(9);
+    EXPECT_EQ(ingame_wrk.lock_tbl[9], 1);
+    EXPECT_EQ(TestSound::LogCount("lock 9 lowered with its count at 0"), 1u) << TestSound::LogText();
+    EXPECT_EQ(TestSound::LogCount("lock 3 lowered with its count at 0"), 1u);
+    EXPECT_EQ(TestSound::LogCount("lowered with its count at 0"), 2u);
+    LockTblInit();
 }
 
 }  // namespace

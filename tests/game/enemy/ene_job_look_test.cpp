@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
+#include "game/common/lock_tbl.h"
 #include "game/enemy/ene_alg.h"
 #include "game/enemy/ene_dat.h"
 #include "game/enemy/ene_id_flg.h"
+#include "game/ingame/ingame_wrk.h"
 #include "game/system/sys_wrk.h"
 #include "support/ene_alg_asm.h"
 #include "support/ene_record.h"
+#include "support/graph3d_layer.h"
 
 namespace EneJobLookCases {
 
@@ -132,6 +136,47 @@ TEST_F(EneJobLook, DamageMotionByReactionAndRecord) {
         EneAlgCtrl(&w);
         EXPECT_EQ(w.anime_no, c.motion < 0 ? 200 : c.motion) << c.react;
     }
+}
+
+// The scene requests: mode 3 raises lock 3 and mode 4 lock 6 for their
+// ghost, and mode 5 gives back only what its own ghost raised; locks 3 and
+// 6 are held by others throughout. Mode 4 sets the finish camera.
+TEST_F(EneJobLook, SceneRequestsGiveBackOnlyTheLocksTheirGhostRaised) {
+    TestData::StartGraph3d();
+    asm_.Script(0, 0, 1).U8(0x10).U8(3).U8(0x10).U8(4).U8(0x01).U8(255);
+    asm_.Script(0, 0, 2).U8(0x10).U8(5).U8(0x01).U8(255);
+    asm_.Install();
+    ENE_WRK& a = TestEne::PlaceGhost(0, rec_);
+    ENE_WRK& b = TestEne::PlaceGhost(1, rec_, 1);
+    LockTblInit();
+    LockTblInc(3);
+    LockTblSet(6);
+    LockTblInc(6);
+    using Table = std::array<uint8_t, LOCK_TBL_MAX>;
+    const auto locks = [] {
+        Table t;
+        std::copy(std::begin(ingame_wrk.lock_tbl), std::end(ingame_wrk.lock_tbl), t.begin());
+        return t;
+    };
+    const Table held = locks();
+    const auto run = [](ENE_WRK& w, int act) {
+        EneActSet(&w, static_cast<uint8_t>(act));
+        EneAlgCtrl(&w);
+    };
+    run(b, 2);
+    EXPECT_EQ(locks(), held) << "mode 5 alone";
+    run(a, 1);
+    Table raised = held;
+    raised[3] += 2;
+    raised[6] += 2;
+    EXPECT_EQ(locks(), raised) << "modes 3 and 4";
+    run(b, 2);
+    EXPECT_EQ(locks(), raised) << "another ghost's mode 5";
+    run(a, 2);
+    EXPECT_EQ(locks(), held) << "modes 3, 4, then 5";
+    run(a, 2);
+    EXPECT_EQ(locks(), held) << "mode 5 once more";
+    LockTblInit();
 }
 
 }  // namespace EneJobLookCases

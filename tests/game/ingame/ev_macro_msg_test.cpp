@@ -1,7 +1,7 @@
 // The message, choice, document and lock commands through the event engine:
 // the message picked by the event's run count, a choice branching the same
 // script (one no window shows taking its second value), lock 9 back where it
-// began, the event clock and EV_STOP held while a message, document or
+// began (the item picture giving back only what its start raised), the event clock and EV_STOP held while a message, document or
 // choice is up, the document guard, and the single-flag locks.
 #include <gtest/gtest.h>
 
@@ -101,6 +101,35 @@ TEST_F(EvMsgCmds, WindowsWithoutALayoutHoldNoScript) {
         EXPECT_EQ(GetEvWrkWaitFlg(), 0);
         EXPECT_EQ(ingame_wrk.lock_tbl[9], 0);
         EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
+    }
+}
+
+// DISP2D_END gives back lock 9 only when its DISP2D_START raised it for the
+// window: alone, or a second time, it leaves the count a message holds.
+TEST_F(EvMsgCmds, TheItemPictureGivesBackOnlyTheLockItsStartRaised) {
+    const Bytes start2d = Cmd(97, {0, 3, 0, 0, 0, 0, 0, 7, 0, 1, 0}), end2d = Cmd(98, {0, 0, 0});
+    const struct {
+        const char* name;
+        Bytes script;
+    } cases[] = {
+        {"DISP2D_END alone", end2d},
+        {"DISP2D_START, then DISP2D_END twice", EventJoin({start2d, end2d, end2d})},
+        {"DISP2D_START twice, then DISP2D_END", EventJoin({start2d, start2d, end2d})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventRelease();
+        EventInit();
+        LayoutAnimClearAll();
+        LockTblInit();
+        LockTblInc(9);  // held by a message
+        Start(c.script);
+        for (int frames = 0; frames < 20 && !Done(); ++frames) {
+            EventExe();
+            LayoutAnimMain();
+        }
+        EXPECT_TRUE(Done());
+        EXPECT_EQ(ingame_wrk.lock_tbl[9], 2);
     }
 }
 
