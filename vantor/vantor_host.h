@@ -7,6 +7,7 @@
 #pragma once
 
 #include <SDL3/SDL_events.h>
+#include <SDL3/SDL_video.h>
 
 extern "C" {
 
@@ -61,5 +62,13 @@ private:
 // library's own exit(), whose handlers would free the renderer under the
 // game thread. Nothing without an X display.
 void WatchDisplay();
+
+// A round trip to the window's X display on the calling thread, for a
+// present whose swapchain acquire failed: on a lost connection the process
+// ends here as WatchDisplay's handler ends it (or, when another thread found
+// the loss first, through that thread), before the next present acquires
+// again from the swapchain the loss left behind. Returns when the display
+// answers, and at once for a window on no X display or before WatchDisplay.
+void CheckDisplay(SDL_Window* window);
 
 }  // namespace VantorHost

@@ -45,6 +45,31 @@ PrivateDisplay::~PrivateDisplay() {
     if (pid > 0) kill(pid, SIGTERM);
 }
 
+namespace {
+
+// Whether process `pid` has ended: gone, or a zombie nobody has reaped yet.
+bool Ended(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t name_end = text.rfind(')');
+    if (name_end == std::string::npos || name_end + 2 >= text.size()) return true;
+    return text[name_end + 2] == 'Z' || text[name_end + 2] == 'X';
+}
+
+}  // namespace
+
+bool PrivateDisplay::Lose() {
+    if (pid <= 0) return false;
+    kill(pid, SIGKILL);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!Ended(pid)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pid = -1;
+    return true;
+}
+
 bool Keys(const PrivateDisplay& display, const std::vector<std::string>& keys) {
     std::string cmd = "xdotool";
     for (const std::string& k : keys) cmd += " keydown " + k + " sleep 0.2 keyup " + k + " sleep 0.2";

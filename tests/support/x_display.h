@@ -27,6 +27,10 @@ struct PrivateDisplay {
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;
     // A command line run against this display.
     std::string On(const std::string& cmd) const { return "DISPLAY=" + name + " " + cmd; }
+    // Kills the server at once, as a crashed one goes, and waits (up to 30
+    // seconds) until it has ended, so that its clients' next requests fail.
+    // True when it has; the server is then no longer this object's.
+    bool Lose();
 };
 
 // Keys to the focused window: each held for a little while, so that the

@@ -54,8 +54,7 @@ TEST(ProgramDisplay, ALostDisplayEndsTheProgramWithoutItsTeardown) {
     TestProgram::KillGuard guard{pid};
     // Frames are presented (the game-files screen asks for the data).
     TestProgram::WaitForLog(pid, user / "vantor.log", "[shot] ");
-    kill(display.pid, SIGKILL);
-    display.pid = -1;
+    ASSERT_TRUE(display.Lose()) << "the test's X server did not end";
     const int status = TestProgram::Stop(pid, 0);  // signal 0: only waits
     guard.pid = -1;
     EXPECT_EQ(status, 1) << "1: a display lost; a negative status is the signal that ended it";

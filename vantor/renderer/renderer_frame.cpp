@@ -8,6 +8,7 @@
 #include "vantor/debug/vantor_ui.h"
 #include "vantor/renderer/gs_upload.h"
 #include "vantor/renderer/renderer_internal.h"
+#include "vantor/vantor_host.h"
 #include "vantor/vantor_profiler.h"
 #include "vantor/vantor_renderer.h"
 #include "vantor/vantor_rmlui.h"
@@ -268,6 +269,9 @@ bool PresentFrame(bool repeat, float blend, bool last) {
         Vantor_ProfilerRecordSwapchainAcquire(0);
         LogGpuFailure("SDL_AcquireGPUSwapchainTexture");
         SDL_CancelGPUCommandBuffer(cb);
+        // A lost display fails the acquire first; acquiring again would
+        // crash in the driver before the main thread has ended the process.
+        VantorHost::CheckDisplay(device.window);
         return false;
     }
     if (!swapchain) {

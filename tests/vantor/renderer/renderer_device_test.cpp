@@ -5,6 +5,8 @@
 
 #include "support/device_skip.h"
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -12,9 +14,14 @@
 #include <vector>
 
 #include "support/child.h"
+#include "support/gamedata.h"
+#include "support/x_display.h"
+#include "tools/gamedata/disc_writer.h"
 #include "vantor/debug/vantor_ui.h"
 #include "vantor/renderer/renderer_internal.h"
 #include "vantor/vantor_config.h"
+#include "vantor/vantor_host.h"
+#include "vantor/vantor_log.h"
 #include "vantor/vantor_png.h"
 #include "vantor/vantor_renderer.h"
 
@@ -255,6 +262,56 @@ TEST_F(RendererDevice, ScreenshotsEveryNthPresentedFrame) {
     EXPECT_NEAR(px[2], 255, 1);
     EXPECT_EQ(px[3], 255);
     SDL_DestroySurface(shot);
+}
+
+// A renderer presenting on an X server of its own, which is then killed.
+// Nothing here waits for window events, so only the presents meet the loss.
+// Exit status 1 from the display's handler; 0 when the presents went on
+// after the loss; 3 when the renderer never presented or the server would
+// not start or stop.
+TEST_CHILD_ACTION("renderer-display-lost", PresentOnALostDisplay) {
+    const fs::path user = argument;
+    setenv("VANTOR_USER_DIR", argument.c_str(), 1);
+    Vantor_LogInit();
+    TestDisplay::PrivateDisplay display(user);
+    if (display.name.empty()) return 3;
+    setenv("DISPLAY", display.name.c_str(), 1);
+    // A frame is presented once more when the swapchain gives a picture.
+    bool presenting = false;
+    for (int frame = 0; frame < 60 && !presenting; ++frame) {
+        Vantor_RendererBeginFrame();
+        Vantor_RendererEndFrame();
+        presenting = Vantor_RendererRepeatPresent() == 1;
+    }
+    if (!presenting) return 3;
+    VantorHost::WatchDisplay();  // as the host does once SDL's video is up
+    if (!display.Lose()) return 3;
+    for (int present = 0; present < 10; ++present) Vantor_RendererRepeatPresent();
+    Vantor_LogFlush();
+    return 0;
+}
+
+// A lost display fails the next swapchain acquire; the failed present asks
+// the display and the process ends there, with the display's line and
+// status 1, instead of acquiring again from the swapchain the loss left
+// behind (which crashes in the GPU driver).
+TEST_F(RendererDevice, ALostDisplayEndsTheProcessAtTheFailedPresent) {
+    if (!TestDisplay::Have("Xvfb")) VANTOR_SKIP_WITHOUT_DEVICE() << "no X server";
+    TestData::TempDir user;
+    const int status = TestChild::Run("renderer-display-lost", user.folder());
+    const std::string log = TestData::ReadText(user.path() / "vantor.log");
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
+                                   << log;
+    ASSERT_EQ(WEXITSTATUS(status), 1) << "3: never presented; 0: presented on after the loss\n" << log;
+    std::string number = TestData::ReadText(user.path() / "display");  // the server's, with a newline
+    number.erase(number.find_last_not_of('\n') + 1);
+    const std::string acquire_failed = "Vantor SDL_GPU: SDL_AcquireGPUSwapchainTexture failed: ";
+    const size_t failed = log.find(acquire_failed);
+    const size_t lost = log.find("Vantor host: lost the display :" + number + "; exiting");
+    ASSERT_NE(failed, std::string::npos) << log;
+    ASSERT_NE(lost, std::string::npos) << log;
+    EXPECT_LT(failed, lost);
+    EXPECT_EQ(log.find(acquire_failed, failed + 1), std::string::npos) << "acquired again\n" << log;
 }
 
 }  // namespace
