@@ -19,16 +19,14 @@ namespace {
 
 uint32_t layout_anim_steps = 0;
 
-// The window records the types share (one answer each): the message views,
-// the item get, the layout messages, the pause menu, the yes/no questions,
-// the save-slot choice and the menu window.
-constexpr int8_t kRecordOf[LAYOUT_ANIM_TYPES] = {0, 0, 1, 2, 3, 2, 4, 5, 6, 2, 4, 4, 2};
-constexpr int kRecords = 7;
-// Per record: the window last asked for could not open (no slot, or no
-// layout), so it counts as answered with its cancel answer.
-bool layout_anim_unseen[kRecords];
-
-void SetUnseen(int type, bool unseen) { layout_anim_unseen[kRecordOf[type]] = unseen; }
+// Per slot: the window in it waits for the player and opened without its
+// layout, so it counts as answered with its cancel answer. The mark is that
+// window's own, not its record's (several types share one record, and so
+// may windows open at once): a window of the same record elsewhere never
+// reads it. It outlives the window's closing, so that its caller can read
+// the answer once it has closed, and goes when the slot is given to another
+// window.
+bool layout_anim_unseen[LAYOUT_ANIM_SLOTS];
 
 constexpr LAYOUT_ANIM_ITEM kMsgViewBItems[] = {{1006, 82, 0}, {-1, 0, 0}};
 constexpr LAYOUT_ANIM_ITEM kPauseItems[] = {{1009, 102, 0}, {1008, 102, 1}, {1051, 102, 2}, {-1, 0, 0}};
@@ -123,7 +121,6 @@ void StepUnseen(LAYOUT_ANIM& a, const LAYOUT_ANIM_TBL* row) {
         if (!(a.flags & LAYOUT_ANIM_PAUSE) && row && row->update && row->update(a.handle)) a.state = 3;
         return;
     }
-    SetUnseen(a.type, true);
     if (!KeptOpen(a.type)) a.state = 3;
 }
 
@@ -148,7 +145,7 @@ void Step(LAYOUT_ANIM& a) {
         }
         if (a.flags & LAYOUT_ANIM_HOLD) break;
         Open(a, row, alpha);
-        if (a.handle == -1 && Answers(a.type)) SetUnseen(a.type, true);
+        if (a.handle == -1 && Answers(a.type)) layout_anim_unseen[&a - layout_anim] = true;
         break;
     case 2:
         B2dCtlSetAlpha(a.handle, alpha);
@@ -196,10 +193,9 @@ int LayoutAnimStart(int type, int offset_y) {
     while (slot < LAYOUT_ANIM_SLOTS && LayoutAnimIsActive(&layout_anim[slot])) ++slot;
     if (slot == LAYOUT_ANIM_SLOTS) {
         Vantor_LogPrintf("LayoutAnimStart: no free window slot for type %d\n", type);
-        SetUnseen(type, true);
         return -1;
     }
-    SetUnseen(type, false);
+    layout_anim_unseen[slot] = false;
     PadStickDpadPush(1);
     const int file = FileOf(*row);
     const int handle = type == kTypeLast ? BpCtlLoadReqLast(file, nullptr) : BpCtlLoadReq(file, nullptr);
@@ -230,9 +226,7 @@ void LayoutAnimMain() {
 
 uint32_t LayoutAnimGetStepCount() { return layout_anim_steps; }
 
-int LayoutAnimIsUnseen(int type) {
-    return type >= 0 && type < LAYOUT_ANIM_TYPES && layout_anim_unseen[kRecordOf[type]] ? 1 : 0;
-}
+int LayoutAnimIsUnseen(int slot) { return !ValidSlot(slot) || layout_anim_unseen[slot] ? 1 : 0; }
 
 // A window asked for and not got (slot -1) reads as just closed.
 int LayoutAnimGetState(int slot) { return ValidSlot(slot) ? layout_anim[slot].state : 4; }

@@ -17,11 +17,13 @@
 // caller drives (yes/no, save-slot choice, item get) go on unseen as the
 // caller asks. Either way, a window that waits for the player and could not
 // open counts as answered with its cancel answer: what its caller reads of
-// its record (the layout message's result and cursor, the menu window's
-// result and input, the pause menu's choice) is that answer until a window
-// of the same record is asked for again. Every window that opens switches the stick-as-d-pad setting on (a push) and
-// every window that finishes restores it (a pop). The same module loads the
-// language texture pack. Game thread only.
+// its record through its own slot (the layout message's result and cursor,
+// the menu window's result and input, the pause menu's choice) is that
+// answer. The mark is the window's, not the record's: another window of the
+// same record, shown, is answered by the player. Every window that opens
+// switches the stick-as-d-pad setting on (a push) and every window that
+// finishes restores it (a pop). The same module loads the language texture
+// pack. Game thread only.
 #pragma once
 
 #include "game/2d/B2dCtl.h"
@@ -90,10 +92,11 @@ void LayoutAnimMain();
 // stepped) can tell whether the windows were already stepped since it last
 // looked.
 uint32_t LayoutAnimGetStepCount();
-// 1 when the window last asked for of this type's record could not open
-// (no free slot, or opened without its layout): it counts as answered with
-// its cancel answer.
-int LayoutAnimIsUnseen(int type);
+// 1 when the window LayoutAnimStart gave this slot could not open: it got no
+// slot (-1), or it waits for the player and opened without its layout. It
+// counts as answered with its cancel answer. The mark holds after the
+// window has closed, until the slot is given to another window.
+int LayoutAnimIsUnseen(int slot);
 
 // Slot operations; slots outside 0-7 (a window that got no slot) read as
 // just closed and ignore writes.

@@ -15,8 +15,6 @@ LAYOUT_MSG layout_msg = {-1, 0, -1, 0, 2, 0, 0, 0, 0, 0, 0, 0, LayoutMsgStepSing
 
 namespace {
 
-constexpr int kLayoutMsgType = 5;  // any of the types 3, 5, 9 and 12
-
 const B2D_HOOK_REC layout_msg_hooks[] = {
     {LayoutMsgDrawText, 0, 1045, nullptr},  {LayoutMsgDrawChoice0, 0, 1046, nullptr},
     {LayoutMsgDrawChoice1, 0, 1047, nullptr}, {LayoutMsgDrawCsr0, 0, 1012, nullptr},
@@ -93,10 +91,13 @@ void LayoutMsgSetMode(int type, int csr) { SetMode(type, csr, -1); }
 void Anim2dMsgSetMode(int type, int csr) { LayoutMsgSetMode(type, csr); }
 void LayoutMsgSetType(int type) { SetMode(type, -1, 1); }
 void Anim2dMsgSetType(int type) { LayoutMsgSetType(type); }
-// A layout message that could not open reads as cancelled.
-int LayoutMsgGetCsr() { return LayoutAnimIsUnseen(kLayoutMsgType) ? LAYOUT_MSG_CSR_CANCEL : layout_msg.csr; }
+int LayoutMsgGetCsr() { return layout_msg.csr; }
 int Anim2dMsgGetCsr() { return LayoutMsgGetCsr(); }
-int LayoutMsgGetResult() { return LayoutAnimIsUnseen(kLayoutMsgType) ? LAYOUT_MSG_CANCELLED : layout_msg.result; }
+int LayoutMsgGetResult() { return layout_msg.result; }
+// A layout message that could not open reads as cancelled.
+int LayoutMsgGetCsr(int slot) { return LayoutAnimIsUnseen(slot) ? LAYOUT_MSG_CSR_CANCEL : layout_msg.csr; }
+int Anim2dMsgGetCsr(int slot) { return LayoutMsgGetCsr(slot); }
+int LayoutMsgGetResult(int slot) { return LayoutAnimIsUnseen(slot) ? LAYOUT_MSG_CANCELLED : layout_msg.result; }
 void LayoutMsgSetKeepOpen(int flag) { layout_msg.keep_open = flag; }
 void LayoutMsgSetArg(int value) { layout_msg.arg = value; }
 void LayoutMsgSetFlags(int flags) { layout_msg.se_flags = flags; }

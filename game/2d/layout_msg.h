@@ -46,11 +46,17 @@ void Anim2dMsgSetMode(int type, int csr);
 // The same, with type 1 putting the cursor on the second choice.
 void LayoutMsgSetType(int type);
 void Anim2dMsgSetType(int type);
-// The answer so far; a window that could not open (no slot, no layout)
-// reads as cancelled (result 1, cursor 3).
+// The answer so far, as the record holds it.
 int LayoutMsgGetCsr();
 int Anim2dMsgGetCsr();
 int LayoutMsgGetResult();
+// The answer of the caller's own window, in the slot LayoutAnimStart gave
+// it: one that could not open (no slot, no layout) reads as cancelled
+// (result 1, cursor 3); any other reads the record, whatever became of
+// other windows of the record.
+int LayoutMsgGetCsr(int slot);
+int Anim2dMsgGetCsr(int slot);
+int LayoutMsgGetResult(int slot);
 void LayoutMsgSetKeepOpen(int flag);
 void LayoutMsgSetArg(int value);
 void LayoutMsgSetFlags(int flags);

@@ -21,8 +21,6 @@ MENU_PIC* item_get_pic = nullptr;
 
 namespace {
 
-constexpr int kMenuWdwType = 8;
-
 int PlaySe(uint32_t id) { return SndSePlay(id, 100, 4096, 0, nullptr, 0); }
 
 int Part(int handle, int id, int part) { return B2dSprGetPartData(B2dCtlFindItem(handle, id), part); }
@@ -147,9 +145,11 @@ void MenuWdwSetYesNo(int enabled, int choice) {
 }
 
 void MenuWdwSetKeepOpen(int flag) { menu_wdw.keep_open = flag; }
+int MenuWdwGetResult() { return menu_wdw.result; }
+int MenuWdwGetInput() { return menu_wdw.input; }
 // A menu window that could not open reads as cancelled.
-int MenuWdwGetResult() { return LayoutAnimIsUnseen(kMenuWdwType) ? 3 : menu_wdw.result; }
-int MenuWdwGetInput() { return LayoutAnimIsUnseen(kMenuWdwType) ? 2 : menu_wdw.input; }
+int MenuWdwGetResult(int slot) { return LayoutAnimIsUnseen(slot) ? 3 : menu_wdw.result; }
+int MenuWdwGetInput(int slot) { return LayoutAnimIsUnseen(slot) ? 2 : menu_wdw.input; }
 
 int MenuWdwOnOpen(int handle) {
     B2dSetHookList(handle, menu_wdw_hooks);

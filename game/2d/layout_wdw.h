@@ -53,10 +53,13 @@ extern MENU_WDW menu_wdw;
 void MenuWdwSetMsg(int group, int number);
 void MenuWdwSetYesNo(int enabled, int choice);
 void MenuWdwSetKeepOpen(int flag);
-// The answer and the last input; a menu window that could not open (no
-// slot, no layout) reads as cancelled (result 3, input 2).
+// The answer and the last input, as the record holds them.
 int MenuWdwGetResult();
 int MenuWdwGetInput();
+// Those of the caller's own window in `slot`: one that could not open (no
+// slot, no layout) reads as cancelled (result 3, input 2).
+int MenuWdwGetResult(int slot);
+int MenuWdwGetInput(int slot);
 int MenuWdwOnOpen(int handle);
 int MenuWdwOnUpdate(int handle);
 int MenuWdwOnClose(int handle);

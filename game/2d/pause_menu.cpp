@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kFadeLabel = 15;
 constexpr int kConfirmType = 5;
-constexpr int kPauseType = 4;
 constexpr int kMissionMode = 2;
 
 struct PauseChoice {
@@ -43,8 +42,9 @@ int Sel() { return pause_menu.sel >= 0 && pause_menu.sel < 3 ? pause_menu.sel : 
 
 }  // namespace
 
+int PauseMenuGetSel() { return pause_menu.sel; }
 // A pause window that could not open reads as cancelled: continue.
-int PauseMenuGetSel() { return LayoutAnimIsUnseen(kPauseType) ? 0 : pause_menu.sel; }
+int PauseMenuGetSel(int slot) { return LayoutAnimIsUnseen(slot) ? 0 : pause_menu.sel; }
 void PauseMenuSetSel(int sel) { pause_menu.sel = sel; }
 
 int PauseMenuOnOpen(int handle) {
@@ -104,7 +104,7 @@ int PauseMenuStepConfirm(int handle) {
     const int sub = pause_menu.sub;
     if (!LayoutAnimIsStateChanged(sub)) return 0;
     const int state = LayoutAnimGetState(sub);
-    const int csr = Anim2dMsgGetCsr();
+    const int csr = Anim2dMsgGetCsr(sub);
     if (state == 3 && csr == 0) BpPlayLabel(handle, "out");
     if (state != 4) return 0;
     if (csr == 0) return 1;

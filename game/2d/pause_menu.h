@@ -19,6 +19,9 @@ struct PAUSE_MENU {
 extern PAUSE_MENU pause_menu;
 
 int PauseMenuGetSel();
+// The choice of the caller's own window in `slot`: one that could not open
+// (no slot, no layout) reads as continue (0).
+int PauseMenuGetSel(int slot);
 void PauseMenuSetSel(int sel);
 
 int PauseMenuOnOpen(int handle);

@@ -122,8 +122,8 @@ int CWindowMsg::Main() {
             return 0;
         }
     }
-    if ((mode == 2 || mode == 3) && LayoutMsgGetResult()) {
-        const int cursor = Anim2dMsgGetCsr();
+    if ((mode == 2 || mode == 3) && LayoutMsgGetResult(slot)) {
+        const int cursor = Anim2dMsgGetCsr(slot);
         if (cursor == 0) result = 1;
         else if (cursor == 1) result = 2;
         else if (cursor == 3) result = 3;

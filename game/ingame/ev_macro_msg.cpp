@@ -139,7 +139,7 @@ uint8_t EvCmdMsgChoice(EV_EXE_CTRL* c) {
     // answered with cancel, as one without its layout is: its cursor reads 3.
     if (LayoutAnimGetState(ev_choice_anim) != kStateClosed) return 0;
     SetEventWaitFlg(0);
-    const int csr = Anim2dMsgGetCsr();
+    const int csr = Anim2dMsgGetCsr(ev_choice_anim);
     ev_msg_choice_no = int16_t(csr == 1 || csr == 3 ? c->args[2] : c->args[1]);
     LockTblDec(kMsgLock);
     LayoutAnimClear(ev_choice_anim);

@@ -89,7 +89,7 @@ bool FreeOrClosed(int slot) {
 
 // A message that no window could show (no slot, no layout) counts as read.
 void StepMsgWait(EV_QUEUE_WRK& w) {
-    const bool unseen = LayoutAnimIsUnseen(kWinMsg) != 0;
+    const bool unseen = LayoutAnimIsUnseen(w.msg_window) != 0;
     if (!unseen && !Confirm()) return;
     const int breaks = Anim2dMsgGetPageBreakNum();
     if (!unseen && breaks > 0 && MsgGetPage() < breaks - 1) {

@@ -129,9 +129,9 @@ bool PauseWindowChoice() {
     LayoutAnimMain();
     BpCtlMain();
     const int state = LayoutAnimGetState(pause_anim);
-    if (state == 3 && PauseMenuGetSel() == kQuit) PauseStopMusic();
+    if (state == 3 && PauseMenuGetSel(pause_anim) == kQuit) PauseStopMusic();
     if (state != 4) return false;
-    pause_sel = PauseMenuGetSel();
+    pause_sel = PauseMenuGetSel(pause_anim);
     pause_anim = -1;
     return true;
 }

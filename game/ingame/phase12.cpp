@@ -27,6 +27,8 @@ PHASE12_PARAM phase12_param = {0, 0, kPlainMessage, -1, -1, -1, nullptr, nullptr
 CWindowMsg* phase12_sel_win = nullptr;
 CWindowMsg* phase12_own_win = nullptr;
 int32_t phase12_fade_layer = 0;
+// The answer a selection that no window shows is taken as; 0 its own.
+int phase12_unseen_answer = 0;
 int phase12_answer = 0;
 uint32_t phase12_anim_steps = 0;
 
@@ -75,7 +77,8 @@ int Phase12Plain() {
 
 int Phase12Selection() {
     const PHASE12_PARAM& p = phase12_param;
-    const int answer = phase12_sel_win->result;
+    int answer = phase12_sel_win->result;
+    if (answer != 0 && phase12_unseen_answer != 0 && phase12_sel_win->IsUnseen()) answer = phase12_unseen_answer;
     switch (answer) {
         case 1:
             SndSePlay(SND_SE_DECIDE, 100, 4096, 0, nullptr, 0);
@@ -96,10 +99,13 @@ int Phase12Selection() {
 
 void Phase12ParamSet(const PHASE12_PARAM* param) {
     phase12_fade_layer = 0;
+    phase12_unseen_answer = 0;
     phase12_param = *param;
 }
 
 void Phase12FadeLayerOn() { phase12_fade_layer = 1; }
+
+void Phase12SetUnseenAnswer(int answer) { phase12_unseen_answer = answer; }
 
 const PHASE12_PARAM* Phase12GetParam() { return &phase12_param; }
 

@@ -25,6 +25,12 @@ static_assert(sizeof(PHASE12_PARAM) == 32);
 void Phase12ParamSet(const PHASE12_PARAM* param);
 // Also drives the common fade layer's caption (call after Phase12ParamSet).
 void Phase12FadeLayerOn();
+// A selection that no window shows (its window could not open: no slot, no
+// layout) reads its cancel answer, 3. A caller for whom cancel would only
+// ask the same question again names here the answer (1, 2 or 4) that such
+// a question is taken as instead (call after Phase12ParamSet, which clears
+// it).
+void Phase12SetUnseenAnswer(int answer);
 // The parameters set last.
 const PHASE12_PARAM* Phase12GetParam();
 

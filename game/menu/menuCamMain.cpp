@@ -303,7 +303,8 @@ int MenuCamBuyAsk(int level, int cost, int buy_msg, int points_msg, int max_msg)
 }
 
 int MenuCamBuyAnswer(int x, int y, int cost, int* frame) {
-    const int result = MenuWdwGetResult();
+    const CmenuCamMain* menu = GetMenuCamMain();
+    const int result = MenuWdwGetResult(menu != nullptr ? menu->wdw_slot : -1);
     if (result == 2 || result == 3) {
         SndSePlay(SND_SE_CANCEL, 100, 4096, 0, nullptr, 0);
         MenuWdwSetYesNo(0, 0);

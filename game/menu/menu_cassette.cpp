@@ -231,7 +231,7 @@ int CassetteMenuCtrl(int csr) {
             if (CassetteTrg(1, uint32_t(-1))) {
                 cassette_wrk.state = CASSETTE_LIST_BACK;
             } else if (CassetteTrg(0, uint32_t(-1))) {
-                if (Anim2dMsgGetCsr() != 0) {
+                if (Anim2dMsgGetCsr(cassette_wrk.win) != 0) {
                     cassette_wrk.state = CASSETTE_LIST_BACK;
                 } else {
                     CassettePlay(MenuCsrGetPos(csr));

@@ -61,16 +61,19 @@ struct MENU_PAGE_MSG {
         ask = kind == 1;
         if (slot >= 0) LayoutAnimClearFlag(slot, 1);
     }
-    // True once the window has closed (or never opened); it is reset then.
+    // True once the window has closed (or never opened); it is reset then,
+    // its answer kept (a window that could not open answers cancel).
     bool Closed() {
         if (slot >= 0 && LayoutAnimGetState(slot) != 4) return false;
+        csr = LayoutMsgGetCsr(slot);
         if (slot >= 0) LayoutAnimReset(slot);
         slot = -1;
         return true;
     }
     // The closed question was answered yes.
-    bool Yes() const { return ask && LayoutMsgGetCsr() == 0; }
+    bool Yes() const { return ask && csr == 0; }
 
     int slot = -1;
     bool ask = false;
+    int csr = LAYOUT_MSG_CSR_CANCEL;
 };

@@ -1,8 +1,6 @@
 #include "game/menu/puzzle_util.h"
 
 #include "game/2d/BpCtl.h"
-#include "game/2d/layout_anim.h"
-#include "game/common/window_msg.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/ingame/phase12.h"
 #include "game/menu/puzzle.h"
@@ -10,11 +8,6 @@
 #include "game/system/gphase.h"
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
-
-namespace {
-// The layout window type of the message window (CWindowMsg).
-constexpr int kPuzzleMsgWindow = 5;
-}  // namespace
 
 void PuzzleMsg(int group, int number, int kind, int next, int no, int cancel, void (*callback)(int),
                CWindowMsg* window) {
@@ -28,18 +21,11 @@ void PuzzleMsg(int group, int number, int kind, int next, int no, int cancel, vo
 void PuzzleMsgEnd(int group, int number) { PuzzleMsg(group, number, 2, PuzzleGetRetPhase(), -1, -1); }
 
 void PuzzleMsgQuit(int group, int number, int back, void (*callback)(int), CWindowMsg* window) {
-    // A question that no window can show reads cancel, back to the board:
-    // on a board without a move limit no key would leave it again. A quit
-    // that cannot be asked (the puzzle's own window unseen, or the message
-    // window phase 12 opens, as the last one asked for could not be seen)
-    // is taken, as yes takes it.
-    const bool unseen = window != nullptr ? window->IsUnseen() : LayoutAnimIsUnseen(kPuzzleMsgWindow) != 0;
-    if (unseen) {
-        if (callback != nullptr) callback(1);
-        PuzzleRequest(PuzzleGetRetPhase());
-        return;
-    }
     PuzzleMsg(group, number, 1, PuzzleGetRetPhase(), back, back, callback, window);
+    // A question that no window shows reads cancel, back to the board: on a
+    // board without a move limit no key would leave it again. A quit that
+    // cannot be asked (its window could not open) is taken, as yes takes it.
+    Phase12SetUnseenAnswer(1);
 }
 
 void PuzzleSe(uint32_t id) { SndSePlay(id, 100, 4096, 0, nullptr, 0); }

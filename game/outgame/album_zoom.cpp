@@ -378,7 +378,7 @@ int init_Album_ZoomConfirm() {
 // question looks.
 int one_Album_ZoomConfirm() {
     if (azv.window >= 0 && LayoutAnimGetState(azv.window) != 4) return 1;
-    azv.kind = uint8_t(Anim2dMsgGetCsr());
+    azv.kind = uint8_t(Anim2dMsgGetCsr(azv.window));
     Next(azv_conf_ret, 0);
     AlbumViewSetFadeLayer(azv_conf_ret);
     return 1;

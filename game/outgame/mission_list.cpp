@@ -211,6 +211,13 @@ void MlAskLeave() {
     const PHASE12_PARAM p{MISSION_SCR_TEXT, kMlSaveQuestion, 0, kMlPhaseSavePage, kMlPhaseTop, kMlPhaseList, MlOnLeaveAnswer,
                           nullptr};
     Phase12ParamSet(&p);
+    // Asked with no window to show it, the question reads cancel, back to
+    // the list, where cancel asks the same unseen question again: the page
+    // could never be left. It is taken as no instead, leaving without
+    // saving: the way out that needs no further window (yes opens the save
+    // screens, which need windows too and come back here when no save was
+    // made). The mission's results stay in the running game.
+    Phase12SetUnseenAnswer(2);
     GetGPhaseCtrl()->SetNext(kMlPhaseSave, 1);
 }
 

@@ -268,6 +268,13 @@ int one_StartMenu_OptionMain() {
         if (!start_menu_option_bought) return Next(kPhaseTop);
         CmnFadeLayerSwitchItem(kFadeAsk);
         Ask(0, 0, kPhaseSave, kPhaseTop, BackToList);
+        // Asked with no window to show it, the question reads cancel, back
+        // to the list, where leaving asks the same unseen question again:
+        // the shop could never be left. It is taken as no instead, leaving
+        // without saving: the way out that needs no further window (yes
+        // opens the save screens, which need windows too and come back here
+        // when no save was made). The purchase stays in the running game.
+        Phase12SetUnseenAnswer(2);
         return 1;
     }
     if (CheckPadRptPlaySe(int(pad_key[16] & 0xFFFF), int(SND_SE_PAGE), 0)) {

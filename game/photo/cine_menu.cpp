@@ -192,7 +192,7 @@ int CineMenuCtrl(int cursor) {
         } else if (Trg(0, uint32_t(-1))) {
             // Only yes plays the film: a question nobody could see reads
             // its cancel answer.
-            if (Anim2dMsgGetCsr() != 0) {
+            if (Anim2dMsgGetCsr(cine_menu.win) != 0) {
                 cine_menu.state = CINE_MENU_BACK;
             } else {
                 CineFilmPlayReq(GetPlyrAreaNo(), CineFilmTblGetFile(CineFilmSelect(CsrRow())));

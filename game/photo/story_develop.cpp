@@ -388,8 +388,8 @@ void DevelopStepMain() {
             dev.develop_step = 3;
             break;
         case 3:
-            if (LayoutMsgGetResult() == 0) break;
-            dev.develop_step = LayoutMsgGetResult() == 2 && Anim2dMsgGetCsr() == 0 ? 4 : 0;
+            if (LayoutMsgGetResult(dev.window) == 0) break;
+            dev.develop_step = LayoutMsgGetResult(dev.window) == 2 && Anim2dMsgGetCsr(dev.window) == 0 ? 4 : 0;
             break;
         case 4:
             Anim2dMsgSet(-1, -1);
@@ -410,7 +410,7 @@ void DevelopStepMain() {
             break;
         case 7:
             if (dev.reward_wait > 0 && --dev.reward_wait == 0) GrantMemos(f);
-            if (LayoutMsgGetResult() == 0) {
+            if (LayoutMsgGetResult(dev.window) == 0) {
                 MemoMenuOpen(6);
                 break;
             }
@@ -430,7 +430,7 @@ void DevelopStepMain() {
             dev.develop_step = 9;
             break;
         case 9:
-            if (LayoutMsgGetResult() == 0) {
+            if (LayoutMsgGetResult(dev.window) == 0) {
                 MemoMenuOpen(8);
                 break;
             }

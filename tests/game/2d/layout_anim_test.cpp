@@ -62,12 +62,25 @@ TEST_F(LayoutAnim, WindowGoesThroughItsStatesAndRestoresTheStick) {
     EXPECT_EQ(LayoutAnimGetState(slot), 0);
 }
 
+// The cancel answer of each window type that has one, read through the
+// window's slot; true for the types without one.
+bool ReadsCancel(int type, int slot) {
+    switch (type) {
+    case 3: case 5: case 9: case 12:
+        return LayoutMsgGetResult(slot) == LAYOUT_MSG_CANCELLED && Anim2dMsgGetCsr(slot) == LAYOUT_MSG_CSR_CANCEL;
+    case 8: return MenuWdwGetResult(slot) == 3 && MenuWdwGetInput(slot) == 2;
+    case 4: return PauseMenuGetSel(slot) == 0;
+    default: return true;
+    }
+}
+
 // A window that cannot open answers as closed. Without a layout (here every
 // layout slot is taken, so its request is refused) a window that waits for
-// the player opens and closes at once, its stick setting restored, and its
-// record reads the cancel answer from its opening on; one its caller drives
-// opens and closes when asked. A layout message or menu window its caller keeps open
-// stays for the caller, answered with cancel.
+// the player opens and closes at once, its stick setting restored, and what
+// its caller reads through its slot is the cancel answer from its opening
+// on, after it has closed too; one its caller drives opens and closes when
+// asked. A layout message or menu window its caller keeps open stays for the
+// caller, answered with cancel.
 TEST_F(LayoutAnim, AWindowWithoutItsLayoutAnswersAsClosed) {
     std::vector<int> taken;
     for (int i = 0; i < B2D_LAYOUT_NUM; ++i) taken.push_back(BpCtlLoadReq(4849, nullptr));
@@ -80,7 +93,7 @@ TEST_F(LayoutAnim, AWindowWithoutItsLayoutAnswersAsClosed) {
         ASSERT_GE(slot, 0);
         EXPECT_EQ(LayoutAnimIsLoading(slot), 0);
         EXPECT_EQ(LayoutAnimIsActive(LayoutAnimGetSlot(slot)), 1);
-        EXPECT_EQ(LayoutAnimIsUnseen(type), 0) << "not before it opens";
+        EXPECT_EQ(LayoutAnimIsUnseen(slot), 0) << "not before it opens";
         const bool driven = type == 2 || type == 6 || type == 7 || type == 10 || type == 11;
         Frame();
         if (driven) {
@@ -92,7 +105,7 @@ TEST_F(LayoutAnim, AWindowWithoutItsLayoutAnswersAsClosed) {
             EXPECT_EQ(FramesUntil(slot, 4, 5), 2);
         } else {
             EXPECT_EQ(LayoutAnimGetState(slot), 2) << "opened without waiting";
-            EXPECT_EQ(LayoutAnimIsUnseen(type), 1);
+            EXPECT_EQ(LayoutAnimIsUnseen(slot), 1);
             EXPECT_EQ(FramesUntil(slot, 4, 5), 2) << "and closed at once";
             EXPECT_EQ(LayoutAnimIsStateChanged(slot), 1);
         }
@@ -100,57 +113,88 @@ TEST_F(LayoutAnim, AWindowWithoutItsLayoutAnswersAsClosed) {
         Frame();
         EXPECT_EQ(LayoutAnimGetState(slot), 0);
         EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
+        EXPECT_TRUE(ReadsCancel(type, slot)) << "closed, it still reads its cancel answer";
     }
-    EXPECT_EQ(LayoutMsgGetResult(), LAYOUT_MSG_CANCELLED);
-    EXPECT_EQ(Anim2dMsgGetCsr(), LAYOUT_MSG_CSR_CANCEL);
-    EXPECT_EQ(MenuWdwGetResult(), 3);
-    EXPECT_EQ(MenuWdwGetInput(), 2);
-    EXPECT_EQ(PauseMenuGetSel(), 0) << "continue";
 
     // Kept open by its caller: it stays, answered, reading no pad.
     LayoutMsgSetKeepOpen(1);
     const int kept = LayoutAnimStart(5, 0);
-    EXPECT_EQ(LayoutMsgGetResult(), 0) << "a new window is not answered yet";
+    EXPECT_EQ(LayoutMsgGetResult(kept), 0) << "a new window is not answered yet";
     LayoutMsgSetArg(1);
     for (int i = 0; i < 5; ++i) Frame(i == 2 ? PAD_CROSS : 0);
     EXPECT_EQ(LayoutAnimGetState(kept), 2);
-    EXPECT_EQ(LayoutMsgGetResult(), LAYOUT_MSG_CANCELLED);
-    EXPECT_EQ(Anim2dMsgGetCsr(), LAYOUT_MSG_CSR_CANCEL);
+    EXPECT_TRUE(ReadsCancel(5, kept));
     EXPECT_TRUE(TestWindows::sounds.empty()) << "no press was read";
     LayoutAnimReset(kept);
     LayoutMsgSetKeepOpen(0);
     EXPECT_EQ(PadStickDpadDepth(), 0);
     for (int h : taken) BpCtlRelease(h);
 
-    // A new window that opens with its layout is answered by the player.
+    // A new window that opens with its layout (in the same slot) is
+    // answered by the player.
     const int seen = Open(5);
-    EXPECT_EQ(LayoutAnimIsUnseen(5), 0);
-    EXPECT_NE(LayoutMsgGetResult(), LAYOUT_MSG_CANCELLED);
+    EXPECT_EQ(seen, kept);
+    EXPECT_EQ(LayoutAnimIsUnseen(seen), 0);
+    EXPECT_NE(LayoutMsgGetResult(seen), LAYOUT_MSG_CANCELLED);
     LayoutAnimReset(seen);
 }
 
 // A window asked for when all eight slots are taken is not started: slot -1
-// reads as just closed and its record as cancelled.
+// reads as just closed and as cancelled.
 TEST_F(LayoutAnim, AWindowWithoutASlotAnswersAsClosed) {
     for (int type : {0, 1, 2, 4, 6, 7, 10, 11}) ASSERT_GE(LayoutAnimStart(type, 0), 0);
     const int depth = PadStickDpadDepth();
     MenuWdwSetKeepOpen(1);
     MenuWdwSetYesNo(1, 1);
-    const struct {
-        int type;
-        int (*answer)();
-        int cancel;
-    } cases[] = {{8, MenuWdwGetResult, 3}, {8, MenuWdwGetInput, 2}, {9, LayoutMsgGetResult, LAYOUT_MSG_CANCELLED},
-                 {12, Anim2dMsgGetCsr, LAYOUT_MSG_CSR_CANCEL}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.type);
-        EXPECT_EQ(LayoutAnimStart(c.type, 0), -1);
-        EXPECT_EQ(c.answer(), c.cancel);
+    for (int type : {3, 5, 8, 9, 12}) {
+        SCOPED_TRACE(type);
+        const int slot = LayoutAnimStart(type, 0);
+        EXPECT_EQ(slot, -1);
+        EXPECT_EQ(LayoutAnimIsUnseen(slot), 1);
+        EXPECT_TRUE(ReadsCancel(type, slot));
     }
+    EXPECT_TRUE(ReadsCancel(4, -1)) << "a pause window: continue";
     EXPECT_EQ(LayoutAnimGetState(-1), 4);
     EXPECT_EQ(LayoutAnimIsStateChanged(-1), 1);
     EXPECT_EQ(PadStickDpadDepth(), depth) << "a refused window pushes nothing";
     MenuWdwSetKeepOpen(0);
+}
+
+// The mark is the failed window's own. A question shown in a layout message
+// window is answered by the player, though windows of the same record failed
+// while it was up (one without its layout, one without a slot); those read
+// cancel, however many windows open after them.
+TEST_F(LayoutAnim, AShownQuestionIsThePlayersWhenAnotherWindowOfItsRecordFails) {
+    LayoutMsgSetKeepOpen(1);
+    const int shown = Open(9);
+    LayoutMsgSet(TestWindows::kGroup, 1);
+    LayoutMsgSetMode(1, 0);
+    LayoutMsgSetArg(1);
+
+    const std::vector<int> taken = TestWindows::TakeEveryLayoutSlot();
+    const int no_layout = LayoutAnimStart(12, 0);
+    ASSERT_GE(no_layout, 0);
+    Frame();
+    for (int h : taken) BpCtlRelease(h);
+    std::vector<int> held;
+    for (int type : {0, 1, 2, 4, 6, 7}) {
+        held.push_back(LayoutAnimStart(type, 0));
+        LayoutAnimSetFlag(held.back(), LAYOUT_ANIM_HOLD);
+    }
+    const int no_slot = LayoutAnimStart(3, 0);
+    ASSERT_EQ(no_slot, -1);
+    for (int slot : held) LayoutAnimReset(slot);
+    const int later = Open(10);
+
+    for (int failed : {no_layout, no_slot}) EXPECT_TRUE(ReadsCancel(12, failed)) << failed;
+    EXPECT_EQ(LayoutAnimIsUnseen(later), 0);
+    EXPECT_EQ(LayoutAnimIsUnseen(shown), 0);
+    EXPECT_EQ(LayoutMsgGetResult(shown), 0) << "not answered";
+    Frame(PAD_CROSS);
+    EXPECT_EQ(LayoutMsgGetResult(shown), LAYOUT_MSG_CONFIRMED);
+    EXPECT_EQ(Anim2dMsgGetCsr(shown), 0) << "yes";
+    EXPECT_TRUE(ReadsCancel(12, no_layout));
+    LayoutMsgSetKeepOpen(0);
 }
 
 TEST_F(LayoutAnim, OpeningATypeAgainClosesTheFirstAtOnce) {

@@ -143,32 +143,32 @@ TEST_F(Windows, AMenuWindowWithoutItsLayoutAnswersCancel) {
     int slot = LayoutAnimStart(8, 0);
     ASSERT_GE(slot, 0);
     MenuWdwSetYesNo(1, 1);
-    EXPECT_EQ(MenuWdwGetResult(), 0) << "not answered before it opens";
+    EXPECT_EQ(MenuWdwGetResult(slot), 0) << "not answered before it opens";
     EXPECT_EQ(FramesUntil(slot, 2, 1), 1);
     for (uint16_t press : {uint16_t(PAD_LEFT), uint16_t(PAD_CROSS)}) Frame(press);
     EXPECT_EQ(LayoutAnimGetState(slot), 2) << "stays for its caller";
     EXPECT_EQ(menu_wdw.choice, 1) << "no press was read";
-    EXPECT_EQ(MenuWdwGetResult(), 3);
-    EXPECT_EQ(MenuWdwGetInput(), 2);
+    EXPECT_EQ(MenuWdwGetResult(slot), 3);
+    EXPECT_EQ(MenuWdwGetInput(slot), 2);
     MenuWdwSetYesNo(1, 0);  // the caller asks again: still cancelled
-    EXPECT_EQ(MenuWdwGetResult(), 3);
+    EXPECT_EQ(MenuWdwGetResult(slot), 3);
     LayoutAnimReset(slot);
     MenuWdwSetKeepOpen(0);
 
     slot = LayoutAnimStart(8, 0);
     ASSERT_GE(slot, 0);
     EXPECT_EQ(FramesUntil(slot, 4, 5), 3) << "opened and closed at once";
-    EXPECT_EQ(MenuWdwGetResult(), 3);
+    EXPECT_EQ(MenuWdwGetResult(slot), 3);
     Frame();
     EXPECT_EQ(LayoutAnimIsAnyActive(), 0);
     EXPECT_EQ(PadStickDpadDepth(), 0);
     for (int h : taken) BpCtlRelease(h);
 
     MenuWdwSetYesNo(1, 1);
-    Open(8);
-    EXPECT_EQ(MenuWdwGetResult(), 0);
+    slot = Open(8);
+    EXPECT_EQ(MenuWdwGetResult(slot), 0);
     Frame(PAD_CROSS);
-    EXPECT_EQ(MenuWdwGetResult(), 1);
+    EXPECT_EQ(MenuWdwGetResult(slot), 1);
 }
 
 // A yes/no question its caller drives reads the pad only while its window

@@ -185,6 +185,9 @@ TEST_F(Cassette, NoOrCancelInTheQuestionReturnsWithoutPlaying) {
     EXPECT_EQ(cassette_wrk.state, CASSETTE_LIST_BACK);
     CassetteLayoutMain();
     EXPECT_EQ(cassette_wrk.state, CASSETTE_LIST_CHOOSE);
+    // The answers are the shown window's, as the list keeps it open.
+    LayoutMsgSetKeepOpen(1);
+    cassette_wrk.win = Open(5);
     cassette_wrk.state = CASSETTE_LIST_ASKING;
     layout_msg.csr = 1;  // No
     Ctrl(PAD_CROSS);
@@ -199,6 +202,8 @@ TEST_F(Cassette, NoOrCancelInTheQuestionReturnsWithoutPlaying) {
     EXPECT_EQ(voices[0].category, 3);
     EXPECT_EQ(voices[0].index, 2) << "tape 2's subtitle";
     EXPECT_FLOAT_EQ(voices[0].x, 154.8f);
+    LayoutAnimCloseNow(cassette_wrk.win);
+    cassette_wrk.win = -1;
 }
 
 TEST_F(Cassette, ATapePlayedToItsEndIsHeardAStoppedOneOnlyWhenSilent) {

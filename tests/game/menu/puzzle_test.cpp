@@ -5,6 +5,7 @@
 #include "game/menu/puzzle.h"
 
 #include "game/2d/BpCtl.h"
+#include "game/2d/layout_anim.h"
 #include "game/graph3d/gs_reg.h"
 #include "game/ingame/phase12.h"
 #include "game/ingame/ingame_wrk.h"
@@ -187,6 +188,43 @@ TEST_F(Puzzle, TheWarpsPhase49WithoutAPuzzleComesBackToPlay) {
     VantorWarp::ResetFrame();
     EXPECT_TRUE(back) << "play came back";
     EXPECT_NE(TestSound::LogText().find("[warp] phase 49"), std::string::npos);
+}
+
+// A window of the message record that could not open elsewhere (no slot was
+// free for it) takes nothing from a quit question asked later with a slot
+// free: the question shows, waits for the player, and no keeps the board.
+TEST_F(Puzzle, AQuitQuestionShownAfterAnotherWindowFailedWaitsForThePlayer) {
+    ini_func[12] = init_Phase12;
+    one_func[12] = one_Phase12;
+    end_func[12] = end_Phase12;
+    SetItem(46, 1);
+    ASSERT_EQ(Start(1, 0), 0);
+    ASSERT_GE(StepUntil(12, 200), 0) << "the introduction";
+    for (int n = 0; n < 200 && Leaf() != 97; ++n) Step(n % 2 == 0 ? uint16_t(PAD_CROSS) : 0);
+    ASSERT_EQ(Leaf(), 97);
+
+    std::vector<int> held;
+    for (int type : {0, 1, 2, 4, 6, 7, 8, 10}) {
+        held.push_back(LayoutAnimStart(type, 0));
+        LayoutAnimSetFlag(held.back(), LAYOUT_ANIM_HOLD);
+    }
+    ASSERT_EQ(LayoutAnimStart(3, 0), -1);
+    for (int slot : held)
+        if (slot >= 0) LayoutAnimReset(slot);
+
+    Step(PAD_TRIANGLE);
+    ASSERT_GE(StepUntil(12, 20), 0) << "the quit is asked";
+    for (int n = 0; n < 30; ++n) Step();
+    EXPECT_EQ(Leaf(), 12) << "the question waits";
+    const LAYOUT_ANIM* window = LayoutAnimFindType(5);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->state, 2);
+    EXPECT_GE(window->handle, 0) << "shown";
+    EXPECT_EQ(PuzzleGetType(), 1);
+    Step(PAD_CROSS);  // on no
+    EXPECT_GE(StepUntil(97, 50), 0) << "back to the board";
+    EXPECT_EQ(PuzzleGetType(), 1);
+    SetItem(46, 0);
 }
 
 // With no window to show them (every layout refused, as when the message

@@ -31,6 +31,7 @@
 #include "game/system/pad_wrk.h"
 #include "game/system/sys_wrk.h"
 #include "support/mission_files.h"
+#include "support/phase_handlers.h"
 #include "support/screen_harness.h"
 #include "support/sound_system.h"
 
@@ -242,6 +243,34 @@ TEST_F(Missions, BackFromASuccessTheRewardIsAddedUpToTheCapAndCancelAsksToSave) 
     Answer(2);
     ASSERT_GE(StepUntil(kTop), 0);
     EXPECT_FALSE(Changed(kSavePage, kGameSave)) << "no leaves without saving";
+}
+
+// The same question through phase 12 as the game runs it, with its own
+// window. Shown, cancel on it keeps the list. Asked with no window slot
+// free, nobody sees it and its cancel would keep the list, where cancel asks
+// it again: it is taken as no, and the page is left for the top page
+// without saving.
+TEST_F(Missions, AfterAMissionAnUnseenSaveQuestionLeavesForTheTopPage) {
+    TestPhases::Swap(kQuestion, {init_Phase12, nullptr, one_Phase12, nullptr, end_Phase12});
+    FinderModeWrkStart(nullptr, 0, 0);
+    ASSERT_TRUE(BackFromMission());
+
+    Step(Cancel());
+    ASSERT_GE(StepUntil(kQuestion), 0);
+    for (int n = 0; n < 20; ++n) Step();
+    const LAYOUT_ANIM* window = LayoutAnimFindType(5);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->state, 2);
+    EXPECT_GE(window->handle, 0) << "shown";
+    Step(Cancel());
+    ASSERT_GE(StepUntil(kList), 0);
+    EXPECT_TRUE(Changed(kQuestion, kList)) << "cancel on the question shown keeps the list";
+
+    TestWindows::TakeEverySlot({5});
+    Step(Cancel());
+    EXPECT_GE(StepUntil(kTop, 60), 0) << "the page is left";
+    EXPECT_TRUE(Changed(kQuestion, kTop));
+    EXPECT_FALSE(Changed(kQuestion, kSavePage)) << "without saving";
 }
 
 TEST_F(Missions, FromTheTopPageNothingIsAddedAndCancelGoesBack) {

@@ -173,6 +173,30 @@ TEST_F(Extras, BuyingAtTheExactPriceLeavesNoPointsAndTheSlotBought) {
     EXPECT_EQ(p->cancel_phase, kShop);
 }
 
+// Leaving after a purchase asks to save. Shown, cancel on the question keeps
+// the list. Asked with no window slot free, nobody sees it and its cancel
+// would keep the list, where leaving asks it again: it is taken as no, and
+// the shop is left for the top page without saving.
+TEST_F(Extras, AfterAPurchaseAnUnseenSaveQuestionLeavesForTheTopPage) {
+    GetFinderSlotWrk()->Set(24, FINDER_SLOT_OPEN);
+    SetPoints(uint32_t(start_menu_bonus[24].price));
+    EnterShop(24);
+    Press(Decide());
+    Answer(Decide(), kShop);
+    ASSERT_EQ(start_menu_option_bought, 1);
+
+    Press(Cancel());
+    Answer(Cancel(), kShop);
+    EXPECT_TRUE(Changed(12, kShop)) << "cancel on the question shown keeps the list";
+
+    TestWindows::TakeEverySlot({5});
+    Press(Cancel());
+    EXPECT_GE(StepUntil(kTop, 60), 0) << "the shop is left";
+    EXPECT_TRUE(Changed(12, kTop));
+    EXPECT_FALSE(Changed(12, 110)) << "without saving";
+    EXPECT_EQ(GetFinderSlotWrk()->Get(24), FINDER_SLOT_BOUGHT);
+}
+
 TEST_F(Extras, RefusedChoicesShowTheirMessageAndChangeNothing) {
     struct Case {
         int state;

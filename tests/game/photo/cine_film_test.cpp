@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "game/2d/layout_anim.h"
 #include "game/2d/layout_msg.h"
 #include "game/2d/menu_csr.h"
 #include "game/ingame/item.h"
@@ -287,12 +288,17 @@ TEST_F(FilmMenu, YesOnItem66AfterItWasWatchedRequestsTheSecondFilm) {
     EXPECT_EQ(cine_menu.state, CINE_MENU_LIST);
     EXPECT_EQ(CineFilmIsPlay(), 0);
 
+    // Yes is read from the question's own window, as the menu asks for it.
+    cine_menu.win = LayoutAnimStart(5, 0);
+    ASSERT_GE(cine_menu.win, 0);
     cine_menu.state = CINE_MENU_QUESTION;
     layout_msg.csr = 0;
     Ctrl(PAD_CROSS);
     EXPECT_EQ(cine_menu.state, CINE_MENU_CHOSEN);
     EXPECT_EQ(cine_film[1], 2556);
     EXPECT_EQ(CineFilmIsPlay(), 1);
+    LayoutAnimCloseNow(cine_menu.win);
+    cine_menu.win = -1;
 }
 
 }  // namespace CineFilmCases

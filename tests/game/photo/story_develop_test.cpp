@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "game/2d/BpCtl.h"
 #include "game/2d/layout_anim.h"
 #include "game/2d/layout_hook.h"
 #include "game/2d/layout_msg.h"
@@ -427,6 +428,47 @@ TEST_F(DevelopPhase, WithNothingToDevelopTheNoFilmMessageShowsAtOnceAndConfirmLe
     EXPECT_TRUE(Changed(kDevelop, kNormal));
     EXPECT_TRUE(Sounded(0x1A9B0001));
     EXPECT_TRUE(WindowClosed());
+}
+
+// Another message window of the same kind failing while the development is
+// up (one asked for as the reward queue does for a memo, with no slot free
+// for it, or without its layout) takes nothing from the development's own
+// window: the question it shows waits for the player, and yes develops the
+// film.
+TEST_F(DevelopPhase, YesDevelopsTheFilmThoughAnotherMessageWindowFailed) {
+    struct Case {
+        const char* what;
+        int film;
+        bool no_slot;
+    };
+    for (const Case& c : {Case{"no slot for it", 12, true}, Case{"no layout for it", 18, false}}) {
+        SCOPED_TRACE(c.what);
+        DevelopFilmShoot(c.film, 47, 0);
+        ASSERT_TRUE(Develop());
+        ASSERT_TRUE(WaitsIn(1));
+        if (c.no_slot) {
+            std::vector<int> held;
+            for (int type : {0, 1, 2, 4, 6, 7, 8}) {
+                held.push_back(LayoutAnimStart(type, 0));
+                LayoutAnimSetFlag(held.back(), LAYOUT_ANIM_HOLD);
+            }
+            ASSERT_EQ(LayoutAnimStart(5, 0), -1);
+            for (int slot : held)
+                if (slot >= 0) LayoutAnimReset(slot);
+        } else {
+            const std::vector<int> taken = TestWindows::TakeEveryLayoutSlot();
+            // Kept open as the development keeps its own, it stays, unseen.
+            const int failed = LayoutAnimStart(5, 0);
+            Frame();
+            for (int h : taken) BpCtlRelease(h);
+            ASSERT_EQ(LayoutAnimGetState(failed), 2) << "open, showing nothing";
+        }
+        DevelopUnderCursor(c.film);
+        Tap(uint16_t(pad_key[0]));
+        ASSERT_TRUE(WaitsIn(9));
+        Tap(uint16_t(pad_key[0]));
+        ASSERT_GE(StepUntil(kNormal), 0) << "back to play";
+    }
 }
 
 // With every window slot taken the development has no window: its question
