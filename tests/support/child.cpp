@@ -92,6 +92,16 @@ int Run(const char* name, const std::string& argument) {
                  {kNameVar});  // both variables
 }
 
+int RunInUserFolder(const char* name, const std::string& argument, const std::filesystem::path& user) {
+    std::error_code ec;
+    std::filesystem::remove_all(user, ec);
+    std::filesystem::create_directories(user, ec);
+    return Spawn({},
+                 {std::string(kNameVar) + "=" + name, std::string(kArgumentVar) + "=" + argument,
+                  "VANTOR_USER_DIR=" + user.string() + "/"},
+                 {kNameVar, "VANTOR_USER_DIR="});
+}
+
 bool RunsApart() { return ::testing::UnitTest::GetInstance()->test_to_run_count() > 1; }
 
 bool CaseApart() {

@@ -4,6 +4,7 @@
 // queue's loader, the sound side), so work that needs them runs this way.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace TestChild {
@@ -18,6 +19,10 @@ bool Register(const char* name, Action action);
 // with the same environment (the user folder included); waits for it and
 // returns its wait status, or -1 when it could not be started.
 int Run(const char* name, const std::string& argument = {});
+
+// Runs the action as Run does in the user folder `user` (VANTOR_USER_DIR),
+// made afresh: the child's settings, log and cards are its own.
+int RunInUserFolder(const char* name, const std::string& argument, const std::filesystem::path& user);
 
 // Runs the action as Run does; true when the child exited with status 0.
 bool Passed(const char* name, const std::string& argument = {});

@@ -2,8 +2,11 @@
 
 #include "support/build_paths.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 namespace TestSynthDisc {
 
@@ -13,6 +16,24 @@ bool Generate(const std::filesystem::path& folder, const std::filesystem::path& 
     cmd += " '" + folder.string() + "' >/dev/null";
     return std::system(cmd.c_str()) == 0 && std::filesystem::exists(folder / "IMG_BD.BIN") &&
            (iso.empty() || std::filesystem::exists(iso));
+}
+
+const std::filesystem::path& ProcessDisc(const char* name) {
+    // Each written once, and removed as the process ends.
+    struct Disc {
+        std::filesystem::path folder;
+        ~Disc() {
+            std::error_code ec;
+            if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+        }
+    };
+    static std::map<std::string, Disc> discs;
+    auto [at, added] = discs.try_emplace(name);
+    if (added) {
+        at->second.folder = std::filesystem::current_path() / name / ("disc-" + std::to_string(getpid()));
+        if (!Generate(at->second.folder)) at->second.folder.clear();
+    }
+    return at->second.folder;
 }
 
 bool PrepareRun(const std::filesystem::path& work) {

@@ -14,6 +14,11 @@ namespace TestSynthDisc {
 // is not empty, its ISO 9660 image. True on success.
 bool Generate(const std::filesystem::path& folder, const std::filesystem::path& iso = {});
 
+// A disc of this test process: written on first use into `name`/disc-<pid>
+// under the working folder and removed when the process ends; empty when it
+// could not be written. The child processes it starts are handed its folder.
+const std::filesystem::path& ProcessDisc(const char* name);
+
 // Makes `work` afresh for a run of the program as a player starts it: the
 // disc in "disc", a settings file asking for a 640x448 window and an empty
 // "shots" folder. False when the disc could not be written.

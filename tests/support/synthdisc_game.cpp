@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <list>
 #include <map>
 #include <set>
 
@@ -15,6 +16,7 @@
 #include "game/2d/layout_anim.h"
 #include "game/common/cap_ctl.h"
 #include "game/file/fileload.h"
+#include "game/ingame/ev_exe.h"
 #include "game/ingame/story_movie.h"
 #include "game/iop/iop.h"
 #include "game/sound/snd_stream.h"
@@ -396,6 +398,29 @@ bool CycleUntil(const std::function<bool()>& done, int frames, int* used, const 
     if (used) *used = n;
     ReleaseKeys();
     return reached;
+}
+
+bool RunScript(const std::vector<uint8_t>& script, int event) {
+    // Kept for the process: a slot reads its script frame by frame.
+    static std::list<std::vector<uint8_t>> kept;
+    kept.push_back(script);
+    kept.back().push_back(0xFF);
+    for (EV_EXE_CTRL& c : ev_exe_ctrl) {
+        if (c.event != -1) continue;
+        c = EV_EXE_CTRL{};
+        c.event = event;
+        c.pos = reinterpret_cast<uint64_t>(kept.back().data());
+        return true;
+    }
+    return false;
+}
+
+bool ScriptRuns(int event) { return EvExeGetCtrl(event) != nullptr; }
+
+bool AnyScriptRuns() {
+    for (const EV_EXE_CTRL& c : ev_exe_ctrl)
+        if (c.event != -1) return true;
+    return false;
 }
 
 bool BootToTitle(int frames, std::string* why) {

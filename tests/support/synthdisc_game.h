@@ -94,6 +94,15 @@ const std::vector<PlayerMove>& PlayerMoves();
 bool CycleUntil(const std::function<bool()>& done, int frames, int* used,
                 const std::function<bool()>& ready = nullptr);
 
+// The event command records `script` (its end byte added) given a free
+// script slot as `event`'s, an event the disc does not hold: the interpreter
+// runs them frame by frame as it runs the story's scripts. False when no
+// slot is free.
+bool RunScript(const std::vector<uint8_t>& script, int event);
+// Whether `event` has a script running; whether any event has one.
+bool ScriptRuns(int event);
+bool AnyScriptRuns();
+
 // The boot's two questions answered as a player answers them: the first
 // language, then, with no system data on the card, "go on without
 // loading"; a key ends the logos. True once the title's top screen runs.

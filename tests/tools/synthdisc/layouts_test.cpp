@@ -39,8 +39,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -476,29 +474,13 @@ TEST_CHILD_ACTION("layouts", LayoutsChild) {
     return TestChild::ChecksStatus();
 }
 
-struct DiscFolder {
-    fs::path folder = fs::current_path() / "layouts" / ("disc-" + std::to_string(getpid()));
-    bool written = TestSynthDisc::Generate(folder);
-    ~DiscFolder() {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-};
-
 // The child in a user folder of its own (its settings, log and card).
 void Walk(const char* what) {
-    static const DiscFolder disc;
-    ASSERT_TRUE(disc.written) << "the synthetic disc was not written";
-    const fs::path user = fs::current_path() / "layouts" / what;
-    std::error_code ec;
-    fs::remove_all(user, ec);
-    fs::create_directories(user, ec);
-    const char* old = std::getenv("VANTOR_USER_DIR");
-    const std::string kept = old ? old : "";
-    setenv("VANTOR_USER_DIR", (user.string() + "/").c_str(), 1);
-    EXPECT_EQ(TestChild::Run("layouts", std::string(what) + " " + disc.folder.string()), 0);
-    if (old) setenv("VANTOR_USER_DIR", kept.c_str(), 1);
-    else unsetenv("VANTOR_USER_DIR");
+    const fs::path& disc = TestSynthDisc::ProcessDisc("layouts");
+    ASSERT_FALSE(disc.empty()) << "the synthetic disc was not written";
+    EXPECT_EQ(TestChild::RunInUserFolder("layouts", std::string(what) + " " + disc.string(),
+                                         fs::current_path() / "layouts" / what),
+              0);
 }
 
 TEST(SynthDiscLayouts, ThePauseWindowIsDrawnWaitsForThePlayerAndIsLeftByKeys) { Walk("pause"); }
