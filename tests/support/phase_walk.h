@@ -11,8 +11,10 @@
 // with decide, start, select, in a cycle), by keys of the row's own (and,
 // without its files, when those find nothing to answer, by the player's)
 // or by itself. Every phase that ran meanwhile is
-// recorded: each phase the row names as a step must have run, and a phase
-// that ran without being named is reported. Each row is walked with the
+// recorded: each phase the row names as a step must have run after its
+// way in began (entered since, or its own frame run: one that only stood
+// above the screen since before does not count), and a phase that ran
+// without being named is reported. Each row is walked with the
 // disc's files and, where the disc holds files of its screen, once more with
 // those files marked absent in the file table: the game must then cope as
 // with a damaged disc, with a line naming one of them written after the way
