@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -420,22 +421,52 @@ TEST_CHILD_ACTION("phase-walk", WalkChild) {
     return TestChild::ChecksStatus();
 }
 
-// Runs the child in a user folder of its own; its exit status, or -1.
-int RunChild(const Group& group, int first, bool only, bool absent, const fs::path& disc, const fs::path& user) {
+// The child: "count phases... disc", boots the game over the disc folder to
+// the title's top screen; the phases seen running must be the chain of
+// phases given, each first seen in its order.
+TEST_CHILD_ACTION("phase-walk-boot", BootChild) {
+    std::istringstream in(argument);
+    size_t count = 0;
+    in >> count;
+    std::vector<int> chain(count);
+    for (int& p : chain) in >> p;
+    std::string disc, why;
+    in >> disc;
+    if (!TestSynthGame::Start(disc, &why) || !BootToTitle(3000, &why)) {
+        ADD_FAILURE() << "the boot did not reach the title: " << why;
+        return 1;
+    }
+    const std::vector<int>& ran = PhasesRanInOrder();
+    for (int p : chain)
+        EXPECT_TRUE(std::find(ran.begin(), ran.end(), p) != ran.end())
+            << "the boot's phase " << p << " did not run (ran: " << Numbers(ran) << ")";
+    EXPECT_EQ(ran, chain) << "the boot ran " << Numbers(ran) << ", not its chain " << Numbers(chain);
+    return TestChild::ChecksStatus();
+}
+
+// Runs the child `action` in a user folder of its own (with `settings` as
+// its settings file when given); its exit status, or -1.
+int RunInUserFolder(const char* action, const std::string& argument, const fs::path& user, const char* settings) {
     std::error_code ec;
     fs::remove_all(user, ec);
     fs::create_directories(user, ec);
-    if (*group.settings) TestData::WriteText(user / "vantor.ini", group.settings);
+    if (*settings) TestData::WriteText(user / "vantor.ini", settings);
     const char* old = std::getenv("VANTOR_USER_DIR");
     const std::string kept = old ? old : "";
     setenv("VANTOR_USER_DIR", (user.string() + "/").c_str(), 1);
-    const int status = TestChild::Run("phase-walk", std::string(group.name) + " " + std::to_string(first) + " " +
-                                                        (only ? "1" : "0") + " " + (absent ? "1" : "0") + " " +
-                                                        disc.string());
+    const int status = TestChild::Run(action, argument);
     if (old) setenv("VANTOR_USER_DIR", kept.c_str(), 1);
     else unsetenv("VANTOR_USER_DIR");
     if (status == -1 || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+// Runs the walk's child for the group's rows.
+int RunChild(const Group& group, int first, bool only, bool absent, const fs::path& disc, const fs::path& user) {
+    return RunInUserFolder("phase-walk",
+                           std::string(group.name) + " " + std::to_string(first) + " " + (only ? "1" : "0") + " " +
+                               (absent ? "1" : "0") + " " + disc.string(),
+                           user, group.settings);
 }
 
 }  // namespace
@@ -559,6 +590,16 @@ void WalkGroup(const char* name) {
         if ((status - kStoppedAfter) % 2 == 1) ADD_FAILURE() << "rows of " << name << " failed (above)";
         first = (status - kStoppedAfter) / 2 + 1;
     }
+}
+
+void WalkBoot(const std::vector<int>& chain) {
+    const fs::path base = BaseDisc();
+    ASSERT_FALSE(base.empty()) << "the synthetic disc was not written";
+    std::string argument = std::to_string(chain.size());
+    for (int p : chain) argument += " " + std::to_string(p);
+    argument += " " + base.string();
+    const int status = RunInUserFolder("phase-walk-boot", argument, CaseFolder("boot") / "user", "");
+    EXPECT_EQ(status, 0) << "the boot failed, crashed or did not start (above)";
 }
 
 void WalkGroupWithout(const char* name) {

@@ -104,6 +104,11 @@ std::vector<const Group*> AllGroups();
 void WalkGroup(const char* name);
 void WalkGroupWithout(const char* name);
 
+// The game booted in a process of its own to the title's top screen with
+// the player's keys: the phases seen running must be those of `chain`, each
+// first seen in its order (a failure for each one that did not run).
+void WalkBoot(const std::vector<int>& chain);
+
 // For the ways in: the game is in play, or at the title's top screen or
 // menu.
 bool InPlay();

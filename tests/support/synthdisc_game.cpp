@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "game/2d/BpCtl.h"
 #include "game/2d/fade.h"
@@ -108,11 +109,15 @@ void MixFrame() {
     }
 }
 
-// The phases seen running, and the controller's last change as last seen.
+// The phases seen running, in the order first seen, and the controller's
+// last change as last seen.
 std::set<int> g_ran;
+std::vector<int> g_ran_order;
 int16_t g_seen_current = -1, g_seen_target = -1;
 
-void NoteRan(int phase) { g_ran.insert(phase); }
+void NoteRan(int phase) {
+    if (g_ran.insert(phase).second) g_ran_order.push_back(phase);
+}
 
 // The nodes of the chain when the record was cleared that are on it still:
 // a phase that stood on the chain then has run since only once its own
@@ -278,8 +283,11 @@ bool Running(int phase) { return Phase() == phase && PhaseState() == GPHASE_STAT
 
 const std::set<int>& PhasesRan() { return g_ran; }
 
+const std::vector<int>& PhasesRanInOrder() { return g_ran_order; }
+
 void ClearPhasesRan() {
     g_ran.clear();
+    g_ran_order.clear();
     g_standing.clear();
     for (const GPHASE_NODE* n = GetGPhaseCtrl()->root; n; n = n->child) g_standing.insert(n);
     g_seen_current = GetGPhaseCtrl()->current;

@@ -53,6 +53,8 @@ bool Running(int phase);
 // deepest one.
 const std::set<int>& PhasesRan();
 void ClearPhasesRan();
+// The same phases, in the order they were first seen to run.
+const std::vector<int>& PhasesRanInOrder();
 
 // Whether the screen shown takes the player's input: its opening is over.
 // The deepest phase runs with nothing built below it, no layout package

@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -873,13 +874,22 @@ struct NoRow {
     // Walked as steps of rows: each phase is named as a step of some row
     // (and the walk checks that it runs there).
     bool a_step = false;
+    // Phases of the boot chain, which the boot case checks.
+    bool booted = false;
 };
+
+// The boot chain after the game system starts: the root, the controller
+// check, the language choice, the boot with its shared-data load and its
+// automatic load, the logos, and the title's top screen.
+const std::vector<int> kBootChain = {0, 1, 2, 3, 13, 14, 4, 5, 15};
 
 const std::vector<NoRow> kPhasesWithoutRows = {
     {{0}, "the root: every frame's own work around the screens, not a screen"},
     {{1, 2, 3, 13, 14, 4},
-     "the boot, walked at the start of every walk: the language taken, the automatic load's question answered "
-     "and the logos ended with the player's keys (a boot that stands still fails every case)"},
+     "the boot chain, which the boot case walks to the title and checks ran in its order: the language taken, "
+     "the automatic load's question answered and the logos ended with the player's keys",
+     false,
+     true},
     {{5, 15}, "the title's root and top screen, where every out-of-game walk starts and comes back to", true},
     {{6}, "the video mode's root, a step of its row (18)", true},
     {{7}, "the options' root, a step of their rows (19 to 23)", true},
@@ -936,11 +946,16 @@ TEST(PhaseWalk, EveryPhaseHasARowOrAReason) {
             if (n.a_step) {
                 EXPECT_TRUE(steps.count(phase)) << "phase " << phase << " is a step of no row: " << n.why;
             }
+            if (n.booted) {
+                EXPECT_TRUE(std::find(kBootChain.begin(), kBootChain.end(), phase) != kBootChain.end())
+                    << "phase " << phase << " is not in the boot chain: " << n.why;
+            }
         }
     for (int phase = 0; phase < GPHASE_MAX; ++phase)
         EXPECT_TRUE(seen.count(phase)) << "phase " << phase << " has no row and no reason";
 }
 
+TEST(PhaseWalk, Boot) { WalkBoot(kBootChain); }
 TEST(PhaseWalk, StoryMenu) { WalkGroup("StoryMenu"); }
 TEST(PhaseWalk, StoryMenuFilesAbsent) { WalkGroupWithout("StoryMenu"); }
 TEST(PhaseWalk, Documents) { WalkGroup("Documents"); }
