@@ -10,6 +10,7 @@
 #include "game/2d/menu_csr.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/outgame/title_room.h"
 #include "game/system/gphase.h"
 #include "vantor/vantor_assists.h"
 #include "vantor/vantor_log.h"
@@ -161,6 +162,7 @@ std::string Numbers(const List& numbers) {
 // The lock table of play, once no script of the story runs (an event's
 // own locks come and go with it).
 using LockTable = std::vector<uint8_t>;
+LockTable Locks() { return LockTable(std::begin(ingame_wrk.lock_tbl), std::end(ingame_wrk.lock_tbl)); }
 LockTable SettledLocks() {
     Until(
         [] {
@@ -169,7 +171,7 @@ LockTable SettledLocks() {
             return true;
         },
         kEnterFrames);
-    return LockTable(std::begin(ingame_wrk.lock_tbl), std::end(ingame_wrk.lock_tbl));
+    return Locks();
 }
 
 std::string LockChanges(const LockTable& from, const LockTable& to) {
@@ -207,12 +209,23 @@ bool WalkRow(const Group& group, const Row& row, bool absent) {
     const From start = group.start;
     SCOPED_TRACE(std::string(row.name) + " (phase " + std::to_string(row.phase) + (absent ? ", files absent" : "") +
                  ")");
+    // A screen entered from play leaves the lock table as it found it back
+    // in play, and clear at the title: play's end leaves the table as it
+    // stands, and the title's room backdrop starts play's modules anew as
+    // the next game's start does, which clears it (a lock set there was
+    // raised, or lowered below nothing, since).
     const bool from_play = InPlay();
     const LockTable locks = from_play ? SettledLocks() : LockTable();
     const auto locks_as_found = [&] {
-        if (!from_play || !InPlay()) return;
-        const LockTable after = SettledLocks();
-        EXPECT_EQ(after, locks) << row.name << " left the lock table changed:" << LockChanges(locks, after);
+        if (!from_play) return;
+        if (InPlay()) {
+            const LockTable after = SettledLocks();
+            EXPECT_EQ(after, locks) << row.name << " left the lock table changed:" << LockChanges(locks, after);
+        } else if (AtTitle()) {
+            EXPECT_TRUE(Until(TitleRoomHidesTitleArt, kEnterFrames)) << "the title's room backdrop did not start";
+            const LockTable clear(locks.size(), 0), after = Locks();
+            EXPECT_EQ(after, clear) << row.name << " left the lock table set at the title:" << LockChanges(clear, after);
+        }
     };
     const std::set<int> base = RunningChain();
     ClearPhasesRan();

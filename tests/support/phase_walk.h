@@ -18,9 +18,10 @@
 // disc's files and, where the disc holds files of its screen, once more with
 // those files marked absent in the file table: the game must then cope as
 // with a damaged disc, with a line naming one of them written after the way
-// in, never a crash or a hang. A screen entered from play and left back to
-// it leaves the lock table as it found it (once the story's scripts are
-// idle).
+// in, never a crash or a hang. A screen entered from play leaves the lock
+// table as it found it back in play (once the story's scripts are idle),
+// and clear at the title (whose room backdrop starts play's modules anew,
+// as a new game's start does, which clears it).
 //
 // A group of rows is one case; its rows are walked one after another in a
 // process of their own (a row that leaves the game elsewhere than where the
