@@ -149,7 +149,20 @@ bool NamesAbsentFile(const std::string& log, const std::vector<uint32_t>& files)
 std::vector<uint32_t> AbsentFiles(const Row& row) {
     std::vector<uint32_t> files = row.files;
     files.insert(files.end(), row.streams.begin(), row.streams.end());
+    files.insert(files.end(), row.resident.begin(), row.resident.end());
     return files;
+}
+
+// Where this process's log stood when its game started.
+size_t g_game_from = 0;
+
+// Without its files, a line after the way in names one of the row's own
+// files or streams, or one since the game started names a file play read
+// as it started.
+bool AbsentNamed(const Row& row, size_t asked) {
+    std::vector<uint32_t> own = row.files;
+    own.insert(own.end(), row.streams.begin(), row.streams.end());
+    return NamesAbsentFile(LogFrom(asked), own) || NamesAbsentFile(LogFrom(g_game_from), row.resident);
 }
 
 template <typename List>
@@ -245,7 +258,7 @@ bool WalkRow(const Group& group, const Row& row, bool absent) {
         if (absent && AtBack(start)) {
             std::printf("[ walk     ] %-36s phase %3d by %s: not opened (files absent)\n", row.name, row.phase,
                         row.entered_by);
-            EXPECT_TRUE(NamesAbsentFile(LogFrom(asked), AbsentFiles(row)))
+            EXPECT_TRUE(AbsentNamed(row, asked))
                 << row.name << " left no line about its absent files " << Numbers(AbsentFiles(row))
                 << " after its way in";
             locks_as_found();
@@ -307,12 +320,14 @@ bool WalkRow(const Group& group, const Row& row, bool absent) {
         if (back && row.check) row.check();
         CheckSteps(row, base);
         for (uint32_t f : row.files) EXPECT_TRUE(read.count(f)) << row.name << " did not read its file " << f;
+        const std::set<uint32_t> read_in_game = FilesRead(LogFrom(g_game_from));
+        for (uint32_t f : row.resident)
+            EXPECT_TRUE(read_in_game.count(f)) << row.name << ": play did not read its file " << f;
     } else {
-        const std::string after_ask = LogFrom(asked);
-        EXPECT_TRUE(NamesAbsentFile(after_ask, AbsentFiles(row)))
+        EXPECT_TRUE(AbsentNamed(row, asked))
             << row.name << " left no line about its absent files " << Numbers(AbsentFiles(row))
             << " after its way in:\n"
-            << after_ask;
+            << LogFrom(asked);
     }
     return back;
 }
@@ -414,6 +429,7 @@ TEST_CHILD_ACTION("phase-walk", WalkChild) {
     if (group == nullptr) return 3;
     if (group->unlock_all) Vantor_AssistsSetUnlockAll(1);
     std::string why;
+    g_game_from = LogSize();
     if (!TestSynthGame::Start(disc, &why, group->menu_host)) {
         ADD_FAILURE() << "the game did not start: " << why;
         return 1;
@@ -623,7 +639,7 @@ void WalkGroupWithout(const char* name) {
     const fs::path folder = CaseFolder(std::string(name) + "-absent");
     for (int k = 0; k < int(group->rows.size()); ++k) {
         const Row& row = group->rows[size_t(k)];
-        if (row.files.empty() && row.streams.empty()) continue;
+        if (AbsentFiles(row).empty()) continue;
         const fs::path disc = folder / ("disc-" + std::to_string(k));
         const std::vector<uint32_t> absent = AbsentFiles(row);
         ASSERT_TRUE(DiscWithout(base, disc, absent));

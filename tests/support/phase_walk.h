@@ -75,6 +75,10 @@ struct Row {
     // What the screen leaves behind (a record written, points given),
     // checked once the game is back, in the walk with the disc's files.
     std::function<void()> check = nullptr;
+    // The files the screen shows that play reads as it starts and keeps
+    // (the candle's pictures): read in this game, and without them a line
+    // naming one written since the game started.
+    std::vector<uint32_t> resident = {};
 };
 
 struct Group {

@@ -12,6 +12,7 @@
 #include "game/2d/layout_anim.h"
 #include "game/2d/menu_csr.h"
 #include "game/2d/pause_menu.h"
+#include "game/graph3d/gra3d.h"
 #include "game/menu/doc_flag.h"
 #include "game/menu/puzzle.h"
 #include "game/menu/puzzle_kusi.h"
@@ -26,6 +27,7 @@
 #include "game/outgame/start_menu.h"
 #include "game/photo/finder_view.h"
 #include "game/photo/photo_obj.h"
+#include "game/player/candle_ctrl.h"
 #include "game/player/player.h"
 #include "game/player/plyr_sight.h"
 #include "tools/synthdisc/synthdisc_rooms.h"
@@ -332,6 +334,48 @@ bool TapeScene(bool tape) {
     if (tape) EventCommand(TestEvent::Cmd(kCmdItemGet, {kFirstTapeItem, 1}));
     return EventSlot(TestEvent::Cmd(kCmdTapeStart)) &&
            Until([] { return cassette_wrk.step == 4 && cassette_wrk.state >= CASSETTE_LIST_CHOOSE; }, kEnterFrames);
+}
+
+// The candle oil handed over and used as the story does (ITEM_GET and
+// ITEM_USE of item 17): the candle is lit at full power.
+constexpr int kCmdItemUse = 36, kCmdSetCandlePower = 157, kCmdSetCandleEnable = 162, kCandleOil = 17;
+void CandleOil() {
+    EventCommand(TestEvent::Cmd(kCmdItemGet, {kCandleOil, 1}));
+    EventCommand(TestEvent::Cmd(kCmdItemUse, {kCandleOil, 1}));
+}
+// The lit candle switched on (SET_CANDLE_ENABLE), burnt out first
+// (SET_CANDLE_POWER 0) when `burnt_out`: it asks for the monochrome switch,
+// to colour while it burns, to monochrome once it is out.
+bool CandleOn(bool burnt_out) {
+    CandleOil();
+    if (burnt_out) EventCommand(Cmd16(kCmdSetCandlePower, 0, 0));
+    return ByCommand(Cmd16(kCmdSetCandleEnable, 0, 1), 48);
+}
+// Burnt out and play back in monochrome, then the candle oil used again:
+// the candle lights up and, once it burns, asks for colour again.
+bool CandleRelit() {
+    if (!CandleOn(true) || !Until([] { return InPlay() && GetCandleControl()->mono != 0; }, kEnterFrames))
+        return false;
+    Ask();
+    CandleOil();
+    return Until([] { return OnChain(48); }, kEnterFrames);
+}
+// What the switch left: the candle burning in its corner, and the game in
+// colour or in monochrome.
+void CandleShows(bool monochrome) {
+    EXPECT_TRUE(GetCandleControl()->IsActive()) << "the candle is not lit and switched on";
+    EXPECT_EQ(GetCandleControl()->mono != 0, monochrome) << "the candle's record of the switch";
+    EXPECT_EQ(gra3dIsMonotoneDrawEnable() != 0, monochrome) << "the monochrome drawing";
+}
+// A row of the switch, which returns to play by itself: the game in colour
+// or in monochrome after it; `resident`, the candle's pictures play reads
+// as it starts.
+Row CandleRow(const char* name, const char* entered_by, std::function<bool()> enter, bool monochrome,
+              std::vector<uint32_t> resident = {}) {
+    Row row{name, 48, entered_by, std::move(enter), 300, Leave::kItself, {}, {}};
+    row.check = [monochrome] { CandleShows(monochrome); };
+    row.resident = std::move(resident);
+    return row;
 }
 
 // A special film shot and handed over to be developed, as the story does,
@@ -693,6 +737,19 @@ const std::vector<Group>& Groups() {
              {"candle puzzle", 76, "PUZZLE_START", [] { return Puzzle(4, 0, 0, 76); }, 600, Leave::kKeys,
               {12, 49, 104, 105}, {4815, kMessageWindow}},
          }},
+        // The candle's monochrome switch (48) runs between a fade out and a
+        // fade in and returns to play by itself.
+        {"Candle",
+         From::kPlay,
+         {
+             CandleRow("candle lit: colour", "ITEM_GET and ITEM_USE of the candle oil, SET_CANDLE_ENABLE",
+                       [] { return CandleOn(false); }, false, {SynthDisc::kCandlePictures}),
+             CandleRow("candle burnt out: monochrome",
+                       "ITEM_GET and ITEM_USE of the candle oil, SET_CANDLE_POWER 0, SET_CANDLE_ENABLE",
+                       [] { return CandleOn(true); }, true),
+             CandleRow("candle relit: colour again", "the candle burnt out, then ITEM_GET and ITEM_USE of the candle oil",
+                       CandleRelit, false),
+         }},
         {"GameOver",
          From::kPlay,
          {
@@ -919,10 +976,6 @@ const std::vector<NoRow> kPhasesWithoutRows = {
     {{46},
      "the tape scene's phase: TAPE_START runs its handlers inside the event command, and nothing asks for the "
      "phase (CassetteMenuReq has no caller); the tape scene rows walk the screen inside the command"},
-    {{48},
-     "the candle's monochrome switch, asked for (SET_CANDLE_ENABLE, the candle's power) only while the candle is "
-     "lit: entering the dream world lights it, and the synthetic disc has no dream world; so does the candle oil "
-     "used from the item page, an item and a use the player's moves do not choose"},
     {{88},
      "the ghost list's bonus page: the ghost list asks for it once 50 ghosts have been photographed "
      "(SoulListGetNewBonus), and the synthetic disc has one ghost"},
@@ -974,6 +1027,8 @@ TEST(PhaseWalk, Develop) { WalkGroup("Develop"); }
 TEST(PhaseWalk, DevelopFilesAbsent) { WalkGroupWithout("Develop"); }
 TEST(PhaseWalk, Puzzles) { WalkGroup("Puzzles"); }
 TEST(PhaseWalk, PuzzlesFilesAbsent) { WalkGroupWithout("Puzzles"); }
+TEST(PhaseWalk, Candle) { WalkGroup("Candle"); }
+TEST(PhaseWalk, CandleFilesAbsent) { WalkGroupWithout("Candle"); }
 TEST(PhaseWalk, GameOver) { WalkGroup("GameOver"); }
 TEST(PhaseWalk, GameOverFilesAbsent) { WalkGroupWithout("GameOver"); }
 TEST(PhaseWalk, GameOverAlbum) { WalkGroup("GameOverAlbum"); }
