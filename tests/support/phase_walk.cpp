@@ -582,7 +582,10 @@ bool PauseQuit() {
     Tap(SDL_SCANCODE_UP);
     if (!Until(TakesInput, kEnterFrames)) return false;
     Tap(SDL_SCANCODE_SPACE);
-    if (!Until(QuestionOpen, kEnterFrames)) return false;
+    return Until(QuestionOpen, kEnterFrames) && AnswerYes();
+}
+
+bool AnswerYes() {
     if (Anim2dMsgGetCsr() != 0) Tap(SDL_SCANCODE_LEFT);
     if (Anim2dMsgGetCsr() != 0 || !Until(TakesInput, kEnterFrames)) return false;
     Tap(SDL_SCANCODE_SPACE);

@@ -145,6 +145,9 @@ bool PauseFromPlay();
 // The pause's quit typed: up to its last item, decide, yes to its question
 // (right on the port's menu, left on the game's own window) and decide.
 bool PauseQuit();
+// Yes to the question the game's message window asks: left, when its
+// cursor is not on the first answer, and decide once it takes input.
+bool AnswerYes();
 // Whether the log has a line with `text` written since the row asked for
 // its screen.
 bool LoggedSinceAsk(const std::string& text);

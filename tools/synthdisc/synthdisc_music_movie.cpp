@@ -8,8 +8,8 @@
 // pictures): the first story movie (scene 0), the two endings (21, 22) and
 // the title's attract movie (24); and the story has one real-time scene
 // (scene 12): two seconds of the camera still in the first room, with its
-// sound stream (a low hum as long). The story corner's spoken line has a
-// voice stream of a second (a murmur).
+// sound stream (a low hum as long). The story corner's spoken line and the
+// first tape each have a voice stream of a second (a murmur).
 #include "tools/synthdisc/synthdisc.h"
 #include "tools/synthdisc/synthdisc_characters.h"
 
@@ -66,6 +66,7 @@ void AddMusicAndMovie(TestData::DataSet& set) {
     AddStream(set, kTitleMusic, Fifth(96 * kSlotSamples, 2.0), "bgm_title");
     AddStream(set, kRealSceneStream, TestSound::Sine(kRealSceneSamples, 480.0, 2500.0), "scene_12");
     AddStream(set, kSpokenVoice, Fifth(kSpokenSamples, 0.5), "voice_story_corner");
+    AddStream(set, kTapeVoice, Fifth(kSpokenSamples, 0.75), "voice_tape_0");
     TestData::ScenePackSpec scene;
     scene.head.room = "rs101";
     scene.camera.records.resize(kRealSceneFrames);

@@ -108,6 +108,8 @@ const std::map<std::pair<int, int>, std::string>& ScreenTexts() {
         {{85, 40}, "A TAPE FOUND IN THE HOUSE."},
         {{109, 0}, "PLAY THIS TAPE?"},
         {{109, 1}, "NO TAPE IS HELD."},
+        // The first tape's caption (the tapes' captions are group 128).
+        {{128, kTapeCaption}, "A VOICE ON THE TAPE."},
         // The album's help (the album's guides, 89): the help of its pages,
         // of its menu and of its zoom, each a title and, two after it, a
         // body of one page (the message view waits for a page's end).

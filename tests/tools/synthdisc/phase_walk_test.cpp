@@ -10,6 +10,7 @@
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/2d/layout_anim.h"
+#include "game/2d/layout_msg.h"
 #include "game/2d/menu_csr.h"
 #include "game/2d/pause_menu.h"
 #include "game/graph3d/gra3d.h"
@@ -334,6 +335,42 @@ bool TapeScene(bool tape) {
     if (tape) EventCommand(TestEvent::Cmd(kCmdItemGet, {kFirstTapeItem, 1}));
     return EventSlot(TestEvent::Cmd(kCmdTapeStart)) &&
            Until([] { return cassette_wrk.step == 4 && cassette_wrk.state >= CASSETTE_LIST_CHOOSE; }, kEnterFrames);
+}
+
+// Frames until a list screen (its state read by `state`) stands in `at`
+// and takes input.
+bool ListTakesInput(int (*state)(), int at) {
+    return Until([state, at] { return state() == at && TakesInput(); }, kEnterFrames);
+}
+// Decide on the first row of a list screen once it takes input (its list
+// state `list`), then yes (the first answer) to the question it asks (its
+// state `question`).
+bool FirstRowYes(int (*state)(), int list, int question) {
+    if (!ListTakesInput(state, list)) return false;
+    Tap(SDL_SCANCODE_SPACE);
+    return ListTakesInput(state, question) && AnswerYes();
+}
+
+// The line the subtitles write when the first tape's voice has played to
+// its end.
+std::string FirstTapeEnded() {
+    return "subtitle: the voice stream " + std::to_string(SynthDisc::kTapeVoice) + " of category " +
+           std::to_string(SynthDisc::kTapeCategory) + " has ended";
+}
+int TapeListState() { return cassette_wrk.state; }
+// The first tape chosen and yes to the question: its voice plays to its
+// end and the list comes back; cancel leaves.
+bool PlayFirstTape() {
+    if (!FirstRowYes(TapeListState, CASSETTE_LIST_CHOOSE, CASSETTE_LIST_ASKING) || !UntilLogged(FirstTapeEnded()) ||
+        !ListTakesInput(TapeListState, CASSETTE_LIST_CHOOSE))
+        return false;
+    Tap(SDL_SCANCODE_E);
+    return true;
+}
+// What playing it left: the tape heard, its voice played to its end.
+void FirstTapeHeard() {
+    EXPECT_EQ(CassetteGetState(0), 1) << "the first tape was not heard";
+    EXPECT_TRUE(LoggedSinceAsk(FirstTapeEnded())) << "the first tape's voice did not play to its end";
 }
 
 // The candle oil handed over and used as the story does (ITEM_GET and
@@ -699,8 +736,12 @@ const std::vector<Group>& Groups() {
               900, Leave::kKeys, {65}, {4589, 4841, 1822, 1824}},
              {"tape scene", kNoPhase, "TAPE_START in an event slot", [] { return TapeScene(false); }, 600,
               Leave::kKeys, {}, {4605}, {}, nullptr, nullptr, EventSlotEnded},
+             // Its keys choose the tape and play it to the end of its voice;
+             // its walk without files goes without the voice (the list's
+             // layout is the row above's).
              {"tape scene with a tape", kNoPhase, "ITEM_GET of the first tape, TAPE_START in an event slot",
-              [] { return TapeScene(true); }, 900, Leave::kKeys, {}, {4605}, {}, nullptr, nullptr, EventSlotEnded},
+              [] { return TapeScene(true); }, 900, Leave::kKeys, {}, {}, {SynthDisc::kTapeVoice}, nullptr,
+              PlayFirstTape, EventSlotEnded, FirstTapeHeard},
          }},
         // The film of the story's rows is developed there by the player's
         // keys: this one is walked in a game of its own.
