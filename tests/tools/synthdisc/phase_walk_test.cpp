@@ -26,11 +26,14 @@
 #include "game/outgame/finder.h"
 #include "game/outgame/sel_menu.h"
 #include "game/outgame/start_menu.h"
+#include "game/photo/cine_film.h"
+#include "game/photo/cine_menu.h"
 #include "game/photo/finder_view.h"
 #include "game/photo/photo_obj.h"
 #include "game/player/candle_ctrl.h"
 #include "game/player/player.h"
 #include "game/player/plyr_sight.h"
+#include "game/player/plyr_wrk.h"
 #include "tools/synthdisc/synthdisc_rooms.h"
 #include "game/system/gphase.h"
 #include "vantor/vantor_rml_options.h"
@@ -196,6 +199,8 @@ constexpr int kCmdItemGet = 35, kCmdMemoOpen = 48, kCmdPuzzleStart = 50, kCmdMov
               kCmdTapeStart = 180;
 constexpr int kFirstTapeItem = 53;
 constexpr int kFirstCineFilmItem = 60;
+// Frames the first film takes to start in a projector.
+constexpr int kFilmFrames = 900;
 
 // A 16-bit argument at byte 2 alone.
 TestEvent::Bytes Cmd16At2(int op, int value) {
@@ -628,6 +633,42 @@ bool PurchaseSaved() {
 bool CardSave() { return TestMissionRoad::Said(TestMissionRoad::CardSave); }
 
 // ---------------------------------------------------------------------------
+// The film projector's room: a film chosen on its menu goes into the room's
+// projector and plays.
+
+// The story's area change into the projector's room (AREA_CHANGE, in an
+// event slot: it spans frames), and she is placed in its middle.
+constexpr int kCmdAreaChange = 90;
+bool IntoProjectorRoom() {
+    TestEvent::Bytes change = TestEvent::Cmd(kCmdAreaChange);
+    TestData::EventPut16(change, 2, SynthDisc::kProjectorRoom);
+    TestData::EventPut16(change, 4, PlyrGetCurWrk()->mh_no);
+    if (!EventSlot(change) || !Until(EventSlotEnded, kEnterFrames)) return false;
+    PlaceAt(0, 0);
+    return Until([] { return InPlay() && GetPlyrAreaNo() == SynthDisc::kProjectorRoom; }, kEnterFrames);
+}
+
+// In the projector's room, the first cine film handed over, the film menu.
+bool ProjectorMenuWithAFilm() {
+    if (!IntoProjectorRoom()) return false;
+    EventCommand(TestEvent::Cmd(kCmdItemGet, {kFirstCineFilmItem, 1}));
+    return ByCommand(TestEvent::Cmd(kCmdCineMenu), 47);
+}
+
+// The first film chosen and yes to the question.
+int CineMenuState() { return cine_menu.state; }
+bool ChooseFirstFilm() { return FirstRowYes(CineMenuState, CINE_MENU_LIST, CINE_MENU_QUESTION); }
+// The film of the first cine film (film table row 0) plays in the room's
+// projector: its movie opened, its first picture ready (the projector set up
+// and playing; behind the screens a movie's pictures pass in the host's
+// time, which the walk does not wait out).
+void FirstFilmPlayed() {
+    EXPECT_EQ(CineGetFilm(), int(SynthDisc::kFirstCineFilm)) << "the projector of the room does not hold the first film";
+    EXPECT_TRUE(Until([] { return CineFlagCheck(0, CINE_FLG_PLAYING | CINE_FLG_WATCHED) != 0; }, kFilmFrames))
+        << "the first film did not play in the room's projector";
+}
+
+// ---------------------------------------------------------------------------
 // The rows
 
 const std::vector<Group>& Groups() {
@@ -715,12 +756,6 @@ const std::vector<Group>& Groups() {
               Leave::kKeys, {}, {}},
              {"film projector menu", 47, "CINE_MENU_START", [] { return ByCommand(TestEvent::Cmd(kCmdCineMenu), 47); },
               600, Leave::kKeys, {}, {4606}},
-             {"film projector menu with a film", 47, "ITEM_GET of the first cine film, CINE_MENU_START",
-              [] {
-                  EventCommand(TestEvent::Cmd(kCmdItemGet, {kFirstCineFilmItem, 1}));
-                  return ByCommand(TestEvent::Cmd(kCmdCineMenu), 47);
-              },
-              900, Leave::kKeys, {}, {4606}, {2550}},
              {"story movie", 90, "MOVIE_PLAY of scene 0, a movie",
               [] { return ByCommand(TestEvent::Cmd(kCmdMoviePlay, {0}), 39); }, 600, Leave::kItself, {39, 67}, {},
               {2427}},
@@ -742,6 +777,18 @@ const std::vector<Group>& Groups() {
              {"tape scene with a tape", kNoPhase, "ITEM_GET of the first tape, TAPE_START in an event slot",
               [] { return TapeScene(true); }, 900, Leave::kKeys, {}, {}, {SynthDisc::kTapeVoice}, nullptr,
               PlayFirstTape, EventSlotEnded, FirstTapeHeard},
+         }},
+        // A film chosen in the projector's room, which the walk enters by
+        // the story's area change: a game of its own. Its keys choose the
+        // film, which plays once the menu has closed; its walk without files
+        // goes without the film (the menu's layout is the story's row's).
+        {"Projector",
+         From::kPlay,
+         {
+             {"film projector menu with a film", 47,
+              "AREA_CHANGE to the projector's room, ITEM_GET of the first cine film, CINE_MENU_START",
+              ProjectorMenuWithAFilm, 900, Leave::kKeys, {}, {}, {SynthDisc::kFirstCineFilm}, nullptr,
+              ChooseFirstFilm, nullptr, FirstFilmPlayed},
          }},
         // The film of the story's rows is developed there by the player's
         // keys: this one is walked in a game of its own.
@@ -1013,7 +1060,7 @@ const std::vector<NoRow> kPhasesWithoutRows = {
     {{118}, "the costume's variants, a step of the costumes row", true},
     {{35},
      "the night change, asked for only in the heroine's house (areas from 47): the synthetic disc's rooms are 1 "
-     "and 2 and the first mission's 5, where SET_NIGHT_FLG is refused"},
+     "and 2, the first mission's 5 and the film projector's 28, where SET_NIGHT_FLG is refused"},
     {{46},
      "the tape scene's phase: TAPE_START runs its handlers inside the event command, and nothing asks for the "
      "phase (CassetteMenuReq has no caller); the tape scene rows walk the screen inside the command"},
@@ -1064,6 +1111,8 @@ TEST(PhaseWalk, SavePoint) { WalkGroup("SavePoint"); }
 TEST(PhaseWalk, SavePointFilesAbsent) { WalkGroupWithout("SavePoint"); }
 TEST(PhaseWalk, Story) { WalkGroup("Story"); }
 TEST(PhaseWalk, StoryFilesAbsent) { WalkGroupWithout("Story"); }
+TEST(PhaseWalk, Projector) { WalkGroup("Projector"); }
+TEST(PhaseWalk, ProjectorFilesAbsent) { WalkGroupWithout("Projector"); }
 TEST(PhaseWalk, Develop) { WalkGroup("Develop"); }
 TEST(PhaseWalk, DevelopFilesAbsent) { WalkGroupWithout("Develop"); }
 TEST(PhaseWalk, Puzzles) { WalkGroup("Puzzles"); }
