@@ -8,6 +8,7 @@
 #include "ps2/hwreg.h"
 #include "ps2/libsd.h"
 #include "ps2/rootcounter.h"
+#include "vantor/vantor_log.h"
 #include "vantor/vantor_prim.h"
 
 #include <algorithm>
@@ -16,14 +17,15 @@
 namespace {
 
 enum : uint16_t { kPlaying = 0, kStopRequested = 1, kEnded = 2 };
-enum : uint8_t { kSoundStarted = 0x01, kPaused = 0x02, kDecodeError = 0x20 };
+enum : uint8_t { kSoundStarted = 0x01, kPaused = 0x02, kCutLogged = 0x04, kDecodeError = 0x20 };
 
 constexpr int kHandOut = 4096;
 constexpr int kSilenceBytes = 2048;
 constexpr int kSubStreamHeader = 4;
 constexpr uint32_t kFrameWorkMode = 0x83;
 constexpr int kBudgetLines = 500;
-constexpr int kBudgetPixels = 640 * 448;
+constexpr int kScreenWidth = 640, kScreenHeight = 448;  // PLAY_PSS_FULL_MACROBLOCKS
+constexpr int kBudgetPixels = kScreenWidth * kScreenHeight;
 // A read function that keeps returning nothing for this long while the
 // player needs data has nothing more to give: the stream ends there.
 constexpr uint64_t kReadWaitMs = 1000;
@@ -159,11 +161,20 @@ int Frame(playPssRsrcs* rsrcs, int gs_addr, bool texture, int w, int h) {
     const int macroblocks = texture ? (w / 16) * (h / 16) : PLAY_PSS_FULL_MACROBLOCKS;
     if (!(s_flags.bits & kPaused)) sceMpegGetPicture(&s_mpeg, rsrcs->rgb32, macroblocks);
     if (s_mpeg.frameCount == 0) {
+        // The packet covers the picture only as far as the caller's buffers
+        // were made for: pictures larger than the texture (or the screen)
+        // are cut to it, never written past the packet's end.
+        const int room_w = texture ? w : kScreenWidth, room_h = texture ? h : kScreenHeight;
+        const int pw = std::min(s_mpeg.width, room_w), ph = std::min(s_mpeg.height, room_h);
+        if ((pw < s_mpeg.width || ph < s_mpeg.height) && !(s_flags.bits & kCutLogged)) {
+            Vantor_LogPrintf("<<<Warning movie: pictures of %d x %d are larger than the %d x %d made ready for them\n",
+                             s_mpeg.width, s_mpeg.height, room_w, room_h);
+            s_flags.bits |= kCutLogged;
+        }
         if (texture) {
-            s_tex_packet_size =
-                setLoadTexTags(rsrcs->tags, rsrcs->rgb32, 0, 0, s_mpeg.width, s_mpeg.height, gs_addr);
+            s_tex_packet_size = setLoadTexTags(rsrcs->tags, rsrcs->rgb32, 0, 0, pw, ph, gs_addr);
         } else {
-            setLoadImageTags(rsrcs->tags, rsrcs->rgb32, 0, 0, s_mpeg.width, s_mpeg.height, gs_addr);
+            setLoadImageTags(rsrcs->tags, rsrcs->rgb32, 0, 0, pw, ph, gs_addr);
         }
     }
     if (!texture) loadImage(rsrcs->tags);
@@ -195,7 +206,7 @@ void playPssInit(void) {
 }
 
 void playPssStartNoWait(playPssReadFn read, playPssRsrcs* rsrcs) {
-    s_flags.bits &= uint8_t(~(kSoundStarted | kPaused | kDecodeError));
+    s_flags.bits &= uint8_t(~(kSoundStarted | kPaused | kCutLogged | kDecodeError));
     s_flags.state = kPlaying;
 
     s_read_buffer = rsrcs->readBuff;

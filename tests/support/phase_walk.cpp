@@ -10,6 +10,7 @@
 #include "game/2d/menu_csr.h"
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ingame_wrk.h"
+#include "game/outgame/title_room.h"
 #include "game/system/gphase.h"
 #include "vantor/vantor_assists.h"
 #include "vantor/vantor_log.h"
@@ -20,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -147,7 +149,20 @@ bool NamesAbsentFile(const std::string& log, const std::vector<uint32_t>& files)
 std::vector<uint32_t> AbsentFiles(const Row& row) {
     std::vector<uint32_t> files = row.files;
     files.insert(files.end(), row.streams.begin(), row.streams.end());
+    files.insert(files.end(), row.resident.begin(), row.resident.end());
     return files;
+}
+
+// Where this process's log stood when its game started.
+size_t g_game_from = 0;
+
+// Without its files, a line after the way in names one of the row's own
+// files or streams, or one since the game started names a file play read
+// as it started.
+bool AbsentNamed(const Row& row, size_t asked) {
+    std::vector<uint32_t> own = row.files;
+    own.insert(own.end(), row.streams.begin(), row.streams.end());
+    return NamesAbsentFile(LogFrom(asked), own) || NamesAbsentFile(LogFrom(g_game_from), row.resident);
 }
 
 template <typename List>
@@ -160,6 +175,7 @@ std::string Numbers(const List& numbers) {
 // The lock table of play, once no script of the story runs (an event's
 // own locks come and go with it).
 using LockTable = std::vector<uint8_t>;
+LockTable Locks() { return LockTable(std::begin(ingame_wrk.lock_tbl), std::end(ingame_wrk.lock_tbl)); }
 LockTable SettledLocks() {
     Until(
         [] {
@@ -168,7 +184,7 @@ LockTable SettledLocks() {
             return true;
         },
         kEnterFrames);
-    return LockTable(std::begin(ingame_wrk.lock_tbl), std::end(ingame_wrk.lock_tbl));
+    return Locks();
 }
 
 std::string LockChanges(const LockTable& from, const LockTable& to) {
@@ -206,12 +222,23 @@ bool WalkRow(const Group& group, const Row& row, bool absent) {
     const From start = group.start;
     SCOPED_TRACE(std::string(row.name) + " (phase " + std::to_string(row.phase) + (absent ? ", files absent" : "") +
                  ")");
+    // A screen entered from play leaves the lock table as it found it back
+    // in play, and clear at the title: play's end leaves the table as it
+    // stands, and the title's room backdrop starts play's modules anew as
+    // the next game's start does, which clears it (a lock set there was
+    // raised, or lowered below nothing, since).
     const bool from_play = InPlay();
     const LockTable locks = from_play ? SettledLocks() : LockTable();
     const auto locks_as_found = [&] {
-        if (!from_play || !InPlay()) return;
-        const LockTable after = SettledLocks();
-        EXPECT_EQ(after, locks) << row.name << " left the lock table changed:" << LockChanges(locks, after);
+        if (!from_play) return;
+        if (InPlay()) {
+            const LockTable after = SettledLocks();
+            EXPECT_EQ(after, locks) << row.name << " left the lock table changed:" << LockChanges(locks, after);
+        } else if (AtTitle()) {
+            EXPECT_TRUE(Until(TitleRoomHidesTitleArt, kEnterFrames)) << "the title's room backdrop did not start";
+            const LockTable clear(locks.size(), 0), after = Locks();
+            EXPECT_EQ(after, clear) << row.name << " left the lock table set at the title:" << LockChanges(clear, after);
+        }
     };
     const std::set<int> base = RunningChain();
     ClearPhasesRan();
@@ -231,7 +258,7 @@ bool WalkRow(const Group& group, const Row& row, bool absent) {
         if (absent && AtBack(start)) {
             std::printf("[ walk     ] %-36s phase %3d by %s: not opened (files absent)\n", row.name, row.phase,
                         row.entered_by);
-            EXPECT_TRUE(NamesAbsentFile(LogFrom(asked), AbsentFiles(row)))
+            EXPECT_TRUE(AbsentNamed(row, asked))
                 << row.name << " left no line about its absent files " << Numbers(AbsentFiles(row))
                 << " after its way in";
             locks_as_found();
@@ -293,12 +320,14 @@ bool WalkRow(const Group& group, const Row& row, bool absent) {
         if (back && row.check) row.check();
         CheckSteps(row, base);
         for (uint32_t f : row.files) EXPECT_TRUE(read.count(f)) << row.name << " did not read its file " << f;
+        const std::set<uint32_t> read_in_game = FilesRead(LogFrom(g_game_from));
+        for (uint32_t f : row.resident)
+            EXPECT_TRUE(read_in_game.count(f)) << row.name << ": play did not read its file " << f;
     } else {
-        const std::string after_ask = LogFrom(asked);
-        EXPECT_TRUE(NamesAbsentFile(after_ask, AbsentFiles(row)))
+        EXPECT_TRUE(AbsentNamed(row, asked))
             << row.name << " left no line about its absent files " << Numbers(AbsentFiles(row))
             << " after its way in:\n"
-            << after_ask;
+            << LogFrom(asked);
     }
     return back;
 }
@@ -400,6 +429,7 @@ TEST_CHILD_ACTION("phase-walk", WalkChild) {
     if (group == nullptr) return 3;
     if (group->unlock_all) Vantor_AssistsSetUnlockAll(1);
     std::string why;
+    g_game_from = LogSize();
     if (!TestSynthGame::Start(disc, &why, group->menu_host)) {
         ADD_FAILURE() << "the game did not start: " << why;
         return 1;
@@ -420,22 +450,52 @@ TEST_CHILD_ACTION("phase-walk", WalkChild) {
     return TestChild::ChecksStatus();
 }
 
-// Runs the child in a user folder of its own; its exit status, or -1.
-int RunChild(const Group& group, int first, bool only, bool absent, const fs::path& disc, const fs::path& user) {
+// The child: "count phases... disc", boots the game over the disc folder to
+// the title's top screen; the phases seen running must be the chain of
+// phases given, each first seen in its order.
+TEST_CHILD_ACTION("phase-walk-boot", BootChild) {
+    std::istringstream in(argument);
+    size_t count = 0;
+    in >> count;
+    std::vector<int> chain(count);
+    for (int& p : chain) in >> p;
+    std::string disc, why;
+    in >> disc;
+    if (!TestSynthGame::Start(disc, &why) || !BootToTitle(3000, &why)) {
+        ADD_FAILURE() << "the boot did not reach the title: " << why;
+        return 1;
+    }
+    const std::vector<int>& ran = PhasesRanInOrder();
+    for (int p : chain)
+        EXPECT_TRUE(std::find(ran.begin(), ran.end(), p) != ran.end())
+            << "the boot's phase " << p << " did not run (ran: " << Numbers(ran) << ")";
+    EXPECT_EQ(ran, chain) << "the boot ran " << Numbers(ran) << ", not its chain " << Numbers(chain);
+    return TestChild::ChecksStatus();
+}
+
+// Runs the child `action` in a user folder of its own (with `settings` as
+// its settings file when given); its exit status, or -1.
+int RunInUserFolder(const char* action, const std::string& argument, const fs::path& user, const char* settings) {
     std::error_code ec;
     fs::remove_all(user, ec);
     fs::create_directories(user, ec);
-    if (*group.settings) TestData::WriteText(user / "vantor.ini", group.settings);
+    if (*settings) TestData::WriteText(user / "vantor.ini", settings);
     const char* old = std::getenv("VANTOR_USER_DIR");
     const std::string kept = old ? old : "";
     setenv("VANTOR_USER_DIR", (user.string() + "/").c_str(), 1);
-    const int status = TestChild::Run("phase-walk", std::string(group.name) + " " + std::to_string(first) + " " +
-                                                        (only ? "1" : "0") + " " + (absent ? "1" : "0") + " " +
-                                                        disc.string());
+    const int status = TestChild::Run(action, argument);
     if (old) setenv("VANTOR_USER_DIR", kept.c_str(), 1);
     else unsetenv("VANTOR_USER_DIR");
     if (status == -1 || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+// Runs the walk's child for the group's rows.
+int RunChild(const Group& group, int first, bool only, bool absent, const fs::path& disc, const fs::path& user) {
+    return RunInUserFolder("phase-walk",
+                           std::string(group.name) + " " + std::to_string(first) + " " + (only ? "1" : "0") + " " +
+                               (absent ? "1" : "0") + " " + disc.string(),
+                           user, group.settings);
 }
 
 }  // namespace
@@ -522,7 +582,10 @@ bool PauseQuit() {
     Tap(SDL_SCANCODE_UP);
     if (!Until(TakesInput, kEnterFrames)) return false;
     Tap(SDL_SCANCODE_SPACE);
-    if (!Until(QuestionOpen, kEnterFrames)) return false;
+    return Until(QuestionOpen, kEnterFrames) && AnswerYes();
+}
+
+bool AnswerYes() {
     if (Anim2dMsgGetCsr() != 0) Tap(SDL_SCANCODE_LEFT);
     if (Anim2dMsgGetCsr() != 0 || !Until(TakesInput, kEnterFrames)) return false;
     Tap(SDL_SCANCODE_SPACE);
@@ -561,6 +624,16 @@ void WalkGroup(const char* name) {
     }
 }
 
+void WalkBoot(const std::vector<int>& chain) {
+    const fs::path base = BaseDisc();
+    ASSERT_FALSE(base.empty()) << "the synthetic disc was not written";
+    std::string argument = std::to_string(chain.size());
+    for (int p : chain) argument += " " + std::to_string(p);
+    argument += " " + base.string();
+    const int status = RunInUserFolder("phase-walk-boot", argument, CaseFolder("boot") / "user", "");
+    EXPECT_EQ(status, 0) << "the boot failed, crashed or did not start (above)";
+}
+
 void WalkGroupWithout(const char* name) {
     const Group* group = FindGroup(name);
     ASSERT_NE(group, nullptr);
@@ -569,7 +642,7 @@ void WalkGroupWithout(const char* name) {
     const fs::path folder = CaseFolder(std::string(name) + "-absent");
     for (int k = 0; k < int(group->rows.size()); ++k) {
         const Row& row = group->rows[size_t(k)];
-        if (row.files.empty() && row.streams.empty()) continue;
+        if (AbsentFiles(row).empty()) continue;
         const fs::path disc = folder / ("disc-" + std::to_string(k));
         const std::vector<uint32_t> absent = AbsentFiles(row);
         ASSERT_TRUE(DiscWithout(base, disc, absent));

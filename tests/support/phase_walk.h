@@ -11,14 +11,17 @@
 // with decide, start, select, in a cycle), by keys of the row's own (and,
 // without its files, when those find nothing to answer, by the player's)
 // or by itself. Every phase that ran meanwhile is
-// recorded: each phase the row names as a step must have run, and a phase
-// that ran without being named is reported. Each row is walked with the
+// recorded: each phase the row names as a step must have run after its
+// way in began (entered since, or its own frame run: one that only stood
+// above the screen since before does not count), and a phase that ran
+// without being named is reported. Each row is walked with the
 // disc's files and, where the disc holds files of its screen, once more with
 // those files marked absent in the file table: the game must then cope as
 // with a damaged disc, with a line naming one of them written after the way
-// in, never a crash or a hang. A screen entered from play and left back to
-// it leaves the lock table as it found it (once the story's scripts are
-// idle).
+// in, never a crash or a hang. A screen entered from play leaves the lock
+// table as it found it back in play (once the story's scripts are idle),
+// and clear at the title (whose room backdrop starts play's modules anew,
+// as a new game's start does, which clears it).
 //
 // A group of rows is one case; its rows are walked one after another in a
 // process of their own (a row that leaves the game elsewhere than where the
@@ -72,6 +75,10 @@ struct Row {
     // What the screen leaves behind (a record written, points given),
     // checked once the game is back, in the walk with the disc's files.
     std::function<void()> check = nullptr;
+    // The files the screen shows that play reads as it starts and keeps
+    // (the candle's pictures): read in this game, and without them a line
+    // naming one written since the game started.
+    std::vector<uint32_t> resident = {};
 };
 
 struct Group {
@@ -101,6 +108,11 @@ std::vector<const Group*> AllGroups();
 // row that lists files walked once more with them absent.
 void WalkGroup(const char* name);
 void WalkGroupWithout(const char* name);
+
+// The game booted in a process of its own to the title's top screen with
+// the player's keys: the phases seen running must be those of `chain`, each
+// first seen in its order (a failure for each one that did not run).
+void WalkBoot(const std::vector<int>& chain);
 
 // For the ways in: the game is in play, or at the title's top screen or
 // menu.
@@ -133,6 +145,9 @@ bool PauseFromPlay();
 // The pause's quit typed: up to its last item, decide, yes to its question
 // (right on the port's menu, left on the game's own window) and decide.
 bool PauseQuit();
+// Yes to the question the game's message window asks: left, when its
+// cursor is not on the first answer, and decide once it takes input.
+bool AnswerYes();
 // Whether the log has a line with `text` written since the row asked for
 // its screen.
 bool LoggedSinceAsk(const std::string& text);

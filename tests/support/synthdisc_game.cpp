@@ -10,6 +10,7 @@
 #include <list>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "game/2d/BpCtl.h"
 #include "game/2d/fade.h"
@@ -110,16 +111,44 @@ void MixFrame() {
     }
 }
 
-// The phases seen running, and the controller's last change as last seen.
+// The phases seen running, in the order first seen, and the controller's
+// last change as last seen.
 std::set<int> g_ran;
+std::vector<int> g_ran_order;
 int16_t g_seen_current = -1, g_seen_target = -1;
+
+void NoteRan(int phase) {
+    if (g_ran.insert(phase).second) g_ran_order.push_back(phase);
+}
+
+// The nodes of the chain when the record was cleared that are on it still:
+// a phase that stood on the chain then has run since only once its own
+// frame ran, not while it merely stands above the deepest one.
+std::set<const GPHASE_NODE*> g_standing;
+
+// Forgets the standing nodes that have left the chain (a node built later
+// at the same address is a new one).
+void ForgetLeft() {
+    std::set<const GPHASE_NODE*> still;
+    for (const GPHASE_NODE* n = GetGPhaseCtrl()->root; n; n = n->child)
+        if (g_standing.count(n)) still.insert(n);
+    g_standing.swap(still);
+}
 
 void RecordPhasesRan() {
     const GPHASE_CTRL* ctrl = GetGPhaseCtrl();
+    ForgetLeft();
+    // A node built since, once it runs.
     for (const GPHASE_NODE* n = ctrl->root; n; n = n->child)
-        if (n->state == GPHASE_STATE_RUN) g_ran.insert(n->phase);
+        if (n->state == GPHASE_STATE_RUN && !g_standing.count(n)) NoteRan(n->phase);
+    // The deepest phase, running with nothing to build below it: its own
+    // frame ran.
+    const GPHASE_NODE* leaf = ctrl->leaf;
+    if (leaf && leaf->state == GPHASE_STATE_RUN && !GetGPhaseTree()->IsAncestor(leaf->phase, ctrl->target))
+        NoteRan(leaf->phase);
+    // The phase a change was taken from: its own frame asked for it.
     if (ctrl->current != g_seen_current || ctrl->target != g_seen_target) {
-        if (ctrl->current >= 0) g_ran.insert(ctrl->current);
+        if (ctrl->current >= 0) NoteRan(ctrl->current);
         g_seen_current = ctrl->current;
         g_seen_target = ctrl->target;
     }
@@ -256,8 +285,13 @@ bool Running(int phase) { return Phase() == phase && PhaseState() == GPHASE_STAT
 
 const std::set<int>& PhasesRan() { return g_ran; }
 
+const std::vector<int>& PhasesRanInOrder() { return g_ran_order; }
+
 void ClearPhasesRan() {
     g_ran.clear();
+    g_ran_order.clear();
+    g_standing.clear();
+    for (const GPHASE_NODE* n = GetGPhaseCtrl()->root; n; n = n->child) g_standing.insert(n);
     g_seen_current = GetGPhaseCtrl()->current;
     g_seen_target = GetGPhaseCtrl()->target;
 }

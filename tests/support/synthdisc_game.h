@@ -44,12 +44,17 @@ std::string Chain();
 // Whether `phase` is the deepest phase and runs.
 bool Running(int phase);
 
-// The phases that ran since the record was last cleared: every phase of
-// the chain seen running after a frame, and every phase the controller took
-// a change from (its handler asked for it while it ran, even in the frame
-// it began and ended).
+// The phases that ran since the record was last cleared: every phase built
+// since and seen running after a frame, the deepest phase seen running with
+// nothing to build below it (its own frame ran), and every phase the
+// controller took a change from (its handler asked for it while it ran,
+// even in the frame it began and ended). A phase already on the chain when
+// the record was cleared does not count while it only stands above the
+// deepest one.
 const std::set<int>& PhasesRan();
 void ClearPhasesRan();
+// The same phases, in the order they were first seen to run.
+const std::vector<int>& PhasesRanInOrder();
 
 // Whether the screen shown takes the player's input: its opening is over.
 // The deepest phase runs with nothing built below it, no layout package

@@ -65,6 +65,15 @@ constexpr uint32_t kRealSceneStream = 2651;  // + 1: scene 12's sound stream
 constexpr int kSpokenCategory = 0, kSpokenEntry = 0;
 constexpr uint32_t kSpokenVoice = 3871;      // + 1: the spoken line's voice stream
 constexpr int kSpokenCaption = 0;            // its caption: a message of group 125
+// The first tape (item 53) plays subtitle category 3, entry 1: a voice
+// stream of a second with its caption, a message of group 128.
+constexpr int kTapeCategory = 3, kFirstTapeEntry = 1;
+constexpr uint32_t kTapeVoice = 3873;        // + 1: the first tape's voice stream
+constexpr int kTapeCaption = 0;
+// The first cine film (item 60, the film table's first row): a movie of the
+// projectors' picture size.
+constexpr uint32_t kFirstCineFilm = 2550;
+constexpr int kFilmWidth = 160, kFilmHeight = 128;
 // The models the effects load at a play's start: the butterfly's model and
 // motions, the lantern's model.
 constexpr uint32_t kButterflyModel = 4, kButterflyMotions = 5, kLanternModel = 6;
@@ -93,12 +102,11 @@ void AddEvents(TestData::DataSet& set);
 // The HUD's layouts, by the HUD's file table.
 void AddHud(TestData::DataSet& set);
 // The least a few screens of play need to show something: the candle
-// puzzle's board, the film projector's menu with the first cine film, the
-// cassette player's list, the develop screen with the first special film
-// (synthdisc_screens.cpp).
+// puzzle's board, the film projector's menu, the cassette player's list,
+// the develop screen with the first special film (synthdisc_screens.cpp).
 void AddScreens(TestData::DataSet& set);
-// Their texts (the first tape's name, the cassette player's question and
-// notice) and the album's help, by group and message number.
+// Their texts (the first tape's name and caption, the cassette player's
+// question and notice) and the album's help, by group and message number.
 const std::map<std::pair<int, int>, std::string>& ScreenTexts();
 // The documents page, the message view and the map view, and the first old
 // book and the first map with their pictures (synthdisc_documents.cpp).

@@ -207,10 +207,11 @@ void AddDoors(TestData::DataSet& set) {
     // The rooms' area records: camera set 0 and, in both views, fog only far
     // beyond the walls.
     const MAP_FOG_DAT far_fog = {{2000.0f, 18550.0f}, {50, 200}, {40, 40, 40}, 0};
-    std::vector<MAP_AREA_DAT> areas(3);
+    std::vector<MAP_AREA_DAT> areas(4);
     areas[0].area = kFirstRoom;
     areas[1].area = kNeighbourRoom;
     areas[2].area = kMissionRoom;
+    areas[3].area = kProjectorRoom;
     for (MAP_AREA_DAT& a : areas)
         for (auto& view : a.fog) std::memcpy(view, &far_fog, sizeof far_fog);
     set.Add(kAreaData, TestData::RecordFile(areas)).name = "area.ecb";

@@ -6,10 +6,11 @@
 // writers. The same pictures serve the story's movies that the screens
 // around play reach, with a sound track (a soft fifth as long as the
 // pictures): the first story movie (scene 0), the two endings (21, 22) and
-// the title's attract movie (24); and the story has one real-time scene
-// (scene 12): two seconds of the camera still in the first room, with its
-// sound stream (a low hum as long). The story corner's spoken line has a
-// voice stream of a second (a murmur).
+// the title's attract movie (24); the first cine film is as long, at the
+// film projectors' picture size, without sound; and the story has one
+// real-time scene (scene 12): two seconds of the camera still in the first
+// room, with its sound stream (a low hum as long). The story corner's spoken
+// line and the first tape each have a voice stream of a second (a murmur).
 #include "tools/synthdisc/synthdisc.h"
 #include "tools/synthdisc/synthdisc_characters.h"
 
@@ -66,6 +67,7 @@ void AddMusicAndMovie(TestData::DataSet& set) {
     AddStream(set, kTitleMusic, Fifth(96 * kSlotSamples, 2.0), "bgm_title");
     AddStream(set, kRealSceneStream, TestSound::Sine(kRealSceneSamples, 480.0, 2500.0), "scene_12");
     AddStream(set, kSpokenVoice, Fifth(kSpokenSamples, 0.5), "voice_story_corner");
+    AddStream(set, kTapeVoice, Fifth(kSpokenSamples, 0.75), "voice_tape_0");
     TestData::ScenePackSpec scene;
     scene.head.room = "rs101";
     scene.camera.records.resize(kRealSceneFrames);
@@ -79,6 +81,8 @@ void AddMusicAndMovie(TestData::DataSet& set) {
         return;
     }
     set.Add(kSkyMovie, TestMovie::PackProgramStream(video)).name = "sky.pss";
+    const Bytes film = TestMovie::EncodeVideo(TestMovie::MakePictures(kFilmWidth, kFilmHeight, kMoviePictures));
+    set.Add(kFirstCineFilm, TestMovie::PackProgramStream(film)).name = "cine_film_60.pss";
     // A sound pack after each video pack, then the rest of the sound.
     TestMovie::PackOptions packing;
     packing.sound_every = 1;

@@ -1,6 +1,7 @@
 // The data the boot loads to stay in memory: the ghosts' and the
 // companions' action scripts, the language texture packs and the texture
-// pack of the player's model.
+// pack of the player's model; and the candle's pictures, which play loads
+// as it starts.
 #include "tools/synthdisc/synthdisc.h"
 
 #include "tools/gamedata/tim2_writer.h"
@@ -74,7 +75,9 @@ void AddResidentData(TestData::DataSet& set) {
         set.Add(kLangTextures + uint32_t(language), lang).name = "lang_tex_" + std::to_string(language) + ".pk4";
     // The heroine's pack fits the 4 KB the boot loads it into.
     set.Add(kPlayerTextures, PicturePack(1, 0x3400, 64, 80, 96, 16)).name = "plyr_tex.pk4";
-    set.Add(kCandlePictures, PicturePack(1, 0x3440, 112, 72, 32)).name = "candle.pk4";
+    // The candle's pictures, one for each grade of its power (the brightest
+    // first, the burnt-out one last).
+    set.Add(kCandlePictures, PicturePack(5, 0x3440, 112, 72, 32)).name = "candle.pk4";
 }
 
 }  // namespace SynthDisc

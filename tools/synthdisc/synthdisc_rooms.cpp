@@ -3,7 +3,8 @@
 // of their own colours) with its room data: a light set, one region file
 // with the room's region and one camera zone over the whole floor, a flat
 // height map, a collision file and the position file that places the room
-// in the world. The neighbour lies east of the first room, wall to wall.
+// in the world. The neighbour lies east of the first room, wall to wall;
+// the first mission's room and the film projector's lie apart.
 #include "tools/synthdisc/synthdisc_rooms.h"
 #include "tools/synthdisc/synthdisc_missions.h"
 #include "tools/synthdisc/synthdisc_play.h"
@@ -111,6 +112,9 @@ void AddRooms(TestData::DataSet& set) {
     // The first mission's room, south of the first room.
     AddRoom(set, kMissionRoom, {0, 0, -4 * kRoomHalf},
             {{70, 70, 78}, {46, 46, 54}, {90, 80, 70}, {70, 80, 90}, {80, 70, 90}, {60, 90, 80}});
+    // The projector's room, north of the first room.
+    AddRoom(set, kProjectorRoom, {0, 0, 4 * kRoomHalf},
+            {{60, 56, 52}, {40, 38, 36}, {84, 80, 76}, {70, 66, 60}, {64, 60, 56}, {64, 60, 56}});
     AddDoors(set);
     // Path 0: the opening view of the first room, a slow turn from the
     // north-east corner towards the room's middle.

@@ -18,6 +18,9 @@ constexpr uint32_t kRoomObjectPacks = 7305;  // + 7 x room + side
 constexpr uint32_t kCameraPaths = 38;        // the event camera's paths
 constexpr int kFirstRoom = 1;                // where a new game begins
 constexpr int kNeighbourRoom = 2;
+// A room with a film projector (the third projector's area, a dark one):
+// no door leads there, the story's area change does.
+constexpr int kProjectorRoom = 28;
 // A room is 2 x kRoomHalf square (x and z -kRoomHalf..kRoomHalf of the
 // room), its walls kRoomHeight high (world y points down), its floor
 // checked in kRoomTiles x kRoomTiles tiles.
@@ -31,7 +34,7 @@ constexpr uint16_t kOpeningFrames = 60;
 // Where the first event puts the player, room-relative.
 constexpr int kPlayerStartX = 0, kPlayerStartZ = -20;
 
-// The two rooms and the camera paths.
+// The rooms and the camera paths.
 void AddRooms(TestData::DataSet& set);
 
 // The doors between the two rooms (synthdisc_door.cpp): what a room's files

@@ -1,8 +1,8 @@
 // The least a few screens of play need to show something, beyond what a new
 // game hands over: the candle puzzle's board (two rows of nine candle places
 // with their plates, the cursor's light, the shadow and the two flames), the
-// film projector's menu with the first cine film (its movie is the sky
-// movie), the cassette player's list of tapes, and the develop screen with
+// film projector's menu (the first cine film's movie is made with the other
+// movies), the cassette player's list of tapes, and the develop screen with
 // the first special film's pictures and its message window. Plain panels,
 // marks and words, placed once.
 #include "tools/synthdisc/synthdisc.h"
@@ -18,7 +18,6 @@ namespace {
 constexpr uint32_t kCandleBoard = 4815;  // + language
 constexpr uint32_t kCineMenu = 4606;
 constexpr uint32_t kTapeList = 4605;
-constexpr uint32_t kCineFilm = 2550;     // the film of item 60, cine table row 0
 constexpr uint32_t kDevelopPage = 4589;
 constexpr uint32_t kDevelopWindow = 4841;  // layout window type 9
 constexpr uint32_t kFirstFilmPictures = 1822;  // film 0: picture, developed, thumbnail, developed thumbnail
@@ -108,6 +107,8 @@ const std::map<std::pair<int, int>, std::string>& ScreenTexts() {
         {{85, 40}, "A TAPE FOUND IN THE HOUSE."},
         {{109, 0}, "PLAY THIS TAPE?"},
         {{109, 1}, "NO TAPE IS HELD."},
+        // The first tape's caption (the tapes' captions are group 128).
+        {{128, kTapeCaption}, "A VOICE ON THE TAPE."},
         // The album's help (the album's guides, 89): the help of its pages,
         // of its menu and of its zoom, each a title and, two after it, a
         // body of one page (the message view waits for a page's end).
@@ -127,7 +128,6 @@ void AddScreens(TestData::DataSet& set) {
         set.Add(kCandleBoard + uint32_t(language), candles).name = "puzzle_candles_" + std::to_string(language) + ".phf";
     set.Add(kCineMenu, PageLayout(ListPage("FILMS"), {"in", "out"})).name = "cine_menu.phf";
     set.Add(kTapeList, PageLayout(ListPage("TAPES"), {"in", "out"})).name = "tape_list.phf";
-    if (set.Files().count(kSkyMovie)) set.Add(kCineFilm, set.File(kSkyMovie).bytes).name = "cine_film_60.pss";
     set.Add(kDevelopPage, PageLayout(DevelopPage(), {"in", "out"})).name = "develop.phf";
     set.Add(kDevelopWindow, MessageWindowLayout()).name = "develop_window.phf";
     set.Add(kFirstFilmPictures, WordsPicture("FILM", 256, 128, Rgb(120, 120, 112))).name = "film_0.tm2";

@@ -117,8 +117,9 @@ std::vector<std::vector<TestText::Message>> Groups() {
 }
 
 // Five category tables whose entries all name one entry (no voice, one line
-// without text, then the end) but for the story corner's spoken line: its
-// voice stream, its caption for a second, then held until the voice ends.
+// without text, then the end) but for the story corner's spoken line and the
+// first tape's: each its voice stream, its caption for a second, then held
+// until the voice ends.
 Bytes Subtitles() {
     const int counts[5] = {45, 40, 12, 7, 108};
     Bytes b(5 * 4, 0);
@@ -138,10 +139,14 @@ Bytes Subtitles() {
     };
     const uint32_t silent = put_entry({-1, 0, -1, 30, -3, 0});
     const uint32_t spoken = put_entry({int16_t(kSpokenVoice), 0, kSpokenCaption, 30, -4, 30, -3, 0});
+    const uint32_t tape = put_entry({int16_t(kTapeVoice), 0, kTapeCaption, 30, -4, 30, -3, 0});
     for (int c = 0; c < 5; ++c)
-        for (int i = 0; i < counts[c]; ++i)
-            TestData::PutU32(b, tables[size_t(c)] + 4 * size_t(i),
-                             c == kSpokenCategory && i == kSpokenEntry ? spoken : silent);
+        for (int i = 0; i < counts[c]; ++i) {
+            uint32_t entry = silent;
+            if (c == kSpokenCategory && i == kSpokenEntry) entry = spoken;
+            if (c == kTapeCategory && i == kFirstTapeEntry) entry = tape;
+            TestData::PutU32(b, tables[size_t(c)] + 4 * size_t(i), entry);
+        }
     return b;
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -231,6 +232,25 @@ TEST_F(Player, ATextureMovieReportsItsPacketSize) {
     }
     EXPECT_EQ(result, 1);
     ExpectPicturesInOrder(taken, pictures);
+}
+
+// A texture movie whose pictures are larger than its texture (a film of
+// another size on the disc) builds its packet for the texture alone: the
+// caller made the packet buffer that large, and nothing goes past it.
+TEST_F(Player, ATextureMovieLargerThanItsTextureStaysInsideItsPacket) {
+    playPssStart(ReadSource, &rsrcs);  // pictures of 320 x 240
+    const size_t room = 64 + 96 * (160 / 16) * (128 / 16);
+    std::fill(tags.begin(), tags.end(), 0xA5A5A5A5u);
+    for (int i = 0; i < 3; ++i) {
+        int size = -1;
+        EXPECT_EQ(playPssSetTexPacket(&rsrcs, 0x3000, &size, 160, 128), 0);
+        EXPECT_LE(size, int(room));
+        g_now += 33366667;
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(tags.data());
+    size_t past = room;
+    while (past < 4 * tags.size() && bytes[past] == 0xA5) ++past;
+    EXPECT_EQ(past, 4 * tags.size()) << "the packet was written past its room, at byte " << past;
 }
 
 // A read function that stops delivering before the stream's end code (a

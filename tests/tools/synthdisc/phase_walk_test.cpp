@@ -10,8 +10,10 @@
 #include "game/ingame/ev_exe.h"
 #include "game/ingame/ingame_wrk.h"
 #include "game/2d/layout_anim.h"
+#include "game/2d/layout_msg.h"
 #include "game/2d/menu_csr.h"
 #include "game/2d/pause_menu.h"
+#include "game/graph3d/gra3d.h"
 #include "game/menu/doc_flag.h"
 #include "game/menu/puzzle.h"
 #include "game/menu/puzzle_kusi.h"
@@ -24,16 +26,21 @@
 #include "game/outgame/finder.h"
 #include "game/outgame/sel_menu.h"
 #include "game/outgame/start_menu.h"
+#include "game/photo/cine_film.h"
+#include "game/photo/cine_menu.h"
 #include "game/photo/finder_view.h"
 #include "game/photo/photo_obj.h"
+#include "game/player/candle_ctrl.h"
 #include "game/player/player.h"
 #include "game/player/plyr_sight.h"
+#include "game/player/plyr_wrk.h"
 #include "tools/synthdisc/synthdisc_rooms.h"
 #include "game/system/gphase.h"
 #include "vantor/vantor_rml_options.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -192,6 +199,8 @@ constexpr int kCmdItemGet = 35, kCmdMemoOpen = 48, kCmdPuzzleStart = 50, kCmdMov
               kCmdTapeStart = 180;
 constexpr int kFirstTapeItem = 53;
 constexpr int kFirstCineFilmItem = 60;
+// Frames the first film takes to start in a projector.
+constexpr int kFilmFrames = 900;
 
 // A 16-bit argument at byte 2 alone.
 TestEvent::Bytes Cmd16At2(int op, int value) {
@@ -331,6 +340,84 @@ bool TapeScene(bool tape) {
     if (tape) EventCommand(TestEvent::Cmd(kCmdItemGet, {kFirstTapeItem, 1}));
     return EventSlot(TestEvent::Cmd(kCmdTapeStart)) &&
            Until([] { return cassette_wrk.step == 4 && cassette_wrk.state >= CASSETTE_LIST_CHOOSE; }, kEnterFrames);
+}
+
+// Frames until a list screen (its state read by `state`) stands in `at`
+// and takes input.
+bool ListTakesInput(int (*state)(), int at) {
+    return Until([state, at] { return state() == at && TakesInput(); }, kEnterFrames);
+}
+// Decide on the first row of a list screen once it takes input (its list
+// state `list`), then yes (the first answer) to the question it asks (its
+// state `question`).
+bool FirstRowYes(int (*state)(), int list, int question) {
+    if (!ListTakesInput(state, list)) return false;
+    Tap(SDL_SCANCODE_SPACE);
+    return ListTakesInput(state, question) && AnswerYes();
+}
+
+// The line the subtitles write when the first tape's voice has played to
+// its end.
+std::string FirstTapeEnded() {
+    return "subtitle: the voice stream " + std::to_string(SynthDisc::kTapeVoice) + " of category " +
+           std::to_string(SynthDisc::kTapeCategory) + " has ended";
+}
+int TapeListState() { return cassette_wrk.state; }
+// The first tape chosen and yes to the question: its voice plays to its
+// end and the list comes back; cancel leaves.
+bool PlayFirstTape() {
+    if (!FirstRowYes(TapeListState, CASSETTE_LIST_CHOOSE, CASSETTE_LIST_ASKING) || !UntilLogged(FirstTapeEnded()) ||
+        !ListTakesInput(TapeListState, CASSETTE_LIST_CHOOSE))
+        return false;
+    Tap(SDL_SCANCODE_E);
+    return true;
+}
+// What playing it left: the tape heard, its voice played to its end.
+void FirstTapeHeard() {
+    EXPECT_EQ(CassetteGetState(0), 1) << "the first tape was not heard";
+    EXPECT_TRUE(LoggedSinceAsk(FirstTapeEnded())) << "the first tape's voice did not play to its end";
+}
+
+// The candle oil handed over and used as the story does (ITEM_GET and
+// ITEM_USE of item 17): the candle is lit at full power.
+constexpr int kCmdItemUse = 36, kCmdSetCandlePower = 157, kCmdSetCandleEnable = 162, kCandleOil = 17;
+void CandleOil() {
+    EventCommand(TestEvent::Cmd(kCmdItemGet, {kCandleOil, 1}));
+    EventCommand(TestEvent::Cmd(kCmdItemUse, {kCandleOil, 1}));
+}
+// The lit candle switched on (SET_CANDLE_ENABLE), burnt out first
+// (SET_CANDLE_POWER 0) when `burnt_out`: it asks for the monochrome switch,
+// to colour while it burns, to monochrome once it is out.
+bool CandleOn(bool burnt_out) {
+    CandleOil();
+    if (burnt_out) EventCommand(Cmd16(kCmdSetCandlePower, 0, 0));
+    return ByCommand(Cmd16(kCmdSetCandleEnable, 0, 1), 48);
+}
+// Burnt out and play back in monochrome, then the candle oil used again:
+// the candle lights up and, once it burns, asks for colour again.
+bool CandleRelit() {
+    if (!CandleOn(true) || !Until([] { return InPlay() && GetCandleControl()->mono != 0; }, kEnterFrames))
+        return false;
+    Ask();
+    CandleOil();
+    return Until([] { return OnChain(48); }, kEnterFrames);
+}
+// What the switch left: the candle burning in its corner, and the game in
+// colour or in monochrome.
+void CandleShows(bool monochrome) {
+    EXPECT_TRUE(GetCandleControl()->IsActive()) << "the candle is not lit and switched on";
+    EXPECT_EQ(GetCandleControl()->mono != 0, monochrome) << "the candle's record of the switch";
+    EXPECT_EQ(gra3dIsMonotoneDrawEnable() != 0, monochrome) << "the monochrome drawing";
+}
+// A row of the switch, which returns to play by itself: the game in colour
+// or in monochrome after it; `resident`, the candle's pictures play reads
+// as it starts.
+Row CandleRow(const char* name, const char* entered_by, std::function<bool()> enter, bool monochrome,
+              std::vector<uint32_t> resident = {}) {
+    Row row{name, 48, entered_by, std::move(enter), 300, Leave::kItself, {}, {}};
+    row.check = [monochrome] { CandleShows(monochrome); };
+    row.resident = std::move(resident);
+    return row;
 }
 
 // A special film shot and handed over to be developed, as the story does,
@@ -546,6 +633,42 @@ bool PurchaseSaved() {
 bool CardSave() { return TestMissionRoad::Said(TestMissionRoad::CardSave); }
 
 // ---------------------------------------------------------------------------
+// The film projector's room: a film chosen on its menu goes into the room's
+// projector and plays.
+
+// The story's area change into the projector's room (AREA_CHANGE, in an
+// event slot: it spans frames), and she is placed in its middle.
+constexpr int kCmdAreaChange = 90;
+bool IntoProjectorRoom() {
+    TestEvent::Bytes change = TestEvent::Cmd(kCmdAreaChange);
+    TestData::EventPut16(change, 2, SynthDisc::kProjectorRoom);
+    TestData::EventPut16(change, 4, PlyrGetCurWrk()->mh_no);
+    if (!EventSlot(change) || !Until(EventSlotEnded, kEnterFrames)) return false;
+    PlaceAt(0, 0);
+    return Until([] { return InPlay() && GetPlyrAreaNo() == SynthDisc::kProjectorRoom; }, kEnterFrames);
+}
+
+// In the projector's room, the first cine film handed over, the film menu.
+bool ProjectorMenuWithAFilm() {
+    if (!IntoProjectorRoom()) return false;
+    EventCommand(TestEvent::Cmd(kCmdItemGet, {kFirstCineFilmItem, 1}));
+    return ByCommand(TestEvent::Cmd(kCmdCineMenu), 47);
+}
+
+// The first film chosen and yes to the question.
+int CineMenuState() { return cine_menu.state; }
+bool ChooseFirstFilm() { return FirstRowYes(CineMenuState, CINE_MENU_LIST, CINE_MENU_QUESTION); }
+// The film of the first cine film (film table row 0) plays in the room's
+// projector: its movie opened, its first picture ready (the projector set up
+// and playing; behind the screens a movie's pictures pass in the host's
+// time, which the walk does not wait out).
+void FirstFilmPlayed() {
+    EXPECT_EQ(CineGetFilm(), int(SynthDisc::kFirstCineFilm)) << "the projector of the room does not hold the first film";
+    EXPECT_TRUE(Until([] { return CineFlagCheck(0, CINE_FLG_PLAYING | CINE_FLG_WATCHED) != 0; }, kFilmFrames))
+        << "the first film did not play in the room's projector";
+}
+
+// ---------------------------------------------------------------------------
 // The rows
 
 const std::vector<Group>& Groups() {
@@ -633,12 +756,6 @@ const std::vector<Group>& Groups() {
               Leave::kKeys, {}, {}},
              {"film projector menu", 47, "CINE_MENU_START", [] { return ByCommand(TestEvent::Cmd(kCmdCineMenu), 47); },
               600, Leave::kKeys, {}, {4606}},
-             {"film projector menu with a film", 47, "ITEM_GET of the first cine film, CINE_MENU_START",
-              [] {
-                  EventCommand(TestEvent::Cmd(kCmdItemGet, {kFirstCineFilmItem, 1}));
-                  return ByCommand(TestEvent::Cmd(kCmdCineMenu), 47);
-              },
-              900, Leave::kKeys, {}, {4606}, {2550}},
              {"story movie", 90, "MOVIE_PLAY of scene 0, a movie",
               [] { return ByCommand(TestEvent::Cmd(kCmdMoviePlay, {0}), 39); }, 600, Leave::kItself, {39, 67}, {},
               {2427}},
@@ -654,8 +771,24 @@ const std::vector<Group>& Groups() {
               900, Leave::kKeys, {65}, {4589, 4841, 1822, 1824}},
              {"tape scene", kNoPhase, "TAPE_START in an event slot", [] { return TapeScene(false); }, 600,
               Leave::kKeys, {}, {4605}, {}, nullptr, nullptr, EventSlotEnded},
+             // Its keys choose the tape and play it to the end of its voice;
+             // its walk without files goes without the voice (the list's
+             // layout is the row above's).
              {"tape scene with a tape", kNoPhase, "ITEM_GET of the first tape, TAPE_START in an event slot",
-              [] { return TapeScene(true); }, 900, Leave::kKeys, {}, {4605}, {}, nullptr, nullptr, EventSlotEnded},
+              [] { return TapeScene(true); }, 900, Leave::kKeys, {}, {}, {SynthDisc::kTapeVoice}, nullptr,
+              PlayFirstTape, EventSlotEnded, FirstTapeHeard},
+         }},
+        // A film chosen in the projector's room, which the walk enters by
+        // the story's area change: a game of its own. Its keys choose the
+        // film, which plays once the menu has closed; its walk without files
+        // goes without the film (the menu's layout is the story's row's).
+        {"Projector",
+         From::kPlay,
+         {
+             {"film projector menu with a film", 47,
+              "AREA_CHANGE to the projector's room, ITEM_GET of the first cine film, CINE_MENU_START",
+              ProjectorMenuWithAFilm, 900, Leave::kKeys, {}, {}, {SynthDisc::kFirstCineFilm}, nullptr,
+              ChooseFirstFilm, nullptr, FirstFilmPlayed},
          }},
         // The film of the story's rows is developed there by the player's
         // keys: this one is walked in a game of its own.
@@ -691,6 +824,19 @@ const std::vector<Group>& Groups() {
               [] { EXPECT_EQ(GetPuzzleClearInfo(3, 0), 1) << "the stone puzzle was not marked solved"; }},
              {"candle puzzle", 76, "PUZZLE_START", [] { return Puzzle(4, 0, 0, 76); }, 600, Leave::kKeys,
               {12, 49, 104, 105}, {4815, kMessageWindow}},
+         }},
+        // The candle's monochrome switch (48) runs between a fade out and a
+        // fade in and returns to play by itself.
+        {"Candle",
+         From::kPlay,
+         {
+             CandleRow("candle lit: colour", "ITEM_GET and ITEM_USE of the candle oil, SET_CANDLE_ENABLE",
+                       [] { return CandleOn(false); }, false, {SynthDisc::kCandlePictures}),
+             CandleRow("candle burnt out: monochrome",
+                       "ITEM_GET and ITEM_USE of the candle oil, SET_CANDLE_POWER 0, SET_CANDLE_ENABLE",
+                       [] { return CandleOn(true); }, true),
+             CandleRow("candle relit: colour again", "the candle burnt out, then ITEM_GET and ITEM_USE of the candle oil",
+                       CandleRelit, false),
          }},
         {"GameOver",
          From::kPlay,
@@ -873,13 +1019,22 @@ struct NoRow {
     // Walked as steps of rows: each phase is named as a step of some row
     // (and the walk checks that it runs there).
     bool a_step = false;
+    // Phases of the boot chain, which the boot case checks.
+    bool booted = false;
 };
+
+// The boot chain after the game system starts: the root, the controller
+// check, the language choice, the boot with its shared-data load and its
+// automatic load, the logos, and the title's top screen.
+const std::vector<int> kBootChain = {0, 1, 2, 3, 13, 14, 4, 5, 15};
 
 const std::vector<NoRow> kPhasesWithoutRows = {
     {{0}, "the root: every frame's own work around the screens, not a screen"},
     {{1, 2, 3, 13, 14, 4},
-     "the boot, walked at the start of every walk: the language taken, the automatic load's question answered "
-     "and the logos ended with the player's keys (a boot that stands still fails every case)"},
+     "the boot chain, which the boot case walks to the title and checks ran in its order: the language taken, "
+     "the automatic load's question answered and the logos ended with the player's keys",
+     false,
+     true},
     {{5, 15}, "the title's root and top screen, where every out-of-game walk starts and comes back to", true},
     {{6}, "the video mode's root, a step of its row (18)", true},
     {{7}, "the options' root, a step of their rows (19 to 23)", true},
@@ -905,14 +1060,10 @@ const std::vector<NoRow> kPhasesWithoutRows = {
     {{118}, "the costume's variants, a step of the costumes row", true},
     {{35},
      "the night change, asked for only in the heroine's house (areas from 47): the synthetic disc's rooms are 1 "
-     "and 2 and the first mission's 5, where SET_NIGHT_FLG is refused"},
+     "and 2, the first mission's 5 and the film projector's 28, where SET_NIGHT_FLG is refused"},
     {{46},
      "the tape scene's phase: TAPE_START runs its handlers inside the event command, and nothing asks for the "
      "phase (CassetteMenuReq has no caller); the tape scene rows walk the screen inside the command"},
-    {{48},
-     "the candle's monochrome switch, asked for (SET_CANDLE_ENABLE, the candle's power) only while the candle is "
-     "lit: entering the dream world lights it, and the synthetic disc has no dream world; so does the candle oil "
-     "used from the item page, an item and a use the player's moves do not choose"},
     {{88},
      "the ghost list's bonus page: the ghost list asks for it once 50 ghosts have been photographed "
      "(SoulListGetNewBonus), and the synthetic disc has one ghost"},
@@ -936,11 +1087,16 @@ TEST(PhaseWalk, EveryPhaseHasARowOrAReason) {
             if (n.a_step) {
                 EXPECT_TRUE(steps.count(phase)) << "phase " << phase << " is a step of no row: " << n.why;
             }
+            if (n.booted) {
+                EXPECT_TRUE(std::find(kBootChain.begin(), kBootChain.end(), phase) != kBootChain.end())
+                    << "phase " << phase << " is not in the boot chain: " << n.why;
+            }
         }
     for (int phase = 0; phase < GPHASE_MAX; ++phase)
         EXPECT_TRUE(seen.count(phase)) << "phase " << phase << " has no row and no reason";
 }
 
+TEST(PhaseWalk, Boot) { WalkBoot(kBootChain); }
 TEST(PhaseWalk, StoryMenu) { WalkGroup("StoryMenu"); }
 TEST(PhaseWalk, StoryMenuFilesAbsent) { WalkGroupWithout("StoryMenu"); }
 TEST(PhaseWalk, Documents) { WalkGroup("Documents"); }
@@ -955,10 +1111,14 @@ TEST(PhaseWalk, SavePoint) { WalkGroup("SavePoint"); }
 TEST(PhaseWalk, SavePointFilesAbsent) { WalkGroupWithout("SavePoint"); }
 TEST(PhaseWalk, Story) { WalkGroup("Story"); }
 TEST(PhaseWalk, StoryFilesAbsent) { WalkGroupWithout("Story"); }
+TEST(PhaseWalk, Projector) { WalkGroup("Projector"); }
+TEST(PhaseWalk, ProjectorFilesAbsent) { WalkGroupWithout("Projector"); }
 TEST(PhaseWalk, Develop) { WalkGroup("Develop"); }
 TEST(PhaseWalk, DevelopFilesAbsent) { WalkGroupWithout("Develop"); }
 TEST(PhaseWalk, Puzzles) { WalkGroup("Puzzles"); }
 TEST(PhaseWalk, PuzzlesFilesAbsent) { WalkGroupWithout("Puzzles"); }
+TEST(PhaseWalk, Candle) { WalkGroup("Candle"); }
+TEST(PhaseWalk, CandleFilesAbsent) { WalkGroupWithout("Candle"); }
 TEST(PhaseWalk, GameOver) { WalkGroup("GameOver"); }
 TEST(PhaseWalk, GameOverFilesAbsent) { WalkGroupWithout("GameOver"); }
 TEST(PhaseWalk, GameOverAlbum) { WalkGroup("GameOverAlbum"); }
