@@ -165,13 +165,21 @@ void ApplySuppression() {
     }
 }
 
+// A gamepad's buttons let go and its axes at rest, as the game thread knows
+// them: a closed gamepad sends no events, so a button let go meanwhile
+// would otherwise read as held when it comes back.
+void ReleaseGamepad(SDL_JoystickID id) {
+    VantorHost::ReleasePad(id);
+    VantorInputTaps::ForgetPad();
+}
+
 void CloseGamepad() {
     if (!s_gamepad) return;
     Vantor_HapticsSetGamepad(nullptr);
     SDL_CloseGamepad(s_gamepad);
     s_gamepad = nullptr;
+    ReleaseGamepad(s_gamepad_id);
     s_gamepad_id = 0;
-    VantorInputTaps::ForgetPad();
     Vantor_GyroSetGamepad(nullptr);
 }
 
@@ -215,6 +223,7 @@ int SelectGamepad() {
     }
     s_gamepad = pad;
     s_gamepad_id = SDL_GetGamepadID(pad);
+    ReleaseGamepad(s_gamepad_id);
     const char* name = SDL_GetGamepadName(pad);
     SDL_Log("Vantor: using gamepad \"%s\"", name ? name : "");
     Vantor_GyroSetGamepad(pad);

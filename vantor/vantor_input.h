@@ -50,8 +50,8 @@ typedef struct Vantor_InputStickBinding {
 // Starts the SDL gamepad and event subsystems on first use and loads the
 // controller mappings; fills the default bindings. 0 only when SDL refuses.
 int Vantor_InputInit(void);
-// Closes the gamepad (detaching it from rumble and gyro first). Presses not
-// yet read are dropped.
+// Closes the gamepad (detaching it from rumble and gyro first): its buttons
+// read as let go when it is opened again. Presses not yet read are dropped.
 void Vantor_InputShutdown(void);
 // Once per pad read: pumps host events when single-threaded, begins the read
 // (a key or button pressed since the last one shows as held for this one,

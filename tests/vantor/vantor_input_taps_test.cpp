@@ -178,6 +178,20 @@ void TapTakenByAClosingMenu() {
     ExpectReads(kStartButton, {true, false}, "a tap in play");
 }
 
+// The game closes its pad (scePadEnd) with a button held, which is let go
+// while the pad is closed: no event tells of it, yet it is up once the pad
+// is open again.
+void PadClosedWithAButtonHeld() {
+    TestPad::Button(g_tap_pad, SDL_GAMEPAD_BUTTON_SOUTH, true);
+    Take(PadButton(SDL_EVENT_GAMEPAD_BUTTON_DOWN, SDL_GAMEPAD_BUTTON_SOUTH), "the press");
+    ExpectReads(kCrossButton, {true}, "before the close");
+    Vantor_InputShutdown();
+    TestPad::Button(g_tap_pad, SDL_GAMEPAD_BUTTON_SOUTH, false);
+    ExpectReads(kCrossButton, {false, false}, "the pad open again");
+    char name[64];
+    Expect(Vantor_InputGetActiveGamepad(name, sizeof name, nullptr, 0) == 1, "the pad is open again");
+}
+
 struct TapCase {
     const char* name;
     void (*run)();
@@ -192,6 +206,7 @@ const TapCase kTapCases[] = {
     {"a pad button held across reads", PadButtonHeld, false},
     {"a key held across reads", KeyHeld, true},
     {"a tap taken by a closing menu", TapTakenByAClosingMenu, false},
+    {"a pad closed with a button held", PadClosedWithAButtonHeld, false},
 };
 
 int GameTapping() {
