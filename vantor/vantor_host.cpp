@@ -1,10 +1,12 @@
 #include "vantor/vantor_host.h"
 
 #include "vantor/vantor_host_input.h"
+#include "vantor/vantor_input_internal.h"
 #include "vantor/vantor_log.h"
 
 #include <SDL3/SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -20,7 +22,9 @@ struct QueuedEvent {
 int (*g_game_main)(void) = nullptr;
 int g_game_result = 0;
 SDL_AtomicInt g_game_done;
-bool g_threaded = false;
+// Atomic: SDL's event watchers ask for the mode on whatever thread pushes an
+// event (vantor_input.cpp), a finished game thread's wake-up included.
+std::atomic<bool> g_threaded{false};
 // The game thread ends the process with exit() while the main thread may
 // still be queueing events: the queue and its lock are never destroyed.
 std::deque<QueuedEvent>& g_queue = *new std::deque<QueuedEvent>;
@@ -118,7 +122,7 @@ bool QuitFallback::Due(Uint64 now_ms) const { return started_ && now_ms - first_
 extern "C" {
 
 int Vantor_HostMain(int (*fn)(void)) {
-    if (VantorHost::SingleThreadRequested(std::getenv("VANTOR_SINGLE_THREAD"))) return fn();
+    if (VantorHost::SingleThreadRequested(std::getenv("VANTOR_SINGLE_THREAD"))) return RunSingleThreaded(fn);
 
     if (!SDL_Init(SDL_INIT_EVENTS)) {
         SDL_Log("Vantor host: SDL_Init(EVENTS) failed (%s); running single-threaded", SDL_GetError());
@@ -163,6 +167,7 @@ bool Vantor_HostPollEvent(SDL_Event* out) {
     if (current.event.type == SDL_EVENT_TEXT_EDITING) current.event.edit.text = current.text.c_str();
     *out = current.event;
     VantorHost::NoteInput(*out);
+    VantorInput::NoteEvent(*out);
     return true;
 }
 

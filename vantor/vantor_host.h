@@ -19,7 +19,9 @@ int Vantor_HostMain(int (*fn)(void));
 // Game thread: takes the oldest queued event. False, with `out` untouched,
 // when none is queued. The text of a text event stays valid, and is never
 // null, until the next call. On the game's own thread the keys and
-// gamepads it reads follow the events taken here (vantor_host_input.h).
+// gamepads it reads follow the events taken here (vantor_host_input.h), and
+// a press taken here shows at the next pad read even if let go before it
+// (vantor_input_taps.h).
 bool Vantor_HostPollEvent(SDL_Event* out);
 
 // Pumps SDL's events when single-threaded; the main thread pumps otherwise.

@@ -32,10 +32,6 @@ PadState& PadFor(SDL_JoystickID id) {
     return pad;
 }
 
-void ForgetPad(SDL_JoystickID id) {
-    if (PadState* pad = FindPad(id)) *pad = PadState{};
-}
-
 }  // namespace
 
 namespace VantorHost {
@@ -62,11 +58,15 @@ void NoteInput(const SDL_Event& event) {
             break;
         case SDL_EVENT_GAMEPAD_ADDED:
         case SDL_EVENT_GAMEPAD_REMOVED:
-            ForgetPad(event.gdevice.which);
+            ReleasePad(event.gdevice.which);
             break;
         default:
             break;
     }
+}
+
+void ReleasePad(SDL_JoystickID pad) {
+    if (PadState* state = pad != 0 ? FindPad(pad) : nullptr) *state = PadState{};
 }
 
 const bool* KeyStates(int* count) {

@@ -20,6 +20,9 @@ void NoteInput(const SDL_Event& event);
 // `count` of them.
 const bool* KeyStates(int* count);
 
+// The pad's buttons up and its axes at rest, as if it had never been named.
+void ReleasePad(SDL_JoystickID pad);
+
 // A gamepad's button and axis; up and 0 for a pad no event has named.
 bool PadButtonDown(SDL_JoystickID pad, SDL_GamepadButton button);
 Sint16 PadAxis(SDL_JoystickID pad, SDL_GamepadAxis axis);

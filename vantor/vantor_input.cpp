@@ -13,6 +13,7 @@
 #include "vantor/vantor_host.h"
 #include "vantor/vantor_host_input.h"
 #include "vantor/vantor_input_internal.h"
+#include "vantor/vantor_input_taps.h"
 #include "vantor/vantor_menu_mouse.h"
 #include "vantor/vantor_path.h"
 
@@ -69,6 +70,7 @@ bool s_ui_wants_keyboard = false;
 char s_preferred_guid[33] = "";
 bool s_devices_dirty = true;
 SDL_Gamepad* s_gamepad = nullptr;
+SDL_JoystickID s_gamepad_id = 0;
 bool s_ready = false;
 bool s_gamepad_mappings_attempted = false;
 VantorInput::KeyStateSource s_key_state = nullptr;
@@ -125,12 +127,9 @@ int SourceMagnitude(const Vantor_InputSource& s) {
         case VANTOR_INPUT_BUTTON:
             if (!s_gamepad) return 0;
             return PadButton(static_cast<SDL_GamepadButton>(s.code)) ? 32767 : 0;
-        case VANTOR_INPUT_AXIS: {
+        case VANTOR_INPUT_AXIS:
             if (!s_gamepad) return 0;
-            const int v = PadAxis(static_cast<SDL_GamepadAxis>(s.code));
-            const int m = s.direction < 0 ? -v : v;
-            return m < 0 ? 0 : (m > 32767 ? 32767 : m);
-        }
+            return VantorInput::AxisMagnitude(PadAxis(static_cast<SDL_GamepadAxis>(s.code)), s.direction);
         default:
             return 0;
     }
@@ -145,6 +144,10 @@ bool AnySourceActive(int n) {
     return false;
 }
 
+// Button n is down for this read: a source is active, or it was pressed
+// since the last read began (and let go again, most likely).
+bool Pressed(int n) { return AnySourceActive(n) || VantorInputTaps::Shown(n); }
+
 void ApplySuppression() {
     if (s_rebind_suppressed || s_menu_suppressed) {
         s_suppressed = true;
@@ -155,9 +158,19 @@ void ApplySuppression() {
     s_suppressed = false;
     EnsureBindings();
     s_release_mask = 0;
+    // A press taken while the menu or the capture had the input belongs to
+    // them, though its key may be up again: it is masked as a held key is.
     for (int n = 0; n < VANTOR_INPUT_BUTTONS; ++n) {
-        if (AnySourceActive(n)) s_release_mask |= 1u << n;
+        if (Pressed(n) || VantorInputTaps::Taken(n)) s_release_mask |= 1u << n;
     }
+}
+
+// A gamepad's buttons let go and its axes at rest, as the game thread knows
+// them: a closed gamepad sends no events, so a button let go meanwhile
+// would otherwise read as held when it comes back.
+void ReleaseGamepad(SDL_JoystickID id) {
+    VantorHost::ReleasePad(id);
+    VantorInputTaps::ForgetPad();
 }
 
 void CloseGamepad() {
@@ -165,6 +178,8 @@ void CloseGamepad() {
     Vantor_HapticsSetGamepad(nullptr);
     SDL_CloseGamepad(s_gamepad);
     s_gamepad = nullptr;
+    ReleaseGamepad(s_gamepad_id);
+    s_gamepad_id = 0;
     Vantor_GyroSetGamepad(nullptr);
 }
 
@@ -207,6 +222,8 @@ int SelectGamepad() {
         return 0;
     }
     s_gamepad = pad;
+    s_gamepad_id = SDL_GetGamepadID(pad);
+    ReleaseGamepad(s_gamepad_id);
     const char* name = SDL_GetGamepadName(pad);
     SDL_Log("Vantor: using gamepad \"%s\"", name ? name : "");
     Vantor_GyroSetGamepad(pad);
@@ -229,6 +246,27 @@ void ClearText(char* out, int size) {
     if (out && size >= 1) out[0] = '\0';
 }
 
+// Single-threaded, the game thread pumps SDL's events itself and reads
+// SDL's keyboard and gamepad state, which changes as SDL queues each event:
+// a press is noted then, in step with that state. On its own thread the
+// game notes what it takes from the host queue instead (Vantor_HostPollEvent).
+// SDL calls this on any thread that queues an event; keys and gamepads are
+// queued by the thread that pumps.
+bool SDLCALL NotePumpedEvent(void*, SDL_Event* event) {
+    switch (event->type) {
+        case SDL_EVENT_KEY_DOWN:
+        case SDL_EVENT_KEY_UP:
+        case SDL_EVENT_GAMEPAD_BUTTON_DOWN:
+        case SDL_EVENT_GAMEPAD_BUTTON_UP:
+        case SDL_EVENT_GAMEPAD_AXIS_MOTION:
+            if (!VantorHost::Threaded()) VantorInput::NoteEvent(*event);
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
 }  // namespace
 
 namespace VantorInput {
@@ -237,6 +275,16 @@ void SetKeyStateSource(KeyStateSource source) { s_key_state = source; }
 
 unsigned ButtonWordBit(int index) {
     return index >= 0 && index < VANTOR_INPUT_BUTTONS ? s_button_bits[index] : 0;
+}
+
+int AxisMagnitude(int value, int direction) {
+    const int m = direction < 0 ? -value : value;
+    return m < 0 ? 0 : (m > 32767 ? 32767 : m);
+}
+
+void NoteEvent(const SDL_Event& event) {
+    EnsureBindings();
+    VantorInputTaps::Note(event, s_gamepad_id, s_buttons, s_sticks);
 }
 
 }  // namespace VantorInput
@@ -250,17 +298,22 @@ int Vantor_InputInit(void) {
             return 0;
         }
         LoadGamepadMappings();
+        SDL_AddEventWatch(NotePumpedEvent, nullptr);
         s_ready = true;
     }
     EnsureBindings();
     return 1;
 }
 
-void Vantor_InputShutdown(void) { CloseGamepad(); }
+void Vantor_InputShutdown(void) {
+    CloseGamepad();
+    VantorInputTaps::Clear();
+}
 
 void Vantor_InputUpdate(void) {
     if (!Vantor_InputInit()) return;
     Vantor_HostPumpEvents();
+    VantorInputTaps::NextRead();
     SelectGamepad();
     Vantor_MenuMousePoll();
     Vantor_GameMousePoll();
@@ -268,8 +321,8 @@ void Vantor_InputUpdate(void) {
     for (int a = 0; a < VANTOR_INPUT_STICK_AXES; ++a) {
         float target = 0.0f;
         if (!s_suppressed) {
-            const bool high = SourceActive(s_sticks[a].key_high);
-            const bool low = SourceActive(s_sticks[a].key_low);
+            const bool high = SourceActive(s_sticks[a].key_high) || VantorInputTaps::StickKeyShown(a, true);
+            const bool low = SourceActive(s_sticks[a].key_low) || VantorInputTaps::StickKeyShown(a, false);
             if (high && !low) target = 1.0f;
             if (low && !high) target = -1.0f;
         }
@@ -284,10 +337,9 @@ int Vantor_InputButtonHeld(int index) {
     if (index < 0 || index >= VANTOR_INPUT_BUTTONS) return 0;
     EnsureBindings();
     if (!s_suppressed && Vantor_MenuMouseHeld(index)) return 1;
-    for (const Vantor_InputSource& s : s_buttons[index].sources) {
-        if (SourceActive(s)) return !(s_release_mask & (1u << index)) && !s_suppressed;
-    }
-    s_release_mask &= ~(1u << index);
+    if (Pressed(index)) return !(s_release_mask & (1u << index)) && !s_suppressed;
+    // Released: the mask lets go, unless a press is still to be shown.
+    if (!VantorInputTaps::Taken(index)) s_release_mask &= ~(1u << index);
     return 0;
 }
 
@@ -300,6 +352,8 @@ int Vantor_InputButtonPressure(int index) {
         const int m = SourceMagnitude(s);
         if (m > best) best = m;
     }
+    // Held by a press let go before this read: as far as that press went.
+    if (best == 0) best = VantorInputTaps::ShownMagnitude(index);
     return best * 255 / 32767;
 }
 

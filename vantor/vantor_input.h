@@ -50,10 +50,13 @@ typedef struct Vantor_InputStickBinding {
 // Starts the SDL gamepad and event subsystems on first use and loads the
 // controller mappings; fills the default bindings. 0 only when SDL refuses.
 int Vantor_InputInit(void);
-// Closes the gamepad (detaching it from rumble and gyro first).
+// Closes the gamepad (detaching it from rumble and gyro first): its buttons
+// read as let go when it is opened again. Presses not yet read are dropped.
 void Vantor_InputShutdown(void);
-// Once per pad read: pumps host events when single-threaded, keeps a gamepad,
-// runs the menu-mouse, game-mouse and gyro polls and steps the key ramps.
+// Once per pad read: pumps host events when single-threaded, begins the read
+// (a key or button pressed since the last one shows as held for this one,
+// though let go again: vantor_input_taps.h), keeps a gamepad, runs the
+// menu-mouse, game-mouse and gyro polls and steps the key ramps.
 void Vantor_InputUpdate(void);
 
 // The per-read values; out-of-range indexes give 0, 0 and 127.
@@ -75,7 +78,8 @@ int Vantor_InputBindingsAreDefault(void);
 
 // Suppression: the overlay sets the first while it waits for the input of a
 // new binding, the port menus the second while one is open. When both clear,
-// buttons still held stay released until they have been let go.
+// buttons still held, or pressed while either was set and not yet read,
+// stay released until a read finds them let go.
 void Vantor_InputSetSuppressed(int flag);
 void Vantor_InputSetMenuSuppressed(int flag);
 int Vantor_InputIsSuppressed(void);
