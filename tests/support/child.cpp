@@ -92,14 +92,22 @@ int Run(const char* name, const std::string& argument) {
                  {kNameVar});  // both variables
 }
 
-int RunInUserFolder(const char* name, const std::string& argument, const std::filesystem::path& user) {
+int RunInUserFolder(const char* name, const std::string& argument, const std::filesystem::path& user,
+                    const char* settings) {
     std::error_code ec;
     std::filesystem::remove_all(user, ec);
     std::filesystem::create_directories(user, ec);
-    return Spawn({},
-                 {std::string(kNameVar) + "=" + name, std::string(kArgumentVar) + "=" + argument,
-                  "VANTOR_USER_DIR=" + user.string() + "/"},
-                 {kNameVar, "VANTOR_USER_DIR="});
+    if (settings != nullptr && *settings != '\0') {
+        FILE* f = std::fopen((user / "vantor.ini").c_str(), "wb");
+        if (f == nullptr) return -1;
+        const bool written = std::fputs(settings, f) >= 0;
+        if (std::fclose(f) != 0 || !written) return -1;
+    }
+    const int status = Spawn({},
+                             {std::string(kNameVar) + "=" + name, std::string(kArgumentVar) + "=" + argument,
+                              "VANTOR_USER_DIR=" + user.string() + "/"},
+                             {kNameVar, "VANTOR_USER_DIR="});
+    return status == -1 || !WIFEXITED(status) ? -1 : WEXITSTATUS(status);
 }
 
 bool RunsApart() { return ::testing::UnitTest::GetInstance()->test_to_run_count() > 1; }

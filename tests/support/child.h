@@ -21,8 +21,12 @@ bool Register(const char* name, Action action);
 int Run(const char* name, const std::string& argument = {});
 
 // Runs the action as Run does in the user folder `user` (VANTOR_USER_DIR),
-// made afresh: the child's settings, log and cards are its own.
-int RunInUserFolder(const char* name, const std::string& argument, const std::filesystem::path& user);
+// made afresh: the child's settings, log and cards are its own. `settings`,
+// when not empty, is written as the folder's settings file first. Returns
+// the child's exit status, or -1 when it could not be started or did not
+// exit by itself.
+int RunInUserFolder(const char* name, const std::string& argument, const std::filesystem::path& user,
+                    const char* settings = "");
 
 // Runs the action as Run does; true when the child exited with status 0.
 bool Passed(const char* name, const std::string& argument = {});

@@ -18,8 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -377,18 +375,7 @@ bool Reach(const Group& group, std::string* why) {
 }
 
 // The base disc of this process, written once and removed when it ends.
-struct BaseDiscFolder {
-    fs::path folder = fs::current_path() / "phase-walk" / ("disc-" + std::to_string(getpid()));
-    bool written = TestSynthDisc::Generate(folder);
-    ~BaseDiscFolder() {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-};
-fs::path BaseDisc() {
-    static const BaseDiscFolder base;
-    return base.written ? base.folder : fs::path();
-}
+fs::path BaseDisc() { return TestSynthDisc::ProcessDisc("phase-walk"); }
 
 // The folder of a case's walks, made afresh: the user folders and the
 // copies of the disc of its walks.
@@ -473,29 +460,12 @@ TEST_CHILD_ACTION("phase-walk-boot", BootChild) {
     return TestChild::ChecksStatus();
 }
 
-// Runs the child `action` in a user folder of its own (with `settings` as
-// its settings file when given); its exit status, or -1.
-int RunInUserFolder(const char* action, const std::string& argument, const fs::path& user, const char* settings) {
-    std::error_code ec;
-    fs::remove_all(user, ec);
-    fs::create_directories(user, ec);
-    if (*settings) TestData::WriteText(user / "vantor.ini", settings);
-    const char* old = std::getenv("VANTOR_USER_DIR");
-    const std::string kept = old ? old : "";
-    setenv("VANTOR_USER_DIR", (user.string() + "/").c_str(), 1);
-    const int status = TestChild::Run(action, argument);
-    if (old) setenv("VANTOR_USER_DIR", kept.c_str(), 1);
-    else unsetenv("VANTOR_USER_DIR");
-    if (status == -1 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
 // Runs the walk's child for the group's rows.
 int RunChild(const Group& group, int first, bool only, bool absent, const fs::path& disc, const fs::path& user) {
-    return RunInUserFolder("phase-walk",
-                           std::string(group.name) + " " + std::to_string(first) + " " + (only ? "1" : "0") + " " +
-                               (absent ? "1" : "0") + " " + disc.string(),
-                           user, group.settings);
+    return TestChild::RunInUserFolder("phase-walk",
+                                      std::string(group.name) + " " + std::to_string(first) + " " +
+                                          (only ? "1" : "0") + " " + (absent ? "1" : "0") + " " + disc.string(),
+                                      user, group.settings);
 }
 
 }  // namespace
@@ -630,7 +600,7 @@ void WalkBoot(const std::vector<int>& chain) {
     std::string argument = std::to_string(chain.size());
     for (int p : chain) argument += " " + std::to_string(p);
     argument += " " + base.string();
-    const int status = RunInUserFolder("phase-walk-boot", argument, CaseFolder("boot") / "user", "");
+    const int status = TestChild::RunInUserFolder("phase-walk-boot", argument, CaseFolder("boot") / "user");
     EXPECT_EQ(status, 0) << "the boot failed, crashed or did not start (above)";
 }
 

@@ -56,7 +56,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -596,7 +595,7 @@ int RunChild(int op, int first, const fs::path& disc) {
         "lock-balance-game", std::to_string(op) + " " + std::to_string(first) + " " + disc.string(), user);
     std::error_code ec;
     fs::remove_all(user, ec);
-    return status == -1 || !WIFEXITED(status) ? -1 : WEXITSTATUS(status);
+    return status;
 }
 
 }  // namespace Game
