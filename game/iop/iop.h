@@ -135,9 +135,10 @@ namespace VantorIopStreamTest {
 // How often the stream's voice thread has armed the sound-chip interrupt and
 // begun to wait for it.
 int IrqWaits(int stream);
-// The core whose interrupt the stream's voice thread uses while it plays;
-// -1 otherwise.
-int IrqCore(int stream);
+// A stream's sound-chip interrupt has come and its voice thread has not yet
+// armed the next one: it is still taking the next slot into the half just
+// played (waiting for the disc, if the reader is behind).
+bool InterruptUnanswered();
 }  // namespace VantorIopStreamTest
 
 // --- File-load and file-stream services (iop_load) ----------------------------

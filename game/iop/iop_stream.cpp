@@ -11,6 +11,7 @@
 #include "ps2/libsd.h"
 #include "vantor/vantor_log.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -77,6 +78,11 @@ struct STREAM_WRK {
 
 STREAM_WRK s_stream[IOP_STREAMS];
 int s_irq_sema[2] = {-1, -1};
+// Per core, what its stream's voice thread is doing with the interrupt:
+// nothing (ended, paused, not started), waiting for it, or taking the next
+// slot after it came, until it arms the next one.
+enum IrqAnswer : int { kIrqIdle, kIrqArmed, kIrqAnswering };
+std::atomic<int> s_irq_answer[2];
 bool s_created;
 
 STREAM_WRK* Wrk(int stream) { return stream >= 0 && stream < IOP_STREAMS ? &s_stream[stream] : nullptr; }
@@ -111,6 +117,8 @@ int _intr_SignalSemaSPUAdrs(int core_mask, void*) {
     for (int core = 0; core < 2; ++core) {
         if (!(core_mask & (1 << core))) continue;
         sceSdSetCoreAttr(uint16_t(core | SD_C_IRQ_ENABLE), 0);
+        int armed = kIrqArmed;
+        s_irq_answer[core].compare_exchange_strong(armed, kIrqAnswering);
         Vantor_IopSignalSema(s_irq_sema[core]);
     }
     return 1;
@@ -293,6 +301,7 @@ bool TakeSlot(STREAM_WRK* w, int h) {
 }
 
 void SetIrq(STREAM_WRK* w, uint32_t address) {
+    s_irq_answer[w->irq_core] = kIrqArmed;
     sceSdSetAddr(uint16_t(w->irq_core | SD_A_IRQA), address);
     sceSdSetCoreAttr(uint16_t(w->irq_core | SD_C_IRQ_ENABLE), 1);
 }
@@ -355,8 +364,10 @@ void StreamVoiceThread() {
             // its loop address, the start of half A.
             SetIrq(w, ending ? w->buf[0][kA] : w->buf[0][h ^ 1]);
             if (Stopped(w) || !WaitIrq(w)) break;
-            while ((w->status_b & kPaused) && !Stopped(w))
+            while ((w->status_b & kPaused) && !Stopped(w)) {
+                s_irq_answer[w->irq_core] = kIrqIdle;
                 if (Vantor_IopSleepThread() < 0) break;
+            }
             if (Stopped(w)) break;
             if (!(w->status_a & kJustLoop) && (w->status_a & kLoop) && w->play_pos >= w->loop_end) {
                 FractionalLoop(w);
@@ -374,6 +385,7 @@ void StreamVoiceThread() {
     }
     if (Stopped(w) && (w->status_a & kPlayOk))
         for (int c = 0; c < w->channels; ++c) MyOffVoice(w->core[c], w->voice[c]);
+    s_irq_answer[w->irq_core] = kIrqIdle;
     w->status_b |= kVoiceEnded;
     w->status_b &= uint8_t(~kVoiceRunning);
     Vantor_LogPrintf("PRESTREAM VOICE END RELEASE %d\n", w->id);
@@ -448,14 +460,7 @@ int IrqWaits(int stream) {
     Vantor_IopBklLeave();
     return waits;
 }
-int IrqCore(int stream) {
-    Vantor_IopBklEnter();
-    const STREAM_WRK* w = Wrk(stream);
-    const bool waits = w && (w->status_a & kPlayOk) && (w->status_b & kVoiceRunning);
-    const int core = waits ? w->irq_core : -1;
-    Vantor_IopBklLeave();
-    return core;
-}
+bool InterruptUnanswered() { return s_irq_answer[0] == kIrqAnswering || s_irq_answer[1] == kIrqAnswering; }
 }  // namespace VantorIopStreamTest
 
 void StreamCreate(void) {

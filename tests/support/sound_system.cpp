@@ -157,26 +157,12 @@ void FinishBlock() {
 std::vector<int16_t> RenderStreams(int frames) {
     std::vector<int16_t> out;
     while (int(out.size()) < 2 * frames) {
-        const uint32_t serial = Vantor_SdIrqSerial();
-        int core[IOP_STREAMS], waits[IOP_STREAMS];
-        for (int s = 0; s < IOP_STREAMS; ++s) {
-            core[s] = VantorIopStreamTest::IrqCore(s);
-            waits[s] = VantorIopStreamTest::IrqWaits(s);
-        }
         const int n = std::min(VantorVoice::kBlockFrames, frames - int(out.size() / 2));
         const std::vector<int16_t> block = Render(n);
         out.insert(out.end(), block.begin(), block.end());
-        if (Vantor_SdIrqSerial() == serial) continue;
-        for (int s = 0; s < IOP_STREAMS; ++s) {
-            if (core[s] < 0) continue;
-            // The handler disarms the core that fired; the voice thread arms
-            // it again once the half is refilled.
-            EXPECT_TRUE(WaitUntil([&] {
-                return (sceSdGetCoreAttr(uint16_t(core[s] | SD_C_IRQ_ENABLE)) & 1) ||
-                       VantorIopStreamTest::IrqWaits(s) > waits[s] || VantorIopStreamTest::IrqCore(s) < 0 ||
-                       StreamState(s) == 0;
-            })) << "stream " << s;
-        }
+        // The handler disarms the core that fired; the voice thread arms
+        // it again once the half is refilled.
+        EXPECT_TRUE(WaitUntil([] { return !VantorIopStreamTest::InterruptUnanswered(); }));
     }
     return out;
 }

@@ -2,6 +2,7 @@
 // played through the sound driver and rendered by the detached mixer.
 #include "game/iop/iop.h"
 #include "game/sound/ee_iop.h"
+#include "ps2/iop_host.h"
 #include "ps2/iop_voice.h"
 #include "ps2/libsd.h"
 #include "tools/gamedata/psx_adpcm.h"
@@ -188,6 +189,64 @@ TEST_F(Stream, AnAbortBeforePlayReleasesTheStreamAtOnce) {
     ASSERT_EQ(iopCommandRegister(IC_STREAM_STOP, &stream, 4), 1);
     TestSound::Frame();
     EXPECT_TRUE(TestSound::FramesUntil([] { return State(1) == 0; }));
+}
+
+// The interrupt's answer is waited on as the voices play: each interrupt
+// reads unanswered only while the voice thread that armed it takes the next
+// slot. A stream stopped while its thread waits leaves the address armed, and
+// its voices going quiet pass it: nobody listens, so nothing is left to answer.
+TEST_F(Stream, AnInterruptIsUnansweredOnlyWhileAVoiceThreadTakesItsSlot) {
+    const IOP_STREAM_START start = Start(0, kStreamFile);
+    ASSERT_EQ(iopCommandRegister(IC_STREAM_START, &start, sizeof start), 1);
+    TestSound::Frame();
+    ASSERT_TRUE(TestSound::FramesUntil([] { return State(0) == 3; }));
+    const int waits = VantorIopStreamTest::IrqWaits(0);
+    const IOP_STREAM_PLAY play = Play(0);
+    ASSERT_EQ(iopCommandRegister(IC_STREAM_PLAY, &play, sizeof play), 1);
+    TestSound::Frame();
+    ASSERT_TRUE(TestSound::WaitUntil([&] { return VantorIopStreamTest::IrqWaits(0) > waits; }));
+    TestSound::Frame();
+    VantorIopSndTest::Tick();
+    EXPECT_FALSE(VantorIopStreamTest::InterruptUnanswered());
+
+    // Half A played: the interrupt comes, and while the voice thread cannot
+    // run (the run lock held here) it stays unanswered; once it runs, it is
+    // answered by arming the next.
+    const int armed = VantorIopStreamTest::IrqWaits(0);
+    const uint32_t came = Vantor_SdIrqSerial();
+    Vantor_IopBklEnter();
+    for (int n = 0; n < 2 * kSamplesPerPacket && Vantor_SdIrqSerial() == came; n += 64) TestSound::Render(64);
+    EXPECT_NE(Vantor_SdIrqSerial(), came);
+    EXPECT_TRUE(VantorIopStreamTest::InterruptUnanswered());
+    Vantor_IopBklLeave();
+    EXPECT_TRUE(TestSound::WaitUntil([] { return !VantorIopStreamTest::InterruptUnanswered(); }));
+    EXPECT_GT(VantorIopStreamTest::IrqWaits(0), armed);
+
+    const int32_t stream = 0;
+    const uint32_t serial = Vantor_SdIrqSerial();
+    ASSERT_EQ(iopCommandRegister(IC_STREAM_STOP, &stream, 4), 1);
+    ASSERT_TRUE(TestSound::PlayUntil([] { return State(0) == 0; }));
+    // Another voice played into the stream's halves passes the address.
+    const uint16_t other = SD_CORE_0 | SD_VOICE(20);
+    sceSdSetAddr(other | SD_VA_SSA, kBufA[0] - 64);
+    sceSdSetParam(other | SD_VP_VOLL, 0x3FFF);
+    sceSdSetParam(other | SD_VP_PITCH, 0x1000);
+    sceSdSetParam(other | SD_VP_ADSR1, 0x00FF);
+    sceSdSetParam(other | SD_VP_ADSR2, 0x1FC0);
+    sceSdSetSwitch(SD_CORE_0 | SD_S_KON, 1u << 20);
+    for (int n = 0; n < 4 * kSamplesPerPacket && Vantor_SdIrqSerial() == serial; n += 64) {
+        VantorIopSndTest::Tick();
+        TestSound::Render(64);
+    }
+    EXPECT_NE(Vantor_SdIrqSerial(), serial) << "no voice passed the address left armed";
+    EXPECT_FALSE(VantorIopStreamTest::InterruptUnanswered());
+    sceSdSetSwitch(SD_CORE_0 | SD_S_KOFF, 1u << 20);
+    for (int n = 0; n < 200 && Vantor_VoiceIsPlaying(0, 20); ++n) {
+        VantorIopSndTest::Tick();
+        TestSound::Render(64);
+    }
+    EXPECT_EQ(Vantor_VoiceIsPlaying(0, 20), 0);
+    TestSound::FinishBlock();
 }
 
 TEST_F(Stream, StartsThatDoNotFitAreRefused) {
