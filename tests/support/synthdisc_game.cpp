@@ -28,6 +28,7 @@
 #include "game/system/pad_wrk.h"
 #include "port/port_start.h"
 #include "ps2/gs_vblank.h"
+#include "ps2/iop_host.h"
 #include "ps2/libmpeg.h"
 #include "ps2/iop_voice.h"
 #include "support/synthdisc_play.h"
@@ -83,6 +84,23 @@ void WaitForLoads() {
     for (int wait = 0; wait < 2000 && !IsLoadEndAll(); ++wait) SDL_Delay(1);
 }
 
+// A stream's start is answered once the sound side has read its first
+// blocks, in real time: while the sound side works on a start the game waits
+// for, the frame waits for it as long as for a load, so that the frames the
+// game waits do not run out on a busy machine.
+bool StartingOnTheSoundSide() {
+    Vantor_IopBklEnter();  // the sound side writes its answers under the run lock
+    bool starting = false;
+    for (int s = 0; s < IOP_STREAMS; ++s)
+        starting = starting || (snd_stream_wrk[s].state == SND_STREAM_STARTED && IopRetBuffer()->stream[s][0] == 2);
+    Vantor_IopBklLeave();
+    return starting;
+}
+
+void WaitForStarts() {
+    for (int wait = 0; wait < 2000 && StartingOnTheSoundSide(); ++wait) SDL_Delay(1);
+}
+
 // While a music stream is stopping, each frame gives the sound side a
 // millisecond of real time (its voice timer ticking and its sound mixed
 // meanwhile): its threads wait in real time for the voices to reach their
@@ -102,12 +120,18 @@ void WaitForStops() {
 
 // The sound side's time of a frame: its voice timer ticks every half
 // millisecond, and the frame's sound is mixed (and dropped) beside it, so
-// that voices and streams play, fade and end in the game's time.
+// that voices and streams play, fade and end in the game's time. A stream's
+// voice thread answers each interrupt of its voices in real time (taking the
+// next slot, read from the disc meanwhile): the mixing waits for the answer,
+// a frame's time of loads at most, as the voices would play on over halves
+// not yet filled on a busy machine.
 void MixFrame() {
     static int16_t out[2 * kFrameSamples];
+    const uint64_t give_up = SDL_GetTicks() + 2000;
     for (int mixed = 0; mixed < kFrameSamples; mixed += kTickSamples) {
         VantorIopSndTest::Tick();
         VantorVoice::Render(out, kTickSamples);
+        while (VantorIopStreamTest::InterruptUnanswered() && SDL_GetTicks() < give_up) SDL_Delay(1);
     }
 }
 
@@ -245,6 +269,7 @@ bool Start(const std::filesystem::path& folder, std::string* why, bool menu_host
 
 void Frame() {
     WaitForLoads();
+    WaitForStarts();
     WaitForStops();
     MixFrame();
     AdvanceMovieTime();
