@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tools/gamedata/disc_writer.h"
 #include "vantor/vantor_log.h"
 #include "vantor/vantor_log_internal.h"
 
@@ -97,12 +98,7 @@ int RunInUserFolder(const char* name, const std::string& argument, const std::fi
     std::error_code ec;
     std::filesystem::remove_all(user, ec);
     std::filesystem::create_directories(user, ec);
-    if (settings != nullptr && *settings != '\0') {
-        FILE* f = std::fopen((user / "vantor.ini").c_str(), "wb");
-        if (f == nullptr) return -1;
-        const bool written = std::fputs(settings, f) >= 0;
-        if (std::fclose(f) != 0 || !written) return -1;
-    }
+    if (settings != nullptr && *settings != '\0' && !TestData::WriteText(user / "vantor.ini", settings)) return -1;
     const int status = Spawn({},
                              {std::string(kNameVar) + "=" + name, std::string(kArgumentVar) + "=" + argument,
                               "VANTOR_USER_DIR=" + user.string() + "/"},

@@ -79,10 +79,17 @@ SDL_GPUTexture* TextureHandle(uint32_t, uint32_t) {
     return reinterpret_cast<SDL_GPUTexture*>(++made * 64);
 }
 
-// Waits for the file thread as long as a frame would.
-void WaitForLoads() {
-    for (int wait = 0; wait < 2000 && !IsLoadEndAll(); ++wait) SDL_Delay(1);
+// The longest a frame waits for the threads that work in real time.
+constexpr uint64_t kFrameWaitMs = 2000;
+
+// Waits while `busy` holds, until `give_up` (SDL ticks) at the latest.
+template <typename Busy>
+void WaitWhile(Busy busy, uint64_t give_up) {
+    while (busy() && SDL_GetTicks() < give_up) SDL_Delay(1);
 }
+
+// Waits for the file thread as long as a frame would.
+void WaitForLoads() { WaitWhile([] { return !IsLoadEndAll(); }, SDL_GetTicks() + kFrameWaitMs); }
 
 // A stream's start is answered once the sound side has read its first
 // blocks, in real time: while the sound side works on a start the game waits
@@ -97,9 +104,7 @@ bool StartingOnTheSoundSide() {
     return starting;
 }
 
-void WaitForStarts() {
-    for (int wait = 0; wait < 2000 && StartingOnTheSoundSide(); ++wait) SDL_Delay(1);
-}
+void WaitForStarts() { WaitWhile(StartingOnTheSoundSide, SDL_GetTicks() + kFrameWaitMs); }
 
 // While a music stream is stopping, each frame gives the sound side a
 // millisecond of real time (its voice timer ticking and its sound mixed
@@ -127,11 +132,11 @@ void WaitForStops() {
 // not yet filled on a busy machine.
 void MixFrame() {
     static int16_t out[2 * kFrameSamples];
-    const uint64_t give_up = SDL_GetTicks() + 2000;
+    const uint64_t give_up = SDL_GetTicks() + kFrameWaitMs;
     for (int mixed = 0; mixed < kFrameSamples; mixed += kTickSamples) {
         VantorIopSndTest::Tick();
         VantorVoice::Render(out, kTickSamples);
-        while (VantorIopStreamTest::InterruptUnanswered() && SDL_GetTicks() < give_up) SDL_Delay(1);
+        WaitWhile(VantorIopStreamTest::InterruptUnanswered, give_up);
     }
 }
 
