@@ -247,7 +247,10 @@ void Translate(const SDL_Event& event) {
             if (event.text.text) context->ProcessTextInput(event.text.text);
             break;
         case SDL_EVENT_MOUSE_MOTION:
-            PointerUsed();
+            // A motion that travels nothing is where the pointer rests as it
+            // enters the window (another window opened or closed over it):
+            // the menus learn where it is, but it takes no selection.
+            if (event.motion.xrel != 0.0f || event.motion.yrel != 0.0f) PointerUsed();
             MoveMouse(event.motion.x, event.motion.y, SDL_GetModState());
             break;
         case SDL_EVENT_MOUSE_BUTTON_DOWN:

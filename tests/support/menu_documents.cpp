@@ -64,6 +64,11 @@ void Hover(Rml::Element* element) {
     VantorRml::Frame();
 }
 
+void RestOver(Rml::Element* element) {
+    TestMenuHost::Send(TestMenuHost::PointerEnterEvent(CentreX(element), CentreY(element)));
+    VantorRml::Frame();
+}
+
 void Click(Rml::Element* element, Uint8 button) {
     const float x = CentreX(element), y = CentreY(element);
     TestMenuHost::Send(TestMenuHost::MouseMotionEvent(x, y));

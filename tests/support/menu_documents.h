@@ -26,6 +26,9 @@ void PressPad(SDL_GamepadButton button);
 // click there with `button`.
 void Hover(Rml::Element* element);
 void Click(Rml::Element* element, Uint8 button = SDL_BUTTON_LEFT);
+// The pointer at rest over the middle of the element as the window comes
+// under it (another window closed over it), then a frame.
+void RestOver(Rml::Element* element);
 // The middle of the element's border box, in window pixels.
 float CentreX(Rml::Element* element);
 float CentreY(Rml::Element* element);

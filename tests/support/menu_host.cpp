@@ -8,12 +8,29 @@ namespace TestMenuHost {
 namespace {
 
 int g_rect[4] = {0, 0, 1280, 896};
+// Where the last pointer event left the pointer.
+float g_pointer_x = 0.0f, g_pointer_y = 0.0f;
 
 void PresentRect(int* x, int* y, int* width, int* height) {
     *x = g_rect[0];
     *y = g_rect[1];
     *width = g_rect[2];
     *height = g_rect[3];
+}
+
+SDL_Event PointerAt(float x, float y, bool travels) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_EVENT_MOUSE_MOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    if (travels) {
+        e.motion.xrel = x - g_pointer_x;
+        e.motion.yrel = y - g_pointer_y;
+    }
+    g_pointer_x = x;
+    g_pointer_y = y;
+    return e;
 }
 
 }  // namespace
@@ -111,14 +128,9 @@ SDL_Event PadAxisEvent(SDL_GamepadAxis axis, Sint16 value) {
     return e;
 }
 
-SDL_Event MouseMotionEvent(float x, float y) {
-    SDL_Event e;
-    SDL_zero(e);
-    e.type = SDL_EVENT_MOUSE_MOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
+SDL_Event MouseMotionEvent(float x, float y) { return PointerAt(x, y, true); }
+
+SDL_Event PointerEnterEvent(float x, float y) { return PointerAt(x, y, false); }
 
 SDL_Event MouseButtonEvent(Uint8 button, bool down, float x, float y) {
     SDL_Event e;

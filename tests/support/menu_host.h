@@ -34,7 +34,11 @@ public:
 SDL_Event KeyEvent(SDL_Keycode key, bool down, bool repeat = false, SDL_Keymod mod = SDL_KMOD_NONE);
 SDL_Event PadButtonEvent(SDL_GamepadButton button, bool down);
 SDL_Event PadAxisEvent(SDL_GamepadAxis axis, Sint16 value);
+// The player moving the pointer to (x, y): its travel is from the last
+// position these events gave.
 SDL_Event MouseMotionEvent(float x, float y);
+// The pointer at rest at (x, y) as the window comes under it: no travel.
+SDL_Event PointerEnterEvent(float x, float y);
 SDL_Event MouseButtonEvent(Uint8 button, bool down, float x, float y);
 SDL_Event MouseWheelEvent(float x, float y);
 // Hands the event to the host.

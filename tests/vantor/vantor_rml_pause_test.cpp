@@ -160,6 +160,23 @@ TEST_F(PauseMenu, ThePointerSelectsOnlyAfterItMovesAndClicksChoose) {
     EXPECT_EQ(g_sounds, (std::vector<uint32_t>{kDecide}));
 }
 
+// Another window opened or closed over the game's: SDL says where the
+// pointer rests as the window comes under it again. The player has not
+// moved it, so the keys' selection stands, in the menu and its question.
+TEST_F(PauseMenu, ThePointerAtRestAsTheWindowComesUnderItSelectsNothing) {
+    Press(SDLK_UP);
+    RestOver(Get("item-options"));
+    EXPECT_EQ(SelectedItem(), 2);
+    Press(SDLK_RETURN);  // the quit's question, on No
+    ASSERT_TRUE(Shown(Get("confirm")));
+    RestOver(Get("confirm-yes"));
+    Press(SDLK_RETURN);
+    EXPECT_EQ(Vantor_RmlPauseConsumeResult(), -1) << "the question took Yes";
+    EXPECT_FALSE(Shown(Get("confirm")));
+    Hover(Get("item-continue"));  // moved, it leads again
+    EXPECT_EQ(SelectedItem(), 0);
+}
+
 // SELECT's key (Tab) goes down in play and opens the menu; held a little
 // longer, its repeats arrive while the menu is up and must not resume play.
 TEST_F(PauseMenu, TheKeyThatOpenedItHeldDownDoesNotCloseIt) {
