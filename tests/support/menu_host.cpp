@@ -9,7 +9,7 @@ namespace {
 
 int g_rect[4] = {0, 0, 1280, 896};
 // Where the last pointer event left the pointer.
-float g_pointer_x = 0.0f, g_pointer_y = 0.0f;
+float g_pointer_x = -1.0f, g_pointer_y = -1.0f;
 
 void PresentRect(int* x, int* y, int* width, int* height) {
     *x = g_rect[0];
@@ -36,6 +36,8 @@ SDL_Event PointerAt(float x, float y, bool travels) {
 }  // namespace
 
 bool Start(int x, int y, int width, int height) {
+    // A new host has not seen the pointer: it comes from outside the window.
+    g_pointer_x = g_pointer_y = -1.0f;
     SetPresentRect(x, y, width, height);
     VantorRmlTest::SetPresentRect(PresentRect);
     return VantorRmlTest::StartWithoutDevice(nullptr);
